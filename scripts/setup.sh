@@ -1,0 +1,25 @@
+#!/bin/sh
+# Prepares a Debian 12 machine for building and testing: installs only what is missing
+# (a fast no-op when everything is there) and builds the mingw minizip library once.
+# Run as root.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+packages="cmake make g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 xvfb xauth \
+libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 doctest-dev libz-mingw-w64-dev python3 \
+dpkg-dev"
+
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+
+if [ -n "$missing" ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+
+# minizip for mingw, compiled from the zlib source package's contrib folder.
+"$here/scripts/build-minizip.sh"
