@@ -1,0 +1,3 @@
+#include "NiTotalObjectCount.h"
+
+int g_iNiTotalObjectCount = 0;

@@ -1,0 +1,38 @@
+// TRegistry: one open key below a root key (default HKEY_CURRENT_USER) with 32-bit
+// integer and text values. Every platform error answers false or the default.
+#pragma once
+
+#include <string>
+
+struct HKEY__;
+typedef struct HKEY__* HKEY;
+
+class TRegistry
+{
+public:
+    TRegistry();
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    HKEY RootKey() const { return mRoot; }
+    void SetRootKey(HKEY aRoot);
+
+    // Opens aPath below the root for reading and writing, creating it (and missing
+    // parents) when aCanCreate. Closes the key open before.
+    bool OpenKey(const std::string& aPath, bool aCanCreate);
+    void CloseKey();
+    bool HasOpenKey() const { return mKey != nullptr; }
+
+    bool ValueExists(const std::string& aName) const;
+    // A REG_DWORD value; aDefault when missing or of another type.
+    int ReadInteger(const std::string& aName, int aDefault) const;
+    bool WriteInteger(const std::string& aName, int aValue);
+    // A REG_SZ value; aDefault when missing or of another type.
+    std::string ReadString(const std::string& aName, const std::string& aDefault) const;
+    bool WriteString(const std::string& aName, const std::string& aValue);
+
+private:
+    HKEY mRoot;
+    HKEY mKey;
+};

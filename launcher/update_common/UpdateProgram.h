@@ -1,0 +1,14 @@
+// Where the running program lies: the launcher and the runner work in the folder of
+// their own program file.
+#pragma once
+
+#include "QNVString.h"
+
+// The folder of the running program file, with a trailing backslash.
+QNVString UpdateProgramFolder();
+// The drive of the running program file: its letter and a colon (empty when the
+// path has none).
+QNVString UpdateProgramDrive();
+// Starts a program file without waiting; aArguments follow its path on the command
+// line. False when the process could not be created (aError gets the platform's code).
+bool UpdateStartProgram(const QNVString& aProgram, const QNVString& aArguments, int& aError);
