@@ -65,7 +65,12 @@ bool QNVMLRoot::Parse(const QNVStringList& aLines, const QNVString& aSourceName)
 
 void QNVMLRoot::JoinLines(const QNVStringList& aLines)
 {
+    // The length is reserved first: the text grows in small steps otherwise.
+    int total = 0;
+    for (int i = 0; i < aLines.Count(); ++i)
+        total += aLines.Key(i).Length() + 2;
     mText = QNVString();
+    mText.Reserve(total + 1);
     for (int i = 0; i < aLines.Count(); ++i)
     {
         QNVString line = aLines.Key(i);

@@ -3,6 +3,7 @@
 #include "QNVStream.h"
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -110,28 +111,26 @@ bool QNVTextTable::ReadRecord(QNVStream* aStream, QNVStringList& aCells)
 
 int QNVTextTable::ReadField(QNVStream* aStream, QNVString& aField)
 {
-    aField = QNVString();
+    // Bytes are gathered in a buffer and copied once, so long fields cost linear time.
+    std::string bytes;
     int byte = ReadOne(aStream);
+    int ender;
     if (byte == '"')
-        return ReadQuotedField(aStream, aField);
-    // Bytes are gathered in runs so that a long field is not grown one byte at a time.
-    char run[256];
-    int length = 0;
-    while (byte != kEnd && byte != '\t' && byte != '\n' && byte != '\r')
+        ender = ReadQuotedField(aStream, bytes);
+    else
     {
-        run[length++] = static_cast<char>(byte);
-        if (length == (int)sizeof(run))
+        while (byte != kEnd && byte != '\t' && byte != '\n' && byte != '\r')
         {
-            aField.Append(run, length);
-            length = 0;
+            bytes += static_cast<char>(byte);
+            byte = ReadOne(aStream);
         }
-        byte = ReadOne(aStream);
+        ender = byte;
     }
-    aField.Append(run, length);
-    return byte;
+    aField = QNVString(bytes.data(), static_cast<int>(bytes.size()));
+    return ender;
 }
 
-int QNVTextTable::ReadQuotedField(QNVStream* aStream, QNVString& aField)
+int QNVTextTable::ReadQuotedField(QNVStream* aStream, std::string& aBytes)
 {
     for (;;)
     {
@@ -140,13 +139,13 @@ int QNVTextTable::ReadQuotedField(QNVStream* aStream, QNVString& aField)
             return kEnd;
         if (byte != '"')
         {
-            aField += static_cast<char>(byte);
+            aBytes += static_cast<char>(byte);
             continue;
         }
         byte = ReadOne(aStream);
         if (byte != '"')
             return byte;
-        aField += '"';
+        aBytes += '"';
     }
 }
 

@@ -9,6 +9,8 @@
 #include "QNVString.h"
 #include "QNVStringList.h"
 
+#include <string>
+
 class QNVStream;
 
 class QNVTextTable
@@ -47,8 +49,9 @@ private:
 
     bool ReadRecords(QNVStream* aStream, int aExpected);
     bool ReadRecord(QNVStream* aStream, QNVStringList& aCells);
+    // Both answer the byte that ended the field.
     int ReadField(QNVStream* aStream, QNVString& aField);
-    int ReadQuotedField(QNVStream* aStream, QNVString& aField);
+    int ReadQuotedField(QNVStream* aStream, std::string& aBytes);
     QNVStringList* Row(int aRow) const;
 
     QNVList mRows;  // owned QNVStringList, one per record; its keys are the cells

@@ -38,7 +38,8 @@ public:
     void SetAnchors(TAnchors aAnchors);
 
     bool Visible() const { return mVisible; }
-    void SetVisible(bool aVisible);
+    // Forms override it: showing a form fires its OnShow, hiding it OnHide.
+    virtual void SetVisible(bool aVisible);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     // Puts the control on top of its siblings.
@@ -55,7 +56,7 @@ public:
     // Redraws the control and its children now.
     void Repaint();
 
-    // Fires OnClick as a click by the user does.
+    // Does what a click by the user does (fires OnClick; a check box toggles).
     virtual void Click();
 
     TNotifyEvent OnClick;
@@ -72,6 +73,8 @@ public:
     virtual bool ReflectedMessage(TMessage& aMessage);
 
 protected:
+    // Fires OnClick.
+    void DoClick();
     // Creates the window: a class of this layer (aOwnClass) or a system control that
     // is then subclassed. Called by the derived constructor.
     bool CreateHandle(const char* aClassName, unsigned aStyle, unsigned aExStyle, bool aOwnClass);

@@ -20,9 +20,9 @@ public:
     // poScreenCenter centres the window on the desktop each time it is shown.
     void SetPosition(TPosition aPosition) { mPosition = aPosition; }
 
-    // OnShow, then the window appears. Hide: the window goes, then OnHide.
-    void Show();
-    void Hide();
+    // Show (SetVisible(true)): OnShow, then the window appears (centred with
+    // poScreenCenter). Hide: the window goes, then OnHide.
+    void SetVisible(bool aVisible) override;
     // Asks OnClose (default action caHide); caNone refuses. A main form that closes
     // ends the application. True when the form closed.
     bool Close();

@@ -1,6 +1,8 @@
 #include <doctest/doctest.h>
 
 #include "QNVIniFile.h"
+#include "QNVPackFile.h"
+#include "QNVPackWriter.h"
 #include "QNVString.h"
 #include "QNVStringList.h"
 #include "QNVXORFileStream.h"
@@ -216,7 +218,7 @@ TEST_SUITE("ini")
         CHECK_FALSE(ini.file.SectionExists("Evil"));
     }
 
-    TEST_CASE("Load reads a scrambled loose file under the base folder")
+    TEST_CASE("Load reads a scrambled loose file or a pack entry")
     {
         const std::string plain = "[App]\r\nwidth = 640";
         QNVXORFileStream out;
@@ -228,6 +230,17 @@ TEST_SUITE("ini")
         REQUIRE(ini.Load("scrambled.ini", nullptr, "."));
         CHECK(ini.ReadInt("App", "width", 0) == 640);
         CHECK_FALSE(ini.Load("missing.ini", nullptr, "."));
+
+        // A pack entry of that name is used when no loose file exists.
+        const std::string packed = "[App]\r\nwidth = 320";
+        QNVPackWriter writer;
+        REQUIRE(writer.AddData("settings\\packed.ini", packed.data(), (int)packed.size()));
+        REQUIRE(writer.Write("ini.pak", true));
+        QNVPackFile pack(true);
+        REQUIRE(pack.Open("ini.pak"));
+        REQUIRE(ini.Load("settings/packed.ini", &pack, "."));
+        CHECK(ini.ReadInt("App", "width", 0) == 320);
+        pack.Close();
         CHECK_FALSE(ini.LoadFromFile("missing.ini"));
     }
 }

@@ -132,6 +132,19 @@ TEST_SUITE("text_table")
         CHECK(table.RowCount() == 1);
     }
 
+    TEST_CASE("a long quoted field with line breaks is read whole")
+    {
+        std::string field;
+        for (int i = 0; i < 20000; ++i)
+            field += "line \"\"quoted\"\"\ttab\r\n";
+        QNVTextTable table;
+        REQUIRE(Load(table, "id\ttext\n1\t\"" + field + "\"\n", true));
+        REQUIRE(table.RowCount() == 1);
+        const std::string cell = Cell(table, 0, 1);
+        CHECK(cell.size() == field.size() - 2 * 20000);
+        CHECK(cell.compare(0, 24, "line \"quoted\"\ttab\r\nline ") == 0);
+    }
+
     TEST_CASE("a table is read from the current position of a scrambled file")
     {
         const std::string text = "skip|id\tname\r\n7\tseven\r\n8\teight\r\n";
