@@ -133,22 +133,17 @@ int DataTool::Scramble(const std::string& aFrom, const std::string& aTo, bool aS
 
 int DataTool::Encipher(const std::string& aFrom, const std::string& aTo)
 {
-    QNVFileStream in;
-    QNVFileStream out;
-    if (!in.OpenRead(aFrom.c_str(), true))
-        return Fail("cannot read " + aFrom);
-    if (!out.OpenWrite(aTo.c_str()))
-        return Fail("cannot write " + aTo);
-    const bool ok = QNVEncryptStream(kQNVBlowfishKey, &in, &out);
-    out.Close();
-    if (!ok) {
-        remove(aTo.c_str());
-        return Fail("enciphering " + aFrom + " failed");
-    }
-    return kOk;
+    return Cipher(aFrom, aTo, QNVEncryptStream, "enciphering " + aFrom + " failed");
 }
 
 int DataTool::Decipher(const std::string& aFrom, const std::string& aTo)
+{
+    return Cipher(aFrom, aTo, QNVDecryptStream, aFrom + " is not a whole enciphered resource");
+}
+
+// Runs one Blowfish direction from file to file; a failed run leaves no partial output.
+int DataTool::Cipher(const std::string& aFrom, const std::string& aTo, CipherFunction aCipher,
+                     const std::string& aFailure)
 {
     QNVFileStream in;
     QNVFileStream out;
@@ -156,11 +151,11 @@ int DataTool::Decipher(const std::string& aFrom, const std::string& aTo)
         return Fail("cannot read " + aFrom);
     if (!out.OpenWrite(aTo.c_str()))
         return Fail("cannot write " + aTo);
-    const bool ok = QNVDecryptStream(kQNVBlowfishKey, &in, &out);
+    const bool ok = aCipher(kQNVBlowfishKey, &in, &out);
     out.Close();
     if (!ok) {
         remove(aTo.c_str());
-        return Fail(aFrom + " is not a whole enciphered resource");
+        return Fail(aFailure);
     }
     return kOk;
 }

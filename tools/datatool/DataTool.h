@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+class QNVString;
+class QNVStream;
+
 class DataTool
 {
 public:
@@ -22,6 +25,9 @@ private:
     int Scramble(const std::string& aFrom, const std::string& aTo, bool aScramble);
     int Encipher(const std::string& aFrom, const std::string& aTo);
     int Decipher(const std::string& aFrom, const std::string& aTo);
+    typedef bool (*CipherFunction)(const QNVString&, QNVStream*, QNVStream*);
+    int Cipher(const std::string& aFrom, const std::string& aTo, CipherFunction aCipher,
+               const std::string& aFailure);
     int Pack(const std::string& aFolder, const std::string& aPack, bool aScrambled);
     int List(const std::string& aPack, bool aScrambled);
     int Extract(const std::string& aPack, const std::string& aFolder, bool aScrambled);
