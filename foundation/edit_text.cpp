@@ -276,7 +276,10 @@ bool edit_text::new_line()
         return false;
     edit_line* added = make_line();
     current->split_at(mCursorColumn, added);
-    mLines.Insert(mCursorLine + 1, added);
+    if (mCursorLine + 1 < mLines.Count())
+        mLines.Insert(mCursorLine + 1, added);
+    else
+        mLines.Add(added);
     set_cursor(mCursorLine + 1, 0);
     return true;
 }

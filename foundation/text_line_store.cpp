@@ -88,6 +88,8 @@ void text_line_store::add_line(const QNVString& aText, int aStyle, int aOffset)
 
 QNVString text_line_store::line_text(int aLine) const
 {
+    if (aLine < 0 || aLine >= mLines.Count())
+        return QNVString();
     return mLines.Key(aLine);
 }
 
