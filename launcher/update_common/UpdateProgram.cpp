@@ -3,6 +3,7 @@
 #include "QNVPath.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <vector>
 
@@ -39,4 +40,20 @@ bool UpdateStartProgram(const QNVString& aProgram, const QNVString& aArguments, 
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+QNVString UpdateCommandLine()
+{
+    const char* line = GetCommandLineA();
+    return QNVString(line ? line : "");
+}
+
+bool UpdateOpenWebLink(const QNVString& aAddress)
+{
+    QNVString address = aAddress.Trim();
+    QNVString lower = address.ToLower();
+    if (lower.Find("http://") != 0 && lower.Find("https://") != 0)
+        return false;
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr,
+                                                   SW_SHOWNORMAL)) > 32;
 }

@@ -12,3 +12,8 @@ QNVString UpdateProgramDrive();
 // Starts a program file without waiting; aArguments follow its path on the command
 // line. False when the process could not be created (aError gets the platform's code).
 bool UpdateStartProgram(const QNVString& aProgram, const QNVString& aArguments, int& aError);
+// The process's whole command line, as the system gives it (program path first).
+QNVString UpdateCommandLine();
+// Opens a web address with the system's shell. Only "http://" and "https://"
+// addresses are opened (the text comes from a file); false otherwise.
+bool UpdateOpenWebLink(const QNVString& aAddress);

@@ -1,0 +1,51 @@
+#include "TFormScriptError.h"
+
+#include "RunnerForms.h"
+#include "RunnerTexts.h"
+#include "TPatchrunner.h"
+
+#include "UpdateProgram.h"
+
+TFormScriptError* FormScriptError = nullptr;
+
+TFormScriptError::TFormScriptError()
+    : mCode(0)
+{
+    Header = new TLabel(PanelResult);
+    Header->SetBounds(10, 10, 340, 18);
+    Header->Font()->SetBold(true);
+    MemoBox = new TRichEdit(PanelResult);
+    MemoBox->SetBounds(10, 32, 340, 86);
+    MemoBox->SetEnabled(false);
+    LabelWebHelp = new TLabel(PanelResult);
+    LabelWebHelp->SetBounds(10, 132, 240, 16);
+    LabelWebHelp->Font()->SetColor(clBlue);
+    BtnOk = new TButton(PanelResult);
+    BtnOk->SetBounds(270, 126, 80, 25);
+
+    BtnOk->OnClick = [](TComponent*) { Application->Terminate(); };
+    LabelWebHelp->OnClick = [this](TComponent*) { UpdateOpenWebLink(LabelWebHelp->Caption().c_str()); };
+    LabelWebHelp->OnMouseEnter = [this](TComponent*) {
+        LabelWebHelp->Font()->SetUnderline(true);
+        LabelWebHelp->SetCursor(crHandPoint);
+    };
+    LabelWebHelp->OnMouseLeave = [this](TComponent*) {
+        LabelWebHelp->Font()->SetUnderline(false);
+        LabelWebHelp->SetCursor(crDefault);
+    };
+}
+
+void TFormScriptError::FillScriptErrorPage(int aCode)
+{
+    QNVString text = Runner().ErrorText(aCode);
+    Runner().WriteScriptFailureReport(mCode, text);
+    MemoBox->SetText(text.c_str());
+}
+
+void TFormScriptError::FormShow()
+{
+    LabelWebHelp->SetCaption(Runner().Texts().GetText(kUpdaterSection, "help_weblink").c_str());
+    Header->SetCaption(Runner().Text("error_header").c_str());
+    BtnOk->SetCaption(Runner().Text("error_button").c_str());
+    TRunnerPage::FormShow();
+}
