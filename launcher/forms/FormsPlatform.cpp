@@ -87,7 +87,7 @@ LRESULT CALLBACK OwnWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPAR
     if (!control)
         return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
     TMessage message = {aMessage, aWParam, aLParam, 0};
-    return control->HandleWindowMessage(message);
+    return control->HandleWindowMessage(aWindow, message);
 }
 
 LRESULT CALLBACK SubclassWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
@@ -96,7 +96,7 @@ LRESULT CALLBACK SubclassWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam,
     if (!control)
         return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
     TMessage message = {aMessage, aWParam, aLParam, 0};
-    return control->HandleWindowMessage(message);
+    return control->HandleWindowMessage(aWindow, message);
 }
 
 void MapHandle(HWND aWindow, TControl* aControl)

@@ -55,9 +55,12 @@ bool TControl::CreateHandle(const char* aClassName, unsigned aStyle, unsigned aE
     return true;
 }
 
-std::intptr_t TControl::HandleWindowMessage(TMessage& aMessage)
+std::intptr_t TControl::HandleWindowMessage(HWND aWindow, TMessage& aMessage)
 {
-    HWND window = mHandle;
+    // An own window is known from its first message on, before CreateWindowEx returns.
+    if (!mHandle)
+        mHandle = aWindow;
+    HWND window = aWindow;
     bool handled = WndProc(aMessage);
     LRESULT result = aMessage.Result;
     if (!handled)

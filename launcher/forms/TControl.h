@@ -67,7 +67,7 @@ public:
     static TControl* FromHandle(HWND aHandle);
 
     // Message entry of every window of this layer (internal).
-    std::intptr_t HandleWindowMessage(TMessage& aMessage);
+    std::intptr_t HandleWindowMessage(HWND aWindow, TMessage& aMessage);
     // A notification or colour request the parent passes on to the child it concerns
     // (WM_COMMAND, WM_CTLCOLOR*); true when handled, with the answer in Result.
     virtual bool ReflectedMessage(TMessage& aMessage);
@@ -75,6 +75,8 @@ public:
 protected:
     // Fires OnClick.
     void DoClick();
+    // Visible without showing or hiding the window (forms start hidden).
+    void SetVisibleFlag(bool aVisible) { mVisible = aVisible; }
     // Creates the window: a class of this layer (aOwnClass) or a system control that
     // is then subclassed. Called by the derived constructor.
     bool CreateHandle(const char* aClassName, unsigned aStyle, unsigned aExStyle, bool aOwnClass);

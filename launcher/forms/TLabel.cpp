@@ -9,7 +9,8 @@ TLabel::TLabel(TWinControl* aParent) : TLabel(aParent, 0)
 TLabel::TLabel(TWinControl* aParent, unsigned aExtraStyle) : TControl(aParent)
 {
     // SS_NOTIFY: clicks and mouse moves reach the label instead of passing through.
-    CreateHandle("STATIC", SS_LEFT | SS_NOTIFY | aExtraStyle, 0, false);
+    // SS_NOPREFIX: captions are data (links, file names); an '&' is shown as it is.
+    CreateHandle("STATIC", SS_LEFT | SS_NOTIFY | SS_NOPREFIX | aExtraStyle, 0, false);
 }
 
 bool TLabel::ReflectedMessage(TMessage& aMessage)

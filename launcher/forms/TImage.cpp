@@ -1,0 +1,88 @@
+#include "TImage.h"
+
+#include "FormsPlatform.h"
+#include "TWinControl.h"
+
+TImage::TImage(TWinControl* aParent) : TControl(aParent), mBitmap(nullptr), mStretch(false)
+{
+    CreateHandle(FormsPlatform::kPaintClass, 0, 0, true);
+}
+
+TImage::~TImage()
+{
+    if (mBitmap)
+        DeleteObject(mBitmap);
+}
+
+bool TImage::LoadFromFile(const std::string& aPath)
+{
+    HANDLE image = LoadImageA(nullptr, aPath.c_str(), IMAGE_BITMAP, 0, 0,
+                              LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (!image)
+        return false;
+    SetBitmap(static_cast<HBITMAP>(image));
+    return true;
+}
+
+bool TImage::LoadFromResource(const std::string& aName)
+{
+    HANDLE image = LoadImageA(GetModuleHandleA(nullptr), aName.c_str(), IMAGE_BITMAP, 0, 0,
+                              LR_CREATEDIBSECTION);
+    if (!image)
+        return false;
+    SetBitmap(static_cast<HBITMAP>(image));
+    return true;
+}
+
+void TImage::SetStretch(bool aStretch)
+{
+    mStretch = aStretch;
+    Repaint();
+}
+
+void TImage::SetBitmap(HBITMAP aBitmap)
+{
+    if (mBitmap)
+        DeleteObject(mBitmap);
+    mBitmap = aBitmap;
+    Repaint();
+}
+
+bool TImage::WndProc(TMessage& aMessage)
+{
+    if (aMessage.Msg == WM_ERASEBKGND)
+    {
+        aMessage.Result = 1;
+        return true;
+    }
+    if (aMessage.Msg != WM_PAINT)
+        return TControl::WndProc(aMessage);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    RECT rect = {};
+    GetClientRect(Handle(), &rect);
+    if (Parent())
+        FillRect(dc, &rect, Parent()->BackgroundBrush());
+    if (mBitmap)
+    {
+        BITMAP info = {};
+        GetObjectA(mBitmap, sizeof(info), &info);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, mBitmap);
+        if (mStretch)
+        {
+            SetStretchBltMode(dc, HALFTONE);
+            StretchBlt(dc, 0, 0, rect.right, rect.bottom, memory, 0, 0, info.bmWidth,
+                       info.bmHeight, SRCCOPY);
+        }
+        else
+        {
+            BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+        }
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    EndPaint(Handle(), &paint);
+    aMessage.Result = 0;
+    return true;
+}
