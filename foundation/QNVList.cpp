@@ -75,7 +75,9 @@ int QNVList::Add(void* aItem)
 
 int QNVList::Insert(int aBeforeIndex, void* aItem)
 {
-    QNV_ASSERT(aBeforeIndex >= 0 && aBeforeIndex < mCount);
+    // An index at or past the end appends, so the check only stops a negative
+    // index; its message keeps the condition's usual wording.
+    QNV_ASSERT_NAMED(aBeforeIndex >= 0, "(aBeforeIndex >= 0 && aBeforeIndex < mCount)");
     if (aBeforeIndex >= mCount)
         return Add(aItem);
     if (aBeforeIndex < 0)

@@ -64,8 +64,11 @@ bool QNVTextTable::ReadRecords(QNVStream* aStream, int aExpected)
         return true;
     do
     {
+        // A stream that stops delivering bytes before its size (a read error) ends
+        // every field at once; without progress the loop would never end.
+        const int before = aStream->Position();
         QNVStringList* cells = new QNVStringList;
-        if (!ReadRecord(aStream, *cells))
+        if (!ReadRecord(aStream, *cells) || aStream->Position() == before)
         {
             delete cells;
             mErrorText = "Couldn't read record " + QNVString::FromInt(mRows.Count()) +

@@ -1,5 +1,7 @@
 #include "edit_line.h"
 
+#include "text_wrap.h"
+
 #include <cstring>
 
 namespace {
@@ -224,16 +226,7 @@ void edit_line::wrap()
     while (start < mLength) {
         const char* rest = mText + start;
         int remaining = mLength - start;
-        int count = fit_range(rest, remaining, mWrapWidth);
-        if (count == 0)
-            count = 1;
-        if (count < remaining) {
-            int space = count - 1;
-            while (space >= 1 && rest[space] != ' ')
-                --space;
-            if (space >= 1)
-                count = space + 1;
-        }
+        int count = text_wrap_row_length(rest, remaining, fit_range(rest, remaining, mWrapWidth));
         add_row(start, count);
         start += count;
     }

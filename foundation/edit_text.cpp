@@ -206,14 +206,27 @@ void edit_text::cursor_right()
         set_cursor(mCursorLine + 1, 0);
 }
 
+// The current line with its cursor put at the model's column, and the cursor's
+// row and pixel x within that line; null when there is no line.
+edit_line* edit_text::locate_cursor(int& aRow, int& aX) const
+{
+    aRow = 0;
+    aX = 0;
+    edit_line* current = current_line();
+    if (current) {
+        int width;
+        current->set_cursor(mCursorColumn);
+        current->cursor_location(aRow, aX, width);
+    }
+    return current;
+}
+
 void edit_text::cursor_home()
 {
-    edit_line* current = current_line();
+    int row, x;
+    edit_line* current = locate_cursor(row, x);
     if (!current)
         return;
-    int row, x, width;
-    current->set_cursor(mCursorColumn);
-    current->cursor_location(row, x, width);
     current->set_cursor_at(row, 0);
     follow_line_cursor();
 }
@@ -222,24 +235,20 @@ void edit_text::cursor_home()
 // without wrapping and for a row of one over-wide character.
 void edit_text::cursor_end()
 {
-    edit_line* current = current_line();
+    int row, x;
+    edit_line* current = locate_cursor(row, x);
     if (!current)
         return;
-    int row, x, width;
-    current->set_cursor(mCursorColumn);
-    current->cursor_location(row, x, width);
     current->set_cursor_at(row, INT_MAX);
     follow_line_cursor();
 }
 
 void edit_text::cursor_up()
 {
-    edit_line* current = current_line();
+    int row, x;
+    edit_line* current = locate_cursor(row, x);
     if (!current)
         return;
-    int row, x, width;
-    current->set_cursor(mCursorColumn);
-    current->cursor_location(row, x, width);
     if (row > 0) {
         current->set_cursor_at(row - 1, x);
     } else if (mCursorLine > 0) {
@@ -252,12 +261,10 @@ void edit_text::cursor_up()
 
 void edit_text::cursor_down()
 {
-    edit_line* current = current_line();
+    int row, x;
+    edit_line* current = locate_cursor(row, x);
     if (!current)
         return;
-    int row, x, width;
-    current->set_cursor(mCursorColumn);
-    current->cursor_location(row, x, width);
     if (row < current->row_count() - 1) {
         current->set_cursor_at(row + 1, x);
     } else if (line(mCursorLine + 1)) {
@@ -276,10 +283,7 @@ bool edit_text::new_line()
         return false;
     edit_line* added = make_line();
     current->split_at(mCursorColumn, added);
-    if (mCursorLine + 1 < mLines.Count())
-        mLines.Insert(mCursorLine + 1, added);
-    else
-        mLines.Add(added);
+    mLines.Insert(mCursorLine + 1, added);
     set_cursor(mCursorLine + 1, 0);
     return true;
 }

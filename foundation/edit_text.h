@@ -56,6 +56,7 @@ public:
 
 private:
     edit_line* make_line() const;
+    edit_line* locate_cursor(int& aRow, int& aX) const;
     int rows_before(int aLine) const;
     void follow_line_cursor();
 

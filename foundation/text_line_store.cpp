@@ -1,5 +1,7 @@
 #include "text_line_store.h"
 
+#include "text_wrap.h"
+
 #include <cstring>
 
 text_line_store::text_line_store() : mMaxLines(100), mWidth(300)
@@ -62,16 +64,7 @@ int text_line_store::wrap_text(const QNVString& aText, int aStyle, int aOffset)
     while (start < length) {
         const char* rest = text + start;
         int remaining = length - start;
-        int count = fit_range(rest, remaining, available);
-        if (count == 0)
-            count = 1;
-        if (count < remaining) {
-            int space = count - 1;
-            while (space >= 1 && rest[space] != ' ')
-                --space;
-            if (space >= 1)
-                count = space + 1;
-        }
+        int count = text_wrap_row_length(rest, remaining, fit_range(rest, remaining, available));
         add_line(QNVString(rest, count), aStyle, aOffset);
         ++produced;
         start += count;

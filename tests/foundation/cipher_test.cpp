@@ -16,6 +16,9 @@
 
 using kvtest::ByteBuilder;
 using kvtest::Bytes;
+using kvtest::Content;
+using kvtest::MemoryOf;
+using kvtest::ShortSource;
 
 namespace {
 
@@ -38,37 +41,6 @@ void PutLE(Bytes& aBytes, uint32_t aValue)
     for (int i = 0; i < 4; ++i)
         aBytes.push_back(static_cast<unsigned char>(aValue >> (8 * i)));
 }
-
-QNVMemoryStream* MemoryOf(QNVMemoryStream& aStream, const Bytes& aBytes)
-{
-    aStream.Clear();
-    if (!aBytes.empty())
-        aStream.Write(aBytes.data(), static_cast<int>(aBytes.size()));
-    aStream.Seek(0);
-    return &aStream;
-}
-
-std::string Content(const QNVMemoryStream& aStream)
-{
-    return std::string(reinterpret_cast<const char*>(aStream.Buffer()), static_cast<size_t>(aStream.Size()));
-}
-
-// A source whose reads fail after a number of bytes although its size promises more,
-// as a file cut short while it is read does.
-class ShortSource : public QNVMemoryStream
-{
-public:
-    explicit ShortSource(int aReadable) : mReadable(aReadable) {}
-    bool Read(void* aBuffer, int aCount) override
-    {
-        if (Position() + aCount > mReadable)
-            return false;
-        return QNVMemoryStream::Read(aBuffer, aCount);
-    }
-
-private:
-    int mReadable;
-};
 
 // The published "BLOWFISH" vector, stored as a resource in this format's byte order:
 // the words go to the file little-endian, so the plain bytes are those of the words.

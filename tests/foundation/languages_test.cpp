@@ -4,6 +4,7 @@
 #include "QNVMemoryStream.h"
 #include "QNVString.h"
 #include "QNVXORFileStream.h"
+#include "stream_test_files.h"
 
 #include <string>
 
@@ -12,9 +13,7 @@ namespace {
 bool Load(QNVLanguages& aLanguages, const std::string& aText)
 {
     QNVMemoryStream stream;
-    REQUIRE(stream.Write(aText.data(), (int)aText.size()));
-    REQUIRE(stream.Seek(0));
-    return aLanguages.LoadFromStream(&stream);
+    return aLanguages.LoadFromStream(kvtest::MemoryOf(stream, aText));
 }
 
 std::string Text(const QNVLanguages& aLanguages, const char* aSection, const char* aToken)

@@ -1,6 +1,11 @@
-// Small file helpers for the stream, pack and cipher tests: raw bytes in and out of
-// files in the test's working folder, and a little-endian byte builder for fixtures.
+// Small helpers for the tests of the stream readers: raw bytes in and out of files in
+// the test's working folder, a little-endian byte builder for fixtures, memory streams
+// filled with a fixture, and a stream that stops delivering bytes before its size.
 #pragma once
+
+#include "QNVMemoryStream.h"
+
+#include <doctest/doctest.h>
 
 #include <cstdio>
 #include <string>
@@ -58,6 +63,43 @@ struct ByteBuilder
         bytes.push_back(aValue);
         return *this;
     }
+};
+
+// Fills the stream with the bytes and rewinds it; answers the stream.
+inline QNVMemoryStream* MemoryOf(QNVMemoryStream& aStream, const Bytes& aBytes)
+{
+    aStream.Clear();
+    if (!aBytes.empty())
+        REQUIRE(aStream.Write(aBytes.data(), static_cast<int>(aBytes.size())));
+    REQUIRE(aStream.Seek(0));
+    return &aStream;
+}
+
+inline QNVMemoryStream* MemoryOf(QNVMemoryStream& aStream, const std::string& aText)
+{
+    return MemoryOf(aStream, BytesOf(aText));
+}
+
+inline std::string Content(const QNVMemoryStream& aStream)
+{
+    return std::string(reinterpret_cast<const char*>(aStream.Buffer()), static_cast<size_t>(aStream.Size()));
+}
+
+// A source whose reads fail after a number of bytes although its size promises more,
+// as a file cut short while it is read does.
+class ShortSource : public QNVMemoryStream
+{
+public:
+    explicit ShortSource(int aReadable) : mReadable(aReadable) {}
+    bool Read(void* aBuffer, int aCount) override
+    {
+        if (Position() + aCount > mReadable)
+            return false;
+        return QNVMemoryStream::Read(aBuffer, aCount);
+    }
+
+private:
+    int mReadable;
 };
 
 }  // namespace kvtest

@@ -4,6 +4,7 @@
 #include "QNVString.h"
 #include "QNVTextTable.h"
 #include "QNVXORFileStream.h"
+#include "stream_test_files.h"
 
 #include <string>
 
@@ -12,10 +13,7 @@ namespace {
 bool Load(QNVTextTable& aTable, const std::string& aText, bool aHeader)
 {
     QNVMemoryStream stream;
-    if (!aText.empty())
-        REQUIRE(stream.Write(aText.data(), (int)aText.size()));
-    REQUIRE(stream.Seek(0));
-    return aTable.LoadFromStream(&stream, aHeader);
+    return aTable.LoadFromStream(kvtest::MemoryOf(stream, aText), aHeader);
 }
 
 std::string Cell(const QNVTextTable& aTable, int aRow, int aColumn)
@@ -130,6 +128,32 @@ TEST_SUITE("text_table")
         REQUIRE(Load(table, "a\n1\n", true));
         CHECK(table.ErrorText() == "");
         CHECK(table.RowCount() == 1);
+    }
+
+    TEST_CASE("a stream that stops delivering bytes before its size ends the load with an error")
+    {
+        // The size promises 12 bytes; reads fail earlier (a read error on a file).
+        struct Case
+        {
+            int readable;
+            const char* error;
+            int rowsKept;
+        };
+        const Case cases[] = {
+            {6, "Couldn't read record 2 at file position 6", 2},  // at a record's start
+            {7, "Couldn't read record 3 at file position 7", 3},  // inside a record
+            {2, "Couldn't read record 0 at file position 2", 0},  // right after the header
+        };
+        for (const Case& c : cases)
+        {
+            CAPTURE(c.readable);
+            kvtest::ShortSource stream(c.readable);
+            kvtest::MemoryOf(stream, std::string("a\n1\n2\n3\n4\n5\n"));
+            QNVTextTable table;
+            CHECK_FALSE(table.LoadFromStream(&stream, true));
+            CHECK(table.ErrorText() == c.error);
+            CHECK(table.RowCount() == c.rowsKept);
+        }
     }
 
     TEST_CASE("a long quoted field with line breaks is read whole")
