@@ -18,7 +18,7 @@ const int clock_stamp_size = 8;
 }
 
 c_network_message_client::c_network_message_client()
-    : mConnected(false), mMessageCapacity(default_message_capacity), mFill(0)
+    : mConnected(false), mAttempting(false), mMessageCapacity(default_message_capacity), mFill(0)
 {
     set_object_name("c_network_message_client");
     mLists[0].set_pool(&mPool);
@@ -48,6 +48,7 @@ int c_network_message_client::release(int aForce)
         return 0;
     mConnection.release(1);
     mConnected.store(false);
+    mAttempting.store(false); // an attempt ended by the release reports nothing
     {
         std::lock_guard<std::mutex> guard(mLock);
         discard_all();
@@ -58,13 +59,19 @@ int c_network_message_client::release(int aForce)
 
 bool c_network_message_client::connect(const QNVString& aHost, int aPort, bool aNoNodelay)
 {
-    if (mConnected.load())
+    // An attempt whose result is not queued yet would put that old result behind the
+    // discarding below, into the new connection's messages.
+    if (mConnected.load() || mAttempting.load())
         return false;
     {
         std::lock_guard<std::mutex> guard(mLock);
         discard_all();
     }
-    return mConnection.connect(aHost, aPort, aNoNodelay);
+    mAttempting.store(true); // before the thread starts: it may report at once
+    if (mConnection.connect(aHost, aPort, aNoNodelay))
+        return true;
+    mAttempting.store(false);
+    return false;
 }
 
 bool c_network_message_client::disconnect()
@@ -133,6 +140,7 @@ void c_network_message_client::on_connected(int aError)
     std::lock_guard<std::mutex> guard(mLock);
     queue_message(type_connected, body, 4);
     mConnected.store(aError == 0);
+    mAttempting.store(false);
 }
 
 void c_network_message_client::on_closed()

@@ -37,7 +37,7 @@ public:
     // Closes the connection, waits for its thread, drops every message and pending request.
     int release(int aForce);
     // Drops what is queued and pending, then starts a connection; the outcome arrives as
-    // message -100. false while connected or while an attempt runs.
+    // message -100. false while connected or while an attempt has not yet queued its -100.
     bool connect(const QNVString& aHost, int aPort, bool aNoNodelay);
     // Closes the connection with 0; -101 follows once the receive thread has ended.
     bool disconnect();
@@ -75,6 +75,7 @@ private:
     c_network_connection mConnection;
     std::mutex mLock; // the lists, the fill index and the pending table
     std::atomic<bool> mConnected;
+    std::atomic<bool> mAttempting; // from connect until the attempt's -100 is queued
     char mSendBuffer[network_frame_header_size + network_frame_max_body];
     c_network_message_pool mPool;
     int mMessageCapacity;

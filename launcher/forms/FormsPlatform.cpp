@@ -2,6 +2,7 @@
 
 #include "TControl.h"
 #include "TTimer.h"
+#include "TWinControl.h"
 
 #include <commctrl.h>
 
@@ -151,6 +152,28 @@ void RegisterTimer(TTimer* aTimer)
 void UnregisterTimer(TTimer* aTimer)
 {
     Timers().erase(aTimer);
+}
+
+bool PaintOnParentBackground(TControl& aControl, TMessage& aMessage,
+                             const std::function<void(HDC aDC, const RECT& aClient)>& aDraw)
+{
+    if (aMessage.Msg == WM_ERASEBKGND)
+    {
+        aMessage.Result = 1;
+        return true;
+    }
+    if (aMessage.Msg != WM_PAINT)
+        return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(aControl.Handle(), &paint);
+    RECT rect = {};
+    GetClientRect(aControl.Handle(), &rect);
+    if (aControl.Parent())
+        FillRect(dc, &rect, aControl.Parent()->BackgroundBrush());
+    aDraw(dc, rect);
+    EndPaint(aControl.Handle(), &paint);
+    aMessage.Result = 0;
+    return true;
 }
 
 COLORREF ToRGB(TColor aColor)

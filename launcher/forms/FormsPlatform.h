@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -39,6 +40,12 @@ const std::set<TControl*>& LiveControls();
 HWND TimerWindow();
 void RegisterTimer(TTimer* aTimer);
 void UnregisterTimer(TTimer* aTimer);
+
+// Painting of the layer's drawn controls (bevels, images): WM_ERASEBKGND is swallowed;
+// WM_PAINT fills the client area with the parent's background, then aDraw draws on
+// it. True when the message was one of the two (answered in Result).
+bool PaintOnParentBackground(TControl& aControl, TMessage& aMessage,
+                             const std::function<void(HDC aDC, const RECT& aClient)>& aDraw);
 
 // A colour as RGB (system colours resolved).
 COLORREF ToRGB(TColor aColor);

@@ -16,26 +16,16 @@ void TBevel::SetShape(TBevelShape aShape)
 
 bool TBevel::WndProc(TMessage& aMessage)
 {
-    if (aMessage.Msg == WM_ERASEBKGND)
-    {
-        aMessage.Result = 1;
+    auto draw = [this](HDC aDC, const RECT& aClient) {
+        RECT rect = aClient;
+        UINT edges = BF_RECT;
+        if (mShape == bsTopLine)
+            edges = BF_TOP;
+        else if (mShape == bsBottomLine)
+            edges = BF_BOTTOM;
+        DrawEdge(aDC, &rect, EDGE_ETCHED, edges);
+    };
+    if (FormsPlatform::PaintOnParentBackground(*this, aMessage, draw))
         return true;
-    }
-    if (aMessage.Msg != WM_PAINT)
-        return TControl::WndProc(aMessage);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    RECT rect = {};
-    GetClientRect(Handle(), &rect);
-    if (Parent())
-        FillRect(dc, &rect, Parent()->BackgroundBrush());
-    UINT edges = BF_RECT;
-    if (mShape == bsTopLine)
-        edges = BF_TOP;
-    else if (mShape == bsBottomLine)
-        edges = BF_BOTTOM;
-    DrawEdge(dc, &rect, EDGE_ETCHED, edges);
-    EndPaint(Handle(), &paint);
-    aMessage.Result = 0;
-    return true;
+    return TControl::WndProc(aMessage);
 }

@@ -50,39 +50,27 @@ void TImage::SetBitmap(HBITMAP aBitmap)
 
 bool TImage::WndProc(TMessage& aMessage)
 {
-    if (aMessage.Msg == WM_ERASEBKGND)
-    {
-        aMessage.Result = 1;
-        return true;
-    }
-    if (aMessage.Msg != WM_PAINT)
-        return TControl::WndProc(aMessage);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    RECT rect = {};
-    GetClientRect(Handle(), &rect);
-    if (Parent())
-        FillRect(dc, &rect, Parent()->BackgroundBrush());
-    if (mBitmap)
-    {
+    auto draw = [this](HDC aDC, const RECT& aClient) {
+        if (!mBitmap)
+            return;
         BITMAP info = {};
         GetObjectA(mBitmap, sizeof(info), &info);
-        HDC memory = CreateCompatibleDC(dc);
+        HDC memory = CreateCompatibleDC(aDC);
         HGDIOBJ old = SelectObject(memory, mBitmap);
         if (mStretch)
         {
-            SetStretchBltMode(dc, HALFTONE);
-            StretchBlt(dc, 0, 0, rect.right, rect.bottom, memory, 0, 0, info.bmWidth,
+            SetStretchBltMode(aDC, HALFTONE);
+            StretchBlt(aDC, 0, 0, aClient.right, aClient.bottom, memory, 0, 0, info.bmWidth,
                        info.bmHeight, SRCCOPY);
         }
         else
         {
-            BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+            BitBlt(aDC, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
         }
         SelectObject(memory, old);
         DeleteDC(memory);
-    }
-    EndPaint(Handle(), &paint);
-    aMessage.Result = 0;
-    return true;
+    };
+    if (FormsPlatform::PaintOnParentBackground(*this, aMessage, draw))
+        return true;
+    return TControl::WndProc(aMessage);
 }

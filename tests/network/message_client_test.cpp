@@ -5,6 +5,7 @@
 #include "network_server_text.h"
 #include "network_test_support.h"
 
+#include <atomic>
 #include <string>
 
 namespace
@@ -16,6 +17,25 @@ std::string scrambled(std::string aText)
     scramble_text(&aText[0], static_cast<int>(aText.size()));
     return aText;
 }
+
+// A client whose receive thread lingers in on_connected, before or after the result is
+// queued.
+struct slow_reporting_client : client_t
+{
+    explicit slow_reporting_client(bool aLingerAfter) : linger_after(aLingerAfter) {}
+    bool linger_after;
+    std::atomic<bool> inside{false};
+    void on_connected(int aError) override
+    {
+        inside = true;
+        if (linger_after)
+            client_t::on_connected(aError);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!linger_after)
+            client_t::on_connected(aError);
+        inside = false;
+    }
+};
 
 // A server running aScript on the first free test port.
 struct running_server
@@ -264,6 +284,73 @@ TEST_SUITE("network")
         REQUIRE(pump(client, seen, 3000, has_type(client_t::type_closed)));
     }
 
+    TEST_CASE("connect is refused until the running attempt has queued its result")
+    {
+        int port;
+        {
+            peer_script script;
+            running_server s(script);
+            port = s.server.port();
+        } // nobody listens there now: the attempt fails at once
+        seen_list seen;
+
+        SUBCASE("result not yet queued: refused, so no old result enters the new queue")
+        {
+            slow_reporting_client client(false);
+            client.init(8192);
+            REQUIRE(client.connect("127.0.0.1", port, false));
+            for (int waited = 0; waited < 3000 && !client.inside.load(); waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            REQUIRE(client.inside.load());
+            CHECK_FALSE(client.connect("127.0.0.1", port, false));
+            REQUIRE(pump(client, seen, 3000, has_count(1)));
+            CHECK_FALSE(pump(client, seen, 400, has_count(2)));
+            CHECK(types_of(seen) == "-100");
+            CHECK(seen[0].value != 0);
+        }
+        SUBCASE("result collected while the thread still finishes: accepted at once")
+        {
+            slow_reporting_client client(true);
+            client.init(8192);
+            REQUIRE(client.connect("127.0.0.1", port, false));
+            REQUIRE(pump(client, seen, 3000, has_count(1)));
+            CHECK(client.inside.load());
+            CHECK(client.connect("127.0.0.1", port, false));
+            seen.clear();
+            REQUIRE(pump(client, seen, 3000, has_count(1)));
+            CHECK_FALSE(pump(client, seen, 400, has_count(2)));
+            CHECK(types_of(seen) == "-100");
+        }
+    }
+
+    TEST_CASE("release during a connection attempt ends it without a word")
+    {
+        peer_script script;
+        script.backlog(0).hold_accept();
+        running_server s(script);
+        c_network_connection fillers[2];
+        for (c_network_connection& f : fillers)
+            f.connect("127.0.0.1", s.server.port(), false);
+        client_t client;
+        client.init(8192);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        REQUIRE(client.connect("127.0.0.1", s.server.port(), false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // release waits for the blocking connect; let it complete a moment later.
+        std::thread resume([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            s.server.resume_accept();
+        });
+        CHECK(client.release(0) == 1);
+        resume.join();
+        CHECK_FALSE(client.is_connected());
+        CHECK_FALSE(client.get_connection().is_open());
+        seen_list seen;
+        CHECK_FALSE(pump(client, seen, 300, has_count(1))); // nothing reported
+        // The fresh socket was closed, not left open behind the released client.
+        CHECK(s.server.wait_disconnected(1, 3000));
+    }
+
     TEST_CASE("send limits: 32767 bytes go out, 32768 are refused")
     {
         peer_script script;
@@ -316,6 +403,12 @@ TEST_SUITE("network")
             CHECK(types_of(seen) == "-100 2 -102");
             CHECK(seen.back().value == c_network_connection::error_bad_frame);
             CHECK(seen[1].body == "ok");
+            // The client is intact: it connects again and exchanges messages.
+            seen.clear();
+            REQUIRE(connect_client(client, s.server, seen));
+            REQUIRE(client.send(1, nullptr, 0));
+            REQUIRE(pump(client, seen, 3000, has_type(2)));
+            CHECK(seen.back().body == "ok");
         }
     }
 

@@ -158,6 +158,28 @@ TEST_SUITE("patchrunner")
         CloseRunnerWindows(runner.info.dwProcessId);
         CHECK(runner.Ended(10000));
     }
+
+    TEST_CASE("Kickvale.prg without arguments swaps in the waiting launcher and starts it")
+    {
+        PatchrunnerTestFolder dir("program_self_update");
+        REQUIRE(CopyRunner(dir, "Kickvale.prg"));
+        dir.Write("Kickvale.exe", "old launcher");
+        // The new launcher's stand-in is a runner again: started without arguments
+        // and with no "Kickvale.new" left, it reports its error page 500.
+        REQUIRE(CopyRunner(dir, "Kickvale.new"));
+        std::filesystem::create_directories(dir.Path("data"));
+
+        RunnerProcess runner(dir, "");
+        REQUIRE(runner.started);
+        CHECK(runner.Ended(30000));
+        CHECK(dir.Read("Kickvale.old") == "old launcher");
+        CHECK_FALSE(dir.Exists("Kickvale.new"));
+        CHECK(std::filesystem::file_size(dir.Path("Kickvale.exe")) ==
+              std::filesystem::file_size(dir.Path("Kickvale.prg")));
+        CHECK_FALSE(dir.Exists("data/version.dat"));
+        CHECK(WaitForLog(dir, "Error(s) : 500/0", 15000));
+        CloseRunnerWindows(0);
+    }
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include "TScript.h"
 #include "TScriptCommandCopyFile.h"
 #include "TScriptErrors.h"
+#include "TScriptPath.h"
 
 #include <vector>
 
@@ -122,6 +123,11 @@ TEST_SUITE("patchrunner")
             {"CopyFile ( *.none, exists )", "CopyFile() - Can't find files!"},
             {"CopyFile ( missing.txt, x.txt )", "CopyFile ( missing.txt )"},
             {"CopyFile ( keep.txt, KEEP.TXT )", "CopyFile ( keep.txt )"},
+            {"CopyFile ( keep.txt, .\\keep.txt )", "CopyFile ( keep.txt )"},
+            {"CopyFile ( keep.txt, keep.txt. )", "CopyFile ( keep.txt )"},
+            // Only '*' is a wildcard: '?' stands for itself and matches no file name.
+            {"DeleteFile ( kee?.* )", "DeleteFile() - Can't find files!"},
+            {"DeleteFile ( kee?.txt )", "DeleteFile ( kee?.txt )"},
         };
         for (const FailCase& c : cases)
         {
@@ -148,6 +154,37 @@ TEST_SUITE("patchrunner")
             CHECK(dir.Read("keep.txt") == "kept");
             CHECK(dir.Read("other.txt") == "other");
         }
+    }
+
+    TEST_CASE("script masks know only '*'; the long name must match")
+    {
+        struct MaskCase
+        {
+            const char* mask;
+            const char* name;
+            bool matches;
+        };
+        const MaskCase cases[] = {
+            {"*.txt", "a.txt", true},        {"*.TXT", "b.txt", true},      {"*.txt", "a.txt_old", false},
+            {"*.txt", "a.txt.bak", false},   {"a*b*c", "aXbYbZc", true},     {"a*b", "ab", true},
+            {"a*", "a", true},               {"*", "any.name", true},       {"x*.dat", "y.dat", false},
+            {"a?c.txt", "abc.txt", false},   {"a?c.txt", "a?c.txt", true},  {"*b", "bab", true},
+        };
+        for (const MaskCase& c : cases)
+        {
+            std::string text = std::string(c.mask) + " ~ " + c.name;
+            CAPTURE(text);
+            CHECK(ScriptMaskMatches(c.mask, c.name) == c.matches);
+        }
+        // The system's search would also take a '*.txt' for names whose short form ends so.
+        PatchrunnerTestFolder dir("mask_long_names");
+        dir.Write("a.txt", "a");
+        dir.Write("a.txt_old", "keep");
+        TScript script;
+        REQUIRE(script.LoadFromText("DeleteFile ( *.txt )", dir.Base()) == 0);
+        CHECK(script.Execute(nullptr, nullptr) == 0);
+        CHECK_FALSE(dir.Exists("a.txt"));
+        CHECK(dir.Read("a.txt_old") == "keep");
     }
 
     TEST_CASE("files are copied in blocks with a report after each")

@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include "PatchrunnerTestFolder.h"
+
 #include "TScript.h"
 #include "TScriptCommand.h"
 #include "TScriptErrors.h"
@@ -85,7 +87,8 @@ TEST_SUITE("patchrunner")
         const char* refused[] = {
             "C:\\Windows\\a.txt", "C:a.txt", "..\\a.txt", "sub\\..\\..\\a.txt", "\\a.txt", "/a.txt",
             "\\\\server\\share\\a.txt", "//server/share/a.txt", "con.txt", "sub\\NUL", "aux.ini",
-            "Lpt1.txt", "COM9.log", "prn .txt", "conout$.txt", "a.txt:stream",
+            "Lpt1.txt", "COM9.log", "prn .txt", "conout$.txt", "a.txt:stream", "com0.txt", "sub\\LPT0",
+            "COM\xB9.txt", "lpt\xB3",
         };
         for (const char* path : refused)
         {
@@ -109,7 +112,7 @@ TEST_SUITE("patchrunner")
                 delete command;
             }
         }
-        const char* allowed[] = {"sub\\console.txt", "com10.txt", "sub/deeper/a.txt", "nulls.txt", "a.b.c"};
+        const char* allowed[] = {"sub\\console.txt", "com10.txt", "sub/deeper/a.txt", "nulls.txt", "a.b.c", "comA.txt"};
         for (const char* path : allowed)
         {
             std::string allowedPath = path;
@@ -153,5 +156,18 @@ TEST_SUITE("patchrunner")
         CHECK(script.LoadFromFile("no-such-script.wsf", kBase) == 100);
         CHECK(TScriptErrors::Line() == -1);
         CHECK(TScriptErrors::Message() == "no-such-script.wsf");
+
+        // A file beyond the largest script is refused before it is read.
+        PatchrunnerTestFolder dir("script_size");
+        std::string largest = "! " + std::string(TScript::kMaxFileSize - 4, 'x') + "\r\n";
+        dir.Write("largest.wsf", largest);
+        dir.Write("too-large.wsf", largest + "!");
+        QNVString file = dir.Base() + "largest.wsf";
+        CHECK(script.LoadFromFile(file, kBase) == 0);
+        CHECK(script.LineCount() == 1);
+        file = dir.Base() + "too-large.wsf";
+        CHECK(script.LoadFromFile(file, kBase) == 100);
+        CHECK(TScriptErrors::Message() == file);
+        CHECK(script.LineCount() == 0);
     }
 }

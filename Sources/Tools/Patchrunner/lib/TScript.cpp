@@ -3,6 +3,8 @@
 #include "TScriptErrors.h"
 #include "TScriptFiles.h"
 
+#include "QNVFileStream.h"
+
 TScript::TScript(TScriptFiles* aFiles)
     : mFiles(aFiles ? aFiles : &TScriptFiles::Platform())
 {
@@ -31,8 +33,12 @@ void TScript::Clear()
 int TScript::LoadFromFile(const QNVString& aFile, const QNVString& aBaseFolder)
 {
     Clear();
-    if (!mLines.LoadFromFile(aFile))
+    // The size is checked before the whole file is taken into memory: a file far
+    // beyond any script counts as unreadable.
+    QNVFileStream file;
+    if (!file.OpenRead(aFile, false) || file.Size() > kMaxFileSize || !mLines.LoadFromStream(&file))
         return TScriptErrors::Set(TScriptErrors::kFileUnreadable, -1, aFile);
+    file.Close();
     return Parse(aBaseFolder);
 }
 

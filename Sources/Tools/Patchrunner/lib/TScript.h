@@ -19,7 +19,7 @@ public:
 
     // Reads the lines of a plain text file (the name used unchanged, so a bare name
     // is looked for in the current folder) and parses them. 0, 100 when the file
-    // cannot be read, or the parse error code.
+    // cannot be read or is larger than kMaxFileSize, or the parse error code.
     int LoadFromFile(const QNVString& aFile, const QNVString& aBaseFolder);
     // Parses the lines of a text (split at CR, LF or CR LF).
     int LoadFromText(const QNVString& aText, const QNVString& aBaseFolder);
@@ -28,6 +28,9 @@ public:
     int Execute(const TScriptTotalCallback& aTotal, const TScriptDetailCallback& aDetail);
     // Clears the error record and deletes every line and command.
     void Clear();
+
+    // The largest script file read (1 MiB): scripts are a few lines of commands.
+    static constexpr int kMaxFileSize = 1 << 20;
 
     int LineCount() const { return mLines.Count(); }
     QNVString Line(int aIndex) const { return mLines.Key(aIndex); }

@@ -54,8 +54,10 @@ bool TScriptCommandCopyFile::CopyOne(const QNVString& aSource, const QNVString& 
     // A file copied onto itself would be emptied by the truncating open.
     if (aSource.CompareNoCase(aTarget) == 0)
         return false;
+    // The source is opened denying writers, so a copy onto the same file under another
+    // name (.\a.txt, a.txt.) cannot open its target either.
     QNVFileStream source;
-    if (!source.OpenRead(aSource))
+    if (!source.OpenRead(aSource, true))
         return false;
     QNVFileStream target;
     if (!target.OpenWrite(aTarget))

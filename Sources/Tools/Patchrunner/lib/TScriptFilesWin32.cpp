@@ -1,5 +1,6 @@
 // The Win32 implementation of the script's file operations.
 #include "TScriptFiles.h"
+#include "TScriptPath.h"
 
 #include "QNVPath.h"
 #include "QNVStringList.h"
@@ -35,7 +36,19 @@ namespace
 
         bool ListFiles(const QNVString& aMask, QNVStringList& aFiles) override
         {
-            return QNVListFiles(QNVPathDirectory(aMask), aFiles, QNVPathFileName(aMask));
+            // The system's search also treats '?' as a wildcard and matches short 8.3
+            // names ("*.txt" finds "a.txt_old"); a script's mask knows only '*', so a
+            // '?' matches no file name and each long name found is checked again.
+            QNVString name = QNVPathFileName(aMask);
+            if (name.Find('?') >= 0)
+                return false;
+            QNVStringList found;
+            if (!QNVListFiles(QNVPathDirectory(aMask), found, name))
+                return false;
+            for (int i = 0; i < found.Count(); ++i)
+                if (ScriptMaskMatches(name, QNVPathFileName(found.Key(i))))
+                    aFiles.Add(found.Key(i));
+            return true;
         }
 
         bool WriteIniValue(const QNVString& aFile, const QNVString& aSection, const QNVString& aKey,

@@ -11,13 +11,48 @@ namespace
         for (const char* device : kDevices)
             if (stem == device)
                 return true;
-        if (stem.Length() == 4 && stem[3] >= '1' && stem[3] <= '9')
+        if (stem.Length() == 4)
         {
+            // COM and LPT with a digit, or with the superscript 1, 2 or 3 of the ANSI code page.
+            unsigned char number = static_cast<unsigned char>(stem[3]);
+            bool isNumber = (number >= '0' && number <= '9') || number == 0xB9 || number == 0xB2 || number == 0xB3;
             QNVString prefix = stem.SubString(0, 3);
-            if (prefix == "COM" || prefix == "LPT")
+            if (isNumber && (prefix == "COM" || prefix == "LPT"))
                 return true;
         }
         return false;
+    }
+
+    bool MatchFrom(const char* aMask, const char* aName)
+    {
+        // Classic backtracking over the last '*': linear in practice, no recursion.
+        const char* star = nullptr;
+        const char* resume = nullptr;
+        while (*aName)
+        {
+            if (*aMask == '*')
+            {
+                star = aMask++;
+                resume = aName;
+            }
+            else if (*aMask && *aMask == *aName)
+            {
+                ++aMask;
+                ++aName;
+            }
+            else if (star)
+            {
+                aMask = star + 1;
+                aName = ++resume;
+            }
+            else
+            {
+                return false;
+            }
+        }
+        while (*aMask == '*')
+            ++aMask;
+        return *aMask == 0;
     }
 }
 
@@ -47,3 +82,7 @@ QNVString ScriptPath(const QNVString& aBase, const QNVString& aPiece)
     return aBase + piece;
 }
 
+bool ScriptMaskMatches(const QNVString& aMask, const QNVString& aName)
+{
+    return MatchFrom(aMask.ToUpper().c_str(), aName.ToUpper().c_str());
+}

@@ -11,12 +11,8 @@ TFormScriptError* FormScriptError = nullptr;
 TFormScriptError::TFormScriptError()
     : mCode(0)
 {
-    Header = new TLabel(PanelResult);
-    Header->SetBounds(10, 10, 340, 18);
-    Header->Font()->SetBold(true);
-    MemoBox = new TRichEdit(PanelResult);
-    MemoBox->SetBounds(10, 32, 340, 86);
-    MemoBox->SetEnabled(false);
+    Header = AddHeader();
+    MemoBox = AddMemoBox();
     LabelWebHelp = new TLabel(PanelResult);
     LabelWebHelp->SetBounds(10, 132, 240, 16);
     LabelWebHelp->Font()->SetColor(clBlue);

@@ -9,9 +9,7 @@ TFormScriptExecute* FormScriptExecute = nullptr;
 
 TFormScriptExecute::TFormScriptExecute()
 {
-    Header = new TLabel(PanelResult);
-    Header->SetBounds(10, 10, 340, 18);
-    Header->Font()->SetBold(true);
+    Header = AddHeader();
     LabelTotal = new TLabel(PanelResult);
     LabelTotal->SetBounds(10, 40, 340, 16);
     ProgressBarTotal = new TProgressBar(PanelResult);

@@ -10,12 +10,8 @@ TFormScriptSucces* FormScriptSucces = nullptr;
 TFormScriptSucces::TFormScriptSucces()
     : mCountdown(0)
 {
-    Header = new TLabel(PanelResult);
-    Header->SetBounds(10, 10, 340, 18);
-    Header->Font()->SetBold(true);
-    MemoBox = new TRichEdit(PanelResult);
-    MemoBox->SetBounds(10, 32, 340, 86);
-    MemoBox->SetEnabled(false);
+    Header = AddHeader();
+    MemoBox = AddMemoBox();
     LabelWait = new TLabel(PanelResult);
     LabelWait->SetBounds(10, 132, 240, 16);
     LabelWait->Font()->SetBold(true);

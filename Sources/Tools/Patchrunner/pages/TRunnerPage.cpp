@@ -30,6 +30,22 @@ void TRunnerPage::FormHide()
     PanelResult->Hide();
 }
 
+TLabel* TRunnerPage::AddHeader()
+{
+    TLabel* header = new TLabel(PanelResult);
+    header->SetBounds(10, 10, 340, 18);
+    header->Font()->SetBold(true);
+    return header;
+}
+
+TRichEdit* TRunnerPage::AddMemoBox()
+{
+    TRichEdit* memo = new TRichEdit(PanelResult);
+    memo->SetBounds(10, 32, 340, 86);
+    memo->SetEnabled(false);
+    return memo;
+}
+
 TPatchrunner& TRunnerPage::Runner()
 {
     return FormMain->Runner();

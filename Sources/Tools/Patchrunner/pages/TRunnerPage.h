@@ -21,6 +21,10 @@ public:
 protected:
     // The runner's work and texts, held by the main window.
     static TPatchrunner& Runner();
+    // The controls every page starts with: the bold header line at the top, and the
+    // message box below it (plain text, disabled).
+    TLabel* AddHeader();
+    TRichEdit* AddMemoBox();
 
 private:
     void MovePanelToHost();

@@ -1,0 +1,35 @@
+#include "NiSpecularProperty.h"
+
+#include "NiViewerStrings.h"
+
+NiImplementTypeRecord(NiSpecularProperty, NiProperty);
+
+NiSpecularProperty::NiSpecularProperty()
+{
+    m_usFlags = 0;
+}
+
+NiObject* NiSpecularProperty::CreateObject()
+{
+    return new NiSpecularProperty;
+}
+
+NiObject* NiSpecularProperty::CopyForClone()
+{
+    NiSpecularProperty* pkCopy = new NiSpecularProperty;
+    CopyMembers(pkCopy);
+    return pkCopy;
+}
+
+bool NiSpecularProperty::EqualTo(const NiObject* pkObject) const
+{
+    if (!NiObjectNET::EqualTo(pkObject))
+        return false;
+    return static_cast<const NiSpecularProperty*>(pkObject)->GetSpecular() == GetSpecular();
+}
+
+void NiSpecularProperty::DescribeFields(NiTArray<char*>& kLines) const
+{
+    DescribeClass(kLines);
+    kLines.Add(DescribeBool("m_bSpec", GetSpecular()));
+}

@@ -1,0 +1,7 @@
+#include "NiTexture.h"
+
+NiImplementTypeRecord(NiTexture, NiObjectNET);
+
+NiTexture::NiTexture() = default;
+
+NiTexture::~NiTexture() = default;

@@ -1,0 +1,35 @@
+#include "NiWireframeProperty.h"
+
+#include "NiViewerStrings.h"
+
+NiImplementTypeRecord(NiWireframeProperty, NiProperty);
+
+NiWireframeProperty::NiWireframeProperty()
+{
+    m_usFlags = 0;
+}
+
+NiObject* NiWireframeProperty::CreateObject()
+{
+    return new NiWireframeProperty;
+}
+
+NiObject* NiWireframeProperty::CopyForClone()
+{
+    NiWireframeProperty* pkCopy = new NiWireframeProperty;
+    CopyMembers(pkCopy);
+    return pkCopy;
+}
+
+bool NiWireframeProperty::EqualTo(const NiObject* pkObject) const
+{
+    if (!NiObjectNET::EqualTo(pkObject))
+        return false;
+    return static_cast<const NiWireframeProperty*>(pkObject)->GetWireframe() == GetWireframe();
+}
+
+void NiWireframeProperty::DescribeFields(NiTArray<char*>& kLines) const
+{
+    DescribeClass(kLines);
+    kLines.Add(DescribeBool("m_bWireframe", GetWireframe()));
+}

@@ -1,0 +1,360 @@
+// Loading and writing scene files: round trips through loose files and the scrambled pack,
+// the header and version rules, the error codes and texts, and hand-made older versions.
+#include "scene_test_support.h"
+
+#include "NiFile.h"
+#include "NiFogProperty.h"
+#include "NiPropertyState.h"
+#include "NiStream.h"
+#include "NiTexturingProperty.h"
+#include "NiZBufferProperty.h"
+#include "QNVPackWriter.h"
+#include "QNVXORFileStream.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdio>
+#include <direct.h>
+
+namespace {
+
+struct LoadResult
+{
+    bool bOk;
+    int iCode;
+    std::string kText;
+    NiPointer<NiObject> spFirst;
+    unsigned int uiCount;
+};
+
+LoadResult LoadBytes(const std::vector<unsigned char>& kBytes)
+{
+    NiStream kStream;
+    MemoryBinaryStream kIn(kBytes);
+    LoadResult kResult;
+    kResult.bOk = kStream.Load(&kIn);
+    kResult.iCode = NiStream::GetErrorCode();
+    kResult.kText = NiStream::GetErrorText();
+    kResult.uiCount = kStream.GetObjectCount();
+    kResult.spFirst = kStream.GetObjectAt(0);
+    return kResult;
+}
+
+// A file of one empty node at the given version.
+std::vector<unsigned char> OneNodeFile(unsigned int uiVersion)
+{
+    RecordBytes k;
+    k.Header(uiVersion, 1).Str("NiNode").AVObject(uiVersion, 0).Links({}).Links({}).U32(1).I32(0);
+    return k.m_kBytes;
+}
+
+// Loose files are found under the resource base folder: make it the work folder. Opening a
+// pack that is not there still sets it.
+void UseWorkFolderForResources(const char* pcPack = "no_such.pack")
+{
+    char acFolder[260];
+    REQUIRE(_getcwd(acFolder, sizeof(acFolder)) != nullptr);
+    NiFile::ClosePack();
+    NiFile::OpenPack(pcPack, acFolder, nullptr);
+}
+
+// Loose data files are stored scrambled, as the game reads them.
+bool WriteFile(const char* pcName, std::vector<unsigned char> kBytes)
+{
+    QNVXORFileStream::Scramble(kBytes.data(), static_cast<int>(kBytes.size()), 0);
+    FILE* pkFile = fopen(pcName, "wb");
+    if (!pkFile)
+        return false;
+    const size_t uiWritten = fwrite(kBytes.data(), 1, kBytes.size(), pkFile);
+    fclose(pkFile);
+    return uiWritten == kBytes.size();
+}
+
+}  // namespace
+
+TEST_SUITE("scene files")
+{
+    TEST_CASE("a scene written by our writer loads from a loose file and from the pack and equals the original")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        const int iLiveBefore = NiRefObject::GetTotalObjectCount();
+        {
+            NiNodePtr spScene = BuildTestScene();
+            const std::vector<unsigned char> kBytes = SaveToBytes(spScene);
+            REQUIRE(WriteFile("scene_roundtrip.nif", kBytes));
+
+            UseWorkFolderForResources();
+            NiStream kLoose;
+            REQUIRE(kLoose.LoadFile("scene_roundtrip.nif"));
+            REQUIRE(kLoose.GetObjectCount() == 1);
+            CHECK(spScene->EqualTo(kLoose.GetObjectAt(0)));
+            CHECK(kLoose.GetObjectAt(0)->EqualTo(spScene));
+
+            // The same bytes as an entry of a scrambled pack.
+            QNVPackWriter kPack;
+            REQUIRE(kPack.AddData("scenes\\stadium.nif", kBytes.data(), static_cast<int>(kBytes.size())));
+            REQUIRE(kPack.Write("scene_test.pack", true));
+            NiFile::ClosePack();
+            REQUIRE(NiFile::OpenPack("scene_test.pack", "", nullptr));
+            NiStream kPacked;
+            const bool bPacked = kPacked.LoadFile("scenes/stadium.nif");
+            NiFile::ClosePack();
+            REQUIRE(bPacked);
+            CHECK(spScene->EqualTo(kPacked.GetObjectAt(0)));
+
+            // A changed field is seen.
+            NiNode* pkLoaded = NiDynamicCast<NiNode>(kPacked.GetObjectAt(0));
+            REQUIRE(pkLoaded);
+            NiFogProperty* pkFog = static_cast<NiFogProperty*>(pkLoaded->FindPropertyByType(NiProperty::FOG));
+            REQUIRE(pkFog);
+            pkFog->SetDepth(0.5f);
+            CHECK_FALSE(spScene->EqualTo(pkLoaded));
+        }
+        remove("scene_roundtrip.nif");
+        remove("scene_test.pack");
+        CHECK(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+    }
+
+    TEST_CASE("the header line may end in CR LF and the version must lie between 3.3.0.11 and 4.2.2.0")
+    {
+        StartEngine();
+        RecordBytes kCr;
+        kCr.Text("Nimbus File Format, Version 4.2.2.0\r\n").U32(0x04020200).U32(0).U32(0);
+        CHECK(LoadBytes(kCr.m_kBytes).bOk);
+
+        struct Case
+        {
+            const char* pcVersion;
+            bool bOk;
+            int iCode;
+            const char* pcText;
+        };
+        const Case akCases[] = {
+            {"3.3.0.11", true, 0, ""},
+            {"4.2.2.0", true, 0, ""},
+            {"3.3.0.10", false, 3, "NIF version is too old"},
+            {"4.2.2.1", false, 4, "unknown NIF version"},
+        };
+        for (const Case& kCase : akCases) {
+            CAPTURE(kCase.pcVersion);
+            NiStream kClear;  // clears the error state
+            const LoadResult kResult = LoadBytes(OneNodeFile(NiStream::PackVersion(kCase.pcVersion)));
+            CHECK(kResult.bOk == kCase.bOk);
+            CHECK(kResult.iCode == kCase.iCode);
+            CHECK(kResult.kText == kCase.pcText);
+            CHECK(kResult.uiCount == (kCase.bOk ? 1u : 0u));
+        }
+    }
+
+    TEST_CASE("versions pack their four numbers into one word")
+    {
+        CHECK(NiStream::PackVersion("4.2.2.0") == 0x04020200u);
+        CHECK(NiStream::PackVersion("3.3.0.11") == 0x0303000Bu);
+        CHECK(NiStream::PackVersion("4.1") == 0x04010000u);
+        CHECK(NiStream::PackVersion("4.x.2") == 0x04000200u);
+        unsigned int uiCache = 0;
+        CHECK(NiStream::GetPackedVersion("4.1.0.12", uiCache) == 0x0401000Cu);
+        CHECK(uiCache == 0x0401000Cu);
+    }
+
+    TEST_CASE("failed loads report their code and text and keep nothing")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        const int iLiveBefore = NiRefObject::GetTotalObjectCount();
+
+        SUBCASE("a missing file")
+        {
+            NiStream kStream;
+            CHECK_FALSE(kStream.LoadFile("a.nif"));
+            CHECK(NiStream::GetErrorCode() == 1);
+            CHECK(std::string(NiStream::GetErrorText()) == "a.nif cannot load file");
+        }
+        SUBCASE("another kind of file")
+        {
+            RecordBytes k;
+            k.Text("Scene text format 1\n").U32(0x04020200).U32(0).U32(0);
+            const LoadResult kResult = LoadBytes(k.m_kBytes);
+            CHECK(kResult.iCode == 2);
+            CHECK(kResult.kText == "is not a NIF file");
+        }
+        SUBCASE("a class without loader, after a record that was read")
+        {
+            RecordBytes k;
+            k.Header(0x04020200, 2).Str("NiNode").AVObject(0x04020200, 0).Links({}).Links({});
+            k.Str("NiFoo").U32(0).U32(1).I32(0);
+            const LoadResult kResult = LoadBytes(k.m_kBytes);
+            CHECK_FALSE(kResult.bOk);
+            CHECK(kResult.iCode == 5);
+            CHECK(kResult.kText == "cannot find create function NiFoo");
+            CHECK(std::string(NiStream::GetLastClassName()) == "NiFoo");
+            CHECK(kResult.uiCount == 0);
+        }
+        CHECK(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+    }
+
+    TEST_CASE("objects nobody references die at the end of a load; a top-level id of -1 is an empty entry")
+    {
+        StartEngine();
+        const int iLiveBefore = NiRefObject::GetTotalObjectCount();
+        const unsigned int uiV = 0x04020200;
+        RecordBytes k;
+        k.Header(uiV, 2);
+        k.Str("NiNode").AVObject(uiV, 0).Links({}).Links({});
+        k.Str("NiNode").AVObject(uiV, 0).Links({}).Links({});
+        k.U32(2).I32(-1).I32(1);
+        {
+            NiStream kStream;
+            MemoryBinaryStream kIn(k.m_kBytes);
+            REQUIRE(kStream.Load(&kIn));
+            REQUIRE(kStream.GetObjectCount() == 2);
+            CHECK(kStream.GetObjectAt(0) == nullptr);
+            CHECK(NiIsKindOf<NiNode>(kStream.GetObjectAt(1)));
+            CHECK(NiRefObject::GetTotalObjectCount() == iLiveBefore + 1);
+        }
+        CHECK(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+    }
+
+    TEST_CASE("hand-made older files: flag conversion, list order and the scene fix-up")
+    {
+        StartEngine();
+        struct Case
+        {
+            unsigned int uiVersion;
+            unsigned int uiChildFlags;
+            unsigned int uiExpected;
+        };
+        // A root with one child; only the unparented root gets the fix-up.
+        const Case akCases[] = {
+            // Read as 0x0173 (bit 3 moved up, bits 4-6 set, old bit 4 to bit 8); the fix-up then
+            // recomputes bits 4-7 of the whole tree: nothing animates, so only bit 7 stays.
+            {0x0303000B, 0x000B, 0x0183},  // 3.3.0.11: both conversions
+            {0x0401000A, 0x000B, 0x0183},  // 4.1.0.10
+            {0x0401000B, 0x0001, 0x0081},  // 4.1.0.11: the second conversion only (0x0071)
+            {0x0401000C, 0x0084, 0x0084},  // 4.1.0.12: as stored, no fix-up
+        };
+        for (const Case& kCase : akCases) {
+            CAPTURE(kCase.uiVersion);
+            RecordBytes k;
+            k.Header(kCase.uiVersion, 2);
+            k.Str("NiNode").AVObject(kCase.uiVersion, 0x0010).Links({1}).Links({});
+            k.Str("NiNode").AVObject(kCase.uiVersion, kCase.uiChildFlags).Links({}).Links({});
+            k.U32(1).I32(0);
+            const LoadResult kResult = LoadBytes(k.m_kBytes);
+            REQUIRE(kResult.bOk);
+            NiNode* pkRoot = NiDynamicCast<NiNode>(kResult.spFirst.Get());
+            REQUIRE(pkRoot);
+            REQUIRE(pkRoot->GetAt(0));
+            CHECK(pkRoot->GetAt(0)->GetFlags() == kCase.uiExpected);
+            // Selective-update bits of an old root are computed: nothing animates here.
+            if (kCase.uiVersion < 0x0401000C)
+                CHECK((pkRoot->GetFlags() & 0x00F0) == NiAVObject::SELECTIVE_RIGID);
+            else
+                CHECK((pkRoot->GetFlags() & 0x00F0) == 0x0010);
+        }
+    }
+
+    TEST_CASE("properties and effects written in reverse list order come back in list order")
+    {
+        StartEngine();
+        for (unsigned int uiVersion : {0x04010008u, 0x04010007u}) {
+            CAPTURE(uiVersion);
+            // Links stored B (2), A (1): newer files rebuild A, B; older ones append B, A.
+            RecordBytes k;
+            k.Header(uiVersion, 3);
+            k.Str("NiNode").AVObject(uiVersion, 0, {2, 1}).Links({}).Links({});
+            k.Str("NiWireframeProperty").PlainNET().U16(1);
+            k.Str("NiShadeProperty").PlainNET().U16(0);
+            k.U32(1).I32(0);
+            const LoadResult kResult = LoadBytes(k.m_kBytes);
+            REQUIRE(kResult.bOk);
+            const NiAVObject* pkNode = static_cast<const NiAVObject*>(kResult.spFirst.Get());
+            const NiPropertyList::Node* pkFirst = pkNode->GetPropertyList().GetHead();
+            REQUIRE(pkFirst);
+            REQUIRE(pkFirst->m_pkNext);
+            const bool bNew = uiVersion >= 0x04010008u;
+            CHECK(pkFirst->m_spProperty->GetPropertyType() == (bNew ? NiProperty::WIREFRAME : NiProperty::SHADE));
+            CHECK(pkFirst->m_pkNext->m_spProperty->GetPropertyType() ==
+                  (bNew ? NiProperty::SHADE : NiProperty::WIREFRAME));
+        }
+    }
+
+    TEST_CASE("older property layouts: depth function from 4.1.0.5, texturing without a bump slot")
+    {
+        StartEngine();
+        for (unsigned int uiVersion : {0x04010004u, 0x04010005u}) {
+            RecordBytes k;
+            k.Header(uiVersion, 1).Str("NiZBufferProperty").PlainNET().U16(3);
+            if (uiVersion >= 0x04010005u)
+                k.I32(NiZBufferProperty::TEST_GREATER);
+            k.U32(1).I32(0);
+            const LoadResult kResult = LoadBytes(k.m_kBytes);
+            REQUIRE(kResult.bOk);
+            const int iExpected = uiVersion >= 0x04010005u ? NiZBufferProperty::TEST_GREATER
+                                                           : NiZBufferProperty::TEST_LESSEQUAL;
+            CHECK(static_cast<NiZBufferProperty*>(kResult.spFirst.Get())->GetTestFunction() == iExpected);
+        }
+
+        // 3.3.0.12: six entries with 4-byte presence flags and 2 extra bytes per map; entry 5
+        // is the first decal map (slot 6). A node after it checks that linking stayed in step.
+        const unsigned int uiV = 0x0303000C;
+        RecordBytes k;
+        k.Header(uiV, 2).Str("NiTexturingProperty").PlainNET().U16(0).I32(2).U32(6);
+        for (int i = 0; i < 6; ++i) {
+            const bool bPresent = i == 0 || i == 5;
+            k.U32(bPresent ? 1 : 0);
+            if (bPresent)
+                k.I32(-1).I32(3).I32(1).U32(0).U16(0).U16(0xFFB5).U16(0);
+        }
+        k.Str("NiNode").AVObject(uiV, 0, {0}).Links({}).Links({});
+        k.U32(1).I32(1);
+        const LoadResult kResult = LoadBytes(k.m_kBytes);
+        REQUIRE(kResult.bOk);
+        NiNode* pkNode = NiDynamicCast<NiNode>(kResult.spFirst.Get());
+        REQUIRE(pkNode);
+        NiTexturingProperty* pkTexturing =
+            static_cast<NiTexturingProperty*>(pkNode->FindPropertyByType(NiProperty::TEXTURING));
+        REQUIRE(pkTexturing);
+        CHECK(pkTexturing->GetMap(0) != nullptr);
+        CHECK(pkTexturing->GetMap(5) == nullptr);
+        REQUIRE(pkTexturing->GetMap(6) != nullptr);
+        CHECK(pkTexturing->GetMap(6)->m_sK == -75);
+        CHECK(pkTexturing->IsMultiTexture());
+        CHECK(pkTexturing->GetDecalCount() == 1);
+    }
+
+    TEST_CASE("a child link list with an empty slot keeps the slot and writes it back")
+    {
+        StartEngine();
+        const unsigned int uiV = 0x04020200;
+        RecordBytes k;
+        k.Header(uiV, 3);
+        k.Str("NiNode").AVObject(uiV, 0).Links({1, -1, 2}).Links({});
+        k.Str("NiNode").AVObject(uiV, 0).Links({}).Links({});
+        k.Str("NiNode").AVObject(uiV, 0).Links({}).Links({});
+        k.U32(1).I32(0);
+        const LoadResult kResult = LoadBytes(k.m_kBytes);
+        REQUIRE(kResult.bOk);
+        NiNode* pkRoot = NiDynamicCast<NiNode>(kResult.spFirst.Get());
+        REQUIRE(pkRoot);
+        CHECK(pkRoot->GetArrayCount() == 3);
+        CHECK(pkRoot->GetAt(1) == nullptr);
+        CHECK(pkRoot->GetAt(2)->GetParent() == pkRoot);
+
+        const LoadResult kAgain = LoadBytes(SaveToBytes(pkRoot));
+        REQUIRE(kAgain.bOk);
+        CHECK(pkRoot->EqualTo(kAgain.spFirst));
+    }
+
+    TEST_CASE("files on disk and the work folder")
+    {
+        StartEngine();
+        REQUIRE(WriteFile("scene_disk.nif", OneNodeFile(0x04020200)));
+        UseWorkFolderForResources();
+        NiStream kStream;
+        CHECK(kStream.LoadFile("scene_disk.nif"));
+        CHECK(kStream.GetObjectCount() == 1);
+        remove("scene_disk.nif");
+    }
+}

@@ -1,0 +1,5 @@
+#include "test_objects.h"
+
+NiImplementTypeRecord(TestNode, NiObjectNET);
+NiImplementTypeRecord(TestController, NiTimeController);
+NiImplementTypeRecord(TestLeaf, NiObject);

@@ -1,0 +1,323 @@
+// Winsock side of the test HTTP server.
+#include "http_peer.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <chrono>
+
+namespace
+{
+struct winsock_user
+{
+    winsock_user()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~winsock_user() { WSACleanup(); }
+};
+
+// 1 readable, 0 not yet, -1 error.
+int wait_readable(SOCKET s, int ms)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval tv;
+    tv.tv_sec = ms / 1000;
+    tv.tv_usec = (ms % 1000) * 1000;
+    int r = select(0, &set, nullptr, nullptr, &tv);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+bool send_all(SOCKET s, const std::string& aBytes, const std::atomic<bool>& aStop)
+{
+    size_t done = 0;
+    while (done < aBytes.size() && !aStop.load())
+    {
+        int chunk = static_cast<int>(aBytes.size() - done < (1u << 20) ? aBytes.size() - done : (1u << 20));
+        int sent = send(s, aBytes.data() + done, chunk, 0);
+        if (sent <= 0)
+            return false;
+        done += static_cast<size_t>(sent);
+    }
+    return done == aBytes.size();
+}
+
+void sleep_ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+}
+
+http_port_guard::http_port_guard(int aWaitMs)
+{
+    mFile = CreateFileA("Z:\\tmp\\kv-http-port-6019.lock", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (mFile == INVALID_HANDLE_VALUE)
+    {
+        mFile = nullptr;
+        return;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(aWaitMs);
+    for (;;)
+    {
+        OVERLAPPED at = {};
+        if (LockFileEx(mFile, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        {
+            mHeld = true;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        sleep_ms(100);
+    }
+}
+
+http_port_guard::~http_port_guard()
+{
+    if (mFile == nullptr)
+        return;
+    if (mHeld)
+    {
+        OVERLAPPED at = {};
+        UnlockFileEx(mFile, 0, 1, 0, &at);
+    }
+    CloseHandle(mFile);
+}
+
+http_reply http_reply::ok(const std::string& aBody, int aSplit, int aGapMs)
+{
+    std::string header = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: " +
+                         std::to_string(aBody.size()) + "\r\nConnection: close\r\n\r\n";
+    http_reply reply;
+    reply.gap_ms = aGapMs;
+    if (aSplit > 0 && static_cast<size_t>(aSplit) < header.size())
+    {
+        reply.pieces.push_back(header.substr(0, static_cast<size_t>(aSplit)));
+        reply.pieces.push_back(header.substr(static_cast<size_t>(aSplit)));
+    }
+    else
+        reply.pieces.push_back(header);
+    if (!aBody.empty())
+        reply.pieces.push_back(aBody);
+    return reply;
+}
+
+http_reply http_reply::status(int aStatus, const std::string& aFields, const std::string& aBody)
+{
+    std::string header = "HTTP/1.1 " + std::to_string(aStatus) + " Status\r\n" + aFields;
+    if (!aFields.empty() && aFields.compare(aFields.size() - 2, 2, "\r\n") != 0)
+        header += "\r\n";
+    header += "\r\n";
+    return raw(header + aBody);
+}
+
+http_reply http_reply::cut_short(const std::string& aBody, size_t aDeclared)
+{
+    return raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(aDeclared) + "\r\n\r\n" + aBody);
+}
+
+http_reply http_reply::raw(const std::string& aBytes)
+{
+    http_reply reply;
+    reply.pieces.push_back(aBytes);
+    return reply;
+}
+
+http_reply http_reply::close_only()
+{
+    return http_reply();
+}
+
+http_reply http_reply::stall()
+{
+    http_reply reply;
+    reply.close_after = false;
+    return reply;
+}
+
+http_peer::http_peer() {}
+
+http_peer::~http_peer()
+{
+    stop();
+}
+
+void http_peer::serve(const std::string& aPath, const http_reply& aReply)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mReplies[aPath] = aReply;
+}
+
+bool http_peer::start(int aPort, int aWaitMs)
+{
+    static winsock_user winsock;
+    if (mStarted)
+        return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(aWaitMs);
+    for (;;)
+    {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        if (s == INVALID_SOCKET)
+            return false;
+        BOOL exclusive = TRUE;
+        setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<u_short>(aPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(s, 16) == 0)
+        {
+            mListen = static_cast<unsigned long long>(s);
+            break;
+        }
+        closesocket(s);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        sleep_ms(200);
+    }
+    mStop.store(false);
+    mStarted = true;
+    mAcceptThread = std::thread(&http_peer::accept_loop, this);
+    return true;
+}
+
+void http_peer::stop()
+{
+    if (!mStarted)
+        return;
+    mStop.store(true);
+    if (mAcceptThread.joinable())
+        mAcceptThread.join();
+    closesocket(static_cast<SOCKET>(mListen));
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        threads.swap(mThreads);
+    }
+    for (std::thread& t : threads)
+        if (t.joinable())
+            t.join();
+    mStarted = false;
+}
+
+void http_peer::accept_loop()
+{
+    SOCKET listener = static_cast<SOCKET>(mListen);
+    while (!mStop.load())
+    {
+        if (wait_readable(listener, 20) != 1)
+            continue;
+        SOCKET s = accept(listener, nullptr, nullptr);
+        if (s == INVALID_SOCKET)
+            continue;
+        BOOL nodelay = TRUE;
+        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&nodelay), sizeof(nodelay));
+        std::lock_guard<std::mutex> guard(mLock);
+        mThreads.emplace_back(&http_peer::connection_loop, this, static_cast<unsigned long long>(s));
+    }
+}
+
+void http_peer::connection_loop(unsigned long long aSocket)
+{
+    SOCKET s = static_cast<SOCKET>(aSocket);
+    std::string request;
+    bool peerGone = false;
+    // One request: up to its blank line (64 KB at most).
+    while (!mStop.load() && request.size() < 65536 && request.find("\r\n\r\n") == std::string::npos &&
+           request.find("\n\n") == std::string::npos)
+    {
+        int ready = wait_readable(s, 20);
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;
+        char buffer[4096];
+        int got = recv(s, buffer, sizeof(buffer), 0);
+        if (got <= 0)
+        {
+            peerGone = true;
+            break;
+        }
+        request.append(buffer, static_cast<size_t>(got));
+    }
+    http_reply reply = http_reply::status(404, "Content-Length: 9", "not found");
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mRequests.push_back(request);
+        size_t start = request.find(' ');
+        size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+        if (end != std::string::npos)
+        {
+            auto found = mReplies.find(request.substr(start + 1, end - start - 1));
+            if (found != mReplies.end())
+                reply = found->second;
+        }
+    }
+    mChanged.notify_all();
+    if (!peerGone)
+    {
+        for (size_t i = 0; i < reply.pieces.size() && !mStop.load(); ++i)
+        {
+            if (i > 0 && reply.gap_ms > 0)
+                sleep_ms(reply.gap_ms);
+            if (!send_all(s, reply.pieces[i], mStop))
+                break;
+        }
+        if (!reply.close_after)
+        {
+            // Keep the connection until the client leaves or the server stops.
+            char buffer[256];
+            while (!mStop.load())
+            {
+                int ready = wait_readable(s, 20);
+                if (ready < 0 || (ready > 0 && recv(s, buffer, sizeof(buffer), 0) <= 0))
+                    break;
+            }
+        }
+        else
+        {
+            // A graceful close: the client reads every byte, then sees the end.
+            shutdown(s, SD_SEND);
+            char buffer[256];
+            for (int i = 0; i < 100 && !mStop.load(); ++i)
+            {
+                int ready = wait_readable(s, 20);
+                if (ready < 0 || (ready > 0 && recv(s, buffer, sizeof(buffer), 0) <= 0))
+                    break;
+            }
+        }
+    }
+    closesocket(s);
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        ++mFinished;
+    }
+    mChanged.notify_all();
+}
+
+std::vector<std::string> http_peer::requests()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mRequests;
+}
+
+bool http_peer::wait_requests(size_t aCount, int aTimeoutMs)
+{
+    std::unique_lock<std::mutex> guard(mLock);
+    return mChanged.wait_for(guard, std::chrono::milliseconds(aTimeoutMs), [&] { return mRequests.size() >= aCount; });
+}
+
+int http_peer::finished()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mFinished;
+}
+
+bool http_peer::wait_finished(int aCount, int aTimeoutMs)
+{
+    std::unique_lock<std::mutex> guard(mLock);
+    return mChanged.wait_for(guard, std::chrono::milliseconds(aTimeoutMs), [&] { return mFinished >= aCount; });
+}

@@ -1,0 +1,100 @@
+// scenetool: writes our scenes as scene files and lists the objects of any scene file.
+#include "SceneBuilder.h"
+#include "SceneDump.h"
+
+#include "NiEngineStartup.h"
+#include "NiFile.h"
+#include "NiNode.h"
+#include "NiStream.h"
+
+#include <direct.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void PrintHelp()
+{
+    printf("scenetool: writes our scenes as scene files (version 4.2.2.0) and lists scene files.\n"
+           "\n"
+           "  scenetool write <scene> <file.nif> [--plain]\n"
+           "      Builds the named scene in code (%s) and writes it; loose game files are\n"
+           "      scrambled, --plain writes the bytes as they are.\n"
+           "  scenetool [--pack <pack>] [--base <folder>] <file.nif> ...\n"
+           "      Loads each file as the game does (loose file under the base folder, default the\n"
+           "      current folder, else the pack entry) and prints every object's viewer lines,\n"
+           "      or the loader's error code and text.\n"
+           "  scenetool --help\n"
+           "\n"
+           "Exit code: 0 success, 1 a file failed to load or write, 2 wrong command line.\n",
+           SceneNames());
+}
+
+int Write(int iArgc, char** ppcArgv)
+{
+    if (iArgc < 4 || iArgc > 5 || (iArgc == 5 && strcmp(ppcArgv[4], "--plain") != 0)) {
+        PrintHelp();
+        return 2;
+    }
+    NiPointer<NiNode> spScene = BuildScene(ppcArgv[2]);
+    if (!spScene) {
+        fprintf(stderr, "unknown scene: %s\n", ppcArgv[2]);
+        return 2;
+    }
+    NiStream kStream;
+    kStream.InsertObject(spScene);
+    if (!kStream.SaveFile(ppcArgv[3], iArgc != 5)) {
+        fprintf(stderr, "cannot write %s\n", ppcArgv[3]);
+        return 1;
+    }
+    return 0;
+}
+
+int Dump(int iArgc, char** ppcArgv)
+{
+    const char* pcPack = nullptr;
+    char acBase[260] = "";
+    if (!_getcwd(acBase, sizeof(acBase)))
+        acBase[0] = '\0';
+    int iFirst = 1;
+    while (iFirst + 1 < iArgc && ppcArgv[iFirst][0] == '-' && ppcArgv[iFirst][1] == '-') {
+        if (strcmp(ppcArgv[iFirst], "--pack") == 0)
+            pcPack = ppcArgv[iFirst + 1];
+        else if (strcmp(ppcArgv[iFirst], "--base") == 0)
+            snprintf(acBase, sizeof(acBase), "%s", ppcArgv[iFirst + 1]);
+        else
+            break;
+        iFirst += 2;
+    }
+    if (iFirst >= iArgc) {
+        PrintHelp();
+        return 2;
+    }
+    // Opening the pack also sets the base folder, whether or not a pack is given.
+    if (!NiFile::OpenPack(pcPack ? pcPack : "", acBase, nullptr) && pcPack) {
+        fprintf(stderr, "cannot open pack %s\n", pcPack);
+        return 1;
+    }
+    int iResult = 0;
+    for (int i = iFirst; i < iArgc; ++i) {
+        if (!DumpScene(ppcArgv[i], stdout))
+            iResult = 1;
+    }
+    NiFile::ClosePack();
+    return iResult;
+}
+
+}  // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc < 2 || strcmp(ppcArgv[1], "--help") == 0 || strcmp(ppcArgv[1], "-h") == 0) {
+        PrintHelp();
+        return iArgc < 2 ? 2 : 0;
+    }
+    NiEngineStartup();
+    if (strcmp(ppcArgv[1], "write") == 0)
+        return Write(iArgc, ppcArgv);
+    return Dump(iArgc, ppcArgv);
+}
