@@ -195,6 +195,19 @@ TEST_SUITE("patchrunner")
         CHECK(damaged.Text("error_button") == "Ok");
         CHECK(ReadLog() == "(ERROR) Loading language file:\r\n -Second column must be named TOKEN\r\n");
 
+        // A file cut inside a record, or an empty one, is reported the same way.
+        for (const char* table : {"SECTION\tTOKEN\tNL\r\nscripter\terror_but", ""})
+        {
+            ResetCurrentFolder();
+            writeLanguageFile(table);
+            TPatchrunner cut(dir.Base());
+            cut.ReadLanguageId();
+            cut.LoadLanguageFile();
+            cut.RegisterDefaultTexts();
+            CHECK(cut.Text("error_button") == "Ok");
+            CHECK(ReadLog().find("(ERROR) Loading language file:\r\n -") == 0);
+        }
+
         std::filesystem::remove("Kickvale.lng");
         ResetCurrentFolder();
     }

@@ -48,6 +48,9 @@ TEST_SUITE("patchrunner")
         std::filesystem::create_directories("data");
         CHECK(WriteVersionNumber(3));
         CHECK(ReadVersionNumber() == 3);
+        // A file cut short holds no number.
+        std::filesystem::resize_file("data/version.dat", 2);
+        CHECK(ReadVersionNumber() == 1);
         std::filesystem::remove_all("data", error);
     }
 
