@@ -1,5 +1,6 @@
 #include "NiAVObject.h"
 
+#include "BoundingVolume.h"
 #include "NiDynamicEffectState.h"
 #include "NiNode.h"
 #include "NiPlane.h"
@@ -61,10 +62,14 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
         kIn.ReadUInt8(ucHasVolume);
         uiHasVolume = ucHasVolume;
     }
-    // No collision-volume kind is known to this engine, so a record that carries one cannot
-    // be read on (its length is unknown): the file is refused.
-    if (uiHasVolume != 0)
-        kIn.MarkFailed();
+    // A volume record is its 4-byte kind, then for kinds 0-5 the kind's own data. No volume
+    // kind is built into this program, so the length of that data is unknown and a record
+    // carrying one is refused; any other kind has no data and gives no volume.
+    if (uiHasVolume != 0) {
+        int iKind = -1;
+        if (kIn.ReadInt32(iKind) && iKind >= 0 && iKind < BoundingVolume::KIND_COUNT)
+            kIn.MarkFailed();
+    }
 
     if (uiVersion < NiStream::GetPackedVersion("4.1.0.11", g_uiVersion4111))
         usFlags = static_cast<unsigned short>(((usFlags & 0xFFF8) << 1) | (usFlags & 7));
@@ -323,9 +328,10 @@ bool NiAVObject::OwnControllersChangeTransform() const
     return false;
 }
 
-void NiAVObject::RunControllers(float fTime)
+void NiAVObject::RunControllers(float fTime, bool bPropertyControllers)
 {
-    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
+    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); bPropertyControllers && pkNode;
+         pkNode = pkNode->m_pkNext) {
         if (pkNode->m_spProperty->HasControllers())
             pkNode->m_spProperty->UpdateControllers(fTime);
     }
@@ -372,14 +378,7 @@ void NiAVObject::UpdateDownward(float fTime, bool bUpdateControllers)
 
 void NiAVObject::SelectiveUpdate(float fTime)
 {
-    if (m_usFlags & SELECTIVE_PROP_CONTROLLER) {
-        for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-            if (pkNode->m_spProperty->HasControllers())
-                pkNode->m_spProperty->UpdateControllers(fTime);
-        }
-    }
-    for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext())
-        pkController->AnimateTarget(fTime);
+    RunControllers(fTime, (m_usFlags & SELECTIVE_PROP_CONTROLLER) != 0);
     if (m_usFlags & SELECTIVE_XFORMS) {
         UpdateWorldTransform();
         UpdateWorldBound();

@@ -165,8 +165,9 @@ protected:
     // The property state that reaches this object from its parent chain.
     NiPointer<NiPropertyState> BuildParentPropertyState() const;
     NiPointer<NiDynamicEffectState> BuildParentEffectState() const;
-    // Property controllers, then own controllers (the controller part of an update).
-    void RunControllers(float fTime);
+    // Property controllers (unless bPropertyControllers is false), then own controllers: the
+    // controller part of an update.
+    void RunControllers(float fTime, bool bPropertyControllers = true);
     bool HasPropertyControllers() const;
     bool OwnControllersChangeTransform() const;
 

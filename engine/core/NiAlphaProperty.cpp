@@ -43,10 +43,8 @@ void NiAlphaProperty::WriteToStream(NiStream& kStream)
 
 bool NiAlphaProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
-        return false;
-    const NiAlphaProperty* pkOther = static_cast<const NiAlphaProperty*>(pkObject);
-    return (m_usFlags & 0x1FFF) == (pkOther->m_usFlags & 0x1FFF) && m_ucTestRef == pkOther->m_ucTestRef;
+    return EqualWithFlags(pkObject, 0x1FFF) &&
+           m_ucTestRef == static_cast<const NiAlphaProperty*>(pkObject)->m_ucTestRef;
 }
 
 void NiAlphaProperty::DescribeFields(NiTArray<char*>& kLines) const

@@ -24,19 +24,6 @@ public:
         ALPHA_SRCALPHASAT
     };
 
-    // Test functions of the alpha and depth tests.
-    enum TestFunction
-    {
-        TEST_ALWAYS = 0,
-        TEST_LESS,
-        TEST_EQUAL,
-        TEST_LESSEQUAL,
-        TEST_GREATER,
-        TEST_NOTEQUAL,
-        TEST_GREATEREQUAL,
-        TEST_NEVER
-    };
-
     NiAlphaProperty();
     static NiObject* CreateObject();
 

@@ -6,6 +6,29 @@
 
 #include <cmath>
 
+namespace {
+// The terms of the moving-sphere tests: relative velocity and centre offset of B seen from A.
+struct MovingPair
+{
+    NiPoint3 kDeltaV, kDeltaC;
+    float a, dd, R, rr, b;
+
+    MovingPair(const NiBound& kA, const NiPoint3& kVelA, const NiBound& kB, const NiPoint3& kVelB)
+        : kDeltaV(kVelB - kVelA), kDeltaC(kB.GetCenter() - kA.GetCenter())
+    {
+        a = kDeltaV.SqrLength();
+        dd = kDeltaC.SqrLength();
+        R = kA.GetRadius() + kB.GetRadius();
+        rr = R * R;
+        b = kDeltaV.Dot(kDeltaC);
+    }
+
+    bool Approaching() const { return a > 0.0f && b <= 0.0f; }
+    // The spheres are apart at the end of the step.
+    bool ApartAtEnd(float fTime) const { return rr < dd + fTime * (a * fTime + 2.0f * b); }
+};
+}  // namespace
+
 void NiBound::ComputeFromPoints(int iCount, const NiPoint3* pkPoints)
 {
     if (iCount <= 0 || !pkPoints)
@@ -80,39 +103,30 @@ int NiBound::WhichSide(const NiPlane& kPlane) const
 bool NiBound::TestIntersect(float fTime, const NiBound& kA, const NiPoint3& kVelA, const NiBound& kB,
                             const NiPoint3& kVelB)
 {
-    NiPoint3 kDeltaV = kVelB - kVelA;
-    float a = kDeltaV.SqrLength();
-    NiPoint3 kDeltaC = kB.m_kCenter - kA.m_kCenter;
-    float dd = kDeltaC.SqrLength();
-    float R = kA.m_fRadius + kB.m_fRadius;
-    float rr = R * R;
-    float b = kDeltaV.Dot(kDeltaC);
-    if (a > 0.0f && b <= 0.0f)
+    const MovingPair m(kA, kVelA, kB, kVelB);
+    if (m.Approaching())
     {
-        if (b >= -a * fTime)  // closest approach within the step
-            return a * rr >= a * dd - b * b;
-        return rr >= dd + fTime * (a * fTime + 2.0f * b);  // distance at the end of the step
+        if (m.b >= -m.a * fTime)  // closest approach within the step
+            return m.a * m.rr >= m.a * m.dd - m.b * m.b;
+        return !m.ApartAtEnd(fTime);
     }
-    return rr >= dd;
+    return m.rr >= m.dd;
 }
 
 bool NiBound::FindIntersect(float fTime, const NiBound& kA, const NiPoint3& kVelA, const NiBound& kB,
                             const NiPoint3& kVelB, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
                             NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
-    NiPoint3 kDeltaV = kVelB - kVelA;
-    float a = kDeltaV.SqrLength();
-    NiPoint3 kDeltaC = kB.m_kCenter - kA.m_kCenter;
-    float dd = kDeltaC.SqrLength();
-    float R = kA.m_fRadius + kB.m_fRadius;
-    float rr = R * R;
-    float b = kDeltaV.Dot(kDeltaC);
+    const MovingPair m(kA, kVelA, kB, kVelB);
+    const NiPoint3& kDeltaV = m.kDeltaV;
+    const NiPoint3& kDeltaC = m.kDeltaC;
+    const float a = m.a, b = m.b, dd = m.dd, rr = m.rr, R = m.R;
     NiPoint3 kNormal;
 
     bool bTouching;
-    if (a > 0.0f && b <= 0.0f)
+    if (m.Approaching())
     {
-        if (b < -a * fTime && rr < dd + fTime * (a * fTime + 2.0f * b))
+        if (b < -a * fTime && m.ApartAtEnd(fTime))
             return false;
         float fDisc = b * b - a * (dd - rr);
         if (fDisc < 0.0f)

@@ -23,9 +23,7 @@ NiObject* NiDitherProperty::CopyForClone()
 
 bool NiDitherProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
-        return false;
-    return static_cast<const NiDitherProperty*>(pkObject)->GetDither() == GetDither();
+    return EqualWithFlags(pkObject, 0x0001);
 }
 
 void NiDitherProperty::DescribeFields(NiTArray<char*>& kLines) const

@@ -43,11 +43,10 @@ void NiFogProperty::WriteToStream(NiStream& kStream)
 
 bool NiFogProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
+    if (!EqualWithFlags(pkObject, 0x001A))
         return false;
     const NiFogProperty* pkOther = static_cast<const NiFogProperty*>(pkObject);
-    return (m_usFlags & 0x001A) == (pkOther->m_usFlags & 0x001A) && m_fDepth == pkOther->m_fDepth &&
-           m_color == pkOther->m_color;
+    return m_fDepth == pkOther->m_fDepth && m_color == pkOther->m_color;
 }
 
 void NiFogProperty::DescribeFields(NiTArray<char*>& kLines) const

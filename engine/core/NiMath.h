@@ -1,4 +1,5 @@
-// Constants of the engine's maths and the square-root table of the fast unitize operation.
+// Constants of the engine's maths, the square-root table of the fast unitize operation and the
+// engine's trigonometry.
 #pragma once
 
 inline constexpr float kPi = 3.14159265358979f;  // 4 x arctangent of 1, as float
@@ -9,5 +10,10 @@ inline constexpr float kTwoPi = kPi + kPi;
 // 1 + i/128, entry 128 + i those of the square root of 2 x (1 + i/128). Built on first use.
 const unsigned int* NiSqrtTable();
 
-// Arc cosine clamped to [-1, 1]: kPi for w <= -1, 0 for w >= 1.
+// Sine and cosine that give the same bits on every processor (the match depends on it); within
+// a unit in the last place of the exact value.
+float NiSin(float fAngle);
+float NiCos(float fAngle);
+
+// Arc cosine clamped to [-1, 1]: kPi for w <= -1, 0 for w >= 1; the same bits everywhere.
 float NiACos(float fValue);

@@ -1,5 +1,6 @@
 #include "NiMatrix3.h"
 
+#include "NiMath.h"
 #include "NiStream.h"
 
 #include <cmath>
@@ -37,15 +38,15 @@ void NiMatrix3::MakeIdentity()
 
 void NiMatrix3::MakeZRotation(float fAngle)
 {
-    float fSin = std::sin(fAngle);
-    float fCos = std::cos(fAngle);
+    float fSin = NiSin(fAngle);
+    float fCos = NiCos(fAngle);
     *this = NiMatrix3(fCos, fSin, 0.0f, -fSin, fCos, 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void NiMatrix3::MakeRotation(float fAngle, float x, float y, float z)
 {
-    float co = std::cos(fAngle);
-    float si = std::sin(fAngle);
+    float co = NiCos(fAngle);
+    float si = NiSin(fAngle);
     float t = 1.0f - co;
     m_pEntry[0][0] = co + t * x * x;
     m_pEntry[0][1] = si * z + t * x * y;

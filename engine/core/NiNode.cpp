@@ -4,7 +4,6 @@
 #include "NiDynamicEffectState.h"
 #include "NiPropertyState.h"
 #include "NiStream.h"
-#include "NiTimeController.h"
 #include "NiViewerStrings.h"
 
 #include <vector>
@@ -452,14 +451,7 @@ void NiNode::UpdateDownward(float fTime, bool bUpdateControllers)
 
 void NiNode::SelectiveUpdate(float fTime)
 {
-    if (m_usFlags & SELECTIVE_PROP_CONTROLLER) {
-        for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-            if (pkNode->m_spProperty->HasControllers())
-                pkNode->m_spProperty->UpdateControllers(fTime);
-        }
-    }
-    for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext())
-        pkController->AnimateTarget(fTime);
+    RunControllers(fTime, (m_usFlags & SELECTIVE_PROP_CONTROLLER) != 0);
     if (m_usFlags & SELECTIVE_XFORMS)
         UpdateWorldTransform();
 
@@ -477,14 +469,7 @@ void NiNode::SelectiveUpdate(float fTime)
 
 void NiNode::SelectiveUpdateRigid(float fTime)
 {
-    if (m_usFlags & SELECTIVE_PROP_CONTROLLER) {
-        for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-            if (pkNode->m_spProperty->HasControllers())
-                pkNode->m_spProperty->UpdateControllers(fTime);
-        }
-    }
-    for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext())
-        pkController->AnimateTarget(fTime);
+    RunControllers(fTime, (m_usFlags & SELECTIVE_PROP_CONTROLLER) != 0);
     if (m_usFlags & SELECTIVE_XFORMS) {
         UpdateWorldTransform();
         m_kWorldBound.Transform(m_kModelBound, m_kWorld);

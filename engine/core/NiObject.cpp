@@ -101,3 +101,8 @@ void NiFreeLines(NiTArray<char*>& kLines)
         delete[] kLines.GetAt(i);
     kLines.RemoveAll();
 }
+
+bool xni_is_kind_of(const NiObject* pkObject, const NiTypeRecord* pkRecord)
+{
+    return pkObject && pkRecord && pkObject->GetTypeRecord()->IsKindOf(pkRecord);
+}

@@ -66,5 +66,9 @@ private:
 
 typedef NiPointer<NiObject> NiObjectPtr;
 
+// True when the object's type record, or one of its bases, is pkRecord (none answers false);
+// the kind test of the program's logging and helper code.
+bool xni_is_kind_of(const NiObject* pkObject, const NiTypeRecord* pkRecord);
+
 // Frees every line of a description and empties the array.
 void NiFreeLines(NiTArray<char*>& kLines);

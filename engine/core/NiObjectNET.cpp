@@ -23,6 +23,15 @@ char* CopyText(const char* pcText, const char* pcSuffix)
     pcCopy[uiLength + uiSuffix] = 0;
     return pcCopy;
 }
+// Two singly linked chains of the same length whose members are pairwise EqualTo in order.
+template <class T>
+bool ChainsEqual(const T* pkA, const T* pkB)
+{
+    for (; pkA && pkB; pkA = pkA->GetNext(), pkB = pkB->GetNext())
+        if (!pkA->EqualTo(pkB))
+            return false;
+    return !pkA && !pkB;
+}
 }  // namespace
 
 int NiObjectNET::GetCloneNameMode()
@@ -181,20 +190,8 @@ bool NiObjectNET::EqualTo(const NiObject* pkObject) const
     if (m_pName && strcmp(m_pName, pkOther->m_pName) != 0)
         return false;
 
-    const NiExtraData* pkA = m_spExtraData;
-    const NiExtraData* pkB = pkOther->m_spExtraData;
-    for (; pkA && pkB; pkA = pkA->GetNext(), pkB = pkB->GetNext())
-        if (!pkA->EqualTo(pkB))
-            return false;
-    if (pkA || pkB)
-        return false;
-
-    const NiTimeController* pkCA = m_spControllers;
-    const NiTimeController* pkCB = pkOther->m_spControllers;
-    for (; pkCA && pkCB; pkCA = pkCA->GetNext(), pkCB = pkCB->GetNext())
-        if (!pkCA->EqualTo(pkCB))
-            return false;
-    return !pkCA && !pkCB;
+    return ChainsEqual<NiExtraData>(m_spExtraData, pkOther->m_spExtraData) &&
+           ChainsEqual<NiTimeController>(m_spControllers, pkOther->m_spControllers);
 }
 
 void NiObjectNET::DescribeFields(NiTArray<char*>& kLines) const

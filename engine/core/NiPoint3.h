@@ -25,6 +25,12 @@ public:
         return NiPoint3(x * fInv, y * fInv, z * fInv);
     }
     NiPoint3 operator-() const { return NiPoint3(-x, -y, -z); }
+    // The same operations by name.
+    NiPoint3 Add(const NiPoint3& p) const { return *this + p; }
+    NiPoint3 Subtract(const NiPoint3& p) const { return *this - p; }
+    NiPoint3 Scale(float f) const { return *this * f; }
+    NiPoint3 DivideBy(float f) const { return *this / f; }
+    NiPoint3 Negate() const { return -*this; }
     NiPoint3& operator+=(const NiPoint3& p)
     {
         x += p.x;

@@ -54,3 +54,10 @@ void NiProperty::CopyMembers(NiProperty* pkCopy)
     NiObjectNET::CopyMembers(pkCopy);
     pkCopy->m_usFlags = m_usFlags;
 }
+
+bool NiProperty::EqualWithFlags(const NiObject* pkObject, unsigned short usMask) const
+{
+    if (!NiObjectNET::EqualTo(pkObject))
+        return false;
+    return ((m_usFlags ^ static_cast<const NiProperty*>(pkObject)->m_usFlags) & usMask) == 0;
+}

@@ -28,6 +28,19 @@ public:
         MAX_TYPES
     };
 
+    // Test functions of the alpha test and the depth test (the stencil test has its own order).
+    enum TestFunction
+    {
+        TEST_ALWAYS = 0,
+        TEST_LESS,
+        TEST_EQUAL,
+        TEST_LESSEQUAL,
+        TEST_GREATER,
+        TEST_NOTEQUAL,
+        TEST_GREATEREQUAL,
+        TEST_NEVER
+    };
+
     NiProperty();
 
     bool ReadFromStream(NiStream& kStream) override;
@@ -53,6 +66,8 @@ public:
 
 protected:
     void CopyMembers(NiProperty* pkCopy);
+    // The named-object comparison, then the flag bits of the mask.
+    bool EqualWithFlags(const NiObject* pkObject, unsigned short usMask) const;
     // Adds the class's title line after the property lines.
     void DescribeClass(NiTArray<char*>& kLines) const;
 

@@ -17,8 +17,8 @@ NiQuaternion NiQuaternion::operator*(const NiQuaternion& q) const
 void NiQuaternion::FromAngleAxis(float fAngle, const NiPoint3& kAxis)
 {
     float fHalf = fAngle * 0.5f;
-    float fSin = std::sin(fHalf);
-    m_fW = std::cos(fHalf);
+    float fSin = NiSin(fHalf);
+    m_fW = NiCos(fHalf);
     m_fX = fSin * kAxis.x;
     m_fY = fSin * kAxis.y;
     m_fZ = fSin * kAxis.z;
@@ -41,7 +41,7 @@ void NiQuaternion::ToAngleAxis(float& fAngle, NiPoint3& kAxis) const
 NiQuaternion NiQuaternion::Log() const
 {
     float fAngle = NiACos(m_fW);
-    float fSin = std::sin(fAngle);
+    float fSin = NiSin(fAngle);
     float k = std::fabs(fSin) < 0.001f ? 1.0f : fAngle / fSin;
     return NiQuaternion(0.0f, k * m_fX, k * m_fY, k * m_fZ);
 }
@@ -49,9 +49,9 @@ NiQuaternion NiQuaternion::Log() const
 NiQuaternion NiQuaternion::Exp() const
 {
     float fAngle = std::sqrt(m_fX * m_fX + m_fY * m_fY + m_fZ * m_fZ);
-    float fSin = std::sin(fAngle);
+    float fSin = NiSin(fAngle);
     float k = std::fabs(fSin) < 0.001f ? 1.0f : fSin / fAngle;
-    return NiQuaternion(std::cos(fAngle), k * m_fX, k * m_fY, k * m_fZ);
+    return NiQuaternion(NiCos(fAngle), k * m_fX, k * m_fY, k * m_fZ);
 }
 
 void NiQuaternion::FromRotation(const NiMatrix3& m)

@@ -23,9 +23,7 @@ NiObject* NiShadeProperty::CopyForClone()
 
 bool NiShadeProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
-        return false;
-    return static_cast<const NiShadeProperty*>(pkObject)->GetSmooth() == GetSmooth();
+    return EqualWithFlags(pkObject, 0x0001);
 }
 
 void NiShadeProperty::DescribeFields(NiTArray<char*>& kLines) const

@@ -23,9 +23,7 @@ NiObject* NiSpecularProperty::CopyForClone()
 
 bool NiSpecularProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
-        return false;
-    return static_cast<const NiSpecularProperty*>(pkObject)->GetSpecular() == GetSpecular();
+    return EqualWithFlags(pkObject, 0x0001);
 }
 
 void NiSpecularProperty::DescribeFields(NiTArray<char*>& kLines) const

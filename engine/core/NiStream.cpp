@@ -542,6 +542,25 @@ bool NiStream::SaveFile(const char* pcFileName, bool bScrambled)
     return bResult;
 }
 
+namespace {
+
+// Merges a candidate path: the drive and directory of the scene folder (none: no folder), the
+// sub-directory, then the name's file name and extension.
+void MergeCandidate(const NiPathSplit* pkFolder, const char* pcSubDir, const NiPathSplit& kName, char* pcOut)
+{
+    NiPathSplit kCandidate("");
+    if (pkFolder) {
+        strcpy(kCandidate.m_acDrive, pkFolder->m_acDrive);
+        strcpy(kCandidate.m_acDir, pkFolder->m_acDir);
+    }
+    strcpy(kCandidate.m_acSubDir, pcSubDir);
+    strcpy(kCandidate.m_acFName, kName.m_acFName);
+    strcpy(kCandidate.m_acExt, kName.m_acExt);
+    kCandidate.Merge(pcOut);
+}
+
+}  // namespace
+
 bool NiStream::ResolveFilePath(char* pcFileName)
 {
     if (!pcFileName || !*pcFileName)
@@ -549,11 +568,9 @@ bool NiStream::ResolveFilePath(char* pcFileName)
     const unsigned int uiMax = NiMaxPath();
     char acCandidate[260];
 
-    NiPathSplit kName(pcFileName);
+    const NiPathSplit kName(pcFileName);
     // The folder of the scene file itself.
-    NiPathSplit kNif(m_pcFileName ? m_pcFileName : "");
-    kNif.m_acFName[0] = '\0';
-    kNif.m_acExt[0] = '\0';
+    const NiPathSplit kNif(m_pcFileName ? m_pcFileName : "");
 
     auto Accept = [&](const char* pcPath) {
         strncpy(pcFileName, pcPath, uiMax - 1);
@@ -567,22 +584,13 @@ bool NiStream::ResolveFilePath(char* pcFileName)
         return Accept(acCandidate);
 
     // 2. Only its file name and extension.
-    NiPathSplit kBare("");
-    strcpy(kBare.m_acFName, kName.m_acFName);
-    strcpy(kBare.m_acExt, kName.m_acExt);
-    kBare.Merge(acCandidate);
+    MergeCandidate(nullptr, "", kName, acCandidate);
     if (acCandidate[0] && NiFileExists(acCandidate, 0) == 0)
         return Accept(acCandidate);
 
     // 3. The scene's folder with the name's own folder below it: under the resource base
     //    folder on disk, or as a pack entry.
-    NiPathSplit kBelow("");
-    strcpy(kBelow.m_acDrive, kNif.m_acDrive);
-    strcpy(kBelow.m_acDir, kNif.m_acDir);
-    strcpy(kBelow.m_acSubDir, kName.m_acDir);
-    strcpy(kBelow.m_acFName, kName.m_acFName);
-    strcpy(kBelow.m_acExt, kName.m_acExt);
-    kBelow.Merge(acCandidate);
+    MergeCandidate(&kNif, kName.m_acDir, kName, acCandidate);
     if (acCandidate[0]) {
         const QNVString& kBase = NiFile::GetBaseFolder();
         if (!kBase.IsEmpty()) {
@@ -596,12 +604,7 @@ bool NiStream::ResolveFilePath(char* pcFileName)
     }
 
     // 4. The scene's folder, then file name and extension.
-    NiPathSplit kBeside("");
-    strcpy(kBeside.m_acDrive, kNif.m_acDrive);
-    strcpy(kBeside.m_acDir, kNif.m_acDir);
-    strcpy(kBeside.m_acFName, kName.m_acFName);
-    strcpy(kBeside.m_acExt, kName.m_acExt);
-    kBeside.Merge(acCandidate);
+    MergeCandidate(&kNif, "", kName, acCandidate);
     if (acCandidate[0] && NiFileExists(acCandidate, 0) == 0)
         return Accept(acCandidate);
 

@@ -176,7 +176,8 @@ bool NiTexturingProperty::ReadFromStream(NiStream& kStream)
     DeleteMaps(uiCount);
     m_kMaps.SetCapacity(uiCount);
     // Older files have no bump entry: their sixth entry and later sit one slot further on,
-    // so link resolution walks one slot more, but only when there is such an entry.
+    // so link resolution walks one slot more (the empty bump slot), but only when there is
+    // such an entry; the empty slot's count is recorded once, before the sixth entry's.
     kStream.AddLinkCount(bNoBumpSlot && uiCount > BUMP_INDEX ? uiCount + 1 : uiCount);
 
     for (unsigned int i = 0; i < uiCount && !kIn.Failed(); ++i) {
@@ -190,7 +191,8 @@ bool NiTexturingProperty::ReadFromStream(NiStream& kStream)
             kIn.ReadUInt32(uiPresent);
         }
         if (bNoBumpSlot && i >= BUMP_INDEX) {
-            kStream.AddLinkCount(0);
+            if (i == BUMP_INDEX)
+                kStream.AddLinkCount(0);
             uiSlot = i + 1;
         }
         kStream.AddLinkCount(uiPresent ? 1 : 0);

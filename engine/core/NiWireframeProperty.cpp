@@ -23,9 +23,7 @@ NiObject* NiWireframeProperty::CopyForClone()
 
 bool NiWireframeProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
-        return false;
-    return static_cast<const NiWireframeProperty*>(pkObject)->GetWireframe() == GetWireframe();
+    return EqualWithFlags(pkObject, 0x0001);
 }
 
 void NiWireframeProperty::DescribeFields(NiTArray<char*>& kLines) const

@@ -47,10 +47,7 @@ void NiZBufferProperty::WriteToStream(NiStream& kStream)
 
 bool NiZBufferProperty::EqualTo(const NiObject* pkObject) const
 {
-    if (!NiObjectNET::EqualTo(pkObject))
-        return false;
-    const NiZBufferProperty* pkOther = static_cast<const NiZBufferProperty*>(pkObject);
-    return (m_usFlags & 3) == (pkOther->m_usFlags & 3) && m_eTest == pkOther->m_eTest;
+    return EqualWithFlags(pkObject, 0x0003) && m_eTest == static_cast<const NiZBufferProperty*>(pkObject)->m_eTest;
 }
 
 void NiZBufferProperty::DescribeFields(NiTArray<char*>& kLines) const

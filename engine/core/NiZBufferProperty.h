@@ -8,19 +8,6 @@ class NiZBufferProperty : public NiProperty
     NiDeclareTypeRecord
 
 public:
-    // Same order as the alpha test's functions.
-    enum TestFunction
-    {
-        TEST_ALWAYS = 0,
-        TEST_LESS,
-        TEST_EQUAL,
-        TEST_LESSEQUAL,
-        TEST_GREATER,
-        TEST_NOTEQUAL,
-        TEST_GREATEREQUAL,
-        TEST_NEVER
-    };
-
     NiZBufferProperty();
     static NiObject* CreateObject();
 
@@ -35,6 +22,7 @@ public:
     void SetZBufferTest(bool bOn) { SetFlagsBit(bOn, 0x0001); }
     bool GetZBufferWrite() const { return GetFlagsBit(0x0002); }
     void SetZBufferWrite(bool bOn) { SetFlagsBit(bOn, 0x0002); }
+    // One of NiProperty::TestFunction.
     int GetTestFunction() const { return m_eTest; }
     void SetTestFunction(int eTest) { m_eTest = eTest; }
 

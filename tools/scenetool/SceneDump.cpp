@@ -1,9 +1,8 @@
 #include "SceneDump.h"
 
 #include "NiAVObject.h"
-#include "NiExtraData.h"
 #include "NiNode.h"
-#include "NiObjectNET.h"
+#include "NiDynamicEffect.h"
 #include "NiStream.h"
 
 #include <set>
@@ -22,28 +21,24 @@ void PrintObject(const NiObject* pkObject, FILE* pkOut)
     fprintf(pkOut, "\n");
 }
 
-// Every object of a scene graph, each once: the object, its properties, its extra data and
-// effects, then its children.
+// Every object of a scene graph, each once: the object (its lines include its extra data),
+// its properties, its children, then the effects of a node that are nobody's child.
 void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOut)
 {
     if (!pkObject || !kSeen.insert(pkObject).second)
         return;
     PrintObject(pkObject, pkOut);
-    const NiObjectNET* pkNamed = NiDynamicCast<const NiObjectNET>(pkObject);
-    if (!pkNamed)
-        return;
     const NiAVObject* pkAV = NiDynamicCast<const NiAVObject>(pkObject);
     if (pkAV) {
         for (const NiPropertyList::Node* pkNode = pkAV->GetPropertyList().GetHead(); pkNode; pkNode = pkNode->m_pkNext)
             Walk(pkNode->m_spProperty, kSeen, pkOut);
     }
-    for (const NiObject* pkExtra = pkNamed->GetExtraData(); pkExtra;
-         pkExtra = static_cast<const NiExtraData*>(pkExtra)->GetNext())
-        Walk(pkExtra, kSeen, pkOut);
     const NiNode* pkNode = NiDynamicCast<const NiNode>(pkObject);
     if (pkNode) {
         for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
             Walk(pkNode->GetAt(i), kSeen, pkOut);
+        for (const NiNode::EffectNode* pkEffect = pkNode->GetEffectList(); pkEffect; pkEffect = pkEffect->m_pkNext)
+            Walk(pkEffect->m_pkEffect, kSeen, pkOut);
     }
 }
 

@@ -10,7 +10,9 @@
 #include "NiTransform.h"
 #include "QNVMemoryStream.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -58,6 +60,48 @@ TEST_CASE("maths constants")
     CHECK(kIdentityMatrix * NiPoint3(1, 2, 3) == NiPoint3(1, 2, 3));
     CHECK(kZeroMatrix == NiMatrix3());
     CHECK(kIdentityQuaternion == NiQuaternion(1, 0, 0, 0));
+}
+
+TEST_CASE("trigonometry: within a unit in the last place, exact at the fixed points")
+{
+    // Distance in representable floats between two values of the same sign.
+    auto Ulps = [](float a, float b) {
+        int32_t ia, ib;
+        memcpy(&ia, &a, 4);
+        memcpy(&ib, &b, 4);
+        if ((ia < 0) != (ib < 0))
+            return (ia & 0x7FFFFFFF) + (ib & 0x7FFFFFFF);  // across zero
+        return ia > ib ? ia - ib : ib - ia;
+    };
+    int iWorstSin = 0, iWorstCos = 0, iWorstACos = 0;
+    // Angles far beyond a turn, both signs, and the quadrant edges near multiples of pi / 2.
+    for (int i = -200000; i <= 200000; ++i)
+    {
+        float fAngle = i * 0.00137f;
+        double dAngle = fAngle;
+        iWorstSin = std::max(iWorstSin, Ulps(NiSin(fAngle), static_cast<float>(std::sin(dAngle))));
+        iWorstCos = std::max(iWorstCos, Ulps(NiCos(fAngle), static_cast<float>(std::cos(dAngle))));
+    }
+    for (int i = -100000; i <= 100000; ++i)
+    {
+        float fValue = i * 1e-5f;
+        iWorstACos = std::max(iWorstACos, Ulps(NiACos(fValue), static_cast<float>(std::acos(double(fValue)))));
+    }
+    CHECK(iWorstSin <= 1);
+    CHECK(iWorstCos <= 1);
+    CHECK(iWorstACos <= 1);
+    CHECK(Ulps(NiSin(1e7f), static_cast<float>(std::sin(1e7))) <= 2);
+
+    CHECK(NiSin(0.0f) == 0.0f);
+    CHECK(NiCos(0.0f) == 1.0f);
+    CHECK(NiSin(-0.5f) == -NiSin(0.5f));
+    CHECK(NiCos(-2.5f) == NiCos(2.5f));
+    CHECK(NiACos(1.0f) == 0.0f);
+    CHECK(NiACos(1.5f) == 0.0f);
+    CHECK(NiACos(-1.0f) == kPi);
+    CHECK(NiACos(-7.0f) == kPi);
+    CHECK(NiACos(0.0f) == kHalfPi);
+    CHECK(std::isnan(NiSin(INFINITY)));
 }
 
 TEST_CASE("vectors: normalising, cross product and the fast unitize")

@@ -8,11 +8,13 @@
 #include "NiStream.h"
 #include "NiTexturingProperty.h"
 #include "NiZBufferProperty.h"
+#include "QNVMemoryStream.h"
 #include "QNVPackWriter.h"
 #include "QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <direct.h>
 
@@ -216,6 +218,41 @@ TEST_SUITE("scene files")
         CHECK(NiRefObject::GetTotalObjectCount() == iLiveBefore);
     }
 
+    TEST_CASE("older flag words convert as they are read, before any fix-up")
+    {
+        StartEngine();
+        struct Case
+        {
+            unsigned int uiVersion;
+            unsigned int uiStored;
+            unsigned int uiRead;
+        };
+        const Case akCases[] = {
+            {0x0303000B, 0x000B, 0x0173},  // both conversions
+            {0x0401000A, 0x000B, 0x0173},
+            {0x0401000A, 0x0010, 0x0070 | 0x0200},  // old bit 4 -> 5 -> 9
+            {0x0401000B, 0x0001, 0x0071},  // the second conversion only
+            {0x0401000B, 0x0013, 0x0173},
+            {0x0401000C, 0x0084, 0x0084},  // as stored
+        };
+        for (const Case& kCase : akCases) {
+            CAPTURE(kCase.uiVersion);
+            CAPTURE(kCase.uiStored);
+            RecordBytes k;
+            k.AVObject(kCase.uiVersion, kCase.uiStored).Links({}).Links({});
+            QNVMemoryStream kBytes;
+            REQUIRE(kBytes.Write(k.m_kBytes.data(), static_cast<int>(k.m_kBytes.size())));
+            REQUIRE(kBytes.Seek(0));
+            NiStream kStream;
+            kStream.SetInput(&kBytes);
+            kStream.SetFileVersion(kCase.uiVersion);
+            NiNodePtr spNode = new NiNode;
+            CHECK(spNode->ReadFromStream(kStream));
+            CHECK(spNode->GetFlags() == kCase.uiRead);
+            kStream.SetInput(nullptr);
+        }
+    }
+
     TEST_CASE("hand-made older files: flag conversion, list order and the scene fix-up")
     {
         StartEngine();
@@ -296,32 +333,88 @@ TEST_SUITE("scene files")
             CHECK(static_cast<NiZBufferProperty*>(kResult.spFirst.Get())->GetTestFunction() == iExpected);
         }
 
-        // 3.3.0.12: six entries with 4-byte presence flags and 2 extra bytes per map; entry 5
-        // is the first decal map (slot 6). A node after it checks that linking stayed in step.
+        // 3.3.0.12: 4-byte presence flags, 2 extra bytes per map, no bump entry: the sixth
+        // entry and later sit one slot further on. A node after the property (with the
+        // property and a child) checks that linking stayed in step.
+        struct Case
+        {
+            unsigned int uiEntries;
+            std::vector<unsigned int> kPresent;  // entry indices
+            std::vector<unsigned int> kSlots;    // where they land
+            unsigned int uiDecals;
+        };
+        const Case akCases[] = {
+            {3, {0}, {0}, 0},
+            {6, {0, 5}, {0, 6}, 1},
+            {7, {0, 5, 6}, {0, 6, 7}, 2},
+        };
         const unsigned int uiV = 0x0303000C;
-        RecordBytes k;
-        k.Header(uiV, 2).Str("NiTexturingProperty").PlainNET().U16(0).I32(2).U32(6);
-        for (int i = 0; i < 6; ++i) {
-            const bool bPresent = i == 0 || i == 5;
-            k.U32(bPresent ? 1 : 0);
-            if (bPresent)
-                k.I32(-1).I32(3).I32(1).U32(0).U16(0).U16(0xFFB5).U16(0);
+        for (const Case& kCase : akCases) {
+            CAPTURE(kCase.uiEntries);
+            RecordBytes k;
+            k.Header(uiV, 3).Str("NiTexturingProperty").PlainNET().U16(0).I32(2).U32(kCase.uiEntries);
+            for (unsigned int i = 0; i < kCase.uiEntries; ++i) {
+                const bool bPresent =
+                    std::find(kCase.kPresent.begin(), kCase.kPresent.end(), i) != kCase.kPresent.end();
+                k.U32(bPresent ? 1 : 0);
+                if (bPresent)
+                    k.I32(-1).I32(3).I32(1).U32(i).U16(0).U16(0xFFB5).U16(0);
+            }
+            k.Str("NiNode").AVObject(uiV, 0, {0}).Links({2}).Links({});
+            k.Str("NiNode").AVObject(uiV, 0).Links({}).Links({});
+            k.U32(1).I32(1);
+            const LoadResult kResult = LoadBytes(k.m_kBytes);
+            REQUIRE(kResult.bOk);
+            NiNode* pkNode = NiDynamicCast<NiNode>(kResult.spFirst.Get());
+            REQUIRE(pkNode);
+            CHECK(pkNode->GetArrayCount() == 1);
+            CHECK(NiIsKindOf<NiNode>(pkNode->GetAt(0)));
+            NiTexturingProperty* pkTexturing =
+                static_cast<NiTexturingProperty*>(pkNode->FindPropertyByType(NiProperty::TEXTURING));
+            REQUIRE(pkTexturing);
+            CHECK(pkTexturing->GetMap(5) == nullptr);
+            for (size_t j = 0; j < kCase.kSlots.size(); ++j) {
+                const NiTexturingProperty::Map* pkMap = pkTexturing->GetMap(kCase.kSlots[j]);
+                REQUIRE(pkMap != nullptr);
+                CHECK(pkMap->m_uiTexCoord == kCase.kPresent[j]);
+                CHECK(pkMap->m_sK == -75);
+            }
+            CHECK(pkTexturing->IsMultiTexture() == (kCase.kSlots.size() > 1));
+            CHECK(pkTexturing->GetDecalCount() == kCase.uiDecals);
         }
-        k.Str("NiNode").AVObject(uiV, 0, {0}).Links({}).Links({});
-        k.U32(1).I32(1);
-        const LoadResult kResult = LoadBytes(k.m_kBytes);
-        REQUIRE(kResult.bOk);
-        NiNode* pkNode = NiDynamicCast<NiNode>(kResult.spFirst.Get());
-        REQUIRE(pkNode);
-        NiTexturingProperty* pkTexturing =
-            static_cast<NiTexturingProperty*>(pkNode->FindPropertyByType(NiProperty::TEXTURING));
-        REQUIRE(pkTexturing);
-        CHECK(pkTexturing->GetMap(0) != nullptr);
-        CHECK(pkTexturing->GetMap(5) == nullptr);
-        REQUIRE(pkTexturing->GetMap(6) != nullptr);
-        CHECK(pkTexturing->GetMap(6)->m_sK == -75);
-        CHECK(pkTexturing->IsMultiTexture());
-        CHECK(pkTexturing->GetDecalCount() == 1);
+    }
+
+    TEST_CASE("a collision volume of a kind outside 0-5 gives no volume and reading goes on")
+    {
+        StartEngine();
+        // The has-volume field is 4 bytes before 4.1.0.0 and 1 byte from then on.
+        for (unsigned int uiVersion : {0x04000002u, 0x04020200u}) {
+            CAPTURE(uiVersion);
+            for (int iKind : {7, -1, 0, 5}) {
+                CAPTURE(iKind);
+                RecordBytes k;
+                k.Header(uiVersion, 2).Str("NiNode").AVObject(uiVersion, 0);
+                if (uiVersion < 0x04010000u)
+                    k.m_kBytes[k.m_kBytes.size() - 4] = 1;
+                else
+                    k.m_kBytes.back() = 1;
+                k.I32(iKind).Links({1}).Links({});
+                k.Str("NiNode").AVObject(uiVersion, 0).Links({}).Links({});
+                k.U32(1).I32(0);
+                const LoadResult kResult = LoadBytes(k.m_kBytes);
+                const bool bKnownKind = iKind >= 0 && iKind <= 5;
+                // Kinds 0-5 carry data nobody here can measure: the file is refused.
+                CHECK(kResult.bOk == !bKnownKind);
+                if (bKnownKind) {
+                    CHECK(kResult.iCode == 5);
+                    CHECK(kResult.kText == "damaged NIF record NiNode");
+                    continue;
+                }
+                NiNode* pkRoot = NiDynamicCast<NiNode>(kResult.spFirst.Get());
+                REQUIRE(pkRoot);
+                CHECK(NiIsKindOf<NiNode>(pkRoot->GetAt(0)));
+            }
+        }
     }
 
     TEST_CASE("a child link list with an empty slot keeps the slot and writes it back")
@@ -345,6 +438,49 @@ TEST_SUITE("scene files")
         const LoadResult kAgain = LoadBytes(SaveToBytes(pkRoot));
         REQUIRE(kAgain.bOk);
         CHECK(pkRoot->EqualTo(kAgain.spFirst));
+    }
+
+    TEST_CASE("external files named in a record are searched beside and below the scene file")
+    {
+        StartEngine();
+        QNVPackWriter kPack;
+        const char acImage[] = "image";
+        REQUIRE(kPack.AddData("scene\\tex\\a.tga", acImage, 5));
+        REQUIRE(kPack.Write("resolve_test.pack", true));
+        NiFile::ClosePack();
+        REQUIRE(NiFile::OpenPack("resolve_test.pack", "", nullptr));
+        REQUIRE(WriteFile("b.tga", {1}));
+        _mkdir("resolve_scene");
+        REQUIRE(WriteFile("resolve_scene\\c.tga", {1}));
+
+        struct Case
+        {
+            const char* pcScene;
+            const char* pcName;
+            bool bFound;
+            const char* pcResult;
+        };
+        const Case akCases[] = {
+            {"scene\\x.nif", "tex\\a.tga", true, "scene\\tex\\a.tga"},      // below the scene, in the pack
+            {"scene\\x.nif", "b.tga", true, "b.tga"},                          // as given
+            {"scene\\x.nif", "art\\b.tga", true, "b.tga"},                     // file name only
+            {"resolve_scene\\x.nif", "art\\c.tga", true, "resolve_scene\\c.tga"},  // beside the scene
+            {"scene\\x.nif", "art\\none.tga", false, "art\\none.tga"},
+        };
+        for (const Case& kCase : akCases) {
+            CAPTURE(kCase.pcName);
+            NiStream kStream;
+            CHECK_FALSE(kStream.LoadFile(kCase.pcScene));  // only names the scene file
+            char acName[260];
+            strcpy(acName, kCase.pcName);
+            CHECK(kStream.ResolveFilePath(acName) == kCase.bFound);
+            CHECK(std::string(acName) == kCase.pcResult);
+        }
+        NiFile::ClosePack();
+        remove("resolve_test.pack");
+        remove("b.tga");
+        remove("resolve_scene\\c.tga");
+        _rmdir("resolve_scene");
     }
 
     TEST_CASE("files on disk and the work folder")

@@ -99,6 +99,13 @@ TEST_CASE("type records: kind-of along the base chain")
     CHECK(NiDynamicCast<NiObjectNET>(pkNode) == spNode.Get());
     CHECK(NiDynamicCast<NiObjectNET>(pkLeaf) == nullptr);
     CHECK_FALSE(NiIsKindOf<NiObject>(static_cast<NiObject*>(nullptr)));
+    // The logging helper's form takes the record itself.
+    CHECK(xni_is_kind_of(pkNode, &NiObjectNET::ms_kTypeRecord));
+    CHECK(xni_is_kind_of(pkNode, &NiObject::ms_kTypeRecord));
+    CHECK_FALSE(xni_is_kind_of(pkLeaf, &NiObjectNET::ms_kTypeRecord));
+    CHECK_FALSE(xni_is_kind_of(pkNode, &TestLeaf::ms_kTypeRecord));
+    CHECK_FALSE(xni_is_kind_of(nullptr, &NiObject::ms_kTypeRecord));
+    CHECK_FALSE(xni_is_kind_of(pkNode, nullptr));
     // Every chain ends at the root record, which has no base.
     CHECK(NiObject::ms_kTypeRecord.GetBase() == nullptr);
     CHECK(NiObjectNET::ms_kTypeRecord.GetBase() == &NiObject::ms_kTypeRecord);
