@@ -69,7 +69,10 @@ void TFormMain::FormDestroy()
 
 void TFormMain::FormShow()
 {
+    // The page area keeps to the bottom edge: in the compact window it lies over the
+    // information panel.
     SetClientHeight(mSettings.show_info ? kInfoHeight : kCompactHeight);
+    PanelPages->BringToFront();
     LoadLanguageFile();
     RegisterLauncherDefaultTexts(mTexts);
     // The update area opens, and with it the update check, before the texts below.

@@ -37,11 +37,10 @@ public:
     DesktopKind Desktop() const { return mDesktop; }
     bool LargeDesktop() const { return mDesktop == DesktopKind::Large; }
 
-    // Runs the creation steps again (the settings file and the desktop may have changed).
-    void SetupFromSettings();
-
 private:
     void FormCreate();
+    // The stored choice, the desktop, and the full-screen box from both.
+    void SetupFromSettings();
     void ReadFullScreenSetting();
     void DetectLargeDesktop();
     void SetupFullScreenBox();

@@ -152,9 +152,33 @@ TEST_SUITE("launcher")
         CHECK(mode.width > 0);
         CHECK(mode.height > 0);
         CHECK(mode.bits_per_pixel >= 16);
-        // With KV_EXPECT_DESKTOP=WxH (set by run_display_sizes.sh) the size must match.
-        if (const char* expected = std::getenv("KV_EXPECT_DESKTOP"))
-            CHECK(std::to_string(mode.width) + "x" + std::to_string(mode.height) == expected);
+        const char* expected = std::getenv("KV_EXPECT_DESKTOP");
+        if (!expected)
+            return;
+        // Run by run_display_sizes.sh on virtual screens of several sizes: the size
+        // must match, and the start page sets up its box from the real desktop.
+        std::string size = expected;
+        CHECK(std::to_string(mode.width) + "x" + std::to_string(mode.height) == size);
+        struct Box
+        {
+            const char* size;
+            bool checked, enabled;
+        };
+        const Box boxes[] = {{"1280x1024", false, true}, {"1024x768", true, true}, {"800x600", true, false},
+                             {"1280x720", true, false}};
+        LauncherTestFolder folder("start_real_desktop");
+        LauncherSession session;
+        FormMain->ShowStartPage();
+        bool known = false;
+        for (const Box& b : boxes)
+        {
+            if (size != b.size)
+                continue;
+            known = true;
+            CHECK(FormStart->ChckBxScherm->Checked() == b.checked);
+            CHECK(FormStart->ChckBxScherm->Enabled() == b.enabled);
+        }
+        CHECK(known);
     }
 
     TEST_CASE("start page: each quality button writes its settings and starts the game")

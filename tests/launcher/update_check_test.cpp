@@ -272,6 +272,9 @@ TEST_SUITE("launcher")
         REQUIRE(PumpUntil(CheckEnded, 15000));
         CHECK_FALSE(FormMain->ShowInfo());
         CHECK(FormMain->ClientHeight() == TFormMain::kCompactHeight);
+        // The page area moved up over the information panel, and lies on top of it.
+        CHECK(FormMain->PanelPages->Top() == TFormMain::kCompactHeight - 160);
+        CHECK(GetTopWindow(FormMain->Handle()) == FormMain->PanelPages->Handle());
         CHECK(FormMain->Caption() == "Kickvale NL");
         CHECK(FormStart->BtnHigh->Caption() == "Hoog");
         CHECK(FormStart->BtnLow->Caption() == "Low");

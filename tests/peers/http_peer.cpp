@@ -36,7 +36,7 @@ bool send_all(SOCKET s, const std::string& aBytes, const std::atomic<bool>& aSto
     size_t done = 0;
     while (done < aBytes.size() && !aStop.load())
     {
-        int chunk = static_cast<int>(aBytes.size() - done < (1u << 20) ? aBytes.size() - done : (1u << 20));
+        int chunk = static_cast<int>(aBytes.size() - done < (1u << 22) ? aBytes.size() - done : (1u << 22));
         int sent = send(s, aBytes.data() + done, chunk, 0);
         if (sent <= 0)
             return false;
