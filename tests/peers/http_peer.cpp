@@ -1,6 +1,8 @@
 // Winsock side of the test HTTP server.
 #include "http_peer.h"
 
+#include "peer_socket.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -8,29 +10,6 @@
 
 namespace
 {
-struct winsock_user
-{
-    winsock_user()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~winsock_user() { WSACleanup(); }
-};
-
-// 1 readable, 0 not yet, -1 error.
-int wait_readable(SOCKET s, int ms)
-{
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(s, &set);
-    timeval tv;
-    tv.tv_sec = ms / 1000;
-    tv.tv_usec = (ms % 1000) * 1000;
-    int r = select(0, &set, nullptr, nullptr, &tv);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
 bool send_all(SOCKET s, const std::string& aBytes, const std::atomic<bool>& aStop)
 {
     size_t done = 0;
@@ -153,27 +132,18 @@ void http_peer::serve(const std::string& aPath, const http_reply& aReply)
 
 bool http_peer::start(int aPort, int aWaitMs)
 {
-    static winsock_user winsock;
+    peer_winsock_start();
     if (mStarted)
         return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(aWaitMs);
     for (;;)
     {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        if (s == INVALID_SOCKET)
-            return false;
-        BOOL exclusive = TRUE;
-        setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<u_short>(aPort));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(s, 16) == 0)
+        SOCKET s = peer_listen_loopback(aPort, 16);
+        if (s != INVALID_SOCKET)
         {
             mListen = static_cast<unsigned long long>(s);
             break;
         }
-        closesocket(s);
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         sleep_ms(200);
@@ -208,13 +178,12 @@ void http_peer::accept_loop()
     SOCKET listener = static_cast<SOCKET>(mListen);
     while (!mStop.load())
     {
-        if (wait_readable(listener, 20) != 1)
+        if (peer_wait_readable(listener, 20) != 1)
             continue;
         SOCKET s = accept(listener, nullptr, nullptr);
         if (s == INVALID_SOCKET)
             continue;
-        BOOL nodelay = TRUE;
-        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&nodelay), sizeof(nodelay));
+        peer_set_nodelay(s);
         std::lock_guard<std::mutex> guard(mLock);
         mThreads.emplace_back(&http_peer::connection_loop, this, static_cast<unsigned long long>(s));
     }
@@ -229,7 +198,7 @@ void http_peer::connection_loop(unsigned long long aSocket)
     while (!mStop.load() && request.size() < 65536 && request.find("\r\n\r\n") == std::string::npos &&
            request.find("\n\n") == std::string::npos)
     {
-        int ready = wait_readable(s, 20);
+        int ready = peer_wait_readable(s, 20);
         if (ready < 0)
             break;
         if (ready == 0)
@@ -272,7 +241,7 @@ void http_peer::connection_loop(unsigned long long aSocket)
             char buffer[256];
             while (!mStop.load())
             {
-                int ready = wait_readable(s, 20);
+                int ready = peer_wait_readable(s, 20);
                 if (ready < 0 || (ready > 0 && recv(s, buffer, sizeof(buffer), 0) <= 0))
                     break;
             }
@@ -284,7 +253,7 @@ void http_peer::connection_loop(unsigned long long aSocket)
             char buffer[256];
             for (int i = 0; i < 100 && !mStop.load(); ++i)
             {
-                int ready = wait_readable(s, 20);
+                int ready = peer_wait_readable(s, 20);
                 if (ready < 0 || (ready > 0 && recv(s, buffer, sizeof(buffer), 0) <= 0))
                     break;
             }

@@ -2,6 +2,7 @@
 #include "peer_server.h"
 
 #include "network_frame.h"
+#include "peer_socket.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -16,29 +17,6 @@ unsigned int now_ms()
 {
     using namespace std::chrono;
     return static_cast<unsigned int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-struct winsock_user
-{
-    winsock_user()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~winsock_user() { WSACleanup(); }
-};
-
-// Waits up to ms for the socket to become readable; 1 readable, 0 not yet, -1 error.
-int wait_readable(SOCKET s, int ms)
-{
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(s, &set);
-    timeval tv;
-    tv.tv_sec = ms / 1000;
-    tv.tv_usec = (ms % 1000) * 1000;
-    int r = select(0, &set, nullptr, nullptr, &tv);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 }
 
@@ -62,23 +40,12 @@ peer_server::~peer_server()
 
 bool peer_server::start(int aPort, int aLifetimeMs)
 {
-    static winsock_user winsock; // kept for the whole test program
+    peer_winsock_start();
     if (mStarted)
         return false;
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKET s = peer_listen_loopback(aPort, mScript.listen_backlog());
     if (s == INVALID_SOCKET)
         return false;
-    BOOL exclusive = TRUE;
-    setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(aPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(s, mScript.listen_backlog()) != 0)
-    {
-        closesocket(s);
-        return false;
-    }
     mListen = static_cast<unsigned long long>(s);
     mPort = aPort;
     mDeadline = now_ms() + static_cast<unsigned int>(aLifetimeMs);
@@ -136,7 +103,7 @@ void peer_server::accept_loop()
             std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
             continue;
         }
-        if (wait_readable(listener, poll_ms) <= 0)
+        if (peer_wait_readable(listener, poll_ms) <= 0)
             continue;
         SOCKET s = accept(listener, nullptr, nullptr);
         if (s == INVALID_SOCKET)
@@ -144,8 +111,7 @@ void peer_server::accept_loop()
         int rcvbuf = mScript.receive_buffer_size();
         if (rcvbuf > 0)
             setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&rcvbuf), sizeof(rcvbuf));
-        BOOL nodelay = TRUE;
-        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&nodelay), sizeof(nodelay));
+        peer_set_nodelay(s);
         auto c = std::make_shared<connection>();
         c->socket = s;
         {
@@ -167,7 +133,7 @@ void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
     char chunk[16384];
     while (c.open.load() && !mStop.load() && !expired())
     {
-        int ready = wait_readable(c.socket, poll_ms);
+        int ready = peer_wait_readable(c.socket, poll_ms);
         if (ready == 0)
             continue;
         int got = ready < 0 ? -1 : recv(c.socket, chunk, sizeof(chunk), 0);
