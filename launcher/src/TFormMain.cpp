@@ -74,7 +74,7 @@ void TFormMain::FormShow()
     SetClientHeight(mSettings.show_info ? kInfoHeight : kCompactHeight);
     PanelPages->BringToFront();
     LoadLanguageFile();
-    RegisterLauncherDefaultTexts(mTexts);
+    RegisterDefaultTexts();
     // The update area opens, and with it the update check, before the texts below.
     SetMainPage(kUpdateArea);
     MemoFirewall->SetText(Text("info_firewall").c_str());
@@ -86,6 +86,11 @@ void TFormMain::FormShow()
 void TFormMain::LoadLanguageFile()
 {
     mTexts.LoadLanguageFile(kUpdateLanguageFile, mSettings.language_id);
+}
+
+void TFormMain::RegisterDefaultTexts()
+{
+    RegisterLauncherDefaultTexts(mTexts);
 }
 
 QNVString TFormMain::Text(const char* aToken) const
@@ -101,14 +106,7 @@ void TFormMain::RegisterPage(int aPage, TLauncherPage* aHandler)
 
 void TFormMain::SetMainPage(int aPage)
 {
-    if (aPage != kStartPage && aPage != kUpdateArea)
-        return;
-    int previous = mPage;
-    mPage = aPage;
-    if (mPages[aPage])
-        mPages[aPage]->FormShow();
-    if (previous != kNoPage && previous != aPage && mPages[previous])
-        mPages[previous]->FormHide();
+    SwitchLauncherPage(mPages, mPage, aPage);
 }
 
 void TFormMain::ShowStartPage()

@@ -62,6 +62,8 @@ private:
     void FormDestroy();
     void ReadUpdateSettings();
     void LoadLanguageFile();
+    // The built-in English texts behind the language file.
+    void RegisterDefaultTexts();
 
     LauncherSettings mSettings;
     UpdateTexts mTexts;

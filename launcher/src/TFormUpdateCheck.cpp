@@ -56,7 +56,9 @@ void TFormUpdateCheck::FormCreate()
 
 QNVString TFormUpdateCheck::RequestText(int aVersion, const QNVString& aRegion)
 {
-    return QNVString::Format("version=%d;lng=%s;", aVersion, aRegion.c_str());
+    // Joined, not formatted: the region comes from the settings file and may be long;
+    // a text that does not fit one message is refused by the sending (504), never cut.
+    return "version=" + QNVString::FromInt(aVersion) + ";lng=" + aRegion + ";";
 }
 
 void TFormUpdateCheck::FormShow()

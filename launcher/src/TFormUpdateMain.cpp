@@ -53,16 +53,7 @@ void TFormUpdateMain::RegisterPage(int aPage, TLauncherPage* aHandler)
 
 void TFormUpdateMain::SetUpdatePage(int aPage)
 {
-    if (aPage < kCheckPage || aPage > kScriptPage)
-        return;
-    // The page is recorded first: a show handler may switch on at once (a check that
-    // cannot start reports its error from inside its show handler).
-    int previous = mPage;
-    mPage = aPage;
-    if (mPages[aPage])
-        mPages[aPage]->FormShow();
-    if (previous != kNoPage && previous != aPage && mPages[previous])
-        mPages[previous]->FormHide();
+    SwitchLauncherPage(mPages, mPage, aPage);
 }
 
 void TFormUpdateMain::SetHeader(const QNVString& aText)

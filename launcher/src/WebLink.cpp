@@ -1,8 +1,6 @@
 #include "WebLink.h"
 
-#include <windows.h>
-
-#include <shellapi.h>
+#include "UpdateProgram.h"
 
 namespace
 {
@@ -40,8 +38,7 @@ bool OpenWebLink(const QNVString& aText)
         return false;
     if (Opener())
         return Opener()(aText);
-    HINSTANCE result = ShellExecuteA(nullptr, "open", aText.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    return UpdateOpenWebLink(aText);
 }
 
 void SetWebLinkOpener(std::function<bool(const QNVString&)> aOpener)

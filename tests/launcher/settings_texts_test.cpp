@@ -131,6 +131,30 @@ TEST_SUITE("launcher")
         CHECK(first.find("Mode     : 2\nSize     : 77\n\n") != std::string::npos);
         CHECK(first.size() >= 15);
         CHECK(first.substr(first.size() - 15) == "the message\n\n\n\n");
+        // The whole report, line for line; only the date ("dd-mm-yyyy") varies.
+        size_t open = first.find("( ");
+        REQUIRE(open != std::string::npos);
+        std::string date = first.substr(open + 2, 10);
+        CHECK(date.size() == 10);
+        for (size_t i = 0; i < date.size(); ++i)
+            CHECK((i == 2 || i == 5 ? date[i] == '-' : (date[i] >= '0' && date[i] <= '9')));
+        CHECK(first ==
+              "-------------------------------------------------------------------------------\n"
+              "- UPDATE FAILURE ( " + date + " ) -----------------------------------------------\n"
+              "-------------------------------------------------------------------------------\n\n"
+              "Error(s) : 501/10061\n\n"
+              "Version  : 2.2\n"
+              "Adress   : 127.0.0.1\n"
+              "Port(s)  : 6001/6019\n"
+              "Message  : 1001\n\n"
+              "- UPDATE INFORMATION ----------------------------------------------------------\n\n"
+              "Version  : 4\n"
+              "Found    : 2\n\n"
+              "- SCRIPT INFORMATION ----------------------------------------------------------\n\n"
+              "Mode     : 2\n"
+              "Size     : 77\n\n"
+              "- ERROR MESSAGE ---------------------------------------------------------------\n\n"
+              "the message\n\n\n\n");
 
         UpdateInfo record;
         record.version = 5;
@@ -141,7 +165,9 @@ TEST_SUITE("launcher")
         WriteFailureReport(506, 404, info, "second");
         std::string both = folder.ReadText("update_errors.txt");
         CHECK(both.rfind(first, 0) == 0); // appended
-        CHECK(both.find("File     : 127.0.0.1/u5.zip\nID       : 5\nType     : 1\nSize     : 300\n\n") !=
-              std::string::npos);
+        CHECK(both.find("Found    : 2\n\n"
+                        "- FILE INFORMATION ------------------------------------------------------------\n\n"
+                        "File     : 127.0.0.1/u5.zip\nID       : 5\nType     : 1\nSize     : 300\n\n"
+                        "- SCRIPT INFORMATION") != std::string::npos);
     }
 }

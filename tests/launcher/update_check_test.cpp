@@ -12,6 +12,7 @@
 
 #include "QNVXORFileStream.h"
 
+#include "http_peer.h"
 #include "peer_server.h"
 
 #include <memory>
@@ -97,6 +98,9 @@ TEST_SUITE("launcher")
 
     TEST_CASE("update check: installable updates open the install page and block closing")
     {
+        // The install page starts downloading from 127.0.0.1:6019 at once.
+        http_port_guard port;
+        REQUIRE(port.held());
         LauncherTestFolder folder("check_install");
         peer_script script = Replying("error=0;list=6|1|127.0.0.1/b.zip|10,5|1|127.0.0.1/a.zip|20;");
         CheckRun run(folder, &script);
@@ -155,6 +159,7 @@ TEST_SUITE("launcher")
             const char* reply;     // null: nothing listens; "": no answer; "close": the server closes
             int code;
             const char* text;      // the start of the shown message
+            std::string language = ""; // lines added to [LANGUAGE]
         };
         const Case cases[] = {
             {"refused", nullptr, 501, "Unable to connect to the update server ( 10061 )."},
@@ -163,6 +168,9 @@ TEST_SUITE("launcher")
             {"error not a number", "error=abc;list=;", 600, "An unexpected error has occurred ( -1 )."},
             {"no error key", "list=1|1|a|1;", 600, "An unexpected error has occurred ( -1 )."},
             {"server code", "error=-7;", -7, "An error occurred with the update server ( -7 )."},
+            // A region too long for one message: the request is refused whole, not cut.
+            {"request too long", "error=0;list=;", 504, "Unable to send data to the update server.",
+             "Region=" + std::string(40000, 'R') + "\r\n"},
         };
         LauncherTestFolder folder("check_errors");
         TFormUpdateCheck::SetReplyTimeout(700);
@@ -175,7 +183,7 @@ TEST_SUITE("launcher")
                 script.on(1001, {peer_step::close()});
             else if (c.reply && *c.reply)
                 script.on(1001, {peer_step::frame(1001, c.reply)});
-            CheckRun run(folder, c.reply ? &script : nullptr);
+            CheckRun run(folder, c.reply ? &script : nullptr, c.language);
             REQUIRE(run.ended);
             CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
             CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);

@@ -12,6 +12,8 @@
 #include "http_peer.h"
 #include "peer_server.h"
 
+#include "QNVRegistryKey.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -55,6 +57,25 @@ TEST_SUITE("launcher update road")
             return count;
         }
 
+        const char* const kInstallKey = "Software\\Veltrum\\Kickvale\\Install";
+
+        // The installed version as the registry holds it (-100 when absent).
+        int RegistryVersion()
+        {
+            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, false);
+            int value = key ? key->ReadInt("version", -100) : -100;
+            QNVRegistryKey::Close(key);
+            return value;
+        }
+
+        void SetRegistryVersion(int aValue)
+        {
+            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, true);
+            REQUIRE(key);
+            key->WriteInt("version", aValue);
+            QNVRegistryKey::Close(key);
+        }
+
         std::string Archive(const std::vector<TestZipEntry>& aEntries)
         {
             std::string bytes = MakeTestZip(aEntries);
@@ -73,6 +94,7 @@ TEST_SUITE("launcher update road")
         http.serve("/road/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", TestBytes(100000))}), 11));
         REQUIRE(http.start());
         InstallRun run("road_two");
+        SetRegistryVersion(0);
         REQUIRE(run.Run("2|1|127.0.0.1/road/a.zip|10,3|1|http://127.0.0.1/road/b.zip|10"));
         CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
         CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kSuccessView);
@@ -80,9 +102,35 @@ TEST_SUITE("launcher update road")
         CHECK(run.folder.Read("data/a.txt") == "first");
         CHECK(run.folder.Read("b.txt") == TestBytes(100000));
         CHECK(ReadVersionNumber() == 3);
+        CHECK(RegistryVersion() == 3);
         CHECK(FormUpdateMain->Version() == 3);
         CHECK(FormMain->CanClose());
         CHECK(CountRequests(http, "/road/") == 2);
+    }
+
+    TEST_CASE("a version number that cannot be written: 511, and no further update is fetched")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        http_peer http;
+        http.serve("/version/a.zip", http_reply::ok(Archive({TestZipEntry::File("a.txt", "first")})));
+        http.serve("/version/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", "second")})));
+        REQUIRE(http.start());
+        InstallRun run("road_version");
+        // A folder where the version file belongs: it can be neither read nor written.
+        std::filesystem::create_directories(run.folder.Path("data/version.dat"));
+        REQUIRE(run.Run("2|1|127.0.0.1/version/a.zip|1,3|1|127.0.0.1/version/b.zip|1"));
+        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
+        CHECK(FormUpdateResult->Code() == 511);
+        CHECK(FormUpdateResult->Detail() == -1);
+        CHECK(std::string(FormUpdateResult->Message().c_str()).rfind("Unable to update the version number.", 0) == 0);
+        CHECK(FormUpdateMain->Version() == 1);
+        CHECK(FormMain->CanClose());
+        // The first archive stays unpacked; the second is never asked for.
+        CHECK(run.folder.Read("a.txt") == "first");
+        PumpUntil([] { return false; }, 300);
+        CHECK(CountRequests(http, "/version/") == 1);
+        CHECK_FALSE(run.folder.Exists("b.txt"));
     }
 
     TEST_CASE("an archive with a script text stops at the script page")

@@ -9,6 +9,7 @@
 #include "peer_server.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,7 +98,9 @@ int main(int argc, char** argv)
         {
             if (archive.first <= asked)
                 continue;
-            const long long kilobytes = (std::filesystem::file_size(archive.second) + 1023) / 1024;
+            std::error_code error;
+            const std::uintmax_t bytes = std::filesystem::file_size(archive.second, error);
+            const long long kilobytes = error ? 0 : static_cast<long long>((bytes + 1023) / 1024);
             list << (list.tellp() > 0 ? "," : "") << archive.first << "|1|127.0.0.1/update" << archive.first
                  << ".zip|" << kilobytes;
         }

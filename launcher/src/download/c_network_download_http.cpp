@@ -52,8 +52,8 @@ bool c_network_download_http::start(const QNVString& aUrl, QNVStream* aTarget)
         std::lock_guard<std::mutex> guard(mLock);
         if (mConnected || mRunning)
             return false;
-        mPath = HttpEscapePath(HttpUrlPath(aUrl));
-        mHost = HttpUrlHost(aUrl);
+        mPath = HttpEscapePath(url_path(aUrl));
+        mHost = url_host(aUrl);
         mTarget = aTarget;
         mStatus = 0;
         mHeaderDone = false;
@@ -127,9 +127,7 @@ int c_network_download_http::on_received(char* aData, int aLength)
         QNVString header(aData, headerLength);
         header.MakeLower();
         mSeparator = separator;
-        mStatus = HttpHeaderStatus(header);
-        mContentLength = HttpHeaderInt(header, "content-length", mSeparator, 0);
-        mTotal = mContentLength;
+        parse_header(header);
         mHeaderDone = true;
         consumed = headerLength;
         if (mStatus == 200 && mContentLength > 0 && mTarget != nullptr)
@@ -150,6 +148,28 @@ int c_network_download_http::on_received(char* aData, int aLength)
         consumed += stored;
     }
     return consumed;
+}
+
+QNVString c_network_download_http::url_host(const QNVString& aUrl)
+{
+    return HttpUrlHost(aUrl);
+}
+
+QNVString c_network_download_http::url_path(const QNVString& aUrl)
+{
+    return HttpUrlPath(aUrl);
+}
+
+void c_network_download_http::parse_header(const QNVString& aHeader)
+{
+    mStatus = HttpHeaderStatus(aHeader);
+    mContentLength = header_int(aHeader, "content-length", 0);
+    mTotal = mContentLength;
+}
+
+int c_network_download_http::header_int(const QNVString& aHeader, const char* aName, int aDefault) const
+{
+    return HttpHeaderInt(aHeader, aName, mSeparator, aDefault);
 }
 
 int c_network_download_http::store_body(const char* aData, int aLength)

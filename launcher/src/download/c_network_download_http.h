@@ -58,7 +58,15 @@ public:
     // For tests and the benchmark: the request text last sent.
     QNVString request_text();
 
+    // The host and the path of an archive's address (HttpUrlHost, HttpUrlPath).
+    static QNVString url_host(const QNVString& aUrl);
+    static QNVString url_path(const QNVString& aUrl);
+
 private:
+    // Reads status and content length from the lower-cased response header.
+    void parse_header(const QNVString& aHeader);
+    // A number field of that header, aDefault when absent or not a number.
+    int header_int(const QNVString& aHeader, const char* aName, int aDefault) const;
     void queue_event(int aType, const void* aBody, int aLength);
     void queue_ints(int aType, int aFirst, int aSecond);
     void end_connection(bool aByThisSide, int aError);

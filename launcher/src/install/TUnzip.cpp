@@ -68,12 +68,6 @@ int ReadInfo(TUnzip* aZip, int aIndex, TUnzipEntryInfo& aInfo)
     return unzip_ok;
 }
 
-bool IsFolderEntry(const TUnzipEntryInfo& aInfo)
-{
-    char last = aInfo.name.LastChar();
-    return (aInfo.attributes & unzip_attribute_folder) != 0 || last == '/' || last == '\\';
-}
-
 // Opens the entry's data for reading; the entry stays current until CloseEntry.
 int OpenEntry(TUnzip* aZip, int aIndex, TUnzipEntryInfo& aInfo)
 {
@@ -123,6 +117,12 @@ void SetTimes(HANDLE aFile, const TUnzipTime& aTime)
     if (SystemTimeToFileTime(&system, &local) && LocalFileTimeToFileTime(&local, &utc))
         SetFileTime(aFile, &utc, &utc, &utc);
 }
+}
+
+bool UnzipIsFolderEntry(const TUnzipEntryInfo& aInfo)
+{
+    char last = aInfo.name.LastChar();
+    return (aInfo.attributes & unzip_attribute_folder) != 0 || last == '/' || last == '\\';
 }
 
 bool UnzipCreateFolders(const QNVString& aFolder)
@@ -218,7 +218,7 @@ int UnzipExtractToFile(TUnzip* aHandle, int aIndex, const QNVString& aName)
     QNVString target = aHandle->base + aName;
     if (!IsSafeArchiveEntryName(aName) || !IsPathInsideFolder(target, aHandle->base))
         return unzip_name_refused;
-    if (IsFolderEntry(info))
+    if (UnzipIsFolderEntry(info))
         return UnzipCreateFolders(target) ? unzip_ok : unzip_create_failed;
 
     QNVString path = WindowsPath(target);

@@ -59,5 +59,9 @@ int UnzipExtractToFile(TUnzip* aHandle, int aIndex, const QNVString& aName);
 int UnzipExtractToMemory(TUnzip* aHandle, int aIndex, void* aBuffer, int aLength);
 int UnzipClose(TUnzip* aHandle);
 
+// A folder entry: the folder attribute, or a name ending in a separator (some tools
+// store folders without the attribute).
+bool UnzipIsFolderEntry(const TUnzipEntryInfo& aInfo);
+
 // Creates aFolder and every missing folder above it; true when it exists afterwards.
 bool UnzipCreateFolders(const QNVString& aFolder);

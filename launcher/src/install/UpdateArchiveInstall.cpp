@@ -8,12 +8,6 @@ const char* const kUpdateScriptFileName = "Kickvale.wsf";
 
 namespace
 {
-bool IsFolderEntry(const TUnzipEntryInfo& aInfo)
-{
-    char last = aInfo.name.LastChar();
-    return (aInfo.attributes & unzip_attribute_folder) != 0 || last == '/' || last == '\\';
-}
-
 // The whole archive before the first write: readable entries, names that stay inside
 // the base folder, no encryption, declared sizes within the limits.
 int CheckArchive(TUnzip* aHandle, const QNVString& aBase, int aCount)
@@ -61,7 +55,7 @@ int InstallUpdateArchive(TUnzip* aHandle, const QNVString& aBase, int aVersion, 
         code = UnzipEntryInfo(aHandle, i, info);
         if (code != unzip_ok)
             return code;
-        if (IsFolderEntry(info))
+        if (UnzipIsFolderEntry(info))
         {
             if (!UnzipCreateFolders(base + info.name))
                 return unzip_create_failed;
