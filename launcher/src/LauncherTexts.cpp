@@ -2,7 +2,6 @@
 
 #include "UpdateTexts.h"
 
-const char* const kLauncherSection = "updater";
 const char* const kLauncherVersion = "2.2";
 
 namespace
@@ -44,8 +43,6 @@ namespace
         {"error_zip_main", "An error occurred during installation ( %d )."},
         {"error_zip_nofile", "Unable to write/read data to drive %s . Make sure you have write permissions."},
         {"error_script", "Unable to perform the needed maintenace (script) ( %d )."},
-        {"error_setversion", "Unable to update the version number. Make sure you have write permissions on "
-                             "drive %s."},
         {"header_error", "Updates - failed!"},
         {"header_succes", "Updates - succeeded!"},
         {"header_weblink", "Updates - via website!"},
@@ -72,7 +69,6 @@ namespace
                         "close this program and start an other one. Do not shutdown your computer in the "
                         "mean time!"},
         {"script_wait", "Automaticaly performing in %d seconds."},
-        {"help_weblink", ""},
         // The start page's report of a game client that did not start.
         {"error_startgame", "Unable to start the game ( %s, error %d )."},
     };
@@ -82,4 +78,5 @@ void RegisterLauncherDefaultTexts(UpdateTexts& aTexts)
 {
     for (const DefaultText& text : kDefaults)
         aTexts.SetDefaultText(kLauncherSection, text.token, text.text);
+    RegisterSharedUpdaterTexts(aTexts);
 }

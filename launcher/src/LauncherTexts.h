@@ -3,9 +3,9 @@
 // still leaves every text of the launcher filled.
 #pragma once
 
-class UpdateTexts;
+#include "UpdateTexts.h"
 
-extern const char* const kLauncherSection;  // "updater"
+constexpr const char* kLauncherSection = kUpdaterSection;
 // The launcher's own version, shown in the banner and in failure reports.
 extern const char* const kLauncherVersion;  // "2.2"
 

@@ -50,3 +50,10 @@ bool UpdateTexts::LoadLanguageFile(const QNVString& aFile, const QNVString& aLan
     mUseTable = mLanguages.SelectLanguage(aLanguage);
     return mUseTable;
 }
+
+void RegisterSharedUpdaterTexts(UpdateTexts& aTexts)
+{
+    aTexts.SetDefaultText(kUpdaterSection, "help_weblink", "");
+    aTexts.SetDefaultText(kUpdaterSection, "error_setversion",
+                          "Unable to update the version number. Make sure you have write permissions on drive %s.");
+}

@@ -29,3 +29,9 @@ private:
 };
 
 extern const char* const kUpdateLanguageFile;  // "Kickvale.lng"
+// The section of the launcher's texts.
+constexpr const char* kUpdaterSection = "updater";
+
+// The defaults of the "updater" texts that the update runner shows too (the help link
+// and the version error), registered by both programs.
+void RegisterSharedUpdaterTexts(UpdateTexts& aTexts);

@@ -3,7 +3,6 @@
 #include "UpdateTexts.h"
 
 const char* const kRunnerSection = "scripter";
-const char* const kUpdaterSection = "updater";
 
 namespace
 {
@@ -39,9 +38,6 @@ namespace
         {"scripter", "progress_header", "Maintenace - performing!"},
         {"scripter", "progress_total", "Total progress"},
         {"scripter", "progress_current", "Performing maintenace on:"},
-        {"updater", "help_weblink", ""},
-        {"updater", "error_setversion",
-         "Unable to update the version number. Make sure you have write permissions on drive %s."},
     };
 }
 
@@ -49,4 +45,5 @@ void RegisterRunnerDefaultTexts(UpdateTexts& aTexts)
 {
     for (const DefaultText& text : kDefaults)
         aTexts.SetDefaultText(text.section, text.token, text.text);
+    RegisterSharedUpdaterTexts(aTexts);
 }
