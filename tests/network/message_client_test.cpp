@@ -47,6 +47,18 @@ struct running_server
     }
     peer_server server;
 };
+
+// A server that accepts nobody and whose backlog is full, so the handshake of a client's
+// connect waits until the server accepts again.
+struct stalled_server : running_server
+{
+    stalled_server() : running_server(peer_script().backlog(0).hold_accept())
+    {
+        for (c_network_connection& f : fillers)
+            f.connect("127.0.0.1", server.port(), false);
+    }
+    c_network_connection fillers[2];
+};
 }
 
 TEST_SUITE("network")
@@ -258,14 +270,7 @@ TEST_SUITE("network")
 
     TEST_CASE("disconnect during a connection attempt leaves the attempt running")
     {
-        // The server does not accept and its backlog is full, so the handshake of the
-        // client's connect waits until the server accepts again.
-        peer_script script;
-        script.backlog(0).hold_accept();
-        running_server s(script);
-        c_network_connection fillers[2];
-        for (c_network_connection& f : fillers)
-            f.connect("127.0.0.1", s.server.port(), false);
+        stalled_server s;
 
         client_t client;
         client.init(8192);
@@ -325,12 +330,7 @@ TEST_SUITE("network")
 
     TEST_CASE("release during a connection attempt ends it without a word")
     {
-        peer_script script;
-        script.backlog(0).hold_accept();
-        running_server s(script);
-        c_network_connection fillers[2];
-        for (c_network_connection& f : fillers)
-            f.connect("127.0.0.1", s.server.port(), false);
+        stalled_server s;
         client_t client;
         client.init(8192);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
