@@ -1,11 +1,15 @@
-# Helpers shared by the target folders.
+# Helpers shared by the target folders. Every target includes from the repository root
+# ("foundation/text/QNVString.h"), so one include form holds everywhere.
 
 # kv_library(<name> <folder> [DEPS ...]): a static library of every .cpp below <folder>.
 function(kv_library name folder)
     cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+    if(NOT sources)
+        message(FATAL_ERROR "kv_library(${name}): no sources below ${folder}")
+    endif()
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${folder})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(KV_DEPS)
         target_link_libraries(${name} PUBLIC ${KV_DEPS})
     endif()
@@ -20,7 +24,7 @@ function(kv_program name output folder)
     else()
         add_executable(${name} ${sources})
     endif()
-    target_include_directories(${name} PRIVATE ${folder})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${KV_DEPS})
     get_filename_component(base ${output} NAME_WE)
     get_filename_component(ext ${output} EXT)

@@ -1,6 +1,6 @@
-#include "c_network_connection.h"
+#include "network/c_network_connection.h"
 
-#include "network_clock.h"
+#include "network/network_clock.h"
 
 #include <chrono>
 #include <cstring>

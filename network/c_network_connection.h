@@ -1,10 +1,10 @@
 #pragma once
 
-#include "QNVSocket.h"
-#include "QNVString.h"
-#include "c_network_iconnection.h"
-#include "network_debug_base.h"
-#include "network_frame.h"
+#include "foundation/platform/QNVSocket.h"
+#include "foundation/text/QNVString.h"
+#include "network/c_network_iconnection.h"
+#include "network/network_debug_base.h"
+#include "network/network_frame.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "c_network_message.h"
+#include "network/c_network_message.h"
 
-#include "network_frame.h"
-#include "network_scramble.h"
+#include "network/network_frame.h"
+#include "network/network_scramble.h"
 
 #include <cstdlib>
 #include <cstring>

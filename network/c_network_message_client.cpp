@@ -1,7 +1,7 @@
-#include "c_network_message_client.h"
+#include "network/c_network_message_client.h"
 
-#include "QNVClock.h"
-#include "network_clock.h"
+#include "foundation/platform/QNVClock.h"
+#include "network/network_clock.h"
 
 #include <cstring>
 #include <vector>

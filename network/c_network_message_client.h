@@ -1,14 +1,14 @@
 #pragma once
 
-#include "QNVString.h"
-#include "TQNVStorage.h"
-#include "c_network_connection.h"
-#include "c_network_iconnection.h"
-#include "c_network_message.h"
-#include "c_network_message_list.h"
-#include "c_network_message_pool.h"
-#include "network_debug_base.h"
-#include "network_frame.h"
+#include "foundation/text/QNVString.h"
+#include "foundation/containers/TQNVStorage.h"
+#include "network/c_network_connection.h"
+#include "network/c_network_iconnection.h"
+#include "network/c_network_message.h"
+#include "network/c_network_message_list.h"
+#include "network/c_network_message_pool.h"
+#include "network/network_debug_base.h"
+#include "network/network_frame.h"
 
 #include <atomic>
 #include <mutex>

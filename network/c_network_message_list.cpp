@@ -1,6 +1,6 @@
-#include "c_network_message_list.h"
+#include "network/c_network_message_list.h"
 
-#include "c_network_message_pool.h"
+#include "network/c_network_message_pool.h"
 
 c_network_message_list::c_network_message_list() : mPool(nullptr) {}
 

@@ -1,6 +1,6 @@
-#include "c_network_message_pool.h"
+#include "network/c_network_message_pool.h"
 
-#include "network_clock.h"
+#include "network/network_clock.h"
 
 #include <cstdint>
 #include <new>

@@ -1,4 +1,4 @@
-#include "network_clock.h"
+#include "network/network_clock.h"
 
 #include <chrono>
 

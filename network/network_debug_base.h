@@ -19,7 +19,7 @@ private:
 
 #else
 
-#include "c_xni_debug.h"
+#include "foundation/log/c_xni_debug.h"
 
 class network_debug_base : public c_xni_debug
 {

@@ -1,4 +1,4 @@
-#include "network_server_text.h"
+#include "network/network_server_text.h"
 
 #include <cstring>
 

@@ -12,6 +12,6 @@ export KV_UNATTENDED=1
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     wineserver -p
     wine wineboot >/dev/null 2>&1 </dev/null
-    cd "$BUILD_DIR" && ctest --output-on-failure "$@"; rc=$?
+    cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@"; rc=$?
     wineserver -k
     exit $rc' ctest-run "$@"

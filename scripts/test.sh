@@ -1,7 +1,15 @@
 #!/bin/sh
 # From a fresh Debian 12 machine: install what is missing, build everything, run all tests.
+# Fails when the run left the work tree changed (a test wrote into the repository).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
-exec "$here/scripts/ctest.sh" "$@"
+status=0
+"$here/scripts/ctest.sh" "$@" || status=$?
+if [ -d "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
+    echo "The test run changed the work tree:" >&2
+    git -C "$here" status --porcelain >&2
+    status=1
+fi
+exit $status

@@ -1,12 +1,20 @@
 // Entry of every test program. Tests run unattended: fatal message boxes must go to the
-// log, never wait for a click, so the switch is set before any test starts.
+// log, never wait for a click, so the switch is set before any test starts. Every run
+// works in a fresh folder under the temporary folder, removed at the end, so a test
+// program started from anywhere leaves nothing behind.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
+
+#include "tests/TestWorkFolder.h"
+
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
     _putenv("KV_UNATTENDED=1");
+    TestWorkFolder work;
+    if (!work.Enter())
+        return 2;
     doctest::Context context;
     context.applyCommandLine(argc, argv);
     return context.run();

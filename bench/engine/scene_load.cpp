@@ -1,14 +1,14 @@
 // Loads a generated 5,000-object scene 20 times from a scrambled resource pack and prints ms
 // per load and MB/s, beside the time to just read the same bytes from the pack, and the ratio.
 // Run: BUILD_DIR=<build> scripts/bench.sh scene_load
-#include "NiEngineStartup.h"
-#include "NiFile.h"
-#include "NiMath.h"
-#include "NiNode.h"
-#include "NiStream.h"
-#include "NiMaterialProperty.h"
-#include "QNVPackWriter.h"
-#include "QNVStream.h"
+#include "engine/core/object/NiEngineStartup.h"
+#include "engine/core/stream/NiFile.h"
+#include "engine/core/math/NiMath.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/stream/NiStream.h"
+#include "engine/core/properties/NiMaterialProperty.h"
+#include "foundation/pack/QNVPackWriter.h"
+#include "foundation/streams/QNVStream.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // Reads every entry of a generated resource pack (2,000 entries, 50 MB, scrambled) and
 // the same files loose through QNVOpenFile, and prints both throughputs and their ratio.
 // Run: BUILD_DIR=<build> scripts/bench.sh pack
-#include "QNVOpenFile.h"
-#include "QNVPackFile.h"
-#include "QNVPackWriter.h"
-#include "QNVStream.h"
-#include "QNVXORFileStream.h"
+#include "foundation/pack/QNVOpenFile.h"
+#include "foundation/pack/QNVPackFile.h"
+#include "foundation/pack/QNVPackWriter.h"
+#include "foundation/streams/QNVStream.h"
+#include "foundation/streams/QNVXORFileStream.h"
 
 #include <chrono>
 #include <cstdio>

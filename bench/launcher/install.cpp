@@ -5,11 +5,11 @@
 // is also left as "bench_install.zip" so that install.sh can time the system's unzip
 // on the same file.
 
-#include "QNVMemoryStream.h"
-#include "TUnzip.h"
-#include "UpdateArchiveInstall.h"
-#include "c_network_download_http.h"
-#include "http_peer.h"
+#include "foundation/streams/QNVMemoryStream.h"
+#include "launcher/install/TUnzip.h"
+#include "launcher/install/UpdateArchiveInstall.h"
+#include "launcher/download/c_network_download_http.h"
+#include "tests/peers/http_peer.h"
 
 #include <minizip/zip.h>
 #include <windows.h>

@@ -4,8 +4,8 @@
 //     second and MB/s (both directions counted once: bytes of bodies sent);
 //   - 2,000 request/reply pairs, one at a time: median and 99th-percentile round trip.
 
-#include "c_network_message_client.h"
-#include "peer_server.h"
+#include "network/c_network_message_client.h"
+#include "tests/peers/peer_server.h"
 
 #include <algorithm>
 #include <chrono>

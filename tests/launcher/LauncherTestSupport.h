@@ -3,12 +3,13 @@
 // a test, and a message pump that also runs the application's idle handler.
 #pragma once
 
-#include "LauncherFolder.h"
-#include "LauncherForms.h"
-#include "TFormMain.h"
-#include "UpdateList.h"
+#include "launcher/lib/LauncherFolder.h"
+#include "tests/TestWorkFolder.h"
+#include "launcher/pages/LauncherForms.h"
+#include "launcher/pages/TFormMain.h"
+#include "launcher/lib/UpdateList.h"
 
-#include "Forms.h"
+#include "forms/Forms.h"
 
 #include <windows.h>
 
@@ -20,20 +21,17 @@
 #include <string>
 #include <thread>
 
-// Makes scratch/<name> (emptied first), the launcher's folder and the current folder
-// for the object's lifetime.
-class LauncherTestFolder
+// Makes scratch/<name> (emptied first, with its data folder), the launcher's folder and
+// the current folder for the object's lifetime.
+class LauncherTestFolder : public TestScratchFolder
 {
 public:
     explicit LauncherTestFolder(const char* aName)
-        : mOld(std::filesystem::current_path())
-        , mPath(std::filesystem::absolute(std::filesystem::path("scratch") / aName))
+        : TestScratchFolder(aName), mOld(std::filesystem::current_path())
     {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-        std::filesystem::create_directories(mPath / "data");
-        std::filesystem::current_path(mPath);
-        SetLauncherFolder(mPath.string().c_str());
+        std::filesystem::create_directories(Root() / "data");
+        std::filesystem::current_path(Root());
+        SetLauncherFolder(Root().string().c_str());
     }
     ~LauncherTestFolder()
     {
@@ -42,27 +40,7 @@ public:
         std::filesystem::current_path(mOld, error);
     }
 
-    std::string Path(const std::string& aName) const { return (mPath / aName).string(); }
-    bool Exists(const std::string& aName) const { return std::filesystem::exists(mPath / aName); }
-    void Write(const std::string& aName, const std::string& aBytes) const
-    {
-        std::ofstream out(mPath / aName, std::ios::binary);
-        out << aBytes;
-    }
-    std::string Read(const std::string& aName) const
-    {
-        std::ifstream in(mPath / aName, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    // A text file with its CR LF line breaks read as LF (the failure log is a text file).
-    std::string ReadText(const std::string& aName) const
-    {
-        std::string text;
-        for (char c : Read(aName))
-            if (c != '\r')
-                text += c;
-        return text;
-    }
+    std::string Path(const std::string& aName) const { return TestScratchFolder::Path(aName).string(); }
     // A value as the profile functions read it (empty when missing).
     std::string Ini(const std::string& aFile, const char* aSection, const char* aKey) const
     {
@@ -73,7 +51,6 @@ public:
 
 private:
     std::filesystem::path mOld;
-    std::filesystem::path mPath;
 };
 
 // Handles window messages and runs the idle handler until aDone answers true or the

@@ -8,11 +8,11 @@ BUILD_DIR=${BUILD_DIR:-$here/build}
 export BUILD_DIR
 . "$here/scripts/wine-env.sh"
 export KV_UNATTENDED=1
-cd "$BUILD_DIR/tests/launcher_tests-work"
+cd "$BUILD_DIR/tests"
 status=0
 for size in 1280x1024 1024x768 800x600 1280x720; do
     echo "== screen $size"
     KV_EXPECT_DESKTOP=$size xvfb-run -a -s "-screen 0 ${size}x24" \
-        wine ../launcher_tests.exe -ts=launcher -tc="the real display mode*" || status=1
+        wine ./launcher_tests.exe -ts=launcher -tc="the real display mode*" || status=1
 done
 exit $status

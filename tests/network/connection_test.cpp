@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "c_network_connection.h"
-#include "network_test_support.h"
+#include "network/c_network_connection.h"
+#include "tests/network/network_test_support.h"
 
 #include <atomic>
 #include <string>

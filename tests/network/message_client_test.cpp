@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "QNVClock.h"
-#include "network_scramble.h"
-#include "network_server_text.h"
-#include "network_test_support.h"
+#include "foundation/platform/QNVClock.h"
+#include "network/network_scramble.h"
+#include "network/network_server_text.h"
+#include "tests/network/network_test_support.h"
 
 #include <atomic>
 #include <string>

@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "c_network_message.h"
-#include "c_network_message_list.h"
-#include "c_network_message_pool.h"
-#include "network_scramble.h"
+#include "network/c_network_message.h"
+#include "network/c_network_message_list.h"
+#include "network/c_network_message_pool.h"
+#include "network/network_scramble.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // Helpers of the network tests: copies of collected messages (records are recycled by the
 // next collect) and a loop that collects until a condition holds or time runs out.
 
-#include "c_network_message_client.h"
-#include "peer_server.h"
+#include "network/c_network_message_client.h"
+#include "tests/peers/peer_server.h"
 
 #include <chrono>
 #include <functional>

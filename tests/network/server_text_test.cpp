@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "network_frame.h"
-#include "network_server_text.h"
+#include "network/network_frame.h"
+#include "network/network_server_text.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // Winsock side of the test HTTP server.
-#include "http_peer.h"
+#include "tests/peers/http_peer.h"
 
-#include "peer_socket.h"
+#include "tests/peers/peer_socket.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

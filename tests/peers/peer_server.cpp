@@ -1,8 +1,8 @@
 // Winsock side of the scripted test server.
-#include "peer_server.h"
+#include "tests/peers/peer_server.h"
 
-#include "network_frame.h"
-#include "peer_socket.h"
+#include "network/network_frame.h"
+#include "tests/peers/peer_socket.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

@@ -22,7 +22,7 @@
 // that the server sends on its own, and read what arrived (received, wait_frames) and
 // how many clients came and went (accepted, wait_accepted, wait_disconnected).
 
-#include "peer_script.h"
+#include "tests/peers/peer_script.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "peer_socket.h"
+#include "tests/peers/peer_socket.h"
 
 #include <ws2tcpip.h>
 

@@ -1,12 +1,12 @@
-#include "DataTool.h"
+#include "tools/datatool/DataTool.h"
 
-#include "QNVBuildKeys.h"
-#include "QNVEncrypted.h"
-#include "QNVPackFile.h"
-#include "QNVPackWriter.h"
-#include "QNVPath.h"
-#include "QNVVirtualStream.h"
-#include "QNVXORFileStream.h"
+#include "foundation/crypto/QNVBuildKeys.h"
+#include "foundation/crypto/QNVEncrypted.h"
+#include "foundation/pack/QNVPackFile.h"
+#include "foundation/pack/QNVPackWriter.h"
+#include "foundation/pack/QNVPath.h"
+#include "foundation/streams/QNVVirtualStream.h"
+#include "foundation/streams/QNVXORFileStream.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // datatool: makes the game's data files from their readable sources.
-#include "DataTool.h"
+#include "tools/datatool/DataTool.h"
 
 #include <cstdio>
 

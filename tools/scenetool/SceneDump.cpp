@@ -1,9 +1,9 @@
-#include "SceneDump.h"
+#include "tools/scenetool/SceneDump.h"
 
-#include "NiAVObject.h"
-#include "NiNode.h"
-#include "NiDynamicEffect.h"
-#include "NiStream.h"
+#include "engine/core/scene/NiAVObject.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/effects/NiDynamicEffect.h"
+#include "engine/core/stream/NiStream.h"
 
 #include <set>
 

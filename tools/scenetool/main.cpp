@@ -1,11 +1,11 @@
 // scenetool: writes our scenes as scene files and lists the objects of any scene file.
-#include "SceneBuilder.h"
-#include "SceneDump.h"
+#include "tools/scenetool/SceneBuilder.h"
+#include "tools/scenetool/SceneDump.h"
 
-#include "NiEngineStartup.h"
-#include "NiFile.h"
-#include "NiNode.h"
-#include "NiStream.h"
+#include "engine/core/object/NiEngineStartup.h"
+#include "engine/core/stream/NiFile.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/stream/NiStream.h"
 
 #include <direct.h>
 

@@ -5,8 +5,8 @@
 // and serves those archives over HTTP on 127.0.0.1:6019, where the launcher downloads
 // them. Without a folder every check gets an empty list, which sends the launcher
 // straight to its start page. Runs until it is ended.
-#include "http_peer.h"
-#include "peer_server.h"
+#include "tests/peers/http_peer.h"
+#include "tests/peers/peer_server.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // bytes for hand-made files of older versions, and a small scene made in code.
 #pragma once
 
-#include "NiBinaryStream.h"
-#include "NiEngineStartup.h"
-#include "NiNode.h"
+#include "engine/core/stream/NiBinaryStream.h"
+#include "engine/core/object/NiEngineStartup.h"
+#include "engine/core/scene/NiNode.h"
 
 #include <cstring>
 #include <string>

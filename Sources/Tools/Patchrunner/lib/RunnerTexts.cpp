@@ -1,6 +1,6 @@
-#include "RunnerTexts.h"
+#include "Sources/Tools/Patchrunner/lib/RunnerTexts.h"
 
-#include "UpdateTexts.h"
+#include "update/UpdateTexts.h"
 
 const char* const kRunnerSection = "scripter";
 

@@ -1,16 +1,16 @@
-#include "TPatchrunner.h"
+#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
 
-#include "RunnerTexts.h"
-#include "TScriptErrors.h"
+#include "Sources/Tools/Patchrunner/lib/RunnerTexts.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
 
-#include "RunnerCommandLine.h"
-#include "UpdateErrorLog.h"
-#include "UpdateProgram.h"
-#include "UpdateTextFormat.h"
-#include "UpdateVersion.h"
+#include "update/RunnerCommandLine.h"
+#include "update/UpdateErrorLog.h"
+#include "update/UpdateProgram.h"
+#include "update/UpdateTextFormat.h"
+#include "update/UpdateVersion.h"
 
-#include "QNVIniFile.h"
-#include "QNVPath.h"
+#include "foundation/tables/QNVIniFile.h"
+#include "foundation/pack/QNVPath.h"
 
 const char* const TPatchrunner::kSelfUpdateScript =
     "DeleteFile ( Kickvale.old, ALLOWERROR )\n"

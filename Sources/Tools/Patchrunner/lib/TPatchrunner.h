@@ -3,9 +3,9 @@
 // the launcher. The pages of the runner's window drive it.
 #pragma once
 
-#include "TScript.h"
+#include "Sources/Tools/Patchrunner/lib/TScript.h"
 
-#include "UpdateTexts.h"
+#include "update/UpdateTexts.h"
 
 #include <vector>
 

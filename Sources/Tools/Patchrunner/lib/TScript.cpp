@@ -1,9 +1,9 @@
-#include "TScript.h"
+#include "Sources/Tools/Patchrunner/lib/TScript.h"
 
-#include "TScriptErrors.h"
-#include "TScriptFiles.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
 
-#include "QNVFileStream.h"
+#include "foundation/streams/QNVFileStream.h"
 
 TScript::TScript(TScriptFiles* aFiles)
     : mFiles(aFiles ? aFiles : &TScriptFiles::Platform())

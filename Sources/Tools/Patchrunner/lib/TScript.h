@@ -2,9 +2,9 @@
 // for blank and comment lines). The script owns its commands.
 #pragma once
 
-#include "TScriptCommand.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
 
-#include "QNVStringList.h"
+#include "foundation/text/QNVStringList.h"
 
 class TScriptFiles;
 

@@ -1,11 +1,11 @@
-#include "TScriptCommand.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
 
-#include "TScriptCommandCopyFile.h"
-#include "TScriptErrors.h"
-#include "TScriptFileCommands.h"
-#include "TScriptIniCommands.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommandCopyFile.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFileCommands.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptIniCommands.h"
 
-#include "QNVStringList.h"
+#include "foundation/text/QNVStringList.h"
 
 TScriptCommand::TScriptCommand()
     : mFailOnError(1)

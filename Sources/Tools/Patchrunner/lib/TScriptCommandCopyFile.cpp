@@ -1,11 +1,11 @@
-#include "TScriptCommandCopyFile.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommandCopyFile.h"
 
-#include "TScriptFiles.h"
-#include "TScriptPath.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
 
-#include "QNVFileStream.h"
-#include "QNVPath.h"
-#include "QNVStringList.h"
+#include "foundation/streams/QNVFileStream.h"
+#include "foundation/pack/QNVPath.h"
+#include "foundation/text/QNVStringList.h"
 
 bool TScriptCommandCopyFile::Parse(const QNVString& aArguments, const QNVString& aBaseFolder)
 {

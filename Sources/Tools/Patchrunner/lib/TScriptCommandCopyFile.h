@@ -2,7 +2,7 @@
 // matching a source mask holding '*' into the folder target.
 #pragma once
 
-#include "TScriptCommand.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
 
 class TScriptCommandCopyFile : public TScriptCommand
 {

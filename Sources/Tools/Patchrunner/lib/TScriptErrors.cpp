@@ -1,4 +1,4 @@
-#include "TScriptErrors.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
 
 int TScriptErrors::sCode = 0;
 int TScriptErrors::sLine = -1;

@@ -1,10 +1,10 @@
-#include "TScriptFileCommands.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFileCommands.h"
 
-#include "TScriptFiles.h"
-#include "TScriptPath.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
 
-#include "QNVPath.h"
-#include "QNVStringList.h"
+#include "foundation/pack/QNVPath.h"
+#include "foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // RenameFile (which also serves RenameDir).
 #pragma once
 
-#include "TScriptCommand.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
 
 // DeleteFile ( path [, option] ): path may hold '*' as a mask.
 class TScriptCommandDeleteFile : public TScriptCommand

@@ -2,7 +2,7 @@
 // language stays plain C++. Platform() gives the Win32 implementation.
 #pragma once
 
-#include "QNVString.h"
+#include "foundation/text/QNVString.h"
 
 class QNVStringList;
 

@@ -1,9 +1,9 @@
 // The Win32 implementation of the script's file operations.
-#include "TScriptFiles.h"
-#include "TScriptPath.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
 
-#include "QNVPath.h"
-#include "QNVStringList.h"
+#include "foundation/pack/QNVPath.h"
+#include "foundation/text/QNVStringList.h"
 
 #include <windows.h>
 

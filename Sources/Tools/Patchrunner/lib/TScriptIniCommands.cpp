@@ -1,9 +1,9 @@
-#include "TScriptIniCommands.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptIniCommands.h"
 
-#include "TScriptFiles.h"
-#include "TScriptPath.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
 
-#include "QNVStringList.h"
+#include "foundation/text/QNVStringList.h"
 
 namespace
 {

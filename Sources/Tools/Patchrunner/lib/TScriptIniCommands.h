@@ -1,7 +1,7 @@
 // The script commands on ini files: WriteIniValue and RemoveIniValue.
 #pragma once
 
-#include "TScriptCommand.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
 
 // WriteIniValue ( file, section, key, value [, option] ): file and section are
 // created when missing.

@@ -1,4 +1,4 @@
-#include "TScriptPath.h"
+#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // folders below it, so every path argument is checked before it is used.
 #pragma once
 
-#include "QNVString.h"
+#include "foundation/text/QNVString.h"
 
 // True when aPiece (already trimmed) is a usable path below the base folder: not
 // empty; no ':' (drive letters, drive-relative forms, streams) and no ".."; not

@@ -1,9 +1,9 @@
-#include "RunnerForms.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
 
-#include "TFormMain.h"
-#include "TFormScriptError.h"
-#include "TFormScriptExecute.h"
-#include "TFormScriptSucces.h"
+#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptError.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptExecute.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptSucces.h"
 
 void CreateRunnerForms()
 {

@@ -1,11 +1,11 @@
-#include "TFormMain.h"
+#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
 
-#include "RunnerForms.h"
-#include "TFormScriptError.h"
-#include "TFormScriptExecute.h"
-#include "TFormScriptSucces.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptError.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptExecute.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptSucces.h"
 
-#include "UpdateProgram.h"
+#include "update/UpdateProgram.h"
 
 TFormMain* FormMain = nullptr;
 

@@ -2,9 +2,9 @@
 // execute, error and success pages. It owns the runner's work (TPatchrunner).
 #pragma once
 
-#include "TPatchrunner.h"
+#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
 
-#include "Forms.h"
+#include "forms/Forms.h"
 
 class TFormMain : public TForm
 {

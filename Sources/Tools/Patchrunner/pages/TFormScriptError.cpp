@@ -1,10 +1,10 @@
-#include "TFormScriptError.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptError.h"
 
-#include "RunnerForms.h"
-#include "RunnerTexts.h"
-#include "TPatchrunner.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
+#include "Sources/Tools/Patchrunner/lib/RunnerTexts.h"
+#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
 
-#include "UpdateProgram.h"
+#include "update/UpdateProgram.h"
 
 TFormScriptError* FormScriptError = nullptr;
 

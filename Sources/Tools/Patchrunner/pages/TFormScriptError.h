@@ -2,7 +2,7 @@
 // help link and the button that ends the runner.
 #pragma once
 
-#include "TRunnerPage.h"
+#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
 
 class TFormScriptError : public TRunnerPage
 {

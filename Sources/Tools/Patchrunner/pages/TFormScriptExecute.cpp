@@ -1,9 +1,9 @@
-#include "TFormScriptExecute.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptExecute.h"
 
-#include "RunnerForms.h"
-#include "TFormMain.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
+#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
 
-#include "QNVPath.h"
+#include "foundation/pack/QNVPath.h"
 
 TFormScriptExecute* FormScriptExecute = nullptr;
 

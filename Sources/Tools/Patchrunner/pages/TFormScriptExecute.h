@@ -2,9 +2,9 @@
 // the current progress shown, then passes on to the error or the success page.
 #pragma once
 
-#include "TRunnerPage.h"
+#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
 
-#include "QNVString.h"
+#include "foundation/text/QNVString.h"
 
 class TFormScriptExecute : public TRunnerPage
 {

@@ -1,9 +1,9 @@
-#include "TFormScriptSucces.h"
+#include "Sources/Tools/Patchrunner/pages/TFormScriptSucces.h"
 
-#include "RunnerForms.h"
-#include "TFormMain.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
+#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
 
-#include "UpdateTextFormat.h"
+#include "update/UpdateTextFormat.h"
 
 TFormScriptSucces* FormScriptSucces = nullptr;
 

@@ -2,7 +2,7 @@
 // runner (the button does the same at once).
 #pragma once
 
-#include "TRunnerPage.h"
+#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
 
 class TFormScriptSucces : public TRunnerPage
 {

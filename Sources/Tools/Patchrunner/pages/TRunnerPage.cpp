@@ -1,7 +1,7 @@
-#include "TRunnerPage.h"
+#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
 
-#include "RunnerForms.h"
-#include "TFormMain.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
+#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
 
 TRunnerPage::TRunnerPage()
 {

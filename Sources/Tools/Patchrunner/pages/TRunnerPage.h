@@ -3,7 +3,7 @@
 // the page switch calls FormShow and FormHide directly.
 #pragma once
 
-#include "Forms.h"
+#include "forms/Forms.h"
 
 class TPatchrunner;
 

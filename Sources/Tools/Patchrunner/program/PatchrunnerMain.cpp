@@ -1,7 +1,7 @@
 // Entry of the update runner "Kickvale.prg".
-#include "RunnerForms.h"
+#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
 
-#include "Forms.h"
+#include "forms/Forms.h"
 
 #include <windows.h>
 

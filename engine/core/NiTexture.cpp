@@ -1,7 +1,0 @@
-#include "NiTexture.h"
-
-NiImplementTypeRecord(NiTexture, NiObjectNET);
-
-NiTexture::NiTexture() = default;
-
-NiTexture::~NiTexture() = default;

@@ -1,0 +1,25 @@
+#include "engine/core/effects/NiAmbientLight.h"
+
+#include "engine/core/object/NiViewerStrings.h"
+
+NiImplementTypeRecord(NiAmbientLight, NiLight);
+
+NiAmbientLight::NiAmbientLight() : NiLight(AMBIENT_LIGHT) {}
+
+NiObject* NiAmbientLight::CreateObject()
+{
+    return new NiAmbientLight;
+}
+
+NiObject* NiAmbientLight::CopyForClone()
+{
+    NiAmbientLight* pkCopy = new NiAmbientLight;
+    CopyMembers(pkCopy);
+    return pkCopy;
+}
+
+void NiAmbientLight::DescribeFields(NiTArray<char*>& kLines) const
+{
+    NiLight::DescribeFields(kLines);
+    kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
+}

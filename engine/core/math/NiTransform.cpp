@@ -1,0 +1,33 @@
+#include "engine/core/math/NiTransform.h"
+
+#include "engine/core/stream/NiStream.h"
+
+NiTransform NiTransform::operator*(const NiTransform& kChild) const
+{
+    NiTransform kResult;
+    kResult.m_Rotate = m_Rotate * kChild.m_Rotate;
+    kResult.m_Translate = m_Rotate * kChild.m_Translate * m_fScale + m_Translate;
+    kResult.m_fScale = m_fScale * kChild.m_fScale;
+    return kResult;
+}
+
+void NiTransform::Invert(NiTransform& kDest) const
+{
+    kDest.m_Rotate = m_Rotate.Transpose();
+    kDest.m_fScale = 1.0f / m_fScale;
+    kDest.m_Translate = -(kDest.m_Rotate * m_Translate) / m_fScale;
+}
+
+void NiTransform::ReadFromStream(NiStream& kStream)
+{
+    m_Rotate.ReadFromStream(kStream);
+    m_Translate.ReadFromStream(kStream);
+    kStream.GetInput().ReadFloat(m_fScale);
+}
+
+void NiTransform::WriteToStream(NiStream& kStream) const
+{
+    m_Rotate.WriteToStream(kStream);
+    m_Translate.WriteToStream(kStream);
+    kStream.GetOutput().WriteFloat(m_fScale);
+}

@@ -1,0 +1,51 @@
+// The loadable classes of the engine core, registered by NiEngineStartup. Each loadable class
+// adds one line: NiStream::AddLoader(<its type-record name>, <its create function>).
+#include "engine/core/object/NiEngineStartup.h"
+
+#include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/core/effects/NiAmbientLight.h"
+#include "engine/core/effects/NiDirectionalLight.h"
+#include "engine/core/properties/NiDitherProperty.h"
+#include "engine/core/object/NiExtraData.h"
+#include "engine/core/properties/NiFogProperty.h"
+#include "engine/core/properties/NiMaterialProperty.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/effects/NiPointLight.h"
+#include "engine/core/properties/NiRendererSpecificProperty.h"
+#include "engine/core/properties/NiShadeProperty.h"
+#include "engine/core/properties/NiSpecularProperty.h"
+#include "engine/core/effects/NiSpotLight.h"
+#include "engine/core/properties/NiStencilProperty.h"
+#include "engine/core/stream/NiStream.h"
+#include "engine/core/object/NiStringExtraData.h"
+#include "engine/core/effects/NiTextureEffect.h"
+#include "engine/core/properties/NiTexturingProperty.h"
+#include "engine/core/object/NiVertWeightsExtraData.h"
+#include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/core/properties/NiWireframeProperty.h"
+#include "engine/core/properties/NiZBufferProperty.h"
+
+void NiRegisterCoreClasses()
+{
+    NiStream::AddLoader(NiExtraData::ms_kTypeRecord.GetName(), []() -> NiObject* { return new NiExtraData; });
+    NiStream::AddLoader(NiStringExtraData::ms_kTypeRecord.GetName(), NiStringExtraData::CreateObject);
+    NiStream::AddLoader(NiVertWeightsExtraData::ms_kTypeRecord.GetName(), NiVertWeightsExtraData::CreateObject);
+    NiStream::AddLoader(NiNode::ms_kTypeRecord.GetName(), NiNode::CreateObject);
+    NiStream::AddLoader(NiAlphaProperty::ms_kTypeRecord.GetName(), NiAlphaProperty::CreateObject);
+    NiStream::AddLoader(NiDitherProperty::ms_kTypeRecord.GetName(), NiDitherProperty::CreateObject);
+    NiStream::AddLoader(NiFogProperty::ms_kTypeRecord.GetName(), NiFogProperty::CreateObject);
+    NiStream::AddLoader(NiMaterialProperty::ms_kTypeRecord.GetName(), NiMaterialProperty::CreateObject);
+    NiStream::AddLoader(NiRendererSpecificProperty::ms_kTypeRecord.GetName(), NiRendererSpecificProperty::CreateObject);
+    NiStream::AddLoader(NiShadeProperty::ms_kTypeRecord.GetName(), NiShadeProperty::CreateObject);
+    NiStream::AddLoader(NiSpecularProperty::ms_kTypeRecord.GetName(), NiSpecularProperty::CreateObject);
+    NiStream::AddLoader(NiStencilProperty::ms_kTypeRecord.GetName(), NiStencilProperty::CreateObject);
+    NiStream::AddLoader(NiTexturingProperty::ms_kTypeRecord.GetName(), NiTexturingProperty::CreateObject);
+    NiStream::AddLoader(NiVertexColorProperty::ms_kTypeRecord.GetName(), NiVertexColorProperty::CreateObject);
+    NiStream::AddLoader(NiWireframeProperty::ms_kTypeRecord.GetName(), NiWireframeProperty::CreateObject);
+    NiStream::AddLoader(NiZBufferProperty::ms_kTypeRecord.GetName(), NiZBufferProperty::CreateObject);
+    NiStream::AddLoader(NiAmbientLight::ms_kTypeRecord.GetName(), NiAmbientLight::CreateObject);
+    NiStream::AddLoader(NiDirectionalLight::ms_kTypeRecord.GetName(), NiDirectionalLight::CreateObject);
+    NiStream::AddLoader(NiPointLight::ms_kTypeRecord.GetName(), NiPointLight::CreateObject);
+    NiStream::AddLoader(NiSpotLight::ms_kTypeRecord.GetName(), NiSpotLight::CreateObject);
+    NiStream::AddLoader(NiTextureEffect::ms_kTypeRecord.GetName(), NiTextureEffect::CreateObject);
+}

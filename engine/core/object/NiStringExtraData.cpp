@@ -1,0 +1,72 @@
+#include "engine/core/object/NiStringExtraData.h"
+
+#include "engine/core/stream/NiStream.h"
+#include "engine/core/object/NiViewerStrings.h"
+
+#include <cstring>
+
+NiImplementTypeRecord(NiStringExtraData, NiExtraData);
+
+NiStringExtraData::NiStringExtraData() : m_pString(nullptr) {}
+
+NiStringExtraData::~NiStringExtraData()
+{
+    delete[] m_pString;
+}
+
+NiObject* NiStringExtraData::CreateObject()
+{
+    return new NiStringExtraData;
+}
+
+void NiStringExtraData::SetValue(const char* pcString)
+{
+    char* pcCopy = nullptr;
+    if (pcString) {
+        pcCopy = new char[strlen(pcString) + 1];
+        strcpy(pcCopy, pcString);
+    }
+    delete[] m_pString;
+    m_pString = pcCopy;
+}
+
+NiObject* NiStringExtraData::CopyForClone()
+{
+    NiStringExtraData* pkCopy = new NiStringExtraData;
+    CopyMembers(pkCopy);
+    pkCopy->SetValue(m_pString);
+    return pkCopy;
+}
+
+bool NiStringExtraData::ReadFromStream(NiStream& kStream)
+{
+    if (!NiExtraData::ReadFromStream(kStream))
+        return false;
+    delete[] m_pString;
+    m_pString = nullptr;
+    return kStream.ReadString(m_pString) && !kStream.GetInput().Failed();
+}
+
+void NiStringExtraData::WriteToStream(NiStream& kStream)
+{
+    NiExtraData::WriteToStream(kStream);
+    kStream.WriteString(m_pString);
+}
+
+bool NiStringExtraData::EqualTo(const NiObject* pkObject) const
+{
+    // The next chain is not compared.
+    const NiStringExtraData* pkOther = NiDynamicCast<const NiStringExtraData>(pkObject);
+    if (!pkOther || GetSize() != pkOther->GetSize())
+        return false;
+    if (!m_pString || !pkOther->m_pString)
+        return !m_pString && !pkOther->m_pString;
+    return strcmp(m_pString, pkOther->m_pString) == 0;
+}
+
+void NiStringExtraData::DescribeFields(NiTArray<char*>& kLines) const
+{
+    NiExtraData::DescribeFields(kLines);
+    kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
+    kLines.Add(DescribeString("m_pString", m_pString));
+}

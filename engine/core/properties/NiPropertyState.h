@@ -1,0 +1,35 @@
+// NiPropertyState: the current property of each of the twelve types, as inherited down the
+// scene graph and handed to the renderer with each object drawn. Also keeps the default
+// property of every type, which a new state starts from.
+#pragma once
+
+#include "engine/core/properties/NiProperty.h"
+#include "engine/core/object/NiRefObject.h"
+
+class NiPropertyState : public NiRefObject
+{
+public:
+    // Every slot holds the default property of its type.
+    NiPropertyState();
+    // Every slot takes the other state's property.
+    NiPropertyState(const NiPropertyState& kOther);
+    ~NiPropertyState() override;
+
+    NiPropertyState& operator=(const NiPropertyState&) = delete;
+
+    NiProperty* GetProperty(int iType) const;
+    // Stores the property in the slot of its type.
+    void SetProperty(NiProperty* pkProperty);
+
+    // The default property of a type (a freshly constructed one of that class); none for a
+    // type outside 0-11. They are made on first use, or all at once by
+    // CreateDefaultProperties at start-up, and live until ReleaseDefaultProperties.
+    static NiProperty* GetDefault(int iType);
+    static void CreateDefaultProperties();
+    static void ReleaseDefaultProperties();
+
+private:
+    NiPointer<NiProperty> m_aspProperties[NiProperty::MAX_TYPES];
+};
+
+typedef NiPointer<NiPropertyState> NiPropertyStatePtr;

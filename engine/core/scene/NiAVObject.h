@@ -1,0 +1,186 @@
+// NiAVObject: every object with a place in the scene graph (nodes, geometry, cameras,
+// dynamic effects). It holds a local transform relative to its parent and the world
+// transform derived from it, a world bounding sphere, its render properties, a 16-bit flag
+// word and a plain pointer to its parent.
+#pragma once
+
+#include "engine/core/math/NiBound.h"
+#include "engine/core/object/NiObjectNET.h"
+#include "engine/core/properties/NiPropertyList.h"
+#include "engine/core/math/NiTransform.h"
+
+class NiCamera;
+class NiDynamicEffectState;
+class NiNode;
+class NiPropertyState;
+
+// The frustum planes culling tests against, with one bit per plane that a parent already
+// lies wholly inside and the number of planes still to test. The camera fills it for a
+// frame and installs it with NiAVObject::SetCullingPlanes.
+struct NiFrustumPlanes
+{
+    enum
+    {
+        MAX_PLANES = 128
+    };
+    const NiPlane* m_pkPlanes = nullptr;
+    unsigned int m_uiPlaneCount = 0;
+    unsigned int m_auiPlaneBits[4] = {0, 0, 0, 0};
+    unsigned int m_uiActivePlanes = 0;
+};
+
+class NiAVObject : public NiObjectNET
+{
+    NiDeclareTypeRecord
+
+public:
+    // Flag word.
+    enum : unsigned short
+    {
+        APP_CULLED_MASK = 0x0001,
+        PROPAGATE_MASK = 0x000E,
+        PROPAGATE_SHIFT = 1,
+        SELECTIVE_UPDATE = 0x0010,
+        SELECTIVE_XFORMS = 0x0020,
+        SELECTIVE_PROP_CONTROLLER = 0x0040,
+        SELECTIVE_RIGID = 0x0080,
+        VISUAL_MASK = 0x0100
+    };
+
+    // Collision propagation modes.
+    enum PropagationMode
+    {
+        PROPAGATE_NONE = 0,
+        PROPAGATE_USE_TRIANGLES = 1,
+        PROPAGATE_USE_OBBS = 2,
+        PROPAGATE_CONTINUE = 3
+    };
+
+    NiAVObject();
+    ~NiAVObject() override;
+
+    // Object operations.
+    bool ReadFromStream(NiStream& kStream) override;
+    void ResolveLinks(NiStream& kStream) override;
+    bool RegisterForSave(NiStream& kStream) override;
+    void WriteToStream(NiStream& kStream) override;
+    bool EqualTo(const NiObject* pkObject) const override;
+    void DescribeFields(NiTArray<char*>& kLines) const override;
+
+    // Scene operations.
+    virtual void UpdateControllers(float fTime);
+    virtual void ComputeModelSpaceBound();
+    virtual NiAVObject* FindByName(const char* pcName);
+    virtual void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+                                             bool& bRigid);
+    virtual void UpdateDownward(float fTime, bool bUpdateControllers);
+    virtual void SelectiveUpdate(float fTime);
+    virtual void SelectiveUpdateRigid(float fTime);
+    virtual bool IsVisual() const;
+    virtual void UpdatePropertyState(NiPropertyState* pkState);
+    virtual void UpdateEffectState(NiDynamicEffectState* pkState);
+    virtual NiPointer<NiPropertyState> GetPropertyState() const;
+    virtual NiPointer<NiDynamicEffectState> GetEffectState() const;
+    virtual void Display(NiCamera* pkCamera);
+    virtual void UpdateWorldBound();
+    virtual void UpdateWorldTransform();
+
+    // Updates this subtree, then the world bounds up to the root.
+    void Update(float fTime, bool bUpdateControllers = true);
+
+    NiNode* GetParent() const { return m_pkParent; }
+    // Detaches from the current parent, then records the new one (node operations only).
+    void SetParent(NiNode* pkParent);
+
+    // Flags.
+    unsigned short GetFlags() const { return m_usFlags; }
+    void SetFlags(unsigned short usFlags) { m_usFlags = usFlags; }
+    bool GetAppCulled() const { return (m_usFlags & APP_CULLED_MASK) != 0; }
+    void SetAppCulled(bool bCulled);
+    PropagationMode GetPropagationMode() const
+    {
+        return static_cast<PropagationMode>((m_usFlags & PROPAGATE_MASK) >> PROPAGATE_SHIFT);
+    }
+    void SetPropagationMode(PropagationMode eMode);
+
+    // Transforms.
+    const NiMatrix3& GetRotate() const { return m_kLocal.m_Rotate; }
+    void SetRotate(const NiMatrix3& kRotate) { m_kLocal.m_Rotate = kRotate; }
+    const NiPoint3& GetTranslate() const { return m_kLocal.m_Translate; }
+    void SetTranslate(const NiPoint3& kTranslate) { m_kLocal.m_Translate = kTranslate; }
+    float GetScale() const { return m_kLocal.m_fScale; }
+    void SetScale(float fScale) { m_kLocal.m_fScale = fScale; }
+    const NiTransform& GetLocalTransform() const { return m_kLocal; }
+    const NiTransform& GetWorldTransform() const { return m_kWorld; }
+    const NiMatrix3& GetWorldRotate() const { return m_kWorld.m_Rotate; }
+    const NiPoint3& GetWorldTranslate() const { return m_kWorld.m_Translate; }
+    float GetWorldScale() const { return m_kWorld.m_fScale; }
+    const NiBound& GetWorldBound() const { return m_kWorldBound; }
+    void SetWorldBound(const NiBound& kBound) { m_kWorldBound = kBound; }
+    const NiPoint3& GetVelocity() const { return m_kLocalVelocity; }
+    void SetVelocity(const NiPoint3& kVelocity) { m_kLocalVelocity = kVelocity; }
+    const NiPoint3& GetWorldVelocity() const { return m_kWorldVelocity; }
+    // Sets the local transform so that the world transform becomes kWorld under the
+    // current parent; false (local copied from kWorld) when there is no parent or its
+    // world transform is the identity.
+    bool SetLocalFromWorld(const NiTransform& kWorld);
+
+    // Properties.
+    // The newest property is first.
+    void AddProperty(NiProperty* pkProperty) { m_kPropertyList.AddHead(pkProperty); }
+    void RemoveProperty(NiProperty* pkProperty) { m_kPropertyList.Remove(pkProperty); }
+    void RemoveAllProperties() { m_kPropertyList.RemoveAll(); }
+    const NiPropertyList& GetPropertyList() const { return m_kPropertyList; }
+    // The first property of the type in list order (no reference added), else none.
+    NiProperty* FindPropertyByType(int iType) const;
+    // Removes and returns the first property of the type; none for a type outside 0-11.
+    NiPointer<NiProperty> RemovePropertyByType(int iType);
+    // Rebuilds the property state from the root down and hands it to this subtree.
+    void RefreshPropertyState();
+    // Rebuilds the dynamic-effect state from the root down and hands it to this subtree.
+    void RefreshEffectState();
+
+    // The effect state that replaces the inherited one; with bRecursive also on the whole
+    // subtree of a node.
+    void SetEffectStateOverride(NiDynamicEffectState* pkState, bool bRecursive);
+
+    // Culling and display against the installed frustum planes (none: display everything).
+    void CullAndDisplay(NiCamera* pkCamera);
+    static void SetCullingPlanes(NiFrustumPlanes* pkPlanes);
+    static NiFrustumPlanes* GetCullingPlanes();
+
+    // Whether the ray from kOrigin along kDir meets the world bound.
+    bool RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) const;
+
+    const unsigned int* GetSavedPlaneBits() const { return m_auiSavedPlaneBits; }
+    void SetSavedPlaneBits(const unsigned int* puiBits);
+
+protected:
+    friend class NiNode;
+
+    void CopyMembers(NiAVObject* pkCopy);
+    // Applies this object's properties to kState: the same state when it has none, else
+    // the state changed in place or (bCopy) a changed copy.
+    NiPointer<NiPropertyState> PushLocalProperties(NiPropertyState* pkState, bool bCopy) const;
+    // The property state that reaches this object from its parent chain.
+    NiPointer<NiPropertyState> BuildParentPropertyState() const;
+    NiPointer<NiDynamicEffectState> BuildParentEffectState() const;
+    // Property controllers (unless bPropertyControllers is false), then own controllers: the
+    // controller part of an update.
+    void RunControllers(float fTime, bool bPropertyControllers = true);
+    bool HasPropertyControllers() const;
+    bool OwnControllersChangeTransform() const;
+
+    unsigned short m_usFlags;
+    NiNode* m_pkParent;
+    NiBound m_kWorldBound;
+    NiTransform m_kLocal;
+    NiTransform m_kWorld;
+    NiPoint3 m_kLocalVelocity;
+    NiPoint3 m_kWorldVelocity;
+    NiPropertyList m_kPropertyList;
+    unsigned int m_auiSavedPlaneBits[4];
+    NiPointer<NiDynamicEffectState> m_spEffectStateOverride;
+};
+
+typedef NiPointer<NiAVObject> NiAVObjectPtr;

@@ -1,0 +1,92 @@
+// NiNode: the interior object of the scene graph. It owns an ordered array of children
+// (empty slots allowed), keeps the dynamic effects attached to it, merges its visual
+// children's bounds into its own and forwards the scene operations to its children.
+#pragma once
+
+#include "engine/core/scene/NiAVObject.h"
+
+class NiDynamicEffect;
+
+class NiNode : public NiAVObject
+{
+    NiDeclareTypeRecord
+
+public:
+    // The effect list: the first entry is held in the node, newest first.
+    struct EffectNode
+    {
+        NiDynamicEffect* m_pkEffect = nullptr;
+        EffectNode* m_pkNext = nullptr;
+    };
+
+    NiNode();
+    ~NiNode() override;
+    static NiObject* CreateObject();
+
+    // Object operations.
+    NiObject* CopyForClone() override;
+    bool ReadFromStream(NiStream& kStream) override;
+    void ResolveLinks(NiStream& kStream) override;
+    bool RegisterForSave(NiStream& kStream) override;
+    void WriteToStream(NiStream& kStream) override;
+    bool EqualTo(const NiObject* pkObject) const override;
+    void DescribeFields(NiTArray<char*>& kLines) const override;
+    void RelinkClone() override;
+
+    // Scene operations.
+    void UpdateControllers(float fTime) override;
+    void ComputeModelSpaceBound() override;
+    NiAVObject* FindByName(const char* pcName) override;
+    void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+                                     bool& bRigid) override;
+    void UpdateDownward(float fTime, bool bUpdateControllers) override;
+    void SelectiveUpdate(float fTime) override;
+    void SelectiveUpdateRigid(float fTime) override;
+    bool IsVisual() const override;
+    void UpdatePropertyState(NiPropertyState* pkState) override;
+    void UpdateEffectState(NiDynamicEffectState* pkState) override;
+    void Display(NiCamera* pkCamera) override;
+    void UpdateWorldBound() override;
+
+    // Children. With bFirstEmpty the child takes the first empty slot, else it is appended.
+    virtual void AttachChild(NiAVObject* pkChild, bool bFirstEmpty = false);
+    virtual NiPointer<NiAVObject> DetachChild(NiAVObject* pkChild);
+    virtual NiPointer<NiAVObject> DetachChildAt(unsigned int uiIndex);
+    // Stores the child at the index; answers the child it replaced (none beyond the size).
+    virtual NiPointer<NiAVObject> SetAt(unsigned int uiIndex, NiAVObject* pkChild);
+    // Recomputes the world bound here and up to the root.
+    virtual void UpdateUpward();
+
+    unsigned int GetArrayCount() const { return m_kChildren.GetSize(); }
+    unsigned int GetChildCount() const { return m_kChildren.GetEffectiveSize(); }
+    NiAVObject* GetAt(unsigned int uiIndex) const { return m_kChildren.GetAt(uiIndex); }
+
+    // Effects lighting this subtree.
+    void AttachEffect(NiDynamicEffect* pkEffect);
+    void DetachEffect(NiDynamicEffect* pkEffect);
+    // The first effect entry, or none.
+    const EffectNode* GetEffectList() const { return m_kEffectHead.m_pkEffect ? &m_kEffectHead : nullptr; }
+    unsigned int GetEffectCount() const;
+
+    const NiBound& GetModelBound() const { return m_kModelBound; }
+
+protected:
+    // The copy routine of nodes: the NiAVObject members, then copies of the children in their
+    // slots.
+    void CopyChildren(NiNode* pkCopy);
+    // Merges the visual children's world bounds; sets or clears the visual flag.
+    void MergeChildBounds();
+    bool HasEffect(const NiDynamicEffect* pkEffect) const;
+    // List operations without telling the effect.
+    void AddEffectHead(NiDynamicEffect* pkEffect);
+    void AddEffectTail(NiDynamicEffect* pkEffect);
+    bool RemoveEffectEntry(NiDynamicEffect* pkEffect);
+    // True when pkObject is this node or one of its ancestors.
+    bool IsSelfOrAncestor(const NiAVObject* pkObject) const;
+
+    NiTArray<NiPointer<NiAVObject>> m_kChildren;
+    EffectNode m_kEffectHead;
+    NiBound m_kModelBound;
+};
+
+typedef NiPointer<NiNode> NiNodePtr;

@@ -1,0 +1,11 @@
+#include "forms/TRichEdit.h"
+
+#include "forms/FormsPlatform.h"
+
+#include <richedit.h>
+
+TRichEdit::TRichEdit(TWinControl* aParent) : TMemo(aParent, RICHEDIT_CLASSA)
+{
+    if (Handle())
+        SendMessageA(Handle(), EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+}

@@ -1,0 +1,5 @@
+#include "forms/TStaticText.h"
+
+TStaticText::TStaticText(TWinControl* aParent) : TLabel(aParent, 0)
+{
+}

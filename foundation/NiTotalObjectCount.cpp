@@ -1,3 +1,0 @@
-#include "NiTotalObjectCount.h"
-
-int g_iNiTotalObjectCount = 0;

@@ -1,0 +1,75 @@
+// Platform side of the logging layer's file functions.
+#include "foundation/log/c_xni_file.h"
+
+#include <windows.h>
+#include <share.h>
+
+QNVString xni_full_path(const char* name)
+{
+    if (!name || !*name)
+        return QNVString();
+    char path[MAX_PATH];
+    DWORD length = GetFullPathNameA(name, MAX_PATH, path, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return QNVString();
+    for (DWORD i = 0; i < length; ++i)
+        if (path[i] >= 'A' && path[i] <= 'Z')
+            path[i] = static_cast<char>(path[i] + ('a' - 'A'));
+    return QNVString(path, static_cast<int>(length));
+}
+
+int xni_compare_paths(const char* first, const char* second, int flag)
+{
+    QNVString a = xni_full_path(first);
+    QNVString b = xni_full_path(second);
+    if (!flag && a.Length() != b.Length())
+        return 1;
+    int length = a.Length() < b.Length() ? a.Length() : b.Length();
+    const char* pa = a.c_str();
+    const char* pb = b.c_str();
+    for (int i = 0; i < length; ++i)
+    {
+        char ca = pa[i] == '/' ? '\\' : pa[i];
+        char cb = pb[i] == '/' ? '\\' : pb[i];
+        if (ca != cb)  // both are lower case already
+            return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+FILE* xni_fopen(const char* name, const char* mode)
+{
+    QNVString path = xni_full_path(name);
+    if (path.IsEmpty() || !mode)
+        return nullptr;
+    return std::fopen(path.c_str(), mode);
+}
+
+FILE* xni_fsopen(const char* name, const char* mode, int share_flag)
+{
+    QNVString path = xni_full_path(name);
+    if (path.IsEmpty() || !mode)
+        return nullptr;
+    return _fsopen(path.c_str(), mode, share_flag);
+}
+
+void xni_fclose(FILE*& file)
+{
+    if (!file)
+        return;
+    std::fclose(file);
+    file = nullptr;
+}
+
+bool xni_file_exists(const char* name)
+{
+    QNVString path = xni_full_path(name);
+    if (path.IsEmpty())
+        return false;
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void xni_debugger_output(const char* text)
+{
+    OutputDebugStringA(text ? text : "");
+}

@@ -1,0 +1,44 @@
+#include "foundation/pack/QNVOpenFile.h"
+
+#include "foundation/pack/QNVPath.h"
+#include "foundation/streams/QNVVirtualStream.h"
+#include "foundation/streams/QNVXORFileStream.h"
+
+namespace {
+
+QNVStream* OpenFromDisk(const QNVString& aPath, bool aScrambled)
+{
+    QNVFileStream* stream = aScrambled ? new QNVXORFileStream : new QNVFileStream;
+    if (stream->OpenRead(aPath, true))
+        return stream;
+    delete stream;
+    return nullptr;
+}
+
+}  // namespace
+
+QNVStream* QNVOpenFile(const QNVString& aName, QNVPackFile* aPack, const QNVString& aBaseFolder,
+                       bool aScrambled)
+{
+    const QNVString name = QNVNormalizePath(aName);
+    const QNVString base = QNVNormalizePath(aBaseFolder);
+
+    // A drive or absolute path never comes from the pack.
+    if (name.Find(':') >= 0)
+        return OpenFromDisk(name, aScrambled);
+
+    // A loose file under the base folder overrides the pack entry.
+    if (!base.IsEmpty()) {
+        const QNVString path = QNVAddTrailingBackslash(base) + name;
+        if (QNVFileExists(path))
+            return OpenFromDisk(path, aScrambled);
+    }
+
+    if (!aPack)
+        return nullptr;
+    QNVVirtualStream* entry = new QNVVirtualStream;
+    if (entry->Open(aPack, name))
+        return entry;
+    delete entry;
+    return nullptr;
+}

@@ -1,0 +1,26 @@
+// Path and file functions. Paths use backslashes as separators.
+#pragma once
+
+#include "foundation/text/QNVString.h"
+
+class QNVStringList;
+
+// Trims blanks, turns slashes into backslashes, collapses runs of backslashes after
+// the start and removes one leading backslash: " /data//menus\\\main.cml " gives
+// "data\menus\main.cml".
+QNVString QNVNormalizePath(const QNVString& aPath);
+// Without trailing blanks, then without trailing backslashes.
+QNVString QNVStripTrailingBackslashes(const QNVString& aPath);
+// QNVStripTrailingBackslashes followed by exactly one backslash.
+QNVString QNVAddTrailingBackslash(const QNVString& aPath);
+// Up to and including the last backslash; empty when there is none.
+QNVString QNVPathDirectory(const QNVString& aPath);
+// After the last backslash; the whole path when there is none.
+QNVString QNVPathFileName(const QNVString& aPath);
+// Adds folder\name of every file (not folder) matching aMask in aFolder, in the order
+// the system lists them; false only when nothing matched at all.
+bool QNVListFiles(const QNVString& aFolder, QNVStringList& aList, const QNVString& aMask);
+// True when the path names an existing file (not a folder).
+bool QNVFileExists(const QNVString& aPath);
+// The running program's full path; empty on failure.
+QNVString QNVModuleFileName();

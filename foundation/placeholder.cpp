@@ -1,1 +1,0 @@
-int kv_foundation_placeholder;

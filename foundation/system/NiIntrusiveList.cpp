@@ -1,0 +1,20 @@
+#include "foundation/system/NiIntrusiveList.h"
+
+void NiIntrusiveList::PushFront(NiIntrusiveNode* pkNode)
+{
+    pkNode->m_pkPrev = nullptr;
+    pkNode->m_pkNext = m_pkHead;
+    if (m_pkHead)
+        m_pkHead->m_pkPrev = pkNode;
+    m_pkHead = pkNode;
+}
+
+void NiIntrusiveList::Unlink(NiIntrusiveNode* pkNode)
+{
+    if (pkNode->m_pkPrev)
+        pkNode->m_pkPrev->m_pkNext = pkNode->m_pkNext;
+    if (pkNode->m_pkNext)
+        pkNode->m_pkNext->m_pkPrev = pkNode->m_pkPrev;
+    if (m_pkHead == pkNode)
+        m_pkHead = pkNode->m_pkNext;
+}

@@ -1,0 +1,3 @@
+#include "foundation/system/NiTotalObjectCount.h"
+
+int g_iNiTotalObjectCount = 0;

@@ -1,8 +1,0 @@
-#include "TPanel.h"
-
-#include "FormsPlatform.h"
-
-TPanel::TPanel(TWinControl* aParent) : TWinControl(aParent)
-{
-    CreateHandle(FormsPlatform::kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, true);
-}

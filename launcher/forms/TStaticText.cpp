@@ -1,5 +1,0 @@
-#include "TStaticText.h"
-
-TStaticText::TStaticText(TWinControl* aParent) : TLabel(aParent, 0)
-{
-}

@@ -1,0 +1,76 @@
+// TFormMain: the launcher's one visible window. A banner at the top, the information
+// text below it (first start only) and the page area, which holds the start page or
+// the update area. Reads the settings at creation and the language file when shown;
+// the window refuses to close while an update is being installed.
+#pragma once
+
+#include "launcher/lib/LauncherSettings.h"
+#include "launcher/pages/TLauncherPage.h"
+
+#include "update/UpdateTexts.h"
+
+#include "forms/Forms.h"
+
+#include <functional>
+
+class TFormMain : public TForm
+{
+public:
+    // Pages of the page area.
+    enum { kNoPage = -1, kStartPage = 0, kUpdateArea = 1 };
+
+    TFormMain();
+
+    TPanel* Panel1;         // white banner
+    TImage* Image1;
+    TLabel* Label1;
+    TLabel* LabelVersion;
+    TPanel* Panel2;         // information text
+    TMemo* MemoFirewall;
+    TPanel* PanelPages;     // 360 x 160, kept at the bottom of the window
+    TBevel* Bevel1;
+    TBevel* Bevel3;
+
+    // The start page and the update area register themselves at their creation.
+    void RegisterPage(int aPage, TLauncherPage* aHandler);
+    // Show handler of the new page, then hide handler of the old one.
+    void SetMainPage(int aPage);
+    int Page() const { return mPage; }
+    // Nothing (more) to update: the start page, and the window may close.
+    void ShowStartPage();
+    void SetCanClose(bool aCanClose) { mCanClose = aCanClose; }
+    bool CanClose() const { return mCanClose; }
+
+    const LauncherSettings& Settings() const { return mSettings; }
+    bool ShowInfo() const { return mSettings.show_info; }
+    // A text of the launcher's language section.
+    QNVString Text(const char* aToken) const;
+    UpdateTexts& Texts() { return mTexts; }
+
+    // Ends the launcher (a button that leaves, or the hand-off to another program).
+    void EndLauncher();
+    bool Ended() const { return mEnded; }
+    // Replaces the end of the program (tests stay running); null: the application ends.
+    std::function<void()> OnEndLauncher;
+
+    static constexpr int kInfoHeight = 288;
+    static constexpr int kCompactHeight = 220;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void ReadUpdateSettings();
+    void LoadLanguageFile();
+    // The built-in English texts behind the language file.
+    void RegisterDefaultTexts();
+
+    LauncherSettings mSettings;
+    UpdateTexts mTexts;
+    TLauncherPage* mPages[2];
+    int mPage;
+    bool mCanClose;
+    bool mEnded;
+};
+
+extern TFormMain* FormMain;

@@ -1,0 +1,16 @@
+// Kickvale.exe: checks for updates, installs them and starts the game client.
+#include "launcher/pages/LauncherForms.h"
+
+#include "forms/Forms.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    // The launcher ignores its command line.
+    Application->Initialize();
+    Application->SetTitle("Kickvale");
+    CreateLauncherForms();
+    Application->Run();
+    return 0;
+}

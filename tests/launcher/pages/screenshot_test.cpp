@@ -1,0 +1,72 @@
+#include <doctest/doctest.h>
+
+#include "tests/launcher/LauncherTestSupport.h"
+
+#include "launcher/pages/TFormUpdateMain.h"
+#include "launcher/pages/TFormUpdateResult.h"
+
+#include "tests/peers/peer_server.h"
+
+#include <filesystem>
+#include <string>
+
+TEST_SUITE("launcher")
+{
+    namespace
+    {
+        // Captures the main window and saves it as screenshots/<name>.bmp in the test
+        // program's working folder; the page must be drawn (not one flat colour).
+        void CheckScreenshot(const std::filesystem::path& aFolder, const char* aName)
+        {
+            PumpUntil([] { return false; }, 300);
+            TPixelCapture capture;
+            REQUIRE(capture.Capture(FormMain));
+            CHECK(capture.Width() == 360);
+            CHECK(capture.Height() == FormMain->ClientHeight());
+            CHECK_FALSE(capture.IsBlank());
+            // Text, buttons and panels: far more than a handful of colours.
+            CHECK(capture.DistinctColours(64) >= 8);
+            std::filesystem::create_directories(aFolder);
+            CHECK(capture.SaveToBitmapFile((aFolder / (std::string(aName) + ".bmp")).string()));
+        }
+
+        bool PageReached()
+        {
+            return FormMain->Page() == TFormMain::kStartPage ||
+                   FormUpdateMain->Page() == TFormUpdateMain::kResultPage;
+        }
+    }
+
+    TEST_CASE("screenshots of the start page and of an error view are drawn")
+    {
+        const std::filesystem::path shots = std::filesystem::absolute("screenshots");
+        {
+            LauncherTestFolder folder("shot_start");
+            peer_script script;
+            script.on(1001, {peer_step::frame(1001, "error=0;list=;")});
+            peer_server server(script);
+            int port = server.start_in_range(47700, 40);
+            REQUIRE(port != 0);
+            folder.Write("m3d_app.ini", UpdateIni(port));
+            LauncherSession session;
+            session.Show();
+            REQUIRE(PumpUntil(PageReached, 15000));
+            REQUIRE(FormMain->Page() == TFormMain::kStartPage);
+            CheckScreenshot(shots, "start_page");
+        }
+        {
+            LauncherTestFolder folder("shot_error");
+            // Nothing listens on the port: the connection is refused.
+            peer_server probe{peer_script()};
+            int port = probe.start_in_range(47750, 40);
+            REQUIRE(port != 0);
+            probe.stop();
+            folder.Write("m3d_app.ini", UpdateIni(port, "", "[SettingsDialog]\r\nInfo=0\r\n"));
+            LauncherSession session;
+            session.Show();
+            REQUIRE(PumpUntil(PageReached, 15000));
+            REQUIRE(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
+            CheckScreenshot(shots, "error_view");
+        }
+    }
+}

@@ -1,0 +1,393 @@
+#include <doctest/doctest.h>
+
+#include "tests/launcher/LauncherTestSupport.h"
+#include "launcher/lib/LauncherTexts.h"
+#include "launcher/pages/TFormUpdateInstall.h"
+#include "launcher/pages/TFormUpdateMain.h"
+#include "launcher/pages/TFormUpdateResult.h"
+#include "launcher/pages/TFormUpdateScript.h"
+#include "launcher/install/TUnzip.h"
+#include "tests/launcher/TestZip.h"
+#include "update/UpdateVersion.h"
+#include "tests/peers/http_peer.h"
+#include "tests/peers/peer_server.h"
+
+#include "foundation/platform/QNVRegistryKey.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+TEST_SUITE("launcher update road")
+{
+    namespace
+    {
+        const int kRoadFirstPort = 47700;
+
+        // The install page of an in-process launcher, fed an update list directly.
+        struct InstallRun
+        {
+            explicit InstallRun(const char* aName) : folder(aName)
+            {
+                RegisterLauncherDefaultTexts(FormMain->Texts());
+                UpdateList::SetFreeSpaceQuery([](long long& aFree) {
+                    aFree = 1LL << 40;
+                    return true;
+                });
+            }
+            // Runs the list until the result or the script page.
+            bool Run(const char* aList, int aTimeoutMs = 15000)
+            {
+                FormUpdateMain->HandleUpdateList(aList);
+                return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kResultPage; }, aTimeoutMs);
+            }
+            LauncherTestFolder folder;
+            LauncherSession session;
+        };
+
+        // Requests for paths below aPrefix (another test program on the shared port may
+        // send its own).
+        int CountRequests(http_peer& aServer, const std::string& aPrefix)
+        {
+            int count = 0;
+            for (const std::string& request : aServer.requests())
+                count += request.rfind("GET " + aPrefix, 0) == 0 ? 1 : 0;
+            return count;
+        }
+
+        const char* const kInstallKey = "Software\\Veltrum\\Kickvale\\Install";
+
+        // The installed version as the registry holds it (-100 when absent).
+        int RegistryVersion()
+        {
+            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, false);
+            int value = key ? key->ReadInt("version", -100) : -100;
+            QNVRegistryKey::Close(key);
+            return value;
+        }
+
+        void SetRegistryVersion(int aValue)
+        {
+            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, true);
+            REQUIRE(key);
+            key->WriteInt("version", aValue);
+            QNVRegistryKey::Close(key);
+        }
+
+        std::string Archive(const std::vector<TestZipEntry>& aEntries)
+        {
+            std::string bytes = MakeTestZip(aEntries);
+            REQUIRE_FALSE(bytes.empty());
+            return bytes;
+        }
+    }
+
+    TEST_CASE("two archives without a script: both unpacked, the version recorded, success 802")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        http_peer http;
+        http.serve("/road/a.zip", http_reply::ok(Archive({TestZipEntry::Folder("data/"),
+                                                          TestZipEntry::File("data/a.txt", "first")}), 40));
+        http.serve("/road/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", TestBytes(100000))}), 11));
+        REQUIRE(http.start());
+        InstallRun run("road_two");
+        SetRegistryVersion(0);
+        REQUIRE(run.Run("2|1|127.0.0.1/road/a.zip|10,3|1|http://127.0.0.1/road/b.zip|10"));
+        CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
+        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kSuccessView);
+        CHECK(FormUpdateResult->Code() == 802);
+        CHECK(run.folder.Read("data/a.txt") == "first");
+        CHECK(run.folder.Read("b.txt") == TestBytes(100000));
+        CHECK(ReadVersionNumber() == 3);
+        CHECK(RegistryVersion() == 3);
+        CHECK(FormUpdateMain->Version() == 3);
+        CHECK(FormMain->CanClose());
+        CHECK(CountRequests(http, "/road/") == 2);
+    }
+
+    TEST_CASE("a version number that cannot be written: 511, and no further update is fetched")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        http_peer http;
+        http.serve("/version/a.zip", http_reply::ok(Archive({TestZipEntry::File("a.txt", "first")})));
+        http.serve("/version/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", "second")})));
+        REQUIRE(http.start());
+        InstallRun run("road_version");
+        // A folder where the version file belongs: it can be neither read nor written.
+        std::filesystem::create_directories(run.folder.Path("data/version.dat"));
+        REQUIRE(run.Run("2|1|127.0.0.1/version/a.zip|1,3|1|127.0.0.1/version/b.zip|1"));
+        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
+        CHECK(FormUpdateResult->Code() == 511);
+        CHECK(FormUpdateResult->Detail() == -1);
+        CHECK(std::string(FormUpdateResult->Message().c_str()).rfind("Unable to update the version number.", 0) == 0);
+        CHECK(FormUpdateMain->Version() == 1);
+        CHECK(FormMain->CanClose());
+        // The first archive stays unpacked; the second is never asked for.
+        CHECK(run.folder.Read("a.txt") == "first");
+        PumpUntil([] { return false; }, 300);
+        CHECK(CountRequests(http, "/version/") == 1);
+        CHECK_FALSE(run.folder.Exists("b.txt"));
+    }
+
+    TEST_CASE("an archive with a script text stops at the script page")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        http_peer http;
+        const std::string script = "CreateDir(made)\r\n";
+        http.serve("/road/s.zip", http_reply::ok(Archive({TestZipEntry::File("Kickvale.wsc", script)})));
+        REQUIRE(http.start());
+        InstallRun run("road_script_page");
+        REQUIRE(run.Run("4|1|127.0.0.1/road/s.zip|1,5|1|127.0.0.1/road/never.zip|1"));
+        CHECK(FormUpdateMain->Page() == TFormUpdateMain::kScriptPage);
+        CHECK(FormUpdateScript->ScriptKind() == TFormUpdateScript::kScriptText);
+        CHECK(FormUpdateScript->Version() == 4);
+        CHECK(FormUpdateScript->ScriptSize() == static_cast<int>(script.size()));
+        CHECK_FALSE(FormMain->CanClose());
+        CHECK(ReadVersionNumber() == 1); // the runner records it after the script
+        CHECK(CountRequests(http, "/road/") == 1);
+    }
+
+    TEST_CASE("failures of the install page and the codes they show")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        std::string good = Archive({TestZipEntry::File("fine.txt", "fine")});
+        std::string corrupt = Archive({TestZipEntry::Stored("damaged.txt", "some stored bytes to damage")});
+        corrupt[corrupt.find("some stored") + 2] ^= 0x40;
+        std::string slip = Archive({TestZipEntry::File("innocent.txt", "x"), TestZipEntry::File("../outside.txt", "x")});
+
+        struct Case
+        {
+            const char* name;
+            http_reply reply;
+            int code;
+            int detail;
+        };
+        const Case cases[] = {
+            {"missing", http_reply::status(404, "Content-Length: 3", "nah"), 506, 404},
+            {"silent-close", http_reply::close_only(), 506, 0},
+            {"truncated", http_reply::cut_short(good.substr(0, 10), good.size()), 503, 3},
+            {"corrupt", http_reply::ok(corrupt), 508, unzip_damaged},
+            {"slip", http_reply::ok(slip), 508, unzip_name_refused},
+            {"empty", http_reply::ok(""), 508, 0},
+            {"not-a-zip", http_reply::ok("<html>surprise</html>"), 508, 0},
+        };
+        http_peer http;
+        for (const Case& c : cases)
+            http.serve(std::string("/fail/") + c.name, c.reply);
+        REQUIRE(http.start());
+        for (const Case& c : cases)
+        {
+            std::string name = c.name;
+            CAPTURE(name);
+            InstallRun run("road_failure");
+            REQUIRE(run.Run((std::string("9|1|127.0.0.1/fail/") + c.name + "|1").c_str()));
+            CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
+            CHECK(FormUpdateResult->Code() == c.code);
+            CHECK(FormUpdateResult->Detail() == c.detail);
+            CHECK(ReadVersionNumber() == 1);
+            CHECK(FormMain->CanClose());
+            CHECK(run.folder.Read("update_errors.txt").find("Error(s) : " + std::to_string(c.code)) !=
+                  std::string::npos);
+            CHECK_FALSE(run.folder.Exists("innocent.txt"));
+            CHECK_FALSE(run.folder.Exists("damaged.txt"));
+        }
+        CHECK_FALSE(std::filesystem::exists("scratch/outside.txt"));
+    }
+
+    TEST_CASE("no server on the download port: 501; cancel during a download: the cancelled view")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        {
+            InstallRun run("road_refused");
+            REQUIRE(run.Run("9|1|127.0.0.1/x.zip|1"));
+            CHECK(FormUpdateResult->Code() == 501);
+            CHECK(FormUpdateResult->Detail() != 0);
+        }
+        http_peer http;
+        http.serve("/slow.zip", http_reply::stall());
+        REQUIRE(http.start());
+        InstallRun run("road_cancel");
+        FormUpdateMain->HandleUpdateList("9|1|127.0.0.1/slow.zip|1");
+        CHECK_FALSE(FormMain->CanClose()); // no closing while downloading
+        REQUIRE(PumpUntil([&] { return CountRequests(http, "/slow.zip") == 1; }, 5000));
+        CHECK(FormUpdateInstall->BtnCancel->Enabled());
+        FormUpdateInstall->BtnCancelClick();
+        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kCancelledView);
+        // The end of the connection that follows changes nothing.
+        PumpUntil([] { return false; }, 300);
+        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kCancelledView);
+        CHECK(FormMain->CanClose());
+        FormUpdateResult->BtnOkClick();
+        CHECK(FormMain->Ended());
+    }
+
+    // The whole road with the real programs: the launcher checks, downloads and unpacks
+    // two archives, hands the second one's script to the runner, which runs it, records
+    // the version and starts the launcher again; that one finds nothing to update and
+    // shows its start page.
+    namespace
+    {
+        struct WindowSearch
+        {
+            HWND main = nullptr;
+            bool startPage = false;
+        };
+
+        BOOL CALLBACK FindVisibleButton(HWND aWindow, LPARAM aParam)
+        {
+            char text[64] = {};
+            char kind[32] = {};
+            GetClassNameA(aWindow, kind, sizeof(kind));
+            GetWindowTextA(aWindow, text, sizeof(text));
+            if (IsWindowVisible(aWindow) && lstrcmpiA(kind, "Button") == 0 && lstrcmpA(text, "High") == 0)
+            {
+                *reinterpret_cast<bool*>(aParam) = true;
+                return FALSE;
+            }
+            return TRUE;
+        }
+
+        BOOL CALLBACK FindLauncher(HWND aWindow, LPARAM aParam)
+        {
+            WindowSearch* search = reinterpret_cast<WindowSearch*>(aParam);
+            char text[64] = {};
+            GetWindowTextA(aWindow, text, sizeof(text));
+            if (IsWindowVisible(aWindow) && lstrcmpA(text, "Kickvale") == 0)
+            {
+                bool start = false;
+                EnumChildWindows(aWindow, FindVisibleButton, reinterpret_cast<LPARAM>(&start));
+                if (start)
+                {
+                    search->main = aWindow;
+                    search->startPage = true;
+                    return FALSE;
+                }
+            }
+            return TRUE;
+        }
+
+        void CopyProgram(const LauncherTestFolder& aFolder, const char* aName)
+        {
+            std::filesystem::copy_file(std::filesystem::path(KV_GAME_DIR) / aName, aFolder.Path(aName),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+
+        void RunRoad(const char* aName, const TestZipEntry& aScript, const char* aMode)
+        {
+            LauncherTestFolder folder(aName);
+            REQUIRE(std::filesystem::exists(std::filesystem::path(KV_GAME_DIR) / "Kickvale.prg"));
+            CopyProgram(folder, "Kickvale.exe");
+            CopyProgram(folder, "Kickvale.prg");
+
+            http_peer http;
+            http.serve("/road/first.zip",
+                       http_reply::ok(Archive({TestZipEntry::Folder("maps/"), TestZipEntry::File("maps/m1.txt", "map one")}),
+                                      30));
+            http.serve("/road/second.zip", http_reply::ok(Archive({TestZipEntry::File("notes.txt", "second"), aScript}), 17));
+            REQUIRE(http.start());
+
+            std::vector<std::string> asked;
+            std::mutex askedLock;
+            peer_script script;
+            script.on_call(1001, [&](const peer_frame& aFrame) {
+                std::string text = aFrame.text();
+                {
+                    std::lock_guard<std::mutex> guard(askedLock);
+                    asked.push_back(text);
+                }
+                if (text.find("version=1;") != std::string::npos)
+                    return peer_steps{peer_step::frame(
+                        1001, "error=0;list=2|1|127.0.0.1/road/first.zip|10,3|1|127.0.0.1/road/second.zip|10;")};
+                return peer_steps{peer_step::frame(1001, "error=0;list=;")};
+            });
+            peer_server server(script);
+            int port = server.start_in_range(kRoadFirstPort, 40, 120000);
+            REQUIRE(port != 0);
+            folder.Write("m3d_app.ini", UpdateIni(port));
+
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof(startup);
+            PROCESS_INFORMATION process = {};
+            std::string program = folder.Path("Kickvale.exe");
+            std::vector<char> line(program.begin(), program.end());
+            line.push_back('\0');
+            REQUIRE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder.Path("").c_str(), &startup, &process));
+            CloseHandle(process.hThread);
+            // The first launcher ends once it has handed the script over (8 s countdown).
+            CHECK(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0);
+            CloseHandle(process.hProcess);
+
+            // The runner runs the script, counts down 8 s and starts the launcher again.
+            WindowSearch search;
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                search = WindowSearch();
+                EnumWindows(FindLauncher, reinterpret_cast<LPARAM>(&search));
+                if (search.startPage)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            CHECK(search.startPage);
+            {
+                std::lock_guard<std::mutex> guard(askedLock);
+                REQUIRE(asked.size() == 2);
+                CHECK(asked[0].find("version=1;") == 0);
+                CHECK(asked[1].find("version=3;") == 0);
+            }
+            // Each archive fetched once (requests of other test programs on the shared
+            // port, if any, are not counted).
+            int first = 0, second = 0;
+            for (const std::string& request : http.requests())
+            {
+                first += request.rfind("GET /road/first.zip ", 0) == 0 ? 1 : 0;
+                second += request.rfind("GET /road/second.zip ", 0) == 0 ? 1 : 0;
+            }
+            CHECK(first == 1);
+            CHECK(second == 1);
+            CHECK(folder.Read("maps/m1.txt") == "map one");
+            CHECK(folder.Read("notes.txt") == "second");
+            CHECK(std::filesystem::is_directory(folder.Path("made")));    // the script ran
+            CHECK(folder.Read("flag.ini").find("mode=") != std::string::npos);
+            CHECK(ReadVersionNumber() == 3);                                // written by the runner
+            CHECK_FALSE(folder.Exists("update_errors.txt"));
+            CAPTURE(aMode);
+            if (search.main)
+            {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(search.main, &pid);
+                HANDLE again = OpenProcess(SYNCHRONIZE, FALSE, pid);
+                PostMessageA(search.main, WM_CLOSE, 0, 0);
+                if (again)
+                {
+                    CHECK(WaitForSingleObject(again, 20000) == WAIT_OBJECT_0);
+                    CloseHandle(again);
+                }
+            }
+        }
+    }
+
+    TEST_CASE("the whole road: script text handed over with -c")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        RunRoad("road_text", TestZipEntry::File("Kickvale.wsc", "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,text)\r\n"),
+                "-c");
+    }
+
+    TEST_CASE("the whole road: script file handed over with -f")
+    {
+        http_port_guard port;
+        REQUIRE(port.held());
+        RunRoad("road_file", TestZipEntry::File("Kickvale.wsf", "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,file)\r\n"),
+                "-f");
+    }
+}

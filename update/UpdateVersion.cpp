@@ -1,0 +1,40 @@
+#include "update/UpdateVersion.h"
+
+#include "foundation/platform/QNVRegistryKey.h"
+#include "foundation/streams/QNVXORFileStream.h"
+
+#include <windows.h>
+
+const char* const kUpdateVersionFile = "data\\version.dat";
+const char* const kUpdateInstallKey = "Software\\Veltrum\\Kickvale\\Install";
+const char* const kUpdateVersionValue = "version";
+
+int ReadVersionNumber()
+{
+    int version = 1;
+    QNVXORFileStream file;
+    if (file.OpenRead(kUpdateVersionFile))
+    {
+        int stored = 0;
+        if (file.ReadInt(stored))
+            version = stored;
+        file.Close();
+    }
+    return version;
+}
+
+bool WriteVersionNumber(int aVersion)
+{
+    QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kUpdateInstallKey, true);
+    if (key)
+    {
+        key->WriteInt(kUpdateVersionValue, aVersion);
+        QNVRegistryKey::Close(key);
+    }
+    QNVXORFileStream file;
+    if (!file.OpenWrite(kUpdateVersionFile))
+        return false;
+    bool written = file.WriteInt(aVersion);
+    file.Close();
+    return written;
+}
