@@ -20,7 +20,9 @@ public:
     // Codes recorded by close besides the socket's own.
     static constexpr int error_peer_closed = 3;  // zero bytes received
     static constexpr int error_send_failed = 4;  // a send could not complete in time
-    static constexpr int error_bad_frame = 5;    // the owner found a frame it cannot accept
+    // The owner found a frame it cannot accept (a length the buffer can never hold, a
+    // short clock stamp): closed early, reported as a frame that never fits (3).
+    static constexpr int error_bad_frame = 3;
 
     c_network_connection();
     ~c_network_connection();

@@ -8,7 +8,7 @@
 
 TEST_SUITE("network")
 {
-    TEST_CASE("get_key_value reads a key only at the start of the text or after ';'")
+    TEST_CASE("get_key_value reads a key at the start of the text, after ';' or after white space")
     {
         struct row
         {
@@ -31,6 +31,12 @@ TEST_SUITE("network")
             {"", "a", ""},
             {"a=1;", "", ""},
             {"list=1:2,3:4;error=14;", "error", "14"},
+            {"error=0; list=a;", "list", "a"},          // white space between pairs
+            {"error=0;\tlist=a;", "list", "a"},
+            {"error=0;\r\nlist=a;\r\n", "list", "a"},
+            {"error=0;\nlist=a;", "error", "0"},
+            {"txt=a pid=5;id=7;", "pid", "5"},          // after a space inside a value
+            {"xpid=5; id=7;", "id", "7"},
         };
         for (const row& r : rows)
         {
