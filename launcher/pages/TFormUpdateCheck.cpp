@@ -6,6 +6,8 @@
 
 #include "network/network_server_text.h"
 
+#include "update/UpdateProtocol.h"
+
 TFormUpdateCheck* FormUpdateCheck = nullptr;
 
 namespace
@@ -118,7 +120,7 @@ void TFormUpdateCheck::Poll()
         case c_network_message_client::type_lost:
             Fail(kUpdateConnectionLost, message->get_int(0));
             break;
-        case kCheckRequest:
+        case kUpdateCheckMessage:
             HandleReply(*message);
             break;
         default:
@@ -136,7 +138,7 @@ void TFormUpdateCheck::HandleConnected(int aResult)
     }
     // The check is sent plain: the update server reads it unscrambled.
     QNVString text = RequestText(FormUpdateMain->Version(), FormMain->Settings().region);
-    if (!mClient.send_request(kCheckRequest, text.c_str(), text.Length(), gReplyTimeoutMs, -1))
+    if (!mClient.send_request(kUpdateCheckMessage, text.c_str(), text.Length(), gReplyTimeoutMs, -1))
         Fail(kUpdateNotSent, -1);
 }
 

@@ -12,7 +12,6 @@
 class TFormUpdateCheck : public TForm, public TLauncherPage
 {
 public:
-    static constexpr int kCheckRequest = 1001;
     static constexpr int kMessageCapacity = 32768;
     static constexpr int kReplyTimeoutMs = 240000;
     static constexpr int kWaitSeconds = 300;
