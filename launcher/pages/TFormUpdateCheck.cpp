@@ -23,9 +23,7 @@ void TFormUpdateCheck::SetReplyTimeout(int aMilliseconds)
 TFormUpdateCheck::TFormUpdateCheck()
     : mEnded(false)
 {
-    PanelCheck = new TPanel(this);
-    PanelCheck->SetBounds(0, 0, 360, 128);
-    PanelCheck->SetVisible(false);
+    PanelCheck = AddPagePanel(360, 128);
     LabelBusy = new TLabel(PanelCheck);
     LabelBusy->SetBounds(16, 12, 328, 32);
     ProgressBarWait = new TProgressBar(PanelCheck);
@@ -51,8 +49,7 @@ TFormUpdateCheck::~TFormUpdateCheck()
 
 void TFormUpdateCheck::FormCreate()
 {
-    PanelCheck->SetParent(FormUpdateMain->PanelPages);
-    PanelCheck->SetBounds(0, 0, 360, 128);
+    MoveToHost(FormUpdateMain->PanelPages);
     FormUpdateMain->RegisterPage(TFormUpdateMain::kCheckPage, this);
 }
 
@@ -69,8 +66,7 @@ void TFormUpdateCheck::FormShow()
         Poll();
         aDone = false;
     };
-    PanelCheck->Show();
-    PanelCheck->BringToFront();
+    TPageForm::FormShow();
     FormUpdateMain->SetHeader(FormMain->Text("check_header"));
     LabelBusy->SetCaption(FormMain->Text("check_busy").c_str());
     BtnCancel->SetCaption(FormMain->Text("button_cancel").c_str());
@@ -88,7 +84,7 @@ void TFormUpdateCheck::FormShow()
 
 void TFormUpdateCheck::FormHide()
 {
-    PanelCheck->Hide();
+    TPageForm::FormHide();
 }
 
 void TFormUpdateCheck::TimerWaitTimer()

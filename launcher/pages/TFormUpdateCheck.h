@@ -3,13 +3,11 @@
 // update controller; every failure goes to the result page as a code.
 #pragma once
 
-#include "launcher/pages/TLauncherPage.h"
-
 #include "network/c_network_message_client.h"
 
 #include "forms/Forms.h"
 
-class TFormUpdateCheck : public TForm, public TLauncherPage
+class TFormUpdateCheck : public TPageForm
 {
 public:
     static constexpr int kMessageCapacity = 32768;
