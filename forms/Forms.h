@@ -14,6 +14,7 @@
 #include "forms/TIniFile.h"
 #include "forms/TLabel.h"
 #include "forms/TMemo.h"
+#include "forms/TPageForm.h"
 #include "forms/TPanel.h"
 #include "forms/TPixelCapture.h"
 #include "forms/TProgressBar.h"

@@ -1,6 +1,8 @@
 // Platform side of the logging layer's file functions.
 #include "foundation/log/c_xni_file.h"
 
+#include "foundation/paths/PathCase.h"
+
 #include <windows.h>
 #include <share.h>
 
@@ -12,10 +14,7 @@ QNVString xni_full_path(const char* name)
     DWORD length = GetFullPathNameA(name, MAX_PATH, path, nullptr);
     if (length == 0 || length >= MAX_PATH)
         return QNVString();
-    for (DWORD i = 0; i < length; ++i)
-        if (path[i] >= 'A' && path[i] <= 'Z')
-            path[i] = static_cast<char>(path[i] + ('a' - 'A'));
-    return QNVString(path, static_cast<int>(length));
+    return LowerCasePath(QNVString(path, static_cast<int>(length)));
 }
 
 int xni_compare_paths(const char* first, const char* second, int flag)

@@ -1,5 +1,7 @@
 #include "launcher/download/HttpDownloadText.h"
 
+#include "update/UpdateProtocol.h"
+
 #include <cstring>
 
 namespace
@@ -70,7 +72,7 @@ QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath)
             "application/vnd.ms-excel, application/msword, */*\r\n";
     text += "Accept-Language: nl\r\n";
     text += "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)\r\n";
-    text += "Host: " + aHost + ":" + QNVString::FromInt(http_download_port) + "\r\n";
+    text += "Host: " + aHost + ":" + QNVString::FromInt(kUpdateDownloadPort) + "\r\n";
     text += "Connection: close\r\n";
     text += "\r\n";
     return text;

@@ -5,9 +5,6 @@
 
 #include "foundation/text/QNVString.h"
 
-// The port every archive is fetched from, whatever the address says.
-const int http_download_port = 6019;
-
 // The host of an address: after a leading "http:" (case ignored) and every '/' or
 // '\' that follows, up to the next '/' or '\'; empty when there is no separator.
 // A port written in the address stays part of the host text.

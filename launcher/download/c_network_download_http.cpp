@@ -5,6 +5,7 @@
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/streams/QNVStream.h"
 #include "network/network_frame.h"
+#include "update/UpdateProtocol.h"
 
 #include <cstring>
 
@@ -62,7 +63,7 @@ bool c_network_download_http::start(const QNVString& aUrl, QNVStream* aTarget)
         mRate = 0.0f;
         mRunning = true;
     }
-    if (!mConnection.connect(mHost, http_download_port, true))
+    if (!mConnection.connect(mHost, kUpdateDownloadPort, true))
     {
         std::lock_guard<std::mutex> guard(mLock);
         mRunning = false;

@@ -1,5 +1,7 @@
 #include "launcher/install/ArchiveEntryName.h"
 
+#include "foundation/paths/ReservedDeviceName.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -8,21 +10,6 @@ namespace
 bool IsSeparator(char aChar)
 {
     return aChar == '/' || aChar == '\\';
-}
-
-bool IsReservedDeviceName(const QNVString& aPart)
-{
-    // The device name counts with any extension ("nul.txt" opens the device too).
-    int dot = aPart.Find('.');
-    QNVString stem = (dot < 0 ? aPart : aPart.SubString(0, dot)).ToUpper().TrimRight();
-    static const char* const fixed[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* name : fixed)
-        if (stem == name)
-            return true;
-    if (stem.Length() == 4 && (stem.SubString(0, 3) == "COM" || stem.SubString(0, 3) == "LPT") &&
-        stem[3] >= '1' && stem[3] <= '9')
-        return true;
-    return false;
 }
 
 bool IsSafePart(const QNVString& aPart)

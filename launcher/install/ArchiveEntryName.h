@@ -8,7 +8,7 @@
 // them, one trailing separator allowed for a folder entry). Refused: empty names,
 // ".." or "." as a part, any ':' (drive letters, streams), a leading separator, empty
 // parts ("a//b"), parts ending in '.' or ' ', control characters and <>"|?*, and the
-// reserved device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension).
+// reserved device names (IsReservedDeviceName).
 bool IsSafeArchiveEntryName(const QNVString& aName);
 
 // aPath with '/' turned into '\' and "." and ".." parts resolved; the parts before the

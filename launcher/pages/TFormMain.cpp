@@ -98,7 +98,7 @@ QNVString TFormMain::Text(const char* aToken) const
     return mTexts.GetText(kLauncherSection, aToken);
 }
 
-void TFormMain::RegisterPage(int aPage, TLauncherPage* aHandler)
+void TFormMain::RegisterPage(int aPage, TPageForm* aHandler)
 {
     if (aPage == kStartPage || aPage == kUpdateArea)
         mPages[aPage] = aHandler;
@@ -106,7 +106,7 @@ void TFormMain::RegisterPage(int aPage, TLauncherPage* aHandler)
 
 void TFormMain::SetMainPage(int aPage)
 {
-    SwitchLauncherPage(mPages, mPage, aPage);
+    SwitchPage(mPages, mPage, aPage);
 }
 
 void TFormMain::ShowStartPage()

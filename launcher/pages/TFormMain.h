@@ -5,7 +5,6 @@
 #pragma once
 
 #include "launcher/lib/LauncherSettings.h"
-#include "launcher/pages/TLauncherPage.h"
 
 #include "update/UpdateTexts.h"
 
@@ -32,7 +31,7 @@ public:
     TBevel* Bevel3;
 
     // The start page and the update area register themselves at their creation.
-    void RegisterPage(int aPage, TLauncherPage* aHandler);
+    void RegisterPage(int aPage, TPageForm* aHandler);
     // Show handler of the new page, then hide handler of the old one.
     void SetMainPage(int aPage);
     int Page() const { return mPage; }
@@ -67,7 +66,7 @@ private:
 
     LauncherSettings mSettings;
     UpdateTexts mTexts;
-    TLauncherPage* mPages[2];
+    TPageForm* mPages[2];
     int mPage;
     bool mCanClose;
     bool mEnded;

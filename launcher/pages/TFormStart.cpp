@@ -20,9 +20,7 @@ TFormStart::TFormStart()
     : mFull(-1)
     , mDesktop(DesktopKind::Small)
 {
-    PanelStart = new TPanel(this);
-    PanelStart->SetBounds(0, 0, 360, 160);
-    PanelStart->SetVisible(false);
+    PanelStart = AddPagePanel(360, 160);
     TextHeader = new TStaticText(PanelStart);
     TextHeader->SetBounds(8, 8, 344, 18);
     TextHeader->Font()->SetBold(true);
@@ -51,8 +49,7 @@ TFormStart::TFormStart()
 
 void TFormStart::FormCreate()
 {
-    PanelStart->SetParent(FormMain->PanelPages);
-    PanelStart->SetBounds(0, 0, 360, 160);
+    MoveToHost(FormMain->PanelPages);
     FormMain->RegisterPage(TFormMain::kStartPage, this);
     SetupFromSettings();
 }
@@ -93,8 +90,7 @@ void TFormStart::ChckBxSchermClick()
 void TFormStart::FormShow()
 {
     Application->OnIdle = nullptr;
-    PanelStart->Show();
-    PanelStart->BringToFront();
+    TPageForm::FormShow();
     BtnHigh->SetCaption(FormMain->Text("button_high").c_str());
     BtnMedium->SetCaption(FormMain->Text("button_medium").c_str());
     BtnLow->SetCaption(FormMain->Text("button_low").c_str());
@@ -106,7 +102,7 @@ void TFormStart::FormShow()
 
 void TFormStart::FormHide()
 {
-    PanelStart->Hide();
+    TPageForm::FormHide();
 }
 
 void TFormStart::ChooseQuality(Quality aQuality)

@@ -6,11 +6,10 @@
 
 #include "launcher/lib/DisplayMode.h"
 #include "launcher/lib/QualityChoice.h"
-#include "launcher/pages/TLauncherPage.h"
 
 #include "forms/Forms.h"
 
-class TFormStart : public TForm, public TLauncherPage
+class TFormStart : public TPageForm
 {
 public:
     TFormStart();

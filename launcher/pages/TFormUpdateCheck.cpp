@@ -6,6 +6,8 @@
 
 #include "network/network_server_text.h"
 
+#include "update/UpdateProtocol.h"
+
 TFormUpdateCheck* FormUpdateCheck = nullptr;
 
 namespace
@@ -21,9 +23,7 @@ void TFormUpdateCheck::SetReplyTimeout(int aMilliseconds)
 TFormUpdateCheck::TFormUpdateCheck()
     : mEnded(false)
 {
-    PanelCheck = new TPanel(this);
-    PanelCheck->SetBounds(0, 0, 360, 128);
-    PanelCheck->SetVisible(false);
+    PanelCheck = AddPagePanel(360, 128);
     LabelBusy = new TLabel(PanelCheck);
     LabelBusy->SetBounds(16, 12, 328, 32);
     ProgressBarWait = new TProgressBar(PanelCheck);
@@ -49,8 +49,7 @@ TFormUpdateCheck::~TFormUpdateCheck()
 
 void TFormUpdateCheck::FormCreate()
 {
-    PanelCheck->SetParent(FormUpdateMain->PanelPages);
-    PanelCheck->SetBounds(0, 0, 360, 128);
+    MoveToHost(FormUpdateMain->PanelPages);
     FormUpdateMain->RegisterPage(TFormUpdateMain::kCheckPage, this);
 }
 
@@ -67,8 +66,7 @@ void TFormUpdateCheck::FormShow()
         Poll();
         aDone = false;
     };
-    PanelCheck->Show();
-    PanelCheck->BringToFront();
+    TPageForm::FormShow();
     FormUpdateMain->SetHeader(FormMain->Text("check_header"));
     LabelBusy->SetCaption(FormMain->Text("check_busy").c_str());
     BtnCancel->SetCaption(FormMain->Text("button_cancel").c_str());
@@ -86,7 +84,7 @@ void TFormUpdateCheck::FormShow()
 
 void TFormUpdateCheck::FormHide()
 {
-    PanelCheck->Hide();
+    TPageForm::FormHide();
 }
 
 void TFormUpdateCheck::TimerWaitTimer()
@@ -118,7 +116,7 @@ void TFormUpdateCheck::Poll()
         case c_network_message_client::type_lost:
             Fail(kUpdateConnectionLost, message->get_int(0));
             break;
-        case kCheckRequest:
+        case kUpdateCheckMessage:
             HandleReply(*message);
             break;
         default:
@@ -136,7 +134,7 @@ void TFormUpdateCheck::HandleConnected(int aResult)
     }
     // The check is sent plain: the update server reads it unscrambled.
     QNVString text = RequestText(FormUpdateMain->Version(), FormMain->Settings().region);
-    if (!mClient.send_request(kCheckRequest, text.c_str(), text.Length(), gReplyTimeoutMs, -1))
+    if (!mClient.send_request(kUpdateCheckMessage, text.c_str(), text.Length(), gReplyTimeoutMs, -1))
         Fail(kUpdateNotSent, -1);
 }
 

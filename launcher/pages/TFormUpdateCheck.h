@@ -3,16 +3,13 @@
 // update controller; every failure goes to the result page as a code.
 #pragma once
 
-#include "launcher/pages/TLauncherPage.h"
-
 #include "network/c_network_message_client.h"
 
 #include "forms/Forms.h"
 
-class TFormUpdateCheck : public TForm, public TLauncherPage
+class TFormUpdateCheck : public TPageForm
 {
 public:
-    static constexpr int kCheckRequest = 1001;
     static constexpr int kMessageCapacity = 32768;
     static constexpr int kReplyTimeoutMs = 240000;
     static constexpr int kWaitSeconds = 300;

@@ -16,9 +16,7 @@ TFormUpdateInstall* FormUpdateInstall = nullptr;
 TFormUpdateInstall::TFormUpdateInstall()
     : mIndex(0), mCurrent(nullptr), mEnded(false)
 {
-    PanelInstall = new TPanel(this);
-    PanelInstall->SetBounds(0, 0, 360, 128);
-    PanelInstall->SetVisible(false);
+    PanelInstall = AddPagePanel(360, 128);
     LabelDownload = new TLabel(PanelInstall);
     LabelDownload->SetBounds(16, 4, 328, 18);
     ProgressDownload = new TProgressBar(PanelInstall);
@@ -41,8 +39,7 @@ TFormUpdateInstall::~TFormUpdateInstall()
 
 void TFormUpdateInstall::FormCreate()
 {
-    PanelInstall->SetParent(FormUpdateMain->PanelPages);
-    PanelInstall->SetBounds(0, 0, 360, 128);
+    MoveToHost(FormUpdateMain->PanelPages);
     FormUpdateMain->RegisterPage(TFormUpdateMain::kInstallPage, this);
     mDownload.init();
 }
@@ -53,8 +50,7 @@ void TFormUpdateInstall::FormShow()
         Poll();
         aDone = false;
     };
-    PanelInstall->Show();
-    PanelInstall->BringToFront();
+    TPageForm::FormShow();
     FormUpdateMain->SetHeader(FormMain->Text("install_header"));
     BtnCancel->SetCaption(FormMain->Text("button_cancel").c_str());
     LabelInstall->SetCaption(FormMain->Text("install_busy").c_str());
@@ -73,7 +69,7 @@ void TFormUpdateInstall::FormHide()
 {
     // The run has ended: no more polling (the handler is this page's own).
     Application->OnIdle = nullptr;
-    PanelInstall->Hide();
+    TPageForm::FormHide();
 }
 
 void TFormUpdateInstall::Fail(int aCode, int aDetail)

@@ -3,7 +3,6 @@
 // version number, or hands an update script to the script page.
 #pragma once
 
-#include "launcher/pages/TLauncherPage.h"
 #include "launcher/install/UpdateArchiveInstall.h"
 #include "launcher/download/c_network_download_http.h"
 
@@ -12,7 +11,7 @@
 
 struct UpdateInfo;
 
-class TFormUpdateInstall : public TForm, public TLauncherPage, private UpdateArchiveTarget
+class TFormUpdateInstall : public TPageForm, private UpdateArchiveTarget
 {
 public:
     TFormUpdateInstall();

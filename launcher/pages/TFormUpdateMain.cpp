@@ -13,9 +13,7 @@ TFormUpdateMain::TFormUpdateMain()
     , mVersion(1)
     , mCurrentRecord(nullptr)
 {
-    PanelUpdate = new TPanel(this);
-    PanelUpdate->SetBounds(0, 0, 360, 160);
-    PanelUpdate->SetVisible(false);
+    PanelUpdate = AddPagePanel(360, 160);
     StaticTextHeader = new TStaticText(PanelUpdate);
     StaticTextHeader->SetBounds(8, 8, 344, 18);
     StaticTextHeader->Font()->SetBold(true);
@@ -27,25 +25,23 @@ TFormUpdateMain::TFormUpdateMain()
 
 void TFormUpdateMain::FormCreate()
 {
-    PanelUpdate->SetParent(FormMain->PanelPages);
-    PanelUpdate->SetBounds(0, 0, 360, 160);
+    MoveToHost(FormMain->PanelPages);
     FormMain->RegisterPage(TFormMain::kUpdateArea, this);
     mVersion = ReadVersionNumber();
 }
 
 void TFormUpdateMain::FormShow()
 {
-    PanelUpdate->Show();
-    PanelUpdate->BringToFront();
+    TPageForm::FormShow();
     StartUpdateCheck();
 }
 
 void TFormUpdateMain::FormHide()
 {
-    PanelUpdate->Hide();
+    TPageForm::FormHide();
 }
 
-void TFormUpdateMain::RegisterPage(int aPage, TLauncherPage* aHandler)
+void TFormUpdateMain::RegisterPage(int aPage, TPageForm* aHandler)
 {
     if (aPage >= kCheckPage && aPage <= kScriptPage)
         mPages[aPage] = aHandler;
@@ -53,7 +49,7 @@ void TFormUpdateMain::RegisterPage(int aPage, TLauncherPage* aHandler)
 
 void TFormUpdateMain::SetUpdatePage(int aPage)
 {
-    SwitchLauncherPage(mPages, mPage, aPage);
+    SwitchPage(mPages, mPage, aPage);
 }
 
 void TFormUpdateMain::SetHeader(const QNVString& aText)

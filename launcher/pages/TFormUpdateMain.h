@@ -4,7 +4,6 @@
 // list of pending updates.
 #pragma once
 
-#include "launcher/pages/TLauncherPage.h"
 #include "launcher/lib/UpdateList.h"
 #include "launcher/pages/UpdateResultText.h"
 
@@ -12,7 +11,7 @@
 
 #include <functional>
 
-class TFormUpdateMain : public TForm, public TLauncherPage
+class TFormUpdateMain : public TPageForm
 {
 public:
     enum { kNoPage = -1, kCheckPage = 0, kInstallPage = 1, kResultPage = 2, kScriptPage = 3 };
@@ -28,7 +27,7 @@ public:
     void FormHide() override;
 
     // Each update page registers itself at its creation under its page number.
-    void RegisterPage(int aPage, TLauncherPage* aHandler);
+    void RegisterPage(int aPage, TPageForm* aHandler);
     // Show handler of the new page, then hide handler of the old one.
     void SetUpdatePage(int aPage);
     int Page() const { return mPage; }
@@ -63,7 +62,7 @@ public:
 private:
     void FormCreate();
 
-    TLauncherPage* mPages[4];
+    TPageForm* mPages[4];
     int mPage;
     UpdateList mList;
     int mVersion;

@@ -14,9 +14,7 @@ TFormUpdateResult::TFormUpdateResult()
     , mCode(0)
     , mDetail(0)
 {
-    PanelResult = new TPanel(this);
-    PanelResult->SetBounds(0, 0, 360, 128);
-    PanelResult->SetVisible(false);
+    PanelResult = AddPagePanel(360, 128);
     MemoBox = new TRichEdit(PanelResult);
     MemoBox->SetBounds(8, 2, 344, 74);
     MemoBox->SetReadOnly(true);
@@ -45,8 +43,7 @@ TFormUpdateResult::TFormUpdateResult()
 
 void TFormUpdateResult::FormCreate()
 {
-    PanelResult->SetParent(FormUpdateMain->PanelPages);
-    PanelResult->SetBounds(0, 0, 360, 128);
+    MoveToHost(FormUpdateMain->PanelPages);
     FormUpdateMain->RegisterPage(TFormUpdateMain::kResultPage, this);
 }
 
@@ -133,14 +130,13 @@ void TFormUpdateResult::SetMessage(const QNVString& aText)
 
 void TFormUpdateResult::FormShow()
 {
-    PanelResult->Show();
-    PanelResult->BringToFront();
+    TPageForm::FormShow();
     LabelWebHelp->SetCaption(FormMain->Text("help_weblink").c_str());
 }
 
 void TFormUpdateResult::FormHide()
 {
-    PanelResult->Hide();
+    TPageForm::FormHide();
 }
 
 void TFormUpdateResult::BtnOkClick()

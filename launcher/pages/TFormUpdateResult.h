@@ -5,12 +5,10 @@
 // the launcher (web link, cancelled).
 #pragma once
 
-#include "launcher/pages/TLauncherPage.h"
-
 #include "forms/Forms.h"
 #include "foundation/text/QNVString.h"
 
-class TFormUpdateResult : public TForm, public TLauncherPage
+class TFormUpdateResult : public TPageForm
 {
 public:
     enum View { kErrorView, kSuccessView, kWebLinkView, kCancelledView };

@@ -13,9 +13,7 @@ TFormUpdateScript* FormUpdateScript = nullptr;
 TFormUpdateScript::TFormUpdateScript()
     : mKind(kNoScript), mVersion(0), mCountdown(0), mStartError(0)
 {
-    PanelScript = new TPanel(this);
-    PanelScript->SetBounds(0, 0, 360, 128);
-    PanelScript->SetVisible(false);
+    PanelScript = AddPagePanel(360, 128);
     MemoBox = new TRichEdit(PanelScript);
     MemoBox->SetBounds(16, 4, 328, 64);
     MemoBox->SetEnabled(false);
@@ -35,8 +33,7 @@ TFormUpdateScript::TFormUpdateScript()
 
 void TFormUpdateScript::FormCreate()
 {
-    PanelScript->SetParent(FormUpdateMain->PanelPages);
-    PanelScript->SetBounds(0, 0, 360, 128);
+    MoveToHost(FormUpdateMain->PanelPages);
     FormUpdateMain->RegisterPage(TFormUpdateMain::kScriptPage, this);
     FormUpdateMain->ScriptInfo = [this](int& aKind, int& aSize) {
         aKind = ScriptKind();
@@ -67,8 +64,7 @@ char* TFormUpdateScript::CreateScriptBuffer(int aVersion, int aSize)
 
 void TFormUpdateScript::FormShow()
 {
-    PanelScript->Show();
-    PanelScript->BringToFront();
+    TPageForm::FormShow();
     FormUpdateMain->SetHeader(FormMain->Text("script_header"));
     MemoBox->SetCaption(FormMain->Text("script_info").c_str());
     BtnOk->SetCaption(FormMain->Text("button_perform").c_str());
@@ -80,7 +76,7 @@ void TFormUpdateScript::FormShow()
 void TFormUpdateScript::FormHide()
 {
     TimerWait->SetEnabled(false);
-    PanelScript->Hide();
+    TPageForm::FormHide();
 }
 
 void TFormUpdateScript::ShowCountdown()

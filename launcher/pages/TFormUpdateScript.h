@@ -4,15 +4,13 @@
 // version number and starts the launcher again.
 #pragma once
 
-#include "launcher/pages/TLauncherPage.h"
-
 #include "forms/Forms.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/text/QNVString.h"
 
 #include <functional>
 
-class TFormUpdateScript : public TForm, public TLauncherPage
+class TFormUpdateScript : public TPageForm
 {
 public:
     enum { kNoScript = 0, kScriptFile = 1, kScriptText = 2 };

@@ -13,6 +13,8 @@
 //     ... download http://127.0.0.1/a.zip ...
 //     CHECK(http.requests()[0].find("GET /a.zip HTTP/1.1\r\n") == 0);
 
+#include "update/UpdateProtocol.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -72,7 +74,7 @@ public:
     void serve(const std::string& aPath, const http_reply& aReply);
     // Listens on 127.0.0.1:aPort, waiting up to aWaitMs for the port to become free
     // (another test may still hold it). False when it stays taken.
-    bool start(int aPort = 6019, int aWaitMs = 20000);
+    bool start(int aPort = kUpdateDownloadPort, int aWaitMs = 20000);
     void stop();
 
     std::vector<std::string> requests();

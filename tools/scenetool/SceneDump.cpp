@@ -31,14 +31,14 @@ void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOu
     const NiAVObject* pkAV = NiDynamicCast<const NiAVObject>(pkObject);
     if (pkAV) {
         for (const NiPropertyList::Node* pkNode = pkAV->GetPropertyList().GetHead(); pkNode; pkNode = pkNode->m_pkNext)
-            Walk(pkNode->m_spProperty, kSeen, pkOut);
+            Walk(pkNode->m_kItem, kSeen, pkOut);
     }
     const NiNode* pkNode = NiDynamicCast<const NiNode>(pkObject);
     if (pkNode) {
         for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
             Walk(pkNode->GetAt(i), kSeen, pkOut);
         for (const NiNode::EffectNode* pkEffect = pkNode->GetEffectList(); pkEffect; pkEffect = pkEffect->m_pkNext)
-            Walk(pkEffect->m_pkEffect, kSeen, pkOut);
+            Walk(pkEffect->m_kItem, kSeen, pkOut);
     }
 }
 

@@ -7,6 +7,7 @@
 // straight to its start page. Runs until it is ended.
 #include "tests/peers/http_peer.h"
 #include "tests/peers/peer_server.h"
+#include "update/UpdateProtocol.h"
 
 #include <chrono>
 #include <cstdint>
@@ -83,15 +84,15 @@ int main(int argc, char** argv)
         archives = FindArchives(www);
         for (const auto& archive : archives)
             http.serve("/update" + std::to_string(archive.first) + ".zip", http_reply::ok(ReadWhole(archive.second)));
-        if (!archives.empty() && !http.start(6019, 2000))
+        if (!archives.empty() && !http.start(kUpdateDownloadPort, 2000))
         {
-            std::fprintf(stderr, "cannot listen on 127.0.0.1:6019 for downloads\n");
+            std::fprintf(stderr, "cannot listen on 127.0.0.1:%d for downloads\n", kUpdateDownloadPort);
             return 1;
         }
     }
 
     peer_script script;
-    script.on_call(1001, [&archives](const peer_frame& aFrame) {
+    script.on_call(kUpdateCheckMessage, [&archives](const peer_frame& aFrame) {
         const int asked = AskedVersion(aFrame.text());
         std::ostringstream list;
         for (const auto& archive : archives)
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
             list << (list.tellp() > 0 ? "," : "") << archive.first << "|1|127.0.0.1/update" << archive.first
                  << ".zip|" << kilobytes;
         }
-        return peer_steps{peer_step::frame(1001, "error=0;list=" + list.str() + ";")};
+        return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=" + list.str() + ";")};
     });
     peer_server server(script);
     // The server's lifetime is its longest: about 24 days.

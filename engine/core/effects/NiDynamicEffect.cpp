@@ -23,64 +23,23 @@ NiDynamicEffect::~NiDynamicEffect()
 
 bool NiDynamicEffect::AttachAffectedNode(NiNode* pkNode)
 {
-    if (!pkNode)
+    if (!pkNode || m_kAffectedNodes.Contains(pkNode))
         return false;
-    for (const NodeEntry* pkEntry = GetAffectedNodeList(); pkEntry; pkEntry = pkEntry->m_pkNext) {
-        if (pkEntry->m_pkNode == pkNode)
-            return false;
-    }
-    if (m_kFirstNode.m_pkNode) {
-        NodeEntry* pkMoved = new NodeEntry;
-        pkMoved->m_pkNode = m_kFirstNode.m_pkNode;
-        pkMoved->m_pkNext = m_kFirstNode.m_pkNext;
-        m_kFirstNode.m_pkNext = pkMoved;
-    }
-    m_kFirstNode.m_pkNode = pkNode;
+    m_kAffectedNodes.AddHead(pkNode);
     pkNode->AttachEffect(this);
     return true;
 }
 
 void NiDynamicEffect::DetachAffectedNode(NiNode* pkNode)
 {
-    if (!pkNode || !m_kFirstNode.m_pkNode)
-        return;
-    bool bFound = false;
-    if (m_kFirstNode.m_pkNode == pkNode) {
-        NodeEntry* pkNext = m_kFirstNode.m_pkNext;
-        if (pkNext) {
-            m_kFirstNode = *pkNext;
-            delete pkNext;
-        } else {
-            m_kFirstNode.m_pkNode = nullptr;
-        }
-        bFound = true;
-    } else {
-        for (NodeEntry* pkPrev = &m_kFirstNode; pkPrev->m_pkNext; pkPrev = pkPrev->m_pkNext) {
-            NodeEntry* pkEntry = pkPrev->m_pkNext;
-            if (pkEntry->m_pkNode == pkNode) {
-                pkPrev->m_pkNext = pkEntry->m_pkNext;
-                delete pkEntry;
-                bFound = true;
-                break;
-            }
-        }
-    }
-    if (bFound)
+    if (m_kAffectedNodes.Remove(pkNode))
         pkNode->DetachEffect(this);
 }
 
 void NiDynamicEffect::DetachAllAffectedNodes()
 {
-    while (m_kFirstNode.m_pkNode)
-        DetachAffectedNode(m_kFirstNode.m_pkNode);
-}
-
-unsigned int NiDynamicEffect::GetAffectedNodeCount() const
-{
-    unsigned int uiCount = 0;
-    for (const NodeEntry* pkEntry = GetAffectedNodeList(); pkEntry; pkEntry = pkEntry->m_pkNext)
-        ++uiCount;
-    return uiCount;
+    while (const NodeEntry* pkFirst = m_kAffectedNodes.GetHead())
+        DetachAffectedNode(pkFirst->m_kItem);
 }
 
 bool NiDynamicEffect::IsVisual() const
@@ -128,7 +87,7 @@ void NiDynamicEffect::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
     int iIndex = 0;
     for (const NodeEntry* pkEntry = GetAffectedNodeList(); pkEntry; pkEntry = pkEntry->m_pkNext, ++iIndex)
-        kLines.Add(DescribeLine("node[%d] = %p", iIndex, static_cast<const void*>(pkEntry->m_pkNode)));
+        kLines.Add(DescribeLine("node[%d] = %p", iIndex, static_cast<const void*>(pkEntry->m_kItem)));
 }
 
 void NiDynamicEffect::CopyMembers(NiDynamicEffect* pkCopy)

@@ -3,6 +3,7 @@
 // its effects and each effect lists its affected nodes (plain pointers on both sides).
 #pragma once
 
+#include "engine/core/containers/NiTHeadList.h"
 #include "engine/core/scene/NiAVObject.h"
 
 class NiDynamicEffect : public NiAVObject
@@ -19,11 +20,9 @@ public:
         TEXTURE_EFFECT = 4
     };
 
-    struct NodeEntry
-    {
-        NiNode* m_pkNode = nullptr;
-        NodeEntry* m_pkNext = nullptr;
-    };
+    // The affected nodes: the first entry is held in the effect, newest first.
+    typedef NiTHeadList<NiNode*> NodeList;
+    typedef NodeList::Node NodeEntry;
 
     ~NiDynamicEffect() override;
 
@@ -43,8 +42,8 @@ public:
     bool AttachAffectedNode(NiNode* pkNode);
     void DetachAffectedNode(NiNode* pkNode);
     void DetachAllAffectedNodes();
-    const NodeEntry* GetAffectedNodeList() const { return m_kFirstNode.m_pkNode ? &m_kFirstNode : nullptr; }
-    unsigned int GetAffectedNodeCount() const;
+    const NodeEntry* GetAffectedNodeList() const { return m_kAffectedNodes.GetHead(); }
+    unsigned int GetAffectedNodeCount() const { return m_kAffectedNodes.GetCount(); }
 
     int GetEffectType() const { return m_eEffectType; }
     bool GetSwitch() const { return m_bOn; }
@@ -61,7 +60,7 @@ protected:
     unsigned int m_uiIndex;
     unsigned int m_uiPushCount;  // kept and copied, not streamed
     unsigned int m_uiRevID;
-    NodeEntry m_kFirstNode;
+    NodeList m_kAffectedNodes;
     int m_eEffectType;
 };
 

@@ -101,7 +101,7 @@ bool NiAVObject::RegisterForSave(NiStream& kStream)
     if (!NiObjectNET::RegisterForSave(kStream))
         return false;
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
-        pkNode->m_spProperty->RegisterForSave(kStream);
+        pkNode->m_kItem->RegisterForSave(kStream);
     return true;
 }
 
@@ -121,7 +121,7 @@ void NiAVObject::WriteToStream(NiStream& kStream)
     kOut.WriteUInt32(uiCount);
     std::vector<const NiProperty*> kProperties;
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
-        kProperties.push_back(pkNode->m_spProperty);
+        kProperties.push_back(pkNode->m_kItem);
     for (size_t i = kProperties.size(); i-- > 0;)
         kStream.WriteLinkId(kProperties[i]);
     kOut.WriteUInt8(0);  // no collision volume
@@ -139,7 +139,7 @@ bool NiAVObject::EqualTo(const NiObject* pkObject) const
     const NiPropertyList::Node* pkA = m_kPropertyList.GetHead();
     const NiPropertyList::Node* pkB = pkOther->m_kPropertyList.GetHead();
     for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext) {
-        if (!pkA->m_spProperty->EqualTo(pkB->m_spProperty))
+        if (!pkA->m_kItem->EqualTo(pkB->m_kItem))
             return false;
     }
     return !pkA && !pkB;
@@ -163,7 +163,7 @@ void NiAVObject::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeBound("m_kWorldBound", m_kWorldBound));
     kLines.Add(DescribeLine("%s = %s", "m_ePropagate", kPropagateNames[GetPropagationMode()]));
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
-        kLines.Add(DescribePointer(pkNode->m_spProperty->GetClassName(), pkNode->m_spProperty.Get()));
+        kLines.Add(DescribePointer(pkNode->m_kItem->GetClassName(), pkNode->m_kItem.Get()));
 }
 
 // --- Cloning ---
@@ -176,9 +176,9 @@ void NiAVObject::CopyMembers(NiAVObject* pkCopy)
     pkCopy->m_kLocalVelocity = m_kLocalVelocity;
     pkCopy->m_kPropertyList.RemoveAll();
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-        NiObject* pkPropertyCopy = NiObject::FindClone(pkNode->m_spProperty);
+        NiObject* pkPropertyCopy = NiObject::FindClone(pkNode->m_kItem);
         if (!pkPropertyCopy)
-            pkPropertyCopy = pkNode->m_spProperty->CopyForClone();
+            pkPropertyCopy = pkNode->m_kItem->CopyForClone();
         pkCopy->m_kPropertyList.AddTail(static_cast<NiProperty*>(pkPropertyCopy));
     }
 }
@@ -224,8 +224,8 @@ NiAVObject* NiAVObject::FindByName(const char* pcName)
 NiProperty* NiAVObject::FindPropertyByType(int iType) const
 {
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-        if (pkNode->m_spProperty->GetPropertyType() == iType)
-            return pkNode->m_spProperty;
+        if (pkNode->m_kItem->GetPropertyType() == iType)
+            return pkNode->m_kItem;
     }
     return nullptr;
 }
@@ -248,11 +248,11 @@ NiPointer<NiPropertyState> NiAVObject::PushLocalProperties(NiPropertyState* pkSt
     // The first property of a type in list order wins.
     bool abSet[NiProperty::MAX_TYPES] = {};
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-        const int iType = pkNode->m_spProperty->GetPropertyType();
+        const int iType = pkNode->m_kItem->GetPropertyType();
         if (iType < 0 || iType >= NiProperty::MAX_TYPES || abSet[iType])
             continue;
         abSet[iType] = true;
-        spState->SetProperty(pkNode->m_spProperty);
+        spState->SetProperty(pkNode->m_kItem);
     }
     return spState;
 }
@@ -282,7 +282,7 @@ NiPointer<NiDynamicEffectState> NiAVObject::BuildParentEffectState() const
         if (!spState)
             spState = new NiDynamicEffectState;
         for (; pkEffects; pkEffects = pkEffects->m_pkNext)
-            spState->Add(pkEffects->m_pkEffect);
+            spState->Add(pkEffects->m_kItem);
     }
     return spState;
 }
@@ -313,7 +313,7 @@ void NiAVObject::SetEffectStateOverride(NiDynamicEffectState* pkState, bool bRec
 bool NiAVObject::HasPropertyControllers() const
 {
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
-        if (pkNode->m_spProperty->HasControllers())
+        if (pkNode->m_kItem->HasControllers())
             return true;
     }
     return false;
@@ -332,8 +332,8 @@ void NiAVObject::RunControllers(float fTime, bool bPropertyControllers)
 {
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); bPropertyControllers && pkNode;
          pkNode = pkNode->m_pkNext) {
-        if (pkNode->m_spProperty->HasControllers())
-            pkNode->m_spProperty->UpdateControllers(fTime);
+        if (pkNode->m_kItem->HasControllers())
+            pkNode->m_kItem->UpdateControllers(fTime);
     }
     for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext())
         pkController->AnimateTarget(fTime);

@@ -21,8 +21,9 @@ NiNode::NiNode() : m_kChildren(1, 1)
 
 NiNode::~NiNode()
 {
-    while (NiDynamicEffect* pkEffect = m_kEffectHead.m_pkEffect) {
-        RemoveEffectEntry(pkEffect);
+    while (!m_kEffects.IsEmpty()) {
+        NiDynamicEffect* pkEffect = m_kEffects.GetHead()->m_kItem;
+        m_kEffects.Remove(pkEffect);
         pkEffect->DetachAffectedNode(this);
     }
     for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
@@ -106,83 +107,17 @@ void NiNode::UpdateUpward()
 
 // --- Effects ---
 
-bool NiNode::HasEffect(const NiDynamicEffect* pkEffect) const
-{
-    for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext) {
-        if (pkNode->m_pkEffect == pkEffect)
-            return true;
-    }
-    return false;
-}
-
-unsigned int NiNode::GetEffectCount() const
-{
-    unsigned int uiCount = 0;
-    for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
-        ++uiCount;
-    return uiCount;
-}
-
-void NiNode::AddEffectHead(NiDynamicEffect* pkEffect)
-{
-    if (m_kEffectHead.m_pkEffect) {
-        EffectNode* pkSecond = new EffectNode;
-        pkSecond->m_pkEffect = m_kEffectHead.m_pkEffect;
-        pkSecond->m_pkNext = m_kEffectHead.m_pkNext;
-        m_kEffectHead.m_pkNext = pkSecond;
-    }
-    m_kEffectHead.m_pkEffect = pkEffect;
-}
-
-void NiNode::AddEffectTail(NiDynamicEffect* pkEffect)
-{
-    if (!m_kEffectHead.m_pkEffect) {
-        m_kEffectHead.m_pkEffect = pkEffect;
-        return;
-    }
-    EffectNode* pkLast = &m_kEffectHead;
-    while (pkLast->m_pkNext)
-        pkLast = pkLast->m_pkNext;
-    pkLast->m_pkNext = new EffectNode;
-    pkLast->m_pkNext->m_pkEffect = pkEffect;
-}
-
-bool NiNode::RemoveEffectEntry(NiDynamicEffect* pkEffect)
-{
-    if (!pkEffect || !m_kEffectHead.m_pkEffect)
-        return false;
-    if (m_kEffectHead.m_pkEffect == pkEffect) {
-        EffectNode* pkNext = m_kEffectHead.m_pkNext;
-        if (pkNext) {
-            m_kEffectHead = *pkNext;
-            delete pkNext;
-        } else {
-            m_kEffectHead.m_pkEffect = nullptr;
-        }
-        return true;
-    }
-    for (EffectNode* pkPrev = &m_kEffectHead; pkPrev->m_pkNext; pkPrev = pkPrev->m_pkNext) {
-        EffectNode* pkNode = pkPrev->m_pkNext;
-        if (pkNode->m_pkEffect == pkEffect) {
-            pkPrev->m_pkNext = pkNode->m_pkNext;
-            delete pkNode;
-            return true;
-        }
-    }
-    return false;
-}
-
 void NiNode::AttachEffect(NiDynamicEffect* pkEffect)
 {
-    if (!pkEffect || HasEffect(pkEffect))
+    if (!pkEffect || m_kEffects.Contains(pkEffect))
         return;
-    AddEffectHead(pkEffect);
+    m_kEffects.AddHead(pkEffect);
     pkEffect->AttachAffectedNode(this);
 }
 
 void NiNode::DetachEffect(NiDynamicEffect* pkEffect)
 {
-    if (RemoveEffectEntry(pkEffect))
+    if (m_kEffects.Remove(pkEffect))
         pkEffect->DetachAffectedNode(this);
 }
 
@@ -219,12 +154,12 @@ void NiNode::ResolveLinks(NiStream& kStream)
     for (unsigned int i = 0; i < uiEffects; ++i) {
         NiDynamicEffect* pkEffect =
             static_cast<NiDynamicEffect*>(kStream.GetNextLinkedObject(&NiDynamicEffect::ms_kTypeRecord));
-        if (!pkEffect || HasEffect(pkEffect))
+        if (!pkEffect || m_kEffects.Contains(pkEffect))
             continue;
         if (bFront)
-            AddEffectHead(pkEffect);
+            m_kEffects.AddHead(pkEffect);
         else
-            AddEffectTail(pkEffect);
+            m_kEffects.AddTail(pkEffect);
         pkEffect->AttachAffectedNode(this);
     }
 }
@@ -239,7 +174,7 @@ bool NiNode::RegisterForSave(NiStream& kStream)
             pkChild->RegisterForSave(kStream);
     }
     for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
-        pkNode->m_pkEffect->RegisterForSave(kStream);
+        pkNode->m_kItem->RegisterForSave(kStream);
     return true;
 }
 
@@ -255,7 +190,7 @@ void NiNode::WriteToStream(NiStream& kStream)
     // Effects from the last entry to the first.
     std::vector<const NiDynamicEffect*> kEffects;
     for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
-        kEffects.push_back(pkNode->m_pkEffect);
+        kEffects.push_back(pkNode->m_kItem);
     kOut.WriteUInt32(static_cast<unsigned int>(kEffects.size()));
     for (size_t i = kEffects.size(); i-- > 0;)
         kStream.WriteLinkId(kEffects[i]);
@@ -282,7 +217,7 @@ bool NiNode::EqualTo(const NiObject* pkObject) const
     const EffectNode* pkA = GetEffectList();
     const EffectNode* pkB = pkOther->GetEffectList();
     for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext) {
-        if (!pkA->m_pkEffect->EqualTo(pkB->m_pkEffect))
+        if (!pkA->m_kItem->EqualTo(pkB->m_kItem))
             return false;
     }
     return !pkA && !pkB;
@@ -295,7 +230,7 @@ void NiNode::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeBool("m_bVisual", IsVisual()));
     int iIndex = 0;
     for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext, ++iIndex)
-        kLines.Add(DescribeLine("effect[%d] = %p", iIndex, static_cast<const void*>(pkNode->m_pkEffect)));
+        kLines.Add(DescribeLine("effect[%d] = %p", iIndex, static_cast<const void*>(pkNode->m_kItem)));
 }
 
 // --- Cloning ---
@@ -325,7 +260,7 @@ void NiNode::RelinkClone()
         // Attaching puts an effect at the front, so walk the list backwards to keep its order.
         std::vector<NiDynamicEffect*> kEffects;
         for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
-            kEffects.push_back(pkNode->m_pkEffect);
+            kEffects.push_back(pkNode->m_kItem);
         for (size_t i = kEffects.size(); i-- > 0;) {
             NiDynamicEffect* pkEffect = static_cast<NiDynamicEffect*>(NiObject::FindClone(kEffects[i]));
             pkCopy->AttachEffect(pkEffect ? pkEffect : kEffects[i]);
@@ -502,7 +437,7 @@ void NiNode::UpdateEffectState(NiDynamicEffectState* pkState)
     if (GetEffectList()) {
         spState = pkState ? pkState->Copy() : new NiDynamicEffectState;
         for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
-            spState->Add(pkNode->m_pkEffect);
+            spState->Add(pkNode->m_kItem);
     }
     for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
         NiAVObject* pkChild = m_kChildren.GetAt(i);

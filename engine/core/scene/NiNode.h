@@ -3,6 +3,7 @@
 // children's bounds into its own and forwards the scene operations to its children.
 #pragma once
 
+#include "engine/core/containers/NiTHeadList.h"
 #include "engine/core/scene/NiAVObject.h"
 
 class NiDynamicEffect;
@@ -13,11 +14,8 @@ class NiNode : public NiAVObject
 
 public:
     // The effect list: the first entry is held in the node, newest first.
-    struct EffectNode
-    {
-        NiDynamicEffect* m_pkEffect = nullptr;
-        EffectNode* m_pkNext = nullptr;
-    };
+    typedef NiTHeadList<NiDynamicEffect*> EffectList;
+    typedef EffectList::Node EffectNode;
 
     NiNode();
     ~NiNode() override;
@@ -65,8 +63,8 @@ public:
     void AttachEffect(NiDynamicEffect* pkEffect);
     void DetachEffect(NiDynamicEffect* pkEffect);
     // The first effect entry, or none.
-    const EffectNode* GetEffectList() const { return m_kEffectHead.m_pkEffect ? &m_kEffectHead : nullptr; }
-    unsigned int GetEffectCount() const;
+    const EffectNode* GetEffectList() const { return m_kEffects.GetHead(); }
+    unsigned int GetEffectCount() const { return m_kEffects.GetCount(); }
 
     const NiBound& GetModelBound() const { return m_kModelBound; }
 
@@ -76,16 +74,11 @@ protected:
     void CopyChildren(NiNode* pkCopy);
     // Merges the visual children's world bounds; sets or clears the visual flag.
     void MergeChildBounds();
-    bool HasEffect(const NiDynamicEffect* pkEffect) const;
-    // List operations without telling the effect.
-    void AddEffectHead(NiDynamicEffect* pkEffect);
-    void AddEffectTail(NiDynamicEffect* pkEffect);
-    bool RemoveEffectEntry(NiDynamicEffect* pkEffect);
     // True when pkObject is this node or one of its ancestors.
     bool IsSelfOrAncestor(const NiAVObject* pkObject) const;
 
     NiTArray<NiPointer<NiAVObject>> m_kChildren;
-    EffectNode m_kEffectHead;
+    EffectList m_kEffects;
     NiBound m_kModelBound;
 };
 

@@ -1,6 +1,8 @@
 // Platform side: the full-path expansion of the system.
 #include "engine/core/stream/NiFullPath.h"
 
+#include "foundation/paths/PathCase.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -9,14 +11,11 @@ void NiNormalizePathText(char* pcPath)
 {
     if (!pcPath || !pcPath[0])
         return;
+    LowerCasePath(pcPath);
     char* pcOut = pcPath;
     for (const char* pcIn = pcPath; *pcIn; ++pcIn)
     {
-        char c = *pcIn;
-        if (c == '/')
-            c = '\\';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        char c = *pcIn == '/' ? '\\' : *pcIn;
         // A doubled separator is dropped, but not the second character of the text.
         if (c == '\\' && pcOut - pcPath >= 2 && pcOut[-1] == '\\')
             continue;

@@ -87,6 +87,8 @@ TEST_SUITE("launcher install")
             {"data/con.txt", false},
             {"lpt1", false},
             {"com9.log", false},
+            {"data/COM0.txt", false},
+            {"LPT\xB9", false},
             {"console.txt", true},
             {"a?b", false},
             {"tab\there", false},

@@ -6,6 +6,7 @@
 #include "launcher/pages/TFormUpdateResult.h"
 
 #include "tests/peers/peer_server.h"
+#include "update/UpdateProtocol.h"
 
 #include <filesystem>
 #include <string>
@@ -43,7 +44,7 @@ TEST_SUITE("launcher")
         {
             LauncherTestFolder folder("shot_start");
             peer_script script;
-            script.on(1001, {peer_step::frame(1001, "error=0;list=;")});
+            script.on(kUpdateCheckMessage, {peer_step::frame(kUpdateCheckMessage, "error=0;list=;")});
             peer_server server(script);
             int port = server.start_in_range(47700, 40);
             REQUIRE(port != 0);

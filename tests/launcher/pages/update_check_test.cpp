@@ -8,6 +8,7 @@
 #include "launcher/pages/TFormUpdateResult.h"
 #include "launcher/lib/WebLink.h"
 
+#include "update/UpdateProtocol.h"
 #include "update/UpdateVersion.h"
 
 #include "foundation/streams/QNVXORFileStream.h"
@@ -66,7 +67,7 @@ TEST_SUITE("launcher")
         peer_script Replying(const std::string& aReply)
         {
             peer_script script;
-            script.on(1001, {peer_step::frame(1001, aReply)});
+            script.on(kUpdateCheckMessage, {peer_step::frame(kUpdateCheckMessage, aReply)});
             return script;
         }
     }
@@ -88,7 +89,7 @@ TEST_SUITE("launcher")
             REQUIRE(run.server->wait_frames(1, 1000));
             std::vector<peer_frame> frames = run.server->received();
             REQUIRE(frames.size() == 1);
-            CHECK(frames[0].type == 1001);
+            CHECK(frames[0].type == kUpdateCheckMessage);
             CHECK(frames[0].text(false) == "version=9;lng=BE;");
             // The client went away after the reply.
             CHECK(run.server->wait_disconnected(1, 3000));
@@ -180,9 +181,9 @@ TEST_SUITE("launcher")
             std::filesystem::remove(folder.Path("update_errors.txt"));
             peer_script script;
             if (c.reply && std::string(c.reply) == "close")
-                script.on(1001, {peer_step::close()});
+                script.on(kUpdateCheckMessage, {peer_step::close()});
             else if (c.reply && *c.reply)
-                script.on(1001, {peer_step::frame(1001, c.reply)});
+                script.on(kUpdateCheckMessage, {peer_step::frame(kUpdateCheckMessage, c.reply)});
             CheckRun run(folder, c.reply ? &script : nullptr, c.language);
             REQUIRE(run.ended);
             CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);

@@ -8,6 +8,7 @@
 #include "launcher/pages/TFormUpdateScript.h"
 #include "launcher/install/TUnzip.h"
 #include "tests/launcher/TestZip.h"
+#include "update/UpdateProtocol.h"
 #include "update/UpdateVersion.h"
 #include "tests/peers/http_peer.h"
 #include "tests/peers/peer_server.h"
@@ -296,7 +297,7 @@ TEST_SUITE("launcher update road")
             std::vector<std::string> asked;
             std::mutex askedLock;
             peer_script script;
-            script.on_call(1001, [&](const peer_frame& aFrame) {
+            script.on_call(kUpdateCheckMessage, [&](const peer_frame& aFrame) {
                 std::string text = aFrame.text();
                 {
                     std::lock_guard<std::mutex> guard(askedLock);
@@ -304,8 +305,8 @@ TEST_SUITE("launcher update road")
                 }
                 if (text.find("version=1;") != std::string::npos)
                     return peer_steps{peer_step::frame(
-                        1001, "error=0;list=2|1|127.0.0.1/road/first.zip|10,3|1|127.0.0.1/road/second.zip|10;")};
-                return peer_steps{peer_step::frame(1001, "error=0;list=;")};
+                        kUpdateCheckMessage, "error=0;list=2|1|127.0.0.1/road/first.zip|10,3|1|127.0.0.1/road/second.zip|10;")};
+                return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=;")};
             });
             peer_server server(script);
             int port = server.start_in_range(kRoadFirstPort, 40, 120000);

@@ -5,6 +5,7 @@
 #include "Sources/Tools/Patchrunner/lib/TScriptFileCommands.h"
 #include "Sources/Tools/Patchrunner/lib/TScriptIniCommands.h"
 
+#include "foundation/paths/PathCase.h"
 #include "foundation/text/QNVStringList.h"
 
 TScriptCommand::TScriptCommand()
@@ -59,7 +60,7 @@ void TScriptCommand::Report(const TScriptDetailCallback& aDetail, int aPosition,
                             const QNVString& aPath)
 {
     if (aDetail)
-        aDetail(aPosition, aTotal, aPath.ToLower());
+        aDetail(aPosition, aTotal, LowerCasePath(aPath));
 }
 
 TScriptCommand* NewScriptCommand(const QNVString& aName)

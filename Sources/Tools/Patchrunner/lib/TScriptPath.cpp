@@ -1,28 +1,9 @@
 #include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
 
+#include "foundation/paths/ReservedDeviceName.h"
+
 namespace
 {
-    bool IsReservedDeviceName(const QNVString& aPart)
-    {
-        // The device is named by the part up to its first dot, trailing blanks ignored.
-        int dot = aPart.Find('.');
-        QNVString stem = (dot < 0 ? aPart : aPart.SubString(0, dot)).TrimRight().ToUpper();
-        static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-        for (const char* device : kDevices)
-            if (stem == device)
-                return true;
-        if (stem.Length() == 4)
-        {
-            // COM and LPT with a digit, or with the superscript 1, 2 or 3 of the ANSI code page.
-            unsigned char number = static_cast<unsigned char>(stem[3]);
-            bool isNumber = (number >= '0' && number <= '9') || number == 0xB9 || number == 0xB2 || number == 0xB3;
-            QNVString prefix = stem.SubString(0, 3);
-            if (isNumber && (prefix == "COM" || prefix == "LPT"))
-                return true;
-        }
-        return false;
-    }
-
     bool MatchFrom(const char* aMask, const char* aName)
     {
         // Classic backtracking over the last '*': linear in practice, no recursion.

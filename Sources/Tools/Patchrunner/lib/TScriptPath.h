@@ -7,8 +7,7 @@
 // True when aPiece (already trimmed) is a usable path below the base folder: not
 // empty; no ':' (drive letters, drive-relative forms, streams) and no ".."; not
 // starting with '\' or '/' (absolute and UNC forms); no part that is a reserved
-// device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9 and the superscript forms
-// COM/LPT with 1, 2, 3, CONIN$, CONOUT$, with or without an extension).
+// device name (IsReservedDeviceName).
 bool IsScriptPathInside(const QNVString& aPiece);
 
 // aBase + aPiece with every '/' of the piece turned into '\'.

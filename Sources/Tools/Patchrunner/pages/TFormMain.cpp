@@ -71,24 +71,8 @@ void TFormMain::FormClose(TCloseAction& aAction)
 void TFormMain::SetRunnerPage(int aPage)
 {
     SetCanClose(aPage != kPageExecute);
-    switch (aPage)
-    {
-    case kPageExecute: FormScriptExecute->FormShow(); break;
-    case kPageError: FormScriptError->FormShow(); break;
-    case kPageSuccess: FormScriptSucces->FormShow(); break;
-    default: break;
-    }
-    if (mPage != aPage)
-    {
-        switch (mPage)
-        {
-        case kPageExecute: FormScriptExecute->FormHide(); break;
-        case kPageError: FormScriptError->FormHide(); break;
-        case kPageSuccess: FormScriptSucces->FormHide(); break;
-        default: break;
-        }
-    }
-    mPage = aPage;
+    TPageForm* pages[] = {FormScriptExecute, FormScriptError, FormScriptSucces};
+    SwitchPage(pages, mPage, aPage);
 }
 
 void TFormMain::ShowRunnerError(int aCode)

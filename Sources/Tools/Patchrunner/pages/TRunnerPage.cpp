@@ -5,29 +5,11 @@
 
 TRunnerPage::TRunnerPage()
 {
-    PanelResult = new TPanel(this);
-    PanelResult->SetBounds(0, 0, 360, 160);
-    PanelResult->Hide();
-    OnCreate = [this](TComponent*) { MovePanelToHost(); };
-}
-
-void TRunnerPage::MovePanelToHost()
-{
-    if (!FormMain)
-        return;
-    PanelResult->SetParent(FormMain->PanelPages);
-    PanelResult->SetBounds(0, 0, 360, 160);
-}
-
-void TRunnerPage::FormShow()
-{
-    PanelResult->Show();
-    PanelResult->BringToFront();
-}
-
-void TRunnerPage::FormHide()
-{
-    PanelResult->Hide();
+    PanelResult = AddPagePanel(360, 160);
+    OnCreate = [this](TComponent*) {
+        if (FormMain)
+            MoveToHost(FormMain->PanelPages);
+    };
 }
 
 TLabel* TRunnerPage::AddHeader()

@@ -311,8 +311,8 @@ TEST_SUITE("scene files")
             REQUIRE(pkFirst);
             REQUIRE(pkFirst->m_pkNext);
             const bool bNew = uiVersion >= 0x04010008u;
-            CHECK(pkFirst->m_spProperty->GetPropertyType() == (bNew ? NiProperty::WIREFRAME : NiProperty::SHADE));
-            CHECK(pkFirst->m_pkNext->m_spProperty->GetPropertyType() ==
+            CHECK(pkFirst->m_kItem->GetPropertyType() == (bNew ? NiProperty::WIREFRAME : NiProperty::SHADE));
+            CHECK(pkFirst->m_pkNext->m_kItem->GetPropertyType() ==
                   (bNew ? NiProperty::SHADE : NiProperty::WIREFRAME));
         }
     }
