@@ -5,7 +5,8 @@
 
 #include "foundation/text/QNVString.h"
 
-// The port every archive is fetched from, whatever the address says.
+// The port archives are fetched from unless the client is told another, whatever the
+// address says.
 const int http_download_port = 6019;
 
 // The host of an address: after a leading "http:" (case ignored) and every '/' or
@@ -20,7 +21,7 @@ QNVString HttpEscapePath(const QNVString& aPath);
 
 // The GET request for aPath on aHost, CR LF line ends, one blank line at the end.
 // No content coding is asked for: the body is stored exactly as it arrives.
-QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath);
+QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath, int aPort = http_download_port);
 
 // Looks for the end of the response header in aData: the first "\n\n" when it comes
 // before any "\r\n\r\n" (separator "\n"), else the first "\r\n\r\n" (separator

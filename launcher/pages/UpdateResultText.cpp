@@ -1,6 +1,7 @@
 #include "launcher/pages/UpdateResultText.h"
 
 #include "launcher/lib/LauncherTexts.h"
+#include "launcher/lib/UpdateFlowPorts.h"
 #include "launcher/lib/UpdateInfo.h"
 
 #include "update/UpdateErrorLog.h"
@@ -11,10 +12,6 @@
 
 namespace
 {
-    // The port archives are downloaded from (named in the report beside the update port).
-    const int kDownloadPort = 6019;
-    const int kCheckMessage = 1001;
-
     QNVString Text(const UpdateTexts& aTexts, const char* aToken)
     {
         return aTexts.GetText(kLauncherSection, aToken);
@@ -71,8 +68,8 @@ void WriteFailureReport(int aCode, int aDetail, const UpdateReportInfo& aInfo, c
     LogUpdateError("Error(s) : %d/%d\n\n", aCode, aDetail);
     LogUpdateError("Version  : %s\n", kLauncherVersion);
     LogUpdateError("Adress   : %s\n", aInfo.host.c_str());
-    LogUpdateError("Port(s)  : %d/%d\n", aInfo.port, kDownloadPort);
-    LogUpdateError("Message  : %d\n\n", kCheckMessage);
+    LogUpdateError("Port(s)  : %d/%d\n", aInfo.port, aInfo.download_port);
+    LogUpdateError("Message  : %d\n\n", kUpdateCheckMessage);
     LogUpdateError("- UPDATE INFORMATION ----------------------------------------------------------\n\n");
     LogUpdateError("Version  : %d\n", aInfo.installed_version);
     LogUpdateError("Found    : %d\n\n", aInfo.record_count);
