@@ -52,4 +52,5 @@ struct DownloadFailed
 struct DownloadEnded
 {
 };
-using DownloadEvent = std::variant<DownloadConnected, DownloadProgress, DownloadComplete, DownloadFailed, DownloadEnded>;
+using DownloadEvent =
+    std::variant<DownloadConnected, DownloadProgress, DownloadComplete, DownloadFailed, DownloadEnded>;

@@ -67,7 +67,8 @@ TEST_SUITE("launcher update flow")
                 REQUIRE(target != nullptr);
                 target->Write(aBytes.data(), static_cast<int>(aBytes.size()));
                 queued.push_back(DownloadConnected{0});
-                queued.push_back(DownloadProgress{static_cast<int>(aBytes.size()), static_cast<int>(aBytes.size()), 100, 1.0f});
+                int size = static_cast<int>(aBytes.size());
+                queued.push_back(DownloadProgress{size, size, 100, 1.0f});
                 queued.push_back(DownloadComplete{});
             }
         };
