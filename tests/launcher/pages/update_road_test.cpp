@@ -252,8 +252,12 @@ TEST_SUITE("launcher update road")
             CHECK(FormUpdateResult->Detail() == c.detail);
             CHECK(ReadVersionNumber() == 1);
             CHECK(FormMain->CanClose());
-            CHECK(run.folder.Read("update_errors.txt").find("Error(s) : " + std::to_string(c.code)) !=
-                  std::string::npos);
+            std::string report = run.folder.ReadText("update_errors.txt");
+            CHECK(report.find("Error(s) : " + std::to_string(c.code)) != std::string::npos);
+            // The report names both ports and the record being installed.
+            CHECK(report.find("Port(s)  : " + std::to_string(run.server->port()) + "/" + std::to_string(httpPort) +
+                              "\n") != std::string::npos);
+            CHECK(report.find("File     : 127.0.0.1/fail/" + name + "\n") != std::string::npos);
             CHECK_FALSE(run.folder.Exists("innocent.txt"));
             CHECK_FALSE(run.folder.Exists("damaged.txt"));
         }
