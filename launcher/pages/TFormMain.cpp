@@ -116,6 +116,12 @@ void TFormMain::ShowStartPage()
     SetMainPage(kStartPage);
 }
 
+void TFormMain::ObserveFlow(UpdateFlow& aFlow)
+{
+    mFlow = &aFlow;
+    aFlow.AddObserver(this);
+}
+
 void TFormMain::StageChanged(UpdateStage aStage)
 {
     if (mFlow)

@@ -41,8 +41,8 @@ public:
     // Nothing (more) to update: the start page, and the window may close.
     void ShowStartPage();
     void SetCanClose(bool aCanClose) { mCanClose = aCanClose; }
-    // Follows the flow from here on (the update area calls it).
-    void ObserveFlow(const UpdateFlow& aFlow) { mFlow = &aFlow; }
+    // Follows the update flow from here on (the update area that owns it calls this).
+    void ObserveFlow(UpdateFlow& aFlow);
     bool CanClose() const { return mCanClose; }
 
     const LauncherSettings& Settings() const { return mSettings; }

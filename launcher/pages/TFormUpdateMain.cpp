@@ -38,7 +38,6 @@ void TFormUpdateMain::PlaceIn(TFormMain& aMain)
     // The main window first (may the window close, the start page, the end), then the
     // page switch below; the pages register their own observers after this.
     aMain.ObserveFlow(mFlow);
-    mFlow.AddObserver(&aMain);
     mFlow.AddObserver(this);
 }
 
