@@ -121,12 +121,15 @@ void UpdateFlow::CheckAnsweredWith(const CheckReply& aReply)
         Fail(kUpdateTimedOut, -1);
         return;
     }
+    // A missing, empty or non-numeric "error" is 600; the server may send any code.
     int error = get_key_value(aReply.text, "error").ToInt(kUpdateBadReply);
-    mCheck.Disconnect();
     if (error != 0)
+    {
         Fail(error, -1);
-    else
-        HandleUpdateList(get_key_value(aReply.text, "list"));
+        return;
+    }
+    mCheck.Disconnect();
+    HandleUpdateList(get_key_value(aReply.text, "list"));
 }
 
 void UpdateFlow::HandleUpdateList(const QNVString& aText)
@@ -355,6 +358,7 @@ void UpdateFlow::Confirm()
 
 void UpdateFlow::Fail(int aCode, int aDetail)
 {
+    // A check that fails ends its connection.
     if (mStage == UpdateStage::Checking)
         mCheck.Disconnect();
     UpdateOutcome outcome;

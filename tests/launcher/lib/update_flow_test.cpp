@@ -5,6 +5,7 @@
 
 #include "update/RunnerCommandLine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -281,6 +282,7 @@ TEST_SUITE("launcher update flow")
             CHECK(run.ErrorShown(c.code, c.detail));
             CHECK(run.flow.CanClose());
             CHECK(run.check.calls.back() == "disconnect");
+            CHECK(std::count(run.check.calls.begin(), run.check.calls.end(), "disconnect") == 1);
             if (c.code != 500 && c.code != 501)
                 CHECK(run.check.calls[1] == "send version=1;lng=BE; 700");
             // The result page's button leads to the start page.
