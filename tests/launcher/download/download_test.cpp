@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "launcher/download/ArchiveDownload.h"
 #include "launcher/download/HttpDownloadText.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "launcher/download/c_network_download_http.h"
@@ -318,5 +319,60 @@ TEST_SUITE("launcher download")
             }
         CHECK(count > 1);
         CHECK(previous == 100);
+    }
+}
+
+TEST_SUITE("launcher download")
+{
+    namespace
+    {
+        // The typed events of one download through the update flow's port, until its end.
+        std::vector<DownloadEvent> RunTyped(ArchiveDownload& aDownload, const char* aUrl, QNVMemoryStream& aTarget)
+        {
+            std::vector<DownloadEvent> events;
+            if (!aDownload.Start(aUrl, aTarget))
+                return events;
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                aDownload.Collect(events);
+                if (!events.empty() && (std::holds_alternative<DownloadComplete>(events.back()) ||
+                                        std::holds_alternative<DownloadFailed>(events.back())))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return events;
+        }
+    }
+
+    TEST_CASE("the flow's download port: connect, progress and the end as typed events")
+    {
+        http_peer server;
+        std::string body(3000, 'z');
+        server.serve("/typed.zip", http_reply::ok(body));
+        server.serve("/gone.zip", http_reply::status(410, "Content-Length: 0"));
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
+        ArchiveDownload download;
+        download.SetPort(port);
+
+        QNVMemoryStream target;
+        std::vector<DownloadEvent> events = RunTyped(download, "127.0.0.1/typed.zip", target);
+        REQUIRE(events.size() >= 3);
+        REQUIRE(std::holds_alternative<DownloadConnected>(events.front()));
+        CHECK(std::get<DownloadConnected>(events.front()).result == 0);
+        const DownloadProgress& progress = std::get<DownloadProgress>(events[events.size() - 2]);
+        CHECK(progress.total == 3000);
+        CHECK(progress.received == 3000);
+        CHECK(progress.percent == 100);
+        CHECK(std::holds_alternative<DownloadComplete>(events.back()));
+        CHECK(target.Size() == 3000);
+
+        QNVMemoryStream other;
+        events = RunTyped(download, "127.0.0.1/gone.zip", other);
+        REQUIRE_FALSE(events.empty());
+        REQUIRE(std::holds_alternative<DownloadFailed>(events.back()));
+        CHECK(std::get<DownloadFailed>(events.back()).error == 0);
+        CHECK(std::get<DownloadFailed>(events.back()).status == 410);
     }
 }
