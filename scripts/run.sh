@@ -19,12 +19,50 @@ fi
 
 . "$here/scripts/wine-env.sh"
 cd "$BUILD_DIR/game"
-wine "$BUILD_DIR/tools/kv_update_server.exe" --www "$BUILD_DIR/demo-update" \
-    >"$BUILD_DIR/update-server.log" 2>&1 &
+
+# The ports the launcher uses, as its settings file names them.
+ini_port() {
+    sed -n "/^\[UPDATE\]/,/^\[/s/^$1=\([0-9][0-9]*\).*/\1/p" m3d_app.ini | head -n 1
+}
+update_port=$(ini_port Port)
+update_port=${update_port:-6001}
+http_port=$(ini_port HttpPort)
+http_port=${http_port:-6019}
+
+wine "$BUILD_DIR/tools/kv_update_server.exe" --port "$update_port" --http-port "$http_port" \
+    --www "$BUILD_DIR/demo-update" >"$BUILD_DIR/update-server.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT INT TERM
-sleep 1
+
+# The launcher starts once the server listens for checks (it listens for downloads
+# first); at most 60 s, and not at all when the server has ended.
+listening() {
+    bash -c "exec 3<>/dev/tcp/127.0.0.1/$update_port" 2>/dev/null
+}
+tries=0
+until listening; do
+    if ! kill -0 "$server" 2>/dev/null; then
+        echo "the update server ended:" >&2
+        cat "$BUILD_DIR/update-server.log" >&2
+        exit 1
+    fi
+    tries=$((tries + 1))
+    if [ "$tries" -ge 300 ]; then
+        echo "the update server does not listen on 127.0.0.1:$update_port" >&2
+        exit 1
+    fi
+    sleep 0.2
+done
+
+# The launcher, the runner it hands over to and the launcher the runner starts again
+# run in a Wine prefix of their own, so that waiting for that prefix's Wine server to
+# end waits for exactly these programs (and the game client, if one was started).
+WINEPREFIX="$BUILD_DIR/wineprefix-run"
+export WINEPREFIX
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1 </dev/null || true
+    wineserver -w
+fi
 wine Kickvale.exe
-# The launcher may hand over to the update runner, which starts it again: wait until
-# neither is running any more.
-while pgrep -f 'Kickvale\.(exe|prg)' >/dev/null; do sleep 1; done
+wineserver -w

@@ -1,7 +1,5 @@
 #include "launcher/download/HttpDownloadText.h"
 
-#include "update/UpdateProtocol.h"
-
 #include <cstring>
 
 namespace
@@ -65,14 +63,14 @@ QNVString HttpEscapePath(const QNVString& aPath)
     return path;
 }
 
-QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath)
+QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath, int aPort)
 {
     QNVString text = "GET " + aPath + " HTTP/1.1\r\n";
     text += "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
             "application/vnd.ms-excel, application/msword, */*\r\n";
     text += "Accept-Language: nl\r\n";
     text += "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)\r\n";
-    text += "Host: " + aHost + ":" + QNVString::FromInt(kUpdateDownloadPort) + "\r\n";
+    text += "Host: " + aHost + ":" + QNVString::FromInt(aPort) + "\r\n";
     text += "Connection: close\r\n";
     text += "\r\n";
     return text;

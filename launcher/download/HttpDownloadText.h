@@ -4,6 +4,8 @@
 #pragma once
 
 #include "foundation/text/QNVString.h"
+#include "update/UpdateProtocol.h"
+
 
 // The host of an address: after a leading "http:" (case ignored) and every '/' or
 // '\' that follows, up to the next '/' or '\'; empty when there is no separator.
@@ -17,7 +19,7 @@ QNVString HttpEscapePath(const QNVString& aPath);
 
 // The GET request for aPath on aHost, CR LF line ends, one blank line at the end.
 // No content coding is asked for: the body is stored exactly as it arrives.
-QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath);
+QNVString HttpRequestText(const QNVString& aHost, const QNVString& aPath, int aPort = kUpdateDownloadPort);
 
 // Looks for the end of the response header in aData: the first "\n\n" when it comes
 // before any "\r\n\r\n" (separator "\n"), else the first "\r\n\r\n" (separator

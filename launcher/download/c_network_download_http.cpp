@@ -5,7 +5,6 @@
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/streams/QNVStream.h"
 #include "network/network_frame.h"
-#include "update/UpdateProtocol.h"
 
 #include <cstring>
 
@@ -18,7 +17,8 @@ const int max_reserve = 256 * 1024 * 1024;
 }
 
 c_network_download_http::c_network_download_http()
-    : mFill(0), mConnected(false), mRunning(false), mHeaderDone(false), mTarget(nullptr), mStatus(0),
+    : mFill(0), mConnected(false), mRunning(false), mHeaderDone(false), mTarget(nullptr), mPort(kUpdateDownloadPort),
+      mStatus(0),
       mContentLength(0), mTotal(0), mReceived(0), mPercent(0), mRate(0.0f), mStarted(0)
 {
     mEvents[0].set_pool(&mPool);
@@ -45,10 +45,17 @@ void c_network_download_http::release()
     mRunning = false;
 }
 
+void c_network_download_http::set_port(int aPort)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mPort = aPort;
+}
+
 bool c_network_download_http::start(const QNVString& aUrl, QNVStream* aTarget)
 {
     if (aTarget == nullptr)
         return false;
+    int port = 0;
     {
         std::lock_guard<std::mutex> guard(mLock);
         if (mConnected || mRunning)
@@ -62,14 +69,21 @@ bool c_network_download_http::start(const QNVString& aUrl, QNVStream* aTarget)
         mPercent = 0;
         mRate = 0.0f;
         mRunning = true;
+        port = mPort;
     }
-    if (!mConnection.connect(mHost, kUpdateDownloadPort, true))
+    if (!mConnection.connect(mHost, port, true))
     {
         std::lock_guard<std::mutex> guard(mLock);
         mRunning = false;
         return false;
     }
     return true;
+}
+
+bool c_network_download_http::busy()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mRunning;
 }
 
 bool c_network_download_http::abort()
@@ -101,7 +115,7 @@ void c_network_download_http::on_connected(int aError)
         mConnected = (aError == 0);
         if (!mConnected)
             mRunning = false; // the connection reports nothing further
-        mRequest = HttpRequestText(mHost, mPath);
+        mRequest = HttpRequestText(mHost, mPath, mPort);
         request = mRequest;
         mStarted = QNVClockNow();
     }

@@ -40,10 +40,16 @@ public:
     // Closes the connection, waits for its thread and empties both event lists.
     void release();
 
-    // Begins fetching aUrl (always port 6019 of its host) into aTarget, which is not
+    // The port every download connects to (6019 unless set), whatever the address says.
+    void set_port(int aPort);
+    int port() const { return mPort; }
+
+    // Begins fetching aUrl (the port above of its host) into aTarget, which is not
     // owned and must outlive the download. False while a download is still connected
     // or running, for a null target, or when the connection does not start.
     bool start(const QNVString& aUrl, QNVStream* aTarget);
+    // True from a successful start until the end of its connection has been reported.
+    bool busy();
     // Closes the connection with error 0; always true.
     bool abort();
     // The events queued since the previous call; valid until the next call.
@@ -85,6 +91,7 @@ private:
     QNVString mHost;
     QNVString mSeparator;
     QNVString mRequest;
+    int mPort;
     int mStatus;
     int mContentLength;
     long long mTotal;

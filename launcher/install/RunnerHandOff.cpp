@@ -4,7 +4,6 @@
 #include "foundation/text/QNVStringList.h"
 #include "update/RunnerCommandLine.h"
 #include "launcher/install/UpdateArchiveInstall.h"
-#include "update/UpdateProgram.h"
 
 const char* const kRunnerProgramName = "Kickvale.prg";
 
@@ -33,9 +32,4 @@ bool RunnerTextArguments(QNVStream* aText, int aVersion, QNVString& aArguments)
         AppendQuotedScriptLine(script, lines.Key(i));
     aArguments = LeadingArguments("-c", aVersion) + " " + script;
     return true;
-}
-
-bool StartRunner(const QNVString& aFolder, const QNVString& aArguments, int& aError)
-{
-    return UpdateStartProgram(aFolder + kRunnerProgramName, aArguments, aError);
 }

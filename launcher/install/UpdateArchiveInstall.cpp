@@ -3,9 +3,6 @@
 #include "launcher/install/ArchiveEntryName.h"
 #include "launcher/install/TUnzip.h"
 
-const char* const kUpdateScriptTextName = "Kickvale.wsc";
-const char* const kUpdateScriptFileName = "Kickvale.wsf";
-
 namespace
 {
 // The whole archive before the first write: readable entries, names that stay inside

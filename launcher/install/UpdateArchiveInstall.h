@@ -11,8 +11,9 @@ class TUnzip;
 // Largest declared sum of all entries of one archive.
 const long long update_max_archive_total = 2048LL * 1024 * 1024;
 
-extern const char* const kUpdateScriptTextName; // "Kickvale.wsc"
-extern const char* const kUpdateScriptFileName; // "Kickvale.wsf"
+// The update script at the top of an archive: a text for the runner, or a file it reads.
+inline constexpr const char* kUpdateScriptTextName = "Kickvale.wsc";
+inline constexpr const char* kUpdateScriptFileName = "Kickvale.wsf";
 
 // What the unpacking tells the page that drives it.
 class UpdateArchiveTarget

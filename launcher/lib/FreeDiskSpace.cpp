@@ -1,14 +1,17 @@
 #include "launcher/lib/FreeDiskSpace.h"
 
-#include <windows.h>
+#include <filesystem>
 
 bool QueryFreeDiskBytes(long long& aBytes)
 {
-    ULARGE_INTEGER available = {};
-    if (!GetDiskFreeSpaceExA(nullptr, &available, nullptr, nullptr))
+    std::error_code error;
+    std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return false;
+    std::filesystem::space_info space = std::filesystem::space(here, error);
+    if (error)
         return false;
     // Signed 64 bits hold any real disk; a larger figure is plenty either way.
-    aBytes = available.QuadPart > 0x7FFFFFFFFFFFFFFFULL ? 0x7FFFFFFFFFFFFFFFLL
-                                                        : static_cast<long long>(available.QuadPart);
+    aBytes = space.available > 0x7FFFFFFFFFFFFFFFULL ? 0x7FFFFFFFFFFFFFFFLL : static_cast<long long>(space.available);
     return true;
 }

@@ -38,6 +38,9 @@ LauncherSettings ReadLauncherSettings(const QNVString& aIniPath)
     settings.language_id = ini.ReadString("LANGUAGE", "ID", "NL").c_str();
     settings.region = ini.ReadString("LANGUAGE", "Region", settings.language_id.c_str()).c_str();
     settings.update_port = ini.ReadInteger("UPDATE", "Port", kDefaultUpdatePort);
+    // Only a port a connection can use replaces the default.
+    int download = ini.ReadInteger("UPDATE", "HttpPort", kUpdateDownloadPort);
+    settings.download_port = download > 0 && download <= 65535 ? download : kUpdateDownloadPort;
     settings.update_host =
         ini.ReadString("UPDATE", "Adress", DefaultUpdateHost(settings.language_id).c_str()).c_str();
     return settings;

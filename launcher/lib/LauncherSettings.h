@@ -4,6 +4,8 @@
 // update keys; it writes just [SettingsDialog] Info.
 #pragma once
 
+#include "launcher/download/HttpDownloadText.h"
+
 #include "foundation/text/QNVString.h"
 
 extern const char* const kLauncherIniFile;  // "m3d_app.ini"
@@ -16,6 +18,7 @@ struct LauncherSettings
     QNVString region = "NL";
     QNVString update_host = "0.0.0.0";
     int update_port = kDefaultUpdatePort;
+    int download_port = kUpdateDownloadPort; // [UPDATE] HttpPort: where archives are fetched
 };
 
 // The default update host of a language id (compared in upper case): one per

@@ -6,7 +6,8 @@
 TFormMain* FormMain = nullptr;
 
 TFormMain::TFormMain()
-    : mPages{nullptr, nullptr}
+    : mFlow(nullptr)
+    , mPages{nullptr, nullptr}
     , mPage(kNoPage)
     , mCanClose(false)
     , mEnded(false)
@@ -113,6 +114,22 @@ void TFormMain::ShowStartPage()
 {
     SetCanClose(true);
     SetMainPage(kStartPage);
+}
+
+void TFormMain::ObserveFlow(UpdateFlow& aFlow)
+{
+    mFlow = &aFlow;
+    aFlow.AddObserver(this);
+}
+
+void TFormMain::StageChanged(UpdateStage aStage)
+{
+    if (mFlow)
+        SetCanClose(mFlow->CanClose());
+    if (aStage == UpdateStage::StartPage)
+        ShowStartPage();
+    else if (aStage == UpdateStage::Ended)
+        EndLauncher();
 }
 
 void TFormMain::EndLauncher()

@@ -1,10 +1,13 @@
 // TFormMain: the launcher's one visible window. A banner at the top, the information
 // text below it (first start only) and the page area, which holds the start page or
 // the update area. Reads the settings at creation and the language file when shown;
-// the window refuses to close while an update is being installed.
+// follows the update flow: the window refuses to close while an update is being
+// installed, and the flow's end shows the start page or ends the launcher.
 #pragma once
 
 #include "launcher/lib/LauncherSettings.h"
+#include "launcher/lib/UpdateFlow.h"
+#include "forms/TPageForm.h"
 
 #include "update/UpdateTexts.h"
 
@@ -12,7 +15,7 @@
 
 #include <functional>
 
-class TFormMain : public TForm
+class TFormMain : public TForm, public UpdateFlowObserver
 {
 public:
     // Pages of the page area.
@@ -38,6 +41,8 @@ public:
     // Nothing (more) to update: the start page, and the window may close.
     void ShowStartPage();
     void SetCanClose(bool aCanClose) { mCanClose = aCanClose; }
+    // Follows the update flow from here on (the update area that owns it calls this).
+    void ObserveFlow(UpdateFlow& aFlow);
     bool CanClose() const { return mCanClose; }
 
     const LauncherSettings& Settings() const { return mSettings; }
@@ -45,6 +50,10 @@ public:
     // A text of the launcher's language section.
     QNVString Text(const char* aToken) const;
     UpdateTexts& Texts() { return mTexts; }
+    const UpdateTexts& Texts() const { return mTexts; }
+
+    // The update flow's stage: whether the window may close, the start page, the end.
+    void StageChanged(UpdateStage aStage) override;
 
     // Ends the launcher (a button that leaves, or the hand-off to another program).
     void EndLauncher();
@@ -66,6 +75,7 @@ private:
 
     LauncherSettings mSettings;
     UpdateTexts mTexts;
+    const UpdateFlow* mFlow;
     TPageForm* mPages[2];
     int mPage;
     bool mCanClose;

@@ -17,7 +17,8 @@ namespace
 }
 
 TFormStart::TFormStart()
-    : mFull(-1)
+    : mMain(nullptr)
+    , mFull(-1)
     , mDesktop(DesktopKind::Small)
 {
     PanelStart = AddPagePanel(360, 160);
@@ -49,9 +50,14 @@ TFormStart::TFormStart()
 
 void TFormStart::FormCreate()
 {
-    MoveToHost(FormMain->PanelPages);
-    FormMain->RegisterPage(TFormMain::kStartPage, this);
     SetupFromSettings();
+}
+
+void TFormStart::PlaceIn(TFormMain& aMain)
+{
+    mMain = &aMain;
+    MoveToHost(aMain.PanelPages);
+    aMain.RegisterPage(TFormMain::kStartPage, this);
 }
 
 void TFormStart::SetupFromSettings()
@@ -91,13 +97,13 @@ void TFormStart::FormShow()
 {
     Application->OnIdle = nullptr;
     TPageForm::FormShow();
-    BtnHigh->SetCaption(FormMain->Text("button_high").c_str());
-    BtnMedium->SetCaption(FormMain->Text("button_medium").c_str());
-    BtnLow->SetCaption(FormMain->Text("button_low").c_str());
-    BtnExit->SetCaption(FormMain->Text("button_close").c_str());
-    TextHeader->SetCaption(FormMain->Text("start_header").c_str());
-    MemoHelp->SetText(FormMain->Text("start_help").c_str());
-    ChckBxScherm->SetCaption(FormMain->Text("start_screen").c_str());
+    BtnHigh->SetCaption(mMain->Text("button_high").c_str());
+    BtnMedium->SetCaption(mMain->Text("button_medium").c_str());
+    BtnLow->SetCaption(mMain->Text("button_low").c_str());
+    BtnExit->SetCaption(mMain->Text("button_close").c_str());
+    TextHeader->SetCaption(mMain->Text("start_header").c_str());
+    MemoHelp->SetText(mMain->Text("start_help").c_str());
+    ChckBxScherm->SetCaption(mMain->Text("start_screen").c_str());
 }
 
 void TFormStart::FormHide()
@@ -116,7 +122,7 @@ void TFormStart::ChooseQuality(Quality aQuality)
         WriteMusicSetting();
     WriteFullScreenSetting();
     if (StartGame())
-        FormMain->EndLauncher();
+        mMain->EndLauncher();
 }
 
 void TFormStart::WriteMusicSetting()
@@ -141,7 +147,7 @@ bool TFormStart::StartGame()
     int error = 0;
     if (StartGameClient(LauncherFolder(), error))
         return true;
-    QNVString message = FormatUpdateText(FormMain->Text("error_startgame"), "sd", kGameProgramFile, error);
+    QNVString message = FormatUpdateText(mMain->Text("error_startgame"), "sd", kGameProgramFile, error);
     LogUpdateError("(ERROR) Starting the game:\n - %s\n", message.c_str());
     MemoHelp->SetText(message.c_str());
     return false;
@@ -149,5 +155,5 @@ bool TFormStart::StartGame()
 
 void TFormStart::BtnExitClick()
 {
-    FormMain->EndLauncher();
+    mMain->EndLauncher();
 }

@@ -6,8 +6,11 @@
 
 #include "launcher/lib/DisplayMode.h"
 #include "launcher/lib/QualityChoice.h"
+#include "forms/TPageForm.h"
 
 #include "forms/Forms.h"
+
+class TFormMain;
 
 class TFormStart : public TPageForm
 {
@@ -22,6 +25,9 @@ public:
     TButton* BtnLow;
     TButton* BtnExit;
     TCheckBox* ChckBxScherm;   // full screen
+
+    // Moves the page into the main window's page area.
+    void PlaceIn(TFormMain& aMain);
 
     void FormShow() override;
     void FormHide() override;
@@ -51,6 +57,7 @@ private:
     // page and logged, and the launcher stays open.
     bool StartGame();
 
+    TFormMain* mMain;
     int mFull;
     DesktopKind mDesktop;
 };

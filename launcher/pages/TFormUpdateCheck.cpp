@@ -1,27 +1,11 @@
 #include "launcher/pages/TFormUpdateCheck.h"
 
-#include "launcher/pages/TFormMain.h"
 #include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/UpdateResultText.h"
-
-#include "network/network_server_text.h"
-
-#include "update/UpdateProtocol.h"
 
 TFormUpdateCheck* FormUpdateCheck = nullptr;
 
-namespace
-{
-    int gReplyTimeoutMs = TFormUpdateCheck::kReplyTimeoutMs;
-}
-
-void TFormUpdateCheck::SetReplyTimeout(int aMilliseconds)
-{
-    gReplyTimeoutMs = aMilliseconds > 0 ? aMilliseconds : kReplyTimeoutMs;
-}
-
 TFormUpdateCheck::TFormUpdateCheck()
-    : mEnded(false)
+    : mHost(nullptr)
 {
     PanelCheck = AddPagePanel(360, 128);
     LabelBusy = new TLabel(PanelCheck);
@@ -37,54 +21,50 @@ TFormUpdateCheck::TFormUpdateCheck()
     TimerWait->SetEnabled(false);
     TimerWait->SetInterval(1000);
     TimerWait->OnTimer = [this](TComponent*) { TimerWaitTimer(); };
-
-    mClient.init(kMessageCapacity);
-    OnCreate = [this](TComponent*) { FormCreate(); };
 }
 
-TFormUpdateCheck::~TFormUpdateCheck()
+void TFormUpdateCheck::PlaceIn(TFormUpdateMain& aHost)
 {
-    mClient.release(1);
-}
-
-void TFormUpdateCheck::FormCreate()
-{
-    MoveToHost(FormUpdateMain->PanelPages);
-    FormUpdateMain->RegisterPage(TFormUpdateMain::kCheckPage, this);
-}
-
-QNVString TFormUpdateCheck::RequestText(int aVersion, const QNVString& aRegion)
-{
-    // Joined, not formatted: the region comes from the settings file and may be long;
-    // a text that does not fit one message is refused by the sending (504), never cut.
-    return "version=" + QNVString::FromInt(aVersion) + ";lng=" + aRegion + ";";
+    mHost = &aHost;
+    MoveToHost(aHost.PanelPages);
+    aHost.RegisterPage(TFormUpdateMain::kCheckPage, this);
+    aHost.Flow().AddObserver(this);
 }
 
 void TFormUpdateCheck::FormShow()
 {
-    Application->OnIdle = [this](TComponent*, bool& aDone) {
-        Poll();
+    // The flow is polled for as long as no other page replaces the handler.
+    UpdateFlow* flow = &mHost->Flow();
+    Application->OnIdle = [flow](TComponent*, bool& aDone) {
+        flow->Poll();
         aDone = false;
     };
     TPageForm::FormShow();
-    FormUpdateMain->SetHeader(FormMain->Text("check_header"));
-    LabelBusy->SetCaption(FormMain->Text("check_busy").c_str());
-    BtnCancel->SetCaption(FormMain->Text("button_cancel").c_str());
-
-    mEnded = false;
-    const LauncherSettings& settings = FormMain->Settings();
-    if (!mClient.connect(settings.update_host, settings.update_port, true))
-    {
-        Fail(kUpdateNotStarted, -1);
-        return;
-    }
-    ProgressBarWait->SetPosition(2);
-    TimerWait->SetEnabled(true);
+    mHost->SetHeader(mHost->Text("check_header"));
+    LabelBusy->SetCaption(mHost->Text("check_busy").c_str());
+    BtnCancel->SetCaption(mHost->Text("button_cancel").c_str());
 }
 
 void TFormUpdateCheck::FormHide()
 {
     TPageForm::FormHide();
+}
+
+void TFormUpdateCheck::CheckStarted()
+{
+    ProgressBarWait->SetPosition(2);
+    TimerWait->SetEnabled(true);
+}
+
+void TFormUpdateCheck::CheckAnswered()
+{
+    ProgressBarWait->SetPosition(ProgressBarWait->Max());
+}
+
+void TFormUpdateCheck::StageChanged(UpdateStage aStage)
+{
+    if (aStage != UpdateStage::Checking)
+        TimerWait->SetEnabled(false);
 }
 
 void TFormUpdateCheck::TimerWaitTimer()
@@ -96,72 +76,5 @@ void TFormUpdateCheck::TimerWaitTimer()
 
 void TFormUpdateCheck::BtnCancelClick()
 {
-    mEnded = true;
-    TimerWait->SetEnabled(false);
-    mClient.disconnect();
-    FormMain->ShowStartPage();
-}
-
-void TFormUpdateCheck::Poll()
-{
-    c_network_message_list* messages = mClient.collect();
-    for (int i = 0; messages && i < messages->count() && !mEnded; ++i)
-    {
-        c_network_message* message = messages->get(i);
-        switch (message->type)
-        {
-        case c_network_message_client::type_connected:
-            HandleConnected(message->get_int(-1));
-            break;
-        case c_network_message_client::type_lost:
-            Fail(kUpdateConnectionLost, message->get_int(0));
-            break;
-        case kUpdateCheckMessage:
-            HandleReply(*message);
-            break;
-        default:
-            break; // closed by this side, clock frames
-        }
-    }
-}
-
-void TFormUpdateCheck::HandleConnected(int aResult)
-{
-    if (aResult != 0)
-    {
-        Fail(kUpdateConnectFailed, aResult);
-        return;
-    }
-    // The check is sent plain: the update server reads it unscrambled.
-    QNVString text = RequestText(FormUpdateMain->Version(), FormMain->Settings().region);
-    if (!mClient.send_request(kUpdateCheckMessage, text.c_str(), text.Length(), gReplyTimeoutMs, -1))
-        Fail(kUpdateNotSent, -1);
-}
-
-void TFormUpdateCheck::HandleReply(c_network_message& aMessage)
-{
-    ProgressBarWait->SetPosition(ProgressBarWait->Max());
-    mEnded = true;
-    TimerWait->SetEnabled(false);
-    if (aMessage.timed_out)
-    {
-        mClient.disconnect();
-        FormUpdateMain->ReportUpdateError(kUpdateTimedOut, -1);
-        return;
-    }
-    QNVString text = aMessage.get_text(false);
-    int error = get_key_value(text, "error").ToInt(kUpdateBadReply);
-    mClient.disconnect();
-    if (error != 0)
-        FormUpdateMain->ReportUpdateError(error, -1);
-    else
-        FormUpdateMain->HandleUpdateList(get_key_value(text, "list"));
-}
-
-void TFormUpdateCheck::Fail(int aCode, int aDetail)
-{
-    mEnded = true;
-    TimerWait->SetEnabled(false);
-    mClient.disconnect();
-    FormUpdateMain->ReportUpdateError(aCode, aDetail);
+    mHost->Flow().Cancel();
 }

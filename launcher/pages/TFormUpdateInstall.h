@@ -1,21 +1,19 @@
-// TFormUpdateInstall: the update page that fetches the pending updates one after
-// another over HTTP into memory, unpacks each beside the launcher and records its
-// version number, or hands an update script to the script page.
+// TFormUpdateInstall: the update page that shows the update flow fetching the pending
+// updates one after another and unpacking each beside the launcher: which download
+// runs, its progress, the unpacking's progress, and a cancel button while downloading.
 #pragma once
 
-#include "launcher/install/UpdateArchiveInstall.h"
-#include "launcher/download/c_network_download_http.h"
+#include "launcher/lib/UpdateFlow.h"
+#include "forms/TPageForm.h"
 
 #include "forms/Forms.h"
-#include "foundation/streams/QNVMemoryStream.h"
 
-struct UpdateInfo;
+class TFormUpdateMain;
 
-class TFormUpdateInstall : public TPageForm, private UpdateArchiveTarget
+class TFormUpdateInstall : public TPageForm, public UpdateFlowObserver
 {
 public:
     TFormUpdateInstall();
-    ~TFormUpdateInstall() override;
 
     TPanel* PanelInstall;
     TLabel* LabelDownload;
@@ -24,37 +22,21 @@ public:
     TProgressBar* ProgressInstall;  // 0..entries
     TButton* BtnCancel;
 
-    // Opens the page: the first download, or success 800 for an empty list.
+    // Moves the page into the update area and follows its flow.
+    void PlaceIn(TFormUpdateMain& aHost);
+
     void FormShow() override;
     void FormHide() override;
     void BtnCancelClick();
 
-    // Starts the download of the record at the current index.
-    void DownloadNextUpdate();
-    // Unpacks the downloaded archive; then the next update or the script page.
-    void InstallDownloadedUpdate();
-    void AdvanceToNextUpdate();
-
-    int Index() const { return mIndex; }
-    const UpdateInfo* Current() const { return mCurrent; }
-    QNVMemoryStream& Archive() { return mArchive; }
+    void DownloadStarted(int aNumber, int aCount) override;
+    void DownloadPercent(int aPercent) override;
+    void UnpackStarted() override;
+    void UnpackProgress(int aPosition, int aCount) override;
+    void NextUpdate() override;
 
 private:
-    void FormCreate();
-    // The application's idle handler while the page runs: acts on the download events.
-    void Poll();
-    // The run ends here (a result or the script page); later events are not acted on.
-    void Fail(int aCode, int aDetail);
-
-    char* CreateScriptBuffer(int aVersion, int aSize) override;
-    void SetScriptFile(int aKind, int aVersion) override;
-    void InstallProgress(int aPosition, int aCount) override;
-
-    int mIndex;
-    const UpdateInfo* mCurrent;
-    QNVMemoryStream mArchive;
-    c_network_download_http mDownload;
-    bool mEnded;
+    TFormUpdateMain* mHost;
 };
 
 extern TFormUpdateInstall* FormUpdateInstall;

@@ -1,17 +1,16 @@
 #include "launcher/pages/TFormUpdateMain.h"
 
 #include "launcher/pages/TFormMain.h"
-#include "launcher/pages/TFormUpdateResult.h"
 
 #include "update/UpdateVersion.h"
 
 TFormUpdateMain* FormUpdateMain = nullptr;
 
 TFormUpdateMain::TFormUpdateMain()
-    : mPages{nullptr, nullptr, nullptr, nullptr}
+    : mMain(nullptr)
+    , mPages{nullptr, nullptr, nullptr, nullptr}
     , mPage(kNoPage)
-    , mVersion(1)
-    , mCurrentRecord(nullptr)
+    , mFlow(mCheck, mDownload, mDisk)
 {
     PanelUpdate = AddPagePanel(360, 160);
     StaticTextHeader = new TStaticText(PanelUpdate);
@@ -25,9 +24,18 @@ TFormUpdateMain::TFormUpdateMain()
 
 void TFormUpdateMain::FormCreate()
 {
-    MoveToHost(FormMain->PanelPages);
-    FormMain->RegisterPage(TFormMain::kUpdateArea, this);
-    mVersion = ReadVersionNumber();
+    mFlow.SetInstalledVersion(ReadVersionNumber());
+}
+
+void TFormUpdateMain::PlaceIn(TFormMain& aMain)
+{
+    mMain = &aMain;
+    MoveToHost(aMain.PanelPages);
+    aMain.RegisterPage(TFormMain::kUpdateArea, this);
+    // The main window first (may the window close, the start page, the end), then the
+    // page switch below; the pages register their own observers after this.
+    aMain.ObserveFlow(mFlow);
+    mFlow.AddObserver(this);
 }
 
 void TFormUpdateMain::FormShow()
@@ -39,6 +47,39 @@ void TFormUpdateMain::FormShow()
 void TFormUpdateMain::FormHide()
 {
     TPageForm::FormHide();
+}
+
+void TFormUpdateMain::StartUpdateCheck()
+{
+    const LauncherSettings& settings = Settings();
+    UpdateServer server;
+    server.host = settings.update_host;
+    server.port = settings.update_port;
+    server.region = settings.region;
+    mFlow.SetServer(server);
+    mDownload.SetPort(settings.download_port);
+    mFlow.Start();
+}
+
+void TFormUpdateMain::StageChanged(UpdateStage aStage)
+{
+    switch (aStage)
+    {
+    case UpdateStage::Checking:
+        SetUpdatePage(kCheckPage);
+        break;
+    case UpdateStage::Installing:
+        SetUpdatePage(kInstallPage);
+        break;
+    case UpdateStage::Result:
+        SetUpdatePage(kResultPage);
+        break;
+    case UpdateStage::Script:
+        SetUpdatePage(kScriptPage);
+        break;
+    default:
+        break; // the start page and the end belong to the main window
+    }
 }
 
 void TFormUpdateMain::RegisterPage(int aPage, TPageForm* aHandler)
@@ -57,85 +98,17 @@ void TFormUpdateMain::SetHeader(const QNVString& aText)
     StaticTextHeader->SetCaption(aText.c_str());
 }
 
-void TFormUpdateMain::StartUpdateCheck()
+QNVString TFormUpdateMain::Text(const char* aToken) const
 {
-    FormMain->SetCanClose(true);
-    SetUpdatePage(kCheckPage);
+    return mMain->Text(aToken);
 }
 
-void TFormUpdateMain::HandleUpdateList(const QNVString& aText)
+const UpdateTexts& TFormUpdateMain::Texts() const
 {
-    ParseUpdateList(mList, aText);
-    if (mList.Count() == 0)
-    {
-        FormMain->ShowStartPage();
-        return;
-    }
-    if (!mList.HasDiskSpace())
-    {
-        ReportUpdateError(kUpdateNoDiskSpace, -1);
-        return;
-    }
-    if (const UpdateInfo* link = mList.FindKind(UpdateInfo::kWebLink))
-    {
-        ShowWebLink(link->text);
-        return;
-    }
-    FormMain->SetCanClose(false);
-    SetUpdatePage(kInstallPage);
+    return mMain->Texts();
 }
 
-void TFormUpdateMain::ReportUpdateError(int aCode, int aDetail)
+const LauncherSettings& TFormUpdateMain::Settings() const
 {
-    FormUpdateResult->ShowError(aCode, aDetail);
-    FormMain->SetCanClose(true);
-    SetUpdatePage(kResultPage);
-}
-
-void TFormUpdateMain::ReportUpdateSuccess(int aCode)
-{
-    FormUpdateResult->ShowSuccess(aCode);
-    FormMain->SetCanClose(true);
-    SetUpdatePage(kResultPage);
-}
-
-void TFormUpdateMain::ShowWebLink(const QNVString& aLink)
-{
-    FormUpdateResult->ShowWebLink(aLink);
-    FormMain->SetCanClose(true);
-    SetUpdatePage(kResultPage);
-}
-
-void TFormUpdateMain::ReportCancelled()
-{
-    FormUpdateResult->ReportCancelled();
-    FormMain->SetCanClose(true);
-    SetUpdatePage(kResultPage);
-}
-
-void TFormUpdateMain::ShowScriptPage()
-{
-    FormMain->SetCanClose(false);
-    SetUpdatePage(kScriptPage);
-}
-
-bool TFormUpdateMain::SetVersion(int aVersion)
-{
-    if (!WriteVersionNumber(aVersion))
-        return false;
-    mVersion = aVersion;
-    return true;
-}
-
-UpdateReportInfo TFormUpdateMain::ReportInfo() const
-{
-    UpdateReportInfo info;
-    info.host = FormMain->Settings().update_host;
-    info.port = FormMain->Settings().update_port;
-    info.installed_version = mVersion;
-    info.record_count = mList.Count();
-    info.current = mCurrentRecord;
-    if (ScriptInfo)
-        ScriptInfo(info.script_kind, info.script_size);
-    return info;
+    return mMain->Settings();
 }

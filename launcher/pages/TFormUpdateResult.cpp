@@ -1,18 +1,15 @@
 #include "launcher/pages/TFormUpdateResult.h"
 
-#include "launcher/pages/TFormMain.h"
+#include "launcher/lib/WebLink.h"
 #include "launcher/pages/TFormUpdateMain.h"
 #include "launcher/pages/UpdateResultText.h"
-#include "launcher/lib/WebLink.h"
 
 #include "update/UpdateProgram.h"
 
 TFormUpdateResult* FormUpdateResult = nullptr;
 
 TFormUpdateResult::TFormUpdateResult()
-    : mView(kErrorView)
-    , mCode(0)
-    , mDetail(0)
+    : mHost(nullptr)
 {
     PanelResult = AddPagePanel(360, 128);
     MemoBox = new TRichEdit(PanelResult);
@@ -37,101 +34,88 @@ TFormUpdateResult::TFormUpdateResult()
         label->OnMouseEnter = [](TComponent* aSender) { HoverLink(aSender, true); };
         label->OnMouseLeave = [](TComponent* aSender) { HoverLink(aSender, false); };
     }
-
-    OnCreate = [this](TComponent*) { FormCreate(); };
 }
 
-void TFormUpdateResult::FormCreate()
+void TFormUpdateResult::PlaceIn(TFormUpdateMain& aHost)
 {
-    MoveToHost(FormUpdateMain->PanelPages);
-    FormUpdateMain->RegisterPage(TFormUpdateMain::kResultPage, this);
+    mHost = &aHost;
+    MoveToHost(aHost.PanelPages);
+    aHost.RegisterPage(TFormUpdateMain::kResultPage, this);
 }
 
-void TFormUpdateResult::ShowError(int aCode, int aDetail)
+void TFormUpdateResult::FormShow()
 {
-    mView = kErrorView;
-    mCode = aCode;
-    mDetail = aDetail;
+    mOutcome = mHost->Flow().Outcome();
     ShowResult();
-}
-
-void TFormUpdateResult::ShowSuccess(int aCode)
-{
-    mView = kSuccessView;
-    mCode = aCode;
-    mDetail = 0;
-    ShowResult();
-}
-
-void TFormUpdateResult::ShowWebLink(const QNVString& aLink)
-{
-    mView = kWebLinkView;
-    mLink = aLink;
-    ShowResult();
-}
-
-void TFormUpdateResult::ReportCancelled()
-{
-    mView = kCancelledView;
-    ShowResult();
+    TPageForm::FormShow();
+    LabelWebHelp->SetCaption(mHost->Text("help_weblink").c_str());
 }
 
 void TFormUpdateResult::ShowResult()
 {
-    switch (mView)
+    switch (mOutcome.view)
     {
-    case kErrorView:
+    case UpdateOutcome::kError:
     {
-        FormUpdateMain->SetHeader(FormMain->Text("header_error"));
-        QNVString message = UpdateErrorMessage(FormMain->Texts(), mCode, mDetail, UpdateProgramDrive(),
-                                               FormUpdateMain->List().TotalSize());
-        WriteFailureReport(mCode, mDetail, FormUpdateMain->ReportInfo(), message);
-        SetMessage(message + FormMain->Text("error_extra"));
+        mHost->SetHeader(mHost->Text("header_error"));
+        QNVString message = UpdateErrorMessage(mHost->Texts(), mOutcome.code, mOutcome.detail, UpdateProgramDrive(),
+                                               mHost->List().TotalSize());
+        WriteFailureReport(message);
+        SetMessage(message + mHost->Text("error_extra"));
         LabelLink->Hide();
         LabelWebHelp->Show();
-        BtnOk->SetCaption(FormMain->Text("button_ok").c_str());
+        BtnOk->SetCaption(mHost->Text("button_ok").c_str());
         break;
     }
-    case kSuccessView:
-        FormUpdateMain->SetHeader(FormMain->Text("header_succes"));
-        if (mCode == kUpdateNoUpdates)
-            SetMessage(FormMain->Text("succes_noupdates"));
-        else if (mCode == kUpdateInstalled)
-            SetMessage(FormMain->Text("succes_installed"));
+    case UpdateOutcome::kSuccess:
+        mHost->SetHeader(mHost->Text("header_succes"));
+        if (mOutcome.code == kUpdateNoUpdates)
+            SetMessage(mHost->Text("succes_noupdates"));
+        else if (mOutcome.code == kUpdateInstalled)
+            SetMessage(mHost->Text("succes_installed"));
         else
             SetMessage(QNVString());
         LabelLink->Hide();
         LabelWebHelp->Hide();
-        BtnOk->SetCaption(FormMain->Text("button_ok").c_str());
+        BtnOk->SetCaption(mHost->Text("button_ok").c_str());
         break;
-    case kWebLinkView:
-        FormUpdateMain->SetHeader(FormMain->Text("header_weblink"));
-        SetMessage(FormMain->Text("info_weblink"));
-        LabelLink->SetCaption(mLink.c_str());
+    case UpdateOutcome::kWebLink:
+        mHost->SetHeader(mHost->Text("header_weblink"));
+        SetMessage(mHost->Text("info_weblink"));
+        LabelLink->SetCaption(mOutcome.link.c_str());
         LabelLink->Show();
         LabelWebHelp->Hide();
-        BtnOk->SetCaption(FormMain->Text("button_close").c_str());
+        BtnOk->SetCaption(mHost->Text("button_close").c_str());
         break;
-    case kCancelledView:
-        FormUpdateMain->SetHeader(FormMain->Text("header_cancelled"));
-        SetMessage(FormMain->Text("info_cancelled"));
+    case UpdateOutcome::kCancelled:
+        mHost->SetHeader(mHost->Text("header_cancelled"));
+        SetMessage(mHost->Text("info_cancelled"));
         LabelLink->Hide();
         LabelWebHelp->Hide();
-        BtnOk->SetCaption(FormMain->Text("button_close").c_str());
+        BtnOk->SetCaption(mHost->Text("button_close").c_str());
         break;
     }
+}
+
+void TFormUpdateResult::WriteFailureReport(const QNVString& aMessage)
+{
+    const UpdateFlow& flow = mHost->Flow();
+    UpdateReportInfo info;
+    info.host = flow.Server().host;
+    info.port = flow.Server().port;
+    info.download_port = mHost->Settings().download_port;
+    info.installed_version = flow.InstalledVersion();
+    info.record_count = flow.List().Count();
+    info.current = flow.Current();
+    info.script_kind = flow.Script().kind;
+    info.script_size = flow.Script().Size();
+    ::WriteFailureReport(mOutcome.code, mOutcome.detail, info, aMessage);
 }
 
 void TFormUpdateResult::SetMessage(const QNVString& aText)
 {
     mMessage = aText;
     MemoBox->SetText(aText.c_str());
-}
-
-void TFormUpdateResult::FormShow()
-{
-    TPageForm::FormShow();
-    LabelWebHelp->SetCaption(FormMain->Text("help_weblink").c_str());
 }
 
 void TFormUpdateResult::FormHide()
@@ -141,10 +125,7 @@ void TFormUpdateResult::FormHide()
 
 void TFormUpdateResult::BtnOkClick()
 {
-    if (mView == kWebLinkView || mView == kCancelledView)
-        FormMain->EndLauncher();
-    else
-        FormMain->ShowStartPage();
+    mHost->Flow().Confirm();
 }
 
 void TFormUpdateResult::LabelWebHelpClick()
@@ -154,7 +135,7 @@ void TFormUpdateResult::LabelWebHelpClick()
 
 void TFormUpdateResult::LabelLinkClick()
 {
-    OpenWebLink(mLink);
+    OpenWebLink(mOutcome.link);
 }
 
 void TFormUpdateResult::HoverLink(TComponent* aLabel, bool aInside)

@@ -1,17 +1,27 @@
-// TFormUpdateResult: the update page that ends an update run. It shows one of four
-// views: an error with its code (and appends a failure report to
-// "update_errors.txt"), success, an update that must be fetched through a web link,
-// or a cancelled run. Its button leads to the start page (error, success) or ends
-// the launcher (web link, cancelled).
+// TFormUpdateResult: the update page that shows how the update flow's run ended: an
+// error with its code (and a failure report appended to "update_errors.txt"), success,
+// an update that must be fetched through a web link, or a cancelled run. Its button
+// leads to the start page (error, success) or ends the launcher (web link, cancelled).
 #pragma once
+
+#include "launcher/lib/UpdateFlow.h"
+#include "forms/TPageForm.h"
 
 #include "forms/Forms.h"
 #include "foundation/text/QNVString.h"
 
+class TFormUpdateMain;
+
 class TFormUpdateResult : public TPageForm
 {
 public:
-    enum View { kErrorView, kSuccessView, kWebLinkView, kCancelledView };
+    enum View
+    {
+        kErrorView = UpdateOutcome::kError,
+        kSuccessView = UpdateOutcome::kSuccess,
+        kWebLinkView = UpdateOutcome::kWebLink,
+        kCancelledView = UpdateOutcome::kCancelled,
+    };
 
     TFormUpdateResult();
 
@@ -21,36 +31,33 @@ public:
     TLabel* LabelWebHelp;   // a help link from the language file (empty by default)
     TButton* BtnOk;
 
-    // Set the view and fill the page; the update controller switches to the page after.
-    void ShowError(int aCode, int aDetail);
-    void ShowSuccess(int aCode);
-    void ShowWebLink(const QNVString& aLink);
-    void ReportCancelled();
+    // Moves the page into the update area.
+    void PlaceIn(TFormUpdateMain& aHost);
 
+    // Fills the page with the flow's outcome and shows it.
     void FormShow() override;
     void FormHide() override;
     void BtnOkClick();
     void LabelWebHelpClick();
     void LabelLinkClick();
 
-    View CurrentView() const { return mView; }
-    int Code() const { return mCode; }
-    int Detail() const { return mDetail; }
-    const QNVString& Link() const { return mLink; }
+    View CurrentView() const { return static_cast<View>(mOutcome.view); }
+    int Code() const { return mOutcome.code; }
+    int Detail() const { return mOutcome.detail; }
+    const QNVString& Link() const { return mOutcome.link; }
     // The message shown (for errors with the closing help text).
     const QNVString& Message() const { return mMessage; }
 
 private:
-    void FormCreate();
     void ShowResult();
     void SetMessage(const QNVString& aText);
+    // Appends the report of a failed run with aMessage to "update_errors.txt".
+    void WriteFailureReport(const QNVString& aMessage);
     // Pointer over a link: underlined with the hand; leaving: plain.
     static void HoverLink(TComponent* aLabel, bool aInside);
 
-    View mView;
-    int mCode;
-    int mDetail;
-    QNVString mLink;
+    TFormUpdateMain* mHost;
+    UpdateOutcome mOutcome;
     QNVString mMessage;
 };
 

@@ -1,17 +1,13 @@
 #include "launcher/pages/TFormUpdateScript.h"
 
-#include "launcher/lib/LauncherFolder.h"
-#include "launcher/install/RunnerHandOff.h"
-#include "launcher/pages/TFormMain.h"
 #include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/UpdateResultText.h"
 
 #include "update/UpdateTextFormat.h"
 
 TFormUpdateScript* FormUpdateScript = nullptr;
 
 TFormUpdateScript::TFormUpdateScript()
-    : mKind(kNoScript), mVersion(0), mCountdown(0), mStartError(0)
+    : mHost(nullptr)
 {
     PanelScript = AddPagePanel(360, 128);
     MemoBox = new TRichEdit(PanelScript);
@@ -27,50 +23,24 @@ TFormUpdateScript::TFormUpdateScript()
     TimerWait->SetEnabled(false);
     TimerWait->SetInterval(1000);
     TimerWait->OnTimer = [this](TComponent*) { TimerWaitTimer(); };
-
-    OnCreate = [this](TComponent*) { FormCreate(); };
 }
 
-void TFormUpdateScript::FormCreate()
+void TFormUpdateScript::PlaceIn(TFormUpdateMain& aHost)
 {
-    MoveToHost(FormUpdateMain->PanelPages);
-    FormUpdateMain->RegisterPage(TFormUpdateMain::kScriptPage, this);
-    FormUpdateMain->ScriptInfo = [this](int& aKind, int& aSize) {
-        aKind = ScriptKind();
-        aSize = ScriptSize();
-    };
-}
-
-void TFormUpdateScript::SetScriptFile(int aKind, int aVersion)
-{
-    mKind = aKind;
-    mVersion = aVersion;
-}
-
-char* TFormUpdateScript::CreateScriptBuffer(int aVersion, int aSize)
-{
-    // The size is the archive's declaration: bounded before anything is allocated.
-    if (aSize < 0 || aSize > kMaxScriptText)
-        return nullptr;
-    mText.Clear();
-    if (!mText.SetSize(aSize))
-        return nullptr;
-    mKind = kScriptText;
-    mVersion = aVersion;
-    // A text of 0 bytes has no buffer yet; the unpacking writes nothing into it.
-    static char empty[1];
-    return mText.Buffer() ? reinterpret_cast<char*>(mText.Buffer()) : empty;
+    mHost = &aHost;
+    MoveToHost(aHost.PanelPages);
+    aHost.RegisterPage(TFormUpdateMain::kScriptPage, this);
+    aHost.Flow().AddObserver(this);
 }
 
 void TFormUpdateScript::FormShow()
 {
     TPageForm::FormShow();
-    FormUpdateMain->SetHeader(FormMain->Text("script_header"));
-    MemoBox->SetCaption(FormMain->Text("script_info").c_str());
-    BtnOk->SetCaption(FormMain->Text("button_perform").c_str());
-    mCountdown = kCountdownSeconds;
+    mHost->SetHeader(mHost->Text("script_header"));
+    MemoBox->SetCaption(mHost->Text("script_info").c_str());
+    BtnOk->SetCaption(mHost->Text("button_perform").c_str());
+    CountdownChanged(mHost->Flow().Countdown());
     TimerWait->SetEnabled(true);
-    ShowCountdown();
 }
 
 void TFormUpdateScript::FormHide()
@@ -79,67 +49,25 @@ void TFormUpdateScript::FormHide()
     TPageForm::FormHide();
 }
 
-void TFormUpdateScript::ShowCountdown()
+void TFormUpdateScript::StageChanged(UpdateStage aStage)
 {
-    LabelAutoClose->SetCaption(FormatUpdateText(FormMain->Text("script_wait"), "d", mCountdown).c_str());
+    // The hand-off happened or failed: the countdown is over.
+    if (aStage != UpdateStage::Script)
+        TimerWait->SetEnabled(false);
+}
+
+void TFormUpdateScript::CountdownChanged(int aSeconds)
+{
+    LabelAutoClose->SetCaption(FormatUpdateText(mHost->Text("script_wait"), "d", aSeconds).c_str());
 }
 
 void TFormUpdateScript::TimerWaitTimer()
 {
-    --mCountdown;
-    ShowCountdown();
-    if (mCountdown <= 0)
-    {
-        TimerWait->SetEnabled(false);
-        RunScript();
-    }
+    mHost->Flow().Tick();
 }
 
 void TFormUpdateScript::BtnOkClick()
 {
     TimerWait->SetEnabled(false);
-    RunScript();
-}
-
-void TFormUpdateScript::RunScript()
-{
-    bool ok;
-    if (mKind == kScriptFile)
-        ok = RunScriptFile();
-    else if (mKind == kScriptText)
-        ok = RunScriptText();
-    else
-        return;
-    mKind = kNoScript;
-    if (!ok)
-    {
-        FormUpdateMain->ReportUpdateError(kUpdateScriptFailed, mStartError);
-        return;
-    }
-    // The runner carries on with the installation.
-    FormMain->EndLauncher();
-}
-
-bool TFormUpdateScript::RunScriptFile()
-{
-    return Start(RunnerFileArguments(mVersion));
-}
-
-bool TFormUpdateScript::RunScriptText()
-{
-    QNVString arguments;
-    if (!RunnerTextArguments(&mText, mVersion, arguments))
-    {
-        mStartError = 0;
-        return false;
-    }
-    return Start(arguments);
-}
-
-bool TFormUpdateScript::Start(const QNVString& aArguments)
-{
-    mStartError = 0;
-    if (OnStartRunner)
-        return OnStartRunner(aArguments, mStartError);
-    return StartRunner(LauncherFolder(), aArguments, mStartError);
+    mHost->Flow().RunScript();
 }

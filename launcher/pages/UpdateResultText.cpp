@@ -1,10 +1,10 @@
 #include "launcher/pages/UpdateResultText.h"
 
 #include "launcher/lib/LauncherTexts.h"
+#include "launcher/lib/UpdateFlowPorts.h"
 #include "launcher/lib/UpdateInfo.h"
 
 #include "update/UpdateErrorLog.h"
-#include "update/UpdateProtocol.h"
 #include "update/UpdateTextFormat.h"
 #include "update/UpdateTexts.h"
 
@@ -68,7 +68,7 @@ void WriteFailureReport(int aCode, int aDetail, const UpdateReportInfo& aInfo, c
     LogUpdateError("Error(s) : %d/%d\n\n", aCode, aDetail);
     LogUpdateError("Version  : %s\n", kLauncherVersion);
     LogUpdateError("Adress   : %s\n", aInfo.host.c_str());
-    LogUpdateError("Port(s)  : %d/%d\n", aInfo.port, kUpdateDownloadPort);
+    LogUpdateError("Port(s)  : %d/%d\n", aInfo.port, aInfo.download_port);
     LogUpdateError("Message  : %d\n\n", kUpdateCheckMessage);
     LogUpdateError("- UPDATE INFORMATION ----------------------------------------------------------\n\n");
     LogUpdateError("Version  : %d\n", aInfo.installed_version);

@@ -1,6 +1,7 @@
 // Shared helpers of the launcher tests: a fresh folder that serves as the launcher's
 // program folder and current folder, the launcher's forms made and destroyed around
-// a test, and a message pump that also runs the application's idle handler.
+// a test, and a message pump that also runs the application's idle handler until a
+// condition holds (never for a fixed time).
 #pragma once
 
 #include "launcher/lib/LauncherFolder.h"
@@ -97,10 +98,13 @@ public:
     void Show() { FormMain->Show(); }
 };
 
-// The "m3d_app.ini" of a launcher that asks the update server on 127.0.0.1:aPort;
-// aLanguage adds lines to [LANGUAGE], aExtra whole sections.
-inline std::string UpdateIni(int aPort, const std::string& aLanguage = "", const std::string& aExtra = "")
+// The "m3d_app.ini" of a launcher that asks the update server on 127.0.0.1:aPort and,
+// when aHttpPort is given, downloads archives from that port; aLanguage adds lines to
+// [LANGUAGE], aExtra whole sections.
+inline std::string UpdateIni(int aPort, const std::string& aLanguage = "", const std::string& aExtra = "",
+                             int aHttpPort = 0)
 {
+    std::string http = aHttpPort ? "HttpPort=" + std::to_string(aHttpPort) + "\r\n" : std::string();
     return "[LANGUAGE]\r\nID=NL\r\n" + aLanguage + "[UPDATE]\r\nAdress=127.0.0.1\r\nPort=" +
-           std::to_string(aPort) + "\r\n" + aExtra;
+           std::to_string(aPort) + "\r\n" + http + aExtra;
 }

@@ -1,10 +1,12 @@
 // A local update server for trying the launcher by hand:
-//   kv_update_server.exe [--port N] [--www folder]
+//   kv_update_server.exe [--port N] [--http-port H] [--www folder]
 // It answers every update check (message 1001, "version=V;lng=L;") on 127.0.0.1:N
 // (6001 by default) with the archives "update<K>.zip" of the folder whose K is above V,
-// and serves those archives over HTTP on 127.0.0.1:6019, where the launcher downloads
-// them. Without a folder every check gets an empty list, which sends the launcher
-// straight to its start page. Runs until it is ended.
+// and serves those archives over HTTP on 127.0.0.1:H (6019 by default, the launcher's
+// download port unless its "m3d_app.ini" [UPDATE] HttpPort names another). Without a
+// folder every check gets an empty list, which sends the launcher straight to its
+// start page. It listens for downloads before it listens for checks, and prints one
+// line once both listen. Runs until it is ended.
 #include "tests/peers/http_peer.h"
 #include "tests/peers/peer_server.h"
 #include "update/UpdateProtocol.h"
@@ -62,18 +64,21 @@ int AskedVersion(const std::string& aText)
 int main(int argc, char** argv)
 {
     int port = 6001;
+    int httpPort = kUpdateDownloadPort;
     std::string www;
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const std::string option = argv[i];
         if (option == "--port")
             port = std::atoi(argv[i + 1]);
+        else if (option == "--http-port")
+            httpPort = std::atoi(argv[i + 1]);
         else if (option == "--www")
             www = argv[i + 1];
     }
-    if (argc % 2 == 0 || port <= 0)
+    if (argc % 2 == 0 || port <= 0 || port > 65535 || httpPort <= 0 || httpPort > 65535)
     {
-        std::fprintf(stderr, "usage: kv_update_server [--port N] [--www folder]\n");
+        std::fprintf(stderr, "usage: kv_update_server [--port N] [--http-port H] [--www folder]\n");
         return 2;
     }
 
@@ -84,9 +89,9 @@ int main(int argc, char** argv)
         archives = FindArchives(www);
         for (const auto& archive : archives)
             http.serve("/update" + std::to_string(archive.first) + ".zip", http_reply::ok(ReadWhole(archive.second)));
-        if (!archives.empty() && !http.start(kUpdateDownloadPort, 2000))
+        if (!archives.empty() && !http.start(httpPort, 2000))
         {
-            std::fprintf(stderr, "cannot listen on 127.0.0.1:%d for downloads\n", kUpdateDownloadPort);
+            std::fprintf(stderr, "cannot listen on 127.0.0.1:%d for downloads\n", httpPort);
             return 1;
         }
     }
@@ -114,7 +119,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    std::printf("update server on 127.0.0.1:%d with %u archive(s)\n", port, unsigned(archives.size()));
+    std::printf("update server on 127.0.0.1:%d with %u archive(s) served on port %d\n", port,
+                unsigned(archives.size()), httpPort);
     std::fflush(stdout);
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(1));

@@ -1,9 +1,10 @@
 #include <doctest/doctest.h>
 
+#include "launcher/download/ArchiveDownload.h"
 #include "launcher/download/HttpDownloadText.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "launcher/download/c_network_download_http.h"
-#include "tests/peers/http_peer.h"
+#include "tests/launcher/HttpTestPort.h"
 #include "network/network_frame.h"
 
 #include <chrono>
@@ -29,7 +30,12 @@ TEST_SUITE("launcher download")
             QNVMemoryStream target;
             std::vector<Event> events;
 
-            DownloadRun() { http.init(); }
+            // Downloads from aPort of the address's host.
+            explicit DownloadRun(int aPort)
+            {
+                http.init();
+                http.set_port(aPort);
+            }
 
             void Gather()
             {
@@ -111,6 +117,9 @@ TEST_SUITE("launcher download")
         std::string text = HttpRequestText("example", "/a%20b.zip").c_str();
         CHECK(text.rfind("GET /a%20b.zip HTTP/1.1\r\n", 0) == 0);
         CHECK(text.find("\r\nHost: example:6019\r\n") != std::string::npos);
+        // Another download port is named in the host field too.
+        CHECK(std::string(HttpRequestText("example", "/x", 47801).c_str()).find("\r\nHost: example:47801\r\n") !=
+              std::string::npos);
         CHECK(text.find("\r\nConnection: close\r\n") != std::string::npos);
         CHECK(text.find("Accept-Encoding") == std::string::npos);
         CHECK(text.size() >= 4);
@@ -173,13 +182,12 @@ TEST_SUITE("launcher download")
 
     TEST_CASE("a header split across packets, then the body: complete, request as sent")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer server;
         std::string body = "PK" + std::string(5000, 'x') + "end";
         server.serve("/updates/first%20one.zip", http_reply::ok(body, 23, 30));
-        REQUIRE(server.start());
-        DownloadRun run;
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
+        DownloadRun run(port);
         CHECK(run.Run("http://127.0.0.1/updates/first one.zip") == -202);
         CHECK(run.Body() == body);
         REQUIRE(run.events.size() >= 3);
@@ -197,8 +205,6 @@ TEST_SUITE("launcher download")
 
     TEST_CASE("header and body in one packet with bare line feeds; body without a length")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer server;
         server.serve("/lf.zip", http_reply::raw("HTTP/1.0 200 OK\nContent-Length: 5\n\nhello"));
         // No content length: the body runs to the close, and the progress has no percent
@@ -206,13 +212,14 @@ TEST_SUITE("launcher download")
         server.serve("/open.zip", http_reply::raw("HTTP/1.1 200 OK\r\n\r\nsome bytes"));
         // An explicit length of 0: an empty download, handed on as complete.
         server.serve("/empty.zip", http_reply::ok(""));
-        REQUIRE(server.start());
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
 
-        DownloadRun lf;
+        DownloadRun lf(port);
         CHECK(lf.Run("http://127.0.0.1/lf.zip") == -202);
         CHECK(lf.Body() == "hello");
 
-        DownloadRun open;
+        DownloadRun open(port);
         CHECK(open.Run("http://127.0.0.1/open.zip") == -202);
         CHECK(open.Body() == "some bytes");
         const Event* progress = open.Last(-204);
@@ -220,15 +227,13 @@ TEST_SUITE("launcher download")
         CHECK(progress->values[0] == 0);
         CHECK(progress->values[2] == 0);
 
-        DownloadRun empty;
+        DownloadRun empty(port);
         CHECK(empty.Run("http://127.0.0.1/empty.zip") == -202);
         CHECK(empty.target.Size() == 0);
     }
 
     TEST_CASE("failures: status, no response, cut short, refused connection")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         struct Case
         {
             const char* path;
@@ -246,15 +251,19 @@ TEST_SUITE("launcher download")
         http_peer server;
         for (const Case& c : cases)
             server.serve(c.path, c.reply);
-        REQUIRE(server.start());
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
         for (const Case& c : cases)
         {
             CAPTURE(c.path);
-            DownloadRun run;
+            DownloadRun run(port);
             REQUIRE(run.http.start(QNVString("http://127.0.0.1") + c.path, &run.target));
             // Nothing is collected before the end: the connect report must still be there.
             REQUIRE(server.wait_finished(static_cast<int>(&c - cases) + 1, 5000));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (run.http.busy() && std::chrono::steady_clock::now() < end)
+                std::this_thread::yield();
+            CHECK_FALSE(run.http.busy());
             CHECK(run.WaitEnd() == -203);
             REQUIRE(run.events.size() >= 2);
             CHECK(run.events.front().type == -200);
@@ -265,7 +274,7 @@ TEST_SUITE("launcher download")
         }
         server.stop();
 
-        DownloadRun refused;
+        DownloadRun refused(port);
         REQUIRE(refused.http.start("http://127.0.0.1/any.zip", &refused.target));
         CHECK(refused.WaitEnd() == -200);
         CHECK(refused.events.back().values[0] != 0);
@@ -273,12 +282,11 @@ TEST_SUITE("launcher download")
 
     TEST_CASE("cancel while the server keeps silent; no second start meanwhile")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer server;
         server.serve("/slow.zip", http_reply::stall());
-        REQUIRE(server.start());
-        DownloadRun run;
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
+        DownloadRun run(port);
         REQUIRE(run.http.start("http://127.0.0.1/slow.zip", &run.target));
         REQUIRE(server.wait_requests(1, 5000));
         QNVMemoryStream other;
@@ -290,13 +298,12 @@ TEST_SUITE("launcher download")
 
     TEST_CASE("a body above 21 MB: progress in 64 bits stays within 0..100 and rises")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer server;
         std::string body(30 * 1024 * 1024, 'k');
         server.serve("/big.zip", http_reply::ok(body));
-        REQUIRE(server.start());
-        DownloadRun run;
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
+        DownloadRun run(port);
         REQUIRE(run.http.start("http://127.0.0.1/big.zip", &run.target));
         REQUIRE(run.WaitEnd(30000) == -202);
         CHECK(run.target.Size() == static_cast<int>(body.size()));
@@ -312,5 +319,60 @@ TEST_SUITE("launcher download")
             }
         CHECK(count > 1);
         CHECK(previous == 100);
+    }
+}
+
+TEST_SUITE("launcher download")
+{
+    namespace
+    {
+        // The typed events of one download through the update flow's port, until its end.
+        std::vector<DownloadEvent> RunTyped(ArchiveDownload& aDownload, const char* aUrl, QNVMemoryStream& aTarget)
+        {
+            std::vector<DownloadEvent> events;
+            if (!aDownload.Start(aUrl, aTarget))
+                return events;
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                aDownload.Collect(events);
+                if (!events.empty() && (std::holds_alternative<DownloadComplete>(events.back()) ||
+                                        std::holds_alternative<DownloadFailed>(events.back())))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return events;
+        }
+    }
+
+    TEST_CASE("the flow's download port: connect, progress and the end as typed events")
+    {
+        http_peer server;
+        std::string body(3000, 'z');
+        server.serve("/typed.zip", http_reply::ok(body));
+        server.serve("/gone.zip", http_reply::status(410, "Content-Length: 0"));
+        int port = StartHttpTestPeer(server);
+        REQUIRE(port != 0);
+        ArchiveDownload download;
+        download.SetPort(port);
+
+        QNVMemoryStream target;
+        std::vector<DownloadEvent> events = RunTyped(download, "127.0.0.1/typed.zip", target);
+        REQUIRE(events.size() >= 3);
+        REQUIRE(std::holds_alternative<DownloadConnected>(events.front()));
+        CHECK(std::get<DownloadConnected>(events.front()).result == 0);
+        const DownloadProgress& progress = std::get<DownloadProgress>(events[events.size() - 2]);
+        CHECK(progress.total == 3000);
+        CHECK(progress.received == 3000);
+        CHECK(progress.percent == 100);
+        CHECK(std::holds_alternative<DownloadComplete>(events.back()));
+        CHECK(target.Size() == 3000);
+
+        QNVMemoryStream other;
+        events = RunTyped(download, "127.0.0.1/gone.zip", other);
+        REQUIRE_FALSE(events.empty());
+        REQUIRE(std::holds_alternative<DownloadFailed>(events.back()));
+        CHECK(std::get<DownloadFailed>(events.back()).error == 0);
+        CHECK(std::get<DownloadFailed>(events.back()).status == 410);
     }
 }

@@ -27,6 +27,7 @@ TEST_SUITE("launcher")
             CHECK(s.update_host == DefaultUpdateHost("NL"));
             CHECK(s.update_host != "0.0.0.0");
             CHECK(s.update_port == 6001);
+            CHECK(s.download_port == 6019);
         }
         SUBCASE("language groups share hosts, any letter case; other ids reach nothing")
         {
@@ -64,6 +65,15 @@ TEST_SUITE("launcher")
             s = ReadLauncherSettings(ini.c_str());
             CHECK(s.region == "AT");
             CHECK(s.update_host == "updates.example");
+
+            // The download port: a usable number replaces 6019, anything else keeps it.
+            for (const char* value : {"47801", "0", "70000", "-3", "abc"})
+            {
+                CAPTURE(value);
+                folder.Write("m3d_app.ini", std::string("[UPDATE]\r\nHttpPort=") + value + "\r\n");
+                s = ReadLauncherSettings(ini.c_str());
+                CHECK(s.download_port == (std::string(value) == "47801" ? 47801 : 6019));
+            }
         }
         SUBCASE("ClearInfoSetting writes Info=0 and keeps the rest")
         {
@@ -117,6 +127,7 @@ TEST_SUITE("launcher")
         UpdateReportInfo info;
         info.host = "127.0.0.1";
         info.port = 6001;
+        info.download_port = 6019;
         info.installed_version = 4;
         info.record_count = 2;
         info.script_kind = 2;

@@ -15,18 +15,17 @@ TEST_SUITE("launcher")
 {
     namespace
     {
-        // Captures the main window and saves it as screenshots/<name>.bmp in the test
-        // program's working folder; the page must be drawn (not one flat colour).
+        // Captures the main window once it is drawn and saves it as
+        // screenshots/<name>.bmp in the test program's working folder; the page must be
+        // drawn (not one flat colour).
         void CheckScreenshot(const std::filesystem::path& aFolder, const char* aName)
         {
-            PumpUntil([] { return false; }, 300);
             TPixelCapture capture;
-            REQUIRE(capture.Capture(FormMain));
+            // Text, buttons and panels: far more than a handful of colours.
+            CHECK(PumpUntil([&] { return capture.Capture(FormMain) && capture.DistinctColours(64) >= 8; }, 5000));
             CHECK(capture.Width() == 360);
             CHECK(capture.Height() == FormMain->ClientHeight());
             CHECK_FALSE(capture.IsBlank());
-            // Text, buttons and panels: far more than a handful of colours.
-            CHECK(capture.DistinctColours(64) >= 8);
             std::filesystem::create_directories(aFolder);
             CHECK(capture.SaveToBitmapFile((aFolder / (std::string(aName) + ".bmp")).string()));
         }

@@ -259,12 +259,12 @@ TEST_SUITE("launcher")
         mode.bits_per_pixel = 32;
         {
             StartPage page(folder, mode, "");
-            PumpUntil([] { return false; }, 200);
+            REQUIRE(PumpUntil([&] { return IsWindowVisible(game) != FALSE; }, 5000));
             FormStart->BtnMediumClick();
             CHECK(FormMain->Ended());
-            PumpUntil([] { return false; }, 1500);
-            CHECK_FALSE(folder.Exists("game_starts.txt"));
-            CHECK(GetForegroundWindow() == game);
+            CHECK(PumpUntil([&] { return GetForegroundWindow() == game; }, 5000));
+            // A second copy would record its start within moments.
+            CHECK_FALSE(PumpUntil([&] { return folder.Exists("game_starts.txt"); }, 1500));
         }
         PostMessageA(game, WM_CLOSE, 0, 0);
         WaitForSingleObject(process.hProcess, 5000);

@@ -8,12 +8,11 @@
 #include "launcher/pages/TFormUpdateResult.h"
 #include "launcher/lib/WebLink.h"
 
-#include "update/UpdateProtocol.h"
 #include "update/UpdateVersion.h"
 
 #include "foundation/streams/QNVXORFileStream.h"
 
-#include "tests/peers/http_peer.h"
+#include "tests/launcher/HttpTestPort.h"
 #include "tests/peers/peer_server.h"
 
 #include <memory>
@@ -34,10 +33,12 @@ TEST_SUITE("launcher")
         }
 
         // A launcher whose update server runs aScript (or, without a script, a port
-        // where nothing listens), shown and run until the check has ended.
+        // where nothing listens), shown and run until the check has ended. The reply is
+        // awaited for aReplyTimeoutMs (0: the default); archives come from aHttpPort.
         struct CheckRun
         {
-            CheckRun(const LauncherTestFolder& aFolder, const peer_script* aScript, const std::string& aLanguage = "")
+            CheckRun(const LauncherTestFolder& aFolder, const peer_script* aScript, const std::string& aLanguage = "",
+                     int aReplyTimeoutMs = 0, int aHttpPort = 0)
             {
                 int port = 0;
                 if (aScript)
@@ -54,8 +55,9 @@ TEST_SUITE("launcher")
                     REQUIRE(port != 0);
                     probe.stop();
                 }
-                aFolder.Write("m3d_app.ini", UpdateIni(port, aLanguage));
+                aFolder.Write("m3d_app.ini", UpdateIni(port, aLanguage, "", aHttpPort));
                 session.reset(new LauncherSession);
+                FormUpdateMain->Flow().SetReplyTimeout(aReplyTimeoutMs);
                 session->Show();
                 ended = PumpUntil(CheckEnded, 15000);
             }
@@ -67,7 +69,7 @@ TEST_SUITE("launcher")
         peer_script Replying(const std::string& aReply)
         {
             peer_script script;
-            script.on(kUpdateCheckMessage, {peer_step::frame(kUpdateCheckMessage, aReply)});
+            script.on(1001, {peer_step::frame(1001, aReply)});
             return script;
         }
     }
@@ -89,7 +91,7 @@ TEST_SUITE("launcher")
             REQUIRE(run.server->wait_frames(1, 1000));
             std::vector<peer_frame> frames = run.server->received();
             REQUIRE(frames.size() == 1);
-            CHECK(frames[0].type == kUpdateCheckMessage);
+            CHECK(frames[0].type == 1001);
             CHECK(frames[0].text(false) == "version=9;lng=BE;");
             // The client went away after the reply.
             CHECK(run.server->wait_disconnected(1, 3000));
@@ -99,12 +101,14 @@ TEST_SUITE("launcher")
 
     TEST_CASE("update check: installable updates open the install page and block closing")
     {
-        // The install page starts downloading from 127.0.0.1:6019 at once.
-        http_port_guard port;
-        REQUIRE(port.held());
+        // The install page starts downloading at once, from the port the settings name.
+        http_peer http;
+        http.serve("/a.zip", http_reply::stall());
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
         LauncherTestFolder folder("check_install");
         peer_script script = Replying("error=0;list=6|1|127.0.0.1/b.zip|10,5|1|127.0.0.1/a.zip|20;");
-        CheckRun run(folder, &script);
+        CheckRun run(folder, &script, "", 0, httpPort);
         REQUIRE(run.ended);
         CHECK(FormUpdateMain->Page() == TFormUpdateMain::kInstallPage);
         CHECK_FALSE(FormMain->CanClose());
@@ -114,42 +118,52 @@ TEST_SUITE("launcher")
         // The check's version default: no version file gives 1; region = language id.
         REQUIRE(run.server->wait_frames(1, 1000));
         CHECK(run.server->received()[0].text(false) == "version=1;lng=NL;");
+        // The first archive in version order is asked for on that port.
+        REQUIRE(PumpUntil([&] { return !http.requests().empty(); }, 5000));
+        CHECK(http.requests()[0].rfind("GET /a.zip HTTP/1.1\r\n", 0) == 0);
+        CHECK(http.requests()[0].find("\r\nHost: 127.0.0.1:" + std::to_string(httpPort) + "\r\n") !=
+              std::string::npos);
     }
 
     TEST_CASE("update check: a web-link entry wins over installable ones")
     {
         LauncherTestFolder folder("check_weblink");
-        peer_script script =
-            Replying("error=0;list=5|1|127.0.0.1/a.zip|10,7|0|http://example.invalid/get|10,6|0|C:\\x.exe|1;");
-        CheckRun run(folder, &script);
-        REQUIRE(run.ended);
-        CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
-        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kWebLinkView);
-        // The first kind-0 record in version order.
-        CHECK(FormUpdateResult->Link() == "C:\\x.exe");
-        CHECK(FormUpdateResult->LabelLink->Visible());
-        CHECK(FormUpdateResult->LabelLink->Caption() == "C:\\x.exe");
-        CHECK_FALSE(FormUpdateResult->LabelWebHelp->Visible());
-        CHECK(FormUpdateResult->BtnOk->Caption() == "Close");
-        CHECK(FormUpdateMain->StaticTextHeader->Caption() == "Updates - via website!");
-
-        // A link that is no web address is never handed to the shell.
         std::vector<std::string> opened;
         SetWebLinkOpener([&](const QNVString& aLink) {
             opened.push_back(aLink.c_str());
             return true;
         });
-        FormUpdateResult->LabelLinkClick();
-        CHECK(opened.empty());
-        FormUpdateResult->ShowWebLink("https://example.invalid/get");
+        {
+            peer_script script =
+                Replying("error=0;list=5|1|127.0.0.1/a.zip|10,7|0|http://example.invalid/get|10,6|0|C:\\x.exe|1;");
+            CheckRun run(folder, &script);
+            REQUIRE(run.ended);
+            CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
+            CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kWebLinkView);
+            // The first kind-0 record in version order.
+            CHECK(FormUpdateResult->Link() == "C:\\x.exe");
+            CHECK(FormUpdateResult->LabelLink->Visible());
+            CHECK(FormUpdateResult->LabelLink->Caption() == "C:\\x.exe");
+            CHECK_FALSE(FormUpdateResult->LabelWebHelp->Visible());
+            CHECK(FormUpdateResult->BtnOk->Caption() == "Close");
+            CHECK(FormUpdateMain->StaticTextHeader->Caption() == "Updates - via website!");
+
+            // A link that is no web address is never handed to the shell.
+            FormUpdateResult->LabelLinkClick();
+            CHECK(opened.empty());
+
+            // Its button ends the launcher without starting the game.
+            FormUpdateResult->BtnOkClick();
+            CHECK(FormMain->Ended());
+            CHECK(FormMain->Page() == TFormMain::kUpdateArea);
+        }
+        // A web address is opened.
+        peer_script web = Replying("error=0;list=7|0|https://example.invalid/get|1;");
+        CheckRun run(folder, &web);
+        REQUIRE(run.ended);
         FormUpdateResult->LabelLinkClick();
         CHECK(opened == std::vector<std::string>{"https://example.invalid/get"});
         SetWebLinkOpener(nullptr);
-
-        // Its button ends the launcher without starting the game.
-        FormUpdateResult->BtnOkClick();
-        CHECK(FormMain->Ended());
-        CHECK(FormMain->Page() == TFormMain::kUpdateArea);
     }
 
     TEST_CASE("update check: failures reach the result page with their codes")
@@ -174,17 +188,16 @@ TEST_SUITE("launcher")
              "Region=" + std::string(40000, 'R') + "\r\n"},
         };
         LauncherTestFolder folder("check_errors");
-        TFormUpdateCheck::SetReplyTimeout(700);
         for (const Case& c : cases)
         {
             CAPTURE(std::string(c.name));
             std::filesystem::remove(folder.Path("update_errors.txt"));
             peer_script script;
             if (c.reply && std::string(c.reply) == "close")
-                script.on(kUpdateCheckMessage, {peer_step::close()});
+                script.on(1001, {peer_step::close()});
             else if (c.reply && *c.reply)
-                script.on(kUpdateCheckMessage, {peer_step::frame(kUpdateCheckMessage, c.reply)});
-            CheckRun run(folder, c.reply ? &script : nullptr, c.language);
+                script.on(1001, {peer_step::frame(1001, c.reply)});
+            CheckRun run(folder, c.reply ? &script : nullptr, c.language, 700);
             REQUIRE(run.ended);
             CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
             CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
@@ -206,7 +219,6 @@ TEST_SUITE("launcher")
             CHECK(FormMain->Page() == TFormMain::kStartPage);
             CHECK_FALSE(FormMain->Ended());
         }
-        TFormUpdateCheck::SetReplyTimeout(0);
     }
 
     TEST_CASE("update check: not enough disk space gives 505, checked before a web link")

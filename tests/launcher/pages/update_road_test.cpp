@@ -1,7 +1,6 @@
 #include <doctest/doctest.h>
 
 #include "tests/launcher/LauncherTestSupport.h"
-#include "launcher/lib/LauncherTexts.h"
 #include "launcher/pages/TFormUpdateInstall.h"
 #include "launcher/pages/TFormUpdateMain.h"
 #include "launcher/pages/TFormUpdateResult.h"
@@ -10,7 +9,7 @@
 #include "tests/launcher/TestZip.h"
 #include "update/UpdateProtocol.h"
 #include "update/UpdateVersion.h"
-#include "tests/peers/http_peer.h"
+#include "tests/launcher/HttpTestPort.h"
 #include "tests/peers/peer_server.h"
 
 #include "foundation/platform/QNVRegistryKey.h"
@@ -27,29 +26,48 @@ TEST_SUITE("launcher update road")
     {
         const int kRoadFirstPort = 47700;
 
-        // The install page of an in-process launcher, fed an update list directly.
+        // An in-process launcher whose update server lists aList; its archives come from
+        // aHttpPort.
         struct InstallRun
         {
-            explicit InstallRun(const char* aName) : folder(aName)
+            InstallRun(const char* aName, int aHttpPort, const std::string& aList) : folder(aName)
             {
-                RegisterLauncherDefaultTexts(FormMain->Texts());
                 UpdateList::SetFreeSpaceQuery([](long long& aFree) {
                     aFree = 1LL << 40;
                     return true;
                 });
+                peer_script script;
+                script.on(1001, {peer_step::frame(1001, "error=0;list=" + aList + ";")});
+                server.reset(new peer_server(script));
+                int port = server->start_in_range(kRoadFirstPort, 40);
+                REQUIRE(port != 0);
+                folder.Write("m3d_app.ini", UpdateIni(port, "", "", aHttpPort));
             }
-            // Runs the list until the result or the script page.
-            bool Run(const char* aList, int aTimeoutMs = 15000)
+            // Shows the launcher; true once the check has opened the install page (or the
+            // run has gone past it).
+            bool Start(int aTimeoutMs = 15000)
             {
-                FormUpdateMain->HandleUpdateList(aList);
+                session.reset(new LauncherSession);
+                session->Show();
+                return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kInstallPage; }, aTimeoutMs);
+            }
+            // Shows the launcher unless Start did, and runs until the result or the script
+            // page.
+            bool Run(int aTimeoutMs = 15000)
+            {
+                if (!session)
+                {
+                    session.reset(new LauncherSession);
+                    session->Show();
+                }
                 return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kResultPage; }, aTimeoutMs);
             }
             LauncherTestFolder folder;
-            LauncherSession session;
+            std::unique_ptr<peer_server> server;
+            std::unique_ptr<LauncherSession> session;
         };
 
-        // Requests for paths below aPrefix (another test program on the shared port may
-        // send its own).
+        // Requests for paths below aPrefix.
         int CountRequests(http_peer& aServer, const std::string& aPrefix)
         {
             int count = 0;
@@ -87,16 +105,15 @@ TEST_SUITE("launcher update road")
 
     TEST_CASE("two archives without a script: both unpacked, the version recorded, success 802")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer http;
         http.serve("/road/a.zip", http_reply::ok(Archive({TestZipEntry::Folder("data/"),
                                                           TestZipEntry::File("data/a.txt", "first")}), 40));
         http.serve("/road/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", TestBytes(100000))}), 11));
-        REQUIRE(http.start());
-        InstallRun run("road_two");
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
+        InstallRun run("road_two", httpPort, "2|1|127.0.0.1/road/a.zip|10,3|1|http://127.0.0.1/road/b.zip|10");
         SetRegistryVersion(0);
-        REQUIRE(run.Run("2|1|127.0.0.1/road/a.zip|10,3|1|http://127.0.0.1/road/b.zip|10"));
+        REQUIRE(run.Run());
         CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
         CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kSuccessView);
         CHECK(FormUpdateResult->Code() == 802);
@@ -111,16 +128,15 @@ TEST_SUITE("launcher update road")
 
     TEST_CASE("a version number that cannot be written: 511, and no further update is fetched")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer http;
         http.serve("/version/a.zip", http_reply::ok(Archive({TestZipEntry::File("a.txt", "first")})));
         http.serve("/version/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", "second")})));
-        REQUIRE(http.start());
-        InstallRun run("road_version");
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
+        InstallRun run("road_version", httpPort, "2|1|127.0.0.1/version/a.zip|1,3|1|127.0.0.1/version/b.zip|1");
         // A folder where the version file belongs: it can be neither read nor written.
         std::filesystem::create_directories(run.folder.Path("data/version.dat"));
-        REQUIRE(run.Run("2|1|127.0.0.1/version/a.zip|1,3|1|127.0.0.1/version/b.zip|1"));
+        REQUIRE(run.Run());
         CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
         CHECK(FormUpdateResult->Code() == 511);
         CHECK(FormUpdateResult->Detail() == -1);
@@ -129,34 +145,77 @@ TEST_SUITE("launcher update road")
         CHECK(FormMain->CanClose());
         // The first archive stays unpacked; the second is never asked for.
         CHECK(run.folder.Read("a.txt") == "first");
-        PumpUntil([] { return false; }, 300);
+        // Once the first download's connection has ended, nothing else was asked for.
+        CHECK(PumpUntil([&] { return http.finished() >= 1; }, 5000));
+        Application->ProcessMessages();
         CHECK(CountRequests(http, "/version/") == 1);
         CHECK_FALSE(run.folder.Exists("b.txt"));
     }
 
-    TEST_CASE("an archive with a script text stops at the script page")
+    TEST_CASE("an archive with a script text stops at the script page; its button hands it over once")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         http_peer http;
         const std::string script = "CreateDir(made)\r\n";
         http.serve("/road/s.zip", http_reply::ok(Archive({TestZipEntry::File("Kickvale.wsc", script)})));
-        REQUIRE(http.start());
-        InstallRun run("road_script_page");
-        REQUIRE(run.Run("4|1|127.0.0.1/road/s.zip|1,5|1|127.0.0.1/road/never.zip|1"));
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
+        InstallRun run("road_script_page", httpPort, "4|1|127.0.0.1/road/s.zip|1,5|1|127.0.0.1/road/never.zip|1");
+        REQUIRE(run.Start());
+        std::vector<std::string> starts;
+        FormUpdateMain->Disk().OnStartRunner = [&](const QNVString& aArguments, int& aError) {
+            starts.push_back(aArguments.c_str());
+            aError = 0;
+            return true;
+        };
+        REQUIRE(run.Run());
         CHECK(FormUpdateMain->Page() == TFormUpdateMain::kScriptPage);
-        CHECK(FormUpdateScript->ScriptKind() == TFormUpdateScript::kScriptText);
-        CHECK(FormUpdateScript->Version() == 4);
-        CHECK(FormUpdateScript->ScriptSize() == static_cast<int>(script.size()));
+        const UpdateScript& held = FormUpdateMain->Flow().Script();
+        CHECK(held.kind == UpdateScript::kText);
+        CHECK(held.version == 4);
+        CHECK(held.Size() == static_cast<int>(script.size()));
         CHECK_FALSE(FormMain->CanClose());
         CHECK(ReadVersionNumber() == 1); // the runner records it after the script
         CHECK(CountRequests(http, "/road/") == 1);
+        CHECK(std::string(FormUpdateScript->LabelAutoClose->Caption()).find('8') != std::string::npos);
+        CHECK(FormUpdateScript->TimerWait->Enabled());
+
+        FormUpdateScript->BtnOkClick();
+        REQUIRE(starts.size() == 1);
+        CHECK(starts[0].find(" -c 4 \"CreateDir(made)\"") != std::string::npos);
+        CHECK(FormMain->Ended());
+        CHECK_FALSE(FormUpdateScript->TimerWait->Enabled());
+        // A timer tick after the button does not start it a second time.
+        for (int i = 0; i < 9; ++i)
+            FormUpdateScript->TimerWaitTimer();
+        CHECK(starts.size() == 1);
+    }
+
+    TEST_CASE("a script file whose runner does not start is error 510, and the launcher stays")
+    {
+        http_peer http;
+        http.serve("/road/f.zip", http_reply::ok(Archive({TestZipEntry::File("Kickvale.wsf", "CreateDir(made)\r\n")})));
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
+        // The folder holds no "Kickvale.prg".
+        InstallRun run("road_no_runner", httpPort, "5|1|127.0.0.1/road/f.zip|1");
+        REQUIRE(run.Run());
+        REQUIRE(FormUpdateMain->Page() == TFormUpdateMain::kScriptPage);
+        CHECK(run.folder.Exists("Kickvale.wsf"));
+        // The countdown reaches 0 and hands the file over.
+        for (int i = 0; i < 8; ++i)
+            FormUpdateScript->TimerWaitTimer();
+        CHECK_FALSE(FormMain->Ended());
+        CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
+        CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
+        CHECK(FormUpdateResult->Code() == 510);
+        CHECK(FormUpdateResult->Detail() != 0); // the platform's reason
+        CHECK(FormMain->CanClose());
+        CHECK(run.folder.Read("update_errors.txt").find("Error(s) : 510/") != std::string::npos);
+        CHECK(run.folder.Read("update_errors.txt").find("Mode     : 0") != std::string::npos);
     }
 
     TEST_CASE("failures of the install page and the codes they show")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         std::string good = Archive({TestZipEntry::File("fine.txt", "fine")});
         std::string corrupt = Archive({TestZipEntry::Stored("damaged.txt", "some stored bytes to damage")});
         corrupt[corrupt.find("some stored") + 2] ^= 0x40;
@@ -181,20 +240,25 @@ TEST_SUITE("launcher update road")
         http_peer http;
         for (const Case& c : cases)
             http.serve(std::string("/fail/") + c.name, c.reply);
-        REQUIRE(http.start());
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
         for (const Case& c : cases)
         {
             std::string name = c.name;
             CAPTURE(name);
-            InstallRun run("road_failure");
-            REQUIRE(run.Run((std::string("9|1|127.0.0.1/fail/") + c.name + "|1").c_str()));
+            InstallRun run("road_failure", httpPort, std::string("9|1|127.0.0.1/fail/") + c.name + "|1");
+            REQUIRE(run.Run());
             CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
             CHECK(FormUpdateResult->Code() == c.code);
             CHECK(FormUpdateResult->Detail() == c.detail);
             CHECK(ReadVersionNumber() == 1);
             CHECK(FormMain->CanClose());
-            CHECK(run.folder.Read("update_errors.txt").find("Error(s) : " + std::to_string(c.code)) !=
-                  std::string::npos);
+            std::string report = run.folder.ReadText("update_errors.txt");
+            CHECK(report.find("Error(s) : " + std::to_string(c.code)) != std::string::npos);
+            // The report names both ports and the record being installed.
+            CHECK(report.find("Port(s)  : " + std::to_string(run.server->port()) + "/" + std::to_string(httpPort) +
+                              "\n") != std::string::npos);
+            CHECK(report.find("File     : 127.0.0.1/fail/" + name + "\n") != std::string::npos);
             CHECK_FALSE(run.folder.Exists("innocent.txt"));
             CHECK_FALSE(run.folder.Exists("damaged.txt"));
         }
@@ -203,26 +267,29 @@ TEST_SUITE("launcher update road")
 
     TEST_CASE("no server on the download port: 501; cancel during a download: the cancelled view")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         {
-            InstallRun run("road_refused");
-            REQUIRE(run.Run("9|1|127.0.0.1/x.zip|1"));
+            int idle = FreeHttpTestPort();
+            REQUIRE(idle != 0);
+            InstallRun run("road_refused", idle, "9|1|127.0.0.1/x.zip|1");
+            REQUIRE(run.Run());
             CHECK(FormUpdateResult->Code() == 501);
             CHECK(FormUpdateResult->Detail() != 0);
         }
         http_peer http;
         http.serve("/slow.zip", http_reply::stall());
-        REQUIRE(http.start());
-        InstallRun run("road_cancel");
-        FormUpdateMain->HandleUpdateList("9|1|127.0.0.1/slow.zip|1");
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
+        InstallRun run("road_cancel", httpPort, "9|1|127.0.0.1/slow.zip|1");
+        REQUIRE(run.Start());
         CHECK_FALSE(FormMain->CanClose()); // no closing while downloading
+        CHECK_FALSE(FormMain->Close());
         REQUIRE(PumpUntil([&] { return CountRequests(http, "/slow.zip") == 1; }, 5000));
         CHECK(FormUpdateInstall->BtnCancel->Enabled());
         FormUpdateInstall->BtnCancelClick();
         CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kCancelledView);
         // The end of the connection that follows changes nothing.
-        PumpUntil([] { return false; }, 300);
+        CHECK(PumpUntil([&] { return http.finished() >= 1; }, 5000));
+        Application->ProcessMessages();
         CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kCancelledView);
         CHECK(FormMain->CanClose());
         FormUpdateResult->BtnOkClick();
@@ -292,7 +359,8 @@ TEST_SUITE("launcher update road")
                        http_reply::ok(Archive({TestZipEntry::Folder("maps/"), TestZipEntry::File("maps/m1.txt", "map one")}),
                                       30));
             http.serve("/road/second.zip", http_reply::ok(Archive({TestZipEntry::File("notes.txt", "second"), aScript}), 17));
-            REQUIRE(http.start());
+            int httpPort = StartHttpTestPeer(http);
+            REQUIRE(httpPort != 0);
 
             std::vector<std::string> asked;
             std::mutex askedLock;
@@ -311,7 +379,7 @@ TEST_SUITE("launcher update road")
             peer_server server(script);
             int port = server.start_in_range(kRoadFirstPort, 40, 120000);
             REQUIRE(port != 0);
-            folder.Write("m3d_app.ini", UpdateIni(port));
+            folder.Write("m3d_app.ini", UpdateIni(port, "", "", httpPort));
 
             STARTUPINFOA startup = {};
             startup.cb = sizeof(startup);
@@ -344,8 +412,7 @@ TEST_SUITE("launcher update road")
                 CHECK(asked[0].find("version=1;") == 0);
                 CHECK(asked[1].find("version=3;") == 0);
             }
-            // Each archive fetched once (requests of other test programs on the shared
-            // port, if any, are not counted).
+            // Each archive fetched once.
             int first = 0, second = 0;
             for (const std::string& request : http.requests())
             {
@@ -378,16 +445,12 @@ TEST_SUITE("launcher update road")
 
     TEST_CASE("the whole road: script text handed over with -c")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         RunRoad("road_text", TestZipEntry::File("Kickvale.wsc", "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,text)\r\n"),
                 "-c");
     }
 
     TEST_CASE("the whole road: script file handed over with -f")
     {
-        http_port_guard port;
-        REQUIRE(port.held());
         RunRoad("road_file", TestZipEntry::File("Kickvale.wsf", "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,file)\r\n"),
                 "-f");
     }
