@@ -1,5 +1,7 @@
 #include "update/UpdateProgram.h"
 
+#include "update/WebAddress.h"
+
 #include "foundation/pack/QNVPath.h"
 
 #include <windows.h>
@@ -51,8 +53,7 @@ QNVString UpdateCommandLine()
 bool UpdateOpenWebLink(const QNVString& aAddress)
 {
     QNVString address = aAddress.Trim();
-    QNVString lower = address.ToLower();
-    if (lower.Find("http://") != 0 && lower.Find("https://") != 0)
+    if (!IsWebAddress(address))
         return false;
     return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr,
                                                    SW_SHOWNORMAL)) > 32;

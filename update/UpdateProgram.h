@@ -14,6 +14,6 @@ QNVString UpdateProgramDrive();
 bool UpdateStartProgram(const QNVString& aProgram, const QNVString& aArguments, int& aError);
 // The process's whole command line, as the system gives it (program path first).
 QNVString UpdateCommandLine();
-// Opens a web address with the system's shell. Only "http://" and "https://"
-// addresses are opened (the text comes from a file); false otherwise.
+// Opens a web address with the system's shell. Only web addresses (IsWebAddress, after
+// trimming) are opened, as the text comes from a file; false otherwise.
 bool UpdateOpenWebLink(const QNVString& aAddress);
