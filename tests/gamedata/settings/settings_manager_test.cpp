@@ -293,3 +293,23 @@ TEST_CASE("settings manager: dates, message of the day, server command and manua
     CHECK(fresh.shell_open_path() == 42);
     CHECK(m.platform.opened == "manual.htm");
 }
+
+TEST_CASE("settings manager releases the fonts of a start-up that failed")
+{
+    RemoveSettingsFiles();
+    WriteFile("m3d_app.ini", kIni);
+    REQUIRE(WriteGameDataPack("Kickvale.dat", "tactics.dat"));
+    FakeFonts fonts;
+    {
+        QNVPackFile pack(true);
+        REQUIRE(pack.Open("Kickvale.dat"));
+        c_settings_manager settings;
+        settings.set_font_loader(&fonts);
+        settings.set_file_source(&pack, "no-loose-files");
+        CHECK(settings.init() == 10000);
+        CHECK(fonts.live == 3);
+        CHECK_FALSE(settings.shutdown(0));  // not ready: nothing happens
+        CHECK(fonts.live == 3);
+    }
+    CHECK(fonts.live == 0);
+}
