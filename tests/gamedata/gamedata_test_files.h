@@ -2,9 +2,14 @@
 // (data/gamedata) packed the way the build packs them.
 #pragma once
 
+#include "gamedata/settings/c_settings_manager.h"
+
+#include "foundation/pack/QNVPackFile.h"
 #include "foundation/pack/QNVPackWriter.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/tables/QNVTextTable.h"
+
+#include <doctest/doctest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,3 +71,24 @@ inline bool LoadSourceTable(const std::string& aName, QNVTextTable& aTable)
     TextStream stream(ReadGameDataSource(aName));
     return aTable.LoadFromStream(&stream, true);
 }
+
+// A settings manager with the languages, tactics and card database of the game data,
+// read from a scrambled pack made of the sources; the texts in English.
+struct GameDataOnPack
+{
+    GameDataOnPack()
+    {
+        REQUIRE(WriteGameDataPack("Kickvale.dat"));
+        REQUIRE(pack.Open("Kickvale.dat"));
+        settings.set_file_source(&pack, "no-loose-files");
+        REQUIRE(settings.load_languages());
+        REQUIRE(settings.m_main_texts.SelectLanguage("EN"));
+        REQUIRE(settings.m_card_texts.SelectLanguage("EN"));
+        REQUIRE(settings.load_tactics());
+        REQUIRE(settings.load_database());
+    }
+
+    QNVPackFile pack{true};
+    c_settings_manager settings;
+    SoccerDatabase& db = settings.m_database;
+};

@@ -5,10 +5,7 @@
 #include "gamedata/cards/StaffCardDefs.h"
 #include "gamedata/cards/XPPatchDef.h"
 #include "gamedata/cards/c_xp_patch_list.h"
-#include "gamedata/settings/c_settings_manager.h"
 #include "tests/gamedata/gamedata_test_files.h"
-
-#include "foundation/pack/QNVPackFile.h"
 
 #include <doctest/doctest.h>
 
@@ -41,30 +38,13 @@ struct FakeSquad : CardComboSquad
     }
 };
 
-struct GameCards
-{
-    GameCards()
-    {
-        REQUIRE(WriteGameDataPack("Kickvale.dat"));
-        REQUIRE(pack.Open("Kickvale.dat"));
-        settings.set_file_source(&pack, "no-loose-files");
-        REQUIRE(settings.load_languages());
-        REQUIRE(settings.m_card_texts.SelectLanguage("EN"));
-        REQUIRE(settings.load_database());
-    }
-
-    QNVPackFile pack{true};
-    c_settings_manager settings;
-    SoccerDatabase& db = settings.m_database;
-};
-
 const char* const kComboHeader = "ID\tName\tKind\tA\tB\tC\tAtt\tSpd\tDef\tSte\tSta\tSho\n";
 
 }  // namespace
 
 TEST_CASE("card combos of the game data: links and when they apply")
 {
-    GameCards cards;
+    GameDataOnPack cards;
     REQUIRE(cards.db.OutfitCombos().Count() == 1);
     REQUIRE(cards.db.MatchCombos().Count() == 1);  // written "MATCH" in the table
     REQUIRE(cards.db.TeamCombos().Count() == 2);
@@ -159,7 +139,7 @@ TEST_CASE("card combos: the last entry naming a card is its link")
 
 TEST_CASE("item options of the XP patch list")
 {
-    GameCards cards;
+    GameDataOnPack cards;
     c_xp_patch_list options;
     c_trainer_item* trainer = reinterpret_cast<c_trainer_item*>(&options);  // never used as one
     options.add_doctor_option(true, 2, nullptr);

@@ -7,36 +7,13 @@
 #include "gamedata/cards/SoccerDatabase.h"
 #include "gamedata/cards/StaffCardDefs.h"
 #include "gamedata/cards/XPPatchDef.h"
-#include "gamedata/settings/c_settings_manager.h"
 #include "tests/gamedata/gamedata_test_files.h"
-
-#include "foundation/pack/QNVPackFile.h"
 
 #include <doctest/doctest.h>
 
 #include <set>
 
 namespace {
-
-// The settings manager started on the game's own data, read from a scrambled pack.
-struct LoadedGameData
-{
-    LoadedGameData()
-    {
-        REQUIRE(WriteGameDataPack("Kickvale.dat"));
-        REQUIRE(pack.Open("Kickvale.dat"));
-        settings.set_file_source(&pack, "no-loose-files");
-        REQUIRE(settings.load_languages());
-        REQUIRE(settings.m_main_texts.SelectLanguage("EN"));
-        REQUIRE(settings.m_card_texts.SelectLanguage("EN"));
-        REQUIRE(settings.load_tactics());
-        REQUIRE(settings.load_database());
-    }
-
-    QNVPackFile pack{true};
-    c_settings_manager settings;
-    SoccerDatabase& db = settings.m_database;
-};
 
 const char* const kKindTables[] = {"playercards.dat",   "movecards.dat",  "bonuscards.dat",
                                    "doctorcards.dat",   "trainercards.dat", "coachcards.dat",
@@ -46,7 +23,7 @@ const char* const kKindTables[] = {"playercards.dat",   "movecards.dat",  "bonus
 
 TEST_CASE("card database: every card of the sources by ID and by Number")
 {
-    LoadedGameData data;
+    GameDataOnPack data;
     std::set<int> kindsSeen;
     for (int kind = 0; kind < 8; ++kind) {
         QNVTextTable source;
@@ -97,7 +74,7 @@ TEST_CASE("card database: every card of the sources by ID and by Number")
 
 TEST_CASE("card database: texts, leagues, positions, ranks and stars")
 {
-    LoadedGameData data;
+    GameDataOnPack data;
     CHECK(data.db.GetMoveCard(1)->Tekst == "Bends the ball around the wall.");
     CHECK(data.db.GetDoctorCard(2)->MatchEffect.EffectShortTekst == "Care+");
     // A trainer without a language section keeps its table name and loses its texts.
@@ -148,7 +125,7 @@ TEST_CASE("card database: built-in names before the language texts")
 
 TEST_CASE("card database: effects, shirts, slot costs and XP patches")
 {
-    LoadedGameData data;
+    GameDataOnPack data;
     CHECK(data.db.CardEffectCount() == 8);
     const CardEffectDef* tackle = data.db.GetCardEffect("slide_tackle");
     REQUIRE(tackle);
