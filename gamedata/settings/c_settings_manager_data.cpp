@@ -1,0 +1,118 @@
+// The game-data side of the settings manager: the start-up order and the word filter,
+// tactics and card database load steps.
+#include "gamedata/settings/c_settings_manager.h"
+
+#include "foundation/markup/QNVMLRoot.h"
+#include "foundation/streams/QNVStream.h"
+
+#include <memory>
+
+namespace {
+
+typedef bool (SoccerDatabase::*TableLoader)(QNVStream*);
+
+struct DatabaseTable
+{
+    const char* path;
+    TableLoader loader;
+};
+
+// The card database's tables in load order.
+const DatabaseTable kDatabaseTables[] = {
+    {"data\\movecards.dat", &SoccerDatabase::LoadMoveCards},
+    {"data\\bonuscards.dat", &SoccerDatabase::LoadBonusCards},
+    {"data\\playercards.dat", &SoccerDatabase::LoadPlayerCards},
+    {"data\\cardeffects.dat", &SoccerDatabase::LoadCardEffects},
+    {"data\\shirttextures.dat", &SoccerDatabase::LoadShirtTextures},
+    {"data\\cardcombos.dat", &SoccerDatabase::LoadCardCombos},
+    {"data\\doctorcards.dat", &SoccerDatabase::LoadDoctorCards},
+    {"data\\trainercards.dat", &SoccerDatabase::LoadTrainerCards},
+    {"data\\coachcards.dat", &SoccerDatabase::LoadCoachCards},
+    {"data\\buildcards.dat", &SoccerDatabase::LoadBuildCards},
+    {"data\\sponsorcards.dat", &SoccerDatabase::LoadSponsorCards},
+    {"data\\slotcosts.dat", &SoccerDatabase::LoadSlotCosts},
+    {"data\\xppatches.dat", &SoccerDatabase::LoadXPPatches},
+};
+
+}  // namespace
+
+int c_settings_manager::init()
+{
+    load_settings();
+    load_fonts();
+    load_version();
+    load_word_filter();
+    if (!load_languages())
+        return 10000;
+    if (!load_tactics())
+        return 10000;
+    if (!load_database())
+        return 10000;
+    state = 1;
+    return 0;
+}
+
+bool c_settings_manager::load_word_filter()
+{
+    const char* path = "data\\wordfilter.dat";
+    std::unique_ptr<QNVStream> stream(open_data_file(path));
+    if (!stream) {
+        error_msg("ERROR - load_tactics(Unable to open file %s)\n", path);
+        return false;
+    }
+    if (!m_word_filter.load(stream.get())) {
+        error_msg("ERROR - load_tactics(Unable to load script %s)\n", path);
+        return false;
+    }
+    return true;
+}
+
+bool c_settings_manager::load_tactics()
+{
+    const char* path = "data\\tactics.dat";
+    std::unique_ptr<QNVStream> stream(open_data_file(path));
+    if (!stream) {
+        error_msg("ERROR - load_tactics(Unable to open file %s)\n", path);
+        return false;
+    }
+    QNVMLRoot document;
+    const bool parsed = document.LoadFromStreamNamed(stream.get(), path);
+    stream.reset();
+    if (!parsed) {
+        error_msg("ERROR - load_tactics(Unable to load script %s)\n", path);
+        return false;
+    }
+    const QNVMLElement* tactics = document.Root()->FindChild("tactics");
+    if (!tactics) {
+        error_msg("ERROR - load_tactics(No TACTICS ELEMENT in SCRIPT %s - %s)\n", path, document.ErrorText().c_str());
+        return false;
+    }
+    if (!m_tactics.load(tactics)) {
+        error_msg("ERROR - load_tactics(Unable to load tactics from SCRIPT %s - %s)\n", path,
+                  document.ErrorText().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool c_settings_manager::load_database()
+{
+    for (const DatabaseTable& table : kDatabaseTables) {
+        std::unique_ptr<QNVStream> stream(open_data_file(table.path));
+        if (!stream) {
+            error_msg("ERROR - load_database(Unable to open file %s)\n", table.path);
+            return false;
+        }
+        if (!(m_database.*table.loader)(stream.get()))
+            error_msg("ERROR - load_database(Unable to load file %s)\n", table.path);
+    }
+    if (!m_database.applylanguage(&m_card_texts, &m_main_texts))
+        error_msg("ERROR - applylanguage(Unable to apply all language strings)\n");
+    return true;
+}
+
+const c_tactic* c_settings_manager::get_tactic_or_first(const QNVString& tactic_name) const
+{
+    const int index = m_tactics.find_by_name(tactic_name);
+    return m_tactics.get(index < 0 ? 0 : index);
+}
