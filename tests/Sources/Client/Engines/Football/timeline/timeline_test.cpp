@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "../match_test_support.h"
+#include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
