@@ -15,8 +15,16 @@
 
 std::string read_error_log()
 {
+    // The log is written in text mode: line ends read back as "\r\n" on Windows.
     std::ifstream in("xni_error.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+    {
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
+            text += raw[i];
+    }
+    return text;
 }
 
 void clear_error_log()
