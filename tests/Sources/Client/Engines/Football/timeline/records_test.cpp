@@ -7,8 +7,6 @@
 
 namespace
 {
-int g_destroyed = 0;
-
 // A record kind that counts its destructions (reached through the base's destructor).
 class counted_record : public kf_interval_t
 {
@@ -19,7 +17,6 @@ public:
     }
     ~counted_record() override
     {
-        ++g_destroyed;
         if (m_destroyed)
             *m_destroyed = true;
     }
@@ -135,15 +132,15 @@ TEST_CASE("record kinds carry their type ids, sizes and cleared words")
 
 TEST_CASE("recycle ring destroys a record when 5000 further records have left timelines")
 {
-    g_destroyed = 0;
-    counted_record* first = new counted_record();
+    bool first_destroyed = false;
+    counted_record* first = new counted_record(&first_destroyed);
     leave_timeline(first);
     for (int i = 0; i < KF_RECYCLE_SLOTS - 1; ++i)
         leave_timeline(new counted_record());
-    CHECK(g_destroyed == 0);
+    CHECK_FALSE(first_destroyed);
     CHECK(first->start == 0.0f);  // still valid
     leave_timeline(new counted_record());
-    CHECK(g_destroyed == 1);  // the 5001st release destroyed the first, through the base
+    CHECK(first_destroyed);  // the 5001st release destroyed the first, through the base
 }
 
 TEST_CASE("a held record outlives the ring and goes with its last hold")
