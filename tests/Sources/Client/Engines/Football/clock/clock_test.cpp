@@ -184,3 +184,14 @@ TEST_CASE("timers anchor at their first update and fire on real time")
     fixture.clock.release();
     CHECK(timer->get_ref_count() == 1);  // the clock let go of its reference
 }
+
+TEST_CASE("a timer whose interval is too small to add up still returns")
+{
+    clock_fixture fixture(1000000.0f);
+    CAppRCPtr<c_game_timer> timer = fixture.clock.create_timer(0.0000001f);
+    fixture.clock.start();
+    fixture.step_to(1000000.0f);
+    fixture.step_to(1000001.0f);
+    CHECK(timer->is_fired());
+    CHECK(timer->get_next_time() == 1000001.0f);  // caught up with now
+}
