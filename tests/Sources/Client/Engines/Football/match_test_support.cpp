@@ -4,8 +4,8 @@
 
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/streams/QNVXORFileStream.h"
-#include "tests/TestWorkFolder.h"
 #include "foundation/text/QNVString.h"
+#include "tests/TestWorkFolder.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,6 +2,8 @@
 // from interval lists, and scrambled data files as the game reads them.
 #pragma once
 
+#include "Sources/Client/Engines/Football/field/fb_data_source.h"
+#include "Sources/Client/Engines/Football/formation/fb_formation_file.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 
 #include <string>
@@ -30,9 +32,6 @@ std::string describe(const std::vector<interval_t>& intervals);
 
 // Writes the bytes as a scrambled loose data file (as the data tools do), making folders.
 void write_scrambled(const std::string& path, const std::string& bytes);
-
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/formation/fb_formation_file.h"
 
 // A data folder in the test's scratch folder, read as the game reads its base folder.
 class match_data_folder
