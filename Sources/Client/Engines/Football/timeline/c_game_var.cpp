@@ -1,0 +1,246 @@
+#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+
+#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
+#include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
+
+#include <cstddef>
+
+namespace
+{
+const int kFailed = 10000;
+
+bool overlaps(const kf_base_t* q, const kf_base_t* k)
+{
+    return q->end > k->start && q->start < k->end;
+}
+}  // namespace
+
+c_game_var::c_game_var()
+    : m_name("<unknown variable>"), m_owner_id(0), m_type_id(-1), m_keep(0),
+      m_cache_record(nullptr), m_cache_time(0.0f), m_cache_index(-1), m_records(kf_recycle)
+{
+    name = "c_game_var";
+    c_game_var_mgr::instance()->add_var(this);
+}
+
+c_game_var::~c_game_var()
+{
+    c_game_var_mgr::instance()->remove_var(this);
+    set_uninitialized();
+    m_records.Clear();
+}
+
+int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
+{
+    if (owner_id < 0)
+    {
+        error_msg(" %s(%d) : error : illegal owner id <%d>\n", __FILE__, __LINE__, owner_id);
+        return kFailed;
+    }
+    m_owner_id = owner_id;
+    m_name = var_name ? var_name : "";
+    m_type_id = type_id;
+    m_keep = keep;
+    m_records.Clear();
+    state = 1;
+    return 0;
+}
+
+bool c_game_var::cache_hit(int index, float t)
+{
+    const kf_base_t* record = get(index);
+    if (!record || !(record->start <= t && t < record->end))
+        return false;
+    set_cache(index, t);
+    return true;
+}
+
+void c_game_var::set_cache(int index, float t)
+{
+    m_cache_record = get(index);
+    m_cache_time = t;
+    m_cache_index = index;
+}
+
+void c_game_var::empty_cache()
+{
+    m_cache_record = nullptr;
+    m_cache_time = 0.0f;
+    m_cache_index = -1;
+}
+
+int c_game_var::find_index_at(float t)
+{
+    if (!is_initialized())
+        return -1;
+    if (m_cache_record && m_cache_index >= 0 && m_cache_index < count())
+    {
+        if (cache_hit(m_cache_index, t) || cache_hit(m_cache_index + 1, t))
+            return m_cache_index;
+    }
+    int index = find_containing(t);
+    if (index < 0)
+        index = find_last_ended(t);
+    if (index < 0)
+        return -1;
+    set_cache(index, t);
+    return index;
+}
+
+kf_base_t* c_game_var::get_keyframe_at(float t)
+{
+    if (!is_initialized())
+        return nullptr;
+    return get(find_index_at(t));
+}
+
+kf_base_t* c_game_var::get_next_after(float t)
+{
+    const int index = find_first_after(t);
+    if (!is_initialized() || index < 0)
+        return nullptr;
+    set_cache(index, t);
+    return get(index);
+}
+
+int c_game_var::find_containing(float t) const
+{
+    if (!is_initialized())
+        return kFailed;
+    for (int i = 0; i < count(); ++i)
+    {
+        const kf_base_t* record = get(i);
+        if (record->start <= t && t < record->end)
+            return i;
+    }
+    return -1;
+}
+
+int c_game_var::find_first_after(float t) const
+{
+    if (!is_initialized())
+        return kFailed;
+    for (int i = 0; i < count(); ++i)
+    {
+        if (get(i)->start > t)
+            return i;
+    }
+    return -1;
+}
+
+int c_game_var::find_last_ended(float t) const
+{
+    if (!is_initialized())
+        return kFailed;
+    for (int i = count() - 1; i >= 0; --i)
+    {
+        if (get(i)->end <= t)
+            return i;
+    }
+    return -1;
+}
+
+int c_game_var::add_keyframe(kf_base_t* k)
+{
+    if (!is_initialized())
+        return kFailed;
+    const char* var_name = m_name.IsEmpty() ? "<string not initialized>" : m_name.c_str();
+    if (!k || k->kind == KF_KIND_REFUSED)
+    {
+        error_msg(" %s(%d) : error : <%s> : (%x) NULL keyframe or not ok %d\n", __FILE__,
+                  __LINE__, var_name, static_cast<unsigned int>(reinterpret_cast<std::size_t>(k)),
+                  k ? -1 : -2);
+        return kFailed;
+    }
+    if (k->type_id != m_type_id)
+    {
+        error_msg(" %s(%d) : error : <%s> : cannot add different TYPE vars <%d!=%d>\n",
+                  __FILE__, __LINE__, var_name, m_type_id, k->type_id);
+        return kFailed;
+    }
+    empty_cache();
+
+    // A record with k's start is replaced by k; the scan then goes on, so that k also clips
+    // the records after it and the timeline never holds overlapping records.
+    int insert_at = -1;
+    for (int i = 0; i < count();)
+    {
+        kf_base_t* q = get(i);
+        if (!overlaps(q, k))
+        {
+            ++i;
+            continue;
+        }
+        if (q->start == k->start && insert_at < 0)
+        {
+            m_records.Put(i, k);
+            insert_at = i;
+            ++i;
+        }
+        else if (q->start > k->start && q->end >= k->end)
+        {
+            q->fit_start_to_end(k);
+            ++i;
+        }
+        else if (q->start >= k->start)
+        {
+            m_records.Delete(i, 1);  // inside k (or a second record at k's start)
+        }
+        else
+        {
+            q->fit_end_to_start(k);  // the part of q after k is dropped
+            ++i;
+        }
+    }
+    if (insert_at >= 0)
+        return 0;
+    int before = find_first_after(k->start);
+    m_records.Insert(before < 0 ? count() : before, k);
+    return 0;
+}
+
+int c_game_var::delete_from(float t)
+{
+    if (!is_initialized())
+        return 0;
+    int b = find_containing(t);
+    if (b < 0)
+    {
+        const int after = find_first_after(t);
+        if (after < 0)
+            return 0;
+        b = after - 1;
+    }
+    debug_msg("\n\nDeletefrom %5.2f **** DELETE ***** kfv %d\n\n", t, count() - 1);
+    if (b + 1 < count())
+    {
+        m_records.Delete(b + 1, count() - (b + 1));
+        empty_cache();
+    }
+    return 0;
+}
+
+int c_game_var::trim_before(float t)
+{
+    const int b = find_index_at(t);
+    if (b > 1)
+        m_records.Delete(0, b);
+    empty_cache();
+    return 0;
+}
+
+int c_game_var::clear()
+{
+    m_records.Clear();
+    empty_cache();
+    return 0;
+}
+
+int c_game_var::walk_keyframes() const
+{
+    if (!is_initialized())
+        return kFailed;
+    for (int i = 0; i < count(); ++i)
+        (void)get(i);
+    return 0;
+}

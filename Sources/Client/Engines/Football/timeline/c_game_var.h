@@ -1,0 +1,63 @@
+// c_game_var: a named timeline of key-frame records of one type, sorted by start and kept
+// without overlaps, queried by match time. Records that leave it pass through the recycle
+// ring (kf_recycle.h).
+#pragma once
+
+#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+
+#include "foundation/containers/QNVList.h"
+#include "foundation/log/c_xni_debug.h"
+#include "foundation/text/QNVString.h"
+
+class c_game_var : public c_xni_debug
+{
+public:
+    c_game_var();
+    ~c_game_var();
+    c_game_var(const c_game_var&) = delete;
+    c_game_var& operator=(const c_game_var&) = delete;
+
+    // Names the timeline, sets its owner, type and keep flag, and empties it; 10000 for a
+    // negative owner id.
+    int init(int owner_id, const char* var_name, int type_id, int keep);
+
+    // The record containing t, else the last one that ended at or before t, else none.
+    kf_base_t* get_keyframe_at(float t);
+    int find_index_at(float t);
+    // The first record starting after t (cached), or none.
+    kf_base_t* get_next_after(float t);
+    int find_containing(float t) const;
+    int find_first_after(float t) const;
+    int find_last_ended(float t) const;
+
+    // Inserts the record, clipping or removing what it overlaps; on 0 the timeline owns it,
+    // on 10000 the caller still does.
+    int add_keyframe(kf_base_t* record);
+    // Deletes every record after the one valid at t.
+    int delete_from(float t);
+    // Deletes the history before the record valid at t.
+    int trim_before(float t);
+    int clear();
+    int walk_keyframes() const;
+
+    int count() const { return m_records.Count(); }
+    kf_base_t* get(int index) const { return static_cast<kf_base_t*>(m_records.Get(index)); }
+    const QNVString& get_name() const { return m_name; }
+    int get_owner_id() const { return m_owner_id; }
+    int get_type_id() const { return m_type_id; }
+    int get_keep() const { return m_keep; }
+
+private:
+    bool cache_hit(int index, float t);
+    void set_cache(int index, float t);
+    void empty_cache();
+
+    QNVString m_name;
+    int m_owner_id;
+    int m_type_id;
+    int m_keep;
+    kf_base_t* m_cache_record;
+    float m_cache_time;
+    int m_cache_index;
+    QNVList m_records;
+};

@@ -1,0 +1,55 @@
+// The process-wide recycle ring of key-frame records. A record that leaves a timeline is not
+// destroyed at once: it takes the next of KF_RECYCLE_SLOTS ring entries and is destroyed when
+// that entry is taken again. Code that needs a record after it may have left its timeline
+// holds it with kf_hold (or copies its values): a held record is destroyed only when its last
+// hold lets go, however many records passed through the ring meanwhile.
+#pragma once
+
+#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+
+const int KF_RECYCLE_SLOTS = 5000;
+
+// The free-item callback of every timeline's record list: takes the record of the list
+// slot into the ring and clears the slot.
+void kf_recycle(void** slot);
+
+// A hold on a record (may be empty).
+template <class T>
+class kf_hold
+{
+public:
+    kf_hold() : m_record(nullptr) {}
+    explicit kf_hold(T* record) : m_record(record) { grab(); }
+    kf_hold(const kf_hold& other) : m_record(other.m_record) { grab(); }
+    ~kf_hold() { drop(); }
+    kf_hold& operator=(const kf_hold& other)
+    {
+        if (other.m_record != m_record)
+        {
+            drop();
+            m_record = other.m_record;
+            grab();
+        }
+        return *this;
+    }
+
+    T* get() const { return m_record; }
+    T* operator->() const { return m_record; }
+    explicit operator bool() const { return m_record != nullptr; }
+
+private:
+    void grab()
+    {
+        if (m_record)
+            ++m_record->holds;
+    }
+    void drop()
+    {
+        T* record = m_record;
+        m_record = nullptr;
+        if (record && --record->holds == 0 && record->released)
+            delete record;
+    }
+
+    T* m_record;
+};

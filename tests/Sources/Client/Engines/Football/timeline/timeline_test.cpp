@@ -1,0 +1,241 @@
+#include <doctest/doctest.h>
+
+#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+
+#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
+
+#include <cstdint>
+
+namespace
+{
+struct timeline_fixture
+{
+    c_game_var var;
+    explicit timeline_fixture(const std::vector<interval_t>& intervals, int keep = 0)
+    {
+        var.init(0, "test var", KF_TYPE_INT_STATE, keep);
+        fill_timeline(var, intervals);
+    }
+};
+
+// The interval found at t, or {-99, -99} for none.
+interval_t found_at(c_game_var& var, float t)
+{
+    const kf_base_t* record = var.get_keyframe_at(t);
+    return record ? interval_t{record->start, record->end} : interval_t{-99.0f, -99.0f};
+}
+
+bool sorted_without_overlap(const c_game_var& var)
+{
+    for (int i = 1; i < var.count(); ++i)
+    {
+        if (var.get(i - 1)->start > var.get(i)->start || var.get(i - 1)->end > var.get(i)->start)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+TEST_CASE("timeline query: containing record, else the last ended, else none")
+{
+    timeline_fixture empty({});
+    CHECK(empty.var.get_keyframe_at(0.0f) == nullptr);
+    CHECK(empty.var.get_keyframe_at(100.0f) == nullptr);
+
+    const interval_t none = {-99.0f, -99.0f};
+    const interval_t first = {0.0f, 2.0f};
+    const interval_t second = {5.0f, 7.0f};
+    struct query
+    {
+        float t;
+        interval_t expected;
+    };
+    const query queries[] = {{3.0f, first}, {1.0f, first}, {-1.0f, none}, {2.0f, first},
+                             {5.0f, second}, {6.9f, second}, {7.0f, second}, {100.0f, second}};
+    // Asked on a fresh timeline, and in sequence (answers then come from the look-up cache).
+    timeline_fixture cached({first, second});
+    for (const query& q : queries)
+    {
+        timeline_fixture fresh({first, second});
+        CAPTURE(q.t);
+        CHECK(found_at(fresh.var, q.t) == q.expected);
+        CHECK(found_at(cached.var, q.t) == q.expected);
+    }
+}
+
+TEST_CASE("timeline query: an instant record holds from its instant until the next record")
+{
+    timeline_fixture fixture({{4.0f, 4.0f}, {9.0f, 12.0f}});
+    CHECK(found_at(fixture.var, 3.9f).start == -99.0f);
+    CHECK(found_at(fixture.var, 4.0f) == interval_t{4.0f, 4.0f});
+    CHECK(found_at(fixture.var, 8.0f) == interval_t{4.0f, 4.0f});
+    CHECK(found_at(fixture.var, 9.0f) == interval_t{9.0f, 12.0f});
+    CHECK(fixture.var.get_next_after(4.0f)->start == 9.0f);
+    CHECK(fixture.var.get_next_after(9.0f) == nullptr);
+}
+
+TEST_CASE("timeline insert clips, moves, removes and replaces overlapped records")
+{
+    struct insert_case
+    {
+        std::vector<interval_t> before;
+        interval_t added;
+        std::vector<interval_t> after;
+    };
+    const insert_case cases[] = {
+        // The first is cut at the new start, the second moved to the new end.
+        {{{0, 2}, {3, 6}}, {1, 4}, {{0, 1}, {1, 4}, {4, 6}}},
+        // A record is never split: its part after the new one is dropped.
+        {{{0, 5}}, {1, 2}, {{0, 1}, {1, 2}}},
+        // Records inside the new one are removed, the one reaching past it moved.
+        {{{1, 2}, {3, 4}, {5, 12}}, {0, 10}, {{0, 10}, {10, 12}}},
+        // Equal start: the new record replaces the old one and still clips what follows,
+        // so the timeline never holds overlapping records.
+        {{{0, 1}, {1, 2}, {2, 5}}, {0, 3}, {{0, 3}, {3, 5}}},
+        {{{0, 2}}, {0, 1}, {{0, 1}}},
+        // An instant overlaps nothing and goes after the records of its start.
+        {{{0, 2}, {2, 4}}, {2, 2}, {{0, 2}, {2, 4}, {2, 2}}},
+        // Nothing overlapped: sorted in by start.
+        {{{0, 1}, {5, 6}}, {2, 3}, {{0, 1}, {2, 3}, {5, 6}}},
+        {{{5, 6}}, {0, 1}, {{0, 1}, {5, 6}}},
+    };
+    for (const insert_case& c : cases)
+    {
+        timeline_fixture fixture(c.before);
+        fill_timeline(fixture.var, {c.added});
+        CAPTURE(describe(c.before));
+        CHECK(describe(intervals_of(fixture.var)) == describe(c.after));
+    }
+}
+
+TEST_CASE("timeline insert keeps the records sorted and apart for any series of writes")
+{
+    timeline_fixture fixture({});
+    std::uint32_t seed = 12345u;
+    for (int i = 0; i < 400; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float start = static_cast<float>((seed >> 8) % 40) * 0.5f;
+        const float length = static_cast<float>((seed >> 20) % 8 + 1) * 0.5f;
+        fill_timeline(fixture.var, {{start, start + length}});
+        REQUIRE(sorted_without_overlap(fixture.var));
+    }
+}
+
+TEST_CASE("timeline insert: the replacing record takes the old one's place and value")
+{
+    timeline_fixture fixture({{0, 2}, {2, 4}});
+    kf_int_state_t* replacement = new kf_int_state_t(77);
+    replacement->start = 2.0f;
+    replacement->end = 3.0f;
+    REQUIRE(fixture.var.add_keyframe(replacement) == 0);
+    CHECK(fixture.var.get(1) == replacement);
+    CHECK(static_cast<kf_int_state_t*>(fixture.var.get_keyframe_at(3.5f))->value == 77);
+}
+
+TEST_CASE("timeline refuses other types, refused kinds and no record with their log lines")
+{
+    clear_error_log();
+    c_game_var var;
+    REQUIRE(var.init(3, "Player Position0", KF_TYPE_POSITION, 0) == 0);
+    kf_nipoint3_t* good = new kf_nipoint3_t();
+    good->end = 5.0f;
+    REQUIRE(var.add_keyframe(good) == 0);
+
+    kf_int_state_t other_type(1);
+    other_type.end = 1.0f;
+    CHECK(var.add_keyframe(&other_type) == 10000);
+    CHECK(error_log_has_line_ending(" : error : <Player Position0> : cannot add different TYPE vars <19!=50>\n"));
+
+    kf_nipoint3_t refused;
+    refused.kind = KF_KIND_REFUSED;
+    CHECK(var.add_keyframe(&refused) == 10000);
+    char line[128];
+    std::snprintf(line, sizeof(line), " : error : <Player Position0> : (%x) NULL keyframe or not ok -1\n",
+                  static_cast<unsigned int>(reinterpret_cast<std::size_t>(&refused)));
+    CHECK(error_log_has_line_ending(line));
+
+    CHECK(var.add_keyframe(nullptr) == 10000);
+    CHECK(error_log_has_line_ending(" : error : <Player Position0> : (0) NULL keyframe or not ok -2\n"));
+
+    CHECK(var.count() == 1);
+    CHECK(var.get(0) == good);
+
+    c_game_var unnamed;
+    unnamed.init(0, "", KF_TYPE_STATE, 0);
+    CHECK(unnamed.add_keyframe(nullptr) == 10000);
+    CHECK(error_log_has_line_ending(" : error : <<string not initialized>> : (0) NULL keyframe or not ok -2\n"));
+}
+
+TEST_CASE("timeline before init answers neutrally; a negative owner id is refused")
+{
+    clear_error_log();
+    c_game_var var;
+    kf_int_state_t record(1);
+    CHECK(var.add_keyframe(&record) == 10000);
+    CHECK(read_error_log().empty());
+    CHECK(var.get_keyframe_at(0.0f) == nullptr);
+    CHECK(var.find_index_at(0.0f) == -1);
+    CHECK(var.find_containing(0.0f) == 10000);
+    CHECK(var.walk_keyframes() == 10000);
+    CHECK(var.init(-3, "bad", KF_TYPE_INT_STATE, 0) == 10000);
+    CHECK(error_log_has_line_ending(" : error : illegal owner id <-3>\n"));
+    CHECK_FALSE(var.is_initialized());
+}
+
+TEST_CASE("timeline delete_from keeps the record valid at t whole")
+{
+    struct delete_case
+    {
+        float t;
+        std::vector<interval_t> after;
+    };
+    const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
+    const delete_case cases[] = {
+        {3.0f, {{0, 2}, {2, 4}}},
+        {2.0f, {{0, 2}, {2, 4}}},
+        {-1.0f, {}},
+        {7.0f, {{0, 2}, {2, 4}, {4, 6}}},
+        {5.5f, {{0, 2}, {2, 4}, {4, 6}}},
+    };
+    for (const delete_case& c : cases)
+    {
+        timeline_fixture fixture(three);
+        CAPTURE(c.t);
+        CHECK(fixture.var.delete_from(c.t) == 0);
+        CHECK(describe(intervals_of(fixture.var)) == describe(c.after));
+    }
+    timeline_fixture gap({{0, 2}, {5, 7}});
+    gap.var.delete_from(3.0f);
+    CHECK(describe(intervals_of(gap.var)) == describe({{0, 2}}));
+}
+
+TEST_CASE("timeline trim_before drops history before the record valid at t")
+{
+    const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
+    timeline_fixture at5(three);
+    at5.var.trim_before(5.0f);
+    CHECK(describe(intervals_of(at5.var)) == describe({{4, 6}}));
+    timeline_fixture at3(three);
+    at3.var.trim_before(3.0f);
+    CHECK(describe(intervals_of(at3.var)) == describe(three));
+    timeline_fixture before(three);
+    before.var.trim_before(-1.0f);
+    CHECK(before.var.count() == 3);
+}
+
+TEST_CASE("manager trims every registered timeline but the kept ones")
+{
+    const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
+    const int registered = c_game_var_mgr::instance()->var_count();
+    {
+        timeline_fixture trimmed(three, 0);
+        timeline_fixture kept(three, 1);
+        CHECK(c_game_var_mgr::instance()->var_count() == registered + 2);
+        c_game_var_mgr::instance()->trim_all_before(5.0f);
+        CHECK(trimmed.var.count() == 1);
+        CHECK(kept.var.count() == 3);
+    }
+    CHECK(c_game_var_mgr::instance()->var_count() == registered);
+}
