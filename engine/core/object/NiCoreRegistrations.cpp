@@ -5,6 +5,7 @@
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/render/NiAlphaAccumulator.h"
 #include "engine/core/render/NiCamera.h"
+#include "engine/core/texture/NiBltSource.h"
 #include "engine/core/texture/NiPalette.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
@@ -59,4 +60,5 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiSourceTexture::ms_kTypeRecord.GetName(), NiSourceTexture::CreateObject);
     NiStream::AddLoader(NiPixelData::ms_kTypeRecord.GetName(), NiPixelData::CreateObject);
     NiStream::AddLoader(NiPalette::ms_kTypeRecord.GetName(), NiPalette::CreateObject);
+    NiStream::AddLoader(NiBltSource::ms_kTypeRecord.GetName(), NiBltSource::CreateObject);
 }

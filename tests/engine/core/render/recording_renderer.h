@@ -70,7 +70,16 @@ public:
         Log("CreateSourceTextureRendererData " + m_kTag);
         return m_bTextureDataOk;
     }
-    bool CreateRenderedTextureRendererData(NiRenderedTexture*) override { return true; }
+    bool CreateRenderedTextureRendererData(NiRenderedTexture*) override
+    {
+        Log("CreateRenderedTextureRendererData");
+        return m_bTextureDataOk;
+    }
+    bool CreateBltSourceRendererData(NiBltSource*) override
+    {
+        Log("CreateBltSourceRendererData");
+        return true;
+    }
     void CreatePaletteRendererData(NiPalette*) override { Log("CreatePaletteRendererData"); }
 
 protected:

@@ -8,6 +8,8 @@
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/stream/NiFile.h"
 #include "engine/core/stream/NiStream.h"
+#include "engine/core/texture/NiBltSource.h"
+#include "engine/core/texture/NiRenderedTexture.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "foundation/pack/QNVPackWriter.h"
 
@@ -272,5 +274,85 @@ TEST_SUITE("textures")
         const auto itTitle = std::find(kLines.begin(), kLines.end(), "MultiTexture Decal Map = 0");
         REQUIRE(itTitle != kLines.end());
         CHECK(std::find(itTitle, kLines.end(), "m_eFilter  = FILTER_BILERP") != kLines.end());
+    }
+
+    TEST_CASE("rendered textures need a renderer and power-of-two sides, and are saved as a placeholder file")
+    {
+        StartEngine();
+        const int iLive = NiRefObject::GetTotalObjectCount();
+        NiPointer<RecordingRenderer> spRenderer = new RecordingRenderer;
+        struct Case
+        {
+            unsigned int uiWidth, uiHeight;
+            bool bRenderer, bMade;
+        };
+        for (const Case& k : {Case{256, 128, true, true}, Case{0, 64, true, false}, Case{100, 64, true, false},
+                              Case{64, 64, false, false}}) {
+            CAPTURE(k.uiWidth);
+            NiPointer<NiRenderedTexture> spTexture =
+                NiRenderedTexture::Create(k.uiWidth, k.uiHeight, k.bRenderer ? spRenderer.Get() : nullptr);
+            CHECK((spTexture != nullptr) == k.bMade);
+            if (spTexture) {
+                CHECK(spTexture->GetWidth() == 256);
+                CHECK(spTexture->GetHeight() == 128);
+            }
+        }
+        spRenderer->m_bTextureDataOk = false;
+        CHECK(NiRenderedTexture::Create(64, 64, spRenderer) == nullptr);
+        spRenderer->m_bTextureDataOk = true;
+
+        NiPointer<NiNode> spNode = new NiNode;
+        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+        NiTexturingProperty::Map* pkMap = new NiTexturingProperty::Map;
+        pkMap->m_spTexture = NiRenderedTexture::Create(64, 64, spRenderer);
+        pkTexturing->SetMap(0, pkMap);
+        spNode->AddProperty(pkTexturing);
+        {
+            NiStream kStream;
+            NiPointer<NiObject> spLoaded = LoadFirst(SaveToBytes(spNode), kStream);
+            REQUIRE(spLoaded);
+            NiSourceTexture* pkPlaceholder =
+                NiDynamicCast<NiSourceTexture>(TexturingOf(spLoaded)->GetMap(0)->m_spTexture.Get());
+            REQUIRE(pkPlaceholder);
+            CHECK(std::string(pkPlaceholder->GetFileName()) == "does_not_exist.tga");
+        }
+        spNode = nullptr;
+        spRenderer = nullptr;
+        // The placeholder itself lives until the program exits.
+        CHECK(NiRefObject::GetTotalObjectCount() <= iLive + 1);
+    }
+
+    TEST_CASE("blit sources: an external record does not upset the links after it; embedded pixels round-trip")
+    {
+        StartEngine();
+        NiPointer<RecordingRenderer> spRenderer = new RecordingRenderer;
+        const unsigned int uiV = 0x04020200;
+        RecordBytes k;
+        k.Header(uiV, 3).Str("NiBltSource").U8(1).Str("cursor.tga");
+        k.Str("NiNode").AVObject(uiV, 0, {2}).Links({}).Links({});
+        k.Str("NiAlphaProperty").PlainNET().U16(0x00ED).U8(128);
+        k.U32(2).I32(0).I32(1);
+        NiStream kStream;
+        MemoryBinaryStream kIn(k.m_kBytes);
+        REQUIRE(kStream.Load(&kIn));
+        NiBltSource* pkExternal = NiDynamicCast<NiBltSource>(kStream.GetObjectAt(0));
+        REQUIRE(pkExternal);
+        CHECK(std::string(pkExternal->GetFileName()) == "cursor.tga");
+        CHECK(pkExternal->GetWidth() == 0);
+        NiNode* pkNode = NiDynamicCast<NiNode>(kStream.GetObjectAt(1));
+        REQUIRE(pkNode);
+        CHECK(pkNode->FindPropertyByType(NiProperty::ALPHA) != nullptr);
+        CHECK(std::count(spRenderer->m_kLog.begin(), spRenderer->m_kLog.end(), "CreateBltSourceRendererData") == 1);
+
+        NiPointer<NiBltSource> spEmbedded = new NiBltSource;
+        spEmbedded->SetPixelData(new NiPixelData(32, 8, NiPixelFormat::RGBA32));
+        NiStream kSecond;
+        NiPointer<NiObject> spLoaded = LoadFirst(SaveToBytes(spEmbedded), kSecond);
+        NiBltSource* pkLoaded = NiDynamicCast<NiBltSource>(spLoaded.Get());
+        REQUIRE(pkLoaded);
+        CHECK(pkLoaded->EqualTo(spEmbedded));
+        REQUIRE(pkLoaded->GetPixelData());
+        CHECK(pkLoaded->GetPixelData()->EqualTo(spEmbedded->GetPixelData()));
+        CHECK(pkLoaded->GetWidth() == 32);
     }
 }
