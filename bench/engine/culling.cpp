@@ -13,7 +13,8 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const unsigned int kObjects = 5000;
 const int kFrames = 200;
@@ -26,7 +27,10 @@ public:
 
     const char* GetDriverDescription() const override { return "null"; }
     unsigned int GetFlags() const override { return 0; }
-    const NiPixelFormat* FindClosestPixelFormat(const NiTextureFormatPrefs&) const override { return nullptr; }
+    const NiPixelFormat* FindClosestPixelFormat(const NiTextureFormatPrefs&) const override
+    {
+        return nullptr;
+    }
     void DisplayFrame() override {}
     void ClearBuffer(const NiFloatRect*, unsigned int) override {}
     unsigned int GetScreenWidth() const override { return 640; }
@@ -50,7 +54,10 @@ public:
     }
     bool DrawTriangles(NiTrianglesData*, const NiTransform&, const NiBound&) override { return true; }
     bool DrawTriStrip(NiTriStripData*, const NiTransform&, const NiBound&) override { return true; }
-    bool DrawTriStrips(NiTriStripsData*, NiSkinInstance*, const NiTransform&, const NiBound&) override { return true; }
+    bool DrawTriStrips(NiTriStripsData*, NiSkinInstance*, const NiTransform&, const NiBound&) override
+    {
+        return true;
+    }
     bool DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&) override { return true; }
     bool DrawLines(NiLinesData*, const NiTransform&, const NiBound&) override { return true; }
     void DrawScreenPolygon(NiObject*) override {}
@@ -72,7 +79,10 @@ protected:
 class BenchGeometry : public NiAVObject
 {
 public:
-    BenchGeometry(NiPropertyState* pkState) : m_spState(pkState) {}
+    BenchGeometry(NiPropertyState* pkState)
+        : m_spState(pkState)
+    {
+    }
     void UpdateWorldBound() override { m_kWorldBound.SetCenterAndRadius(m_kWorld.m_Translate, 0.4f); }
     NiPointer<NiPropertyState> GetPropertyState() const override { return m_spState; }
     void Display(NiCamera* pkCamera) override
@@ -95,22 +105,25 @@ NiNode* BuildScene(NiPropertyState* pkOpaque, NiPropertyState* pkBlended)
 {
     NiNode* pkRoot = new NiNode;
     unsigned int uiCount = 1;
-    for (unsigned int uiRow = 0; uiCount < kObjects; ++uiRow) {
+    for (unsigned int uiRow = 0; uiCount < kObjects; ++uiRow)
+    {
         NiNode* pkRow = new NiNode;
         ++uiCount;
         const float fDepth = (uiRow % 2 ? -1.0f : 1.0f) * (10.0f + static_cast<float>(uiRow / 2));
         pkRow->SetTranslate(NiPoint3(fDepth, 0.0f, 0.0f));
         pkRoot->AttachChild(pkRow);
-        for (unsigned int i = 0; i < 50 && uiCount < kObjects; ++i, ++uiCount) {
+        for (unsigned int i = 0; i < 50 && uiCount < kObjects; ++i, ++uiCount)
+        {
             BenchGeometry* pkLeaf = new BenchGeometry(i % 4 == 0 ? pkBlended : pkOpaque);
-            pkLeaf->SetTranslate(NiPoint3(0.0f, static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.5f));
+            pkLeaf->SetTranslate(
+                NiPoint3(0.0f, static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.5f));
             pkRow->AttachChild(pkLeaf);
         }
     }
     return pkRoot;
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -133,7 +146,7 @@ int main()
     spCamera->SetRenderer(spRenderer);
     spCamera->SetScene(spScene);
 
-    spCamera->Render();  // warm-up: the sorter's arrays and entry pool reach their size
+    spCamera->Render(); // warm-up: the sorter's arrays and entry pool reach their size
     spRenderer->m_uiDraws = 0;
     const auto kStart = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i)
@@ -143,6 +156,7 @@ int main()
     spCamera->SetScene(nullptr);
     const double dPerFrame = dSeconds / kFrames;
     printf("scene: %u objects, %u drawn per frame\n", kObjects, spRenderer->m_uiDraws / kFrames);
-    printf("render: %8.3f ms per frame, %10.0f objects per second\n", dPerFrame * 1000.0, kObjects / dPerFrame);
+    printf("render: %8.3f ms per frame, %10.0f objects per second\n", dPerFrame * 1000.0,
+           kObjects / dPerFrame);
     return 0;
 }

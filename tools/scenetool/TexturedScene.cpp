@@ -7,7 +7,8 @@
 
 #include <initializer_list>
 
-namespace {
+namespace
+{
 
 NiTexturingProperty::Map* NewMap(NiTexture* pkTexture, unsigned int uiTexCoord = 0)
 {
@@ -34,7 +35,7 @@ NiPixelData* BuildBadgePixels()
     return pkPixels;
 }
 
-}  // namespace
+} // namespace
 
 NiNode* BuildTexturedScene()
 {
@@ -50,7 +51,8 @@ NiNode* BuildTexturedScene()
     pkShirts->SetTranslate(NiPoint3(10.0f, 0.0f, 0.0f));
     pkRoot->AttachChild(pkShirts);
     NiPointer<NiSourceTexture> spShirt = NiSourceTexture::CreateFromFile("textures\\shirt.tga");
-    for (const char* pcName : {"home", "away"}) {
+    for (const char* pcName : {"home", "away"})
+    {
         NiNode* pkShirt = new NiNode;
         pkShirt->SetName(pcName);
         NiTexturingProperty* pkTexturing = new NiTexturingProperty;

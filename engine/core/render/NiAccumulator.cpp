@@ -2,7 +2,10 @@
 
 NiImplementTypeRecord(NiAccumulator, NiObject);
 
-NiAccumulator::NiAccumulator() : m_pkCamera(nullptr) {}
+NiAccumulator::NiAccumulator()
+    : m_pkCamera(nullptr)
+{
+}
 
 NiAccumulator::~NiAccumulator() = default;
 

@@ -13,8 +13,7 @@ class NiAccumulator : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    NiAccumulator();
+        public : NiAccumulator();
     ~NiAccumulator() override;
 
     // False while already accumulating for a camera; otherwise takes the camera.
@@ -26,7 +25,7 @@ public:
     NiCamera* GetCamera() const { return m_pkCamera; }
 
 protected:
-    NiCamera* m_pkCamera;  // not counted
+    NiCamera* m_pkCamera; // not counted
 };
 
 typedef NiPointer<NiAccumulator> NiAccumulatorPtr;

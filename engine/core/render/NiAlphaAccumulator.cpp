@@ -7,7 +7,11 @@
 
 NiImplementTypeRecord(NiAlphaAccumulator, NiClusterAccumulator);
 
-NiAlphaAccumulator::NiAlphaAccumulator() : NiClusterAccumulator(false), m_bObserveNoSortHint(true) {}
+NiAlphaAccumulator::NiAlphaAccumulator()
+    : NiClusterAccumulator(false)
+    , m_bObserveNoSortHint(true)
+{
+}
 
 NiAlphaAccumulator::~NiAlphaAccumulator() = default;
 

@@ -9,12 +9,11 @@ class NiAlphaAccumulator : public NiClusterAccumulator
 {
     NiDeclareTypeRecord
 
-public:
-    // Alpha flag bit 13: the object asks not to be sorted.
-    enum : unsigned short
-    {
-        NO_SORTER_FLAG = 0x2000
-    };
+        public :
+        // Alpha flag bit 13: the object asks not to be sorted.
+        enum : unsigned short {
+            NO_SORTER_FLAG = 0x2000
+        };
 
     NiAlphaAccumulator();
     ~NiAlphaAccumulator() override;

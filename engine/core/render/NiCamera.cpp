@@ -7,7 +7,8 @@
 
 NiImplementTypeRecord(NiCamera, NiAVObject);
 
-namespace {
+namespace
+{
 
 unsigned int g_uiVersion4104 = 0;
 
@@ -19,9 +20,12 @@ NiPoint3 Normalised(NiPoint3 kVector)
     return kVector;
 }
 
-}  // namespace
+} // namespace
 
-NiCamera::NiCamera() : m_kScreenPolygons(5, 5), m_kScreenTextures(5, 5), m_fLODAdjust(1.0f)
+NiCamera::NiCamera()
+    : m_kScreenPolygons(5, 5)
+    , m_kScreenTextures(5, 5)
+    , m_fLODAdjust(1.0f)
 {
     m_kCulling.m_pkPlanes = m_akPlanes;
     m_kCulling.m_uiPlaneCount = MAX_PLANES;
@@ -99,7 +103,8 @@ void NiCamera::ComputePlanesAndMatrix()
     const float fWidth = F.m_fRight - F.m_fLeft;
     const float fHeight = F.m_fTop - F.m_fBottom;
     const float fDepth = F.m_fFar - F.m_fNear;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         m_aafWorldToClip[0][i] = 2.0f / fWidth * afR[i] - (F.m_fRight + F.m_fLeft) / fWidth * afW[i];
         m_aafWorldToClip[1][i] = 2.0f / fHeight * afU[i] - (F.m_fTop + F.m_fBottom) / fHeight * afW[i];
         m_aafWorldToClip[2][i] = F.m_fFar / fDepth * afW[i];
@@ -127,10 +132,12 @@ void NiCamera::Render()
     NiPointer<NiRenderer> spRenderer = m_spRenderer;
     if (!spRenderer)
         return;
-    spRenderer->SetCameraData(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, m_kFrustum, m_kPort);
+    spRenderer->SetCameraData(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, m_kFrustum,
+                              m_kPort);
     spRenderer->BeginFrame();
 
-    if (m_spScene && m_spScene->IsVisual()) {
+    if (m_spScene && m_spScene->IsVisual())
+    {
         NiPointer<NiAccumulator> spAccumulator = spRenderer->GetAccumulator();
         if (spAccumulator && !spAccumulator->StartAccumulating(this))
             spRenderer->SetAccumulator(nullptr);
@@ -176,7 +183,8 @@ void NiCamera::DrawScreenPolygons()
 {
     if (!m_spRenderer)
         return;
-    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
+    {
         if (NiObject* pkPolygon = m_kScreenPolygons.GetAt(i))
             m_spRenderer->DrawScreenPolygon(pkPolygon);
     }
@@ -186,7 +194,8 @@ void NiCamera::DrawScreenTextures()
 {
     if (!m_spRenderer)
         return;
-    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
+    {
         if (NiObject* pkTexture = m_kScreenTextures.GetAt(i))
             m_spRenderer->DrawScreenTexture(pkTexture);
     }
@@ -196,8 +205,10 @@ void NiCamera::DetachScreenTexture(NiObject* pkScreenTexture)
 {
     if (!pkScreenTexture)
         return;
-    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i) {
-        if (m_kScreenTextures.GetAt(i) == pkScreenTexture) {
+    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
+    {
+        if (m_kScreenTextures.GetAt(i) == pkScreenTexture)
+        {
             m_kScreenTextures.RemoveAt(i);
             return;
         }
@@ -276,7 +287,8 @@ bool NiCamera::LookAtWorldPoint(const NiPoint3& kTarget, const NiPoint3& kUp)
     NiPoint3 kNewUp = Normalised(kBack.Cross(kSide));
     if (kNewUp.SqrLength() < 0.5f)
         return false;
-    if (m_pkParent) {
+    if (m_pkParent)
+    {
         const NiMatrix3& kParent = m_pkParent->GetWorldRotate();
         kBack = kBack * kParent;
         kSide = kSide * kParent;
@@ -303,29 +315,37 @@ void NiCamera::ComputeBoundScreenBox(const NiPoint3& S, float fRadius, NiPoint3&
     const NiPoint3 akPoints[4] = {S - kA * fRadius, S + kA * fRadius, S - kB * fRadius, S + kB * fRadius};
     float afW[4];
     bool bBehind = false;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         afW[i] = Row(3, akPoints[i]);
         if (afW[i] <= 0.00001f)
             bBehind = true;
     }
-    if (bBehind) {
+    if (bBehind)
+    {
         kMin.x = kMin.y = -1.0f;
         kMax.x = kMax.y = 1.0f;
-    } else {
+    }
+    else
+    {
         kMin.x = Row(0, akPoints[0]) / afW[0];
         kMax.x = Row(0, akPoints[1]) / afW[1];
         kMin.y = Row(1, akPoints[2]) / afW[2];
         kMax.y = Row(1, akPoints[3]) / afW[3];
     }
 
-    auto Clamp = [](float& fMin, float& fMax, float fLow, float fHigh) {
-        if (fMin < fLow) {
+    auto Clamp = [](float& fMin, float& fMax, float fLow, float fHigh)
+    {
+        if (fMin < fLow)
+        {
             fMin = fLow;
             if (fMax < fLow)
                 fMax = fLow;
             else if (fMax > fHigh)
                 fMax = fHigh;
-        } else if (fMax > fHigh) {
+        }
+        else if (fMax > fHigh)
+        {
             fMax = fHigh;
             if (fMin > fHigh)
                 fMin = fHigh;
@@ -354,11 +374,13 @@ NiObject* NiCamera::CopyForClone()
     pkCopy->m_fLODAdjust = m_fLODAdjust;
     for (int i = 0; i < MAX_PLANES; ++i)
         pkCopy->m_akPlanes[i] = m_akPlanes[i];
-    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
+    {
         NiObject* pkPolygon = m_kScreenPolygons.GetAt(i);
         pkCopy->m_kScreenPolygons.StoreAtGrowing(i, pkPolygon ? pkPolygon->CopyForClone() : nullptr);
     }
-    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
+    {
         NiObject* pkTexture = m_kScreenTextures.GetAt(i);
         pkCopy->m_kScreenTextures.StoreAtGrowing(i, pkTexture ? pkTexture->CopyForClone() : nullptr);
     }
@@ -394,7 +416,8 @@ void NiCamera::ResolveLinks(NiStream& kStream)
     const unsigned int uiPolygons = kStream.GetNextLinkCount();
     for (unsigned int i = 0; i < uiPolygons; ++i)
         m_kScreenPolygons.StoreAtGrowing(i, kStream.GetNextLinkedObject());
-    if (kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.4", g_uiVersion4104)) {
+    if (kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.4", g_uiVersion4104))
+    {
         const unsigned int uiTextures = kStream.GetNextLinkCount();
         for (unsigned int i = 0; i < uiTextures; ++i)
             m_kScreenTextures.StoreAtGrowing(i, kStream.GetNextLinkedObject());
@@ -407,11 +430,13 @@ bool NiCamera::RegisterForSave(NiStream& kStream)
         return false;
     if (m_spScene)
         m_spScene->RegisterForSave(kStream);
-    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
+    {
         if (NiObject* pkPolygon = m_kScreenPolygons.GetAt(i))
             pkPolygon->RegisterForSave(kStream);
     }
-    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
+    {
         if (NiObject* pkTexture = m_kScreenTextures.GetAt(i))
             pkTexture->RegisterForSave(kStream);
     }
@@ -430,8 +455,9 @@ void NiCamera::WriteToStream(NiStream& kStream)
     NiAVObject::WriteToStream(kStream);
     NiBinaryWriter& kOut = kStream.GetOutput();
     const NiFrustum& F = m_kFrustum;
-    const float afValues[] = {F.m_fLeft,       F.m_fRight,       F.m_fTop,       F.m_fBottom,     F.m_fNear, F.m_fFar,
-                              m_kPort.m_fLeft, m_kPort.m_fRight, m_kPort.m_fTop, m_kPort.m_fBottom, m_fLODAdjust};
+    const float afValues[] = {F.m_fLeft,      F.m_fRight,        F.m_fTop,        F.m_fBottom,
+                              F.m_fNear,      F.m_fFar,          m_kPort.m_fLeft, m_kPort.m_fRight,
+                              m_kPort.m_fTop, m_kPort.m_fBottom, m_fLODAdjust};
     kOut.WriteFloats(afValues, 11);
     kStream.WriteLinkId(m_spScene);
     WriteEntries(kStream, m_kScreenPolygons);
@@ -442,13 +468,17 @@ bool NiCamera::EqualEntries(const NiTArray<NiPointer<NiObject>>& kA, const NiTAr
 {
     if (kA.GetSize() != kB.GetSize())
         return false;
-    for (unsigned int i = 0; i < kA.GetSize(); ++i) {
+    for (unsigned int i = 0; i < kA.GetSize(); ++i)
+    {
         const NiObject* pkA = kA.GetAt(i);
         const NiObject* pkB = kB.GetAt(i);
-        if (!pkA || !pkB) {
+        if (!pkA || !pkB)
+        {
             if (pkA || pkB)
                 return false;
-        } else if (!pkA->EqualTo(pkB)) {
+        }
+        else if (!pkA->EqualTo(pkB))
+        {
             return false;
         }
     }
@@ -461,7 +491,8 @@ bool NiCamera::EqualTo(const NiObject* pkObject) const
         return false;
     const NiCamera* pkOther = static_cast<const NiCamera*>(pkObject);
     return m_kFrustum == pkOther->m_kFrustum && m_kPort == pkOther->m_kPort &&
-           m_fLODAdjust == pkOther->m_fLODAdjust && EqualEntries(m_kScreenPolygons, pkOther->m_kScreenPolygons) &&
+           m_fLODAdjust == pkOther->m_fLODAdjust &&
+           EqualEntries(m_kScreenPolygons, pkOther->m_kScreenPolygons) &&
            EqualEntries(m_kScreenTextures, pkOther->m_kScreenTextures);
 }
 
@@ -470,8 +501,8 @@ void NiCamera::DescribeFields(NiTArray<char*>& kLines) const
     NiAVObject::DescribeFields(kLines);
     kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
     const NiFrustum& F = m_kFrustum;
-    kLines.Add(DescribeLine("%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g)", "m_kFrustum", F.m_fNear, F.m_fFar, F.m_fLeft,
-                            F.m_fRight, F.m_fTop, F.m_fBottom));
+    kLines.Add(DescribeLine("%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g)", "m_kFrustum", F.m_fNear, F.m_fFar,
+                            F.m_fLeft, F.m_fRight, F.m_fTop, F.m_fBottom));
     kLines.Add(DescribeLine("%s = (L=%g,R=%g,T=%g,B=%g)", "m_kPort", m_kPort.m_fLeft, m_kPort.m_fRight,
                             m_kPort.m_fTop, m_kPort.m_fBottom));
     kLines.Add(DescribePoint3("m_kWorldDir", m_kWorldDir));

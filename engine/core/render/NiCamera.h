@@ -16,17 +16,15 @@ class NiCamera : public NiAVObject
 {
     NiDeclareTypeRecord
 
-public:
-    enum
-    {
-        NEAR_PLANE = 0,
-        FAR_PLANE,
-        LEFT_PLANE,
-        RIGHT_PLANE,
-        TOP_PLANE,
-        BOTTOM_PLANE,
-        MAX_PLANES
-    };
+        public : enum {
+            NEAR_PLANE = 0,
+            FAR_PLANE,
+            LEFT_PLANE,
+            RIGHT_PLANE,
+            TOP_PLANE,
+            BOTTOM_PLANE,
+            MAX_PLANES
+        };
 
     NiCamera();
     ~NiCamera() override;
@@ -109,7 +107,8 @@ private:
 
     void ComputePlanesAndMatrix();
     float Row(int iRow, const NiPoint3& kPoint) const;
-    static bool EqualEntries(const NiTArray<NiPointer<NiObject>>& kA, const NiTArray<NiPointer<NiObject>>& kB);
+    static bool EqualEntries(const NiTArray<NiPointer<NiObject>>& kA,
+                             const NiTArray<NiPointer<NiObject>>& kB);
     static void WriteEntries(NiStream& kStream, const NiTArray<NiPointer<NiObject>>& kEntries);
 
     float m_aafWorldToClip[4][4];

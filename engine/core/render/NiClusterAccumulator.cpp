@@ -5,7 +5,11 @@
 
 NiImplementTypeRecord(NiClusterAccumulator, NiAccumulator);
 
-NiClusterAccumulator::NiClusterAccumulator(bool bBoundsAsPoints) : m_kCollected(2), m_kSorter(bBoundsAsPoints) {}
+NiClusterAccumulator::NiClusterAccumulator(bool bBoundsAsPoints)
+    : m_kCollected(2)
+    , m_kSorter(bBoundsAsPoints)
+{
+}
 
 NiClusterAccumulator::~NiClusterAccumulator() = default;
 
@@ -52,7 +56,8 @@ void NiClusterAccumulator::FinishAccumulating()
 
     m_kSorter.Sort(m_kCollected);
     m_kSorter.BeginIteration();
-    while (NiAVObject* pkGeometry = m_kSorter.Next()) {
+    while (NiAVObject* pkGeometry = m_kSorter.Next())
+    {
         unsigned int auiSaved[4];
         const unsigned int* puiBits = pkCamera->GetPlaneBits();
         for (int i = 0; i < 4; ++i)

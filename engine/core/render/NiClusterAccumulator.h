@@ -10,8 +10,7 @@ class NiClusterAccumulator : public NiAccumulator
 {
     NiDeclareTypeRecord
 
-public:
-    explicit NiClusterAccumulator(bool bBoundsAsPoints = false);
+        public : explicit NiClusterAccumulator(bool bBoundsAsPoints = false);
     ~NiClusterAccumulator() override;
     static NiObject* CreateObject();
 

@@ -46,7 +46,7 @@ private:
     void Reserve(unsigned int uiCount);
 
     unsigned int m_uiCapacity;
-    unsigned char* m_pucAfter;  // [j * capacity + i] = 1: j is placed after i
+    unsigned char* m_pucAfter; // [j * capacity + i] = 1: j is placed after i
     int* m_piSuccessors;
     int* m_piPredecessors;
     NiDrawOrderEntry** m_ppkEntries;

@@ -14,8 +14,8 @@ struct NiFrustum
 
     bool operator==(const NiFrustum& k) const
     {
-        return m_fLeft == k.m_fLeft && m_fRight == k.m_fRight && m_fTop == k.m_fTop && m_fBottom == k.m_fBottom &&
-               m_fNear == k.m_fNear && m_fFar == k.m_fFar;
+        return m_fLeft == k.m_fLeft && m_fRight == k.m_fRight && m_fTop == k.m_fTop &&
+               m_fBottom == k.m_fBottom && m_fNear == k.m_fNear && m_fFar == k.m_fFar;
     }
 };
 
@@ -28,7 +28,8 @@ struct NiFloatRect
 
     bool operator==(const NiFloatRect& k) const
     {
-        return m_fLeft == k.m_fLeft && m_fRight == k.m_fRight && m_fTop == k.m_fTop && m_fBottom == k.m_fBottom;
+        return m_fLeft == k.m_fLeft && m_fRight == k.m_fRight && m_fTop == k.m_fTop &&
+               m_fBottom == k.m_fBottom;
     }
 };
 

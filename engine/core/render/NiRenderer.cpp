@@ -12,7 +12,8 @@
 
 NiImplementTypeRecord(NiRenderer, NiObject);
 
-namespace {
+namespace
+{
 
 // Every renderer alive, oldest first; node blocks of 2, freed when the program exits.
 NiTNodeList<NiRenderer>& Renderers()
@@ -27,7 +28,8 @@ template <class F>
 void ForEachRenderer(F fnCall)
 {
     NiTListIterator kPos = Renderers().GetHeadPos();
-    while (kPos) {
+    while (kPos)
+    {
         NiRenderer* pkRenderer = Renderers().NextAt(kPos);
         if (!pkRenderer)
             break;
@@ -35,11 +37,13 @@ void ForEachRenderer(F fnCall)
     }
 }
 
-}  // namespace
+} // namespace
 
 NiRenderer::NiRenderer()
-    : m_pkCurrentProperties(nullptr), m_pkCurrentEffects(nullptr), m_kBackgroundColor(0.0f, 0.0f, 0.0f),
-      m_iFrameNesting(0)
+    : m_pkCurrentProperties(nullptr)
+    , m_pkCurrentEffects(nullptr)
+    , m_kBackgroundColor(0.0f, 0.0f, 0.0f)
+    , m_iFrameNesting(0)
 {
     Renderers().AddTail(this);
 }
@@ -84,24 +88,30 @@ int NiRenderer::GetCounter() const
     return 0;
 }
 
-void NiRenderer::SetDepthClearValue(float) {}
+void NiRenderer::SetDepthClearValue(float)
+{
+}
 
-void NiRenderer::SetStencilClearValue(unsigned int) {}
+void NiRenderer::SetStencilClearValue(unsigned int)
+{
+}
 
 float NiRenderer::GetFogFactor() const
 {
     return 1.0f;
 }
 
-void NiRenderer::SetFogFactor(float) {}
+void NiRenderer::SetFogFactor(float)
+{
+}
 
 bool NiRenderer::GetTextureMemory(unsigned int&, unsigned int&) const
 {
     return false;
 }
 
-bool NiRenderer::GetTextureStatistics(unsigned int&, unsigned int&, unsigned int&, unsigned int&, unsigned int&,
-                                      unsigned int&) const
+bool NiRenderer::GetTextureStatistics(unsigned int&, unsigned int&, unsigned int&, unsigned int&,
+                                      unsigned int&, unsigned int&) const
 {
     return false;
 }
@@ -111,7 +121,8 @@ int NiRenderer::GetTextureManagerValue() const
     return 0;
 }
 
-bool NiRenderer::PrecacheGeometry(NiAVObject*, unsigned int, NiRendererSpecificProperty*, unsigned int, unsigned int)
+bool NiRenderer::PrecacheGeometry(NiAVObject*, unsigned int, NiRendererSpecificProperty*, unsigned int,
+                                  unsigned int)
 {
     return false;
 }
@@ -127,7 +138,9 @@ void NiRenderer::BeginBatch(NiPropertyState* pkProperties, NiDynamicEffectState*
     m_pkCurrentEffects = pkEffects;
 }
 
-void NiRenderer::EndBatch() {}
+void NiRenderer::EndBatch()
+{
+}
 
 void NiRenderer::BatchTriShape(NiTriShapeData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
                                const NiBound& kWorldBound)
@@ -146,19 +159,33 @@ bool NiRenderer::QueryFlag(unsigned int) const
     return true;
 }
 
-void NiRenderer::PurgeGeometryData(NiGeometryData*) {}
+void NiRenderer::PurgeGeometryData(NiGeometryData*)
+{
+}
 
-void NiRenderer::PurgeMaterial(NiMaterialProperty*) {}
+void NiRenderer::PurgeMaterial(NiMaterialProperty*)
+{
+}
 
-void NiRenderer::PurgeEffect(NiDynamicEffect*) {}
+void NiRenderer::PurgeEffect(NiDynamicEffect*)
+{
+}
 
-void NiRenderer::PurgeScreenTextureData(NiObject*) {}
+void NiRenderer::PurgeScreenTextureData(NiObject*)
+{
+}
 
-void NiRenderer::PurgeSkinPartitionData(NiSkinPartition*) {}
+void NiRenderer::PurgeSkinPartitionData(NiSkinPartition*)
+{
+}
 
-void NiRenderer::PurgeSpare(NiObject*) {}
+void NiRenderer::PurgeSpare(NiObject*)
+{
+}
 
-void NiRenderer::PurgeScreenPolygonData(NiObject*) {}
+void NiRenderer::PurgeScreenPolygonData(NiObject*)
+{
+}
 
 bool NiRenderer::CreateRenderedCubeMapRendererData(NiTexture*)
 {
@@ -295,7 +322,8 @@ unsigned int NiRenderer::GetRendererCount()
 NiRenderer* NiRenderer::GetRendererAt(unsigned int uiIndex)
 {
     NiTListIterator kPos = Renderers().GetHeadPos();
-    for (unsigned int i = 0; kPos; ++i) {
+    for (unsigned int i = 0; kPos; ++i)
+    {
         NiRenderer* pkRenderer = Renderers().NextAt(kPos);
         if (i == uiIndex)
             return pkRenderer;

@@ -44,15 +44,14 @@ class NiRenderer : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    // Clear flags of ClearBuffer.
-    enum
-    {
-        CLEAR_BACKBUFFER = 1,
-        CLEAR_STENCIL = 2,
-        CLEAR_ZBUFFER = 4,
-        CLEAR_ALL = 7
-    };
+        public :
+        // Clear flags of ClearBuffer.
+        enum {
+            CLEAR_BACKBUFFER = 1,
+            CLEAR_STENCIL = 2,
+            CLEAR_ZBUFFER = 4,
+            CLEAR_ALL = 7
+        };
 
     ~NiRenderer() override;
 
@@ -85,8 +84,8 @@ public:
     virtual bool ReleaseAllTextureData(unsigned int uiWord) = 0;
     virtual bool ReleaseTextureData(NiTexture* pkTexture) = 0;
     virtual bool GetTextureMemory(unsigned int& uiTotal, unsigned int& uiFree) const;
-    virtual bool GetTextureStatistics(unsigned int& ui0, unsigned int& ui1, unsigned int& ui2, unsigned int& ui3,
-                                      unsigned int& ui4, unsigned int& ui5) const;
+    virtual bool GetTextureStatistics(unsigned int& ui0, unsigned int& ui1, unsigned int& ui2,
+                                      unsigned int& ui3, unsigned int& ui4, unsigned int& ui5) const;
     virtual int GetTextureManagerValue() const;
     virtual bool SetTextureManagerSetting(int iValue) = 0;
     virtual int GetTextureManagerSetting() const = 0;
@@ -101,14 +100,18 @@ public:
     virtual void BatchTriStrips(NiTriStripsData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
                                 const NiBound& kWorldBound);
     virtual void SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
-                               const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiFloatRect& kPort) = 0;
+                               const NiPoint3& kWorldRight, const NiFrustum& kFrustum,
+                               const NiFloatRect& kPort) = 0;
     virtual bool DrawTriShape(NiTriShapeData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
                               const NiBound& kWorldBound) = 0;
-    virtual bool DrawTriangles(NiTrianglesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) = 0;
-    virtual bool DrawTriStrip(NiTriStripData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) = 0;
+    virtual bool DrawTriangles(NiTrianglesData* pkData, const NiTransform& kWorld,
+                               const NiBound& kWorldBound) = 0;
+    virtual bool DrawTriStrip(NiTriStripData* pkData, const NiTransform& kWorld,
+                              const NiBound& kWorldBound) = 0;
     virtual bool DrawTriStrips(NiTriStripsData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
                                const NiBound& kWorldBound) = 0;
-    virtual bool DrawParticles(NiParticlesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) = 0;
+    virtual bool DrawParticles(NiParticlesData* pkData, const NiTransform& kWorld,
+                               const NiBound& kWorldBound) = 0;
     virtual bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) = 0;
     // The overlays of a camera: a screen polygon and a screen texture.
     virtual void DrawScreenPolygon(NiObject* pkPolygon) = 0;

@@ -20,7 +20,8 @@ public:
     {
         if (m_usCount == 0xFFFF)
             return false;
-        if (m_usCount + 1u > m_usCapacity) {
+        if (m_usCount + 1u > m_usCapacity)
+        {
             unsigned int uiNew = m_usCount + (m_usCount > 0 ? m_usCount : 1u);
             if (uiNew > 0xFFFF)
                 uiNew = 0xFFFF;

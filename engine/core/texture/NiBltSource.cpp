@@ -9,7 +9,8 @@
 
 NiImplementTypeRecord(NiBltSource, NiObject);
 
-namespace {
+namespace
+{
 
 NiBltSource* g_pkHead = nullptr;
 NiBltSource* g_pkTail = nullptr;
@@ -24,11 +25,14 @@ char* CopyText(const char* pcText)
     return pcCopy;
 }
 
-}  // namespace
+} // namespace
 
 NiBltSource::NiBltSource()
-    : m_pcFileName(nullptr), m_pcResolvedName(nullptr), m_pkRendererData(nullptr), m_pkPrev(g_pkTail),
-      m_pkNext(nullptr)
+    : m_pcFileName(nullptr)
+    , m_pcResolvedName(nullptr)
+    , m_pkRendererData(nullptr)
+    , m_pkPrev(g_pkTail)
+    , m_pkNext(nullptr)
 {
     if (g_pkTail)
         g_pkTail->m_pkNext = this;
@@ -98,7 +102,8 @@ bool NiBltSource::ReadFromStream(NiStream& kStream)
     NiBoundedReader& kIn = kStream.GetInput();
     unsigned char ucExternal = 0;
     kIn.ReadUInt8(ucExternal);
-    if (ucExternal) {
+    if (ucExternal)
+    {
         char* pcName = nullptr;
         if (!kStream.ReadString(pcName))
             return false;
@@ -113,7 +118,9 @@ bool NiBltSource::ReadFromStream(NiStream& kStream)
         m_pcResolvedName = CopyText(pcResolved);
         delete[] pcResolved;
         kStream.AddLinkCount(0);
-    } else {
+    }
+    else
+    {
         unsigned char ucInternal = 0;
         kIn.ReadUInt8(ucInternal);
         kStream.AddLinkCount(ucInternal ? 1 : 0);
@@ -128,7 +135,8 @@ void NiBltSource::ResolveLinks(NiStream& kStream)
     NiObject::ResolveLinks(kStream);
     if (kStream.GetNextLinkCount() != 0)
         m_spPixelData = static_cast<NiPixelData*>(kStream.GetNextLinkedObject(&NiPixelData::ms_kTypeRecord));
-    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i) {
+    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i)
+    {
         NiRenderer* pkRenderer = NiRenderer::GetRendererAt(i);
         if (pkRenderer && !pkRenderer->CreateBltSourceRendererData(this))
             break;
@@ -148,10 +156,13 @@ void NiBltSource::WriteToStream(NiStream& kStream)
 {
     NiObject::WriteToStream(kStream);
     NiBinaryWriter& kOut = kStream.GetOutput();
-    if (m_pcFileName) {
+    if (m_pcFileName)
+    {
         kOut.WriteUInt8(1);
         kStream.WriteString(m_pcFileName);
-    } else {
+    }
+    else
+    {
         kOut.WriteUInt8(0);
         kOut.WriteUInt8(m_spPixelData ? 1 : 0);
         if (m_spPixelData)

@@ -9,9 +9,9 @@ class NiBltSource : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    // A renderer's device copy of the image; the blit source owns it.
-    class RendererData
+        public :
+        // A renderer's device copy of the image; the blit source owns it.
+        class RendererData
     {
     public:
         virtual ~RendererData() = default;

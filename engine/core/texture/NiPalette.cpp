@@ -8,23 +8,29 @@
 
 NiImplementTypeRecord(NiPalette, NiObject);
 
-namespace {
+namespace
+{
 
 NiPalette* g_pkHead = nullptr;
 NiPalette* g_pkTail = nullptr;
 
 void AskRenderers(NiPalette* pkPalette)
 {
-    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i) {
+    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i)
+    {
         if (NiRenderer* pkRenderer = NiRenderer::GetRendererAt(i))
             pkRenderer->CreatePaletteRendererData(pkPalette);
     }
 }
 
-}  // namespace
+} // namespace
 
 NiPalette::NiPalette(bool bAlpha, const PaletteEntry* pkEntries)
-    : m_bAlpha(bAlpha), m_uiRevID(1), m_pkRendererData(nullptr), m_pkPrev(nullptr), m_pkNext(nullptr)
+    : m_bAlpha(bAlpha)
+    , m_uiRevID(1)
+    , m_pkRendererData(nullptr)
+    , m_pkPrev(nullptr)
+    , m_pkNext(nullptr)
 {
     if (pkEntries)
         memcpy(m_akEntries, pkEntries, sizeof(m_akEntries));
@@ -32,8 +38,12 @@ NiPalette::NiPalette(bool bAlpha, const PaletteEntry* pkEntries)
 }
 
 NiPalette::NiPalette(const NiPalette& kOther)
-    : NiObject(), m_bAlpha(kOther.m_bAlpha), m_uiRevID(1), m_pkRendererData(nullptr), m_pkPrev(nullptr),
-      m_pkNext(nullptr)
+    : NiObject()
+    , m_bAlpha(kOther.m_bAlpha)
+    , m_uiRevID(1)
+    , m_pkRendererData(nullptr)
+    , m_pkPrev(nullptr)
+    , m_pkNext(nullptr)
 {
     memcpy(m_akEntries, kOther.m_akEntries, sizeof(m_akEntries));
     LinkAndPrepare();
@@ -99,7 +109,7 @@ bool NiPalette::ReadFromStream(NiStream& kStream)
     unsigned char ucAlpha = 0;
     unsigned int uiCount = 0;
     kIn.ReadUInt8(ucAlpha);
-    kIn.ReadUInt32(uiCount);  // always 256 entries follow, whatever it says
+    kIn.ReadUInt32(uiCount); // always 256 entries follow, whatever it says
     if (!kIn.Read(m_akEntries, sizeof(m_akEntries)))
         return false;
     m_bAlpha = ucAlpha != 0;
@@ -123,7 +133,8 @@ bool NiPalette::EqualTo(const NiObject* pkObject) const
     const NiPalette* pkOther = static_cast<const NiPalette*>(pkObject);
     if (m_bAlpha != pkOther->m_bAlpha)
         return false;
-    for (unsigned int i = 0; i < ENTRIES; ++i) {
+    for (unsigned int i = 0; i < ENTRIES; ++i)
+    {
         if (!(m_akEntries[i] == pkOther->m_akEntries[i]))
             return false;
     }

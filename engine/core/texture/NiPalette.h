@@ -9,8 +9,7 @@ class NiPalette : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    struct PaletteEntry
+        public : struct PaletteEntry
     {
         unsigned char m_ucRed = 0;
         unsigned char m_ucGreen = 0;

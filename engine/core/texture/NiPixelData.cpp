@@ -7,7 +7,8 @@
 
 NiImplementTypeRecord(NiPixelData, NiObject);
 
-namespace {
+namespace
+{
 
 bool IsPowerOfTwo(unsigned int ui)
 {
@@ -17,7 +18,8 @@ bool IsPowerOfTwo(unsigned int ui)
 unsigned int Log2(unsigned int ui)
 {
     unsigned int uiLog = 0;
-    while (ui > 1) {
+    while (ui > 1)
+    {
         ui >>= 1;
         ++uiLog;
     }
@@ -27,17 +29,20 @@ unsigned int Log2(unsigned int ui)
 // The level count a reader may give: enough for 32-bit sides.
 const unsigned int kMaxLevels = 32;
 
-}  // namespace
+} // namespace
 
 bool NiPixelData::ComputeLevelSize(const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned int uiHeight,
                                    unsigned int& uiSize)
 {
     unsigned long long ullSize = 0;
-    if (kFormat.IsCompressed()) {
-        const unsigned long long ullBlocks =
-            ((static_cast<unsigned long long>(uiWidth) + 3) / 4) * ((static_cast<unsigned long long>(uiHeight) + 3) / 4);
+    if (kFormat.IsCompressed())
+    {
+        const unsigned long long ullBlocks = ((static_cast<unsigned long long>(uiWidth) + 3) / 4) *
+                                             ((static_cast<unsigned long long>(uiHeight) + 3) / 4);
         ullSize = ullBlocks * (kFormat.GetFormat() == NiPixelFormat::FORMAT_DXT1 ? 8 : 16);
-    } else {
+    }
+    else
+    {
         ullSize = static_cast<unsigned long long>(uiWidth) * uiHeight * (kFormat.GetBitsPerPixel() / 8);
     }
     if (ullSize > 0xFFFFFFFFull)
@@ -47,8 +52,13 @@ bool NiPixelData::ComputeLevelSize(const NiPixelFormat& kFormat, unsigned int ui
 }
 
 NiPixelData::NiPixelData()
-    : m_pucPixels(nullptr), m_puiWidth(nullptr), m_puiHeight(nullptr), m_puiOffset(nullptr), m_uiLevels(0),
-      m_uiPixelStride(0), m_uiRevID(1)
+    : m_pucPixels(nullptr)
+    , m_puiWidth(nullptr)
+    , m_puiHeight(nullptr)
+    , m_puiOffset(nullptr)
+    , m_uiLevels(0)
+    , m_uiPixelStride(0)
+    , m_uiRevID(1)
 {
     AllocateLevels(0);
     m_pucPixels = new unsigned char[1]();
@@ -56,19 +66,28 @@ NiPixelData::NiPixelData()
 
 NiPixelData::NiPixelData(unsigned int uiWidth, unsigned int uiHeight, const NiPixelFormat& kFormat,
                          unsigned int uiLevels)
-    : m_kFormat(kFormat), m_pucPixels(nullptr), m_puiWidth(nullptr), m_puiHeight(nullptr), m_puiOffset(nullptr),
-      m_uiLevels(0), m_uiPixelStride(kFormat.IsCompressed() ? 0 : kFormat.GetBitsPerPixel() / 8), m_uiRevID(1)
+    : m_kFormat(kFormat)
+    , m_pucPixels(nullptr)
+    , m_puiWidth(nullptr)
+    , m_puiHeight(nullptr)
+    , m_puiOffset(nullptr)
+    , m_uiLevels(0)
+    , m_uiPixelStride(kFormat.IsCompressed() ? 0 : kFormat.GetBitsPerPixel() / 8)
+    , m_uiRevID(1)
 {
     if (uiWidth == 0 || uiHeight == 0)
         uiLevels = 0;
     else if (uiLevels == 0)
-        uiLevels = IsPowerOfTwo(uiWidth) && IsPowerOfTwo(uiHeight) ? 1 + Log2(uiWidth > uiHeight ? uiWidth : uiHeight) : 1;
+        uiLevels = IsPowerOfTwo(uiWidth) && IsPowerOfTwo(uiHeight)
+                       ? 1 + Log2(uiWidth > uiHeight ? uiWidth : uiHeight)
+                       : 1;
     if (uiLevels > kMaxLevels)
         uiLevels = kMaxLevels;
     AllocateLevels(uiLevels);
 
     unsigned long long ullTotal = 0;
-    for (unsigned int i = 0; i < uiLevels; ++i) {
+    for (unsigned int i = 0; i < uiLevels; ++i)
+    {
         m_puiWidth[i] = (uiWidth >> i) ? (uiWidth >> i) : 1;
         m_puiHeight[i] = (uiHeight >> i) ? (uiHeight >> i) : 1;
         m_puiOffset[i] = static_cast<unsigned int>(ullTotal);
@@ -81,8 +100,15 @@ NiPixelData::NiPixelData(unsigned int uiWidth, unsigned int uiHeight, const NiPi
 }
 
 NiPixelData::NiPixelData(const NiPixelData& kOther)
-    : NiObject(), m_kFormat(kOther.m_kFormat), m_pucPixels(nullptr), m_puiWidth(nullptr), m_puiHeight(nullptr),
-      m_puiOffset(nullptr), m_uiLevels(0), m_uiPixelStride(kOther.m_uiPixelStride), m_uiRevID(1)
+    : NiObject()
+    , m_kFormat(kOther.m_kFormat)
+    , m_pucPixels(nullptr)
+    , m_puiWidth(nullptr)
+    , m_puiHeight(nullptr)
+    , m_puiOffset(nullptr)
+    , m_uiLevels(0)
+    , m_uiPixelStride(kOther.m_uiPixelStride)
+    , m_uiRevID(1)
 {
     AllocateLevels(kOther.m_uiLevels);
     memcpy(m_puiWidth, kOther.m_puiWidth, m_uiLevels * sizeof(unsigned int));
@@ -162,8 +188,9 @@ bool NiPixelData::ReadFromStream(NiStream& kStream)
     const unsigned int uiBits = kFormat.GetBitsPerPixel();
     if (kFormat.GetFormat() >= NiPixelFormat::FORMAT_COUNT)
         return false;
-    if (kFormat.IsCompressed() ? uiStride != 0 : ((uiBits != 8 && uiBits != 16 && uiBits != 24 && uiBits != 32) ||
-                                                   uiStride != uiBits / 8))
+    if (kFormat.IsCompressed()
+            ? uiStride != 0
+            : ((uiBits != 8 && uiBits != 16 && uiBits != 24 && uiBits != 32) || uiStride != uiBits / 8))
         return false;
 
     FreeLevels();
@@ -171,7 +198,8 @@ bool NiPixelData::ReadFromStream(NiStream& kStream)
     m_uiPixelStride = uiStride;
     AllocateLevels(uiLevels);
     unsigned long long ullExpected = 0;
-    for (unsigned int i = 0; i < uiLevels; ++i) {
+    for (unsigned int i = 0; i < uiLevels; ++i)
+    {
         kIn.ReadUInt32(m_puiWidth[i]);
         kIn.ReadUInt32(m_puiHeight[i]);
         kIn.ReadUInt32(m_puiOffset[i]);
@@ -218,7 +246,8 @@ void NiPixelData::WriteToStream(NiStream& kStream)
     kStream.WriteLinkId(m_spPalette);
     kOut.WriteUInt32(m_uiLevels);
     kOut.WriteUInt32(m_uiPixelStride);
-    for (unsigned int i = 0; i < m_uiLevels; ++i) {
+    for (unsigned int i = 0; i < m_uiLevels; ++i)
+    {
         kOut.WriteUInt32(m_puiWidth[i]);
         kOut.WriteUInt32(m_puiHeight[i]);
         kOut.WriteUInt32(m_puiOffset[i]);
@@ -238,7 +267,8 @@ bool NiPixelData::EqualTo(const NiObject* pkObject) const
         return false;
     if (m_uiLevels != pkOther->m_uiLevels || m_uiPixelStride != pkOther->m_uiPixelStride)
         return false;
-    for (unsigned int i = 0; i < m_uiLevels; ++i) {
+    for (unsigned int i = 0; i < m_uiLevels; ++i)
+    {
         if (m_puiWidth[i] != pkOther->m_puiWidth[i] || m_puiHeight[i] != pkOther->m_puiHeight[i] ||
             m_puiOffset[i] != pkOther->m_puiOffset[i])
             return false;

@@ -11,11 +11,11 @@ class NiPixelData : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    // Level count 0: as many as the size allows (1 + log2 of the larger side when both sides
-    // are powers of two, else 1; none with a zero side).
-    NiPixelData(unsigned int uiWidth, unsigned int uiHeight, const NiPixelFormat& kFormat,
-                unsigned int uiLevels = 1);
+        public :
+        // Level count 0: as many as the size allows (1 + log2 of the larger side when both sides
+        // are powers of two, else 1; none with a zero side).
+        NiPixelData(unsigned int uiWidth, unsigned int uiHeight, const NiPixelFormat& kFormat,
+                    unsigned int uiLevels = 1);
     // Copies format, levels and pixels; the palette becomes a palette of its own.
     NiPixelData(const NiPixelData& kOther);
     NiPixelData& operator=(const NiPixelData&) = delete;
@@ -35,9 +35,18 @@ public:
     void SetPalette(NiPalette* pkPalette) { m_spPalette = pkPalette; }
     unsigned int GetNumMipmapLevels() const { return m_uiLevels; }
     unsigned int GetPixelStride() const { return m_uiPixelStride; }
-    unsigned int GetWidth(unsigned int uiLevel = 0) const { return uiLevel < m_uiLevels ? m_puiWidth[uiLevel] : 0; }
-    unsigned int GetHeight(unsigned int uiLevel = 0) const { return uiLevel < m_uiLevels ? m_puiHeight[uiLevel] : 0; }
-    unsigned int GetOffset(unsigned int uiLevel) const { return uiLevel <= m_uiLevels ? m_puiOffset[uiLevel] : 0; }
+    unsigned int GetWidth(unsigned int uiLevel = 0) const
+    {
+        return uiLevel < m_uiLevels ? m_puiWidth[uiLevel] : 0;
+    }
+    unsigned int GetHeight(unsigned int uiLevel = 0) const
+    {
+        return uiLevel < m_uiLevels ? m_puiHeight[uiLevel] : 0;
+    }
+    unsigned int GetOffset(unsigned int uiLevel) const
+    {
+        return uiLevel <= m_uiLevels ? m_puiOffset[uiLevel] : 0;
+    }
     unsigned int GetSizeInBytes(unsigned int uiLevel) const;
     unsigned int GetTotalSizeInBytes() const { return m_puiOffset[m_uiLevels]; }
     unsigned char* GetPixels() { return m_pucPixels; }

@@ -1,13 +1,14 @@
 #include "engine/core/texture/NiPixelFormat.h"
 
-namespace {
+namespace
+{
 
 unsigned int BytesPerPixelCode(unsigned int uiBits)
 {
     return (uiBits == 16 || uiBits == 24 || uiBits == 32) ? uiBits / 8 : 0;
 }
 
-}  // namespace
+} // namespace
 
 const NiPixelFormat NiPixelFormat::RGB24(0xFF, 0xFF00, 0xFF0000, 0, 24);
 const NiPixelFormat NiPixelFormat::RGBA32(0xFF, 0xFF00, 0xFF0000, 0xFF000000, 32);
@@ -18,51 +19,49 @@ const NiPixelFormat NiPixelFormat::BUMPLUMA32 = NiPixelFormat::Bump(0xFF, 0xFF00
 const NiPixelFormat NiPixelFormat::RGBA16(0x1F, 0x3E0, 0x7C00, 0x8000, 16);
 const NiPixelFormat NiPixelFormat::BGRA16(0x7C00, 0x3E0, 0x1F, 0x8000, 16);
 
-NiPixelFormat::NiPixelFormat() : NiPixelFormat(Palettized(false)) {}
+NiPixelFormat::NiPixelFormat()
+    : NiPixelFormat(Palettized(false))
+{
+}
 
 NiPixelFormat::NiPixelFormat(unsigned int uiMask0, unsigned int uiMask1, unsigned int uiMask2,
                              unsigned int uiAlphaMask, unsigned int uiBitsPerPixel)
-    : m_uiKind(uiAlphaMask ? FORMAT_RGBA : FORMAT_RGB), m_auiMasks{uiMask0, uiMask1, uiMask2, uiAlphaMask},
-      m_uiBitsPerPixel(uiBitsPerPixel), m_uiDescriptor(0), m_uiShifts(0)
+    : m_uiKind(uiAlphaMask ? FORMAT_RGBA : FORMAT_RGB)
+    , m_auiMasks{uiMask0, uiMask1, uiMask2, uiAlphaMask}
+    , m_uiBitsPerPixel(uiBitsPerPixel)
+    , m_uiDescriptor(0)
+    , m_uiShifts(0)
 {
     PackChannels();
 }
 
 NiPixelFormat::NiPixelFormat(unsigned int uiKind)
-    : m_uiKind(FORMAT_RGB), m_auiMasks{0, 0, 0, 0}, m_uiBitsPerPixel(0), m_uiDescriptor(0), m_uiShifts(0)
+    : m_uiKind(FORMAT_RGB)
+    , m_auiMasks{0, 0, 0, 0}
+    , m_uiBitsPerPixel(0)
+    , m_uiDescriptor(0)
+    , m_uiShifts(0)
 {
-    switch (uiKind) {
-    case FORMAT_RGB:
-        *this = NiPixelFormat(0xFF, 0xFF00, 0xFF0000, 0, 24);
-        break;
-    case FORMAT_RGBA:
-        *this = NiPixelFormat(0xFF, 0xFF00, 0xFF0000, 0xFF000000, 32);
-        break;
-    case FORMAT_PAL:
-        *this = Palettized(false);
-        break;
-    case FORMAT_PALALPHA:
-        *this = Palettized(true);
-        break;
-    case FORMAT_BUMP:
-        *this = Bump(0xFF, 0xFF00, 0, 16);
-        break;
-    case FORMAT_BUMPLUMA:
-        *this = Bump(0xFF, 0xFF00, 0xFF0000, 32);
-        break;
-    case FORMAT_DXT1:
-    case FORMAT_DXT3:
-    case FORMAT_DXT5:
-        m_uiKind = uiKind;
-        m_uiDescriptor = uiKind;
-        break;
-    case FORMAT_RGB24NONINTERLEAVED:
-        m_uiKind = uiKind;
-        m_uiBitsPerPixel = 24;
-        m_uiDescriptor = uiKind | (3u << 5);
-        break;
-    default:
-        break;
+    switch (uiKind)
+    {
+        case FORMAT_RGB: *this = NiPixelFormat(0xFF, 0xFF00, 0xFF0000, 0, 24); break;
+        case FORMAT_RGBA: *this = NiPixelFormat(0xFF, 0xFF00, 0xFF0000, 0xFF000000, 32); break;
+        case FORMAT_PAL: *this = Palettized(false); break;
+        case FORMAT_PALALPHA: *this = Palettized(true); break;
+        case FORMAT_BUMP: *this = Bump(0xFF, 0xFF00, 0, 16); break;
+        case FORMAT_BUMPLUMA: *this = Bump(0xFF, 0xFF00, 0xFF0000, 32); break;
+        case FORMAT_DXT1:
+        case FORMAT_DXT3:
+        case FORMAT_DXT5:
+            m_uiKind = uiKind;
+            m_uiDescriptor = uiKind;
+            break;
+        case FORMAT_RGB24NONINTERLEAVED:
+            m_uiKind = uiKind;
+            m_uiBitsPerPixel = 24;
+            m_uiDescriptor = uiKind | (3u << 5);
+            break;
+        default: break;
     }
 }
 
@@ -89,17 +88,20 @@ void NiPixelFormat::PackChannels()
 {
     m_uiDescriptor = (m_uiKind & 0x1F) | (BytesPerPixelCode(m_uiBitsPerPixel) << 5);
     m_uiShifts = 0;
-    for (unsigned int i = 0; i < 4; ++i) {
+    for (unsigned int i = 0; i < 4; ++i)
+    {
         unsigned int uiMask = m_auiMasks[i];
         if (!uiMask)
             continue;
         unsigned int uiShift = 0;
-        while (!(uiMask & 1u)) {
+        while (!(uiMask & 1u))
+        {
             uiMask >>= 1;
             ++uiShift;
         }
         unsigned int uiWidth = 0;
-        while (uiMask & 1u) {
+        while (uiMask & 1u)
+        {
             uiMask >>= 1;
             ++uiWidth;
         }

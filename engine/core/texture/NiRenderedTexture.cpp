@@ -5,7 +5,8 @@
 
 NiImplementTypeRecord(NiRenderedTexture, NiTexture);
 
-namespace {
+namespace
+{
 
 bool IsPowerOfTwo(unsigned int ui)
 {
@@ -16,33 +17,37 @@ bool IsPowerOfTwo(unsigned int ui)
 NiSourceTexture* Placeholder()
 {
     static NiPointer<NiSourceTexture> s_spPlaceholder;
-    if (!s_spPlaceholder) {
+    if (!s_spPlaceholder)
+    {
         const bool bPrepare = NiSourceTexture::GetPrepareAtCreation();
         NiSourceTexture::SetPrepareAtCreation(false);
-        s_spPlaceholder = NiSourceTexture::CreateFromFile("does_not_exist.tga", NiTextureFormatPrefs::ms_kDefault);
+        s_spPlaceholder =
+            NiSourceTexture::CreateFromFile("does_not_exist.tga", NiTextureFormatPrefs::ms_kDefault);
         NiSourceTexture::SetPrepareAtCreation(bPrepare);
     }
     return s_spPlaceholder;
 }
 
-}  // namespace
+} // namespace
 
 NiRenderedTexture::NiRenderedTexture(unsigned int uiWidth, unsigned int uiHeight)
-    : m_uiWidth(uiWidth), m_uiHeight(uiHeight)
+    : m_uiWidth(uiWidth)
+    , m_uiHeight(uiHeight)
 {
 }
 
 NiRenderedTexture::~NiRenderedTexture() = default;
 
-NiRenderedTexture* NiRenderedTexture::Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
-                                             const NiTextureFormatPrefs& kPrefs)
+NiRenderedTexture* NiRenderedTexture::Create(unsigned int uiWidth, unsigned int uiHeight,
+                                             NiRenderer* pkRenderer, const NiTextureFormatPrefs& kPrefs)
 {
     if (!pkRenderer || !IsPowerOfTwo(uiWidth) || !IsPowerOfTwo(uiHeight))
         return nullptr;
     NiRenderedTexture* pkTexture = new NiRenderedTexture(uiWidth, uiHeight);
     pkTexture->m_kFormatPrefs = kPrefs;
     pkTexture->AddReference();
-    if (!pkRenderer->CreateRenderedTextureRendererData(pkTexture)) {
+    if (!pkRenderer->CreateRenderedTextureRendererData(pkTexture))
+    {
         pkTexture->ReleaseReference();
         return nullptr;
     }

@@ -11,11 +11,12 @@ class NiRenderedTexture : public NiTexture
 {
     NiDeclareTypeRecord
 
-public:
-    // None without a renderer, for a side that is 0 or not a power of two, or when the
-    // renderer cannot make its device copy.
-    static NiRenderedTexture* Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
-                                     const NiTextureFormatPrefs& kPrefs = NiTextureFormatPrefs::ms_kDefault);
+        public :
+        // None without a renderer, for a side that is 0 or not a power of two, or when the
+        // renderer cannot make its device copy.
+        static NiRenderedTexture*
+        Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
+               const NiTextureFormatPrefs& kPrefs = NiTextureFormatPrefs::ms_kDefault);
     ~NiRenderedTexture() override;
 
     bool RegisterForSave(NiStream& kStream) override;

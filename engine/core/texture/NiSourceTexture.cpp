@@ -9,7 +9,8 @@
 
 NiImplementTypeRecord(NiSourceTexture, NiTexture);
 
-namespace {
+namespace
+{
 
 unsigned int g_uiVersion33012 = 0;
 bool g_bPrepareAtCreation = true;
@@ -32,9 +33,14 @@ bool SameText(const char* pcA, const char* pcB)
     return strcmp(pcA, pcB) == 0;
 }
 
-}  // namespace
+} // namespace
 
-NiSourceTexture::NiSourceTexture() : m_pcFileName(nullptr), m_pcResolvedName(nullptr), m_ucStatic(1) {}
+NiSourceTexture::NiSourceTexture()
+    : m_pcFileName(nullptr)
+    , m_pcResolvedName(nullptr)
+    , m_ucStatic(1)
+{
+}
 
 NiSourceTexture::~NiSourceTexture()
 {
@@ -77,7 +83,8 @@ void NiSourceTexture::SetNames(const char* pcFileName)
 
 bool NiSourceTexture::PrepareOnRenderers()
 {
-    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i) {
+    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i)
+    {
         NiRenderer* pkRenderer = NiRenderer::GetRendererAt(i);
         if (pkRenderer && !pkRenderer->CreateSourceTextureRendererData(this))
             return false;
@@ -89,7 +96,8 @@ NiSourceTexture* NiSourceTexture::FinishCreation(NiSourceTexture* pkTexture)
 {
     // Held while the renderers see it, then handed over with count 0 like every new object.
     pkTexture->AddReference();
-    if (g_bPrepareAtCreation && !pkTexture->PrepareOnRenderers()) {
+    if (g_bPrepareAtCreation && !pkTexture->PrepareOnRenderers())
+    {
         pkTexture->ReleaseReference();
         return nullptr;
     }
@@ -105,7 +113,8 @@ NiSourceTexture* NiSourceTexture::CreateFromFile(const char* pcFileName, const N
     return FinishCreation(pkTexture);
 }
 
-NiSourceTexture* NiSourceTexture::CreateFromPixelData(NiPixelData* pkPixels, const NiTextureFormatPrefs& kPrefs)
+NiSourceTexture* NiSourceTexture::CreateFromPixelData(NiPixelData* pkPixels,
+                                                      const NiTextureFormatPrefs& kPrefs)
 {
     NiSourceTexture* pkTexture = new NiSourceTexture;
     pkTexture->m_kFormatPrefs = kPrefs;
@@ -156,14 +165,17 @@ bool NiSourceTexture::ReadFromStream(NiStream& kStream)
     unsigned char ucExternal = 0;
     unsigned char ucInternal = 0;
     kIn.ReadUInt8(ucExternal);
-    if (ucExternal) {
+    if (ucExternal)
+    {
         char* pcName = nullptr;
         if (!kStream.ReadString(pcName))
             return false;
         delete[] m_pcFileName;
         m_pcFileName = pcName;
         kStream.AddLinkCount(0);
-    } else {
+    }
+    else
+    {
         kIn.ReadUInt8(ucInternal);
         kStream.AddLinkCount(ucInternal ? 1 : 0);
         if (ucInternal)
@@ -182,7 +194,8 @@ bool NiSourceTexture::ReadFromStream(NiStream& kStream)
     m_kFormatPrefs.m_eMipMapped = auiPrefs[1];
     m_kFormatPrefs.m_eAlphaFormat = auiPrefs[2];
 
-    if (m_pcFileName) {
+    if (m_pcFileName)
+    {
         // The resolved name: where the stream finds the file (pack or disk).
         const unsigned int uiMax = NiMaxPath();
         char* pcResolved = new char[uiMax];
@@ -223,10 +236,13 @@ void NiSourceTexture::WriteToStream(NiStream& kStream)
 {
     NiTexture::WriteToStream(kStream);
     NiBinaryWriter& kOut = kStream.GetOutput();
-    if (m_pcFileName) {
+    if (m_pcFileName)
+    {
         kOut.WriteUInt8(1);
         kStream.WriteString(m_pcFileName);
-    } else {
+    }
+    else
+    {
         kOut.WriteUInt8(0);
         kOut.WriteUInt8(m_spPixelData ? 1 : 0);
         if (m_spPixelData)
@@ -245,10 +261,13 @@ bool NiSourceTexture::EqualTo(const NiObject* pkObject) const
     const NiSourceTexture* pkOther = static_cast<const NiSourceTexture*>(pkObject);
     if (!SameText(m_pcFileName, pkOther->m_pcFileName))
         return false;
-    if (!m_spPixelData || !pkOther->m_spPixelData) {
+    if (!m_spPixelData || !pkOther->m_spPixelData)
+    {
         if (m_spPixelData || pkOther->m_spPixelData)
             return false;
-    } else if (!m_spPixelData->EqualTo(pkOther->m_spPixelData)) {
+    }
+    else if (!m_spPixelData->EqualTo(pkOther->m_spPixelData))
+    {
         return false;
     }
     return m_kFormatPrefs == pkOther->m_kFormatPrefs && m_ucStatic == pkOther->m_ucStatic;

@@ -10,10 +10,10 @@ class NiSourceTexture : public NiTexture
 {
     NiDeclareTypeRecord
 
-public:
-    // Reads an image file into pixel data, reusing pkReuse when it fits; none when the file
-    // cannot be read. The image converter installs it.
-    typedef NiPixelData* (*ImageReader)(const char* pcFileName, NiPixelData* pkReuse);
+        public :
+        // Reads an image file into pixel data, reusing pkReuse when it fits; none when the file
+        // cannot be read. The image converter installs it.
+        typedef NiPixelData* (*ImageReader)(const char* pcFileName, NiPixelData* pkReuse);
 
     NiSourceTexture();
     ~NiSourceTexture() override;
@@ -22,10 +22,12 @@ public:
     // A new texture over the file (nothing read yet) or the pixel data. While the
     // prepare-at-creation switch is on, every renderer is asked for its device copy first;
     // none when one of them fails.
-    static NiSourceTexture* CreateFromFile(const char* pcFileName,
-                                           const NiTextureFormatPrefs& kPrefs = NiTextureFormatPrefs::ms_kDefault);
-    static NiSourceTexture* CreateFromPixelData(NiPixelData* pkPixels,
-                                                const NiTextureFormatPrefs& kPrefs = NiTextureFormatPrefs::ms_kDefault);
+    static NiSourceTexture*
+    CreateFromFile(const char* pcFileName,
+                   const NiTextureFormatPrefs& kPrefs = NiTextureFormatPrefs::ms_kDefault);
+    static NiSourceTexture*
+    CreateFromPixelData(NiPixelData* pkPixels,
+                        const NiTextureFormatPrefs& kPrefs = NiTextureFormatPrefs::ms_kDefault);
 
     bool ReadFromStream(NiStream& kStream) override;
     void ResolveLinks(NiStream& kStream) override;

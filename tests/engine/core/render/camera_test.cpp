@@ -6,6 +6,7 @@
 #include "tests/engine/core/test_objects.h"
 
 #include "engine/core/render/NiAlphaAccumulator.h"
+#include "engine/core/render/NiDrawOrderSorter.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/stream/NiStream.h"
 
@@ -18,7 +19,8 @@
 
 using Log = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
 NiFrustum DeepFrustum()
 {
@@ -69,11 +71,12 @@ struct RenderFixture
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("camera")
 {
-    TEST_CASE("Render hands camera data, begins, culls, draws opaque at once and transparent back to front, then overlays and ends")
+    TEST_CASE("Render hands camera data, begins, culls, draws opaque at once and transparent back to front, "
+              "then overlays and ends")
     {
         StartEngine();
         RenderFixture k;
@@ -85,10 +88,10 @@ TEST_SUITE("camera")
         k.spCamera->GetScreenTextures().Add(new TestLeaf);
         k.Render();
 
-        CHECK(k.spRenderer->m_kLog == Log{"SetCameraData", "BeginFrameImpl", "SetPlaneMask 0", "DrawTriShape wall",
-                                          "SetPlaneMask 0", "DrawTriShape far glass", "SetPlaneMask 0",
-                                          "DrawTriShape near glass", "DrawScreenPolygon", "DrawScreenTexture",
-                                          "EndFrameImpl"});
+        CHECK(k.spRenderer->m_kLog == Log{"SetCameraData", "BeginFrameImpl", "SetPlaneMask 0",
+                                          "DrawTriShape wall", "SetPlaneMask 0", "DrawTriShape far glass",
+                                          "SetPlaneMask 0", "DrawTriShape near glass", "DrawScreenPolygon",
+                                          "DrawScreenTexture", "EndFrameImpl"});
         // Everything is put back: the accumulator idle on the renderer, no frame open, no
         // culling planes installed, all plane bits clear.
         REQUIRE(k.spRenderer->GetAccumulator());
@@ -98,7 +101,8 @@ TEST_SUITE("camera")
         CHECK(k.spCamera->GetPlaneBits()[0] == 0);
     }
 
-    TEST_CASE("transparent objects: overlapping ones farthest first, side by side ones each once, none for an empty finish")
+    TEST_CASE("transparent objects: overlapping ones farthest first, side by side ones each once, none for "
+              "an empty finish")
     {
         StartEngine();
         SUBCASE("three overlapping at different depths")
@@ -154,16 +158,19 @@ TEST_SUITE("camera")
         struct Case
         {
             const char* pcName;
-            int iFlags;  // -1: no alpha property of its own (the default, blending off)
+            int iFlags; // -1: no alpha property of its own (the default, blending off)
             bool bHonour;
             bool bKept;
         };
         const Case akCases[] = {
-            {"default alpha", -1, true, false},  {"blending off", 0x00EC, true, false},
-            {"blending on", 0x00ED, true, true}, {"no-sort flag", 0x20ED, true, false},
+            {"default alpha", -1, true, false},
+            {"blending off", 0x00EC, true, false},
+            {"blending on", 0x00ED, true, true},
+            {"no-sort flag", 0x20ED, true, false},
             {"no-sort flag ignored", 0x20ED, false, true},
         };
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.pcName);
             NiPointer<TestGeometry> spGeometry = new TestGeometry(kCase.pcName, NiPoint3(5, 0, 0), 1);
             if (kCase.iFlags >= 0)
@@ -208,7 +215,8 @@ TEST_SUITE("camera")
         {
             float fAhead, fRadius, fNear, fFar;
         };
-        for (const Fit& k : {Fit{5, 1, 4, 6}, Fit{0.5f, 1, 0.1f, 1.5f}, Fit{100000, 1, 99999, 100001}}) {
+        for (const Fit& k : {Fit{5, 1, 4, 6}, Fit{0.5f, 1, 0.1f, 1.5f}, Fit{100000, 1, 99999, 100001}})
+        {
             CAPTURE(k.fAhead);
             REQUIRE(spCamera->FitNearFarToBound(NiBound(NiPoint3(k.fAhead, 0, 0), k.fRadius)));
             CHECK(spCamera->GetViewFrustum().m_fNear == doctest::Approx(k.fNear));
@@ -300,7 +308,49 @@ TEST_SUITE("camera")
         CHECK(pkOld->GetScene() == nullptr);
 
         std::vector<std::string> kLines = DescribeToStrings(*pkOld);
-        CHECK(std::find(kLines.begin(), kLines.end(), "m_kFrustum = (N=2,F=50,L=-0.25,R=0.25,T=0.5,B=-0.5)") !=
-              kLines.end());
+        CHECK(std::find(kLines.begin(), kLines.end(),
+                        "m_kFrustum = (N=2,F=50,L=-0.25,R=0.25,T=0.5,B=-0.5)") != kLines.end());
+    }
+
+    TEST_CASE("a cluster whose comparisons form a cycle is still ordered completely, each object once")
+    {
+        // A lies wholly before B in depth, B is nearer than C and C nearer than A by their spheres.
+        NiPointer<TestGeometry> spA = new TestGeometry("A", NiPoint3(10, 0, 0), 1);
+        NiPointer<TestGeometry> spB = new TestGeometry("B", NiPoint3(2, 0, 0), 1);
+        NiPointer<TestGeometry> spC = new TestGeometry("C", NiPoint3(5, 0, 0), 1);
+        NiDrawOrderEntry akEntries[3];
+        const float afDepth[3][2] = {{0.0f, 0.1f}, {0.2f, 0.3f}, {0.0f, 0.3f}};
+        TestGeometry* apkGeometry[3] = {spA, spB, spC};
+        NiDrawOrderEntry* apkOrder[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            apkGeometry[i]->Update(0.0f);
+            akEntries[i].m_pkGeometry = apkGeometry[i];
+            akEntries[i].m_kBox.m_kMin = NiPoint3(-0.5f, -0.5f, afDepth[i][0]);
+            akEntries[i].m_kBox.m_kMax = NiPoint3(0.5f, 0.5f, afDepth[i][1]);
+            apkOrder[i] = &akEntries[i];
+        }
+        const NiPoint3 kEye(0, 0, 0);
+        REQUIRE(CompareDrawOrder(akEntries[0].m_kBox, spA->GetWorldBound(), akEntries[1].m_kBox,
+                                 spB->GetWorldBound(), kEye) == -1);
+        REQUIRE(CompareDrawOrder(akEntries[1].m_kBox, spB->GetWorldBound(), akEntries[2].m_kBox,
+                                 spC->GetWorldBound(), kEye) == -1);
+        REQUIRE(CompareDrawOrder(akEntries[2].m_kBox, spC->GetWorldBound(), akEntries[0].m_kBox,
+                                 spA->GetWorldBound(), kEye) == -1);
+
+        NiDrawOrderGraph kGraph(2); // grows to the cluster
+        CHECK(kGraph.Order(apkOrder, 3, kEye));
+        std::vector<NiDrawOrderEntry*> kSorted(apkOrder, apkOrder + 3);
+        std::sort(kSorted.begin(), kSorted.end());
+        CHECK(kSorted == std::vector<NiDrawOrderEntry*>{&akEntries[0], &akEntries[1], &akEntries[2]});
+
+        // Without a cycle the same graph answers false and puts the nearest first.
+        akEntries[2].m_kBox.m_kMin.z = 0.4f;
+        akEntries[2].m_kBox.m_kMax.z = 0.5f;
+        NiDrawOrderEntry* apkPlain[3] = {&akEntries[2], &akEntries[1], &akEntries[0]};
+        CHECK_FALSE(kGraph.Order(apkPlain, 3, kEye));
+        CHECK(apkPlain[0] == &akEntries[0]);
+        CHECK(apkPlain[1] == &akEntries[1]);
+        CHECK(apkPlain[2] == &akEntries[2]);
     }
 }

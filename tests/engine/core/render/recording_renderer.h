@@ -18,20 +18,26 @@ class RecordingRenderer : public NiRenderer
 {
 public:
     std::vector<std::string> m_kLog;
-    std::string m_kDrawing;  // name of the geometry inside its draw call
+    std::string m_kDrawing; // name of the geometry inside its draw call
     unsigned int m_uiWidth = 640;
     unsigned int m_uiHeight = 480;
     bool m_bTextureDataOk = true;
-    std::string m_kTag;  // told apart in purge logs
+    std::string m_kTag; // told apart in purge logs
 
     void Log(const std::string& kLine) { m_kLog.push_back(kLine); }
     void Clear() { m_kLog.clear(); }
 
     const char* GetDriverDescription() const override { return "recording"; }
     unsigned int GetFlags() const override { return 0; }
-    const NiPixelFormat* FindClosestPixelFormat(const NiTextureFormatPrefs&) const override { return nullptr; }
+    const NiPixelFormat* FindClosestPixelFormat(const NiTextureFormatPrefs&) const override
+    {
+        return nullptr;
+    }
     void DisplayFrame() override { Log("DisplayFrame"); }
-    void ClearBuffer(const NiFloatRect*, unsigned int uiFlags) override { Log("ClearBuffer " + std::to_string(uiFlags)); }
+    void ClearBuffer(const NiFloatRect*, unsigned int uiFlags) override
+    {
+        Log("ClearBuffer " + std::to_string(uiFlags));
+    }
     unsigned int GetScreenWidth() const override { return m_uiWidth; }
     unsigned int GetScreenHeight() const override { return m_uiHeight; }
     unsigned int GetColorDepth() const override { return 32; }
@@ -54,7 +60,10 @@ public:
     }
     bool DrawTriangles(NiTrianglesData*, const NiTransform&, const NiBound&) override { return true; }
     bool DrawTriStrip(NiTriStripData*, const NiTransform&, const NiBound&) override { return true; }
-    bool DrawTriStrips(NiTriStripsData*, NiSkinInstance*, const NiTransform&, const NiBound&) override { return true; }
+    bool DrawTriStrips(NiTriStripsData*, NiSkinInstance*, const NiTransform&, const NiBound&) override
+    {
+        return true;
+    }
     bool DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&) override { return true; }
     bool DrawLines(NiLinesData*, const NiTransform&, const NiBound&) override { return true; }
     void DrawScreenPolygon(NiObject*) override { Log("DrawScreenPolygon"); }

@@ -40,7 +40,8 @@ TEST_SUITE("renderer")
         NiPointer<RecordingRenderer> spRenderer = new RecordingRenderer;
         spRenderer->SetBackgroundColor(NiColor(0.25f, 0, 0));
         std::vector<unsigned int> kCapacities;
-        for (float f : {0.5f, 0.75f, 1.0f}) {
+        for (float f : {0.5f, 0.75f, 1.0f})
+        {
             spRenderer->PushBackgroundColor(NiColor(f, 0, 0));
             kCapacities.push_back(spRenderer->GetBackgroundColorStackCapacity());
         }
@@ -48,10 +49,10 @@ TEST_SUITE("renderer")
         for (int i = 0; i < 3; ++i)
             CHECK(spRenderer->PopBackgroundColor());
         CHECK(spRenderer->GetBackgroundColor() == NiColor(0.25f, 0, 0));
-        CHECK(spRenderer->m_kLog ==
-              Log{"ApplyBackgroundColor 0.250000", "ApplyBackgroundColor 0.500000", "ApplyBackgroundColor 0.750000",
-                  "ApplyBackgroundColor 1.000000", "ApplyBackgroundColor 0.750000", "ApplyBackgroundColor 0.500000",
-                  "ApplyBackgroundColor 0.250000"});
+        CHECK(spRenderer->m_kLog == Log{"ApplyBackgroundColor 0.250000", "ApplyBackgroundColor 0.500000",
+                                        "ApplyBackgroundColor 0.750000", "ApplyBackgroundColor 1.000000",
+                                        "ApplyBackgroundColor 0.750000", "ApplyBackgroundColor 0.500000",
+                                        "ApplyBackgroundColor 0.250000"});
 
         // A pop with nothing saved is refused rather than reading past the stack.
         spRenderer->Clear();
@@ -91,7 +92,9 @@ TEST_SUITE("renderer")
             unsigned int uiX, uiY;
             float fX, fY;
         };
-        for (const Case& k : {Case{0, 0, 0.0f, 1.0f}, Case{640, 480, 1.0f, 0.0f}, Case{320, 120, 0.5f, 0.75f}}) {
+        for (const Case& k :
+             {Case{0, 0, 0.0f, 1.0f}, Case{640, 480, 1.0f, 0.0f}, Case{320, 120, 0.5f, 0.75f}})
+        {
             float fX = -1, fY = -1;
             REQUIRE(spRenderer->WindowToViewportPoint(k.uiX, k.uiY, fX, fY));
             CHECK(fX == k.fX);
@@ -113,7 +116,8 @@ TEST_SUITE("renderer")
         REQUIRE(NiRenderer::GetRendererCount() == uiBefore + 2);
 
         Log kOrder;
-        auto Collect = [&]() {
+        auto Collect = [&]()
+        {
             for (RecordingRenderer* pk : {spFirst.Get(), spSecond.Get()})
                 for (const std::string& k : pk->m_kLog)
                     kOrder.push_back(k);

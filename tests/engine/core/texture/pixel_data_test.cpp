@@ -9,11 +9,13 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A pixel-data record (and a palette record before it when asked), as the only top-level object.
 RecordBytes PixelRecord(const NiPixelFormat& kFormat, unsigned int uiLevels, unsigned int uiStride,
-                        const std::vector<unsigned int>& kLevelWords, unsigned int uiTotal, unsigned int uiPixelBytes)
+                        const std::vector<unsigned int>& kLevelWords, unsigned int uiTotal,
+                        unsigned int uiPixelBytes)
 {
     RecordBytes k;
     k.Header(0x04020200, 1).Str("NiPixelData");
@@ -38,7 +40,7 @@ bool Loads(const RecordBytes& k)
     return kStream.Load(&kIn) && kStream.GetObjectCount() == 1;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("pixel data")
 {
@@ -168,13 +170,21 @@ TEST_SUITE("pixel data")
             {"dimensions overflowing 32 bits", kRGB, 1, 3, {0x10000, 0x10000, 0}, 0, 0},
             {"pixels missing from the input", kRGB, 1, 3, {4, 2, 0}, 24, 10},
             {"an unknown kind", NiPixelFormat(0xFF, 0xFF00, 0xFF0000, 0, 24), 1, 3, {4, 2, 0}, 24, 24},
-            {"a compressed kind with bytes per pixel", NiPixelFormat(NiPixelFormat::FORMAT_DXT1), 1, 1, {4, 4, 0}, 8, 8},
+            {"a compressed kind with bytes per pixel",
+             NiPixelFormat(NiPixelFormat::FORMAT_DXT1),
+             1,
+             1,
+             {4, 4, 0},
+             8,
+             8},
         };
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.pcName);
-            RecordBytes k = PixelRecord(kCase.kFormat, kCase.uiLevels, kCase.uiStride, kCase.kLevels, kCase.uiTotal,
-                                        kCase.uiBytes);
-            if (std::string(kCase.pcName) == "an unknown kind") {
+            RecordBytes k = PixelRecord(kCase.kFormat, kCase.uiLevels, kCase.uiStride, kCase.kLevels,
+                                        kCase.uiTotal, kCase.uiBytes);
+            if (std::string(kCase.pcName) == "an unknown kind")
+            {
                 // Back from the end: top-level list, total, one level, link + count + stride, format.
                 const size_t uiKind = k.m_kBytes.size() - (kCase.uiBytes + 8 + 4 + 12 + 12 + 32);
                 k.m_kBytes[uiKind] = 12;

@@ -22,7 +22,8 @@
 
 using Log = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
 class FixedRendererData : public NiTextureRendererData
 {
@@ -72,14 +73,16 @@ NiNode* BuildTexturedNode()
 NiTexturingProperty* TexturingOf(NiObject* pkObject)
 {
     NiAVObject* pkAV = NiDynamicCast<NiAVObject>(pkObject);
-    return pkAV ? static_cast<NiTexturingProperty*>(pkAV->FindPropertyByType(NiProperty::TEXTURING)) : nullptr;
+    return pkAV ? static_cast<NiTexturingProperty*>(pkAV->FindPropertyByType(NiProperty::TEXTURING))
+                : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("textures")
 {
-    TEST_CASE("creation asks every renderer for its device copy only while the switch is on, and fails with it")
+    TEST_CASE(
+        "creation asks every renderer for its device copy only while the switch is on, and fails with it")
     {
         StartEngine();
         const int iLive = NiRefObject::GetTotalObjectCount();
@@ -103,7 +106,7 @@ TEST_SUITE("textures")
         spSecond->Clear();
         spFirst->m_bTextureDataOk = false;
         CHECK(NiSourceTexture::CreateFromFile("ball.tga") == nullptr);
-        CHECK(spSecond->m_kLog.empty());  // the first failure ends the round
+        CHECK(spSecond->m_kLog.empty()); // the first failure ends the round
 
         NiSourceTexture::SetPrepareAtCreation(false);
         spFirst->Clear();
@@ -151,7 +154,8 @@ TEST_SUITE("textures")
     {
         StartEngine();
         NiPointer<NiNode> spRoot = new NiNode;
-        for (const char* pcName : {"home", "away"}) {
+        for (const char* pcName : {"home", "away"})
+        {
             NiNode* pkChild = new NiNode;
             pkChild->SetName(pcName);
             pkChild->AddProperty(new NiTexturingProperty("tex\\shirt.tga"));
@@ -183,7 +187,8 @@ TEST_SUITE("textures")
         CHECK(TexturingOf(pkRoot->GetAt(0))->GetMap(0)->m_eFilter == NiTexturingProperty::FILTER_BILERP);
     }
 
-    TEST_CASE("older records: 4.0.0.2 maps with 4-byte flags and 2 extra bytes, a bump map, the pixel layout of 3.3.0.11")
+    TEST_CASE("older records: 4.0.0.2 maps with 4-byte flags and 2 extra bytes, a bump map, the pixel layout "
+              "of 3.3.0.11")
     {
         StartEngine();
         struct Case
@@ -191,14 +196,16 @@ TEST_SUITE("textures")
             unsigned int uiVersion;
             unsigned int uiLayoutLoaded;
         };
-        for (const Case& kCase : {Case{0x04000002, 4}, Case{0x0303000B, 5}}) {
+        for (const Case& kCase : {Case{0x04000002, 4}, Case{0x0303000B, 5}})
+        {
             CAPTURE(kCase.uiVersion);
             const unsigned int uiV = kCase.uiVersion;
             const bool bBumpSlot = uiV >= 0x0303000D;
             RecordBytes k;
             k.Header(uiV, 3).Str("NiNode").AVObject(uiV, 0, {1}).Links({}).Links({});
             k.Str("NiTexturingProperty").PlainNET().U16(0).I32(0).U32(7);
-            for (unsigned int i = 0; i < 7; ++i) {
+            for (unsigned int i = 0; i < 7; ++i)
+            {
                 const bool bPresent = i == 0 || i == 5;
                 k.U32(bPresent ? 1 : 0);
                 if (!bPresent)
@@ -230,8 +237,10 @@ TEST_SUITE("textures")
             const unsigned int uiSixth = bBumpSlot ? 5 : 6;
             REQUIRE(pkTexturing->GetMap(uiSixth));
             CHECK(pkTexturing->GetMap(uiSixth)->m_uiTexCoord == 5);
-            if (bBumpSlot) {
-                const auto* pkBump = dynamic_cast<const NiTexturingProperty::BumpMap*>(pkTexturing->GetMap(5));
+            if (bBumpSlot)
+            {
+                const auto* pkBump =
+                    dynamic_cast<const NiTexturingProperty::BumpMap*>(pkTexturing->GetMap(5));
                 REQUIRE(pkBump);
                 CHECK(pkBump->m_fLumaScale == 1.5f);
                 CHECK(pkBump->m_fBumpMat11 == 1.0f);
@@ -243,7 +252,8 @@ TEST_SUITE("textures")
     TEST_CASE("a texturing record whose map count outruns the record is refused")
     {
         StartEngine();
-        for (unsigned int uiCount : {8u, 0x10000u, 0xFFFFFFFFu}) {
+        for (unsigned int uiCount : {8u, 0x10000u, 0xFFFFFFFFu})
+        {
             CAPTURE(uiCount);
             RecordBytes k;
             k.Header(0x04020200, 1).Str("NiTexturingProperty").PlainNET().U16(0).I32(2).U32(uiCount);
@@ -286,13 +296,15 @@ TEST_SUITE("textures")
             unsigned int uiWidth, uiHeight;
             bool bRenderer, bMade;
         };
-        for (const Case& k : {Case{256, 128, true, true}, Case{0, 64, true, false}, Case{100, 64, true, false},
-                              Case{64, 64, false, false}}) {
+        for (const Case& k : {Case{256, 128, true, true}, Case{0, 64, true, false},
+                              Case{100, 64, true, false}, Case{64, 64, false, false}})
+        {
             CAPTURE(k.uiWidth);
             NiPointer<NiRenderedTexture> spTexture =
                 NiRenderedTexture::Create(k.uiWidth, k.uiHeight, k.bRenderer ? spRenderer.Get() : nullptr);
             CHECK((spTexture != nullptr) == k.bMade);
-            if (spTexture) {
+            if (spTexture)
+            {
                 CHECK(spTexture->GetWidth() == 256);
                 CHECK(spTexture->GetHeight() == 128);
             }
@@ -322,7 +334,8 @@ TEST_SUITE("textures")
         CHECK(NiRefObject::GetTotalObjectCount() <= iLive + 1);
     }
 
-    TEST_CASE("blit sources: an external record does not upset the links after it; embedded pixels round-trip")
+    TEST_CASE(
+        "blit sources: an external record does not upset the links after it; embedded pixels round-trip")
     {
         StartEngine();
         NiPointer<RecordingRenderer> spRenderer = new RecordingRenderer;
@@ -342,7 +355,8 @@ TEST_SUITE("textures")
         NiNode* pkNode = NiDynamicCast<NiNode>(kStream.GetObjectAt(1));
         REQUIRE(pkNode);
         CHECK(pkNode->FindPropertyByType(NiProperty::ALPHA) != nullptr);
-        CHECK(std::count(spRenderer->m_kLog.begin(), spRenderer->m_kLog.end(), "CreateBltSourceRendererData") == 1);
+        CHECK(std::count(spRenderer->m_kLog.begin(), spRenderer->m_kLog.end(),
+                         "CreateBltSourceRendererData") == 1);
 
         NiPointer<NiBltSource> spEmbedded = new NiBltSource;
         spEmbedded->SetPixelData(new NiPixelData(32, 8, NiPixelFormat::RGBA32));
@@ -354,5 +368,63 @@ TEST_SUITE("textures")
         REQUIRE(pkLoaded->GetPixelData());
         CHECK(pkLoaded->GetPixelData()->EqualTo(spEmbedded->GetPixelData()));
         CHECK(pkLoaded->GetWidth() == 32);
+    }
+
+    TEST_CASE(
+        "truncated and mutated files with textures, pixel data and palettes fail cleanly and leak nothing")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        std::vector<unsigned char> kFull;
+        {
+            NiPointer<NiNode> spNode = BuildTexturedNode();
+            kFull = SaveToBytes(spNode);
+        }
+        const int iLiveBefore = NiRefObject::GetTotalObjectCount();
+        for (size_t uiLength = 0; uiLength < kFull.size(); ++uiLength)
+        {
+            CAPTURE(uiLength);
+            NiStream kStream;
+            MemoryBinaryStream kIn(
+                std::vector<unsigned char>(kFull.begin(), kFull.begin() + static_cast<long>(uiLength)));
+            REQUIRE_FALSE(kStream.Load(&kIn));
+        }
+        REQUIRE(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+
+        unsigned int uiSeed = 4711;
+        auto Next = [&uiSeed]()
+        {
+            uiSeed = uiSeed * 1103515245u + 12345u;
+            return (uiSeed >> 8) & 0xFFFFFF;
+        };
+        const size_t uiBodyStart = 40;
+        for (int iRun = 0; iRun < 3000; ++iRun)
+        {
+            std::vector<unsigned char> kCopy = kFull;
+            const int iChanges = 1 + static_cast<int>(Next() % 4);
+            for (int i = 0; i < iChanges; ++i)
+            {
+                const size_t uiAt = uiBodyStart + Next() % (kCopy.size() - uiBodyStart);
+                switch (Next() % 3)
+                {
+                    case 0: kCopy[uiAt] = static_cast<unsigned char>(Next()); break;
+                    case 1: kCopy[uiAt] ^= static_cast<unsigned char>(1u << (Next() % 8)); break;
+                    default: kCopy[uiAt] = (Next() & 1) ? 0xFF : 0x00; break;
+                }
+            }
+            {
+                NiStream kStream;
+                MemoryBinaryStream kIn(kCopy);
+                if (kStream.Load(&kIn))
+                {
+                    for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i)
+                    {
+                        if (NiObject* pkObject = kStream.GetObjectAt(i))
+                            pkObject->EqualTo(pkObject);
+                    }
+                }
+            }
+            REQUIRE(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+        }
     }
 }
