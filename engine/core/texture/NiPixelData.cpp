@@ -29,6 +29,9 @@ unsigned int Log2(unsigned int ui)
 // The level count a reader may give: enough for 32-bit sides.
 const unsigned int kMaxLevels = 32;
 
+// The largest pixel buffer made in code.
+const unsigned long long kMaxBytes = 0x7FFFFFFFull;
+
 } // namespace
 
 bool NiPixelData::ComputeLevelSize(const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned int uiHeight,
@@ -92,10 +95,22 @@ NiPixelData::NiPixelData(unsigned int uiWidth, unsigned int uiHeight, const NiPi
         m_puiHeight[i] = (uiHeight >> i) ? (uiHeight >> i) : 1;
         m_puiOffset[i] = static_cast<unsigned int>(ullTotal);
         unsigned int uiSize = 0;
-        ComputeLevelSize(m_kFormat, m_puiWidth[i], m_puiHeight[i], uiSize);
+        if (!ComputeLevelSize(m_kFormat, m_puiWidth[i], m_puiHeight[i], uiSize))
+            ullTotal = kMaxBytes + 1;
         ullTotal += uiSize;
+        if (ullTotal > kMaxBytes)
+            break;
     }
-    m_puiOffset[uiLevels] = static_cast<unsigned int>(ullTotal);
+    if (ullTotal > kMaxBytes)
+    {
+        // More than one buffer can hold: an image without levels.
+        delete[] m_puiWidth;
+        delete[] m_puiHeight;
+        delete[] m_puiOffset;
+        AllocateLevels(0);
+        ullTotal = 0;
+    }
+    m_puiOffset[m_uiLevels] = static_cast<unsigned int>(ullTotal);
     m_pucPixels = new unsigned char[ullTotal ? ullTotal : 1]();
 }
 

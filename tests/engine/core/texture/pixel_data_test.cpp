@@ -90,6 +90,10 @@ TEST_SUITE("pixel data")
         NiPointer<NiPixelData> spEmpty = new NiPixelData(0, 8, NiPixelFormat::RGB24, 0);
         CHECK(spEmpty->GetNumMipmapLevels() == 0);
         CHECK(spEmpty->GetTotalSizeInBytes() == 0);
+        // A size no buffer can hold gives an image without levels, not a short buffer.
+        NiPointer<NiPixelData> spHuge = new NiPixelData(65536, 65536, NiPixelFormat::RGBA32, 1);
+        CHECK(spHuge->GetNumMipmapLevels() == 0);
+        CHECK(spHuge->GetPixelAddress(0, 0) == nullptr);
     }
 
     TEST_CASE("a copy owns its own palette with equal entries, and a record round-trips with its palette")
