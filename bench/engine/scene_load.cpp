@@ -1,5 +1,7 @@
 // Loads a generated 5,000-object scene 20 times from a scrambled resource pack and prints ms
-// per load and MB/s, beside the time to just read the same bytes from the pack, and the ratio.
+// per load and MB/s, beside the time to just read the same bytes from the pack, and the ratio;
+// then clones the loaded scene in memory (the cost of making the objects without parsing) and
+// prints load / clone (goal: within 2x).
 // Run: BUILD_DIR=<build> scripts/bench.sh scene_load
 #include "engine/core/object/NiEngineStartup.h"
 #include "engine/core/stream/NiFile.h"
@@ -114,12 +116,30 @@ int main()
     }
     const double dLoad = Seconds(kStart) / kRounds;
 
+    // Making the same objects without parsing: clones of the loaded scene.
+    NiStream kLoaded;
+    if (!kLoaded.LoadFile(kEntry)) {
+        printf("load failed: %d %s\n", NiStream::GetErrorCode(), NiStream::GetErrorText());
+        return 1;
+    }
+    kStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        NiPointer<NiObject> spCopy = kLoaded.GetObjectAt(0)->Clone();
+        if (!spCopy) {
+            printf("clone failed\n");
+            return 1;
+        }
+    }
+    const double dClone = Seconds(kStart) / kRounds;
+
     NiFile::ClosePack();
     remove(kPackPath);
 
     printf("scene: %u objects, %.2f MB, %u top-level\n", kObjects, dMB, uiObjects);
     printf("read only : %8.3f ms per pass, %8.1f MB/s\n", dRead * 1000.0, dMB / dRead);
     printf("load      : %8.3f ms per load, %8.1f MB/s\n", dLoad * 1000.0, dMB / dLoad);
+    printf("clone     : %8.3f ms per clone\n", dClone * 1000.0);
     printf("load / read ratio: %.1f\n", dLoad / dRead);
+    printf("load / clone ratio: %.1f (goal: within 2)\n", dLoad / dClone);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "tools/scenetool/SceneBuilder.h"
+#include "tools/scenetool/TexturedScene.h"
 
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/effects/NiAmbientLight.h"
@@ -149,10 +150,12 @@ NiNode* BuildScene(const char* pcName)
         return BuildStadium();
     if (strcmp(pcName, "grid5000") == 0)
         return BuildGrid(5000);
+    if (strcmp(pcName, "textured") == 0)
+        return BuildTexturedScene();
     return nullptr;
 }
 
 const char* SceneNames()
 {
-    return "stadium, grid5000";
+    return "stadium, grid5000, textured";
 }

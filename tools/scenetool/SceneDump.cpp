@@ -3,7 +3,9 @@
 #include "engine/core/scene/NiAVObject.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/effects/NiDynamicEffect.h"
+#include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/stream/NiStream.h"
+#include "engine/core/texture/NiSourceTexture.h"
 
 #include <set>
 
@@ -21,6 +23,34 @@ void PrintObject(const NiObject* pkObject, FILE* pkOut)
     fprintf(pkOut, "\n");
 }
 
+// A texture once, then the pixel data it holds and that data's palette.
+void WalkTexture(const NiTexture* pkTexture, std::set<const NiObject*>& kSeen, FILE* pkOut)
+{
+    if (!pkTexture || !kSeen.insert(pkTexture).second)
+        return;
+    PrintObject(pkTexture, pkOut);
+    const NiSourceTexture* pkSource = NiDynamicCast<const NiSourceTexture>(pkTexture);
+    const NiPixelData* pkPixels = pkSource ? pkSource->GetSourcePixelData() : nullptr;
+    if (!pkPixels || !kSeen.insert(pkPixels).second)
+        return;
+    PrintObject(pkPixels, pkOut);
+    const NiPalette* pkPalette = pkPixels->GetPalette();
+    if (pkPalette && kSeen.insert(pkPalette).second)
+        PrintObject(pkPalette, pkOut);
+}
+
+// The textures of a texturing property's maps, in slot order.
+void WalkMapTextures(const NiObject* pkProperty, std::set<const NiObject*>& kSeen, FILE* pkOut)
+{
+    const NiTexturingProperty* pkTexturing = NiDynamicCast<const NiTexturingProperty>(pkProperty);
+    if (!pkTexturing)
+        return;
+    for (unsigned int i = 0; i < pkTexturing->GetMapCount(); ++i) {
+        if (const NiTexturingProperty::Map* pkMap = pkTexturing->GetMap(i))
+            WalkTexture(pkMap->m_spTexture, kSeen, pkOut);
+    }
+}
+
 // Every object of a scene graph, each once: the object (its lines include its extra data),
 // its properties, its children, then the effects of a node that are nobody's child.
 void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOut)
@@ -28,6 +58,7 @@ void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOu
     if (!pkObject || !kSeen.insert(pkObject).second)
         return;
     PrintObject(pkObject, pkOut);
+    WalkMapTextures(pkObject, kSeen, pkOut);
     const NiAVObject* pkAV = NiDynamicCast<const NiAVObject>(pkObject);
     if (pkAV) {
         for (const NiPropertyList::Node* pkNode = pkAV->GetPropertyList().GetHead(); pkNode; pkNode = pkNode->m_pkNext)

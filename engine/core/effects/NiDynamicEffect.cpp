@@ -1,5 +1,6 @@
 #include "engine/core/effects/NiDynamicEffect.h"
 
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/stream/NiStream.h"
 #include "engine/core/object/NiViewerStrings.h"
@@ -18,6 +19,7 @@ NiDynamicEffect::NiDynamicEffect(int eEffectType)
 
 NiDynamicEffect::~NiDynamicEffect()
 {
+    NiRenderer::NotifyEffectDestroyed(this);
     DetachAllAffectedNodes();
 }
 

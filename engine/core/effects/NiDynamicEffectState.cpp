@@ -132,3 +132,24 @@ bool NiDynamicEffectState::Equal(const NiDynamicEffectState* pkOther) const
            EqualLists(m_pkLights, pkOther->m_pkLights) && EqualLists(m_pkProjLights, pkOther->m_pkProjLights) &&
            EqualLists(m_pkProjShadows, pkOther->m_pkProjShadows);
 }
+
+namespace {
+
+// Released when the program exits.
+NiPointer<NiDynamicEffectState>& SharedState()
+{
+    static NiPointer<NiDynamicEffectState> s_spShared;
+    return s_spShared;
+}
+
+}  // namespace
+
+NiDynamicEffectState* NiDynamicEffectState::GetShared()
+{
+    return SharedState();
+}
+
+void NiDynamicEffectState::SetShared(NiDynamicEffectState* pkState)
+{
+    SharedState() = pkState;
+}

@@ -29,6 +29,11 @@ public:
     // Same maps and the same effects in the same order (the flag is not compared).
     bool Equal(const NiDynamicEffectState* pkOther) const;
 
+    // The process-wide shared state: consecutive geometries with equal effect states hold
+    // this one object, so renderers can compare states by identity. None at start.
+    static NiDynamicEffectState* GetShared();
+    static void SetShared(NiDynamicEffectState* pkState);
+
     bool HasTextureEffects() const { return m_bHasTextureEffects; }
     const ListNode* GetLightList() const { return m_pkLights; }
     const ListNode* GetProjectedLightList() const { return m_pkProjLights; }

@@ -3,6 +3,12 @@
 #include "engine/core/object/NiEngineStartup.h"
 
 #include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/core/render/NiAlphaAccumulator.h"
+#include "engine/core/render/NiCamera.h"
+#include "engine/core/texture/NiBltSource.h"
+#include "engine/core/texture/NiPalette.h"
+#include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiSourceTexture.h"
 #include "engine/core/effects/NiAmbientLight.h"
 #include "engine/core/effects/NiDirectionalLight.h"
 #include "engine/core/properties/NiDitherProperty.h"
@@ -48,4 +54,11 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiPointLight::ms_kTypeRecord.GetName(), NiPointLight::CreateObject);
     NiStream::AddLoader(NiSpotLight::ms_kTypeRecord.GetName(), NiSpotLight::CreateObject);
     NiStream::AddLoader(NiTextureEffect::ms_kTypeRecord.GetName(), NiTextureEffect::CreateObject);
+    NiStream::AddLoader(NiCamera::ms_kTypeRecord.GetName(), NiCamera::CreateObject);
+    NiStream::AddLoader(NiClusterAccumulator::ms_kTypeRecord.GetName(), NiClusterAccumulator::CreateObject);
+    NiStream::AddLoader(NiAlphaAccumulator::ms_kTypeRecord.GetName(), NiAlphaAccumulator::CreateObject);
+    NiStream::AddLoader(NiSourceTexture::ms_kTypeRecord.GetName(), NiSourceTexture::CreateObject);
+    NiStream::AddLoader(NiPixelData::ms_kTypeRecord.GetName(), NiPixelData::CreateObject);
+    NiStream::AddLoader(NiPalette::ms_kTypeRecord.GetName(), NiPalette::CreateObject);
+    NiStream::AddLoader(NiBltSource::ms_kTypeRecord.GetName(), NiBltSource::CreateObject);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/properties/NiMaterialProperty.h"
 
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/stream/NiStream.h"
 #include "engine/core/object/NiViewerStrings.h"
 
@@ -20,6 +21,11 @@ NiMaterialProperty::NiMaterialProperty()
       m_uiRevID(1),
       m_pvRendererData(nullptr)
 {
+}
+
+NiMaterialProperty::~NiMaterialProperty()
+{
+    NiRenderer::NotifyMaterialDestroyed(this);
 }
 
 NiObject* NiMaterialProperty::CreateObject()

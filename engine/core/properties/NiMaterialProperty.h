@@ -11,6 +11,7 @@ class NiMaterialProperty : public NiProperty
 
 public:
     NiMaterialProperty();
+    ~NiMaterialProperty() override;
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/object/NiEnumLine.h"
 #include "engine/core/stream/NiStream.h"
+#include "engine/core/texture/NiSourceTexture.h"
 
 NiImplementTypeRecord(NiTexturingProperty, NiProperty);
 
@@ -130,6 +131,15 @@ NiTexturingProperty::NiTexturingProperty()
     : m_eApplyMode(APPLY_MODULATE), m_bMultiTexture(false), m_kMaps(STANDARD_MAPS, 1), m_uiDecalCount(0)
 {
     m_kMaps.StoreAt(STANDARD_MAPS - 1, nullptr);
+}
+
+NiTexturingProperty::NiTexturingProperty(const char* pcImageFile) : NiTexturingProperty()
+{
+    Map* pkBase = new Map;
+    pkBase->m_spTexture = NiSourceTexture::CreateFromFile(pcImageFile, NiTextureFormatPrefs::ms_kDefault);
+    pkBase->m_eClamp = WRAP_S_WRAP_T;
+    pkBase->m_eFilter = FILTER_BILERP;
+    SetMap(BASE_INDEX, pkBase);
 }
 
 NiTexturingProperty::~NiTexturingProperty()

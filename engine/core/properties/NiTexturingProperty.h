@@ -86,6 +86,8 @@ public:
     };
 
     NiTexturingProperty();
+    // A base map over a new texture for the image file: wrapping, bilinear filtering.
+    explicit NiTexturingProperty(const char* pcImageFile);
     ~NiTexturingProperty() override;
     static NiObject* CreateObject();
 

@@ -289,8 +289,10 @@ NiPointer<NiDynamicEffectState> NiAVObject::BuildParentEffectState() const
 
 void NiAVObject::RefreshEffectState()
 {
+    NiDynamicEffectState::SetShared(nullptr);
     NiPointer<NiDynamicEffectState> spState = BuildParentEffectState();
     UpdateEffectState(spState);
+    NiDynamicEffectState::SetShared(nullptr);
 }
 
 void NiAVObject::SetEffectStateOverride(NiDynamicEffectState* pkState, bool bRecursive)

@@ -170,6 +170,42 @@ TEST_SUITE("scene files")
         remove("tool_loose.nif");
         remove("tool_scenes.pack");
     }
+
+    TEST_CASE("the scene tool's textured scene round-trips and its listing shows textures, pixels, palette and camera")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        REQUIRE(RunTool("write textured tool_textured.nif --plain").dwExitCode == 0);
+        const std::vector<unsigned char> kPlain = ReadBytes("tool_textured.nif");
+        REQUIRE(kPlain.size() > 100);
+
+        MemoryBinaryStream kIn(kPlain);
+        NiStream kFirst;
+        REQUIRE(kFirst.Load(&kIn));
+        REQUIRE(kFirst.GetObjectCount() == 1);
+        // Written again and read back, the loaded scene equals itself.
+        MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
+        NiStream kSecond;
+        REQUIRE(kSecond.Load(&kAgain));
+        CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+
+        QNVPackWriter kPack;
+        REQUIRE(kPack.AddData("scenes\\kit.nif", kPlain.data(), static_cast<int>(kPlain.size())));
+        REQUIRE(kPack.Write("tool_textured.pack", true));
+        const ToolRun kRun = RunTool("--pack tool_textured.pack scenes\\kit.nif");
+        INFO(kRun.kOutput);
+        CHECK(kRun.dwExitCode == 0);
+        // The shirt texture is shared by two properties and listed once.
+        CHECK(CountOf(kRun.kOutput, "--- NiSourceTexture ---") == 4);
+        CHECK(CountOf(kRun.kOutput, "--- NiTexture ---") == 4);
+        CHECK(CountOf(kRun.kOutput, "--- NiPixelData ---") == 1);
+        CHECK(CountOf(kRun.kOutput, "--- NiPalette ---") == 1);
+        CHECK(CountOf(kRun.kOutput, "--- NiCamera ---") == 1);
+        CHECK(CountOf(kRun.kOutput, "MultiTexture Bump Map = 5") == 1);
+        CHECK(CountOf(kRun.kOutput, "m_kFrustum = (N=1,F=100,L=-0.5,R=0.5,T=0.5,B=-0.5)") == 1);
+        remove("tool_textured.nif");
+        remove("tool_textured.pack");
+    }
 }
 
 #endif

@@ -1,0 +1,280 @@
+#include "engine/core/texture/NiSourceTexture.h"
+
+#include "engine/core/object/NiViewerStrings.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/core/stream/NiStream.h"
+#include "foundation/platform/NiSystem.h"
+
+#include <cstring>
+
+NiImplementTypeRecord(NiSourceTexture, NiTexture);
+
+namespace
+{
+
+unsigned int g_uiVersion33012 = 0;
+bool g_bPrepareAtCreation = true;
+NiSourceTexture::ImageReader g_pfnImageReader = nullptr;
+
+char* CopyText(const char* pcText)
+{
+    if (!pcText)
+        return nullptr;
+    const size_t uiLength = strlen(pcText);
+    char* pcCopy = new char[uiLength + 1];
+    memcpy(pcCopy, pcText, uiLength + 1);
+    return pcCopy;
+}
+
+bool SameText(const char* pcA, const char* pcB)
+{
+    if (!pcA || !pcB)
+        return pcA == pcB;
+    return strcmp(pcA, pcB) == 0;
+}
+
+} // namespace
+
+NiSourceTexture::NiSourceTexture()
+    : m_pcFileName(nullptr)
+    , m_pcResolvedName(nullptr)
+    , m_ucStatic(1)
+{
+}
+
+NiSourceTexture::~NiSourceTexture()
+{
+    delete[] m_pcFileName;
+    delete[] m_pcResolvedName;
+}
+
+NiObject* NiSourceTexture::CreateObject()
+{
+    return new NiSourceTexture;
+}
+
+bool NiSourceTexture::GetPrepareAtCreation()
+{
+    return g_bPrepareAtCreation;
+}
+
+void NiSourceTexture::SetPrepareAtCreation(bool bPrepare)
+{
+    g_bPrepareAtCreation = bPrepare;
+}
+
+void NiSourceTexture::SetImageReader(ImageReader pfnReader)
+{
+    g_pfnImageReader = pfnReader;
+}
+
+NiSourceTexture::ImageReader NiSourceTexture::GetImageReader()
+{
+    return g_pfnImageReader;
+}
+
+void NiSourceTexture::SetNames(const char* pcFileName)
+{
+    delete[] m_pcFileName;
+    delete[] m_pcResolvedName;
+    m_pcFileName = CopyText(pcFileName);
+    m_pcResolvedName = CopyText(pcFileName);
+}
+
+bool NiSourceTexture::PrepareOnRenderers()
+{
+    for (unsigned int i = 0; i < NiRenderer::GetRendererCount(); ++i)
+    {
+        NiRenderer* pkRenderer = NiRenderer::GetRendererAt(i);
+        if (pkRenderer && !pkRenderer->CreateSourceTextureRendererData(this))
+            return false;
+    }
+    return true;
+}
+
+NiSourceTexture* NiSourceTexture::FinishCreation(NiSourceTexture* pkTexture)
+{
+    // Held while the renderers see it, then handed over with count 0 like every new object.
+    pkTexture->AddReference();
+    if (g_bPrepareAtCreation && !pkTexture->PrepareOnRenderers())
+    {
+        pkTexture->ReleaseReference();
+        return nullptr;
+    }
+    --pkTexture->m_uiRefCount;
+    return pkTexture;
+}
+
+NiSourceTexture* NiSourceTexture::CreateFromFile(const char* pcFileName, const NiTextureFormatPrefs& kPrefs)
+{
+    NiSourceTexture* pkTexture = new NiSourceTexture;
+    pkTexture->m_kFormatPrefs = kPrefs;
+    pkTexture->SetNames(pcFileName);
+    return FinishCreation(pkTexture);
+}
+
+NiSourceTexture* NiSourceTexture::CreateFromPixelData(NiPixelData* pkPixels,
+                                                      const NiTextureFormatPrefs& kPrefs)
+{
+    NiSourceTexture* pkTexture = new NiSourceTexture;
+    pkTexture->m_kFormatPrefs = kPrefs;
+    pkTexture->m_spPixelData = pkPixels;
+    return FinishCreation(pkTexture);
+}
+
+unsigned int NiSourceTexture::GetWidth() const
+{
+    if (m_pkRendererData)
+        return m_pkRendererData->GetWidth();
+    return m_spPixelData ? m_spPixelData->GetWidth(0) : 0;
+}
+
+unsigned int NiSourceTexture::GetHeight() const
+{
+    if (m_pkRendererData)
+        return m_pkRendererData->GetHeight();
+    return m_spPixelData ? m_spPixelData->GetHeight(0) : 0;
+}
+
+void NiSourceTexture::LoadPixelDataFromFile()
+{
+    if (!m_pcFileName)
+        return;
+    m_spPixelData = g_pfnImageReader ? g_pfnImageReader(m_pcResolvedName, m_spPixelData) : nullptr;
+}
+
+void NiSourceTexture::DestroyAppPixelData()
+{
+    m_spPixelData = nullptr;
+}
+
+void NiSourceTexture::AfterLoad()
+{
+    NiTexture::AfterLoad();
+    if (g_bPrepareAtCreation)
+        PrepareOnRenderers();
+}
+
+// --- Scene file ---
+
+bool NiSourceTexture::ReadFromStream(NiStream& kStream)
+{
+    if (!NiTexture::ReadFromStream(kStream))
+        return false;
+    NiBoundedReader& kIn = kStream.GetInput();
+    unsigned char ucExternal = 0;
+    unsigned char ucInternal = 0;
+    kIn.ReadUInt8(ucExternal);
+    if (ucExternal)
+    {
+        char* pcName = nullptr;
+        if (!kStream.ReadString(pcName))
+            return false;
+        delete[] m_pcFileName;
+        m_pcFileName = pcName;
+        kStream.AddLinkCount(0);
+    }
+    else
+    {
+        kIn.ReadUInt8(ucInternal);
+        kStream.AddLinkCount(ucInternal ? 1 : 0);
+        if (ucInternal)
+            kStream.ReadLinkId();
+    }
+    unsigned int auiPrefs[3] = {};
+    for (unsigned int& uiPref : auiPrefs)
+        kIn.ReadUInt32(uiPref);
+    kIn.ReadUInt8(m_ucStatic);
+    if (kIn.Failed())
+        return false;
+    if (auiPrefs[0] == NiTextureFormatPrefs::BUMPMAP &&
+        kStream.GetFileVersion() < NiStream::GetPackedVersion("3.3.0.12", g_uiVersion33012))
+        auiPrefs[0] = NiTextureFormatPrefs::PIX_DEFAULT;
+    m_kFormatPrefs.m_ePixelLayout = auiPrefs[0];
+    m_kFormatPrefs.m_eMipMapped = auiPrefs[1];
+    m_kFormatPrefs.m_eAlphaFormat = auiPrefs[2];
+
+    if (m_pcFileName)
+    {
+        // The resolved name: where the stream finds the file (pack or disk).
+        const unsigned int uiMax = NiMaxPath();
+        char* pcResolved = new char[uiMax];
+        strncpy(pcResolved, m_pcFileName, uiMax - 1);
+        pcResolved[uiMax - 1] = '\0';
+        kStream.ResolveFilePath(pcResolved);
+        delete[] m_pcResolvedName;
+        m_pcResolvedName = CopyText(pcResolved);
+        delete[] pcResolved;
+
+        // One texture per file within a stream: an earlier record's texture takes this one's
+        // place (the stream still holds this object while it reads).
+        if (NiTexture* pkEarlier = kStream.FindTexture(m_pcResolvedName))
+            kStream.ReplaceLastLoadedObject(pkEarlier);
+        else
+            kStream.AddTexture(m_pcResolvedName, this);
+    }
+    return true;
+}
+
+void NiSourceTexture::ResolveLinks(NiStream& kStream)
+{
+    NiTexture::ResolveLinks(kStream);
+    if (kStream.GetNextLinkCount() != 0)
+        m_spPixelData = static_cast<NiPixelData*>(kStream.GetNextLinkedObject(&NiPixelData::ms_kTypeRecord));
+}
+
+bool NiSourceTexture::RegisterForSave(NiStream& kStream)
+{
+    if (!NiTexture::RegisterForSave(kStream))
+        return false;
+    if (!m_pcFileName && m_spPixelData)
+        m_spPixelData->RegisterForSave(kStream);
+    return true;
+}
+
+void NiSourceTexture::WriteToStream(NiStream& kStream)
+{
+    NiTexture::WriteToStream(kStream);
+    NiBinaryWriter& kOut = kStream.GetOutput();
+    if (m_pcFileName)
+    {
+        kOut.WriteUInt8(1);
+        kStream.WriteString(m_pcFileName);
+    }
+    else
+    {
+        kOut.WriteUInt8(0);
+        kOut.WriteUInt8(m_spPixelData ? 1 : 0);
+        if (m_spPixelData)
+            kStream.WriteLinkId(m_spPixelData);
+    }
+    kOut.WriteUInt32(m_kFormatPrefs.m_ePixelLayout);
+    kOut.WriteUInt32(m_kFormatPrefs.m_eMipMapped);
+    kOut.WriteUInt32(m_kFormatPrefs.m_eAlphaFormat);
+    kOut.WriteUInt8(m_ucStatic);
+}
+
+bool NiSourceTexture::EqualTo(const NiObject* pkObject) const
+{
+    if (!NiTexture::EqualTo(pkObject))
+        return false;
+    const NiSourceTexture* pkOther = static_cast<const NiSourceTexture*>(pkObject);
+    if (!SameText(m_pcFileName, pkOther->m_pcFileName))
+        return false;
+    if (!m_spPixelData || !pkOther->m_spPixelData)
+    {
+        if (m_spPixelData || pkOther->m_spPixelData)
+            return false;
+    }
+    else if (!m_spPixelData->EqualTo(pkOther->m_spPixelData))
+    {
+        return false;
+    }
+    return m_kFormatPrefs == pkOther->m_kFormatPrefs && m_ucStatic == pkOther->m_ucStatic;
+}
+
+void NiSourceTexture::DescribeFields(NiTArray<char*>& kLines) const
+{
+    NiTexture::DescribeFields(kLines);
+    kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
+}
