@@ -85,7 +85,7 @@ TEST_SUITE("registry")
         QNVRegistryKey::Close(key);
     }
 
-    TEST_CASE("an existing key opens for writing without creating one; values exist even when empty")
+    TEST_CASE("an existing key opens for writing without creating one, and empty values exist")
     {
         TestKeyGuard guard;
         CHECK(QNVRegistryKey::OpenExisting(HKEY_CURRENT_USER, kTestPath) == nullptr);
