@@ -2,18 +2,18 @@
 
 namespace
 {
-QNVProgram sProgram = QNVProgram::GameClient;
+std::atomic<QNVProgram> sProgram(QNVProgram::GameClient);
 }
 
-bool QNVPolicyDetail::gIndexChecksStop = false;
+std::atomic<bool> QNVPolicyDetail::gIndexChecksStop(false);
 
 void QNVSetProgram(QNVProgram aProgram)
 {
-    sProgram = aProgram;
-    QNVPolicyDetail::gIndexChecksStop = aProgram == QNVProgram::Runner;
+    sProgram.store(aProgram, std::memory_order_relaxed);
+    QNVPolicyDetail::gIndexChecksStop.store(aProgram == QNVProgram::Runner, std::memory_order_relaxed);
 }
 
 QNVProgram QNVCurrentProgram()
 {
-    return sProgram;
+    return sProgram.load(std::memory_order_relaxed);
 }

@@ -6,6 +6,8 @@
 //    naming the failed condition.
 #pragma once
 
+#include <atomic>
+
 enum class QNVProgram
 {
     GameClient,
@@ -18,13 +20,13 @@ QNVProgram QNVCurrentProgram();
 
 namespace QNVPolicyDetail
 {
-// Read on every checked index: a plain flag, written only by QNVSetProgram.
-extern bool gIndexChecksStop;
+// Read on every checked index; written only by QNVSetProgram.
+extern std::atomic<bool> gIndexChecksStop;
 }
 
 inline bool QNVIndexChecksStop()
 {
-    return QNVPolicyDetail::gIndexChecksStop;
+    return QNVPolicyDetail::gIndexChecksStop.load(std::memory_order_relaxed);
 }
 
 inline bool QNVPrivateEmptyStrings()
