@@ -1,9 +1,11 @@
 #include "forms/TIniFile.h"
 
 #include "forms/FormsPlatform.h"
+#include "foundation/pack/QNVPath.h"
+#include "foundation/platform/KvPlatform.h"
+#include "foundation/tables/QNVIniFile.h"
 
 #include <climits>
-#include <vector>
 
 namespace
 {
@@ -11,11 +13,20 @@ std::string FullPath(const std::string& aFileName)
 {
     if (aFileName.find_first_of("\\/:") == std::string::npos)
         return FormsPlatform::ProgramFolder() + aFileName;
-    char buffer[MAX_PATH + 1] = {};
-    DWORD length = GetFullPathNameA(aFileName.c_str(), MAX_PATH, buffer, nullptr);
-    if (length == 0 || length > MAX_PATH)
-        return aFileName;
-    return std::string(buffer, length);
+    std::string full = KvPlatform::FullPath(aFileName.c_str());
+    return full.empty() ? aFileName : full;
+}
+
+QNVString Text(const std::string& aText)
+{
+    return QNVString(aText.c_str(), static_cast<int>(aText.size()));
+}
+
+// The file's lines; a missing file reads as empty. False when the file exists but cannot
+// be read: a write must not replace what it could not see.
+bool LoadLines(const std::string& aPath, QNVIniFile& aIni)
+{
+    return aIni.LoadFromFile(Text(aPath)) || !QNVFileExists(Text(aPath));
 }
 
 bool ParseInteger(const std::string& aText, int& aValue)
@@ -56,16 +67,11 @@ TIniFile::TIniFile(const std::string& aFileName) : mFileName(FullPath(aFileName)
 std::string TIniFile::ReadString(const std::string& aSection, const std::string& aKey,
                                  const std::string& aDefault) const
 {
-    // The profile function cuts a value that does not fit: grow until it does.
-    for (DWORD size = 256; size <= (1u << 20); size *= 2)
-    {
-        std::vector<char> buffer(size);
-        DWORD length = GetPrivateProfileStringA(aSection.c_str(), aKey.c_str(), aDefault.c_str(),
-                                                buffer.data(), size, mFileName.c_str());
-        if (length < size - 1)
-            return std::string(buffer.data(), length);
-    }
-    return aDefault;
+    QNVIniFile ini;
+    if (!ini.LoadFromFile(Text(mFileName)))
+        return aDefault;
+    QNVString value = ini.ReadString(Text(aSection), Text(aKey), Text(aDefault));
+    return std::string(value.c_str(), static_cast<size_t>(value.Length()));
 }
 
 int TIniFile::ReadInteger(const std::string& aSection, const std::string& aKey,
@@ -80,8 +86,19 @@ int TIniFile::ReadInteger(const std::string& aSection, const std::string& aKey,
 bool TIniFile::WriteString(const std::string& aSection, const std::string& aKey,
                            const std::string& aValue)
 {
-    return WritePrivateProfileStringA(aSection.c_str(), aKey.c_str(), aValue.c_str(),
-                                      mFileName.c_str()) != 0;
+    QNVIniFile ini;
+    if (!LoadLines(mFileName, ini))
+        return false;
+    const QNVString section = Text(aSection);
+    const QNVString key = Text(aKey);
+    const QNVString value = Text(aValue);
+    if (!ini.WriteString(section, key, value))
+        return false;
+    // Entries of these files are written "key=value", as the other writers of them do.
+    const int line = ini.FindKey(section, key);
+    if (line >= 0)
+        ini.Lines().SetKey(line, key.Trim() + "=" + value);
+    return ini.SaveToFile(Text(mFileName));
 }
 
 bool TIniFile::WriteInteger(const std::string& aSection, const std::string& aKey, int aValue)

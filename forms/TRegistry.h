@@ -1,11 +1,13 @@
 // TRegistry: one open key below a root key (default HKEY_CURRENT_USER) with 32-bit
-// integer and text values. Every platform error answers false or the default.
+// integer and text values, a face over the foundation's QNVRegistryKey. Every platform
+// error answers false or the default.
 #pragma once
+
+#include "foundation/platform/KvPlatform.h"
 
 #include <string>
 
-struct HKEY__;
-typedef struct HKEY__* HKEY;
+class QNVRegistryKey;
 
 class TRegistry
 {
@@ -28,11 +30,11 @@ public:
     // A REG_DWORD value; aDefault when missing or of another type.
     int ReadInteger(const std::string& aName, int aDefault) const;
     bool WriteInteger(const std::string& aName, int aValue);
-    // A REG_SZ value; aDefault when missing or of another type.
+    // A text value (an expandable one expanded); aDefault when missing or of another type.
     std::string ReadString(const std::string& aName, const std::string& aDefault) const;
     bool WriteString(const std::string& aName, const std::string& aValue);
 
 private:
     HKEY mRoot;
-    HKEY mKey;
+    QNVRegistryKey* mKey;
 };

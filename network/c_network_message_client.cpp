@@ -8,11 +8,7 @@
 
 namespace
 {
-#if defined(KV_VARIANT_LAUNCHER)
-const int init_result = 1; // the launcher's callers test init for true
-#else
-const int init_result = 0;
-#endif
+const int init_result = 0; // success, in every program
 const int default_message_capacity = 8192;
 const int clock_stamp_size = 8;
 }

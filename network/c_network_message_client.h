@@ -32,7 +32,7 @@ public:
     c_network_message_client& operator=(const c_network_message_client&) = delete;
 
     // Makes this client the owner of its connection and sets the body capacity of the
-    // records it takes.
+    // records it takes; answers 0 (success) in every program.
     int init(int aMessageCapacity);
     // Closes the connection, waits for its thread, drops every message and pending request.
     int release(int aForce);

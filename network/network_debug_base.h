@@ -1,23 +1,8 @@
 #pragma once
 
-// Base of the network classes. The game client's build carries the logging base (object
-// name, initialised state); the launcher's build has no logging base, only the state.
-
-#if defined(KV_VARIANT_LAUNCHER)
-
-class network_debug_base
-{
-public:
-    bool is_initialized() const { return mInitialized; }
-    void set_initialized() { mInitialized = true; }
-    void set_uninitialized() { mInitialized = false; }
-    void set_object_name(const char*) {}
-
-private:
-    bool mInitialized = false;
-};
-
-#else
+// Base of the network classes: the logging base (object name, initialised state), with
+// the two setters the network classes use. Every program carries it; the network writes
+// no log line of its own, so the launcher behaves as if it had none.
 
 #include "foundation/log/c_xni_debug.h"
 
@@ -27,5 +12,3 @@ public:
     void set_initialized() { state = 1; }
     void set_object_name(const char* aName) { name = aName; }
 };
-
-#endif

@@ -1,15 +1,22 @@
 #!/bin/sh
 # Builds minizip (unzip + zip, with the Win32 file API) for i686 mingw from Debian's zlib
-# source package into /opt/minizip-mingw32 (include/ and lib/libminizip.a). No-op when present.
+# source package into $KV_MINIZIP_DIR (default /opt/minizip-mingw32: include/ and
+# lib/libminizip.a). No-op when present. The build reads the same variable.
 set -eu
-prefix=/opt/minizip-mingw32
+prefix=${KV_MINIZIP_DIR:-/opt/minizip-mingw32}
 [ -f "$prefix/lib/libminizip.a" ] && exit 0
 
+# The source package comes from the machine's own release.
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    cat > /etc/apt/sources.list.d/kickvale-src.sources <<'SRC'
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    if [ -z "$suite" ]; then
+        echo "build-minizip.sh: no VERSION_CODENAME in /etc/os-release; add a deb-src entry by hand" >&2
+        exit 1
+    fi
+    cat > /etc/apt/sources.list.d/kickvale-src.sources <<SRC
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm
+Suites: $suite
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Prepares a Debian 12 machine for building and testing: installs only what is missing
-# (a fast no-op when everything is there) and builds the mingw minizip library once.
+# Prepares a Debian machine for building and testing: installs only what is missing
+# (a fast no-op when everything is there) and builds the mingw minizip library once, into
+# $KV_MINIZIP_DIR (default /opt/minizip-mingw32; scripts/build.sh reads the same variable).
 # Run as root.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -6,6 +6,7 @@
 // on the same file.
 
 #include "foundation/streams/QNVMemoryStream.h"
+#include "foundation/system/QNVProgramPolicy.h"
 #include "launcher/install/TUnzip.h"
 #include "launcher/install/UpdateArchiveInstall.h"
 #include "launcher/download/c_network_download_http.h"
@@ -89,6 +90,7 @@ struct QuietTarget : UpdateArchiveTarget
 
 int main()
 {
+    QNVSetProgram(QNVProgram::Launcher);  // as Kickvale.exe runs
     long long unpacked = 0;
     if (!make_archive(kArchiveFile, unpacked))
     {

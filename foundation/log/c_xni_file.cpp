@@ -1,20 +1,20 @@
-// Platform side of the logging layer's file functions.
+// The logging layer's file functions over the platform face.
 #include "foundation/log/c_xni_file.h"
 
 #include "foundation/paths/PathCase.h"
+#include "foundation/platform/KvPlatform.h"
 
-#include <windows.h>
-#include <share.h>
+namespace
+{
+const size_t kPathLimit = 259;  // characters of the longest full path, without terminator
+}
 
 QNVString xni_full_path(const char* name)
 {
-    if (!name || !*name)
+    std::string path = KvPlatform::FullPath(name);
+    if (path.empty() || path.size() > kPathLimit)
         return QNVString();
-    char path[MAX_PATH];
-    DWORD length = GetFullPathNameA(name, MAX_PATH, path, nullptr);
-    if (length == 0 || length >= MAX_PATH)
-        return QNVString();
-    return LowerCasePath(QNVString(path, static_cast<int>(length)));
+    return LowerCasePath(QNVString(path.c_str(), static_cast<int>(path.size())));
 }
 
 int xni_compare_paths(const char* first, const char* second, int flag)
@@ -49,7 +49,7 @@ FILE* xni_fsopen(const char* name, const char* mode, int share_flag)
     QNVString path = xni_full_path(name);
     if (path.IsEmpty() || !mode)
         return nullptr;
-    return _fsopen(path.c_str(), mode, share_flag);
+    return KvPlatform::OpenFile(path.c_str(), mode, share_flag);
 }
 
 void xni_fclose(FILE*& file)
@@ -65,10 +65,10 @@ bool xni_file_exists(const char* name)
     QNVString path = xni_full_path(name);
     if (path.IsEmpty())
         return false;
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return KvPlatform::KindOfPath(path.c_str()) != KvPlatform::PathKind::Missing;
 }
 
 void xni_debugger_output(const char* text)
 {
-    OutputDebugStringA(text ? text : "");
+    KvPlatform::DebuggerOutput(text);
 }

@@ -1,6 +1,5 @@
 // File functions of the logging layer: files are opened by their full, lower-cased path.
-// Also the copy of trace lines to the debugger output. The only logging file that talks
-// to Windows.
+// Also the copy of trace lines to the debugger output.
 #pragma once
 
 #include "foundation/text/QNVString.h"
@@ -18,7 +17,7 @@ int xni_compare_paths(const char* first, const char* second, int flag);
 
 // Opens the file at the name's full path with the run-time library's modes; null on failure.
 FILE* xni_fopen(const char* name, const char* mode);
-// The same with a share mode (the run-time library's _SH_* values).
+// The same with a share mode (KvPlatform::kShare*, the run-time library's _SH_* values).
 FILE* xni_fsopen(const char* name, const char* mode, int share_flag);
 // Closes an open handle and clears the caller's handle.
 void xni_fclose(FILE*& file);

@@ -1,9 +1,8 @@
-// Path functions; the file-system queries use the Win32 find functions.
+// Path functions; the file-system queries go through the platform face.
 #include "foundation/pack/QNVPath.h"
 
+#include "foundation/platform/KvPlatform.h"
 #include "foundation/text/QNVStringList.h"
-
-#include <windows.h>
 
 QNVString QNVNormalizePath(const QNVString& aPath)
 {
@@ -50,33 +49,20 @@ QNVString QNVPathFileName(const QNVString& aPath)
 bool QNVListFiles(const QNVString& aFolder, QNVStringList& aList, const QNVString& aMask)
 {
     const QNVString folder = QNVAddTrailingBackslash(aFolder);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + aMask).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    std::vector<std::string> names;
+    if (!KvPlatform::ListFiles(folder.c_str(), aMask.c_str(), names))
         return false;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            aList.Add(folder + found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    for (const std::string& name : names)
+        aList.Add(folder + name.c_str());
     return true;
 }
 
 bool QNVFileExists(const QNVString& aPath)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(aPath.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return KvPlatform::KindOfFirstMatch(aPath.c_str()) == KvPlatform::PathKind::File;
 }
 
 QNVString QNVModuleFileName()
 {
-    char buffer[MAX_PATH + 1];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return QNVString();
-    return QNVString(buffer, static_cast<int>(length));
+    return QNVString(KvPlatform::ProgramPath().c_str());
 }

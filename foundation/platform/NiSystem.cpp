@@ -1,27 +1,24 @@
-// Platform side of the engine's system services.
+// The engine's system services over the platform face.
 #include "foundation/platform/NiSystem.h"
 
 #include "foundation/log/c_xni_log.h"
-
-#include <windows.h>
-#include <io.h>
+#include "foundation/platform/KvPlatform.h"
 
 float ClockSeconds()
 {
-    static LARGE_INTEGER start = {};
+    static long long start = 0;
     static bool started = false;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
+    long long now = 0;
+    KvPlatform::PerformanceCounter(now);
     if (!started)
     {
         start = now;
         started = true;
     }
-    LARGE_INTEGER frequency;
-    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0)
+    long long frequency = KvPlatform::PerformanceFrequency();
+    if (frequency == 0)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(now.QuadPart - start.QuadPart) /
-                              static_cast<double>(frequency.QuadPart));
+    return static_cast<float>(static_cast<double>(now - start) / static_cast<double>(frequency));
 }
 
 int NiStricmp(const char* aFirst, const char* aSecond)
@@ -39,19 +36,18 @@ int NiStricmp(const char* aFirst, const char* aSecond)
 
 int NiMessageBox(const char* aText, const char* aCaption)
 {
+    const int kOk = 1;
     if (xni_is_unattended())
     {
         // Nobody would press the button: leave the text in the log and answer OK.
         xni_error_msg(" > MESSAGE BOX \"%s\" (not shown, unattended run) :\n   %s\n",
                       aCaption ? aCaption : "", aText ? aText : "");
-        return IDOK;
+        return kOk;
     }
-    return MessageBoxA(nullptr, aText, aCaption, MB_OK | MB_TOPMOST);
+    return KvPlatform::ShowMessageBox(aText, aCaption);
 }
 
 int NiFileExists(const char* aPath, int aMode)
 {
-    if (!aPath)
-        return -1;
-    return _access(aPath, aMode) == 0 ? 0 : -1;
+    return KvPlatform::PathAccessible(aPath, aMode) ? 0 : -1;
 }

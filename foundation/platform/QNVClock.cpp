@@ -1,24 +1,22 @@
-// Platform side of the millisecond clock.
+// The millisecond clock over the platform face.
 #include "foundation/platform/QNVClock.h"
 
-#include <windows.h>
-#include <mmsystem.h>
+#include "foundation/platform/KvPlatform.h"
 
 long long QNVClockNow()
 {
-    LARGE_INTEGER now;
-    if (QueryPerformanceCounter(&now))
-        return now.QuadPart;
-    return static_cast<long long>(timeGetTime());
+    long long now = 0;
+    if (KvPlatform::PerformanceCounter(now))
+        return now;
+    return static_cast<long long>(KvPlatform::MillisecondTimer());
 }
 
 long long QNVClockElapsedMs(long long aStart)
 {
     long long now = QNVClockNow();
-    LARGE_INTEGER frequency;
-    long long ticksPerSecond = 1000;  // a timeGetTime stamp is already in milliseconds
-    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart != 0)
-        ticksPerSecond = frequency.QuadPart;
+    long long ticksPerSecond = KvPlatform::PerformanceFrequency();
+    if (ticksPerSecond == 0)
+        ticksPerSecond = 1000;  // a multimedia timer stamp is already in milliseconds
     return QNVClockTicksToMs(now - aStart, ticksPerSecond);
 }
 

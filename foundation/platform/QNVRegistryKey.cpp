@@ -1,34 +1,44 @@
+// Registry keys over the platform face.
 #include "foundation/platform/QNVRegistryKey.h"
 
-#include <windows.h>
+#include "foundation/platform/KvPlatform.h"
 
 #include <vector>
+
+namespace
+{
+const unsigned int kExpandLimit = 260;  // an expanded text longer than a path is refused
+}
 
 QNVRegistryKey::QNVRegistryKey(HKEY aKey, bool aWritable) : mKey(aKey), mWritable(aWritable) {}
 
 QNVRegistryKey::~QNVRegistryKey()
 {
-    if (mKey)
-        RegCloseKey(mKey);
+    KvPlatform::RegistryClose(mKey);
 }
 
 QNVRegistryKey* QNVRegistryKey::Open(HKEY aRoot, const QNVString& aPath, bool aWritable)
 {
+    using KvPlatform::RegistryAccess;
     HKEY key = nullptr;
     if (!aWritable)
     {
-        if (RegOpenKeyExA(aRoot, aPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (!KvPlatform::RegistryOpen(aRoot, aPath.c_str(), RegistryAccess::Read, false, key))
             return nullptr;
         return new QNVRegistryKey(key, false);
     }
-    if (RegOpenKeyExA(aRoot, aPath.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-    {
-        key = nullptr;
-        DWORD disposition = 0;
-        if (RegCreateKeyExA(aRoot, aPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS)
-            return nullptr;
-    }
+    if (!KvPlatform::RegistryOpen(aRoot, aPath.c_str(), RegistryAccess::All, false, key) &&
+        !KvPlatform::RegistryOpen(aRoot, aPath.c_str(), RegistryAccess::All, true, key))
+        return nullptr;
+    return new QNVRegistryKey(key, true);
+}
+
+QNVRegistryKey* QNVRegistryKey::OpenExisting(HKEY aRoot, const QNVString& aPath)
+{
+    HKEY key = nullptr;
+    if (!KvPlatform::RegistryOpen(aRoot, aPath.c_str(), KvPlatform::RegistryAccess::ReadWrite,
+                                  false, key))
+        return nullptr;
     return new QNVRegistryKey(key, true);
 }
 
@@ -40,71 +50,61 @@ bool QNVRegistryKey::Close(QNVRegistryKey* aKey)
     return true;
 }
 
+bool QNVRegistryKey::ValueExists(const QNVString& aName) const
+{
+    KvPlatform::RegistryType type;
+    unsigned int size = 0;
+    return KvPlatform::RegistryValueInfo(mKey, aName.c_str(), type, size);
+}
+
 int QNVRegistryKey::ValueSize(const QNVString& aName) const
 {
-    if (!mKey)
+    KvPlatform::RegistryType type;
+    unsigned int size = 0;
+    if (!KvPlatform::RegistryValueInfo(mKey, aName.c_str(), type, size))
         return 0;
-    DWORD size = 0;
-    if (RegQueryValueExA(mKey, aName.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
-        return 0;
-    return (int)size;
+    return static_cast<int>(size);
 }
 
 QNVString QNVRegistryKey::ReadString(const QNVString& aName, const QNVString& aDefault) const
 {
-    if (!mKey)
+    using KvPlatform::RegistryType;
+    RegistryType type;
+    std::vector<unsigned char> data;
+    if (!KvPlatform::RegistryRead(mKey, aName.c_str(), type, data))
         return aDefault;
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExA(mKey, aName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (type != RegistryType::Text && type != RegistryType::ExpandableText)
         return aDefault;
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-        return aDefault;
-    // One spare byte: a stored value need not carry its terminator.
-    std::vector<char> buffer(size + 1, 0);
-    DWORD got = size;
-    if (RegQueryValueExA(mKey, aName.c_str(), nullptr, &type, (BYTE*)buffer.data(), &got) !=
-            ERROR_SUCCESS ||
-        got > size)
-        return aDefault;
-    buffer[got] = 0;
-    QNVString text(buffer.data());
-    if (type == REG_SZ)
+    // A stored value need not carry its terminator; the text ends at the first zero.
+    data.push_back(0);
+    QNVString text(reinterpret_cast<const char*>(data.data()));
+    if (type == RegistryType::Text)
         return text;
-    char expanded[MAX_PATH + 1];
-    DWORD length = ExpandEnvironmentStringsA(text.c_str(), expanded, MAX_PATH);
-    if (length == 0 || length > MAX_PATH)
+    std::string expanded;
+    if (!KvPlatform::ExpandEnvironment(text.c_str(), kExpandLimit, expanded))
         return aDefault;
-    return QNVString(expanded);
+    return QNVString(expanded.c_str());
 }
 
 int QNVRegistryKey::ReadInt(const QNVString& aName, int aDefault) const
 {
-    if (!mKey)
+    using KvPlatform::RegistryType;
+    RegistryType type;
+    std::vector<unsigned char> data;
+    if (!KvPlatform::RegistryRead(mKey, aName.c_str(), type, data) ||
+        type != RegistryType::Number || data.size() != 4)
         return aDefault;
-    DWORD type = 0;
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    if (RegQueryValueExA(mKey, aName.c_str(), nullptr, &type, (BYTE*)&value, &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != 4)
-        return aDefault;
-    return (int)value;
+    uint32_t value = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                     (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
+    return static_cast<int>(value);
 }
 
 bool QNVRegistryKey::WriteString(const QNVString& aName, const QNVString& aText)
 {
-    if (!mKey)
-        return false;
-    return RegSetValueExA(mKey, aName.c_str(), 0, REG_SZ, (const BYTE*)aText.c_str(),
-                          (DWORD)aText.Length() + 1) == ERROR_SUCCESS;
+    return KvPlatform::RegistryWriteText(mKey, aName.c_str(), aText.c_str(), aText.Length());
 }
 
 bool QNVRegistryKey::WriteInt(const QNVString& aName, int aValue)
 {
-    if (!mKey)
-        return false;
-    DWORD value = (DWORD)aValue;
-    return RegSetValueExA(mKey, aName.c_str(), 0, REG_DWORD, (const BYTE*)&value,
-                          sizeof(value)) == ERROR_SUCCESS;
+    return KvPlatform::RegistryWriteNumber(mKey, aName.c_str(), static_cast<uint32_t>(aValue));
 }

@@ -2,10 +2,8 @@
 // values. Every platform error answers false or the given default.
 #pragma once
 
+#include "foundation/platform/KvPlatform.h"
 #include "foundation/text/QNVString.h"
-
-struct HKEY__;
-typedef struct HKEY__* HKEY;
 
 class QNVRegistryKey
 {
@@ -13,6 +11,8 @@ public:
     // Opens aPath below aRoot (such as HKEY_CURRENT_USER). A writable key is created
     // when it does not exist yet. Null when the key cannot be had.
     static QNVRegistryKey* Open(HKEY aRoot, const QNVString& aPath, bool aWritable);
+    // Opens an existing key for reading and writing values; never creates one.
+    static QNVRegistryKey* OpenExisting(HKEY aRoot, const QNVString& aPath);
     // Closes the handle and deletes the object; false for null.
     static bool Close(QNVRegistryKey* aKey);
 
@@ -22,6 +22,7 @@ public:
 
     bool IsOpen() const { return mKey != nullptr; }
     bool IsWritable() const { return mWritable; }
+    bool ValueExists(const QNVString& aName) const;
     // Size of the value in bytes; 0 when it does not exist.
     int ValueSize(const QNVString& aName) const;
     // A text value (environment variables expanded for an expandable one).

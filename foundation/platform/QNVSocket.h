@@ -1,4 +1,4 @@
-// One client socket (TCP or UDP) over Winsock with small result codes. Results: 0 success,
+// One client socket (TCP or UDP) over the platform face, with small result codes. Results: 0 success,
 // 1 connect while connected, 2 not connected, 3 the peer closed the connection, 6 a wait
 // timed out, anything else a Winsock error code (10000 and above).
 #pragma once
@@ -61,14 +61,10 @@ public:
     int GetType() const { return mType; }
 
 private:
-    int ConnectWithTimeout();
-
     int mType;
     std::atomic<uintptr_t> mSocket;  // 0 when none
     Address mAddress;
     std::atomic<bool> mConnected;  // read by a receive thread while another closes
     bool mBlocking;
     unsigned int mConnectTimeoutMs;
-
-    static int sUseCount;
 };

@@ -3,9 +3,7 @@
 #include "foundation/pack/QNVPath.h"
 #include "foundation/text/QNVString.h"
 #include "foundation/log/c_xni_file.h"
-
-#include <io.h>
-#include <share.h>
+#include "foundation/platform/KvPlatform.h"
 
 QNVFileStream::QNVFileStream()
     : mFile(nullptr), mReadOnly(false), mLastAccessRead(false), mPosition(0)
@@ -21,7 +19,8 @@ bool QNVFileStream::OpenRead(const QNVString& aPath, bool aDenyWrite)
 {
     Close();
     // By the lower-cased full path, as every reader of the library opens files.
-    mFile = xni_fsopen(aPath.c_str(), "rb", aDenyWrite ? _SH_DENYWR : _SH_DENYNO);
+    const int share = aDenyWrite ? KvPlatform::kShareDenyWrite : KvPlatform::kShareDenyNone;
+    mFile = xni_fsopen(aPath.c_str(), "rb", share);
     if (!mFile)
         return false;
     mReadOnly = true;
@@ -36,7 +35,7 @@ bool QNVFileStream::OpenWrite(const QNVString& aPath, bool aRefuseExisting)
     if (aRefuseExisting && QNVFileExists(aPath))
         return false;
     // By the name as given, so a new file keeps the letter case of its name.
-    mFile = _fsopen(aPath.c_str(), "wb", _SH_DENYRW);
+    mFile = KvPlatform::OpenFile(aPath.c_str(), "wb", KvPlatform::kShareDenyAll);
     if (!mFile)
         return false;
     mReadOnly = false;
@@ -61,7 +60,7 @@ int QNVFileStream::Size() const
         return -1;
     if (!mLastAccessRead)
         fflush(mFile);  // buffered writes count
-    const long length = _filelength(_fileno(mFile));
+    const long length = KvPlatform::FileLength(mFile);
     return length < 0 ? -1 : static_cast<int>(length);
 }
 
@@ -75,7 +74,7 @@ bool QNVFileStream::SetSize(int aSize)
     if (!mFile || mReadOnly || aSize < 0)
         return false;
     fflush(mFile);
-    return _chsize(_fileno(mFile), aSize) == 0;
+    return KvPlatform::SetFileLength(mFile, aSize);
 }
 
 bool QNVFileStream::Seek(int aPosition)

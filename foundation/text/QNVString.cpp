@@ -35,22 +35,17 @@ QNVStr* NewPrivateEmpty()
     return new QNVStr{nullptr, 1, 0, 0};
 }
 
-#if defined(KV_VARIANT_LAUNCHER)
-// The launcher gives every empty string a representation of its own.
+// The process-wide empty representation; the library keeps one reference, so it is never
+// freed. A function-local static is created safely on first use. The launcher gives every
+// empty string a representation of its own instead.
 QNVStr* EmptyRep()
 {
-    return NewPrivateEmpty();
-}
-#else
-// The process-wide empty representation; the library keeps one reference, so
-// it is never freed. A function-local static is created safely on first use.
-QNVStr* EmptyRep()
-{
+    if (QNVPrivateEmptyStrings())
+        return NewPrivateEmpty();
     static QNVStr* sEmpty = NewPrivateEmpty();
     AddRef(sEmpty);
     return sEmpty;
 }
-#endif
 
 // A representation holding exactly the given bytes (or the empty one).
 QNVStr* NewRep(const char* aFirst, int aFirstLength, const char* aSecond = nullptr, int aSecondLength = 0)

@@ -2,11 +2,13 @@
 #include "launcher/pages/LauncherForms.h"
 
 #include "forms/Forms.h"
+#include "foundation/system/QNVProgramPolicy.h"
 
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    QNVSetProgram(QNVProgram::Launcher);
     // The launcher ignores its command line.
     Application->Initialize();
     Application->SetTitle("Kickvale");

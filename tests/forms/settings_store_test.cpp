@@ -1,7 +1,9 @@
-// The ini-file object over the profile functions and the registry object.
+// The ini-file and registry objects of the form layer (faces over the foundation's).
 #include "tests/forms/FormsTestSupport.h"
 
 #include <doctest/doctest.h>
+
+#include <share.h>
 
 #include <cstdio>
 #include <fstream>
@@ -83,6 +85,26 @@ TEST_SUITE("forms")
         value += "end";
         CHECK(ini.WriteString("Long", "Text", value));
         CHECK(ini.ReadString("Long", "Text", "") == value);
+        std::remove(path.c_str());
+    }
+
+    TEST_CASE("a settings file that cannot be read is never replaced by a write")
+    {
+        std::string path = CurrentFolder() + "forms_locked.ini";
+        {
+            std::ofstream out(path.c_str(), std::ios::binary);
+            out << "[A]\r\nx=1\r\n";
+        }
+        TIniFile ini(path);
+        FILE* lock = _fsopen(path.c_str(), "rb", _SH_DENYRW);
+        REQUIRE(lock != nullptr);
+        CHECK(ini.ReadString("A", "x", "d") == "d");
+        CHECK_FALSE(ini.WriteInteger("A", "y", 2));
+        std::fclose(lock);
+        CHECK(ReadFile(path) == "[A]\r\nx=1\r\n");
+        CHECK(ini.ReadInteger("A", "x", 0) == 1);
+        CHECK(ini.WriteInteger("A", "y", 2));
+        CHECK(ReadFile(path).find("[A]\r\nx=1\r\ny=2") == 0);
         std::remove(path.c_str());
     }
 

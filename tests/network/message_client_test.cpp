@@ -63,6 +63,19 @@ struct stalled_server : running_server
 
 TEST_SUITE("network")
 {
+    TEST_CASE("init answers 0 in every program and release undoes it once")
+    {
+        client_t client;
+        CHECK_FALSE(client.is_initialized());
+        CHECK(client.release(0) == 0);
+        CHECK(client.init(8192) == 0);
+        CHECK(client.is_initialized());
+        CHECK(client.get_message_capacity() == 8192);
+        CHECK(client.release(0) == 1);
+        CHECK_FALSE(client.is_initialized());
+        CHECK(client.release(0) == 0);
+    }
+
     TEST_CASE("a scrambled request gets its matched reply")
     {
         peer_script script;

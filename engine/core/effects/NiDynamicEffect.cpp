@@ -9,7 +9,7 @@ NiImplementTypeRecord(NiDynamicEffect, NiAVObject);
 
 namespace {
 unsigned int g_uiNextEffectIndex = 1;
-unsigned int g_uiVersion4100 = 0;
+constexpr unsigned int kVersion4100 = NiStream::PackVersion("4.1.0.0");
 }  // namespace
 
 NiDynamicEffect::NiDynamicEffect(int eEffectType)
@@ -62,7 +62,7 @@ bool NiDynamicEffect::ReadFromStream(NiStream& kStream)
     if (!NiAVObject::ReadFromStream(kStream))
         return false;
     // Older files list their affected nodes here; the node side is what counts.
-    if (kStream.GetFileVersion() < NiStream::GetPackedVersion("4.1.0.0", g_uiVersion4100)) {
+    if (kStream.GetFileVersion() < kVersion4100) {
         unsigned int uiCount = 0;
         if (!kStream.GetInput().ReadUInt32(uiCount) || !kStream.CheckRemaining(uiCount, 4))
             return false;

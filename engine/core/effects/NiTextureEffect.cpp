@@ -6,7 +6,7 @@
 NiImplementTypeRecord(NiTextureEffect, NiDynamicEffect);
 
 namespace {
-unsigned int g_uiVersion41016 = 0;
+constexpr unsigned int kVersion41016 = NiStream::PackVersion("4.1.0.16");
 
 const char* const kModeNames[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP", "FOG_MAP"};
 const char* const kFilterNames[] = {"FILTER_NEAREST", "FILTER_BILERP", "FILTER_TRILERP",
@@ -168,7 +168,7 @@ bool NiTextureEffect::ReadFromStream(NiStream& kStream)
     m_kModelPlane = NiPlane(kNormal, fConstant);
     kIn.ReadInt16(m_sL);
     kIn.ReadInt16(m_sK);
-    if (kStream.GetFileVersion() < NiStream::GetPackedVersion("4.1.0.16", g_uiVersion41016))
+    if (kStream.GetFileVersion() < kVersion41016)
         kIn.Skip(2);
     return !kIn.Failed();
 }

@@ -8,9 +8,9 @@ NiImplementTypeRecord(NiTexturingProperty, NiProperty);
 
 namespace {
 
-unsigned int g_uiVersion33013 = 0;
-unsigned int g_uiVersion4100 = 0;
-unsigned int g_uiVersion41016 = 0;
+constexpr unsigned int kVersion33013 = NiStream::PackVersion("3.3.0.13");
+constexpr unsigned int kVersion4100 = NiStream::PackVersion("4.1.0.0");
+constexpr unsigned int kVersion41016 = NiStream::PackVersion("4.1.0.16");
 
 const char* const kClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
 const char* const kFilterNames[] = {"FILTER_NEAREST", "FILTER_BILERP", "FILTER_TRILERP",
@@ -32,7 +32,7 @@ bool NiTexturingProperty::Map::LoadBinary(NiStream& kStream)
     kIn.ReadUInt32(m_uiTexCoord);
     kIn.ReadInt16(m_sL);
     kIn.ReadInt16(m_sK);
-    if (kStream.GetFileVersion() < NiStream::GetPackedVersion("4.1.0.16", g_uiVersion41016))
+    if (kStream.GetFileVersion() < kVersion41016)
         kIn.Skip(2);
     return !kIn.Failed();
 }
@@ -174,8 +174,8 @@ bool NiTexturingProperty::ReadFromStream(NiStream& kStream)
         return false;
     NiBoundedReader& kIn = kStream.GetInput();
     const unsigned int uiVersion = kStream.GetFileVersion();
-    const bool bNoBumpSlot = uiVersion < NiStream::GetPackedVersion("3.3.0.13", g_uiVersion33013);
-    const bool bByteFlags = uiVersion >= NiStream::GetPackedVersion("4.1.0.0", g_uiVersion4100);
+    const bool bNoBumpSlot = uiVersion < kVersion33013;
+    const bool bByteFlags = uiVersion >= kVersion4100;
 
     unsigned int uiCount = 0;
     kIn.ReadInt32(m_eApplyMode);

@@ -8,7 +8,7 @@ NiImplementTypeRecord(NiZBufferProperty, NiProperty);
 namespace {
 const char* const kTestNames[] = {"TEST_ALWAYS", "TEST_LESS", "TEST_EQUAL", "TEST_LESSEQUAL",
                                   "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_NEVER"};
-unsigned int g_uiVersion4105 = 0;
+constexpr unsigned int kVersion4105 = NiStream::PackVersion("4.1.0.5");
 }  // namespace
 
 NiZBufferProperty::NiZBufferProperty() : m_eTest(TEST_LESSEQUAL)
@@ -34,7 +34,7 @@ bool NiZBufferProperty::ReadFromStream(NiStream& kStream)
     if (!NiProperty::ReadFromStream(kStream))
         return false;
     // Older files have no function field and keep the default.
-    if (kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.5", g_uiVersion4105))
+    if (kStream.GetFileVersion() >= kVersion4105)
         kStream.GetInput().ReadInt32(m_eTest);
     return !kStream.GetInput().Failed();
 }

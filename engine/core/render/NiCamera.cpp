@@ -10,7 +10,7 @@ NiImplementTypeRecord(NiCamera, NiAVObject);
 namespace
 {
 
-unsigned int g_uiVersion4104 = 0;
+constexpr unsigned int kVersion4104 = NiStream::PackVersion("4.1.0.4");
 
 NiIntrusiveList g_kCameras;
 
@@ -403,7 +403,7 @@ bool NiCamera::ReadFromStream(NiStream& kStream)
     kIn.ReadFloat(m_fLODAdjust);
     kStream.ReadLinkId();
     kStream.ReadLinkIdList();
-    if (kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.4", g_uiVersion4104))
+    if (kStream.GetFileVersion() >= kVersion4104)
         kStream.ReadLinkIdList();
     ComputePlanesAndMatrix();
     return !kIn.Failed();
@@ -416,7 +416,7 @@ void NiCamera::ResolveLinks(NiStream& kStream)
     const unsigned int uiPolygons = kStream.GetNextLinkCount();
     for (unsigned int i = 0; i < uiPolygons; ++i)
         m_kScreenPolygons.StoreAtGrowing(i, kStream.GetNextLinkedObject());
-    if (kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.4", g_uiVersion4104))
+    if (kStream.GetFileVersion() >= kVersion4104)
     {
         const unsigned int uiTextures = kStream.GetNextLinkCount();
         for (unsigned int i = 0; i < uiTextures; ++i)

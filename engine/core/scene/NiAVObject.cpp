@@ -19,10 +19,10 @@ namespace {
 
 NiFrustumPlanes* g_pkCullingPlanes = nullptr;
 
-unsigned int g_uiVersion4100 = 0;
-unsigned int g_uiVersion4108 = 0;
-unsigned int g_uiVersion4111 = 0;
-unsigned int g_uiVersion4112 = 0;
+constexpr unsigned int kVersion4100 = NiStream::PackVersion("4.1.0.0");
+constexpr unsigned int kVersion4108 = NiStream::PackVersion("4.1.0.8");
+constexpr unsigned int kVersion4111 = NiStream::PackVersion("4.1.0.11");
+constexpr unsigned int kVersion4112 = NiStream::PackVersion("4.1.0.12");
 
 const char* const kPropagateNames[] = {"NONE", "USE_TRIANGLES", "USE_OBBS", "CONTINUE"};
 
@@ -55,7 +55,7 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
     kStream.ReadLinkIdList();
 
     unsigned int uiHasVolume = 0;
-    if (uiVersion < NiStream::GetPackedVersion("4.1.0.0", g_uiVersion4100)) {
+    if (uiVersion < kVersion4100) {
         kIn.ReadUInt32(uiHasVolume);
     } else {
         unsigned char ucHasVolume = 0;
@@ -71,9 +71,9 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
             kIn.MarkFailed();
     }
 
-    if (uiVersion < NiStream::GetPackedVersion("4.1.0.11", g_uiVersion4111))
+    if (uiVersion < kVersion4111)
         usFlags = static_cast<unsigned short>(((usFlags & 0xFFF8) << 1) | (usFlags & 7));
-    if (uiVersion < NiStream::GetPackedVersion("4.1.0.12", g_uiVersion4112))
+    if (uiVersion < kVersion4112)
         usFlags = static_cast<unsigned short>((usFlags & 0xF) | 0x70 | ((usFlags >> 4) << 8));
     m_usFlags = usFlags;
     return !kIn.Failed();
@@ -82,7 +82,7 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
 void NiAVObject::ResolveLinks(NiStream& kStream)
 {
     NiObjectNET::ResolveLinks(kStream);
-    const bool bFront = kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.8", g_uiVersion4108);
+    const bool bFront = kStream.GetFileVersion() >= kVersion4108;
     const unsigned int uiCount = kStream.GetNextLinkCount();
     for (unsigned int i = 0; i < uiCount; ++i) {
         NiProperty* pkProperty =

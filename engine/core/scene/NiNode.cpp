@@ -11,7 +11,7 @@
 NiImplementTypeRecord(NiNode, NiAVObject);
 
 namespace {
-unsigned int g_uiVersion4108 = 0;
+constexpr unsigned int kVersion4108 = NiStream::PackVersion("4.1.0.8");
 }
 
 NiNode::NiNode() : m_kChildren(1, 1)
@@ -149,7 +149,7 @@ void NiNode::ResolveLinks(NiStream& kStream)
         SetAt(i, pkChild);
     }
 
-    const bool bFront = kStream.GetFileVersion() >= NiStream::GetPackedVersion("4.1.0.8", g_uiVersion4108);
+    const bool bFront = kStream.GetFileVersion() >= kVersion4108;
     const unsigned int uiEffects = kStream.GetNextLinkCount();
     for (unsigned int i = 0; i < uiEffects; ++i) {
         NiDynamicEffect* pkEffect =

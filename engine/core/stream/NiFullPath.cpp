@@ -1,9 +1,8 @@
-// Platform side: the full-path expansion of the system.
+// The full-path expansion of the foundation's platform face, in an engine buffer.
 #include "engine/core/stream/NiFullPath.h"
 
 #include "foundation/paths/PathCase.h"
-
-#include <windows.h>
+#include "foundation/platform/KvPlatform.h"
 
 #include <cstring>
 
@@ -31,16 +30,11 @@ bool GetNormalizedFullPath(const char* pcFileName, char* pcOut, unsigned int uiO
     memset(pcOut, 0, uiOutSize);
     if (!pcFileName)
         return false;
-    DWORD dwResult = GetFullPathNameA(pcFileName, uiOutSize, pcOut, nullptr);
-    pcOut[uiOutSize - 1] = 0;
-    if (dwResult == 0)
+    std::string kFull = KvPlatform::FullPath(pcFileName);
+    // Too long for the buffer: nothing usable is written.
+    if (kFull.empty() || kFull.size() >= uiOutSize)
         return false;
-    if (dwResult >= uiOutSize)
-    {
-        // Too long for the buffer: the platform wrote nothing usable.
-        pcOut[0] = 0;
-        return false;
-    }
+    memcpy(pcOut, kFull.c_str(), kFull.size());
     if (bNormalize)
         NiNormalizePathText(pcOut);
     return true;

@@ -62,10 +62,31 @@ public:
     static const char* GetErrorText();
     static const char* GetLastClassName();
 
-    // Versions: "p.q.r.s" packed as p << 24 | q << 16 | r << 8 | s.
-    static unsigned int PackVersion(const char* pcVersion);
-    // Packs the text on first use and keeps it in the caller's cache word (0 = not yet).
-    static unsigned int GetPackedVersion(const char* pcVersion, unsigned int& uiCache);
+    // Versions: "p.q.r.s" packed as p << 24 | q << 16 | r << 8 | s (missing parts are 0, a
+    // part stops at its first non-digit). Records compare the file's version with constants
+    // packed at compile time: constexpr unsigned int kV = NiStream::PackVersion("4.1.0.0").
+    static constexpr unsigned int PackVersion(const char* pcVersion)
+    {
+        unsigned int uiVersion = 0;
+        const char* p = pcVersion ? pcVersion : "";
+        for (int iPart = 0; iPart < 4; ++iPart) {
+            unsigned int uiValue = 0;
+            while (*p >= '0' && *p <= '9')
+                uiValue = uiValue * 10 + static_cast<unsigned int>(*p++ - '0');
+            uiVersion |= uiValue << (24 - 8 * iPart);
+            while (*p && *p != '.')
+                ++p;
+            if (*p != '.')
+                break;
+            ++p;
+        }
+        return uiVersion;
+    }
+
+    // The versions a file may have, and the header line it starts with.
+    static constexpr unsigned int OLDEST_VERSION = 0x0303000B;  // 3.3.0.11
+    static constexpr unsigned int NEWEST_VERSION = 0x04020200;  // 4.2.2.0
+    static constexpr const char* HEADER_PREFIX = "Nimbus File Format";
 
     // The packed version of the file being read.
     unsigned int GetFileVersion() const { return m_uiNifFileVersion; }
@@ -149,6 +170,11 @@ protected:
     int m_iMissingLinks;
 
 private:
+    // The process-wide error state of the last failed load.
+    static void SetError(int iCode, const char* pcFirst, const char* pcSecond = nullptr);
+    static void SetErrorCode(int iCode);
+    static void SetLastClassName(const char* pcClassName);
+
     bool ReadHeader(NiBinaryStream* pkIstr);
     bool ReadInput(NiBinaryStream* pkIstr);
     bool ReadObjects();
@@ -168,3 +194,7 @@ private:
     QNVMemoryStream* m_pkInputBytes;
     QNVMemoryStream* m_pkOutputBytes;
 };
+
+static_assert(NiStream::PackVersion("3.3.0.11") == NiStream::OLDEST_VERSION &&
+                  NiStream::PackVersion("4.2.2.0") == NiStream::NEWEST_VERSION,
+              "the readable versions are packed as the files carry them");

@@ -12,7 +12,7 @@ NiImplementTypeRecord(NiSourceTexture, NiTexture);
 namespace
 {
 
-unsigned int g_uiVersion33012 = 0;
+constexpr unsigned int kVersion33012 = NiStream::PackVersion("3.3.0.12");
 bool g_bPrepareAtCreation = true;
 NiSourceTexture::ImageReader g_pfnImageReader = nullptr;
 
@@ -188,7 +188,7 @@ bool NiSourceTexture::ReadFromStream(NiStream& kStream)
     if (kIn.Failed())
         return false;
     if (auiPrefs[0] == NiTextureFormatPrefs::BUMPMAP &&
-        kStream.GetFileVersion() < NiStream::GetPackedVersion("3.3.0.12", g_uiVersion33012))
+        kStream.GetFileVersion() < kVersion33012)
         auiPrefs[0] = NiTextureFormatPrefs::PIX_DEFAULT;
     m_kFormatPrefs.m_ePixelLayout = auiPrefs[0];
     m_kFormatPrefs.m_eMipMapped = auiPrefs[1];

@@ -84,4 +84,30 @@ TEST_SUITE("registry")
         CHECK(key->ReadInt("Short", 7) == 7);
         QNVRegistryKey::Close(key);
     }
+
+    TEST_CASE("an existing key opens for writing without creating one, and empty values exist")
+    {
+        TestKeyGuard guard;
+        CHECK(QNVRegistryKey::OpenExisting(HKEY_CURRENT_USER, kTestPath) == nullptr);
+        HKEY probe = nullptr;
+        CHECK(RegOpenKeyExA(HKEY_CURRENT_USER, kTestPath, 0, KEY_READ, &probe) != ERROR_SUCCESS);
+        if (probe)
+            RegCloseKey(probe);
+
+        QNVRegistryKey::Close(QNVRegistryKey::Open(HKEY_CURRENT_USER, kTestPath, true));
+        QNVRegistryKey* key = QNVRegistryKey::OpenExisting(HKEY_CURRENT_USER, kTestPath);
+        REQUIRE(key != nullptr);
+        CHECK(key->IsWritable());
+        CHECK_FALSE(key->ValueExists("Blob"));
+        CHECK(key->WriteInt("Width", 800));
+        CHECK(key->ValueExists("Width"));
+
+        HKEY raw = nullptr;
+        REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestPath, 0, KEY_ALL_ACCESS, &raw) == ERROR_SUCCESS);
+        RegSetValueExA(raw, "Blob", 0, REG_BINARY, nullptr, 0);  // a value of no bytes
+        RegCloseKey(raw);
+        CHECK(key->ValueExists("Blob"));
+        CHECK(key->ValueSize("Blob") == 0);
+        QNVRegistryKey::Close(key);
+    }
 }

@@ -155,9 +155,11 @@ TEST_SUITE("scene files")
         CHECK(NiStream::PackVersion("3.3.0.11") == 0x0303000Bu);
         CHECK(NiStream::PackVersion("4.1") == 0x04010000u);
         CHECK(NiStream::PackVersion("4.x.2") == 0x04000200u);
-        unsigned int uiCache = 0;
-        CHECK(NiStream::GetPackedVersion("4.1.0.12", uiCache) == 0x0401000Cu);
-        CHECK(uiCache == 0x0401000Cu);
+        CHECK(NiStream::PackVersion("") == 0u);
+        // Records compare with versions packed while compiling.
+        static_assert(NiStream::PackVersion("4.1.0.12") == 0x0401000Cu, "packed at compile time");
+        static_assert(NiStream::OLDEST_VERSION == 0x0303000Bu && NiStream::NEWEST_VERSION == 0x04020200u,
+                      "readable versions");
     }
 
     TEST_CASE("failed loads report their code and text and keep nothing")

@@ -1,0 +1,87 @@
+// Windows side of the platform face: files and folders.
+#include "foundation/platform/KvPlatform.h"
+
+#include <windows.h>
+#include <io.h>
+#include <share.h>
+
+namespace KvPlatform
+{
+std::string FullPath(const char* aName)
+{
+    if (!aName || !*aName)
+        return std::string();
+    char buffer[MAX_PATH];
+    DWORD length = GetFullPathNameA(aName, MAX_PATH, buffer, nullptr);
+    if (length == 0)
+        return std::string();
+    if (length < MAX_PATH)
+        return std::string(buffer, length);
+    // Longer than the usual limit: ask again with the size the system named.
+    std::vector<char> large(length);
+    DWORD again = GetFullPathNameA(aName, length, large.data(), nullptr);
+    if (again == 0 || again >= length)
+        return std::string();
+    return std::string(large.data(), again);
+}
+
+PathKind KindOfPath(const char* aPath)
+{
+    if (!aPath || !*aPath)
+        return PathKind::Missing;
+    DWORD attributes = GetFileAttributesA(aPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
+PathKind KindOfFirstMatch(const char* aPattern)
+{
+    if (!aPattern || !*aPattern)
+        return PathKind::Missing;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(aPattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return PathKind::Missing;
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
+bool PathAccessible(const char* aPath, int aMode)
+{
+    return aPath && _access(aPath, aMode) == 0;
+}
+
+bool ListFiles(const std::string& aFolder, const std::string& aPattern,
+               std::vector<std::string>& aNames)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((aFolder + aPattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do
+    {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            aNames.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return true;
+}
+
+FILE* OpenFile(const char* aPath, const char* aMode, int aShare)
+{
+    if (!aPath || !aMode)
+        return nullptr;
+    return _fsopen(aPath, aMode, aShare);
+}
+
+long FileLength(FILE* aFile)
+{
+    return aFile ? _filelength(_fileno(aFile)) : -1;
+}
+
+bool SetFileLength(FILE* aFile, long aLength)
+{
+    return aFile && aLength >= 0 && _chsize(_fileno(aFile), aLength) == 0;
+}
+}  // namespace KvPlatform
