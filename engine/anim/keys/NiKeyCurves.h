@@ -41,8 +41,8 @@ void NiTCBTangents(const T& kPrev, const T& kValue, const T& kNext, float fPrevI
 }
 
 // Fills the TCB tangents of a whole array: the end keys use reflected neighbours and unit
-// intervals. Key k is reached through GetKey(k) (a reference to a record with m_fTime, value
-// m_Value, m_fTension, m_fContinuity, m_fBias, m_DS, m_DD).
+// intervals. Key k is reached through GetKey(k), which answers a view of the record with the
+// members m_fTime, m_Value, m_fTension, m_fContinuity, m_fBias, m_DS and m_DD.
 template <class T, class GetKey>
 void NiFillTCBTangents(unsigned int uiCount, GetKey kGetKey)
 {
