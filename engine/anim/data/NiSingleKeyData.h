@@ -48,7 +48,7 @@ public:
     void DescribeFields(NiTArray<char*>& kLines) const override
     {
         NiObject::DescribeFields(kLines);
-        kLines.Add(DescribeTitle(GetClassName()));
+        kLines.Add(DescribeTitle(GetTypeRecord()->GetName()));
         kLines.Add(DescribeUnsigned("m_uiNumKeys", m_kKeys.m_uiNumKeys));
     }
 
