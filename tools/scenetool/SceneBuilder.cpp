@@ -1,6 +1,8 @@
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/TexturedScene.h"
 
+#include "tools/scenetool/KeyScene.h"
+
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/effects/NiAmbientLight.h"
 #include "engine/core/effects/NiDirectionalLight.h"
@@ -155,7 +157,20 @@ NiNode* BuildScene(const char* pcName)
     return nullptr;
 }
 
+bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kObjects)
+{
+    if (pcName && strcmp(pcName, "keys") == 0) {
+        BuildKeyScene(kObjects);
+        return true;
+    }
+    NiNode* pkRoot = BuildScene(pcName);
+    if (!pkRoot)
+        return false;
+    kObjects.push_back(pkRoot);
+    return true;
+}
+
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured";
+    return "stadium, grid5000, textured, keys";
 }

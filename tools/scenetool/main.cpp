@@ -2,6 +2,7 @@
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/SceneDump.h"
 
+#include "engine/anim/NiAnimationStartup.h"
 #include "engine/core/object/NiEngineStartup.h"
 #include "engine/core/stream/NiFile.h"
 #include "engine/core/scene/NiNode.h"
@@ -37,13 +38,14 @@ int Write(int iArgc, char** ppcArgv)
         PrintHelp();
         return 2;
     }
-    NiPointer<NiNode> spScene = BuildScene(ppcArgv[2]);
-    if (!spScene) {
+    std::vector<NiPointer<NiObject>> kObjects;
+    if (!BuildSceneObjects(ppcArgv[2], kObjects)) {
         fprintf(stderr, "unknown scene: %s\n", ppcArgv[2]);
         return 2;
     }
     NiStream kStream;
-    kStream.InsertObject(spScene);
+    for (NiObject* pkObject : kObjects)
+        kStream.InsertObject(pkObject);
     if (!kStream.SaveFile(ppcArgv[3], iArgc != 5)) {
         fprintf(stderr, "cannot write %s\n", ppcArgv[3]);
         return 1;
@@ -94,6 +96,7 @@ int main(int iArgc, char** ppcArgv)
         return iArgc < 2 ? 2 : 0;
     }
     NiEngineStartup();
+    NiAnimationStartup();
     if (strcmp(ppcArgv[1], "write") == 0)
         return Write(iArgc, ppcArgv);
     return Dump(iArgc, ppcArgv);

@@ -67,6 +67,7 @@ public:
         return NiTimeController::EqualTo(pkObject) && static_cast<const TestController*>(pkObject)->m_iTag == m_iTag;
     }
     void AnimateTarget(float) override {}
+    bool IsTargetTypeValid() const override { return true; }
 
     int m_iTag;
 };

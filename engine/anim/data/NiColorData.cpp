@@ -1,0 +1,9 @@
+#include "engine/anim/data/NiColorData.h"
+
+NiImplementTypeRecord(NiColorData, NiObject);
+
+NiObject* NiColorData::CreateObject()
+{
+    return new NiColorData;
+}
+
