@@ -1,9 +1,5 @@
-// Platform side: the full-path expansion of the system.
+// The normalisation of full paths for comparisons (the expansion is in NiFullPathQueries.cpp).
 #include "engine/core/stream/NiFullPath.h"
-
-#include <windows.h>
-
-#include <cstring>
 
 void NiNormalizePathText(char* pcPath)
 {
@@ -23,26 +19,4 @@ void NiNormalizePathText(char* pcPath)
         *pcOut++ = c;
     }
     *pcOut = 0;
-}
-
-bool GetNormalizedFullPath(const char* pcFileName, char* pcOut, unsigned int uiOutSize, bool bNormalize)
-{
-    if (!pcOut || uiOutSize == 0)
-        return false;
-    memset(pcOut, 0, uiOutSize);
-    if (!pcFileName)
-        return false;
-    DWORD dwResult = GetFullPathNameA(pcFileName, uiOutSize, pcOut, nullptr);
-    pcOut[uiOutSize - 1] = 0;
-    if (dwResult == 0)
-        return false;
-    if (dwResult >= uiOutSize)
-    {
-        // Too long for the buffer: the platform wrote nothing usable.
-        pcOut[0] = 0;
-        return false;
-    }
-    if (bNormalize)
-        NiNormalizePathText(pcOut);
-    return true;
 }
