@@ -77,6 +77,7 @@ kv_host_library(kv_host_runner_script
             Sources/Tools/Patchrunner/lib/TScriptIniCommands.cpp
             Sources/Tools/Patchrunner/lib/TScriptPath.cpp
             Sources/Tools/Patchrunner/lib/RunnerTexts.cpp
+            Sources/Tools/Patchrunner/lib/host/TScriptFilesHost.cpp
     DEPS kv_host_foundation)
 
 set(KV_HOST_BUILD ON)
