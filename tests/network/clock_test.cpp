@@ -1,7 +1,12 @@
 #include <doctest/doctest.h>
 
 #include "foundation/platform/QNVClock.h"
+#include "network/c_network_message_client.h"
 #include "network/network_clock.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 
 TEST_CASE("clock stamps of every sign give a bounded elapsed time")
@@ -25,4 +30,21 @@ TEST_CASE("clock stamps of every sign give a bounded elapsed time")
     CHECK(recent >= 0);
     CHECK(recent < 60000);
     CHECK(network_clock_elapsed_ms(0) >= 0);
+}
+
+TEST_CASE("a clock frame with a negative high word is queued with 0 elapsed")
+{
+    std::ifstream file(KV_FUZZ_CORPUS "/frames/regression-clock-stamp-negative.bin", std::ios::binary);
+    REQUIRE(file);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    REQUIRE(bytes.size() == 24);
+
+    c_network_message_client client;
+    client.init(256);
+    CHECK(client.on_received(bytes.data(), static_cast<int>(bytes.size())) == 24);
+    c_network_message_list* list = client.collect();
+    REQUIRE(list->count() == 1);
+    CHECK(list->get(0)->type == c_network_message_client::type_clock);
+    CHECK(list->get(0)->get_int(-1) == 0);
+    client.release(1);
 }

@@ -51,8 +51,7 @@ TEST_SUITE("scene files")
     {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();
-        std::ifstream kFile(KV_TEST_SOURCE_DIR "/../../fuzz/corpus/scene/regression-propagate-mode.nif",
-                            std::ios::binary);
+        std::ifstream kFile(KV_FUZZ_CORPUS "/scene/regression-propagate-mode.nif", std::ios::binary);
         REQUIRE(kFile);
         std::vector<unsigned char> kBytes((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
         NiStream kStream;
