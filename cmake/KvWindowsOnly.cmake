@@ -1,5 +1,6 @@
 # Sources that include an operating-system header (Win32, Winsock, the Windows C run-time
-# headers io.h/direct.h/share.h) or minizip, directly or through a header of ours. The
+# headers io.h/direct.h/share.h) or minizip, directly or through a header of ours, and
+# tests that need what the host stand-ins do not give (sockets, windows, files). The
 # host build leaves exactly these out; everything else of a host library or host test
 # folder is compiled for Linux, so a new file that includes a Windows header either goes
 # on this list or breaks the host build (never dropped silently). Paths are relative to
@@ -35,6 +36,13 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/launcher/pages/start_page_test.cpp
     tests/launcher/pages/update_check_test.cpp
     tests/launcher/pages/update_road_test.cpp
+    # runner tests of its windows, its program and its file operations (Win32 on the host:
+    # a stand-in that refuses every operation)
+    tests/Sources/Tools/Patchrunner/runner_command_line_test.cpp
+    tests/Sources/Tools/Patchrunner/runner_pages_test.cpp
+    tests/Sources/Tools/Patchrunner/runner_program_test.cpp
+    tests/Sources/Tools/Patchrunner/runner_result_test.cpp
+    tests/Sources/Tools/Patchrunner/script_execute_test.cpp
 )
 
 # kv_host_sources(<out> <folder>): every .cpp below <folder> (relative to the root) that
