@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         return 0;
     for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
         NiObject* object = stream.GetObjectAt(i);
-        KV_FUZZ_CHECK(object != nullptr);
+        if (!object)
+            continue;  // a top-level link of -1
         if (NiAVObject* avObject = NiDynamicCast<NiAVObject>(object)) {
             avObject->Update(0.0f);
             avObject->EqualTo(avObject);  // not always true: a file may hold NaN values
