@@ -35,6 +35,7 @@ fuzz_one() {
     log=$HOST_BUILD_DIR/fuzz-work/$target.log
     mkdir -p "$work" "$crashes"
     status=0
+    start=$(date +%s)
     "$fuzz_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$crashes/" \
         "$work" "$here/tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
@@ -47,7 +48,8 @@ fuzz_one() {
         [ -n "$input" ] && echo "  replay: $0 $target --replay $input" >&2
         return 1
     fi
-    echo "$target $runs $seconds $((runs / (seconds > 0 ? seconds : 1)))"
+    elapsed=$(($(date +%s) - start))
+    echo "$target $runs $elapsed $((runs / (elapsed > 0 ? elapsed : 1)))"
 }
 
 case $1 in
