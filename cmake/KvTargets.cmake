@@ -1,10 +1,12 @@
 # Helpers shared by the target folders. Every target includes from the repository root
 # ("foundation/text/QNVString.h"), so one include form holds everywhere.
 
-# kv_library(<name> <folder> [DEPS ...]): a static library of every .cpp below <folder>.
+# kv_library(<name> <folder> [DEPS ...]): a static library of every .cpp below <folder>
+# but those directly in a folder named host/ (the host build's stand-ins for Win32 calls).
 function(kv_library name folder)
     cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+    list(FILTER sources EXCLUDE REGEX "/host/[^/]+$")
     if(NOT sources)
         message(FATAL_ERROR "kv_library(${name}): no sources below ${folder}")
     endif()

@@ -1,6 +1,5 @@
 #include "network/c_network_message_client.h"
 
-#include "foundation/platform/QNVClock.h"
 #include "network/network_clock.h"
 
 #include <cstring>
@@ -197,9 +196,7 @@ void c_network_message_client::queue_message(int aType, const char* aBody, int a
     char elapsed[4];
     if (aType == type_clock && aLength >= clock_stamp_size)
     {
-        long long stamp = static_cast<long long>(static_cast<unsigned int>(network_read_int32(aBody))) |
-                          (static_cast<long long>(network_read_int32(aBody + 4)) << 32);
-        network_write_int32(elapsed, static_cast<int>(QNVClockElapsedMs(stamp)));
+        network_write_int32(elapsed, network_clock_elapsed_ms(network_read_clock_stamp(aBody)));
         aBody = elapsed;
         aLength = 4;
     }

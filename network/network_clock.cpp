@@ -1,9 +1,32 @@
 #include "network/network_clock.h"
 
+#include "foundation/platform/QNVClock.h"
+#include "network/network_frame.h"
+
 #include <chrono>
+#include <climits>
 
 unsigned int network_tick_count()
 {
     using namespace std::chrono;
     return static_cast<unsigned int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+unsigned long long network_read_clock_stamp(const char* aData)
+{
+    const unsigned long long low = static_cast<unsigned int>(network_read_int32(aData));
+    const unsigned long long high = static_cast<unsigned int>(network_read_int32(aData + 4));
+    return low | (high << 32);
+}
+
+int network_clock_elapsed_ms(unsigned long long aStamp)
+{
+    const long long now = QNVClockNow();
+    if (aStamp > static_cast<unsigned long long>(LLONG_MAX) || now < 0 ||
+        aStamp > static_cast<unsigned long long>(now))
+        return 0;
+    const long long elapsed = QNVClockElapsedMs(static_cast<long long>(aStamp));
+    if (elapsed < 0)
+        return 0;
+    return elapsed > INT_MAX ? INT_MAX : static_cast<int>(elapsed);
 }

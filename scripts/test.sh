@@ -1,12 +1,26 @@
 #!/bin/sh
-# From a fresh Debian 12 machine: install what is missing, build everything, run all tests.
+# From a fresh Debian machine: install what is missing, build everything, run all tests:
+# the host build's tests and fuzz targets (scripts/host-test.sh), then the Windows build's
+# tests under Wine.
 # Fails when the run left the work tree changed (a test wrote into the repository).
+# On a machine whose kernel cannot start 32-bit programs, no Windows program can run: the
+# Wine half is then reported as not run (loudly, at the end) and the result is the host
+# half's.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
 status=0
-"$here/scripts/ctest.sh" "$@" || status=$?
+# First natively under the sanitizers: the portable tests and the fuzz targets.
+"$here/scripts/host-test.sh" || status=$?
+"$here/scripts/build.sh"
+wine_status=0
+"$here/scripts/ctest.sh" "$@" || wine_status=$?
+if [ "$wine_status" -eq 77 ]; then
+    echo "*** The Windows tests were NOT run: this machine cannot start 32-bit programs." >&2
+    echo "*** Only the cross build and the host tests were checked." >&2
+elif [ "$wine_status" -ne 0 ]; then
+    status=$wine_status
+fi
 if [ -d "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
     echo "The test run changed the work tree:" >&2
     git -C "$here" status --porcelain >&2

@@ -15,7 +15,8 @@ function(kv_doctest_cases program)
         # ';' separates CMake list items: carried as a code of its own while matching.
         string(REPLACE ";" "<semicolon>" text "${text}")
         string(REGEX MATCHALL "TEST_CASE[A-Z_]*\\(" all "${text}")
-        string(REGEX MATCHALL "TEST_CASE\\(\"([^\"\\\\]|\\\\.)*\"" cases "${text}")
+        # A name may be several literals in a row ("a, " "b"), which the compiler joins.
+        string(REGEX MATCHALL "TEST_CASE\\(\"([^\"\\\\]|\\\\.)*\"([ \t\r\n]*\"([^\"\\\\]|\\\\.)*\")*" cases "${text}")
         list(LENGTH all n_all)
         list(LENGTH cases n_cases)
         if(NOT n_all EQUAL n_cases)
@@ -23,6 +24,7 @@ function(kv_doctest_cases program)
         endif()
         foreach(case ${cases})
             string(REGEX REPLACE "^TEST_CASE\\(\"(.*)\"$" "\\1" name "${case}")
+            string(REGEX REPLACE "\"[ \t\r\n]*\"" "" name "${name}")
             string(REPLACE "\\\"" "\"" name "${name}")
             # doctest filters: ',' separates patterns; '?' matches any one character.
             string(REPLACE "<semicolon>" "?" filter "${name}")

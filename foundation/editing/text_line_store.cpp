@@ -72,10 +72,21 @@ int text_line_store::wrap_text(const QNVString& aText, int aStyle, int aOffset)
     return produced;
 }
 
+void text_line_store::set_max_lines(int aCount)
+{
+    mMaxLines = aCount;
+    drop_oldest_lines();
+}
+
 void text_line_store::add_line(const QNVString& aText, int aStyle, int aOffset)
 {
     mLines.AddWithValue(aText, new line_format{aStyle, aOffset});
-    if (mLines.Count() > mMaxLines)
+    drop_oldest_lines();
+}
+
+void text_line_store::drop_oldest_lines()
+{
+    while (mLines.Count() > 0 && mLines.Count() > mMaxLines)
         delete_line(0);
 }
 

@@ -17,7 +17,8 @@ public:
     void clear();
 
     void set_char_width(int aCode, int aPixels);  // codes outside 0-255 are ignored
-    void set_max_lines(int aCount) { mMaxLines = aCount; }
+    // A lower maximum drops the oldest lines beyond it at once.
+    void set_max_lines(int aCount);
     int max_lines() const { return mMaxLines; }
     void set_width(int aPixels) { mWidth = aPixels; }  // stored lines are not rewrapped
     int line_count() const { return mLines.Count(); }
@@ -54,6 +55,7 @@ private:
     int fit_range(const char* aText, int aLength, int aPixels) const;
     int index_at(const char* aText, int aLength, int aPixels) const;
     line_format* format(int aLine) const;
+    void drop_oldest_lines();  // down to the maximum
 
     QNVStringList mLines;  // value: an owned line_format
     int mCharWidths[256];

@@ -27,7 +27,7 @@ public:
     QNVMLRoot(const QNVMLRoot&) = delete;
     QNVMLRoot& operator=(const QNVMLRoot&) = delete;
 
-    // Reads the stream's lines (from position 0) and parses them.
+    // Reads the stream's lines from its current position to its end and parses them.
     bool LoadFromStream(QNVStream* aStream);
     bool LoadFromStreamNamed(QNVStream* aStream, const QNVString& aSourceName);
     // Parses the lines into the root element; after a failure the tree keeps what was

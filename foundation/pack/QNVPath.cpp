@@ -6,17 +6,24 @@
 
 QNVString QNVNormalizePath(const QNVString& aPath)
 {
-    QNVString path = aPath.Trim();
+    QNVString path = aPath;
     path.Replace("/", "\\");
-    // Collapse runs of backslashes, unless the text starts with a doubled one.
+    // Every run of backslashes collapses to one, at the start too: a name that starts
+    // with a doubled backslash must come out as it would after a single one, or a
+    // second normalisation (each lookup normalises again) would change it.
     for (;;) {
         const int at = path.Find("\\\\");
-        if (at <= 0)
+        if (at < 0)
             break;
         path.Delete(at, 1);
     }
-    if (path[0] == '\\')
+    // Blanks at both ends and the leading backslash go, until neither is left.
+    for (;;) {
+        path = path.Trim();
+        if (path.IsEmpty() || path[0] != '\\')
+            break;
         path.Delete(0, 1);
+    }
     return path;
 }
 

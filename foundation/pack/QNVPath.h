@@ -5,9 +5,10 @@
 
 class QNVStringList;
 
-// Trims blanks, turns slashes into backslashes, collapses runs of backslashes after
-// the start and removes one leading backslash: " /data//menus\\\main.cml " gives
-// "data\menus\main.cml".
+// Turns slashes into backslashes, collapses every run of backslashes to one and takes
+// blanks off both ends and the leading backslash: " /data//menus\\\main.cml " gives
+// "data\menus\main.cml". Normalising twice gives the same as once, so every lookup
+// may normalise again.
 QNVString QNVNormalizePath(const QNVString& aPath);
 // Without trailing blanks, then without trailing backslashes.
 QNVString QNVStripTrailingBackslashes(const QNVString& aPath);

@@ -1,5 +1,6 @@
 #include "engine/core/scene/NiAVObject.h"
 
+#include "engine/core/object/NiEnumLine.h"
 #include "engine/core/scene/BoundingVolume.h"
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/scene/NiNode.h"
@@ -161,7 +162,8 @@ void NiAVObject::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeFloat("m_worldScale", m_kWorld.m_fScale));
     kLines.Add(DescribeColor("m_kWorldVelocity", m_kWorldVelocity.x, m_kWorldVelocity.y, m_kWorldVelocity.z));
     kLines.Add(DescribeBound("m_kWorldBound", m_kWorldBound));
-    kLines.Add(DescribeLine("%s = %s", "m_ePropagate", kPropagateNames[GetPropagationMode()]));
+    // The 3-bit field comes from the file: a mode without a name is shown as its number.
+    kLines.Add(DescribeEnum("m_ePropagate", static_cast<int>(GetPropagationMode()), kPropagateNames, 4));
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
         kLines.Add(DescribePointer(pkNode->m_kItem->GetClassName(), pkNode->m_kItem.Get()));
 }

@@ -47,8 +47,9 @@ public:
         VISUAL_MASK = 0x0100
     };
 
-    // Collision propagation modes.
-    enum PropagationMode
+    // Collision propagation modes: the 3-bit field of the flags, read from scene files as it
+    // stands, so 4-7 (no name) are values of the type too.
+    enum PropagationMode : unsigned int
     {
         PROPAGATE_NONE = 0,
         PROPAGATE_USE_TRIANGLES = 1,

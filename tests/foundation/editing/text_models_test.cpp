@@ -136,6 +136,13 @@ TEST_SUITE("text_models")
         CHECK(store.line_style(5) == 0);
         CHECK(store.line_count() == 3);
 
+        // Lowering the maximum below the count drops the oldest lines at once.
+        store.set_max_lines(1);
+        CHECK(StoreLines(store) == Strings{"ccc"});
+        CHECK(store.line_style(0) == 0);
+        store.add_line("y", 0, 0);
+        CHECK(StoreLines(store) == Strings{"y"});
+
         store.clear();
         CHECK(store.line_count() == 0);
     }

@@ -96,6 +96,20 @@ TEST_SUITE("markup")
         CHECK(window->Attribute(-1) == nullptr);
     }
 
+    TEST_CASE("a document is read from the stream's current position")
+    {
+        // What lies before the position (here a broken element) is not part of the document.
+        const char* text = "<broken\r\nversion=7\r\n<flag>\r\n";
+        QNVMemoryStream stream;
+        REQUIRE(stream.Write(text, (int)std::strlen(text)));
+        REQUIRE(stream.Seek(9));
+        QNVMLRoot doc;
+        REQUIRE(doc.LoadFromStream(&stream));
+        CHECK(doc.Root()->AttributeInt("version", 0) == 7);
+        CHECK(doc.Root()->FindChild("flag") != nullptr);
+        CHECK(doc.Root()->ChildCount() == 1);
+    }
+
     TEST_CASE("a broken menu script names the element and its source lines")
     {
         QNVMLRoot doc;

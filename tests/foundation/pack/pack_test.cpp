@@ -63,7 +63,7 @@ TEST_SUITE("pack")
             {" /data//menus\\\\\\main.cml ", "data\\menus\\main.cml"},
             {"a/b", "a\\b"},
             {"\\a", "a"},
-            {"\\\\server\\x\\\\y", "\\server\\x\\\\y"},  // a doubled start stops the collapsing
+            {"\\\\server\\x\\\\y", "server\\x\\y"},  // a doubled start collapses too
             {"", ""},
         };
         for (const Case& c : normalize) {

@@ -149,6 +149,21 @@ TEST_SUITE("scene files")
         remove("tool_textured.nif");
         remove("tool_textured.pack");
     }
+
+    TEST_CASE("the scene tool lists objects whose propagation mode has no name")
+    {
+        const std::vector<unsigned char> kBytes = ReadBytes(KV_FUZZ_CORPUS "/scene/regression-propagate-mode.nif");
+        REQUIRE(kBytes.size() > 100);
+        QNVPackWriter kPack;
+        REQUIRE(kPack.AddData("scenes\\propagate.nif", kBytes.data(), static_cast<int>(kBytes.size())));
+        REQUIRE(kPack.Write("tool_propagate.pack", true));
+        const ToolRun kRun = RunTool("--pack tool_propagate.pack scenes\\propagate.nif");
+        INFO(kRun.kOutput);
+        CHECK(kRun.dwExitCode == 0);
+        CHECK(kRun.kOutput.find("m_ePropagate = ") != std::string::npos);
+        CHECK(kRun.kOutput.find("(null)") == std::string::npos);
+        remove("tool_propagate.pack");
+    }
 }
 
 #endif

@@ -78,7 +78,12 @@ std::string describe(const std::vector<interval_t>& intervals)
 
 void write_scrambled(const std::string& path, const std::string& bytes)
 {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    // The game's folder names use '\\'; '/' separates folders on every system the tests run on.
+    std::string folders = path;
+    for (char& c : folders)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path parent = std::filesystem::path(folders).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent);
     QNVXORFileStream stream;
@@ -90,7 +95,9 @@ void write_scrambled(const std::string& path, const std::string& bytes)
 match_data_folder::match_data_folder(const char* name)
 {
     TestScratchFolder folder(name);
-    m_root = folder.Root().string();
+    // Relative to the test's folder: the loose-file lookup drops a leading separator, so a
+    // base folder from the root of a host file system would not be found.
+    m_root = std::filesystem::relative(folder.Root()).string();
     m_source.base_folder = QNVString(m_root.c_str());
 }
 

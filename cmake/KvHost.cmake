@@ -1,0 +1,92 @@
+# The host build (Linux, clang): the libraries' code that includes no operating-system
+# header, with the address and undefined-behaviour sanitizers; the doctest cases of those
+# parts (the same test sources as the Windows test programs) and one libFuzzer target per
+# reader of outside bytes (tests/fuzz). Which sources are Windows-only is listed in
+# cmake/KvWindowsOnly.cmake; the platform face (foundation/platform/KvPlatform.h) has a
+# POSIX side in foundation/platform/host/, and the runner's file interface a stand-in in
+# its host/ folder; the Windows build leaves folders named host/ out.
+# Configure with scripts/host-build.sh (build folder build-host/).
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The host build needs clang (Debian package clang): configure it with scripts/host-build.sh")
+endif()
+
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer,address,undefined")
+check_cxx_source_compiles("
+#include <cstddef>
+#include <cstdint>
+extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }" KV_HAVE_LIBFUZZER)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT KV_HAVE_LIBFUZZER)
+    message(FATAL_ERROR "libFuzzer and the sanitizer run-times not found: install the Debian package libclang-rt-14-dev")
+endif()
+
+find_path(KV_DOCTEST_INCLUDE doctest/doctest.h PATHS /usr/include NO_DEFAULT_PATH)
+if(NOT KV_DOCTEST_INCLUDE)
+    message(FATAL_ERROR "doctest not found: install the Debian package doctest-dev")
+endif()
+
+include(${PROJECT_SOURCE_DIR}/cmake/KvWindowsOnly.cmake)
+
+# Every host object is built with the sanitizers and the fuzzer's coverage hooks; a fault
+# stops the program at once (no recovery), so a test or a fuzz run fails on it.
+set(KV_HOST_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_compile_options(${KV_HOST_SANITIZERS} -fsanitize=fuzzer-no-link -Wall -Wextra -g -O1)
+add_link_options(${KV_HOST_SANITIZERS})
+
+set(KV_GAME_DIR ${CMAKE_BINARY_DIR}/game)
+file(MAKE_DIRECTORY ${KV_GAME_DIR})
+
+enable_testing()
+
+# kv_host_library(<name> [FOLDERS ...] [SOURCES ...] [DEPS ...])
+function(kv_host_library name)
+    cmake_parse_arguments(KV "" "" "FOLDERS;SOURCES;DEPS" ${ARGN})
+    set(sources)
+    foreach(folder ${KV_FOLDERS})
+        kv_host_sources(found ${folder})
+        list(APPEND sources ${found})
+    endforeach()
+    foreach(source ${KV_SOURCES})
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/${source})
+    endforeach()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${KV_DEPS})
+endfunction()
+
+kv_host_library(kv_host_foundation FOLDERS foundation)
+target_compile_definitions(kv_host_foundation PUBLIC
+    KV_SCRAMBLE_KEY=${KV_SCRAMBLE_KEY}
+    KV_BLOWFISH_KEY="${KV_BLOWFISH_KEY}"
+    KV_RUNNER_ACCESS="${KV_RUNNER_ACCESS}")
+kv_host_library(kv_host_network FOLDERS network DEPS kv_host_foundation)
+target_compile_definitions(kv_host_network PUBLIC KV_NET_SCRAMBLE_RULE=${KV_NET_SCRAMBLE_RULE})
+kv_host_library(kv_host_engine_core FOLDERS engine/core DEPS kv_host_foundation)
+kv_host_library(kv_host_engine_anim FOLDERS engine/anim DEPS kv_host_engine_core)
+kv_host_library(kv_host_gamedata FOLDERS gamedata DEPS kv_host_foundation)
+kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEPS kv_host_engine_core)
+# The launcher's update flow and readers and the shared update rules they use; the rest of
+# the launcher and the runner is windows and Win32.
+kv_host_library(kv_host_launcher_readers
+    SOURCES launcher/lib/UpdateList.cpp launcher/lib/UpdateFlow.cpp launcher/lib/FreeDiskSpace.cpp
+            launcher/install/RunnerHandOff.cpp
+            launcher/download/HttpDownloadText.cpp launcher/install/ArchiveEntryName.cpp
+            update/RunnerCommandLine.cpp update/WebAddress.cpp
+    DEPS kv_host_network)
+kv_host_library(kv_host_runner_script
+    SOURCES Sources/Tools/Patchrunner/lib/TScript.cpp
+            Sources/Tools/Patchrunner/lib/TScriptCommand.cpp
+            Sources/Tools/Patchrunner/lib/TScriptCommandCopyFile.cpp
+            Sources/Tools/Patchrunner/lib/TScriptErrors.cpp
+            Sources/Tools/Patchrunner/lib/TScriptFileCommands.cpp
+            Sources/Tools/Patchrunner/lib/TScriptIniCommands.cpp
+            Sources/Tools/Patchrunner/lib/TScriptPath.cpp
+            Sources/Tools/Patchrunner/lib/RunnerTexts.cpp
+            Sources/Tools/Patchrunner/lib/host/TScriptFilesHost.cpp
+    DEPS kv_host_foundation)
+
+set(KV_HOST_BUILD ON)
+add_subdirectory(tests)
+add_subdirectory(tests/fuzz)

@@ -1,0 +1,14 @@
+#!/bin/sh
+# The host half of the test command: builds the host build (scripts/host-build.sh), runs
+# its tests under the sanitizers (the portable doctest cases and each fuzz target once
+# over its corpus), then 10 seconds of fuzzing per target (FUZZ_SECONDS to change).
+# Extra arguments go to ctest.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
+export HOST_BUILD_DIR
+"$here/scripts/host-build.sh"
+status=0
+(cd "$HOST_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+"$here/scripts/fuzz.sh" all "${FUZZ_SECONDS:-10}" || status=1
+exit $status

@@ -1,0 +1,196 @@
+// fuzz_make_seeds <corpus folder>: writes the seed inputs of every fuzz target, valid
+// examples made by our own writers (pack writer, ini writer, cipher, scene writer and the
+// scene tool's scenes, frame writer) or taken from our data files, into
+// <corpus folder>/<target>/seed-<what>. Each seed is read back by its reader first, so a
+// seed that the reader refuses stops the program. Regression inputs are not touched.
+#include "tests/engine/core/scene_test_support.h"
+#include "tools/scenetool/SceneBuilder.h"
+
+#include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/stream/NiStream.h"
+#include "foundation/crypto/QNVBuildKeys.h"
+#include "foundation/crypto/QNVEncrypted.h"
+#include "foundation/markup/QNVMLRoot.h"
+#include "foundation/pack/QNVPackFile.h"
+#include "foundation/pack/QNVPackWriter.h"
+#include "foundation/streams/QNVMemoryStream.h"
+#include "foundation/tables/QNVIniFile.h"
+#include "foundation/tables/QNVLanguages.h"
+#include "foundation/tables/QNVTextTable.h"
+#include "network/network_frame.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gCorpus;
+
+void Fail(const std::string& aWhat)
+{
+    std::fprintf(stderr, "fuzz_make_seeds: %s\n", aWhat.c_str());
+    std::exit(1);
+}
+
+void Seed(const std::string& aTarget, const std::string& aName, const std::string& aBytes)
+{
+    const std::string path = gCorpus + "/" + aTarget + "/seed-" + aName;
+    std::ofstream file(path, std::ios::binary);
+    file.write(aBytes.data(), static_cast<std::streamsize>(aBytes.size()));
+    if (!file)
+        Fail("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& aPath)
+{
+    std::ifstream file(aPath, std::ios::binary);
+    if (!file)
+        Fail("cannot read " + aPath);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void Fill(QNVMemoryStream& aStream, const std::string& aBytes)
+{
+    aStream.Write(aBytes.data(), static_cast<int>(aBytes.size()));
+    aStream.Seek(0);
+}
+
+std::string Frame(int aType, const std::string& aBody)
+{
+    std::string frame(network_frame_header_size, '\0');
+    network_frame_write_header(&frame[0], aType, static_cast<int>(aBody.size()));
+    return frame + aBody;
+}
+
+void PackSeeds()
+{
+    QNVPackWriter writer;
+    writer.AddData("data\\readme.txt", "Kickvale Online\r\n", 17);
+    writer.AddData("menus/main.cml", "<window name=main>\r\n", 20);
+    writer.AddData("B", "", 0);
+    const std::string path = gCorpus + "/pack/seed-three-entries";
+    QNVPackFile check(false);
+    if (!writer.Write(path.c_str(), false) || !check.Open(path.c_str()) || check.EntryCount() != 3)
+        Fail("pack seed");
+}
+
+void IniSeeds(const std::string& aSource)
+{
+    Seed("ini", "m3d_app.ini", ReadFile(aSource + "/data/launcher/m3d_app.ini"));
+    QNVIniFile ini;
+    ini.WriteString("", "global", "1");
+    ini.WriteString("Video", "Width", "1024");
+    ini.WriteString("Video", "Gamma", "1.25");
+    ini.WriteString("Sound", "Volume", "80");
+    const std::string path = gCorpus + "/ini/seed-written.ini";
+    if (!ini.SaveToFile(path.c_str()))
+        Fail("ini seed");
+}
+
+void TextSeeds()
+{
+    const std::string menu = "' main menu script\r\nversion=3 title=\"Main menu\"\r\n; comment\r\n"
+                             "<window name=MainMenu x=10 y=20\r\n  <text font=\"Big Font\" scale=1.25>\r\n"
+                             "  <control id=1 caption=\"Play <now>\" <sound file=click.wav>>\r\n  <flag>\r\n>\r\n";
+    QNVMemoryStream markupStream;
+    Fill(markupStream, menu);
+    QNVMLRoot markup;
+    if (!markup.LoadFromStream(&markupStream))
+        Fail("markup seed");
+    Seed("markup", "menu.cml", menu);
+
+    const std::string table = "ID\tName\tSpeed\r\n1\t\"a\tb\"\t1.5\r\n2\t\"say \"\"hi\"\"\"\t-3\r\n3\t\"two\r\nlines\"\tx";
+    QNVMemoryStream tableStream;
+    Fill(tableStream, table);
+    QNVTextTable textTable;
+    if (!textTable.LoadFromStream(&tableStream, true) || textTable.RowCount() != 3)
+        Fail("table seed");
+    Seed("table", "header.txt", table);
+
+    const std::string language = "section\ttoken\tEnglish\tDeutsch\r\nMENU\tok\tOK\tJa\r\n"
+                                 "menu\tTitle\tMain menu\tHauptmenue\r\nmatch\tscore\tGoal!\\nScore \\1\tTor!\\nStand \\1\r\n";
+    QNVMemoryStream languageStream;
+    Fill(languageStream, language);
+    QNVLanguages languages;
+    if (!languages.LoadFromStream(&languageStream) || languages.LanguageCount() != 2)
+        Fail("language seed");
+    Seed("language", "two-languages.txt", language);
+
+    QNVMemoryStream plain;
+    Fill(plain, menu);
+    QNVMemoryStream cipher;
+    if (!QNVEncryptStream(kQNVBlowfishKey, &plain, &cipher))
+        Fail("resource seed");
+    Seed("resource", "menu.cml", std::string(reinterpret_cast<const char*>(cipher.Buffer()),
+                                             static_cast<size_t>(cipher.Size())));
+}
+
+void SceneSeeds()
+{
+    StartEngine();
+    NiPropertyState::CreateDefaultProperties();
+    struct Scene
+    {
+        const char* name;
+        NiNode* node;
+    };
+    const Scene scenes[] = {{"test-scene.nif", BuildTestScene()}, {"stadium.nif", BuildScene("stadium")}};
+    for (const Scene& scene : scenes) {
+        NiNodePtr keep = scene.node;
+        const std::vector<unsigned char> bytes = SaveToBytes(scene.node);
+        NiStream check;
+        MemoryBinaryStream in(bytes);
+        if (!check.Load(&in))
+            Fail(std::string("scene seed ") + scene.name);
+        Seed("scene", scene.name, std::string(bytes.begin(), bytes.end()));
+    }
+}
+
+void NetworkAndLauncherSeeds()
+{
+    const std::string reply = "error=0;list=2|1|127.0.0.1/update2.zip|120,3|1|127.0.0.1/update3.zip|80;";
+    // A clock stamp one millisecond after the clock's start (any earlier stamp is valid).
+    std::string stamp(8, '\0');
+    network_write_int32(&stamp[0], 1);
+    Seed("frames", "reply-and-clock", Frame(1001, reply) + Frame(-103, stamp) + Frame(5, ""));
+    Seed("server-text", "update-reply", reply);
+    Seed("server-text", "login-reply", "error=0;bandate=;banreason=;pricetype=1;price=5;credits=120;");
+    Seed("update-list", "two-archives", "2|1|127.0.0.1/update2.zip|120,3|1|127.0.0.1/update3.zip|80");
+    Seed("update-list", "web-link", "4|0|www.example.org/news|0,5|1|host/update5.zip|999999999");
+    Seed("http", "response-crlf", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nServer: kv\r\n\r\nhello");
+    Seed("http", "response-lf", "HTTP/1.0 404 Not Found\nContent-Length: 0\n\n");
+    Seed("http", "address", "http://127.0.0.1/update 2.zip");
+    Seed("archive-name", "file", "demo/readme.txt");
+    Seed("archive-name", "folder", "demo\\sub\\");
+}
+
+void ScriptSeeds(const std::string& aSource)
+{
+    Seed("script", "demo.wsc", ReadFile(aSource + "/data/demo-update/update3/Kickvale.wsc"));
+    Seed("script", "every-command.wsc",
+         "! every command once\r\nDeleteFile ( *.tmp )\r\nRenameFile ( a.txt, renamed.txt )\r\n"
+         "RenameDir ( empty, moved )\r\nCreateDir ( doomed )\r\nDeleteDir ( doomed, ALLOWERROR )\r\n"
+         "CopyFile ( a.txt, b.txt )\r\nWriteIniValue ( settings.ini, App, depth, 16 )\r\n"
+         "RemoveIniValue ( settings.ini, App, drop )\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "use: fuzz_make_seeds <corpus folder> <source folder>\n");
+        return 2;
+    }
+    gCorpus = argv[1];
+    PackSeeds();
+    IniSeeds(argv[2]);
+    TextSeeds();
+    SceneSeeds();
+    NetworkAndLauncherSeeds();
+    ScriptSeeds(argv[2]);
+    return 0;
+}

@@ -1,0 +1,27 @@
+// Enciphered resources: the marker test and the decipherer, and a byte patch taken from
+// the input applied to the plain text.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "foundation/crypto/QNVBuildKeys.h"
+#include "foundation/crypto/QNVEncrypted.h"
+#include "foundation/crypto/QNVResourcePatcher.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+    QNVMemoryStream source;
+    FuzzFillStream(source, aData, aSize);
+    QNVResourcePatcher patcher;
+    patcher.SetKey(kQNVBlowfishKey);
+    if (!patcher.IsEncrypted(&source))
+        return 0;
+    QNVMemoryStream plain;
+    if (!patcher.Decrypt(&source, &plain))
+        return 0;
+    KV_FUZZ_CHECK(plain.Size() >= 0 && plain.Size() <= static_cast<int>(aSize));
+    if (aSize >= 16) {
+        const int offset = static_cast<int>(aData[14]) - 8;
+        if (patcher.AddPatch("fuzz.cml", aData, static_cast<int>(aData[15]) % 16, offset))
+            patcher.ApplyPatches("fuzz.cml", &plain);
+    }
+    return 0;
+}
