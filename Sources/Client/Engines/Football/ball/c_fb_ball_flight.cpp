@@ -132,9 +132,11 @@ int c_fb_ball::compute_flight(float t0, int launcher_id, const NiPoint3& start_p
                 add_sound(t, FB_BALL_SOUND_BOUNCE);
             }
         }
-        else if (v == kZero && p.z > s.radius)
+        else if (v == kZero && p.z > s.radius && !(flags & FB_HIT_ROOF))
         {
-            v.z = -0.01f;  // stopped above the ground (on a roof): let it drop
+            // Stopped above the ground: let it drop. A ball that came to rest on a roof net
+            // stays there (dropping it would only meet the roof again, segment after segment).
+            v.z = -0.01f;
         }
     }
     return 0;

@@ -25,9 +25,16 @@ bool on_roof(const c_fb_goal& goal, const NiPoint3& p)
     return in_goal_plan(goal, p) && p.z - radius >= goal.height - 0.001f;
 }
 
+// A segment that starts this close to a line (a ball just sent back from it: contacts are
+// pulled back along y only) does not cross it again; a rounding error would otherwise
+// reflect the ball a second time, through the net or boundary.
+const float kOnLine = 0.0001f;
+
 // Crossing of the line at value `line` of one axis by the segment; T shortened to it.
 bool cross_line(float line, float p, float q, float v, float a, float& t)
 {
+    if (is_near(p, line, kOnLine))
+        return false;
     const float f = crossing_fraction(line, p, q);
     if (!is_crossing(f))
         return false;
@@ -66,29 +73,30 @@ bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoin
         }
     }
 
-    // Roof.
+    // Roof. Only a ball over the box at roof height meets it at once; any other ball meets it
+    // only by coming down onto it (or rising into it from inside the goal).
     const float s = stop_distance(v.z, a.z);
-    if (s <= 0.0f && v.z == 0.0f)
+    if (s <= 0.0f && v.z == 0.0f && on_roof(goal, p))
     {
-        if (on_roof(goal, p))
-        {
-            time = 0.0f;
-            flags |= FB_HIT_ROOF;
-            return true;
-        }
+        time = 0.0f;
+        flags |= FB_HIT_ROOF;
+        return true;
     }
-    else if (s > 0.0f)
+    if (s > 0.0f || v.z == 0.0f)
     {
-        const float to_apex = solve_travel_time(0.5f * t, v.z, a.z, s, 5);
-        const float f = (h - p.z) / s;
-        if (is_crossing(f))
+        if (s > 0.0f)
         {
-            const float t3 = solve_travel_time(f * to_apex, v.z, a.z, h - p.z, 3);
-            if (in_goal_plan(goal, ball_position_after(p, v, a, t3)))
+            const float to_apex = solve_travel_time(0.5f * t, v.z, a.z, s, 5);
+            const float f = (h - p.z) / s;
+            if (is_crossing(f))
             {
-                time = t3;
-                flags |= FB_HIT_ROOF;
-                return true;
+                const float t3 = solve_travel_time(f * to_apex, v.z, a.z, h - p.z, 3);
+                if (in_goal_plan(goal, ball_position_after(p, v, a, t3)))
+                {
+                    time = t3;
+                    flags |= FB_HIT_ROOF;
+                    return true;
+                }
             }
         }
         const float t4 = time_to_fall_to(p, v, a, h);
