@@ -241,7 +241,9 @@ NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, f
     {
         if (aim)
         {
-            const float k = 0.5f * height / d.Length();
+            // A target straight above the start has no distance to aim beyond.
+            const float distance = d.Length();
+            const float k = distance > 1e-6f ? 0.5f * height / distance : 0.0f;
             d.x = d.x * (1.0f + k);
             d.y = d.y * (1.0f + k);
             height = height * 4.0f / 3.0f;
