@@ -178,3 +178,23 @@ TEST_CASE("a blend moves the ball linearly and a cancel drops what follows")
     CHECK(ball.set_effect_state(2.0f, 3) == 10000);
     CHECK(ball.set_effect_state(2.0f, 2) == 0);
 }
+
+TEST_CASE("a flight that meets an owner turns into a short held segment at his feet")
+{
+    ball_fixture fixture;
+    c_fb_ball& ball = fixture.ball;
+    ball.compute_flight(1.0f, 1, {0.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, kNoEffect);
+    // An owner record without a held segment, as the other client's duel result writes it.
+    kf_int_state_t* owner = new kf_int_state_t(12);
+    owner->start = 1.2f;
+    owner->end = 1.2f;
+    REQUIRE(ball.owners().add_keyframe(owner) == 0);
+    ball.update(1.3f);
+    const kf_base_t* held = ball.positions().get_keyframe_at(1.305f);
+    REQUIRE(held);
+    CHECK(held->kind == KF_BALL_HELD);
+    CHECK(held->start == 1.3f);
+    CHECK(held->end == doctest::Approx(1.31f));
+    CHECK(ball.get_position_at(1.305f) == NiPoint3(12.0f, 0.0f, 0.11f));
+    CHECK(ball.effect_states().count() >= 1);
+}
