@@ -1,0 +1,501 @@
+#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+
+#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
+#include "Sources/Client/Engines/Football/field/fb_data_source.h"
+#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
+
+#include "foundation/tables/QNVIniFile.h"
+
+namespace
+{
+const int kFailed = 10000;
+const int kMissing = 5002;
+const float kSoundSpan = 1000.0f;
+
+// The sample files of sound numbers 1-9, in the order they are loaded.
+struct ball_sample
+{
+    int sound;
+    const char* file;
+};
+const ball_sample kSamples[] = {
+    {FB_BALL_SOUND_BOUNCE, "data/game/sound/snd_bounce.wav"},
+    {FB_BALL_SOUND_POST, "data/game/sound/snd_hout2.wav"},
+    {FB_BALL_SOUND_BOUNDARY, "data/game/sound/snd_hout2.wav"},
+    {FB_BALL_SOUND_NET, "data/game/sound/snd_net1.wav"},
+    {FB_BALL_SOUND_PASS1, "data/game/sound/snd_pass1.wav"},
+    {FB_BALL_SOUND_PASS3, "data/game/sound/snd_pass3.wav"},
+    {FB_BALL_SOUND_SHOT2, "data/game/sound/snd_schiet2.wav"},
+    {FB_BALL_SOUND_SHOT3, "data/game/sound/snd_schiet3.wav"},
+    {FB_BALL_SOUND_HEADER, "data/game/sound/snd_kop1.wav"},
+};
+
+// Owner and effect records are instants that stay valid until the next record; one at -1
+// lasts until 999.
+kf_int_state_t* make_instant(float t, int value)
+{
+    kf_int_state_t* record = new kf_int_state_t(value);
+    record->start = t;
+    record->end = t == -1.0f ? 999.0f : t;
+    return record;
+}
+
+// The command of the timeline valid at t when it starts exactly at t with that number.
+template <class T>
+const T* command_starting_at(c_game_var& commands, float t, int number)
+{
+    const kf_base_t* record = commands.get_keyframe_at(t);
+    if (!record || record->start != t)
+        return nullptr;
+    const kf_ball_cmd_base_t* command = static_cast<const kf_ball_cmd_base_t*>(record);
+    return command->command == number ? static_cast<const T*>(command) : nullptr;
+}
+}  // namespace
+
+c_fb_ball::c_fb_ball()
+    : m_spare(0.0f), m_last_sound_time(0.0f), m_last_command_time(0.0f), m_view(nullptr),
+      m_match(nullptr), m_sound(nullptr)
+{
+    debug.name = "c_fb_ball";
+    for (int& sample : m_samples)
+        sample = -1;
+}
+
+c_fb_ball::~c_fb_ball() {}
+
+int c_fb_ball::load_settings()
+{
+    const QNVString path = QNVString(fb_data_folder()) + "FieldDb.ini";
+    QNVIniFile ini;
+    const fb_data_source& source = m_match->data_source();
+    if (!ini.Load(path, source.pack, source.base_folder))
+    {
+        debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__,
+                        path.c_str());
+        return kFailed;
+    }
+    fb_ball_config().apply(ini);
+    return 0;
+}
+
+int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
+{
+    m_match = match;
+    m_view = view;
+    m_spare = 0.0f;
+    if (!m_match || load_settings() != 0)
+    {
+        debug.error_msg(" %s(%d) : error : could not load inifile\n", __FILE__, __LINE__);
+        return kMissing;
+    }
+    struct timeline
+    {
+        c_game_var& var;
+        const char* name;
+        int type;
+        int keep;
+        const char* member;
+    };
+    const timeline timelines[] = {
+        {m_kfv_position, "ball_position", KF_TYPE_BALL_POSITION, 1, "kfv_position"},
+        {m_kfv_command, "ball_command", KF_TYPE_BALL_COMMAND, 0, "m_kfv_command"},
+        {m_kfv_sound, "ball_sound", KF_TYPE_INT_STATE, 0, "m_kfv_sound"},
+        {m_kfv_player_guid, "ball_owner", KF_TYPE_INT_STATE, 1, "m_kfv_player_guid"},
+        {m_kfv_effect_state, "effect state", KF_TYPE_INT_STATE, 1, "m_kfv_effect_state"},
+    };
+    for (const timeline& entry : timelines)
+    {
+        if (entry.var.init(0, entry.name, entry.type, entry.keep) != 0)
+        {
+            debug.error_msg(" %s(%d) : error : could not intialize %s\n", __FILE__, __LINE__,
+                            entry.member);
+            return kFailed;
+        }
+    }
+    m_sound = m_match->sound();
+    for (int& sample : m_samples)
+        sample = -1;
+    debug.state = 1;
+    return 0;
+}
+
+void c_fb_ball::clear_timelines()
+{
+    m_kfv_position.clear();
+    m_kfv_command.clear();
+    m_kfv_sound.clear();
+    m_kfv_player_guid.clear();
+    m_kfv_effect_state.clear();
+}
+
+void c_fb_ball::release()
+{
+    m_match = nullptr;
+    m_view = nullptr;
+    clear_timelines();
+    for (int& sample : m_samples)
+        sample = -1;
+    m_sound = nullptr;
+    debug.set_uninitialized();
+}
+
+int c_fb_ball::on_start(float t)
+{
+    if (!is_initialized())
+        return 0;
+    set_position_segment(t, NiPoint3(0.0f, 0.0f, fb_ball_config().radius), 2);
+    attach_to_player(t, FB_BALL_FREE, 2.0f);
+    m_kfv_command.clear();
+    m_kfv_sound.clear();
+    m_last_sound_time = 0.0f;
+    m_last_command_time = 0.0f;
+    m_spare = 0.0f;
+    if (m_view)
+    {
+        m_view->set_visible(true);
+        m_view->set_decal_visible(true);
+    }
+    if (m_sound)
+    {
+        for (const ball_sample& sample : kSamples)
+            m_samples[sample.sound] = m_sound->add_sample(sample.file);
+    }
+    return 0;
+}
+
+int c_fb_ball::on_stop(float)
+{
+    m_spare = 0.0f;
+    if (m_view)
+    {
+        m_view->set_decal_visible(false);
+        m_view->set_visible(false);
+    }
+    clear_timelines();
+    return 0;
+}
+
+int c_fb_ball::sample_index(int sound) const
+{
+    if (sound < 0 || sound >= FB_BALL_SOUND_TABLE)
+        return -1;
+    return m_samples[sound];
+}
+
+kf_ball_nipoint3_base_t* c_fb_ball::segment_at(float t)
+{
+    return static_cast<kf_ball_nipoint3_base_t*>(m_kfv_position.get_keyframe_at(t));
+}
+
+NiPoint3 c_fb_ball::position_or_centre(float t)
+{
+    const kf_ball_nipoint3_base_t* segment = segment_at(t);
+    if (segment)
+        return segment->position_at(t);
+    debug.error_msg(" %s(%d) : error : no previous key frame found\n", __FILE__, __LINE__);
+    return NiPoint3(0.0f, 0.0f, fb_ball_config().radius);
+}
+
+NiPoint3 c_fb_ball::get_position_at(float t)
+{
+    const kf_ball_nipoint3_base_t* segment = is_initialized() ? segment_at(t) : nullptr;
+    return segment ? segment->position_at(t) : NiPoint3(0.0f, 0.0f, 0.0f);
+}
+
+NiPoint3 c_fb_ball::get_velocity_at(float t)
+{
+    const kf_ball_nipoint3_base_t* segment = is_initialized() ? segment_at(t) : nullptr;
+    return segment ? segment->velocity_at(t) : NiPoint3(0.0f, 0.0f, 0.0f);
+}
+
+int c_fb_ball::get_owner_at(float t)
+{
+    float start;
+    float end;
+    return get_owner_span_at(t, start, end);
+}
+
+int c_fb_ball::get_owner_span_at(float t, float& start, float& end)
+{
+    const kf_int_state_t* record =
+        is_initialized() ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get_keyframe_at(t))
+                         : nullptr;
+    if (!record)
+    {
+        start = t;
+        end = t;
+        return FB_BALL_FREE;
+    }
+    start = record->start;
+    end = record->end;
+    return record->value;
+}
+
+int c_fb_ball::get_last_owner_before(float t) const
+{
+    if (!is_initialized())
+        return FB_BALL_FREE;
+    for (int i = m_kfv_player_guid.count() - 1; i >= 0; --i)
+    {
+        const kf_int_state_t* record = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (record->start < t && record->value >= 0)
+            return record->value;
+    }
+    return FB_BALL_FREE;
+}
+
+int c_fb_ball::get_last_kicker_before(float t) const
+{
+    if (!is_initialized())
+        return -1;
+    for (int i = m_kfv_position.count() - 1; i >= 0; --i)
+    {
+        const kf_base_t* record = m_kfv_position.get(i);
+        if (record->kind != KF_BALL_FLIGHT)
+            return -1;
+        const int launcher = static_cast<const kf_ball_nipoint3_t*>(record)->launcher_id;
+        if (record->start < t && launcher >= 0)
+            return launcher;
+    }
+    return -1;
+}
+
+float c_fb_ball::get_last_kick_time_before(float t) const
+{
+    if (!is_initialized())
+        return -1.0f;
+    for (int i = m_kfv_position.count() - 1; i >= 0; --i)
+    {
+        const kf_base_t* record = m_kfv_position.get(i);
+        if (record->kind != KF_BALL_FLIGHT)
+            return -1.0f;
+        if (record->start < t && static_cast<const kf_ball_nipoint3_t*>(record)->launcher_id >= 0)
+            return record->start;
+    }
+    return -1.0f;
+}
+
+int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
+{
+    const kf_ball_cmd_set_position_t* same =
+        command_starting_at<kf_ball_cmd_set_position_t>(m_kfv_command, t, FB_BALL_CMD_SET_POSITION);
+    if (same && same->position == position)
+    {
+        debug.error_msg(
+            " %s(%d) : error : add_command_set_position called twice with EXCACT same paramters!\n",
+            __FILE__, __LINE__);
+        return 0;
+    }
+    kf_ball_cmd_set_position_t* command = new kf_ball_cmd_set_position_t();
+    command->set_time(t);
+    command->position = position;
+    if (m_kfv_command.add_keyframe(command) != 0)
+    {
+        delete command;
+        debug.error_msg(" %s(%d) : error : could not add command set position\n", __FILE__,
+                        __LINE__);
+    }
+    return 0;
+}
+
+int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3& start_position,
+                                       const NiPoint3& start_velocity, float hold_time,
+                                       const NiPoint3& effect, int sound, bool)
+{
+    // A launch is never sent: both clients write it from the commands that cause it.
+    const kf_ball_cmd_launch_t* same =
+        command_starting_at<kf_ball_cmd_launch_t>(m_kfv_command, t, FB_BALL_CMD_LAUNCH);
+    if (same && same->start_position == start_position && same->start_velocity == start_velocity &&
+        same->effect == effect)
+    {
+        debug.error_msg(
+            " %s(%d) : error : add_command_launch_from called twice with EXCACT same paramters!\n",
+            __FILE__, __LINE__);
+        return 0;
+    }
+    if (hold_time > 0.0f)
+    {
+        attach_to_player(t, FB_BALL_KICKED, 2.0f);
+        attach_to_player(t + hold_time, FB_BALL_FREE, 2.0f);
+    }
+    kf_ball_cmd_launch_t* command = new kf_ball_cmd_launch_t();
+    command->set_time(t);
+    command->start_position = start_position;
+    command->start_velocity = start_velocity;
+    command->effect = effect;
+    command->launcher_id = launcher_id;
+    if (m_kfv_command.add_keyframe(command) != 0)
+    {
+        delete command;
+        debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__,
+                        __LINE__);
+    }
+    return add_sound(t, sound);
+}
+
+int c_fb_ball::set_owner(float t, int player_id, bool send)
+{
+    if (!is_initialized())
+        return 0;
+    const int owner = get_owner_at(t);
+    const bool decides = (owner == FB_BALL_FREE && m_match->local_controls_team0()) ||
+                         (owner >= 0 && m_match->is_local_team_player(owner));
+    if (decides)
+        return add_command_set_player(t, player_id, send);
+    if (send)
+        return 0;  // not this client's decision
+    return add_command_set_player(t, player_id, false);
+}
+
+int c_fb_ball::add_command_set_player(float t, int player_id, bool send)
+{
+    const kf_ball_cmd_set_player_t* same =
+        command_starting_at<kf_ball_cmd_set_player_t>(m_kfv_command, t, FB_BALL_CMD_SET_PLAYER);
+    if (same && same->player_id == player_id)
+    {
+        debug.error_msg("(%d) ERROR : add_command_set_player called twice with EXCACT same "
+                        "paramters (%5.2f sec, pid=%d)!\n",
+                        __LINE__, t, player_id);
+        return 0;
+    }
+    if (send && m_match)
+        m_match->send_ball_owner(player_id, t);
+    kf_ball_cmd_set_player_t* command = new kf_ball_cmd_set_player_t();
+    command->set_time(t);
+    command->player_id = player_id;
+    if (m_kfv_command.add_keyframe(command) != 0)
+    {
+        delete command;
+        debug.error_msg(" %s(%d) : error : could not add command set owner\n", __FILE__, __LINE__);
+    }
+    return 0;
+}
+
+int c_fb_ball::blend_from_current(float t, float end_time, const NiPoint3& to)
+{
+    return add_command_blend(t, position_or_centre(t), end_time, to);
+}
+
+int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to)
+{
+    const kf_ball_cmd_set_blend_t* same =
+        command_starting_at<kf_ball_cmd_set_blend_t>(m_kfv_command, t, FB_BALL_CMD_BLEND);
+    if (same && same->from == from && same->to == to)
+    {
+        debug.error_msg(
+            "(%d) ERROR : add_command_blend called twice with EXCACT same paramters (%5.2f sec)!\n",
+            __LINE__, t);
+        return 0;
+    }
+    m_kfv_command.delete_from(t);
+    kf_ball_cmd_set_blend_t* command = new kf_ball_cmd_set_blend_t();
+    command->set_time(t);
+    if (t <= end_time)
+        command->end = end_time;
+    command->from = from;
+    command->to = to;
+    if (m_kfv_command.add_keyframe(command) != 0)
+    {
+        delete command;
+        debug.error_msg(" %s(%d) : error : could not add command blend from\n", __FILE__,
+                        __LINE__);
+    }
+    return 0;
+}
+
+int c_fb_ball::add_sound(float t, int sound)
+{
+    if (sound == FB_BALL_SOUND_NONE)
+        return 0;
+    kf_int_state_t* record = new kf_int_state_t(sound);
+    record->start = t;
+    record->end = t + kSoundSpan;
+    if (m_kfv_sound.add_keyframe(record) != 0)
+    {
+        delete record;
+        debug.error_msg(" %s(%d) : error : could not add sound command\n", __FILE__, __LINE__);
+    }
+    return 0;
+}
+
+int c_fb_ball::cancel_from(float t)
+{
+    const kf_base_t* segment = m_kfv_position.get_keyframe_at(t);
+    if (segment && segment->kind == KF_BALL_BLEND)
+        m_kfv_position.delete_from(t);
+    m_kfv_command.delete_from(t);
+    m_kfv_sound.delete_from(t);
+    return 0;
+}
+
+int c_fb_ball::write_owner(float t, int player_id)
+{
+    kf_int_state_t* record = make_instant(t, player_id);
+    if (m_kfv_player_guid.add_keyframe(record) != 0)
+    {
+        delete record;
+        debug.error_msg(" %s(%d) : error : could not set owner\n", __FILE__, __LINE__);
+        return kFailed;
+    }
+    return 0;
+}
+
+int c_fb_ball::attach_to_player(float t, int player_id, float duration)
+{
+    if (m_kfv_player_guid.delete_from(t) != 0)
+        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__,
+                        __LINE__);
+    if (player_id >= 0)
+    {
+        m_kfv_position.delete_from(t);
+        m_kfv_sound.delete_from(t);
+    }
+    if (write_owner(t, player_id) != 0)
+        return kFailed;
+    const fb_ball_holder* holder =
+        (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
+    if (!holder)
+        return 0;
+    const NiPoint3 at = position_or_centre(t);
+    kf_ball_from_player_nipoint3_t* held = new kf_ball_from_player_nipoint3_t();
+    held->start = t;
+    held->end = t + duration;
+    held->start_point = at;
+    held->end_point = at;
+    held->player = holder;
+    if (m_kfv_position.add_keyframe(held) != 0)
+    {
+        delete held;
+        debug.error_msg(" %s(%d) : error : could not reset ball position to player\n", __FILE__,
+                        __LINE__);
+        return kFailed;
+    }
+    kf_int_state_t* effect = make_instant(t, 0);
+    if (m_kfv_effect_state.add_keyframe(effect) != 0)
+    {
+        delete effect;
+        debug.error_msg(" %s(%d) : error : could not reset effect state\n", __FILE__, __LINE__);
+        return kFailed;
+    }
+    return 0;
+}
+
+int c_fb_ball::set_effect_state(float t, int number)
+{
+    if (number < 0 || number > 2)
+        return kFailed;
+    if (m_kfv_effect_state.delete_from(t) != 0)
+    {
+        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__,
+                        __LINE__);
+        return kFailed;
+    }
+    kf_int_state_t* record = make_instant(t, number);
+    if (m_kfv_effect_state.add_keyframe(record) != 0)
+    {
+        delete record;
+        debug.error_msg(" %s(%d) : error : could not set effect state\n", __FILE__, __LINE__);
+        return kFailed;
+    }
+    return 0;
+}

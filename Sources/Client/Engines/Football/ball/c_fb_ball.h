@@ -1,0 +1,117 @@
+// c_fb_ball: the match ball. Everything about it lives on five timelines: its trajectory
+// segments, pending ball commands, due sounds, its holder and an effect number. Both clients
+// write the same commands at the same match times and so compute the same ball; each frame
+// the ball runs what has become due and keeps itself glued to its holder.
+#pragma once
+
+#include "Sources/Client/Engines/Football/ball/fb_ball_match.h"
+#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
+#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+
+#include "engine/core/math/NiPoint3.h"
+#include "foundation/log/c_xni_debug.h"
+
+class fb_sound_output;
+
+// Sound numbers of the ball; numbers outside 0..FB_BALL_SOUND_TABLE-1 play nothing.
+enum
+{
+    FB_BALL_SOUND_NONE = 0,
+    FB_BALL_SOUND_BOUNCE = 1,
+    FB_BALL_SOUND_BOUNDARY = 2,
+    FB_BALL_SOUND_POST = 3,
+    FB_BALL_SOUND_NET = 4,
+    FB_BALL_SOUND_PASS1 = 5,
+    FB_BALL_SOUND_PASS3 = 6,
+    FB_BALL_SOUND_SHOT2 = 7,
+    FB_BALL_SOUND_SHOT3 = 8,
+    FB_BALL_SOUND_HEADER = 9,
+    FB_BALL_SOUND_SILENT = 12,
+    FB_BALL_SOUND_TABLE = 12,
+};
+
+// Owner values besides player ids.
+const int FB_BALL_FREE = -1;
+const int FB_BALL_KICKED = -2;
+
+class c_fb_ball
+{
+public:
+    c_fb_ball();
+    virtual ~c_fb_ball();
+    c_fb_ball(const c_fb_ball&) = delete;
+    c_fb_ball& operator=(const c_fb_ball&) = delete;
+
+    // Lifecycle.
+    virtual int init(fb_ball_match* match, fb_ball_view* view);
+    virtual void release();
+    virtual int update(float t);
+    virtual int on_start(float t);
+    virtual int on_stop(float t);
+    virtual int handle_commands(float t);
+    bool is_initialized() const { return debug.is_initialized(); }
+
+    // Reads section "Ball" of FieldDb.ini into the process-wide ball settings.
+    int load_settings();
+
+    // Queries.
+    NiPoint3 get_position_at(float t);
+    NiPoint3 get_velocity_at(float t);
+    int get_owner_at(float t);
+    int get_owner_span_at(float t, float& start, float& end);
+    int get_last_owner_before(float t) const;
+    int get_last_kicker_before(float t) const;
+    float get_last_kick_time_before(float t) const;
+
+    // Commands.
+    int add_command_set_position(float t, const NiPoint3& position);
+    int add_command_launch_from(float t, int launcher_id, const NiPoint3& start_position,
+                                const NiPoint3& start_velocity, float hold_time,
+                                const NiPoint3& effect, int sound, bool send);
+    int set_owner(float t, int player_id, bool send);
+    int add_command_set_player(float t, int player_id, bool send);
+    int blend_from_current(float t, float end_time, const NiPoint3& to);
+    int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
+    int add_sound(float t, int sound);
+    int cancel_from(float t);
+
+    // Trajectory.
+    int compute_flight(float t0, int launcher_id, const NiPoint3& start_position,
+                       const NiPoint3& start_velocity, const NiPoint3& effect);
+    bool check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float& dt,
+                         int& flags);
+    int set_position_segment(float t, const NiPoint3& position, int mode);
+    int attach_to_player(float t, int player_id, float duration);
+    int add_blend_segment(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
+    int set_effect_state(float t, int number);
+
+    c_game_var& positions() { return m_kfv_position; }
+    c_game_var& commands() { return m_kfv_command; }
+    c_game_var& sounds() { return m_kfv_sound; }
+    c_game_var& owners() { return m_kfv_player_guid; }
+    c_game_var& effect_states() { return m_kfv_effect_state; }
+    int sample_index(int sound) const;
+
+    c_xni_debug debug;
+
+private:
+    int do_handle_command(kf_ball_cmd_base_t* command);
+    void play_due_sounds(float t);
+    int write_owner(float t, int player_id);
+    kf_ball_nipoint3_base_t* segment_at(float t);
+    NiPoint3 position_or_centre(float t);
+    void clear_timelines();
+
+    float m_spare;
+    float m_last_sound_time;
+    float m_last_command_time;
+    fb_ball_view* m_view;
+    fb_ball_match* m_match;
+    c_game_var m_kfv_position;
+    c_game_var m_kfv_command;
+    c_game_var m_kfv_sound;
+    c_game_var m_kfv_player_guid;
+    c_game_var m_kfv_effect_state;
+    int m_samples[FB_BALL_SOUND_TABLE];
+    fb_sound_output* m_sound;
+};

@@ -1,0 +1,159 @@
+// The ball's frame: due commands, due sounds, and the trajectory kept glued to the holder.
+#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+
+#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
+
+int c_fb_ball::update(float t)
+{
+    if (!is_initialized())
+        return 1;
+    handle_commands(t);
+    play_due_sounds(t);
+
+    kf_ball_nipoint3_base_t* segment = segment_at(t);
+    if (!segment)
+    {
+        debug.error_msg(" %s(%d) : error : what no key frame???\n", __FILE__, __LINE__);
+        return 0;
+    }
+    // Evaluated before anything below removes the segment.
+    const NiPoint3 shown = segment->position_at(t);
+    const int owner = get_owner_at(t);
+    switch (segment->kind)
+    {
+    case KF_BALL_HELD:
+        if (owner < 0)
+            m_kfv_position.delete_from(segment->start - 0.0001f);
+        break;
+    case KF_BALL_FLIGHT:
+        if (owner >= 0)
+            attach_to_player(t, owner, 0.01f);
+        break;
+    case KF_BALL_BLEND:
+        if ((t < segment->start || t >= segment->end) && m_kfv_position.find_containing(t) < 0 &&
+            owner >= 0)
+            attach_to_player(t, owner, 0.01f);
+        break;
+    default:
+        debug.error_msg(" %s(%d) : error : unknown type key frame variable %d\n", __FILE__,
+                        __LINE__, segment->kind);
+        break;
+    }
+    if (m_view)
+        m_view->set_position(shown);
+    return 0;
+}
+
+void c_fb_ball::play_due_sounds(float t)
+{
+    const int last = m_kfv_sound.find_index_at(t);
+    if (last < 0 || m_kfv_sound.get(last)->executed)
+        return;
+    int first = m_kfv_sound.find_index_at(m_last_sound_time);
+    if (first < 0)
+        first = 0;
+    for (int i = first; i <= last; ++i)
+    {
+        kf_int_state_t* record = static_cast<kf_int_state_t*>(m_kfv_sound.get(i));
+        if (record->executed)
+            continue;
+        // Numbers outside the table (and 0 and 12) have no sample and play nothing.
+        const int sample = sample_index(record->value);
+        if (sample >= 0 && m_sound)
+            m_sound->play(sample);
+        record->executed = 1;
+        m_last_sound_time = record->start;
+    }
+}
+
+int c_fb_ball::handle_commands(float t)
+{
+    if (!is_initialized())
+        return 0;
+    const int last = m_kfv_command.find_index_at(t);
+    if (last < 0 || m_kfv_command.get(last)->executed)
+        return 0;
+    const int first = m_kfv_command.find_index_at(m_last_command_time);
+    for (int i = first + 1; i < last; ++i)
+    {
+        kf_ball_cmd_base_t* command = static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(i));
+        if (!command->executed)
+            do_handle_command(command);
+    }
+    return do_handle_command(static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(last)));
+}
+
+int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
+{
+    if (!command)
+        return 10000;
+    const float s = command->start;
+    switch (command->command)
+    {
+    case FB_BALL_CMD_NONE:
+        return 0;
+    case FB_BALL_CMD_SET_POSITION:
+    {
+        const kf_ball_cmd_set_position_t* set = dynamic_cast<kf_ball_cmd_set_position_t*>(command);
+        if (!set)
+        {
+            debug.error_msg(" %s(%d) : error do_handle_command().set_position: invalid kf type "
+                            "with id %d\n",
+                            __FILE__, __LINE__, command->type_id);
+            return 10000;
+        }
+        set_position_segment(s, set->position, 2);
+        break;
+    }
+    case FB_BALL_CMD_LAUNCH:
+    {
+        const kf_ball_cmd_launch_t* launch = dynamic_cast<kf_ball_cmd_launch_t*>(command);
+        if (!launch)
+        {
+            debug.error_msg(" %s(%d) : error do_handle_command().launch: invalid kf type with "
+                            "id %d\n",
+                            __FILE__, __LINE__, command->type_id);
+            return 10000;
+        }
+        // A ball held by another player than the launcher stays where it is.
+        const int owner = get_owner_at(s);
+        if (!(owner >= 0 && owner != launch->launcher_id))
+            compute_flight(s, launch->launcher_id, launch->start_position, launch->start_velocity,
+                           launch->effect);
+        break;
+    }
+    case FB_BALL_CMD_SET_PLAYER:
+    {
+        const kf_ball_cmd_set_player_t* set = dynamic_cast<kf_ball_cmd_set_player_t*>(command);
+        if (!set)
+        {
+            debug.error_msg(" %s(%d) : error do_handle_command().set_player: invalid kf type "
+                            "with id %d\n",
+                            __FILE__, __LINE__, command->type_id);
+            return 10000;
+        }
+        attach_to_player(s, set->player_id, 2.0f);
+        break;
+    }
+    case FB_BALL_CMD_BLEND:
+    {
+        const kf_ball_cmd_set_blend_t* blend = dynamic_cast<kf_ball_cmd_set_blend_t*>(command);
+        if (!blend)
+        {
+            debug.error_msg(" %s(%d) : error do_handle_command().blend: invalid kf type with "
+                            "id %d\n",
+                            __FILE__, __LINE__, command->type_id);
+            return 10000;
+        }
+        add_blend_segment(s, blend->from, command->end, blend->to);
+        break;
+    }
+    default:
+        debug.error_msg(" %s(%d) : error do_handle_command() : unknown command %d\n", __FILE__,
+                        __LINE__, command->command);
+        return 0;
+    }
+    command->executed = 1;
+    m_last_command_time = s;
+    return 0;
+}

@@ -1,0 +1,45 @@
+// What the ball needs of the match around it: the field, the players that can hold it, who
+// decides for the local client, the in-match network and the sounds; and the ball on screen.
+#pragma once
+
+#include "engine/core/math/NiPoint3.h"
+
+class c_fb_field;
+class fb_sound_output;
+struct fb_data_source;
+
+// A player that can hold the ball.
+class fb_ball_holder
+{
+public:
+    virtual ~fb_ball_holder() {}
+    // The player's position at t plus his ball-holding offset at t (hands or feet).
+    virtual NiPoint3 ball_hold_position_at(float t) const = 0;
+};
+
+class fb_ball_match
+{
+public:
+    virtual ~fb_ball_match() {}
+    virtual const fb_data_source& data_source() const = 0;
+    virtual c_fb_field& field() = 0;
+    // None when the match plays no sound.
+    virtual fb_sound_output* sound() = 0;
+    // The player of team 0 with the id, else of team 1, else none.
+    virtual const fb_ball_holder* find_player(int player_id) const = 0;
+    // Whether the player plays in the local user's team.
+    virtual bool is_local_team_player(int player_id) const = 0;
+    virtual bool local_controls_team0() const = 0;
+    // Sends the ball owner to the other client; false without an in-match network.
+    virtual bool send_ball_owner(int player_id, float t) = 0;
+};
+
+// The ball on screen.
+class fb_ball_view
+{
+public:
+    virtual ~fb_ball_view() {}
+    virtual void set_visible(bool visible) = 0;
+    virtual void set_decal_visible(bool visible) = 0;
+    virtual void set_position(const NiPoint3& position) = 0;
+};

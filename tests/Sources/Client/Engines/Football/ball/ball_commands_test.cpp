@@ -1,0 +1,200 @@
+#include <doctest/doctest.h>
+
+#include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const NiPoint3 kNoEffect(0.0f, 0.0f, 0.0f);
+
+int count_commands(c_fb_ball& ball, int number)
+{
+    int n = 0;
+    for (int i = 0; i < ball.commands().count(); ++i)
+        n += static_cast<const kf_ball_cmd_base_t*>(ball.commands().get(i))->command == number;
+    return n;
+}
+}  // namespace
+
+TEST_CASE("a repeated command with the same time and values writes and sends nothing")
+{
+    ball_fixture fixture;
+    c_fb_ball& ball = fixture.ball;
+    clear_error_log();
+
+    ball.add_command_set_player(2.0f, 1, true);
+    ball.add_command_set_player(2.0f, 1, true);
+    CHECK(count_commands(ball, FB_BALL_CMD_SET_PLAYER) == 1);
+    CHECK(fixture.match.sent.size() == 1);
+    CHECK(read_error_log().find("add_command_set_player called twice with EXCACT same paramters "
+                                "( 2.00 sec, pid=1)!") != std::string::npos);
+    ball.add_command_set_player(2.0f, 2, true);  // another player replaces the command
+    CHECK(fixture.match.sent.size() == 2);
+
+    ball.add_command_set_position(3.0f, {1.0f, 2.0f, 0.11f});
+    ball.add_command_set_position(3.0f, {1.0f, 2.0f, 0.11f});
+    CHECK(count_commands(ball, FB_BALL_CMD_SET_POSITION) == 1);
+    CHECK(error_log_has_line_ending(
+        " : error : add_command_set_position called twice with EXCACT same paramters!\n"));
+
+    ball.add_command_launch_from(4.0f, 1, {0.0f, 0.0f, 0.11f}, {1.0f, 5.0f, 2.0f}, 0.0f,
+                                 kNoEffect, FB_BALL_SOUND_PASS1, true);
+    ball.add_command_launch_from(4.0f, 1, {0.0f, 0.0f, 0.11f}, {1.0f, 5.0f, 2.0f}, 0.0f,
+                                 kNoEffect, FB_BALL_SOUND_PASS1, true);
+    CHECK(count_commands(ball, FB_BALL_CMD_LAUNCH) == 1);
+    CHECK(sound_records(ball).size() == 1);
+    CHECK(error_log_has_line_ending(
+        " : error : add_command_launch_from called twice with EXCACT same paramters!\n"));
+    CHECK(fixture.match.sent.size() == 2);  // launches are never sent
+
+    ball.add_command_blend(5.0f, {0.0f, 0.0f, 0.11f}, 6.0f, {3.0f, 0.0f, 0.11f});
+    ball.add_command_blend(5.0f, {0.0f, 0.0f, 0.11f}, 6.0f, {3.0f, 0.0f, 0.11f});
+    CHECK(count_commands(ball, FB_BALL_CMD_BLEND) == 1);
+    CHECK(read_error_log().find("add_command_blend called twice with EXCACT same paramters ( 5.00 "
+                                "sec)!") != std::string::npos);
+}
+
+TEST_CASE("only the client that decides for the holder sends a new owner")
+{
+    struct row
+    {
+        const char* name;
+        int local_team;
+        int owner;  // the holder before the call; -1 free
+        bool send;
+        bool written;
+        bool sent;
+    };
+    const row rows[] = {
+        {"free ball, local user plays team 0", 0, -1, true, true, true},
+        {"free ball, local user plays team 1", 1, -1, true, false, false},
+        {"free ball, received from the other client", 1, -1, false, true, false},
+        {"held by the local team", 1, 12, true, true, true},
+        {"held by the other team", 0, 12, true, false, false},
+        {"held by the other team, received", 0, 12, false, true, false},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(std::string(r.name));
+        ball_fixture fixture;
+        fixture.match.local_team = r.local_team;
+        if (r.owner >= 0)
+            fixture.ball.attach_to_player(1.0f, r.owner, 2.0f);
+        fixture.ball.set_owner(2.0f, 3, r.send);
+        CHECK((count_commands(fixture.ball, FB_BALL_CMD_SET_PLAYER) == 1) == r.written);
+        CHECK(fixture.match.sent.size() == (r.sent ? 1u : 0u));
+        if (r.sent)
+        {
+            CHECK(fixture.match.sent[0].player_id == 3);
+            CHECK(fixture.match.sent[0].t == 2.0f);
+        }
+    }
+}
+
+TEST_CASE("sounds play once at their time; numbers without a sample play nothing")
+{
+    ball_fixture fixture;
+    c_fb_ball& ball = fixture.ball;
+    recording_sound& sounds = fixture.match.sounds;
+    // Nine samples of eight files: the boundary and post sounds share one file.
+    CHECK(sounds.files.size() == 8);
+    CHECK(ball.sample_index(FB_BALL_SOUND_POST) == ball.sample_index(FB_BALL_SOUND_BOUNDARY));
+
+    ball.add_sound(1.0f, FB_BALL_SOUND_NONE);
+    CHECK(sound_records(ball).empty());
+    ball.add_sound(1.0f, FB_BALL_SOUND_SILENT);
+    ball.add_sound(1.2f, 13);
+    ball.add_sound(1.4f, -4);
+    ball.add_sound(1.6f, 10);
+    ball.add_sound(1.8f, FB_BALL_SOUND_SHOT2);
+    CHECK(sound_records(ball).size() == 5);
+
+    ball.update(1.5f);
+    CHECK(sounds.calls.empty());
+    ball.update(2.0f);
+    CHECK(sounds.calls == std::vector<std::string>{"play data/game/sound/snd_schiet2.wav"});
+    ball.update(2.5f);
+    CHECK(sounds.calls.size() == 1);
+    for (int i = 0; i < ball.sounds().count(); ++i)
+        CHECK(ball.sounds().get(i)->executed == 1);
+}
+
+TEST_CASE("the ball follows its holder, flies when launched and is dropped by a launch of another")
+{
+    ball_fixture fixture;
+    c_fb_ball& ball = fixture.ball;
+    const NiPoint3 feet_of_1(1.0f, 0.0f, 0.11f);
+
+    ball.add_command_set_player(1.0f, 1, false);
+    ball.update(1.0f);
+    CHECK(ball.get_owner_at(1.0f) == 1);
+    CHECK(ball.get_position_at(1.5f) == feet_of_1);
+    CHECK(ball.get_last_kicker_before(1.5f) == -1);
+
+    // Player 2 cannot launch a ball player 1 holds.
+    ball.add_command_launch_from(1.5f, 2, feet_of_1, {0.0f, 10.0f, 3.0f}, 0.0f, kNoEffect,
+                                 FB_BALL_SOUND_SHOT2, false);
+    ball.update(1.5f);
+    CHECK(ball.get_position_at(1.6f) == feet_of_1);
+
+    // Player 1 can: the ball is free from the launch on and flies.
+    ball.add_command_launch_from(2.0f, 1, feet_of_1, {0.0f, 10.0f, 3.0f}, 0.2f, kNoEffect,
+                                 FB_BALL_SOUND_SHOT2, false);
+    CHECK(ball.get_owner_at(2.1f) == FB_BALL_KICKED);
+    ball.update(2.0f);
+    CHECK(ball.get_owner_at(2.1f) == FB_BALL_FREE);
+    CHECK(ball.get_position_at(2.3f).y == doctest::Approx(3.0f));
+    CHECK(ball.get_last_kicker_before(2.3f) == 1);
+    CHECK(ball.get_last_kick_time_before(2.3f) == 2.0f);
+    CHECK(ball.get_last_owner_before(2.3f) == 1);
+
+    // Player 11 takes it in flight: a short held segment at his feet from then on.
+    ball.add_command_set_player(2.5f, 11, false);
+    ball.update(2.5f);
+    CHECK(ball.get_position_at(2.6f) == NiPoint3(11.0f, 0.0f, 0.11f));
+    CHECK(ball.get_last_kicker_before(2.6f) == -1);
+
+    // An owner record that frees the ball removes the held segments at the next frame.
+    ball.attach_to_player(3.0f, FB_BALL_FREE, 2.0f);
+    const int before = ball.positions().count();
+    ball.update(3.1f);
+    CHECK(ball.positions().count() < before);
+    CHECK(ball.positions().get(ball.positions().count() - 1)->kind == KF_BALL_FLIGHT);
+}
+
+TEST_CASE("a blend moves the ball linearly and a cancel drops what follows")
+{
+    ball_fixture fixture;
+    c_fb_ball& ball = fixture.ball;
+    ball.blend_from_current(1.0f, 3.0f, {4.0f, 0.0f, 0.11f});
+    ball.update(1.0f);
+    CHECK(ball.get_position_at(2.0f).x == doctest::Approx(2.0f));
+    CHECK(ball.get_position_at(3.5f).x == doctest::Approx(4.0f));
+    ball.add_sound(2.5f, FB_BALL_SOUND_PASS3);
+    ball.cancel_from(2.0f);
+    CHECK(ball.sounds().count() == 0);
+    CHECK(ball.set_effect_state(2.0f, 3) == 10000);
+    CHECK(ball.set_effect_state(2.0f, 2) == 0);
+}
+
+TEST_CASE("a flight that meets an owner turns into a short held segment at his feet")
+{
+    ball_fixture fixture;
+    c_fb_ball& ball = fixture.ball;
+    ball.compute_flight(1.0f, 1, {0.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, kNoEffect);
+    // An owner record without a held segment, as the other client's duel result writes it.
+    kf_int_state_t* owner = new kf_int_state_t(12);
+    owner->start = 1.2f;
+    owner->end = 1.2f;
+    REQUIRE(ball.owners().add_keyframe(owner) == 0);
+    ball.update(1.3f);
+    const kf_base_t* held = ball.positions().get_keyframe_at(1.305f);
+    REQUIRE(held);
+    CHECK(held->kind == KF_BALL_HELD);
+    CHECK(held->start == 1.3f);
+    CHECK(held->end == doctest::Approx(1.31f));
+    CHECK(ball.get_position_at(1.305f) == NiPoint3(12.0f, 0.0f, 0.11f));
+    CHECK(ball.effect_states().count() >= 1);
+}

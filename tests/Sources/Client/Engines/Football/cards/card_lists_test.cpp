@@ -1,0 +1,180 @@
+#include <doctest/doctest.h>
+
+#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
+#include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
+
+#include "gamedata/cards/CardEffectDef.h"
+#include "gamedata/cards/SoccerDatabase.h"
+
+#include "foundation/streams/QNVMemoryStream.h"
+
+#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+// Our card tables, as the data tools read them.
+std::string card_table(const char* name)
+{
+    const std::filesystem::path path = std::filesystem::path(KV_TEST_SOURCE_DIR) / ".." / ".." /
+                                       ".." / ".." / ".." / "data" / "gamedata" / "data" / name;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool load(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*),
+          const std::string& text)
+{
+    QNVMemoryStream stream;
+    stream.Write(text.data(), static_cast<int>(text.size()));
+    stream.Seek(0);
+    return (database.*loader)(&stream);
+}
+
+std::string ending_with_line_break(std::string text)
+{
+    if (!text.empty() && text.back() != '\n')
+        text += "\r\n";
+    return text;
+}
+
+// An effect row: the ten changes of each set count up from `first` in the table's column
+// order (the duration is the seventh).
+std::string effect_row(const std::string& name, const std::string& type, float first)
+{
+    std::string row = name + "\t2.0\t10.0\t3.0\t0.5\t1.5\t1\t" + type +
+                      "\tstun\tclosest\tmega\tn.tga\ts.tga\td.tga\tt.tga";
+    for (int i = 0; i < 30; ++i)
+        row += "\t" + std::to_string(static_cast<int>(first) + i);
+    return row + "\t\t0.25\r\n";
+}
+
+// Our tables, with the virtual cards' effects and coach cards up to number 7 added.
+struct card_database
+{
+    SoccerDatabase database;
+    explicit card_database(bool with_virtual_effects = true)
+    {
+        std::string effects = ending_with_line_break(card_table("cardeffects.dat"));
+        if (with_virtual_effects)
+            effects += effect_row("CE1000", "ball_attack", 1) + effect_row("Wissel", "none", 100);
+        std::string coaches = ending_with_line_break(card_table("coachcards.dat"));
+        // Copies of coach card 2 under their own ids and numbers.
+        const std::string second = coaches.substr(coaches.find("\n2\t") + 2);
+        for (int id = 3; id <= 7; ++id)
+        {
+            std::string row = std::to_string(id) + second;
+            const std::string number = "\t600" + std::to_string(id) + "\t";
+            row.replace(row.find("\t6002\t"), number.size(), number);
+            coaches += row;
+        }
+        REQUIRE(load(database, &SoccerDatabase::LoadCardEffects, effects));
+        REQUIRE(load(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
+        REQUIRE(load(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
+        REQUIRE(load(database, &SoccerDatabase::LoadCoachCards, coaches));
+        REQUIRE(database.CardCount(SoccerDatabase::kCoach) == 7);
+    }
+};
+}  // namespace
+
+TEST_CASE("card lists built from our card tables route lookups by id range")
+{
+    card_database db;
+    fb_match_cards cards;
+    REQUIRE(cards.init(&db.database) == 0);
+
+    struct lookup
+    {
+        int id;
+        const char* name;  // nullptr: no card
+    };
+    const lookup lookups[] = {
+        {1, "Curl Shot"},      {3, "Quick Feet"},     {4, "Long Dive"},     {5, nullptr},
+        {1000, "AUTO_STEAL"},  {1001, nullptr},       {10001, "Quick Care"}, {10002, "Full Care"},
+        {10003, nullptr},      {20001, "Pep Talk"},   {20002, "Game Plan"}, {20007, "Wissel"},
+        {20008, nullptr},      {0, nullptr},
+    };
+    for (const lookup& l : lookups)
+    {
+        CAPTURE(l.id);
+        const CAppRCPtr<c_fb_card> card = cards.get_card(l.id);
+        REQUIRE(static_cast<bool>(card) == (l.name != nullptr));
+        if (!card)
+            continue;
+        CHECK(card->name == l.name);
+        CHECK(card->id == l.id);
+    }
+    // The substitution takes key 7 of the coach list: coach card 7 cannot be reached.
+    CHECK(cards.coach_cards.get_card(7)->id == FB_CARD_SUBSTITUTION);
+    CHECK(cards.coach_cards.count() == 7);
+    CHECK(read_error_log().find("Unable to create virtual card CARD_KEEPER_STEAL (1001)") !=
+          std::string::npos);
+}
+
+TEST_CASE("a card takes its effect's numbers, ids and images, with the duration moved last")
+{
+    card_database db;
+    fb_match_cards cards;
+    REQUIRE(cards.init(&db.database) == 0);
+    const CAppRCPtr<c_fb_card> card = cards.get_card(FB_CARD_AUTO_STEAL);
+    REQUIRE(card);
+    CHECK(card->type == 12);
+    CHECK(card->side_effect == 2);
+    CHECK(card->target == 1);
+    CHECK(card->power_level == 2);
+    CHECK(card->conquer_ball);
+    CHECK(card->duration_active == 2.0f);
+    CHECK(card->duration_ready == 10.0f);
+    CHECK(card->action_radius == 3.0f);
+    CHECK(card->minimum_action_radius == 0.5f);
+    CHECK(card->effect_radius == 1.5f);
+    CHECK(card->use_delay == 0.25f);
+    // Columns speed .. shoot, duration, accuracy, stunresist, vorm hold first .. first + 9.
+    const float attack[FB_CARD_VALUES] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 7};
+    for (int i = 0; i < FB_CARD_VALUES; ++i)
+    {
+        CAPTURE(i);
+        CHECK(card->attack[i] == attack[i]);
+        CHECK(card->bonus[i] == attack[i] + 10.0f);
+        CHECK(card->malus[i] == attack[i] + 20.0f);
+    }
+    CHECK(card->get_image_path(0) == "data\\game\\graphics\\cards\\n.tga");
+    CHECK(card->get_image_path(3) == "data\\game\\graphics\\cards\\t.tga");
+
+    // Names are exact: a capital letter is an unknown name.
+    fill_card_vocabulary();
+    CHECK(lookup_card_type("attack") == 9);
+    CHECK(lookup_card_type("Attack") == -1);
+    CHECK(lookup_card_type("invalid") == -1);
+    CHECK(lookup_target("closest free") == 7);
+    CHECK(lookup_power_level("medic") == 4);
+    CardEffectDef effect;
+    effect.type = "Attack";
+    c_fb_card capital(5);
+    capital.fill("Capital", effect);
+    CHECK(capital.type == -1);
+    // A fresh card: type -1, everything else zero.
+    const c_fb_card fresh(42);
+    CHECK(fresh.type == -1);
+    CHECK(fresh.attack[FB_CARD_DURATION] == 0.0f);
+    CHECK(!fresh.conquer_ball);
+}
+
+TEST_CASE("card lists without the virtual cards' effects leave those keys empty")
+{
+    card_database db(false);
+    fb_match_cards cards;
+    REQUIRE(cards.init(&db.database) == 0);
+    CHECK(!cards.get_card(FB_CARD_AUTO_STEAL));
+    CHECK(cards.get_card(20007)->id == 20007);  // coach card 7 keeps its key
+    CHECK(error_log_has_line_ending("Unable to create virtual card Wissel\n"));
+    CHECK(error_log_has_line_ending("Unable to create virtual card CARD_STEAL (1000)\n"));
+    // A list without a database fails its init, and the match's lists stop there.
+    fb_match_cards none;
+    CHECK(none.init(nullptr) == 5002);
+    CHECK(error_log_has_line_ending(" : error : could not initialize move cards dbase\n"));
+}
