@@ -230,3 +230,21 @@ TEST_CASE("club record: rank, credits and game results")
         CHECK_FALSE(club.update_account_result("doctors=601:1:1:1", 0, 0, 0, ""));
     }
 }
+
+TEST_CASE("log-in reply cut or garbled anywhere parses without harm")
+{
+    ClubOnGameData data;
+    const std::string fixture = ReadClubFixture("login_reply.txt");
+    for (size_t cut = 0; cut <= fixture.size(); cut += 7)
+        data.club.parse_account_reply(QNVString(fixture.data(), static_cast<int>(cut)));
+    std::string garbled = fixture;
+    const char noise[] = {':', ',', ';', '=', '-', 'F', '9', ' '};
+    for (size_t at = 0; at < garbled.size(); at += 5) {
+        garbled[at] = noise[at % sizeof noise];
+        data.club.parse_account_reply(garbled.c_str());
+        data.club.update_account_result(garbled.c_str(), 1, 1 + static_cast<int>(at % 12), 3, "T");
+    }
+    // The record stays usable after all of it.
+    REQUIRE(data.ParseFixture());
+    CHECK(data.club.squad.count() == 15);
+}
