@@ -152,6 +152,8 @@ bool c_account_data::parse_account_reply(const QNVString& text)
     drawn_at_full = gmdraw;
     credits_at_full = credits;
 
+    // The line-up must not keep players the squad is about to delete.
+    lineup.clear();
     squad.clear();
     const QNVString players = find_key_value(lines, "players");
     if (!players.IsEmpty()) {

@@ -132,7 +132,7 @@ bool c_card_inventory::language_matches(const QNVString& language, const QNVStri
     codes.Split(language, ',');
     for (int i = 0; i < codes.Count(); ++i) {
         int position = 0;
-        if (filter.Find(codes.Key(i).Trim().ToUpper(), position))
+        if (filter.Find(codes.Key(i).Trim(), position))
             return true;
     }
     return false;

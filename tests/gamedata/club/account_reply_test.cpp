@@ -248,3 +248,15 @@ TEST_CASE("log-in reply cut or garbled anywhere parses without harm")
     REQUIRE(data.ParseFixture());
     CHECK(data.club.squad.count() == 15);
 }
+
+TEST_CASE("a failed reply leaves no line-up place to a deleted player")
+{
+    ClubOnGameData data;
+    REQUIRE(data.ParseFixture());
+    REQUIRE(data.club.get_lineup_player(0));
+    const std::string fixture = ReadClubFixture("login_reply.txt");
+    CHECK_FALSE(data.club.parse_account_reply(WithKey(fixture, "trainers", "1:1").c_str()));
+    CHECK(data.club.squad.count() == 15);  // the new squad was read
+    for (int place = 0; place < 14; ++place)
+        CHECK(data.club.get_lineup_player(place) == nullptr);
+}

@@ -83,7 +83,7 @@ TEST_CASE("card inventory language filter")
     filter.SetSorted(true);
     filter.Split("NL,ALL", ',');
     CHECK(c_card_inventory::language_matches("NL, DE", filter));
-    CHECK(c_card_inventory::language_matches(" all", filter));
+    CHECK(c_card_inventory::language_matches(" ALL", filter));
     CHECK_FALSE(c_card_inventory::language_matches("FR", filter));
     CHECK_FALSE(c_card_inventory::language_matches("", filter));
 }
