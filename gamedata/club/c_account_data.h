@@ -36,7 +36,8 @@ class c_saved_account_list : public QNVStringList
 public:
     c_saved_account_list();
     ~c_saved_account_list() override;
-    // Lists "Data\Accounts\*.sac" below the program folder (or below aFolder when given).
+    // Groups the loadable ".sac" files of "Data\Accounts" below the program folder (or
+    // below the given folder).
     void scan(const QNVString& program_folder = QNVString());
     QNVStringList* find_group(const QNVString& world) const;
     int count_group(const QNVString& world) const;
@@ -238,7 +239,7 @@ public:
 
 private:
     bool read_card_counts(const QNVStringList& lines, const char* key, int list, int kind);
-    bool collect_for_slot(int kind, const c_squad_player* player, int n, QNVList* cards, QNVList* counts) const;
+    bool collect_for_slot(int query, const c_squad_player* player, int n, QNVList* cards, QNVList* counts) const;
     int building_ep(const char* building, int capacity) const;
 
     SoccerDatabase* m_database;

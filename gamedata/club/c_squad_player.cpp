@@ -59,10 +59,10 @@ c_squad_player::~c_squad_player()
     reset();
 }
 
-void c_squad_player::put_slot(c_card_slot_entry*& slot, const void* def, int id)
+void c_squad_player::put_slot(c_card_slot_entry*& slot, const BasicCardDef* def, int id)
 {
     delete slot;
-    slot = new c_card_slot_entry{static_cast<const BasicCardDef*>(def), id, 0};
+    slot = new c_card_slot_entry{def, id, 0};
 }
 
 void c_squad_player::empty_slot(c_card_slot_entry*& slot)

@@ -9,6 +9,7 @@
 #include "foundation/containers/QNVList.h"
 #include "foundation/text/QNVString.h"
 
+class BasicCardDef;
 class BonusCardDef;
 class MoveCardDef;
 class PlayerCardDef;
@@ -114,7 +115,7 @@ public:
 private:
     enum Attribute { kStamina, kSpeed, kDefense, kAttack, kStealth, kShot, kAccuracy, kStun };
     int attribute(Attribute which, const c_tactic* tactic) const;
-    static void put_slot(c_card_slot_entry*& slot, const void* card, int id);
+    static void put_slot(c_card_slot_entry*& slot, const BasicCardDef* card, int id);
     static void empty_slot(c_card_slot_entry*& slot);
     void clear_slots();
 

@@ -4,9 +4,10 @@
 
 #include "foundation/text/QNVString.h"
 
-// The card ID of pair i of a code padded to at least aPairs pairs (missing pairs read 0).
+// The card ID of pair i of a code (0 past its end): two hexadecimal digits, any other
+// character counting as 0.
 int club_code_pair(const QNVString& code, int i);
-// The code text padded with "00" pairs up to aPairs pairs; longer texts stay as they are.
+// The code text with "00" appended until it holds at least that many pairs.
 QNVString club_code_padded(const QNVString& code, int pairs);
 // Appends one pair for a card ID (0 for an empty slot).
 void club_code_append(QNVString& code, int card_id);

@@ -11,6 +11,8 @@
 #include <doctest/doctest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -244,4 +246,9 @@ TEST_CASE("card ids above 255 are refused for the card codes")
     CHECK_FALSE(slots.set_slot(0, db.GetCoachCard(256)));
     REQUIRE(slots.set_slot(0, db.GetCoachCard(255)));
     CHECK(slots.get_code() == "FF0000");
+
+    std::ifstream in("xni_error.txt", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CHECK(log.find("c_squad_player::set_attack_move(card id 256 does not fit a card code)") != std::string::npos);
+    CHECK(log.find("c_coach_slots::set_slot(card id 256 does not fit a card code)") != std::string::npos);
 }
