@@ -85,7 +85,7 @@ TEST_CASE("account file: layout, round trip and damaged files")
     CHECK_FALSE(club.blocked.contains("Amy"));
 }
 
-TEST_CASE("account files are saved under Data\\Accounts by hex name")
+TEST_CASE("account files are saved in the accounts folder by hex name")
 {
     TestScratchFolder scratch("accounts");
     const QNVString program = scratch.Root().string().c_str();
