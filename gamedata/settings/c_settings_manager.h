@@ -1,10 +1,11 @@
 // c_settings_manager: the one holder of the client's settings and game data: the
 // "m3d_app.ini" settings, the fonts, the installed version, the two language tables,
-// the card database, the tactics and the chat word filter. The program shell owns the
+// the two club records, the card database, the tactics and the chat word filter. The program shell owns the
 // one instance; everything else reaches it through g_settings_manager.
 #pragma once
 
 #include "gamedata/cards/SoccerDatabase.h"
+#include "gamedata/club/c_account_data.h"
 #include "gamedata/tactics/c_tactics_table.h"
 #include "gamedata/wordfilter/c_word_filter.h"
 
@@ -56,6 +57,11 @@ public:
 
     // The tactic of that name (case ignored); the first tactic when there is no such name.
     const c_tactic* get_tactic_or_first(const QNVString& name) const;
+    // The tactic of the own club, or of a given club (the first tactic without a club).
+    const c_tactic* get_own_tactic() const;
+    const c_tactic* get_club_tactic(const c_account_data* club) const;
+    // True once, when the own club no longer lacks competition score.
+    bool take_competition_notice();
 
     // The load steps of init.
     void load_settings();
@@ -68,6 +74,8 @@ public:
     bool load_database();
 
     // Members in declaration order; the screens and clients read them directly.
+    c_account_data m_own_club;
+    c_account_data m_opponent_club;
     SoccerDatabase m_database;
     c_tactics_table m_tactics;
     QNVLanguages m_main_texts;

@@ -48,6 +48,8 @@ int c_settings_manager::init()
         return 10000;
     if (!load_database())
         return 10000;
+    m_own_club.set_database(&m_database);
+    m_opponent_club.set_database(&m_database);
     state = 1;
     return 0;
 }
@@ -108,6 +110,24 @@ bool c_settings_manager::load_database()
     }
     if (!m_database.applylanguage(&m_card_texts, &m_main_texts))
         error_msg("ERROR - applylanguage(Unable to apply all language strings)\n");
+    return true;
+}
+
+const c_tactic* c_settings_manager::get_own_tactic() const
+{
+    return get_club_tactic(&m_own_club);
+}
+
+const c_tactic* c_settings_manager::get_club_tactic(const c_account_data* club) const
+{
+    return club ? get_tactic_or_first(club->tactic) : m_tactics.get(0);
+}
+
+bool c_settings_manager::take_competition_notice()
+{
+    if (m_competition_notice_shown || m_own_club.lacks_competition_score())
+        return false;
+    m_competition_notice_shown = 1;
     return true;
 }
 

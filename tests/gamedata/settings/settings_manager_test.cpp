@@ -156,6 +156,20 @@ TEST_CASE("settings manager starts on the game data")
         CHECK(s.get_tactic_or_first("no such formation")->name == "4-3-3");
         CHECK(s.m_word_filter.mask_text("idiot") == "*****");
 
+        // Both club records are linked to the card database; their tactics by name.
+        CHECK(s.m_own_club.database() == &s.m_database);
+        CHECK(s.m_opponent_club.database() == &s.m_database);
+        s.m_own_club.tactic = "4-4-2";
+        CHECK(s.get_own_tactic()->name == "4-4-2");
+        s.m_opponent_club.tactic = "no such formation";
+        CHECK(s.get_club_tactic(&s.m_opponent_club)->name == "4-3-3");
+        CHECK(s.get_club_tactic(nullptr)->name == "4-3-3");
+        s.m_own_club.ncscore = 10;
+        CHECK_FALSE(s.take_competition_notice());
+        s.m_own_club.cscore = 10;
+        CHECK(s.take_competition_notice());
+        CHECK_FALSE(s.take_competition_notice());
+
         CHECK(s.shutdown(0));
         CHECK(m.fonts.live == 0);
         CHECK(s.state == 0);
