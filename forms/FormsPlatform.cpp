@@ -1,5 +1,6 @@
 #include "forms/FormsPlatform.h"
 
+#include "forms/TApplication.h"
 #include "forms/TControl.h"
 #include "forms/TTimer.h"
 #include "forms/TWinControl.h"
@@ -41,11 +42,34 @@ LRESULT CALLBACK TimerWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LP
     if (aMessage == WM_TIMER)
     {
         TTimer* timer = reinterpret_cast<TTimer*>(aWParam);
-        if (Timers().count(timer))
-            timer->Fire();
+        try
+        {
+            if (Timers().count(timer))
+                timer->Fire();
+        }
+        catch (...)
+        {
+            Application->HandleException();
+        }
         return 0;
     }
     return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
+}
+
+// Hands a message to its control. An error must not unwind through the system's frames:
+// it is shown in the standard error box and the message counts as handled.
+LRESULT Dispatch(TControl* aControl, HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
+{
+    TMessage message = {aMessage, aWParam, aLParam, 0};
+    try
+    {
+        return aControl->HandleWindowMessage(aWindow, message);
+    }
+    catch (...)
+    {
+        Application->HandleException();
+        return 0;
+    }
 }
 
 void RegisterWindowClass(const char* aName, WNDPROC aProc)
@@ -87,8 +111,7 @@ LRESULT CALLBACK OwnWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPAR
     TControl* control = FindControl(aWindow);
     if (!control)
         return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
-    TMessage message = {aMessage, aWParam, aLParam, 0};
-    return control->HandleWindowMessage(aWindow, message);
+    return Dispatch(control, aWindow, aMessage, aWParam, aLParam);
 }
 
 LRESULT CALLBACK SubclassWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
@@ -96,8 +119,7 @@ LRESULT CALLBACK SubclassWindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam,
     TControl* control = FindControl(aWindow);
     if (!control)
         return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
-    TMessage message = {aMessage, aWParam, aLParam, 0};
-    return control->HandleWindowMessage(aWindow, message);
+    return Dispatch(control, aWindow, aMessage, aWParam, aLParam);
 }
 
 void MapHandle(HWND aWindow, TControl* aControl)

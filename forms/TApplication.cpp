@@ -1,8 +1,10 @@
 #include "forms/TApplication.h"
 
 #include "forms/FormsPlatform.h"
+#include "foundation/platform/NiSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace
 {
@@ -110,6 +112,37 @@ bool TApplication::DoIdle()
     if (!handler)
         return false;
     bool done = true;
-    handler(nullptr, done);
+    try
+    {
+        handler(nullptr, done);
+    }
+    catch (...)
+    {
+        HandleException();
+        return false;
+    }
     return !done;
+}
+
+void TApplication::ShowException(const std::string& aText)
+{
+    NiMessageBox(aText.c_str(), mTitle.empty() ? "Error" : mTitle.c_str());
+}
+
+void TApplication::HandleException()
+{
+    std::string text = "An unexpected error has occurred.";
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        if (error.what() && *error.what())
+            text = error.what();
+    }
+    catch (...)
+    {
+    }
+    ShowException(text);
 }

@@ -46,6 +46,14 @@ public:
     // Fires OnDestroy of every form and deletes them, newest first.
     void DestroyForms();
 
+    // The standard error box for an error nobody handled: its text under the title (or
+    // "Error"), logged instead in unattended runs (NiMessageBox). Handlers that throw
+    // while the loop dispatches them end here and the loop goes on.
+    void ShowException(const std::string& aText);
+    // ShowException for the error being handled; call only inside a catch block. The text
+    // is that of a standard exception, a general one for anything else.
+    void HandleException();
+
     // The one idle handler; assign nullptr to remove it (also from inside it).
     TIdleEvent OnIdle;
 

@@ -5,8 +5,6 @@
 #include "foundation/platform/KvPlatform.h"
 #include "foundation/tables/QNVIniFile.h"
 
-#include <climits>
-
 namespace
 {
 std::string FullPath(const std::string& aFileName)
@@ -29,35 +27,6 @@ bool LoadLines(const std::string& aPath, QNVIniFile& aIni)
     return aIni.LoadFromFile(Text(aPath)) || !QNVFileExists(Text(aPath));
 }
 
-bool ParseInteger(const std::string& aText, int& aValue)
-{
-    size_t begin = aText.find_first_not_of(" \t");
-    size_t end = aText.find_last_not_of(" \t");
-    if (begin == std::string::npos)
-        return false;
-    size_t i = begin;
-    bool negative = false;
-    if (aText[i] == '-' || aText[i] == '+')
-        negative = aText[i++] == '-';
-    if (i > end)
-        return false;
-    long long value = 0;
-    for (; i <= end; ++i)
-    {
-        char c = aText[i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX || value < INT_MIN)
-        return false;
-    aValue = static_cast<int>(value);
-    return true;
-}
 } // namespace
 
 TIniFile::TIniFile(const std::string& aFileName) : mFileName(FullPath(aFileName))
@@ -77,10 +46,10 @@ std::string TIniFile::ReadString(const std::string& aSection, const std::string&
 int TIniFile::ReadInteger(const std::string& aSection, const std::string& aKey,
                           int aDefault) const
 {
-    int value = aDefault;
-    if (!ParseInteger(ReadString(aSection, aKey, std::string()), value))
+    QNVIniFile ini;
+    if (!ini.LoadFromFile(Text(mFileName)))
         return aDefault;
-    return value;
+    return ini.ReadSettingInteger(Text(aSection), Text(aKey), aDefault);
 }
 
 bool TIniFile::WriteString(const std::string& aSection, const std::string& aKey,

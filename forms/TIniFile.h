@@ -18,7 +18,8 @@ public:
     // key names ignore case.
     std::string ReadString(const std::string& aSection, const std::string& aKey,
                            const std::string& aDefault) const;
-    // A decimal number with an optional sign; aDefault when missing or not a number.
+    // A decimal number with an optional '-', or hexadecimal after "$" or "0x"
+    // (QNVIniFile::ReadSettingInteger); aDefault when missing or not a number.
     int ReadInteger(const std::string& aSection, const std::string& aKey, int aDefault) const;
     // Replaces or adds the entry as "key=value", keeping every other line. False when the
     // file exists but cannot be read, cannot be written, or the names or the value would not

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+const char* const kUpdateBannerFile = "banner.bmp";
+
 QNVString UpdateProgramFolder()
 {
     return QNVAddTrailingBackslash(QNVPathDirectory(QNVModuleFileName()));

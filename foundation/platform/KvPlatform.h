@@ -116,6 +116,7 @@ const int kSocketWouldBlock = 10035;
 const int kSocketInProgress = 10036;
 const int kSocketNotSocket = 10038;
 const int kSocketTypeNotSupported = 10044;
+const int kSocketAddressNotAvailable = 10049;
 const int kSocketTimedOut = 10060;
 const int kSocketConnectionRefused = 10061;
 const int kSocketHostNotFound = 11001;

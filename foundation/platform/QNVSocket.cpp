@@ -58,6 +58,10 @@ int QNVSocket::Connect(const char* aHost, int aPort, int aType)
         return result;
     if (aType != QNV_SOCKET_TCP && aType != QNV_SOCKET_UDP)
         return KvPlatform::kSocketTypeNotSupported;  // an unknown type must not read as success
+    // The unspecified address (0.0.0.0) names no peer; some systems would take it for this
+    // machine and reach a local listener instead of failing.
+    if (mAddress.Host == 0)
+        return KvPlatform::kSocketAddressNotAvailable;
 
     uintptr_t created = 0;
     result = KvPlatform::SocketOpen(aType == QNV_SOCKET_TCP, created);

@@ -33,6 +33,8 @@ public:
     QNVSocket(const QNVSocket&) = delete;
     QNVSocket& operator=(const QNVSocket&) = delete;
 
+    // Fails with the Winsock code 10049 (address not available) for the unspecified address
+    // 0.0.0.0, which names no peer.
     int Connect(const char* aHost, int aPort, int aType);
     int Close();
     int Send(const void* aData, int aLength, int& aSent);

@@ -165,6 +165,13 @@ int QNVIniFile::ReadInt(const QNVString& aSection, const QNVString& aKey, int aD
     return text.IsEmpty() ? aDefault : text.ToInt(aDefault);
 }
 
+int QNVIniFile::ReadSettingInteger(const QNVString& aSection, const QNVString& aKey,
+                                   int aDefault) const
+{
+    int value = aDefault;
+    return QNVParseSettingInteger(ReadString(aSection, aKey, QNVString()), value) ? value : aDefault;
+}
+
 float QNVIniFile::ReadFloat(const QNVString& aSection, const QNVString& aKey, float aDefault) const
 {
     QNVString text = ReadString(aSection, aKey, QNVString());

@@ -30,6 +30,9 @@ public:
                          const QNVString& aDefault) const;
     int ReadInt(const QNVString& aSection, const QNVString& aKey, int aDefault) const;
     float ReadFloat(const QNVString& aSection, const QNVString& aKey, float aDefault) const;
+    // The value read as the platform's ini object reads numbers (QNVParseSettingInteger);
+    // the default when the key is missing or the value is no such number.
+    int ReadSettingInteger(const QNVString& aSection, const QNVString& aKey, int aDefault) const;
 
     // Replaces the entry, or inserts it after the section's last entry, or appends
     // the section and the entry. Refused (false) when the key is empty or when the

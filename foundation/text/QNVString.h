@@ -123,6 +123,11 @@ QNVString QNVTrim(QNVString aText);
 QNVString QNVTrimLeft(QNVString aText);
 QNVString QNVTrimRight(QNVString aText);
 int QNVStringToInt(QNVString aText, int aDefault);
+// A number as settings files hold it for the platform's ini object: the trimmed text is
+// decimal digits or hexadecimal digits after "$" or "0x", with an optional leading '-'
+// ("+5" is not a number). Hexadecimal gives the 32-bit pattern of up to eight digits.
+// False, aValue untouched, for anything else or a decimal value outside 32 bits.
+bool QNVParseSettingInteger(const QNVString& aText, int& aValue);
 float QNVStringToFloat(QNVString aText, float aDefault);
 
 inline bool operator==(const char* aText, const QNVString& aString) { return aString == aText; }

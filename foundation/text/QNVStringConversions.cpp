@@ -1,5 +1,6 @@
 #include "foundation/text/QNVString.h"
 
+#include <climits>
 #include <cstdio>
 
 // Conversions between text and numbers.
@@ -146,6 +147,49 @@ unsigned char QNVHexPairToByte(const char* aText)
 int QNVStringToInt(QNVString aText, int aDefault)
 {
     return aText.ToInt(aDefault);
+}
+
+bool QNVParseSettingInteger(const QNVString& aText, int& aValue)
+{
+    const QNVString text = aText.Trim();
+    const char* c = text.c_str();
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    int base = 10;
+    if (*c == '$')
+    {
+        base = 16;
+        ++c;
+    }
+    else if (c[0] == '0' && (c[1] == 'x' || c[1] == 'X'))
+    {
+        base = 16;
+        c += 2;
+    }
+    if (!*c)
+        return false;
+    const unsigned long long limit =
+        base == 16 ? 0xFFFFFFFFull : static_cast<unsigned long long>(INT_MAX) + (negative ? 1 : 0);
+    unsigned long long value = 0;
+    for (; *c; ++c)
+    {
+        int digit;
+        if (*c >= '0' && *c <= '9')
+            digit = *c - '0';
+        else if (base == 16 && *c >= 'a' && *c <= 'f')
+            digit = *c - 'a' + 10;
+        else if (base == 16 && *c >= 'A' && *c <= 'F')
+            digit = *c - 'A' + 10;
+        else
+            return false;
+        value = value * base + static_cast<unsigned long long>(digit);
+        if (value > limit)
+            return false;
+    }
+    const unsigned int bits = static_cast<unsigned int>(value);
+    aValue = static_cast<int>(negative ? 0u - bits : bits);
+    return true;
 }
 
 float QNVStringToFloat(QNVString aText, float aDefault)

@@ -3,6 +3,8 @@
 #include "launcher/lib/LauncherFolder.h"
 #include "launcher/lib/LauncherTexts.h"
 
+#include "update/UpdateProgram.h"
+
 TFormMain* FormMain = nullptr;
 
 TFormMain::TFormMain()
@@ -56,6 +58,8 @@ TFormMain::TFormMain()
 void TFormMain::FormCreate()
 {
     ReadUpdateSettings();
+    // Without the picture the banner stays white.
+    Image1->LoadFromFile((LauncherFolder() + kUpdateBannerFile).c_str());
 }
 
 void TFormMain::ReadUpdateSettings()

@@ -10,9 +10,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     QNVSetProgram(QNVProgram::Launcher);
     // The launcher ignores its command line.
-    Application->Initialize();
-    Application->SetTitle("Kickvale");
-    CreateLauncherForms();
-    Application->Run();
+    try
+    {
+        Application->Initialize();
+        Application->SetTitle("Kickvale");
+        CreateLauncherForms();
+        Application->Run();
+    }
+    catch (...)
+    {
+        // An error outside every handler (form creation, the first show) ends the program,
+        // but never without a word.
+        Application->HandleException();
+        return 1;
+    }
     return 0;
 }

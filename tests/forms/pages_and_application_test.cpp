@@ -1,8 +1,10 @@
 // Pages moved into a host panel, the main form's life and the application's loop.
 #include "tests/forms/FormsTestSupport.h"
+#include "tests/foundation/log/log_test_folder.h"
 
 #include <doctest/doctest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,47 @@ TEST_SUITE("forms")
         Application->Run();
         Application->OnIdle = nullptr;
         CHECK(calls == 500);
+    }
+
+    TEST_CASE("errors thrown by handlers go to the error box (logged unattended) and the loop goes on")
+    {
+        // The test main runs unattended: the box's text lands in the error log.
+        LogTestFolder folder("unhandled_errors");
+        gLog.clear();
+        Application->SetTitle("Kickvale");
+        Application->CreateForm(gMain);
+        TButton* button = new TButton(gMain);
+        button->SetBounds(10, 10, 80, 24);
+        button->OnClick = [](TComponent*) { throw std::runtime_error("the click broke"); };
+
+        int idleCalls = 0;
+        Application->OnIdle = [&](TComponent*, bool&) {
+            if (++idleCalls == 1)
+                throw 42; // not a standard exception
+            Application->OnIdle = nullptr;
+        };
+        int ticks = 0;
+        TTimer* timer = new TTimer(gMain);
+        timer->SetInterval(30);
+        timer->OnTimer = [&](TComponent*) {
+            if (++ticks == 1)
+            {
+                SendMessageA(button->Handle(), BM_CLICK, 0, 0);
+                throw std::runtime_error("the timer broke");
+            }
+            gMain->Close();
+        };
+        Application->Run();
+        Application->OnIdle = nullptr;
+
+        CHECK(ticks == 2);   // the timer fired again after its error, and closed the form
+        CHECK(idleCalls >= 2);
+        std::string log = ReadWholeFile("xni_error.txt");
+        CHECK(log.find("\"Kickvale\"") != std::string::npos);
+        CHECK(log.find("the click broke") != std::string::npos);
+        CHECK(log.find("the timer broke") != std::string::npos);
+        CHECK(log.find("An unexpected error has occurred.") != std::string::npos);
+        CHECK(Application->MainForm() == nullptr);
     }
 
     TEST_CASE("the program's folder and a bare ini name beside it")

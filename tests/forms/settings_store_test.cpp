@@ -40,7 +40,8 @@ TEST_SUITE("forms")
         {
             std::ofstream out(path.c_str(), std::ios::binary);
             out << "[LANGUAGE]\r\nID=BENL\r\n[UPDATE]\r\nPort = 6002 \r\nBad=12abc\r\n"
-                   "Negative=-7\r\nEmpty=\r\nHuge=99999999999\r\n";
+                   "Negative=-7\r\nEmpty=\r\nHuge=99999999999\r\nDollar=$1F\r\nHex=0x1F\r\n"
+                   "Plus=+5\r\nHexMinus=-$10\r\n";
         }
         TIniFile ini(path);
         CHECK(ini.FileName() == path);
@@ -55,7 +56,9 @@ TEST_SUITE("forms")
             int expected;
         };
         const Case cases[] = {{"Port", 6002},  {"Bad", 6001},   {"Negative", -7},
-                              {"Empty", 6001}, {"Huge", 6001},  {"Missing", 6001}};
+                              {"Empty", 6001}, {"Huge", 6001},  {"Missing", 6001},
+                              {"Dollar", 31},  {"Hex", 31},     {"Plus", 6001},
+                              {"HexMinus", -16}};
         for (const Case& c : cases)
         {
             CAPTURE(c.key);

@@ -178,6 +178,24 @@ TEST_CASE("failed connects answer the Winsock code and leave the socket unconnec
     CHECK_FALSE(socket.IsConnected());
 }
 
+TEST_CASE("the unspecified address is no connect target, even with a listener on this machine")
+{
+    Listener listener;
+    for (int type : {int(QNVSocket::QNV_SOCKET_TCP), int(QNVSocket::QNV_SOCKET_UDP)})
+    {
+        CAPTURE(type);
+        QNVSocket socket;
+        CHECK(socket.Connect("0.0.0.0", listener.Port(), type) == WSAEADDRNOTAVAIL);
+        CHECK_FALSE(socket.IsConnected());
+        // The same object still connects to a real address afterwards.
+        if (type == QNVSocket::QNV_SOCKET_TCP)
+        {
+            CHECK(socket.Connect("127.0.0.1", listener.Port(), type) == QNVSocket::QNV_SOCKET_OK);
+            closesocket(listener.Accept());
+        }
+    }
+}
+
 TEST_CASE("a connect to a peer that never answers gives up after the time-out")
 {
     // A listener whose backlog is full and never accepts drops further connection requests

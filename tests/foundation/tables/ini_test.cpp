@@ -128,6 +128,20 @@ TEST_SUITE("ini")
         CHECK_FALSE(f.SectionExists("Nope"));
     }
 
+    TEST_CASE("settings integers read as the platform's ini object reads them")
+    {
+        Ini ini("[UPDATE]\r\nPort = $1771\r\nHex=0x10\r\nPlus=+5\r\nBad=12abc\r\nEmpty=\r\nNegative=-7");
+        CHECK(ini.file.ReadSettingInteger("UPDATE", "Port", 1) == 6001);
+        CHECK(ini.file.ReadSettingInteger("update", "HEX", 1) == 16);
+        CHECK(ini.file.ReadSettingInteger("UPDATE", "Negative", 1) == -7);
+        for (const char* key : {"Plus", "Bad", "Empty", "Missing"}) {
+            CAPTURE(key);
+            CHECK(ini.file.ReadSettingInteger("UPDATE", key, 6001) == 6001);
+        }
+        // The foundation's own reading stays decimal.
+        CHECK(ini.file.ReadInt("UPDATE", "Hex", 1) == 1);
+    }
+
     TEST_CASE("a section's range ends before its trailing comments and blank lines")
     {
         Ini ini("[App]\n"

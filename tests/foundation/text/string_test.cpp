@@ -329,6 +329,26 @@ TEST_CASE("ToInt")
     CHECK(QNVString("x").ToInt() == 0);
 }
 
+TEST_CASE("settings integers: decimal with a minus, hexadecimal after $ or 0x")
+{
+    struct Case { const char* text; bool read; int expected; };
+    const Case cases[] = {
+        {" 42 ", true, 42}, {"-17", true, -17}, {"$1F", true, 31}, {"0x1F", true, 31},
+        {"0X1f", true, 31}, {"-$10", true, -16}, {"$FFFFFFFF", true, -1},
+        {"0x80000000", true, -2147483647 - 1}, {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0},
+        {"$100000000", false, 0}, {"+5", false, 0}, {"", false, 0}, {"-", false, 0},
+        {"$", false, 0}, {"0x", false, 0}, {"$1G", false, 0}, {"12a", false, 0},
+        {"4 2", false, 0}, {"x1F", false, 0}, {"--1", false, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        int value = 1234;
+        CHECK(QNVParseSettingInteger(c.text, value) == c.read);
+        CHECK(value == (c.read ? c.expected : 1234));
+    }
+}
+
 TEST_CASE("ToFloat")
 {
     struct Case { const char* text; float expected; };

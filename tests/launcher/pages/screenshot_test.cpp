@@ -9,6 +9,8 @@
 #include "update/UpdateProtocol.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 TEST_SUITE("launcher")
@@ -30,6 +32,13 @@ TEST_SUITE("launcher")
             CHECK(capture.SaveToBitmapFile((aFolder / (std::string(aName) + ".bmp")).string()));
         }
 
+        // The banner picture the build places beside the test programs, as beside the game's.
+        std::string BuiltBanner()
+        {
+            std::ifstream in(Application->ExeFolder() + "banner.bmp", std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+
         bool PageReached()
         {
             return FormMain->Page() == TFormMain::kStartPage ||
@@ -48,11 +57,21 @@ TEST_SUITE("launcher")
             int port = server.start_in_range(47700, 40);
             REQUIRE(port != 0);
             folder.Write("m3d_app.ini", UpdateIni(port));
+            const std::string banner = BuiltBanner();
+            REQUIRE(banner.size() == 54 + 40 * 40 * 3); // 40 x 40, 24 bits, no palette
+            folder.Write("banner.bmp", banner);
             LauncherSession session;
+            REQUIRE(FormMain->Image1->HasPicture());
             session.Show();
             REQUIRE(PumpUntil(PageReached, 15000));
             REQUIRE(FormMain->Page() == TFormMain::kStartPage);
             CheckScreenshot(shots, "start_page");
+            // The banner at (8, 8): the pitch-green band and the white letters of the name.
+            TPixelCapture capture;
+            REQUIRE(capture.Capture(FormMain));
+            CHECK(capture.Pixel(8 + 0, 8 + 10) == 0x2E8B3A);
+            CHECK(capture.Pixel(8 + 39, 8 + 10) == 0x277A33);
+            CHECK(capture.Pixel(8 + 8, 8 + 11) == 0xFFFFFF);
         }
         {
             LauncherTestFolder folder("shot_error");
@@ -63,6 +82,8 @@ TEST_SUITE("launcher")
             probe.stop();
             folder.Write("m3d_app.ini", UpdateIni(port, "", "[SettingsDialog]\r\nInfo=0\r\n"));
             LauncherSession session;
+            // Without the picture beside the launcher the banner stays white.
+            CHECK_FALSE(FormMain->Image1->HasPicture());
             session.Show();
             REQUIRE(PumpUntil(PageReached, 15000));
             REQUIRE(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);

@@ -221,6 +221,25 @@ TEST_SUITE("launcher")
         }
     }
 
+    TEST_CASE("update check: an unknown language id without an address ends in 501, even with a local server")
+    {
+        // The fallback host "0.0.0.0" must not reach the server listening on this machine.
+        LauncherTestFolder folder("check_unknown_language");
+        peer_server server(Replying("error=0;list=;"));
+        int port = server.start_in_range(kFirstPort + 100, 40);
+        REQUIRE(port != 0);
+        folder.Write("m3d_app.ini", "[LANGUAGE]\r\nID=XX\r\n[UPDATE]\r\nPort=" + std::to_string(port) + "\r\n");
+        LauncherSession session;
+        FormUpdateMain->Flow().SetReplyTimeout(700);
+        session.Show();
+        REQUIRE(PumpUntil(CheckEnded, 15000));
+        CHECK(FormMain->Settings().update_host == "0.0.0.0");
+        CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
+        CHECK(FormUpdateResult->Code() == 501);
+        std::string shown = FormUpdateResult->Message().c_str();
+        CHECK(shown.rfind("Unable to connect to the update server ( 10049 ).", 0) == 0);
+    }
+
     TEST_CASE("update check: not enough disk space gives 505, checked before a web link")
     {
         LauncherTestFolder folder("check_disk");

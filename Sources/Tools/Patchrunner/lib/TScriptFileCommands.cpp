@@ -26,12 +26,11 @@ bool TScriptCommandDeleteFile::Parse(const QNVString& aArguments, const QNVStrin
     QNVStringList pieces;
     if (!SplitPieces(aArguments, 1, pieces) || HoldsColonOrDots(aArguments))
         return false;
-    // The file-name part of the untrimmed first piece must hold a dot.
+    // The part of the untrimmed first piece after its last backslash must hold a dot.
+    // Slashes are not separators for this test: "dir.v2/readme" passes.
     QNVStringList raw;
     raw.SplitCommas(aArguments);
-    QNVString first = raw.Key(0);
-    first.Replace("/", "\\");
-    if (QNVPathFileName(first).Find('.') < 0)
+    if (QNVPathFileName(raw.Key(0)).Find('.') < 0)
         return false;
     if (!IsScriptPathInside(pieces.Key(0)))
         return false;

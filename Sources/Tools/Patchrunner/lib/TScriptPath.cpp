@@ -48,6 +48,10 @@ bool IsScriptPathInside(const QNVString& aPiece)
     {
         if (i == aPiece.Length() || aPiece[i] == '\\' || aPiece[i] == '/')
         {
+            // An empty part between two separators; one separator at the end may close a
+            // folder name.
+            if (i == start && i < aPiece.Length())
+                return false;
             if (IsReservedDeviceName(aPiece.SubString(start, i - start)))
                 return false;
             start = i + 1;

@@ -45,6 +45,8 @@ TFormMain::TFormMain()
 
 void TFormMain::FormCreate()
 {
+    // Without the picture the banner stays white.
+    Image1->LoadFromFile((mRunner.Folder() + kUpdateBannerFile).c_str());
     mRunner.ReadLanguageId();
     mRunner.LoadLanguageFile();
     mRunner.RegisterDefaultTexts();

@@ -9,7 +9,17 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     QNVSetProgram(QNVProgram::Runner);
-    CreateRunnerForms();
-    Application->Run();
+    try
+    {
+        CreateRunnerForms();
+        Application->Run();
+    }
+    catch (...)
+    {
+        // An error outside every handler (form creation, the first show) ends the program,
+        // but never without a word.
+        Application->HandleException();
+        return 1;
+    }
     return 0;
 }

@@ -49,6 +49,8 @@ TEST_SUITE("patchrunner")
         CreateRunnerForms();
         REQUIRE(FormMain != nullptr);
         CHECK(FormMain->LabelVersion->Caption() == "version 1.0");
+        // The banner picture beside the (test) program.
+        CHECK(FormMain->Image1->HasPicture());
 
         // A script with nothing to do and a version that is not written.
         FormMain->SetCommandLine(QNVString("prg ") + RunnerAccessArgument() + " -c -5 \"! nothing to do\"");

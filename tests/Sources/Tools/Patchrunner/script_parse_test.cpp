@@ -33,6 +33,9 @@ TEST_SUITE("patchrunner")
             {"DeleteFile ( a.txt, FailOnError )", 0, true},
             {"DeleteFile ( readme )", 202, true},
             {"DeleteFile ( sub.d\\readme )", 202, true},
+            {"DeleteFile ( dir.v2/readme )", 0, true},
+            {"DeleteFile ( dir/readme.txt )", 0, true},
+            {"DeleteFile ( dir.v2\\sub/readme )", 202, true},
             {"DeleteFile ( a.txt, MAYBE )", 202, true},
             {"DeleteFile ( a.txt, ALLOWERROR, b )", 202, true},
             {"DeleteFile ( )", 202, true},
@@ -88,7 +91,7 @@ TEST_SUITE("patchrunner")
             "C:\\Windows\\a.txt", "C:a.txt", "..\\a.txt", "sub\\..\\..\\a.txt", "\\a.txt", "/a.txt",
             "\\\\server\\share\\a.txt", "//server/share/a.txt", "con.txt", "sub\\NUL", "aux.ini",
             "Lpt1.txt", "COM9.log", "prn .txt", "conout$.txt", "a.txt:stream", "com0.txt", "sub\\LPT0",
-            "COM\xB9.txt", "lpt\xB3",
+            "COM\xB9.txt", "lpt\xB3", "sub\\\\a.txt", "sub//a.txt", "sub\\/a.txt",
         };
         for (const char* path : refused)
         {
@@ -112,7 +115,8 @@ TEST_SUITE("patchrunner")
                 delete command;
             }
         }
-        const char* allowed[] = {"sub\\console.txt", "com10.txt", "sub/deeper/a.txt", "nulls.txt", "a.b.c", "comA.txt"};
+        const char* allowed[] = {"sub\\console.txt", "com10.txt", "sub/deeper/a.txt", "nulls.txt", "a.b.c", "comA.txt",
+                                 "sub\\a.txt\\"};
         for (const char* path : allowed)
         {
             std::string allowedPath = path;
