@@ -1,5 +1,5 @@
 #!/bin/sh
-# From a fresh Debian 12 machine: install what is missing, build everything, then start
+# From a fresh Debian machine: install what is missing, build everything, then start
 # the local update server (with the demo update) and the launcher from the game folder.
 # The launcher checks for updates, installs the demo update through the update runner,
 # restarts and shows its start page. Uses the X display in $DISPLAY, or a virtual one.

@@ -14,6 +14,7 @@
 #include "foundation/pack/QNVPackFile.h"
 #include "foundation/pack/QNVPackWriter.h"
 #include "foundation/streams/QNVMemoryStream.h"
+#include "gamedata/club/c_account_data.h"
 #include "foundation/tables/QNVIniFile.h"
 #include "foundation/tables/QNVLanguages.h"
 #include "foundation/tables/QNVTextTable.h"
@@ -177,6 +178,20 @@ void ScriptSeeds(const std::string& aSource)
          "RemoveIniValue ( settings.ini, App, drop )\r\n");
 }
 
+void ClubSeeds()
+{
+    c_account_data club;
+    club.account_name = "Vale";
+    club.email = "coach@example.org";
+    club.world_name = "Kickvale";
+    club.file_flag = 1;
+    QNVMemoryStream stream;
+    if (!club.write_sac(&stream))
+        Fail("club-sac: the account file was not written");
+    Seed("club-sac", "account.sac",
+         std::string(reinterpret_cast<const char*>(stream.Buffer()), static_cast<size_t>(stream.Size())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -192,5 +207,6 @@ int main(int argc, char** argv)
     SceneSeeds();
     NetworkAndLauncherSeeds();
     ScriptSeeds(argv[2]);
+    ClubSeeds();
     return 0;
 }
