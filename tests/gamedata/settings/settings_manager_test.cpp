@@ -1,3 +1,4 @@
+#include "tools/datatool/DataTool.h"
 #include "gamedata/cards/PlayerCardDef.h"
 #include "gamedata/settings/c_settings_manager.h"
 #include "gamedata/settings/c_settings_services.h"
@@ -328,18 +329,16 @@ TEST_CASE("settings manager releases the fonts of a start-up that failed")
     CHECK(fonts.live == 0);
 }
 
-TEST_CASE("settings manager starts on the built game pack")
+TEST_CASE("settings manager starts on the game pack the data tool makes from our sources")
 {
-#ifdef KV_GAME_PACK
     RemoveSettingsFiles();
     WriteFile("m3d_app.ini", kIni);
-    std::filesystem::copy_file(KV_GAME_PACK, "Kickvale.dat", std::filesystem::copy_options::overwrite_existing);
+    // The same command the build's game-pack rule runs.
+    DataTool tool;
+    REQUIRE(tool.Run({"pack", KV_GAMEDATA_SOURCE, "Kickvale.dat"}) == DataTool::kOk);
     Manager m;
     REQUIRE(m.Start() == 0);
     CHECK(m.settings.m_database.GetPlayerCard(11)->Name == "Finn Zandberg");
     CHECK(m.settings.m_tactics.find_by_name("4-3-3") >= 0);
     CHECK(ErrorLog().find("ERROR") == std::string::npos);
-#else
-    MESSAGE("the build made no game pack (KV_BUILD_GAME_PACK is off)");
-#endif
 }
