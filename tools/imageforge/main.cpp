@@ -32,6 +32,11 @@ Bytes Indices(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLimit)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        printf("usage: imageforge <folder>\n"
+               "Writes our image fixtures (Targa, BMP, SGI, DDS, and damaged copies named bad_*) into the folder.\n");
+        return 0;
+    }
     if (argc != 2) {
         fprintf(stderr, "usage: imageforge <folder>\n");
         return 2;
