@@ -91,7 +91,11 @@ NiPixelData* NiDdsFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
     DdsHeader h;
     if (!ReadDdsHeader(kBytes, h))
         return nullptr;
-    // The blocks of every level, level 0 first, exactly as pixel data lays them out.
+    // The blocks of every level, level 0 first, exactly as pixel data lays them out; level 0
+    // must be in the file before anything is made.
+    unsigned int uiLevel0 = 0;
+    if (!NiPixelData::ComputeLevelSize(h.kFormat, h.uiWidth, h.uiHeight, uiLevel0) || kBytes.Remaining() < uiLevel0)
+        return nullptr;
     NiPixelData* pkPixels = pkReuse;
     if (!pkPixels || pkPixels->GetWidth(0) != h.uiWidth || pkPixels->GetHeight(0) != h.uiHeight ||
         pkPixels->GetPixelFormat() != h.kFormat ||

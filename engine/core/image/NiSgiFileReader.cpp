@@ -97,13 +97,15 @@ NiPixelData* NiSgiFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
         return nullptr;
     const unsigned int uiOut = h.kFormat.GetBitsPerPixel() / 8;
     const size_t uiRowOut = static_cast<size_t>(h.uiWidth) * uiOut;
+    const size_t uiPlane = static_cast<size_t>(h.uiWidth) * h.uiHeight * h.uiBytesPerChannel;
+    const size_t uiRows = static_cast<size_t>(h.uiHeight) * h.uiChannels;
+    // Verbatim: every plane; run-length: both tables.
+    if (h.uiStorage == 0 ? kBytes.Remaining() / h.uiChannels < uiPlane : kBytes.Remaining() / 8 < uiRows)
+        return nullptr;
     std::vector<unsigned char> kOut(uiRowOut * h.uiHeight);
 
     // Output row r holds file row height - 1 - r (file rows run bottom to top).
     if (h.uiStorage == 0) {
-        const size_t uiPlane = static_cast<size_t>(h.uiWidth) * h.uiHeight * h.uiBytesPerChannel;
-        if (kBytes.Remaining() / h.uiChannels < uiPlane)
-            return nullptr;
         const unsigned char* p = kBytes.Current();
         for (unsigned int k = 0; k < h.uiChannels; ++k) {
             for (unsigned int y = 0; y < h.uiHeight; ++y) {
@@ -113,10 +115,7 @@ NiPixelData* NiSgiFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
             }
         }
     } else {
-        const size_t uiRows = static_cast<size_t>(h.uiHeight) * h.uiChannels;
         const size_t uiDataStart = 512 + 8 * uiRows;
-        if (kBytes.Remaining() / 8 < uiRows)
-            return nullptr;
         const unsigned char* pucStarts = kBytes.Current();
         const unsigned char* pucLengths = pucStarts + 4 * uiRows;
         const size_t uiFileSize = kBytes.Size();

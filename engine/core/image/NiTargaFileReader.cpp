@@ -154,12 +154,14 @@ NiPixelData* NiTargaFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkR
     const unsigned int uiIn = (h.ucDepth + 7) / 8;
     const unsigned int uiOut = h.kFormat.GetBitsPerPixel() / 8;
     const size_t uiPixels = static_cast<size_t>(h.usWidth) * h.usHeight;
+    // The fewest bytes that can hold the pixels: raw values, or packets of up to 128 pixels.
+    const size_t uiLeast = h.bRunLength ? (uiPixels + 127) / 128 * (1 + uiIn) : uiPixels * uiIn;
+    if (kBytes.Remaining() < uiLeast)
+        return nullptr;
     std::vector<unsigned char> kOut(uiPixels * uiOut);
     unsigned char* pucOut = kOut.data();
 
     if (!h.bRunLength) {
-        if (kBytes.Remaining() / uiIn < uiPixels)
-            return nullptr;
         const unsigned char* p = kBytes.Current();
         for (size_t i = 0; i < uiPixels; ++i, p += uiIn, pucOut += uiOut) {
             if (!PutPixel(h, p, pucOut))
