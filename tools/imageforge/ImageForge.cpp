@@ -389,6 +389,18 @@ Bytes DxtBlocks(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeigh
     return b;
 }
 
+Bytes DxtChain(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLevels)
+{
+    Bytes k;
+    for (unsigned int i = 0; i < uiLevels; ++i) {
+        const unsigned int w = (uiWidth >> i) ? uiWidth >> i : 1;
+        const unsigned int h = (uiHeight >> i) ? uiHeight >> i : 1;
+        const Bytes kLevel = DxtBlocks(pcFourCC, w, h, 11 + i);
+        k.insert(k.end(), kLevel.begin(), kLevel.end());
+    }
+    return k;
+}
+
 Bytes Truncated(const Bytes& kFile, size_t uiBytes)
 {
     return Bytes(kFile.begin(), kFile.begin() + (uiBytes < kFile.size() ? uiBytes : kFile.size()));

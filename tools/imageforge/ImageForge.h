@@ -52,6 +52,8 @@ Bytes Dds(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeight, uns
           const Bytes& kBlocks, unsigned int uiCaps2 = 0);
 // The blocks of one DXT level: a deterministic mix of block contents.
 Bytes DxtBlocks(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeight, uint32_t seed = 7);
+// The blocks of uiLevels levels, level i of max(size >> i, 1).
+Bytes DxtChain(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLevels);
 
 // Damage: the first uiBytes only; one byte replaced; a 16/32-bit little-endian field replaced.
 Bytes Truncated(const Bytes& kFile, size_t uiBytes);

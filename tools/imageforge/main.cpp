@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     Write("bad_channels.sgi", Patched(Sgi(kPicture, 3, 1, false), 11, 5));
     Write("bad_short.sgi", Truncated(Sgi(kPicture, 3, 1, false), 600));
 
-    Write("dxt1.dds", Dds("DXT1", 16, 16, 5, DxtBlocks("DXT1", 16, 16)));
+    Write("dxt1.dds", Dds("DXT1", 16, 16, 5, DxtChain("DXT1", 16, 16, 5)));
     Write("dxt3.dds", Dds("DXT3", 8, 8, 1, DxtBlocks("DXT3", 8, 8)));
     Write("dxt5.dds", Dds("DXT5", 8, 4, 1, DxtBlocks("DXT5", 8, 4)));
     Write("bad_dxt2.dds", Dds("DXT2", 8, 8, 1, DxtBlocks("DXT3", 8, 8)));

@@ -5,21 +5,6 @@
 
 using namespace ImageForge;
 
-namespace
-{
-Bytes Chain(const char* pcCode, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLevels)
-{
-    Bytes k;
-    for (unsigned int i = 0; i < uiLevels; ++i) {
-        const unsigned int w = uiWidth >> i ? uiWidth >> i : 1;
-        const unsigned int h = uiHeight >> i ? uiHeight >> i : 1;
-        const Bytes kLevel = DxtBlocks(pcCode, w, h, 11 + i);
-        k.insert(k.end(), kLevel.begin(), kLevel.end());
-    }
-    return k;
-}
-}  // namespace
-
 TEST_CASE("DDS DXT1, DXT3 and DXT5 files read their blocks level by level")
 {
     NiDdsFileReader kReader;
@@ -36,7 +21,7 @@ TEST_CASE("DDS DXT1, DXT3 and DXT5 files read their blocks level by level")
     };
     for (const Case& k : akCases) {
         CAPTURE(k.pcCode);
-        const Bytes kBlocks = Chain(k.pcCode, k.uiWidth, k.uiHeight, k.uiLevels);
+        const Bytes kBlocks = DxtChain(k.pcCode, k.uiWidth, k.uiHeight, k.uiLevels);
         NiPixelDataPtr sp = ReadImage(kReader, Dds(k.pcCode, k.uiWidth, k.uiHeight, k.uiLevels, kBlocks));
         REQUIRE(sp);
         CHECK(sp->GetPixelFormat().GetFormat() == k.eKind);
@@ -46,13 +31,13 @@ TEST_CASE("DDS DXT1, DXT3 and DXT5 files read their blocks level by level")
     }
 
     // Mipmap count 0 in a mipmapped file: the whole chain.
-    const Bytes kFull = Chain("DXT1", 8, 8, 4);
+    const Bytes kFull = DxtChain("DXT1", 8, 8, 4);
     NiPixelDataPtr spFull = ReadImage(kReader, Dds("DXT1", 8, 8, 0, kFull));
     REQUIRE(spFull);
     CHECK(spFull->GetNumMipmapLevels() == 4);
 
     NiImageBytes kBytes;
-    const Bytes kFile = Dds("DXT1", 16, 16, 5, Chain("DXT1", 16, 16, 5));
+    const Bytes kFile = Dds("DXT1", 16, 16, 5, DxtChain("DXT1", 16, 16, 5));
     kBytes.Assign(kFile.data(), kFile.size());
     unsigned int uiWidth = 0, uiHeight = 0;
     NiPixelFormat kFormat;
@@ -83,8 +68,8 @@ TEST_CASE("DDS files the reader refuses")
         {"caps 0x100", Patched32(kGood, 108, 0x1100)},
         {"width 0", Patched32(kGood, 16, 0)},
         {"height past the bound", Patched32(kGood, 12, 20000)},
-        {"more levels than the size allows", Patched32(Dds("DXT1", 8, 8, 4, Chain("DXT1", 8, 8, 4)), 28, 5)},
-        {"levels past the file", Patched32(Dds("DXT1", 8, 8, 2, Chain("DXT1", 8, 8, 2)), 28, 4)},
+        {"more levels than the size allows", Patched32(Dds("DXT1", 8, 8, 4, DxtChain("DXT1", 8, 8, 4)), 28, 5)},
+        {"levels past the file", Patched32(Dds("DXT1", 8, 8, 2, DxtChain("DXT1", 8, 8, 2)), 28, 4)},
     };
     for (const Case& k : akCases) {
         CAPTURE(k.pcWhat);
