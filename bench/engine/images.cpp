@@ -29,11 +29,12 @@ double MegapixelsPerSecond(F kWork)
     const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
     return double(kSide) * kSide * kRounds / 1e6 / fSeconds;
 }
-}  // namespace
+} // namespace
 
 int main()
 {
-    const ImageForge::Bytes kDds = ImageForge::Dds("DXT5", kSide, kSide, 1, ImageForge::DxtBlocks("DXT5", kSide, kSide));
+    const ImageForge::Bytes kDds =
+        ImageForge::Dds("DXT5", kSide, kSide, 1, ImageForge::DxtBlocks("DXT5", kSide, kSide));
     const ImageForge::Bytes kTga =
         ImageForge::TgaTrueColour(ImageForge::Pattern(kSide, kSide), 32, false, false);
     NiDdsFileReader kDdsReader;
@@ -43,31 +44,40 @@ int main()
     NiPixelDataPtr spDecoded;
     bool bOk = true;
 
-    const double fDds = MegapixelsPerSecond([&] {
-        kBytes.Assign(kDds.data(), kDds.size());
-        NiPixelDataPtr spBlocks = kDdsReader.ReadBytes(kBytes, nullptr);
-        bOk = bOk && spBlocks;
-        if (spBlocks)
-            spDecoded = kDecompressor.Decompress(*spBlocks);
-    });
-    const double fTga = MegapixelsPerSecond([&] {
-        kBytes.Assign(kTga.data(), kTga.size());
-        spDecoded = kTgaReader.ReadBytes(kBytes, nullptr);
-        bOk = bOk && spDecoded;
-    });
-    if (!bOk || !spDecoded) {
+    const double fDds = MegapixelsPerSecond(
+        [&]
+        {
+            kBytes.Assign(kDds.data(), kDds.size());
+            NiPixelDataPtr spBlocks = kDdsReader.ReadBytes(kBytes, nullptr);
+            bOk = bOk && spBlocks;
+            if (spBlocks)
+                spDecoded = kDecompressor.Decompress(*spBlocks);
+        });
+    const double fTga = MegapixelsPerSecond(
+        [&]
+        {
+            kBytes.Assign(kTga.data(), kTga.size());
+            spDecoded = kTgaReader.ReadBytes(kBytes, nullptr);
+            bOk = bOk && spDecoded;
+        });
+    if (!bOk || !spDecoded)
+    {
         fprintf(stderr, "images: a fixture did not decode\n");
         return 1;
     }
-    const double fMipmaps = MegapixelsPerSecond([&] {
-        NiPixelDataPtr spChain = NiPixelConversion::GenerateMipmaps(*spDecoded, nullptr);
-        bOk = bOk && spChain && spChain->GetNumMipmapLevels() == 12;
-    });
+    const double fMipmaps = MegapixelsPerSecond(
+        [&]
+        {
+            NiPixelDataPtr spChain = NiPixelConversion::GenerateMipmaps(*spDecoded, nullptr);
+            bOk = bOk && spChain && spChain->GetNumMipmapLevels() == 12;
+        });
     std::vector<unsigned char> kCopy(spDecoded->GetSizeInBytes(0));
-    const double fCopy = MegapixelsPerSecond([&] {
-        memcpy(kCopy.data(), spDecoded->GetPixels(), kCopy.size());
-        spDecoded->GetPixels()[0] ^= kCopy[1];
-    });
+    const double fCopy = MegapixelsPerSecond(
+        [&]
+        {
+            memcpy(kCopy.data(), spDecoded->GetPixels(), kCopy.size());
+            spDecoded->GetPixels()[0] ^= kCopy[1];
+        });
     printf("images: %ux%u, %d rounds each\n", kSide, kSide, kRounds);
     printf("  DXT5 DDS decode:   %9.1f MP/s  (%.3f of copy)\n", fDds, fDds / fCopy);
     printf("  Targa 32 decode:   %9.1f MP/s  (%.3f of copy)\n", fTga, fTga / fCopy);

@@ -42,23 +42,27 @@ Bytes TgaBody(const std::vector<Bytes>& kValues, unsigned int uiWidth, unsigned 
               bool bRunLength)
 {
     std::vector<const Bytes*> kOrder;
-    for (unsigned int r = 0; r < uiHeight; ++r) {
+    for (unsigned int r = 0; r < uiHeight; ++r)
+    {
         const unsigned int y = bTopFirst ? r : uiHeight - 1 - r;
         for (unsigned int x = 0; x < uiWidth; ++x)
             kOrder.push_back(&kValues[y * uiWidth + x]);
     }
     Bytes kOut;
-    if (!bRunLength) {
+    if (!bRunLength)
+    {
         for (const Bytes* p : kOrder)
             kOut.insert(kOut.end(), p->begin(), p->end());
         return kOut;
     }
     size_t i = 0;
-    while (i < kOrder.size()) {
+    while (i < kOrder.size())
+    {
         size_t uiRun = 1;
         while (i + uiRun < kOrder.size() && uiRun < 128 && *kOrder[i + uiRun] == *kOrder[i])
             ++uiRun;
-        if (uiRun >= 2) {
+        if (uiRun >= 2)
+        {
             kOut.push_back(uint8_t(0x80 | (uiRun - 1)));
             kOut.insert(kOut.end(), kOrder[i]->begin(), kOrder[i]->end());
             i += uiRun;
@@ -76,12 +80,12 @@ Bytes TgaBody(const std::vector<Bytes>& kValues, unsigned int uiWidth, unsigned 
     return kOut;
 }
 
-Bytes TgaHeader(unsigned int uiMapType, unsigned int uiImageType, unsigned int uiMapFirst, unsigned int uiMapLength,
-                unsigned int uiEntryBits, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
-                unsigned int uiDescriptor)
+Bytes TgaHeader(unsigned int uiMapType, unsigned int uiImageType, unsigned int uiMapFirst,
+                unsigned int uiMapLength, unsigned int uiEntryBits, unsigned int uiWidth,
+                unsigned int uiHeight, unsigned int uiDepth, unsigned int uiDescriptor)
 {
     Bytes b;
-    b.push_back(3);  // an id field of three bytes, skipped by readers
+    b.push_back(3); // an id field of three bytes, skipped by readers
     b.push_back(uint8_t(uiMapType));
     b.push_back(uint8_t(uiImageType));
     Put16(b, uiMapFirst);
@@ -107,15 +111,17 @@ unsigned int Pack555(const uint8_t* p)
 Bytes Encode(const Picture& kPicture, unsigned int uiDepth, unsigned int x, unsigned int y)
 {
     const uint8_t* p = kPicture.At(x, y);
-    switch (uiDepth) {
-    case 8: return Bytes{p[0]};
-    case 15:
-    case 16: {
-        const unsigned int v = Pack555(p);
-        return Bytes{uint8_t(v), uint8_t(v >> 8)};
-    }
-    case 24: return Bytes{p[2], p[1], p[0]};
-    default: return Bytes{p[2], p[1], p[0], p[3]};
+    switch (uiDepth)
+    {
+        case 8: return Bytes{p[0]};
+        case 15:
+        case 16:
+        {
+            const unsigned int v = Pack555(p);
+            return Bytes{uint8_t(v), uint8_t(v >> 8)};
+        }
+        case 24: return Bytes{p[2], p[1], p[0]};
+        default: return Bytes{p[2], p[1], p[0], p[3]};
     }
 }
 
@@ -147,11 +153,13 @@ Bytes SgiRow(const Bytes& kRow)
 {
     Bytes kOut;
     size_t i = 0;
-    while (i < kRow.size()) {
+    while (i < kRow.size())
+    {
         size_t uiRun = 1;
         while (i + uiRun < kRow.size() && uiRun < 127 && kRow[i + uiRun] == kRow[i])
             ++uiRun;
-        if (uiRun >= 3) {
+        if (uiRun >= 3)
+        {
             kOut.push_back(uint8_t(uiRun));
             kOut.push_back(kRow[i]);
             i += uiRun;
@@ -169,7 +177,7 @@ Bytes SgiRow(const Bytes& kRow)
     kOut.push_back(0);
     return kOut;
 }
-}  // namespace
+} // namespace
 
 Picture Pattern(unsigned int uiWidth, unsigned int uiHeight, uint32_t seed)
 {
@@ -188,8 +196,10 @@ Picture Stripes(unsigned int uiWidth, unsigned int uiHeight)
     k.width = uiWidth;
     k.height = uiHeight;
     k.rgba.resize(size_t(uiWidth) * uiHeight * 4);
-    for (unsigned int y = 0; y < uiHeight; ++y) {
-        for (unsigned int x = 0; x < uiWidth; ++x) {
+    for (unsigned int y = 0; y < uiHeight; ++y)
+    {
+        for (unsigned int x = 0; x < uiWidth; ++x)
+        {
             // Each band of colour runs past the end of its row into the next one.
             const unsigned int uiBand = (y * uiWidth + x + uiWidth / 2) / (uiWidth + 3);
             uint8_t* p = &k.rgba[(size_t(y) * uiWidth + x) * 4];
@@ -221,24 +231,31 @@ Bytes TgaGrey(const Picture& kPicture, bool bTopFirst, bool bRunLength)
     for (unsigned int y = 0; y < kPicture.height; ++y)
         for (unsigned int x = 0; x < kPicture.width; ++x)
             kValues.push_back(Encode(kPicture, 8, x, y));
-    Bytes b = TgaHeader(0, bRunLength ? 11 : 3, 0, 0, 0, kPicture.width, kPicture.height, 8, bTopFirst ? 0x20 : 0);
+    Bytes b =
+        TgaHeader(0, bRunLength ? 11 : 3, 0, 0, 0, kPicture.width, kPicture.height, 8, bTopFirst ? 0x20 : 0);
     const Bytes kBody = TgaBody(kValues, kPicture.width, kPicture.height, bTopFirst, bRunLength);
     b.insert(b.end(), kBody.begin(), kBody.end());
     return b;
 }
 
-Bytes TgaColourMapped(const Bytes& kIndices, unsigned int uiWidth, unsigned int uiHeight, const Bytes& kMapRgba,
-                      unsigned int uiEntryBits, unsigned int uiFirst, bool bRunLength)
+Bytes TgaColourMapped(const Bytes& kIndices, unsigned int uiWidth, unsigned int uiHeight,
+                      const Bytes& kMapRgba, unsigned int uiEntryBits, unsigned int uiFirst, bool bRunLength)
 {
     const unsigned int uiEntries = unsigned(kMapRgba.size() / 4);
     Bytes b = TgaHeader(1, bRunLength ? 9 : 1, uiFirst, uiEntries, uiEntryBits, uiWidth, uiHeight, 8, 0);
-    for (unsigned int i = 0; i < uiEntries; ++i) {
+    for (unsigned int i = 0; i < uiEntries; ++i)
+    {
         const uint8_t* p = &kMapRgba[i * 4];
-        if (uiEntryBits == 8) {
+        if (uiEntryBits == 8)
+        {
             b.push_back(p[0]);
-        } else if (uiEntryBits <= 16) {
+        }
+        else if (uiEntryBits <= 16)
+        {
             Put16(b, Pack555(p));
-        } else {
+        }
+        else
+        {
             b.push_back(p[2]);
             b.push_back(p[1]);
             b.push_back(p[0]);
@@ -259,10 +276,13 @@ Bytes BmpTrueColour(const Picture& kPicture, unsigned int uiBits, bool bTopDown)
     const unsigned int uiBytes = uiBits / 8;
     const unsigned int uiRow = (kPicture.width * uiBytes + 3) & ~3u;
     const unsigned int uiSize = 54 + uiRow * kPicture.height;
-    Bytes b = BmpHeaders(kPicture.width, bTopDown ? -int(kPicture.height) : int(kPicture.height), uiBits, 0, 54, uiSize);
-    for (unsigned int r = 0; r < kPicture.height; ++r) {
+    Bytes b = BmpHeaders(kPicture.width, bTopDown ? -int(kPicture.height) : int(kPicture.height), uiBits, 0,
+                         54, uiSize);
+    for (unsigned int r = 0; r < kPicture.height; ++r)
+    {
         const unsigned int y = bTopDown ? r : kPicture.height - 1 - r;
-        for (unsigned int x = 0; x < kPicture.width; ++x) {
+        for (unsigned int x = 0; x < kPicture.width; ++x)
+        {
             const uint8_t* p = kPicture.At(x, y);
             b.push_back(p[2]);
             b.push_back(p[1]);
@@ -281,18 +301,22 @@ Bytes BmpPalettised(const Bytes& kIndices, unsigned int uiWidth, unsigned int ui
     const unsigned int uiEntries = unsigned(kPaletteRgba.size() / 4);
     const unsigned int uiRow = ((uiWidth * uiBits + 31) / 32) * 4;
     const unsigned int uiOffset = 54 + uiEntries * 4 + uiExtraGap;
-    Bytes b = BmpHeaders(uiWidth, int(uiHeight), uiBits, uiColoursUsed, uiOffset, uiOffset + uiRow * uiHeight);
-    for (unsigned int i = 0; i < uiEntries; ++i) {
+    Bytes b =
+        BmpHeaders(uiWidth, int(uiHeight), uiBits, uiColoursUsed, uiOffset, uiOffset + uiRow * uiHeight);
+    for (unsigned int i = 0; i < uiEntries; ++i)
+    {
         b.push_back(kPaletteRgba[i * 4 + 2]);
         b.push_back(kPaletteRgba[i * 4 + 1]);
         b.push_back(kPaletteRgba[i * 4]);
         b.push_back(0);
     }
     b.resize(b.size() + uiExtraGap, 0xEE);
-    for (unsigned int r = 0; r < uiHeight; ++r) {
+    for (unsigned int r = 0; r < uiHeight; ++r)
+    {
         const unsigned int y = uiHeight - 1 - r;
         Bytes kRow(uiRow, 0);
-        for (unsigned int x = 0; x < uiWidth; ++x) {
+        for (unsigned int x = 0; x < uiWidth; ++x)
+        {
             const uint8_t ucIndex = kIndices[y * uiWidth + x];
             if (uiBits == 8)
                 kRow[x] = ucIndex;
@@ -321,8 +345,10 @@ Bytes Sgi(const Picture& kPicture, unsigned int uiChannels, unsigned int uiBytes
 
     // Channel planes, rows bottom to top.
     std::vector<Bytes> kRows;
-    for (unsigned int k = 0; k < uiChannels; ++k) {
-        for (unsigned int r = 0; r < kPicture.height; ++r) {
+    for (unsigned int k = 0; k < uiChannels; ++k)
+    {
+        for (unsigned int r = 0; r < kPicture.height; ++r)
+        {
             const unsigned int y = kPicture.height - 1 - r;
             Bytes kRow;
             for (unsigned int x = 0; x < kPicture.width; ++x)
@@ -330,9 +356,12 @@ Bytes Sgi(const Picture& kPicture, unsigned int uiChannels, unsigned int uiBytes
             kRows.push_back(kRow);
         }
     }
-    if (!bRunLength) {
-        for (const Bytes& kRow : kRows) {
-            for (uint8_t v : kRow) {
+    if (!bRunLength)
+    {
+        for (const Bytes& kRow : kRows)
+        {
+            for (uint8_t v : kRow)
+            {
                 b.push_back(v);
                 if (uiBytesPerChannel == 2)
                     b.push_back(v);
@@ -344,7 +373,8 @@ Bytes Sgi(const Picture& kPicture, unsigned int uiChannels, unsigned int uiBytes
     for (const Bytes& kRow : kRows)
         kPacked.push_back(SgiRow(kRow));
     uint32_t uiOffset = uint32_t(512 + 8 * kRows.size());
-    for (const Bytes& kRow : kPacked) {
+    for (const Bytes& kRow : kPacked)
+    {
         Put32BE(b, uiOffset);
         uiOffset += uint32_t(kRow.size());
     }
@@ -392,7 +422,8 @@ Bytes DxtBlocks(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeigh
 Bytes DxtChain(const char* pcFourCC, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLevels)
 {
     Bytes k;
-    for (unsigned int i = 0; i < uiLevels; ++i) {
+    for (unsigned int i = 0; i < uiLevels; ++i)
+    {
         const unsigned int w = (uiWidth >> i) ? uiWidth >> i : 1;
         const unsigned int h = (uiHeight >> i) ? uiHeight >> i : 1;
         const Bytes kLevel = DxtBlocks(pcFourCC, w, h, 11 + i);
@@ -433,4 +464,4 @@ bool WriteFile(const std::string& kPath, const Bytes& kFile)
     const bool bOk = fwrite(kFile.data(), 1, kFile.size(), pFile) == kFile.size();
     return fclose(pFile) == 0 && bOk;
 }
-}  // namespace ImageForge
+} // namespace ImageForge

@@ -62,4 +62,4 @@ Bytes Patched16(Bytes kFile, size_t uiOffset, uint16_t usValue);
 Bytes Patched32(Bytes kFile, size_t uiOffset, uint32_t uiValue);
 
 bool WriteFile(const std::string& kPath, const Bytes& kFile);
-}  // namespace ImageForge
+} // namespace ImageForge

@@ -12,7 +12,8 @@ namespace
 Bytes GreyRamp()
 {
     Bytes kMap;
-    for (unsigned int i = 0; i < 256; ++i) {
+    for (unsigned int i = 0; i < 256; ++i)
+    {
         kMap.push_back(uint8_t(i));
         kMap.push_back(uint8_t(255 - i));
         kMap.push_back(uint8_t(i * 7));
@@ -28,16 +29,19 @@ Bytes Indices(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLimit)
         k.push_back(uint8_t((i * 37 + i / uiWidth) % uiLimit));
     return k;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string(argv[1]) == "--help") {
+    if (argc == 2 && std::string(argv[1]) == "--help")
+    {
         printf("usage: imageforge <folder>\n"
-               "Writes our image fixtures (Targa, BMP, SGI, DDS, and damaged copies named bad_*) into the folder.\n");
+               "Writes our image fixtures (Targa, BMP, SGI, DDS, and damaged copies named bad_*) into the "
+               "folder.\n");
         return 0;
     }
-    if (argc != 2) {
+    if (argc != 2)
+    {
         fprintf(stderr, "usage: imageforge <folder>\n");
         return 2;
     }
@@ -48,7 +52,8 @@ int main(int argc, char** argv)
     const Bytes kIndices = Indices(13, 7, 256);
     const Bytes kSmall = Indices(13, 7, 16);
     bool bOk = true;
-    auto Write = [&](const char* pcName, const Bytes& kFile) { bOk = WriteFile(kFolder + pcName, kFile) && bOk; };
+    auto Write = [&](const char* pcName, const Bytes& kFile)
+    { bOk = WriteFile(kFolder + pcName, kFile) && bOk; };
 
     Write("true32_bottom.tga", TgaTrueColour(kPicture, 32, false, false));
     Write("true32_top.tga", TgaTrueColour(kPicture, 32, true, false));
@@ -63,7 +68,8 @@ int main(int argc, char** argv)
     Write("mapped_rle.tga", TgaColourMapped(Indices(16, 8, 3), 16, 8, kMap, 24, 0, true));
     Write("bad_short.tga", Truncated(TgaTrueColour(kPicture, 24, false, false), 60));
     Write("bad_depth.tga", Patched(TgaTrueColour(kPicture, 24, false, false), 16, 4));
-    Write("bad_map16.tga", TgaColourMapped(kSmall, 13, 7, Bytes(kMap.begin(), kMap.begin() + 64), 24, 0, false));
+    Write("bad_map16.tga",
+          TgaColourMapped(kSmall, 13, 7, Bytes(kMap.begin(), kMap.begin() + 64), 24, 0, false));
     Write("bad_rle_run.tga", Truncated(TgaTrueColour(kStripes, 32, false, true), 40));
 
     Write("rgb24.bmp", BmpTrueColour(kPicture, 24, false));
@@ -92,7 +98,8 @@ int main(int argc, char** argv)
     Write("bad_dxt2.dds", Dds("DXT2", 8, 8, 1, DxtBlocks("DXT3", 8, 8)));
     Write("bad_cube.dds", Dds("DXT1", 8, 8, 1, DxtBlocks("DXT1", 8, 8), 0x200));
     Write("bad_short.dds", Truncated(Dds("DXT5", 8, 8, 1, DxtBlocks("DXT5", 8, 8)), 140));
-    if (!bOk) {
+    if (!bOk)
+    {
         fprintf(stderr, "imageforge: cannot write into %s\n", argv[1]);
         return 1;
     }

@@ -46,17 +46,19 @@ bool ReadBmpHeader(NiImageBytes& kBytes, BmpHeader& h)
     h.uiHeight = static_cast<unsigned int>(iHeight < 0 ? -iHeight : iHeight);
     if (!NiImageFileReader::SizeIsSane(h.uiWidth, h.uiHeight))
         return false;
-    switch (h.uiBits) {
-    case 4: case 8: h.kFormat = NiPixelFormat::PAL8; break;
-    case 24: h.kFormat = NiPixelFormat::RGB24; break;
-    case 32: h.kFormat = NiPixelFormat::RGBA32; break;
-    default: return false;
+    switch (h.uiBits)
+    {
+        case 4:
+        case 8: h.kFormat = NiPixelFormat::PAL8; break;
+        case 24: h.kFormat = NiPixelFormat::RGB24; break;
+        case 32: h.kFormat = NiPixelFormat::RGBA32; break;
+        default: return false;
     }
     if (h.uiColours == 0 && h.uiBits <= 8)
         h.uiColours = 1u << h.uiBits;
     return h.uiColours <= NiPalette::ENTRIES;
 }
-}  // namespace
+} // namespace
 
 bool NiBmpFileReader::CanRead(const char* pcExtension) const
 {
@@ -86,7 +88,8 @@ NiPixelData* NiBmpFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
     const unsigned int uiPaletteBytes = h.uiColours * 4;
     if (kBytes.Remaining() < uiPaletteBytes)
         return nullptr;
-    for (unsigned int i = 0; i < h.uiColours; ++i) {
+    for (unsigned int i = 0; i < h.uiColours; ++i)
+    {
         const unsigned char* p = kBytes.Current() + i * 4;
         akEntries[i].m_ucRed = p[2];
         akEntries[i].m_ucGreen = p[1];
@@ -104,16 +107,24 @@ NiPixelData* NiBmpFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
     NiPixelData* pkPixels = TakeOrCreate(pkReuse, h.uiWidth, h.uiHeight, h.kFormat, 1, false);
     const unsigned int uiOut = h.kFormat.GetBitsPerPixel() / 8;
     unsigned char* pucLevel = pkPixels->GetPixels();
-    for (unsigned int y = 0; y < h.uiHeight; ++y) {
+    for (unsigned int y = 0; y < h.uiHeight; ++y)
+    {
         const unsigned char* pucRow = kBytes.Current() + y * uiRowBytes;
-        unsigned char* pucOut = pucLevel + static_cast<size_t>(h.bTopFirst ? y : h.uiHeight - 1 - y) * h.uiWidth * uiOut;
-        if (h.uiBits == 4) {
+        unsigned char* pucOut =
+            pucLevel + static_cast<size_t>(h.bTopFirst ? y : h.uiHeight - 1 - y) * h.uiWidth * uiOut;
+        if (h.uiBits == 4)
+        {
             for (unsigned int x = 0; x < h.uiWidth; ++x)
                 pucOut[x] = (x & 1) ? (pucRow[x >> 1] & 0x0F) : (pucRow[x >> 1] >> 4);
-        } else if (h.uiBits == 8) {
+        }
+        else if (h.uiBits == 8)
+        {
             memcpy(pucOut, pucRow, h.uiWidth);
-        } else {
-            for (unsigned int x = 0; x < h.uiWidth; ++x, pucRow += uiOut, pucOut += uiOut) {
+        }
+        else
+        {
+            for (unsigned int x = 0; x < h.uiWidth; ++x, pucRow += uiOut, pucOut += uiOut)
+            {
                 pucOut[0] = pucRow[2];
                 pucOut[1] = pucRow[1];
                 pucOut[2] = pucRow[0];

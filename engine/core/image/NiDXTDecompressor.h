@@ -13,7 +13,8 @@ public:
     NiPixelData* Decompress(const NiPixelData& kSource) const;
 
     // One block into a 4 x 4 RGBA array (16 x 4 bytes); pucBlock holds 8 or 16 bytes.
-    void DecodeBlock(NiPixelFormat::Format eKind, const unsigned char* pucBlock, unsigned char aucOut[64]) const;
+    void DecodeBlock(NiPixelFormat::Format eKind, const unsigned char* pucBlock,
+                     unsigned char aucOut[64]) const;
 
 private:
     // Each byte's low and high nibble, each times 17.

@@ -14,7 +14,8 @@ struct DdsHeader
 unsigned int FourCC(char a, char b, char c, char d)
 {
     return static_cast<unsigned char>(a) | (static_cast<unsigned char>(b) << 8) |
-           (static_cast<unsigned char>(c) << 16) | (static_cast<unsigned int>(static_cast<unsigned char>(d)) << 24);
+           (static_cast<unsigned char>(c) << 16) |
+           (static_cast<unsigned int>(static_cast<unsigned char>(d)) << 24);
 }
 
 bool ReadDdsHeader(NiImageBytes& kBytes, DdsHeader& h)
@@ -54,7 +55,8 @@ bool ReadDdsHeader(NiImageBytes& kBytes, DdsHeader& h)
         return false;
     h.uiLevels = 1;
     h.bMipmap = false;
-    if ((uiCaps1 & 0x400008) == 0x400008) {
+    if ((uiCaps1 & 0x400008) == 0x400008)
+    {
         // No more levels than the larger side allows (0: the whole chain).
         unsigned int uiChain = 1;
         for (unsigned int uiSide = h.uiWidth > h.uiHeight ? h.uiWidth : h.uiHeight; uiSide > 1; uiSide >>= 1)
@@ -66,7 +68,7 @@ bool ReadDdsHeader(NiImageBytes& kBytes, DdsHeader& h)
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 bool NiDdsFileReader::CanRead(const char* pcExtension) const
 {
@@ -94,14 +96,16 @@ NiPixelData* NiDdsFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
     // The blocks of every level, level 0 first, exactly as pixel data lays them out; level 0
     // must be in the file before anything is made.
     unsigned int uiLevel0 = 0;
-    if (!NiPixelData::ComputeLevelSize(h.kFormat, h.uiWidth, h.uiHeight, uiLevel0) || kBytes.Remaining() < uiLevel0)
+    if (!NiPixelData::ComputeLevelSize(h.kFormat, h.uiWidth, h.uiHeight, uiLevel0) ||
+        kBytes.Remaining() < uiLevel0)
         return nullptr;
     NiPixelData* pkPixels = pkReuse;
     if (!pkPixels || pkPixels->GetWidth(0) != h.uiWidth || pkPixels->GetHeight(0) != h.uiHeight ||
         pkPixels->GetPixelFormat() != h.kFormat ||
         (h.uiLevels != 0 && pkPixels->GetNumMipmapLevels() != h.uiLevels))
         pkPixels = new NiPixelData(h.uiWidth, h.uiHeight, h.kFormat, h.uiLevels);
-    if (!kBytes.Read(pkPixels->GetPixels(), pkPixels->GetTotalSizeInBytes())) {
+    if (!kBytes.Read(pkPixels->GetPixels(), pkPixels->GetTotalSizeInBytes()))
+    {
         if (pkPixels != pkReuse)
             delete pkPixels;
         return nullptr;

@@ -30,7 +30,8 @@ enum
 
 bool IsKind(const NiPixelFormat& k, unsigned int a, unsigned int b)
 {
-    return k.GetFormat() == static_cast<NiPixelFormat::Format>(a) || k.GetFormat() == static_cast<NiPixelFormat::Format>(b);
+    return k.GetFormat() == static_cast<NiPixelFormat::Format>(a) ||
+           k.GetFormat() == static_cast<NiPixelFormat::Format>(b);
 }
 
 bool HasBits(const NiPixelFormat& k)
@@ -45,7 +46,7 @@ void Discard(const NiPixelData* pkWork, const NiPixelData* pkKeep1, const NiPixe
     if (pkWork && pkWork != pkKeep1 && pkWork != pkKeep2 && pkWork->GetRefCount() == 0)
         delete pkWork;
 }
-}  // namespace
+} // namespace
 
 NiExtendedImageConverter::NiExtendedImageConverter()
 {
@@ -60,7 +61,8 @@ NiExtendedImageConverter::~NiExtendedImageConverter() = default;
 
 void NiExtendedImageConverter::CanonicalName(const char* pcFileName, char* pcOut, unsigned int uiOutSize)
 {
-    if (!GetNormalizedFullPath(pcFileName, pcOut, uiOutSize, true)) {
+    if (!GetNormalizedFullPath(pcFileName, pcOut, uiOutSize, true))
+    {
         memset(pcOut, 0, uiOutSize);
         if (pcFileName)
             strncpy(pcOut, pcFileName, uiOutSize - 1);
@@ -68,11 +70,12 @@ void NiExtendedImageConverter::CanonicalName(const char* pcFileName, char* pcOut
     }
 }
 
-bool NiExtendedImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& kFormat, bool& bMipmap,
-                                                 unsigned int& uiWidth, unsigned int& uiHeight)
+bool NiExtendedImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& kFormat,
+                                                 bool& bMipmap, unsigned int& uiWidth, unsigned int& uiHeight)
 {
     const char* pcExtension = GetExtension(pcFileName);
-    for (const auto& pkReader : m_kReaders) {
+    for (const auto& pkReader : m_kReaders)
+    {
         if (!pkReader->CanRead(pcExtension))
             continue;
         NiFile kFile(pcFileName, NiFile::READ_ONLY, NiFile::DEFAULT_BUFFER_SIZE);
@@ -92,13 +95,15 @@ NiPixelData* NiExtendedImageConverter::ReadImageFile(const char* pcFileName, NiP
         return pkCached;
 
     const char* pcExtension = GetExtension(pcFileName);
-    for (const auto& pkReader : m_kReaders) {
+    for (const auto& pkReader : m_kReaders)
+    {
         if (!pkReader->CanRead(pcExtension))
             continue;
         NiFile kFile(pcFileName, NiFile::READ_ONLY, NiFile::DEFAULT_BUFFER_SIZE);
         if (!kFile.IsOpen())
             return nullptr;
-        if (NiPixelData* pkPixels = pkReader->ReadFile(kFile, pkReuse)) {
+        if (NiPixelData* pkPixels = pkReader->ReadFile(kFile, pkReuse))
+        {
             m_spCache->Insert(acKey, pkPixels);
             return pkPixels;
         }
@@ -109,8 +114,10 @@ NiPixelData* NiExtendedImageConverter::ReadImageFile(const char* pcFileName, NiP
 bool NiExtendedImageConverter::CanReadImageFile(const char* pcFileName)
 {
     const char* pcExtension = GetExtension(pcFileName);
-    for (const auto& pkReader : m_kReaders) {
-        if (pkReader->CanRead(pcExtension)) {
+    for (const auto& pkReader : m_kReaders)
+    {
+        if (pkReader->CanRead(pcExtension))
+        {
             NiFile kFile(pcFileName, NiFile::READ_ONLY, NiFile::DEFAULT_BUFFER_SIZE);
             return kFile.IsOpen();
         }
@@ -128,7 +135,8 @@ bool NiExtendedImageConverter::CanConvert(const NiPixelFormat& kSource, const Ni
         !(kDest.GetMask(1) == 0xFF00 && ((kDest.GetMask(0) == 0xFF && kDest.GetMask(2) == 0xFF0000) ||
                                          (kDest.GetMask(0) == 0xFF0000 && kDest.GetMask(2) == 0xFF))))
         return false;
-    if (kSource.IsPalettized()) {
+    if (kSource.IsPalettized())
+    {
         if (IsKind(kDest, NiPixelFormat::FORMAT_RGB, NiPixelFormat::FORMAT_RGBA))
             return HasBits(kDest);
         return kDest == NiPixelFormat::PAL8 || kDest == NiPixelFormat::PALA8;
@@ -144,11 +152,13 @@ bool NiExtendedImageConverter::CanConvert(const NiPixelFormat& kSource, const Ni
     return false;
 }
 
-NiPixelData* NiExtendedImageConverter::ConvertPixelData(const NiPixelData& kSource, const NiPixelFormat& kDest,
-                                                        NiPixelData* pkReuse, bool bMipmaps)
+NiPixelData* NiExtendedImageConverter::ConvertPixelData(const NiPixelData& kSource,
+                                                        const NiPixelFormat& kDest, NiPixelData* pkReuse,
+                                                        bool bMipmaps)
 {
     const NiPixelData* pkWork = &kSource;
-    if (kSource.GetPixelFormat().IsCompressed() && kDest.GetFormat() != kSource.GetPixelFormat().GetFormat()) {
+    if (kSource.GetPixelFormat().IsCompressed() && kDest.GetFormat() != kSource.GetPixelFormat().GetFormat())
+    {
         pkWork = m_kDecompressor.Decompress(kSource);
         if (!pkWork)
             return nullptr;
@@ -156,20 +166,24 @@ NiPixelData* NiExtendedImageConverter::ConvertPixelData(const NiPixelData& kSour
     const NiPixelFormat::Format eKind = kDest.GetFormat();
     const bool bColourOrBump = eKind == NiPixelFormat::FORMAT_RGB || eKind == NiPixelFormat::FORMAT_RGBA ||
                                eKind == NiPixelFormat::FORMAT_BUMP || eKind == NiPixelFormat::FORMAT_BUMPLUMA;
-    if (bMipmaps && pkWork->GetNumMipmapLevels() < 2 && bColourOrBump) {
+    if (bMipmaps && pkWork->GetNumMipmapLevels() < 2 && bColourOrBump)
+    {
         // Without a mipmap chain for this source the conversion goes on without one.
-        if (NiPixelData* pkChain = NiPixelConversion::GenerateMipmaps(*pkWork, pkReuse)) {
+        if (NiPixelData* pkChain = NiPixelConversion::GenerateMipmaps(*pkWork, pkReuse))
+        {
             if (pkChain != pkWork)
                 Discard(pkWork, &kSource, pkReuse);
             pkWork = pkChain;
         }
     }
     if (pkReuse && pkReuse->GetPixelFormat() == kDest && (pkReuse->GetNumMipmapLevels() >= 2 || !bMipmaps) &&
-        (pkReuse == pkWork || NiPixelConversion::ConvertLevels(*pkReuse, *pkWork, -1))) {
+        (pkReuse == pkWork || NiPixelConversion::ConvertLevels(*pkReuse, *pkWork, -1)))
+    {
         Discard(pkWork, &kSource, pkReuse);
         return pkReuse;
     }
-    if (eKind == NiPixelFormat::FORMAT_BUMP || eKind == NiPixelFormat::FORMAT_BUMPLUMA) {
+    if (eKind == NiPixelFormat::FORMAT_BUMP || eKind == NiPixelFormat::FORMAT_BUMPLUMA)
+    {
         NiPixelData* pkBump = NiPixelConversion::GenerateBumpMap(*pkWork, kDest);
         Discard(pkWork, &kSource, pkReuse);
         if (!pkBump)
@@ -180,7 +194,8 @@ NiPixelData* NiExtendedImageConverter::ConvertPixelData(const NiPixelData& kSour
         new NiPixelData(pkWork->GetWidth(0), pkWork->GetHeight(0), kDest, pkWork->GetNumMipmapLevels());
     const bool bDone = NiPixelConversion::ConvertLevels(*pkResult, *pkWork, -1);
     Discard(pkWork, &kSource, pkReuse);
-    if (!bDone) {
+    if (!bDone)
+    {
         delete pkResult;
         return nullptr;
     }
@@ -192,41 +207,52 @@ bool NiExtendedImageConverter::ConvertLevels(NiPixelData& kDest, const NiPixelDa
     return NiPixelConversion::ConvertLevels(kDest, kSource, iLevel);
 }
 
-const NiPixelFormat* NiExtendedImageConverter::GetFormatForPrefsA(const NiTextureFormatPrefs& kPrefs, bool bAlpha)
+const NiPixelFormat* NiExtendedImageConverter::GetFormatForPrefsA(const NiTextureFormatPrefs& kPrefs,
+                                                                  bool bAlpha)
 {
     const bool bWithAlpha = bAlpha && kPrefs.m_eAlphaFormat != NiTextureFormatPrefs::NONE;
-    switch (kPrefs.m_ePixelLayout) {
-    case NiTextureFormatPrefs::PALETTIZED_8: return bWithAlpha ? &NiPixelFormat::PALA8 : &NiPixelFormat::PAL8;
-    case NiTextureFormatPrefs::HIGH_COLOR_16: return &ms_akFormats[bWithAlpha ? ARGB1555_LOW : RGB555_LOW];
-    case NiTextureFormatPrefs::TRUE_COLOR_32:
-    case NiTextureFormatPrefs::PIX_DEFAULT: return bWithAlpha ? &NiPixelFormat::RGBA32 : &NiPixelFormat::RGB24;
-    default: return nullptr;
+    switch (kPrefs.m_ePixelLayout)
+    {
+        case NiTextureFormatPrefs::PALETTIZED_8:
+            return bWithAlpha ? &NiPixelFormat::PALA8 : &NiPixelFormat::PAL8;
+        case NiTextureFormatPrefs::HIGH_COLOR_16:
+            return &ms_akFormats[bWithAlpha ? ARGB1555_LOW : RGB555_LOW];
+        case NiTextureFormatPrefs::TRUE_COLOR_32:
+        case NiTextureFormatPrefs::PIX_DEFAULT:
+            return bWithAlpha ? &NiPixelFormat::RGBA32 : &NiPixelFormat::RGB24;
+        default: return nullptr;
     }
 }
 
-const NiPixelFormat* NiExtendedImageConverter::GetFormatForPrefsB(const NiTextureFormatPrefs& kPrefs, bool bAlpha)
+const NiPixelFormat* NiExtendedImageConverter::GetFormatForPrefsB(const NiTextureFormatPrefs& kPrefs,
+                                                                  bool bAlpha)
 {
-    switch (kPrefs.m_ePixelLayout) {
-    case NiTextureFormatPrefs::PALETTIZED_8: return bAlpha ? &NiPixelFormat::PALA8 : &NiPixelFormat::PAL8;
-    case NiTextureFormatPrefs::HIGH_COLOR_16:
-    case NiTextureFormatPrefs::COMPRESSED:
-        if (!bAlpha)
-            return &ms_akFormats[RGB565_HIGH];
-        return &ms_akFormats[kPrefs.m_eAlphaFormat == NiTextureFormatPrefs::BINARY ? ARGB1555_HIGH : ARGB4444_HIGH];
-    case NiTextureFormatPrefs::TRUE_COLOR_32:
-    case NiTextureFormatPrefs::BUMPMAP:
-    case NiTextureFormatPrefs::PIX_DEFAULT: return &ms_akFormats[bAlpha ? ARGB8888_HIGH : XRGB8888_HIGH];
-    default: return nullptr;
+    switch (kPrefs.m_ePixelLayout)
+    {
+        case NiTextureFormatPrefs::PALETTIZED_8: return bAlpha ? &NiPixelFormat::PALA8 : &NiPixelFormat::PAL8;
+        case NiTextureFormatPrefs::HIGH_COLOR_16:
+        case NiTextureFormatPrefs::COMPRESSED:
+            if (!bAlpha)
+                return &ms_akFormats[RGB565_HIGH];
+            return &ms_akFormats[kPrefs.m_eAlphaFormat == NiTextureFormatPrefs::BINARY ? ARGB1555_HIGH
+                                                                                       : ARGB4444_HIGH];
+        case NiTextureFormatPrefs::TRUE_COLOR_32:
+        case NiTextureFormatPrefs::BUMPMAP:
+        case NiTextureFormatPrefs::PIX_DEFAULT: return &ms_akFormats[bAlpha ? ARGB8888_HIGH : XRGB8888_HIGH];
+        default: return nullptr;
     }
 }
 
-const NiPixelFormat* NiExtendedImageConverter::GetFormatForPrefsC(const NiTextureFormatPrefs& kPrefs, bool bAlpha)
+const NiPixelFormat* NiExtendedImageConverter::GetFormatForPrefsC(const NiTextureFormatPrefs& kPrefs,
+                                                                  bool bAlpha)
 {
-    switch (kPrefs.m_ePixelLayout) {
-    case NiTextureFormatPrefs::PALETTIZED_8: return &NiPixelFormat::PAL8;
-    case NiTextureFormatPrefs::HIGH_COLOR_16: return &ms_akFormats[bAlpha ? A3RGB4444_HIGH : RGB565_HIGH];
-    case NiTextureFormatPrefs::TRUE_COLOR_32:
-    case NiTextureFormatPrefs::PIX_DEFAULT: return bAlpha ? &NiPixelFormat::RGBA32 : &NiPixelFormat::RGB24;
-    default: return nullptr;
+    switch (kPrefs.m_ePixelLayout)
+    {
+        case NiTextureFormatPrefs::PALETTIZED_8: return &NiPixelFormat::PAL8;
+        case NiTextureFormatPrefs::HIGH_COLOR_16: return &ms_akFormats[bAlpha ? A3RGB4444_HIGH : RGB565_HIGH];
+        case NiTextureFormatPrefs::TRUE_COLOR_32:
+        case NiTextureFormatPrefs::PIX_DEFAULT:
+            return bAlpha ? &NiPixelFormat::RGBA32 : &NiPixelFormat::RGB24;
+        default: return nullptr;
     }
 }

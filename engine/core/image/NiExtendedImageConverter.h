@@ -39,8 +39,15 @@ public:
     // high, 8-8-8 and 8-8-8-8 red high in 32 bits, 4-4-4 with three alpha bits.
     enum
     {
-        RGB555_LOW, ARGB1555_LOW, RGB565_HIGH, ARGB1555_HIGH, ARGB4444_HIGH, XRGB8888_HIGH,
-        ARGB8888_HIGH, A3RGB4444_HIGH, FORMAT_TABLE_SIZE
+        RGB555_LOW,
+        ARGB1555_LOW,
+        RGB565_HIGH,
+        ARGB1555_HIGH,
+        ARGB4444_HIGH,
+        XRGB8888_HIGH,
+        ARGB8888_HIGH,
+        A3RGB4444_HIGH,
+        FORMAT_TABLE_SIZE
     };
     static const NiPixelFormat ms_akFormats[FORMAT_TABLE_SIZE];
 

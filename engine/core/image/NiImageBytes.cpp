@@ -10,11 +10,13 @@ bool NiImageBytes::Load(NiBinaryStream& kFile)
     m_uiPos = 0;
     m_bFailed = false;
     unsigned char aucChunk[65536];
-    for (;;) {
+    for (;;)
+    {
         const unsigned int uiRead = kFile.Read(aucChunk, sizeof(aucChunk));
         if (uiRead == 0)
             return true;
-        if (m_kData.size() + uiRead > MAX_FILE_BYTES) {
+        if (m_kData.size() + uiRead > MAX_FILE_BYTES)
+        {
             m_kData.clear();
             m_bFailed = true;
             return false;
@@ -32,7 +34,8 @@ void NiImageBytes::Assign(const unsigned char* pucData, size_t uiSize)
 
 bool NiImageBytes::Take(size_t uiBytes)
 {
-    if (m_bFailed || uiBytes > Remaining()) {
+    if (m_bFailed || uiBytes > Remaining())
+    {
         m_bFailed = true;
         return false;
     }
@@ -42,7 +45,8 @@ bool NiImageBytes::Take(size_t uiBytes)
 
 bool NiImageBytes::Seek(size_t uiPos)
 {
-    if (m_bFailed || uiPos > m_kData.size()) {
+    if (m_bFailed || uiPos > m_kData.size())
+    {
         m_bFailed = true;
         return false;
     }

@@ -2,7 +2,8 @@
 
 NiObject* NiImageCache::Find(const char* pcKey) const
 {
-    for (const Entry& kEntry : m_kEntries) {
+    for (const Entry& kEntry : m_kEntries)
+    {
         if (kEntry.m_kKey == pcKey)
             return kEntry.m_spObject;
     }

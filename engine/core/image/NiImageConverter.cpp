@@ -17,9 +17,10 @@ NiPixelData* ReadThroughCurrent(const char* pcFileName, NiPixelData* pkReuse)
 {
     return NiImageConverter::GetCurrent()->ReadImageFile(pcFileName, pkReuse);
 }
-}  // namespace
+} // namespace
 
-NiImageConverter::NiImageConverter() : m_spCache(new NiImageCache)
+NiImageConverter::NiImageConverter()
+    : m_spCache(new NiImageCache)
 {
 }
 
@@ -80,11 +81,13 @@ NiPixelData* NiImageConverter::ConvertPixelData(const NiPixelData& kSource, cons
         return pkReuse;
     if (pkReuse && pkReuse->GetPixelFormat() == kDest && pkReuse->GetWidth(0) == kSource.GetWidth(0) &&
         pkReuse->GetHeight(0) == kSource.GetHeight(0) &&
-        pkReuse->GetNumMipmapLevels() <= kSource.GetNumMipmapLevels()) {
+        pkReuse->GetNumMipmapLevels() <= kSource.GetNumMipmapLevels())
+    {
         for (unsigned int i = 0; i < pkReuse->GetNumMipmapLevels(); ++i)
             memcpy(pkReuse->GetPixels() + pkReuse->GetOffset(i), kSource.GetPixels() + kSource.GetOffset(i),
                    pkReuse->GetSizeInBytes(i));
-        if (kSource.GetPalette()) {
+        if (kSource.GetPalette())
+        {
             if (pkReuse->GetPalette())
                 *pkReuse->GetPalette() = *kSource.GetPalette();
             else

@@ -37,16 +37,18 @@ bool NiImageFileReader::ExtensionIs(const char* pcExtension, const char* pcWante
 {
     if (!pcExtension)
         return false;
-    for (; *pcExtension && *pcWanted; ++pcExtension, ++pcWanted) {
-        if (tolower(static_cast<unsigned char>(*pcExtension)) != tolower(static_cast<unsigned char>(*pcWanted)))
+    for (; *pcExtension && *pcWanted; ++pcExtension, ++pcWanted)
+    {
+        if (tolower(static_cast<unsigned char>(*pcExtension)) !=
+            tolower(static_cast<unsigned char>(*pcWanted)))
             return false;
     }
     return *pcExtension == 0 && *pcWanted == 0;
 }
 
-NiPixelData* NiImageFileReader::TakeOrCreate(NiPixelData* pkReuse, unsigned int uiWidth, unsigned int uiHeight,
-                                             const NiPixelFormat& kFormat, unsigned int uiLevels,
-                                             bool bCompareLevels)
+NiPixelData* NiImageFileReader::TakeOrCreate(NiPixelData* pkReuse, unsigned int uiWidth,
+                                             unsigned int uiHeight, const NiPixelFormat& kFormat,
+                                             unsigned int uiLevels, bool bCompareLevels)
 {
     if (pkReuse && pkReuse->GetWidth(0) == uiWidth && pkReuse->GetHeight(0) == uiHeight &&
         pkReuse->GetPixelFormat() == kFormat &&

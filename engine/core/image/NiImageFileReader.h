@@ -14,8 +14,8 @@ class NiImageFileReader
 public:
     enum
     {
-        MAX_SIDE = 8192,                 // pixels per side
-        MAX_PIXELS = 4096u * 4096u       // pixels of level 0
+        MAX_SIDE = 8192,           // pixels per side
+        MAX_PIXELS = 4096u * 4096u // pixels of level 0
     };
 
     virtual ~NiImageFileReader() = default;

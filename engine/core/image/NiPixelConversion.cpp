@@ -15,7 +15,8 @@ struct ChannelDesc
 ChannelDesc Describe(const NiPixelFormat& kFormat)
 {
     ChannelDesc k;
-    for (unsigned int i = 0; i < 4; ++i) {
+    for (unsigned int i = 0; i < 4; ++i)
+    {
         k.auiMask[i] = kFormat.GetMask(i);
         k.aucShift[i] = static_cast<unsigned char>((kFormat.GetShifts() >> (5 * i)) & 0x1F);
         const unsigned int uiWidth = (kFormat.GetDescriptor() >> (8 + 6 * i)) & 0x3F;
@@ -71,7 +72,7 @@ bool HasBits(const NiPixelFormat& k, bool b24)
 bool ByteOrder24(const NiPixelFormat& k)
 {
     return k.GetMask(1) == 0xFF00 && ((k.GetMask(0) == 0xFF && k.GetMask(2) == 0xFF0000) ||
-                                       (k.GetMask(0) == 0xFF0000 && k.GetMask(2) == 0xFF));
+                                      (k.GetMask(0) == 0xFF0000 && k.GetMask(2) == 0xFF));
 }
 
 bool Is1555(const NiPixelFormat& k)
@@ -86,7 +87,8 @@ void CopyPalette(NiPixelData& kDest, const NiPalette& kSource, bool bOpaque)
         *pkPalette = kSource;
     else
         kDest.SetPalette(pkPalette = new NiPalette(kSource));
-    if (bOpaque) {
+    if (bOpaque)
+    {
         for (unsigned int i = 0; i < NiPalette::ENTRIES; ++i)
             pkPalette->GetEntries()[i].m_ucAlpha = 255;
     }
@@ -102,19 +104,23 @@ void ConvertLevel(NiPixelData& kDest, const NiPixelData& kSource, unsigned int u
     unsigned char* pucOut = kDest.GetPixels() + kDest.GetOffset(uiLevel);
     const size_t uiPixels = static_cast<size_t>(kDest.GetWidth(uiLevel)) * kDest.GetHeight(uiLevel);
 
-    if (kSrcFormat.IsPalettized()) {
+    if (kSrcFormat.IsPalettized())
+    {
         const NiPalette::PaletteEntry* pkEntries = kSource.GetPalette()->GetEntries();
         const bool bAlpha = kSrcFormat.GetFormat() == NiPixelFormat::FORMAT_PALALPHA;
         unsigned int auiTable[NiPalette::ENTRIES];
-        for (unsigned int i = 0; i < NiPalette::ENTRIES; ++i) {
+        for (unsigned int i = 0; i < NiPalette::ENTRIES; ++i)
+        {
             auiTable[i] = Narrow(kD, 0, pkEntries[i].m_ucRed) | Narrow(kD, 1, pkEntries[i].m_ucGreen) |
-                          Narrow(kD, 2, pkEntries[i].m_ucBlue) | Narrow(kD, 3, bAlpha ? pkEntries[i].m_ucAlpha : 255);
+                          Narrow(kD, 2, pkEntries[i].m_ucBlue) |
+                          Narrow(kD, 3, bAlpha ? pkEntries[i].m_ucAlpha : 255);
         }
         for (size_t i = 0; i < uiPixels; ++i, pucOut += kD.uiBytes)
             Store(pucOut, kD.uiBytes, auiTable[pucIn[i]]);
         return;
     }
-    for (size_t i = 0; i < uiPixels; ++i, pucIn += kS.uiBytes, pucOut += kD.uiBytes) {
+    for (size_t i = 0; i < uiPixels; ++i, pucIn += kS.uiBytes, pucOut += kD.uiBytes)
+    {
         const unsigned int uiPixel = Load(pucIn, kS.uiBytes);
         unsigned int uiOut = 0;
         for (unsigned int c = 0; c < 4; ++c)
@@ -133,19 +139,26 @@ void AverageLevel(NiPixelData& kData, unsigned int uiLevel)
     const unsigned int uiWidth = kData.GetWidth(uiLevel);
     const unsigned int uiHeight = kData.GetHeight(uiLevel);
     const size_t uiRow = static_cast<size_t>(uiUpperWidth) * uiBytes;
-    for (unsigned int y = 0; y < uiHeight; ++y) {
-        for (unsigned int x = 0; x < uiWidth; ++x, pucOut += uiBytes) {
-            if (uiUpperWidth == 1) {
+    for (unsigned int y = 0; y < uiHeight; ++y)
+    {
+        for (unsigned int x = 0; x < uiWidth; ++x, pucOut += uiBytes)
+        {
+            if (uiUpperWidth == 1)
+            {
                 const unsigned char* a = pucUp + (2 * y) * uiRow;
                 const unsigned char* b = (2 * y + 1 < uiUpperHeight) ? a + uiRow : a;
                 for (unsigned int c = 0; c < uiBytes; ++c)
                     pucOut[c] = static_cast<unsigned char>((a[c] + b[c]) >> 1);
-            } else if (uiUpperHeight == 1) {
+            }
+            else if (uiUpperHeight == 1)
+            {
                 const unsigned char* a = pucUp + (2 * x) * uiBytes;
                 const unsigned char* b = (2 * x + 1 < uiUpperWidth) ? a + uiBytes : a;
                 for (unsigned int c = 0; c < uiBytes; ++c)
                     pucOut[c] = static_cast<unsigned char>((a[c] + b[c]) >> 1);
-            } else {
+            }
+            else
+            {
                 const unsigned char* a = pucUp + (2 * y) * uiRow + (2 * x) * uiBytes;
                 const unsigned char* b = a + uiBytes;
                 const unsigned char* d = a + uiRow;
@@ -156,7 +169,7 @@ void AverageLevel(NiPixelData& kData, unsigned int uiLevel)
         }
     }
 }
-}  // namespace
+} // namespace
 
 bool NiPixelConversion::HasRoutine(const NiPixelFormat& kSource, const NiPixelFormat& kDest)
 {
@@ -190,19 +203,23 @@ bool NiPixelConversion::ConvertLevels(NiPixelData& kDest, const NiPixelData& kSo
     if (kSrcFormat.IsPalettized() && !kSource.GetPalette())
         return false;
     unsigned int uiFirst, uiEnd;
-    if (iLevel < 0) {
+    if (iLevel < 0)
+    {
         if (kSource.GetNumMipmapLevels() < kDest.GetNumMipmapLevels())
             return false;
         uiFirst = 0;
         uiEnd = kDest.GetNumMipmapLevels();
-    } else {
+    }
+    else
+    {
         uiFirst = static_cast<unsigned int>(iLevel);
         if (uiFirst >= kSource.GetNumMipmapLevels() || uiFirst >= kDest.GetNumMipmapLevels())
             return false;
         uiEnd = uiFirst + 1;
     }
     const bool bCopy = kSrcFormat == kDstFormat;
-    for (unsigned int i = uiFirst; i < uiEnd; ++i) {
+    for (unsigned int i = uiFirst; i < uiEnd; ++i)
+    {
         if (bCopy || (kSrcFormat.IsPalettized() && kDstFormat.IsPalettized()))
             memcpy(kDest.GetPixels() + kDest.GetOffset(i), kSource.GetPixels() + kSource.GetOffset(i),
                    kDest.GetSizeInBytes(i));
@@ -231,7 +248,8 @@ NiPixelData* NiPixelConversion::GenerateMipmaps(const NiPixelData& kSource, NiPi
     if (!pkTarget || pkTarget->GetPixelFormat() != kWork || pkTarget->GetNumMipmapLevels() < 2 ||
         pkTarget->GetWidth(0) != kSource.GetWidth(0) || pkTarget->GetHeight(0) != kSource.GetHeight(0))
         pkTarget = new NiPixelData(kSource.GetWidth(0), kSource.GetHeight(0), kWork, 0);
-    if (pkTarget != &kSource && !ConvertLevels(*pkTarget, kSource, 0)) {
+    if (pkTarget != &kSource && !ConvertLevels(*pkTarget, kSource, 0))
+    {
         if (pkTarget != pkReuse)
             delete pkTarget;
         return nullptr;
@@ -257,13 +275,16 @@ NiPixelData* NiPixelConversion::GenerateBumpMap(const NiPixelData& kSource, cons
     NiPixelData* pkBump = new NiPixelData(kSource.GetWidth(0), kSource.GetHeight(0), kResult, uiLevels);
     const unsigned int uiIn = kSource.GetPixelStride();
     const unsigned int uiOut = pkBump->GetPixelStride();
-    for (unsigned int l = 0; l < uiLevels; ++l) {
+    for (unsigned int l = 0; l < uiLevels; ++l)
+    {
         const unsigned int w = kSource.GetWidth(l);
         const unsigned int h = kSource.GetHeight(l);
         const unsigned char* pucIn = kSource.GetPixels() + kSource.GetOffset(l);
         unsigned char* pucOut = pkBump->GetPixels() + pkBump->GetOffset(l);
-        for (unsigned int y = 0; y < h; ++y) {
-            for (unsigned int x = 0; x < w; ++x) {
+        for (unsigned int y = 0; y < h; ++y)
+        {
+            for (unsigned int x = 0; x < w; ++x)
+            {
                 const unsigned char* p = pucIn + (static_cast<size_t>(y) * w + x) * uiIn;
                 unsigned char* q = pucOut + (static_cast<size_t>(y) * w + x) * uiOut;
                 const unsigned char ucHeight = p[0];
@@ -271,14 +292,16 @@ NiPixelData* NiPixelConversion::GenerateBumpMap(const NiPixelData& kSource, cons
                 if (w > 1)
                     ucDu = x + 1 < w ? static_cast<unsigned char>(p[uiIn] - ucHeight)
                                      : static_cast<unsigned char>(ucHeight - p[-static_cast<int>(uiIn)]);
-                if (h > 1) {
+                if (h > 1)
+                {
                     const size_t uiRow = static_cast<size_t>(w) * uiIn;
                     ucDv = y + 1 < h ? static_cast<unsigned char>(p[uiRow] - ucHeight)
                                      : static_cast<unsigned char>(ucHeight - *(p - uiRow));
                 }
                 q[0] = ucDu;
                 q[1] = ucDv;
-                if (uiOut == 4) {
+                if (uiOut == 4)
+                {
                     q[2] = bAlpha ? p[3] : 255;
                     q[3] = ucHeight;
                 }

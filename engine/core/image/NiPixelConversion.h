@@ -19,4 +19,4 @@ bool ConvertLevels(NiPixelData& kDest, const NiPixelData& kSource, int iLevel);
 NiPixelData* GenerateMipmaps(const NiPixelData& kSource, NiPixelData* pkReuse);
 // A bump map from the red bytes of an RGB 24-bit or RGBA 32-bit source; none otherwise.
 NiPixelData* GenerateBumpMap(const NiPixelData& kSource, const NiPixelFormat& kDest);
-}  // namespace NiPixelConversion
+} // namespace NiPixelConversion

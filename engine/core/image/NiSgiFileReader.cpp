@@ -43,7 +43,8 @@ bool DecodeRow(const unsigned char* p, size_t uiLength, unsigned char* pucOut, u
 {
     const unsigned char* pEnd = p + uiLength;
     unsigned int x = 0;
-    while (x < uiWidth) {
+    while (x < uiWidth)
+    {
         if (p >= pEnd)
             return false;
         const unsigned char ucPacket = *p++;
@@ -52,13 +53,16 @@ bool DecodeRow(const unsigned char* p, size_t uiLength, unsigned char* pucOut, u
             return true;
         if (uiCount > uiWidth - x)
             return false;
-        if (ucPacket & 0x80) {
+        if (ucPacket & 0x80)
+        {
             if (static_cast<size_t>(pEnd - p) < uiCount)
                 return false;
             for (unsigned int i = 0; i < uiCount; ++i)
                 pucOut[(x + i) * uiStride] = p[i];
             p += uiCount;
-        } else {
+        }
+        else
+        {
             if (p >= pEnd)
                 return false;
             const unsigned char ucValue = *p++;
@@ -69,12 +73,13 @@ bool DecodeRow(const unsigned char* p, size_t uiLength, unsigned char* pucOut, u
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 bool NiSgiFileReader::CanRead(const char* pcExtension) const
 {
-    return ExtensionIs(pcExtension, ".sgi") || ExtensionIs(pcExtension, ".rgb") || ExtensionIs(pcExtension, ".rgba") ||
-           ExtensionIs(pcExtension, ".int") || ExtensionIs(pcExtension, ".inta");
+    return ExtensionIs(pcExtension, ".sgi") || ExtensionIs(pcExtension, ".rgb") ||
+           ExtensionIs(pcExtension, ".rgba") || ExtensionIs(pcExtension, ".int") ||
+           ExtensionIs(pcExtension, ".inta");
 }
 
 bool NiSgiFileReader::ReadHeaderBytes(NiImageBytes& kBytes, unsigned int& uiWidth, unsigned int& uiHeight,
@@ -105,21 +110,27 @@ NiPixelData* NiSgiFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
     std::vector<unsigned char> kOut(uiRowOut * h.uiHeight);
 
     // Output row r holds file row height - 1 - r (file rows run bottom to top).
-    if (h.uiStorage == 0) {
+    if (h.uiStorage == 0)
+    {
         const unsigned char* p = kBytes.Current();
-        for (unsigned int k = 0; k < h.uiChannels; ++k) {
-            for (unsigned int y = 0; y < h.uiHeight; ++y) {
+        for (unsigned int k = 0; k < h.uiChannels; ++k)
+        {
+            for (unsigned int y = 0; y < h.uiHeight; ++y)
+            {
                 unsigned char* pucOut = kOut.data() + (h.uiHeight - 1 - y) * uiRowOut + k;
                 for (unsigned int x = 0; x < h.uiWidth; ++x, p += h.uiBytesPerChannel)
                     pucOut[x * uiOut] = p[0];
             }
         }
-    } else {
+    }
+    else
+    {
         const size_t uiDataStart = 512 + 8 * uiRows;
         const unsigned char* pucStarts = kBytes.Current();
         const unsigned char* pucLengths = pucStarts + 4 * uiRows;
         const size_t uiFileSize = kBytes.Size();
-        for (size_t r = 0; r < uiRows; ++r) {
+        for (size_t r = 0; r < uiRows; ++r)
+        {
             const unsigned char* s = pucStarts + 4 * r;
             const unsigned char* l = pucLengths + 4 * r;
             const size_t uiStart = (static_cast<size_t>(s[0]) << 24) | (s[1] << 16) | (s[2] << 8) | s[3];
@@ -136,10 +147,14 @@ NiPixelData* NiSgiFileReader::ReadBytes(NiImageBytes& kBytes, NiPixelData* pkReu
 
     const size_t uiPixels = static_cast<size_t>(h.uiWidth) * h.uiHeight;
     unsigned char* p = kOut.data();
-    for (size_t i = 0; i < uiPixels; ++i, p += uiOut) {
-        if (h.uiChannels == 1) {
+    for (size_t i = 0; i < uiPixels; ++i, p += uiOut)
+    {
+        if (h.uiChannels == 1)
+        {
             p[1] = p[2] = p[0];
-        } else if (h.uiChannels == 2) {
+        }
+        else if (h.uiChannels == 2)
+        {
             p[3] = p[1];
             p[1] = p[2] = p[0];
         }

@@ -10,7 +10,8 @@ namespace
 Bytes Palette(unsigned int uiEntries)
 {
     Bytes k;
-    for (unsigned int i = 0; i < uiEntries; ++i) {
+    for (unsigned int i = 0; i < uiEntries; ++i)
+    {
         k.push_back(uint8_t(i * 5));
         k.push_back(uint8_t(i + 100));
         k.push_back(uint8_t(255 - i));
@@ -18,13 +19,14 @@ Bytes Palette(unsigned int uiEntries)
     }
     return k;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("BMP true colour decodes top row first in both row orders")
 {
     NiBmpFileReader kReader;
     const Picture kPicture = Pattern(13, 7);
-    for (bool bTopDown : {false, true}) {
+    for (bool bTopDown : {false, true})
+    {
         NiPixelDataPtr sp24 = ReadImage(kReader, BmpTrueColour(kPicture, 24, bTopDown));
         REQUIRE(sp24);
         CHECK(sp24->GetPixelFormat() == NiPixelFormat::RGB24);
@@ -91,7 +93,8 @@ TEST_CASE("BMP headers and data the reader refuses")
         {"information header too small", Patched32(k24, 14, 12)},
         {"pixel offset past the end", Patched32(k24, 10, 5000)},
     };
-    for (const Case& k : akCases) {
+    for (const Case& k : akCases)
+    {
         CAPTURE(k.pcWhat);
         CHECK_FALSE(ReadImage(kReader, k.kFile));
     }

@@ -39,16 +39,20 @@ TEST_CASE("Damaged image files are refused or read within their bounds")
         {kDds, Dds("DXT1", 8, 8, 4, Bytes(32 + 8 + 8 + 8, 0x33))},
     };
     uint32_t uiSeed = 12345;
-    auto Next = [&uiSeed]() {
+    auto Next = [&uiSeed]()
+    {
         uiSeed = uiSeed * 1103515245u + 12345u;
         return uiSeed >> 8;
     };
     unsigned int uiRead = 0, uiRefused = 0;
-    for (const Case& k : akCases) {
-        for (int iRound = 0; iRound < 1500; ++iRound) {
+    for (const Case& k : akCases)
+    {
+        for (int iRound = 0; iRound < 1500; ++iRound)
+        {
             Bytes kDamaged = k.kFile;
             const unsigned int uiHits = 1 + Next() % 4;
-            for (unsigned int h = 0; h < uiHits; ++h) {
+            for (unsigned int h = 0; h < uiHits; ++h)
+            {
                 // Mostly the header, where the counts and sizes live.
                 const size_t uiAt = (Next() % 3 == 0) ? Next() % kDamaged.size() : Next() % 40;
                 kDamaged[uiAt % kDamaged.size()] = uint8_t(Next());
@@ -57,10 +61,13 @@ TEST_CASE("Damaged image files are refused or read within their bounds")
                 kDamaged.resize(Next() % kDamaged.size());
             NiPixelDataPtr spPixels = ReadImage(k.kReader, kDamaged);
             ReadsHeader(k.kReader, kDamaged);
-            if (spPixels) {
+            if (spPixels)
+            {
                 ++uiRead;
                 CHECK(NiImageFileReader::SizeIsSane(spPixels->GetWidth(), spPixels->GetHeight()));
-            } else {
+            }
+            else
+            {
                 ++uiRefused;
             }
         }

@@ -19,7 +19,8 @@ TEST_CASE("DDS DXT1, DXT3 and DXT5 files read their blocks level by level")
         {"DXT5", NiPixelFormat::FORMAT_DXT5, 32, 8, 6},
         {"DXT5", NiPixelFormat::FORMAT_DXT5, 6, 6, 1},
     };
-    for (const Case& k : akCases) {
+    for (const Case& k : akCases)
+    {
         CAPTURE(k.pcCode);
         const Bytes kBlocks = DxtChain(k.pcCode, k.uiWidth, k.uiHeight, k.uiLevels);
         NiPixelDataPtr sp = ReadImage(kReader, Dds(k.pcCode, k.uiWidth, k.uiHeight, k.uiLevels, kBlocks));
@@ -68,10 +69,12 @@ TEST_CASE("DDS files the reader refuses")
         {"caps 0x100", Patched32(kGood, 108, 0x1100)},
         {"width 0", Patched32(kGood, 16, 0)},
         {"height past the bound", Patched32(kGood, 12, 20000)},
-        {"more levels than the size allows", Patched32(Dds("DXT1", 8, 8, 4, DxtChain("DXT1", 8, 8, 4)), 28, 5)},
+        {"more levels than the size allows",
+         Patched32(Dds("DXT1", 8, 8, 4, DxtChain("DXT1", 8, 8, 4)), 28, 5)},
         {"levels past the file", Patched32(Dds("DXT1", 8, 8, 2, DxtChain("DXT1", 8, 8, 2)), 28, 4)},
     };
-    for (const Case& k : akCases) {
+    for (const Case& k : akCases)
+    {
         CAPTURE(k.pcWhat);
         CHECK_FALSE(ReadImage(kReader, k.kFile));
     }

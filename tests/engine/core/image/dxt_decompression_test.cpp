@@ -16,7 +16,7 @@ std::vector<unsigned char> Rgba(const unsigned char* p)
 {
     return std::vector<unsigned char>(p, p + 4);
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("DXT1 blocks: four colours, or three and a transparent one")
 {
@@ -51,7 +51,8 @@ TEST_CASE("DXT3 and DXT5 alpha blocks")
     NiDXTDecompressor kDecoder;
     unsigned char aucOut[64];
     // DXT3: low nibble first; colour part with c0 <= c1 still uses four colours.
-    unsigned char aucDxt3[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x1F, 0x00, 0x00, 0xF8, 0x03, 0, 0, 0};
+    unsigned char aucDxt3[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
+                                 0x1F, 0x00, 0x00, 0xF8, 0x03, 0,    0,    0};
     kDecoder.DecodeBlock(NiPixelFormat::FORMAT_DXT3, aucDxt3, aucOut);
     for (unsigned int i = 0; i < 16; ++i)
         CHECK(aucOut[4 * i + 3] == i * 17);
@@ -61,7 +62,8 @@ TEST_CASE("DXT3 and DXT5 alpha blocks")
     // DXT5 with a0 > a1: eight levels; indices 0..7 then 7..0.
     unsigned char aucDxt5[16] = {200, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const unsigned int auiIndex[16] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0};
-    for (unsigned int g = 0; g < 2; ++g) {
+    for (unsigned int g = 0; g < 2; ++g)
+    {
         unsigned int uiBits = 0;
         for (unsigned int i = 0; i < 8; ++i)
             uiBits |= auiIndex[8 * g + i] << (3 * i);
@@ -90,7 +92,8 @@ TEST_CASE("DXT pixel data decompresses every level, edge blocks clipped")
     NiPixelData kChain(8, 4, NiPixelFormat(NiPixelFormat::FORMAT_DXT5), 0);
     REQUIRE(kChain.GetNumMipmapLevels() == 4);
     // Block b of the 6 x 6 image: colour c0 = c1 = b * 0x0841, all indices 0.
-    for (unsigned int b = 0; b < 4; ++b) {
+    for (unsigned int b = 0; b < 4; ++b)
+    {
         unsigned char* p = kSource.GetPixels() + 8 * b;
         const unsigned int c = (b + 1) * 0x0841;
         p[0] = p[2] = static_cast<unsigned char>(c);
@@ -100,8 +103,10 @@ TEST_CASE("DXT pixel data decompresses every level, edge blocks clipped")
     REQUIRE(spOut);
     CHECK(spOut->GetPixelFormat() == NiPixelFormat::RGBA32);
     CHECK(spOut->GetWidth() == 6);
-    for (unsigned int y = 0; y < 6; ++y) {
-        for (unsigned int x = 0; x < 6; ++x) {
+    for (unsigned int y = 0; y < 6; ++y)
+    {
+        for (unsigned int x = 0; x < 6; ++x)
+        {
             const unsigned int b = (y / 4) * 2 + x / 4;
             const unsigned char* p = spOut->GetPixelAddress(x, y);
             CHECK(p[0] == (b + 1) * 8);

@@ -2,8 +2,8 @@
 #include "engine/core/object/NiEngineStartup.h"
 #include "engine/core/stream/NiFile.h"
 #include "engine/core/stream/NiStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
 #include "engine/core/texture/NiSourceTexture.h"
+#include "foundation/streams/QNVXORFileStream.h"
 #include "tests/TestWorkFolder.h"
 #include "tests/engine/core/image/image_test_support.h"
 
@@ -18,7 +18,8 @@ namespace
 class ImageFolder : public TestScratchFolder
 {
 public:
-    explicit ImageFolder(const char* pcName) : TestScratchFolder(pcName)
+    explicit ImageFolder(const char* pcName)
+        : TestScratchFolder(pcName)
     {
         NiFile::OpenPack("no_such.pack", (std::string("scratch/") + pcName).c_str(), nullptr);
     }
@@ -41,7 +42,7 @@ public:
         return kName;
     }
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("Two spellings of one path hit the converter's cache")
 {
@@ -107,7 +108,8 @@ TEST_CASE("The extended converter picks its reader by extension")
     CHECK(bMipmap);
     CHECK(uiWidth == 8);
     CHECK(uiHeight == 8);
-    const std::string kNoHeader = kFolder.Put("cut.tga", Truncated(TgaTrueColour(kPicture, 32, true, false), 10));
+    const std::string kNoHeader =
+        kFolder.Put("cut.tga", Truncated(TgaTrueColour(kPicture, 32, true, false), 10));
     CHECK_FALSE(kConverter.ReadImageFileInfo(kNoHeader.c_str(), kFormat, bMipmap, uiWidth, uiHeight));
 
     // The plain converter reads ".nif" pixel data only.

@@ -44,7 +44,8 @@ inline std::vector<unsigned char> Level(const NiPixelData& kPixels, unsigned int
 // Every proper prefix of the file is refused (and none reads past the end).
 inline bool EveryPrefixRefused(NiImageFileReader& kReader, const ImageForge::Bytes& kFile)
 {
-    for (size_t n = 0; n < kFile.size(); ++n) {
+    for (size_t n = 0; n < kFile.size(); ++n)
+    {
         if (ReadImage(kReader, ImageForge::Truncated(kFile, n)))
             return false;
     }

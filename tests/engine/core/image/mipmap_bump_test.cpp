@@ -16,11 +16,12 @@ NiPixelDataPtr Make(const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned
     memcpy(sp->GetPixels(), kBytes.data(), kBytes.size());
     return sp;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("Mipmap chains average pairs on thin levels and 2 x 2 blocks otherwise")
 {
-    NiPixelDataPtr spRow = Make(NiPixelFormat::RGBA32, 4, 1, {0, 10, 20, 30, 2, 11, 22, 33, 100, 0, 0, 0, 200, 255, 1, 3});
+    NiPixelDataPtr spRow =
+        Make(NiPixelFormat::RGBA32, 4, 1, {0, 10, 20, 30, 2, 11, 22, 33, 100, 0, 0, 0, 200, 255, 1, 3});
     NiPixelDataPtr spChain = NiPixelConversion::GenerateMipmaps(*spRow, nullptr);
     REQUIRE(spChain);
     REQUIRE(spChain->GetNumMipmapLevels() == 3);
@@ -44,7 +45,8 @@ TEST_CASE("Mipmap chains average pairs on thin levels and 2 x 2 blocks otherwise
     NiPixelDataPtr spOddChain = NiPixelConversion::GenerateMipmaps(*spOdd, nullptr);
     REQUIRE(spOddChain);
     CHECK(spOddChain->GetNumMipmapLevels() == 1);
-    NiPixelDataPtr sp565 = new NiPixelData(2, 2, NiExtendedImageConverter::ms_akFormats[NiExtendedImageConverter::RGB565_HIGH]);
+    NiPixelDataPtr sp565 =
+        new NiPixelData(2, 2, NiExtendedImageConverter::ms_akFormats[NiExtendedImageConverter::RGB565_HIGH]);
     CHECK(NiPixelConversion::GenerateMipmaps(*sp565, nullptr) == nullptr);
 
     // A fitting reuse object is the target.
@@ -62,10 +64,12 @@ TEST_CASE("Bump maps take height differences to the right and below")
     CHECK(Level(*spFlat) == std::vector<unsigned char>{0, 0});
 
     // Heights (red bytes) 10 30 / 5 40 / 0 255 in three rows of two.
-    NiPixelDataPtr spHeights = Make(NiPixelFormat::RGB24, 2, 3, {10, 0, 0, 30, 0, 0, 5, 0, 0, 40, 0, 0, 0, 0, 0, 255, 0, 0});
+    NiPixelDataPtr spHeights =
+        Make(NiPixelFormat::RGB24, 2, 3, {10, 0, 0, 30, 0, 0, 5, 0, 0, 40, 0, 0, 0, 0, 0, 255, 0, 0});
     NiPixelDataPtr spBump = NiPixelConversion::GenerateBumpMap(*spHeights, NiPixelFormat::BUMP16);
     REQUIRE(spBump);
-    CHECK(Level(*spBump) == std::vector<unsigned char>{20, 251, 20, 10, 35, 251, 35, 215, 255, 251, 255, 215});
+    CHECK(Level(*spBump) ==
+          std::vector<unsigned char>{20, 251, 20, 10, 35, 251, 35, 215, 255, 251, 255, 215});
 
     NiPixelDataPtr spLuma = NiPixelConversion::GenerateBumpMap(*spHeights, NiPixelFormat::BUMPLUMA32);
     REQUIRE(spLuma);
@@ -85,7 +89,8 @@ TEST_CASE("Bump maps take height differences to the right and below")
 TEST_CASE("Converting with mipmaps wanted builds the chain in the destination format")
 {
     NiExtendedImageConverter kConverter;
-    const NiPixelFormat& k4444 = NiExtendedImageConverter::ms_akFormats[NiExtendedImageConverter::ARGB4444_HIGH];
+    const NiPixelFormat& k4444 =
+        NiExtendedImageConverter::ms_akFormats[NiExtendedImageConverter::ARGB4444_HIGH];
     NiPixelDataPtr spSource = new NiPixelData(256, 256, NiPixelFormat::RGBA32);
     memset(spSource->GetPixels(), 0xFF, spSource->GetTotalSizeInBytes());
     NiPixelDataPtr spOut = kConverter.ConvertPixelData(*spSource, k4444, nullptr, true);

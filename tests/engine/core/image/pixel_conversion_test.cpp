@@ -34,7 +34,7 @@ NiPalette* TestPalette(bool bAlpha)
                         static_cast<unsigned char>(i / 2), static_cast<unsigned char>(i % 3 * 100)};
     return new NiPalette(bAlpha, akEntries);
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("Channels narrow by dropping low bits and widen with low bits zero")
 {
@@ -85,7 +85,8 @@ TEST_CASE("Palettised sources convert through their palette")
     spPal->SetPalette(TestPalette(false));
     CHECK(Convert(*spPal, NiPixelFormat::RGBA32) ==
           std::vector<unsigned char>{0, 255, 0, 255, 1, 254, 0, 255, 200, 55, 100, 255});
-    CHECK(Convert(*spPal, NiPixelFormat::RGB24) == std::vector<unsigned char>{0, 255, 0, 1, 254, 0, 200, 55, 100});
+    CHECK(Convert(*spPal, NiPixelFormat::RGB24) ==
+          std::vector<unsigned char>{0, 255, 0, 1, 254, 0, 200, 55, 100});
     CHECK(Convert(*spPal, NiPixelFormat(0xFF0000, 0xFF00, 0xFF, 0, 24)) ==
           std::vector<unsigned char>{0, 255, 0, 0, 254, 1, 100, 55, 200});
 
@@ -114,7 +115,8 @@ TEST_CASE("Pairs without a routine, mismatched sizes and levels fail")
     NiPixelDataPtr spRgb = Make(NiPixelFormat::RGB24, 2, 2, std::vector<unsigned char>(12, 7));
     const NiPixelFormat kOdd24(0xFF00, 0xFF, 0xFF0000, 0, 24);
     const NiPixelFormat* apkBad[] = {&kOdd24, &NiPixelFormat::BUMP16, &NiPixelFormat::PAL8};
-    for (const NiPixelFormat* pk : apkBad) {
+    for (const NiPixelFormat* pk : apkBad)
+    {
         NiPixelData kOut(2, 2, *pk);
         CHECK_FALSE(NiPixelConversion::ConvertLevels(kOut, *spRgb, -1));
     }
@@ -160,7 +162,8 @@ TEST_CASE("The extended converter's convertibility table")
         {NiPixelFormat::BUMP16, NiPixelFormat::BUMPLUMA32, true},
         {k565, NiPixelFormat::RGB24, false},
     };
-    for (const Case& k : akCases) {
+    for (const Case& k : akCases)
+    {
         CAPTURE(k.kSource.GetDescriptor());
         CAPTURE(k.kDest.GetDescriptor());
         CHECK(kConverter.CanConvert(k.kSource, k.kDest) == k.bExpected);

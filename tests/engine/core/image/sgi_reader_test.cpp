@@ -11,25 +11,28 @@ namespace
 std::vector<unsigned char> Expected(const Picture& kPicture, unsigned int uiChannels)
 {
     std::vector<unsigned char> k;
-    for (size_t i = 0; i < kPicture.rgba.size(); i += 4) {
+    for (size_t i = 0; i < kPicture.rgba.size(); i += 4)
+    {
         const unsigned char* p = &kPicture.rgba[i];
-        switch (uiChannels) {
-        case 1: k.insert(k.end(), {p[0], p[0], p[0]}); break;
-        case 2: k.insert(k.end(), {p[0], p[0], p[0], p[3]}); break;
-        case 3: k.insert(k.end(), {p[0], p[1], p[2]}); break;
-        default: k.insert(k.end(), {p[0], p[1], p[2], p[3]}); break;
+        switch (uiChannels)
+        {
+            case 1: k.insert(k.end(), {p[0], p[0], p[0]}); break;
+            case 2: k.insert(k.end(), {p[0], p[0], p[0], p[3]}); break;
+            case 3: k.insert(k.end(), {p[0], p[1], p[2]}); break;
+            default: k.insert(k.end(), {p[0], p[1], p[2], p[3]}); break;
         }
     }
     return k;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("SGI images of 1 to 4 channels, verbatim and run-length, decode top row first")
 {
     NiSgiFileReader kReader;
     const Picture kPicture = Pattern(13, 7);
     const Picture kStripes = Stripes(16, 8);
-    for (unsigned int uiChannels = 1; uiChannels <= 4; ++uiChannels) {
+    for (unsigned int uiChannels = 1; uiChannels <= 4; ++uiChannels)
+    {
         CAPTURE(uiChannels);
         const NiPixelFormat& kFormat = (uiChannels % 2 == 0) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
         NiPixelDataPtr spRaw = ReadImage(kReader, Sgi(kPicture, uiChannels, 1, false));
@@ -41,7 +44,8 @@ TEST_CASE("SGI images of 1 to 4 channels, verbatim and run-length, decode top ro
         REQUIRE(spWide);
         CHECK(Level(*spWide) == Expected(kPicture, uiChannels));
 
-        for (const Picture* pkPicture : {&kPicture, &kStripes}) {
+        for (const Picture* pkPicture : {&kPicture, &kStripes})
+        {
             NiPixelDataPtr spRle = ReadImage(kReader, Sgi(*pkPicture, uiChannels, 1, true));
             REQUIRE(spRle);
             CHECK(Level(*spRle) == Expected(*pkPicture, uiChannels));
@@ -76,7 +80,8 @@ TEST_CASE("SGI headers and run-length tables the reader refuses")
         {"row length past the file", Patched32(kRle, uiLengths, 0xFFFF0000)},
         {"row shorter than its packets", Patched32(kRle, uiLengths, 0x01000000)},
     };
-    for (const Case& k : akCases) {
+    for (const Case& k : akCases)
+    {
         CAPTURE(k.pcWhat);
         CHECK_FALSE(ReadImage(kReader, k.kFile));
     }

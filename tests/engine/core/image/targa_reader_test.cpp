@@ -10,7 +10,8 @@ namespace
 Bytes RampMap(unsigned int uiEntries)
 {
     Bytes k;
-    for (unsigned int i = 0; i < uiEntries; ++i) {
+    for (unsigned int i = 0; i < uiEntries; ++i)
+    {
         k.push_back(uint8_t(i));
         k.push_back(uint8_t(255 - i));
         k.push_back(uint8_t(i * 3));
@@ -26,14 +27,15 @@ Bytes SomeIndices(unsigned int uiCount)
         k.push_back(uint8_t(i * 29 % 256));
     return k;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("Targa true colour and grey decode top row first in both row orders")
 {
     NiTargaFileReader kReader;
     const Picture kPicture = Pattern(13, 7);
 
-    for (bool bTopFirst : {false, true}) {
+    for (bool bTopFirst : {false, true})
+    {
         NiPixelDataPtr sp32 = ReadImage(kReader, TgaTrueColour(kPicture, 32, bTopFirst, false));
         REQUIRE(sp32);
         CHECK(sp32->GetPixelFormat() == NiPixelFormat::RGBA32);
@@ -59,7 +61,8 @@ TEST_CASE("Targa true colour and grey decode top row first in both row orders")
     NiPixelDataPtr spGrey = ReadImage(kReader, TgaGrey(kPicture, false, false));
     REQUIRE(spGrey);
     const std::vector<unsigned char> kGrey = Level(*spGrey);
-    for (unsigned int i = 0; i < 13 * 7; ++i) {
+    for (unsigned int i = 0; i < 13 * 7; ++i)
+    {
         CHECK(kGrey[3 * i] == kPicture.rgba[4 * i]);
         CHECK(kGrey[3 * i + 1] == kPicture.rgba[4 * i]);
         CHECK(kGrey[3 * i + 2] == kPicture.rgba[4 * i]);
@@ -87,7 +90,8 @@ TEST_CASE("Targa colour-mapped images need a map of exactly 256 entries")
     CHECK(sp32->GetPalette()->GetEntries()[10].m_ucAlpha == (10 ^ 0x55));
 
     // Indices are stored as index + first index.
-    NiPixelDataPtr spFirst = ReadImage(kReader, TgaColourMapped(Bytes(91, 0), 13, 7, RampMap(256), 24, 4, false));
+    NiPixelDataPtr spFirst =
+        ReadImage(kReader, TgaColourMapped(Bytes(91, 0), 13, 7, RampMap(256), 24, 4, false));
     REQUIRE(spFirst);
     CHECK(Level(*spFirst) == std::vector<unsigned char>(91, 0));
 
@@ -148,7 +152,8 @@ TEST_CASE("Targa headers and data the reader refuses")
     };
     // The last case: indices written as i + 0, then the map's first index raised to 1.
     akCases[11].kFile = Patched16(akCases[11].kFile, 3, 1);
-    for (const Case& k : akCases) {
+    for (const Case& k : akCases)
+    {
         CAPTURE(k.pcWhat);
         CHECK_FALSE(ReadImage(kReader, k.kFile));
     }
