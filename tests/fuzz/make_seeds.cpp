@@ -15,6 +15,7 @@
 #include "foundation/pack/QNVPackWriter.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "gamedata/club/c_account_data.h"
+#include "tools/imageforge/ImageForge.h"
 #include "foundation/tables/QNVIniFile.h"
 #include "foundation/tables/QNVLanguages.h"
 #include "foundation/tables/QNVTextTable.h"
@@ -192,6 +193,22 @@ void ClubSeeds()
          std::string(reinterpret_cast<const char*>(stream.Buffer()), static_cast<size_t>(stream.Size())));
 }
 
+void ImageSeeds()
+{
+    using namespace ImageForge;
+    auto seed = [](const char* aName, const Bytes& aBytes) {
+        Seed("image", aName, std::string(aBytes.begin(), aBytes.end()));
+    };
+    const Picture picture = Pattern(8, 6);
+    seed("true-colour.tga", TgaTrueColour(picture, 32, false, false));
+    seed("run-length.tga", TgaTrueColour(picture, 24, true, true));
+    seed("grey.tga", TgaGrey(picture, false, true));
+    seed("true-colour.bmp", BmpTrueColour(picture, 24, false));
+    seed("run-length.sgi", Sgi(picture, 4, 1, true));
+    seed("dxt5.dds", Dds("DXT5", 8, 8, 4, DxtChain("DXT5", 8, 8, 4)));
+    seed("dxt1.dds", Dds("DXT1", 8, 4, 1, DxtChain("DXT1", 8, 4, 1)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -208,5 +225,6 @@ int main(int argc, char** argv)
     NetworkAndLauncherSeeds();
     ScriptSeeds(argv[2]);
     ClubSeeds();
+    ImageSeeds();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/object/NiEngineStartup.h"
 
+#include "engine/core/image/NiImageConverter.h"
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiTransformRoutines.h"
 
@@ -15,6 +16,7 @@ void NiEngineStartup()
     NiSqrtTable();
     SelectTransformRoutines();
     NiRegisterCoreClasses();
+    NiImageConverter::GetCurrent();
 }
 
 bool NiIsEngineStarted()

@@ -4,7 +4,9 @@
 //   1. the square-root table of the maths,
 //   2. processor detection and the choice of the transform routines,
 //   3. registration of every loadable core class with the loader registry
-//      (NiRegisterCoreClasses, one line per class).
+//      (NiRegisterCoreClasses, one line per class),
+//   4. a plain image converter becomes the current one (and reads the source textures'
+//      image files) until the application installs its own.
 // Libraries above the core (animation, particles, collision) register their classes and key
 // types in their own start-up function, which the program calls right after this one.
 // Type records and the maths constants need no start-up: they are constant data.
