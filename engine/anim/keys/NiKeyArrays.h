@@ -18,8 +18,6 @@ void NiDeleteKeyArray(NiAnimationKey* pkKeys)
     delete[] static_cast<K*>(pkKeys);
 }
 
-// Reads uiCount keys of uiBytesPerKey file bytes each with fnRead (reader, key); the count is
-// checked against the bytes left before anything is allocated. None for count 0 or short input.
 // The entries of a type that holds no keys.
 inline NiAnimationKey* NiCreateNoKeys(unsigned int)
 {
@@ -49,6 +47,8 @@ inline NiAnimationKey::Entry NiNoKeysEntry(NiAnimationKey::CopyFunction pfnCopy,
     return kEntry;
 }
 
+// Reads uiCount keys of uiBytesPerKey file bytes each with fnRead (reader, key); the count is
+// checked against the bytes left before anything is allocated. None for count 0 or short input.
 template <class K, class ReadFn>
 NiAnimationKey* NiLoadKeyArray(NiStream& kStream, unsigned int uiCount, unsigned int uiBytesPerKey, ReadFn fnRead)
 {

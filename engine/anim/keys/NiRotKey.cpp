@@ -375,13 +375,17 @@ void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKe
 bool InsertLinear(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
     return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) { HemispherePass(pkNew, uiNewCount); });
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) {
+                           HemispherePass(pkNew, uiNewCount);
+                       });
 }
 
 bool InsertTangent(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
     return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) { FillTangent(pkNew, uiNewCount); });
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) {
+                           FillTangent(pkNew, uiNewCount);
+                       });
 }
 
 bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
