@@ -33,17 +33,6 @@ bool EqualKeys(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
            static_cast<const NiColorKey&>(kKey0).m_Color == static_cast<const NiColorKey&>(kKey1).m_Color;
 }
 
-NiAnimationKey* CreateNone(unsigned int)
-{
-    return nullptr;
-}
-void DeleteNone(NiAnimationKey*) {}
-void SaveNone(NiStream&, const NiAnimationKey*, unsigned int) {}
-NiAnimationKey* LoadNone(NiStream&, unsigned int)
-{
-    return nullptr;
-}
-
 NiAnimationKey* LoadLinear(NiStream& kStream, unsigned int uiCount)
 {
     return NiLoadKeyArray<NiColorKey>(kStream, uiCount, 20, [](NiBoundedReader& kIn, NiColorKey& kKey) {
@@ -80,28 +69,12 @@ void NiColorKey::Evaluate(NiColorA& kResult, float fTime, const NiAnimationKey* 
 
 int RegisterColorKeysNone()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
-    NiAnimationKey::Entry kEntry = {};
-    kEntry.pfnDelete = DeleteNone;
-    kEntry.pfnCreate = CreateNone;
-    kEntry.pfnCopy = CopyKey;
-    kEntry.pfnSave = SaveNone;
-    kEntry.pfnEqual = EqualKeys;
-    kEntry.pfnInterp = InterpNone;
-    kEntry.pfnLoad = LoadNone;
-    NiAnimationKey::SetEntry(NiAnimationKey::COLORKEY, NiAnimationKey::KEY_NONE, kEntry);
-    return 1;
+    NiAnimationKey::Entry kEntry = NiNoKeysEntry(CopyKey, EqualKeys, InterpNone);
+    return NiRegisterKeyEntry<NiAnimationKey::COLORKEY, NiAnimationKey::KEY_NONE>(kEntry);
 }
 
 int RegisterColorKeysLinear()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnDelete = NiDeleteKeyArray<NiColorKey>;
     kEntry.pfnCreate = NiCreateKeyArray<NiColorKey>;
@@ -110,6 +83,5 @@ int RegisterColorKeysLinear()
     kEntry.pfnEqual = EqualKeys;
     kEntry.pfnInterp = InterpLinear;
     kEntry.pfnLoad = LoadLinear;
-    NiAnimationKey::SetEntry(NiAnimationKey::COLORKEY, NiAnimationKey::KEY_LINEAR, kEntry);
-    return 1;
+    return NiRegisterKeyEntry<NiAnimationKey::COLORKEY, NiAnimationKey::KEY_LINEAR>(kEntry);
 }

@@ -37,8 +37,6 @@ void InterpTCB(float fS, const NiAnimationKey* pkKey0, const NiAnimationKey* pkK
 
 // --- Derived fields ---
 
-void FillNothing(NiAnimationKey*, unsigned int) {}
-
 // The TCB record seen through the names of the shared tangent formula.
 struct TCBView
 {
@@ -114,17 +112,6 @@ bool EqualTCB(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 
 // --- Files ---
 
-NiAnimationKey* CreateNone(unsigned int)
-{
-    return nullptr;
-}
-void DeleteNone(NiAnimationKey*) {}
-void SaveNone(NiStream&, const NiAnimationKey*, unsigned int) {}
-NiAnimationKey* LoadNone(NiStream&, unsigned int)
-{
-    return nullptr;
-}
-
 NiAnimationKey* LoadLinear(NiStream& kStream, unsigned int uiCount)
 {
     return NiLoadKeyArray<NiFloatKey>(kStream, uiCount, 8, [](NiBoundedReader& kIn, NiFloatKey& kKey) {
@@ -185,68 +172,36 @@ void SaveTCB(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCou
 
 // --- Insertion ---
 
-// Opens the gap and gives the new key the old curve's value there; false when a key exists.
-bool InsertCommon(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkKeys, unsigned int uiCount,
-                  NiAnimationKey*& pkNewKeys, unsigned int& uiPosition)
+// The new key takes the old curve's value at its time.
+void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld, unsigned int uiOldCount,
+                 NiAnimationKey& kNew)
 {
-    if (!NiAnimationKey::OpenGap(fTime, NiAnimationKey::FLOATKEY, eType, pkKeys, uiCount, pkNewKeys, uiPosition))
-        return false;
-    static_cast<NiFloatKey*>(pkNewKeys->GetKeyAt(uiPosition))->m_fValue =
-        NiFloatKey::EvaluateClamped(fTime, pkKeys, eType, uiCount);
-    return true;
-}
-
-void ReplaceArray(NiAnimationKey::KeyType eType, NiAnimationKey*& pkKeys, unsigned int& uiCount, NiAnimationKey* pkNew)
-{
-    NiAnimationKey::GetDelete(NiAnimationKey::FLOATKEY, eType)(pkKeys);
-    pkKeys = pkNew;
-    ++uiCount;
+    static_cast<NiFloatKey&>(kNew).m_fValue = NiFloatKey::EvaluateClamped(fTime, pkOld, eType, uiOldCount);
 }
 
 bool InsertLinear(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!InsertCommon(fTime, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    ReplaceArray(NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, pkNew);
-    return true;
+    return NiInsertKey(fTime, NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, SetOldValue,
+                       NiFinishNothing);
 }
 
 bool InsertTangent(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!InsertCommon(fTime, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    NiTangentFloatKey* pkTyped = static_cast<NiTangentFloatKey*>(pkNew);
-    NiTangentFloatKey& kKey = pkTyped[uiPos];
-    if (uiPos == 0 || uiPos == uiCount) {
-        kKey.m_fInTan = 0.0f;
-        kKey.m_fOutTan = 0.0f;
-    } else {
-        NiTangentFloatKey& kPrev = pkTyped[uiPos - 1];
-        NiTangentFloatKey& kNext = pkTyped[uiPos + 1];
-        NiSplitTangents<float>(fTime, kPrev.m_fTime, kPrev.m_fValue, kPrev.m_fOutTan, kNext.m_fTime, kNext.m_fValue,
-                               kNext.m_fInTan, kKey.m_fInTan, kKey.m_fOutTan, kPrev.m_fOutTan, kNext.m_fInTan);
-    }
-    ReplaceArray(NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, pkNew);
-    return true;
+    return NiInsertKey(fTime, NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                           NiSplitTangentKeys<float, NiTangentFloatKey>(
+                               static_cast<NiTangentFloatKey*>(pkNew), uiNewCount, uiPos, &NiTangentFloatKey::m_fValue,
+                               &NiTangentFloatKey::m_fInTan, &NiTangentFloatKey::m_fOutTan, 0.0f);
+                       });
 }
 
 bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!InsertCommon(fTime, NiAnimationKey::KEY_TCB, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    NiTCBFloatKey& kKey = static_cast<NiTCBFloatKey*>(pkNew)[uiPos];
-    kKey.m_fTension = 0.0f;
-    kKey.m_fContinuity = 0.0f;
-    kKey.m_fBias = 0.0f;
-    FillTCB(pkNew, uiCount + 1);
-    ReplaceArray(NiAnimationKey::KEY_TCB, pkKeys, uiCount, pkNew);
-    return true;
+    return NiInsertKey(fTime, NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TCB, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                           NiClearTCBParameters<NiTCBFloatKey>(pkNew, uiPos);
+                           FillTCB(pkNew, uiNewCount);
+                       });
 }
 
 }  // namespace
@@ -269,31 +224,15 @@ float NiFloatKey::EvaluateClamped(float fTime, const NiAnimationKey* pkKeys, Key
 
 int RegisterFloatKeysNone()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
-    NiAnimationKey::Entry kEntry = {};
-    kEntry.pfnFillDerived = FillNothing;
-    kEntry.pfnDelete = DeleteNone;
-    kEntry.pfnCreate = CreateNone;
-    kEntry.pfnCopy = CopyLinear;
-    kEntry.pfnSave = SaveNone;
-    kEntry.pfnEqual = EqualLinear;
-    kEntry.pfnInterp = InterpNone;
-    kEntry.pfnLoad = LoadNone;
-    NiAnimationKey::SetEntry(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_NONE, kEntry);
-    return 1;
+    NiAnimationKey::Entry kEntry = NiNoKeysEntry(CopyLinear, EqualLinear, InterpNone);
+    kEntry.pfnFillDerived = NiFillNoDerived;
+    return NiRegisterKeyEntry<NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_NONE>(kEntry);
 }
 
 int RegisterFloatKeysLinear()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
-    kEntry.pfnFillDerived = FillNothing;
+    kEntry.pfnFillDerived = NiFillNoDerived;
     kEntry.pfnInsert = InsertLinear;
     kEntry.pfnDelete = NiDeleteKeyArray<NiFloatKey>;
     kEntry.pfnCreate = NiCreateKeyArray<NiFloatKey>;
@@ -302,18 +241,13 @@ int RegisterFloatKeysLinear()
     kEntry.pfnEqual = EqualLinear;
     kEntry.pfnInterp = InterpLinear;
     kEntry.pfnLoad = LoadLinear;
-    NiAnimationKey::SetEntry(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR, kEntry);
-    return 1;
+    return NiRegisterKeyEntry<NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR>(kEntry);
 }
 
 int RegisterFloatKeysTangent()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
-    kEntry.pfnFillDerived = FillNothing;
+    kEntry.pfnFillDerived = NiFillNoDerived;
     kEntry.pfnInsert = InsertTangent;
     kEntry.pfnDelete = NiDeleteKeyArray<NiTangentFloatKey>;
     kEntry.pfnCreate = NiCreateKeyArray<NiTangentFloatKey>;
@@ -322,16 +256,11 @@ int RegisterFloatKeysTangent()
     kEntry.pfnEqual = EqualTangent;
     kEntry.pfnInterp = InterpTangent;
     kEntry.pfnLoad = LoadTangent;
-    NiAnimationKey::SetEntry(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TANGENT, kEntry);
-    return 1;
+    return NiRegisterKeyEntry<NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TANGENT>(kEntry);
 }
 
 int RegisterFloatKeysTCB()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = FillTCB;
     kEntry.pfnInsert = InsertTCB;
@@ -342,6 +271,5 @@ int RegisterFloatKeysTCB()
     kEntry.pfnEqual = EqualTCB;
     kEntry.pfnInterp = InterpTCB;
     kEntry.pfnLoad = LoadTCB;
-    NiAnimationKey::SetEntry(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TCB, kEntry);
-    return 1;
+    return NiRegisterKeyEntry<NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TCB>(kEntry);
 }

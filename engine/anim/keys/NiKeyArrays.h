@@ -1,5 +1,6 @@
-// The typed array operations behind the create, delete, load and save entries of the key tables:
-// a key array of one record kind is a plain new[] array of that kind.
+// The typed array operations behind the create, delete, load, save and insert entries of the key
+// tables, and their registration: a key array of one record kind is a plain new[] array of that
+// kind.
 #pragma once
 
 #include "engine/anim/keys/NiAnimationKey.h"
@@ -15,6 +16,35 @@ template <class K>
 void NiDeleteKeyArray(NiAnimationKey* pkKeys)
 {
     delete[] static_cast<K*>(pkKeys);
+}
+
+// The entries of a type that holds no keys.
+inline NiAnimationKey* NiCreateNoKeys(unsigned int)
+{
+    return nullptr;
+}
+inline void NiDeleteNoKeys(NiAnimationKey*) {}
+inline void NiSaveNoKeys(NiStream&, const NiAnimationKey*, unsigned int) {}
+inline NiAnimationKey* NiLoadNoKeys(NiStream&, unsigned int)
+{
+    return nullptr;
+}
+inline void NiFillNoDerived(NiAnimationKey*, unsigned int) {}
+
+// The table entry of a type that holds no keys: copy, compare and the empty value are the
+// category's own, the caller adds any other.
+inline NiAnimationKey::Entry NiNoKeysEntry(NiAnimationKey::CopyFunction pfnCopy, NiAnimationKey::EqualFunction pfnEqual,
+                                           NiAnimationKey::InterpFunction pfnInterp)
+{
+    NiAnimationKey::Entry kEntry = {};
+    kEntry.pfnDelete = NiDeleteNoKeys;
+    kEntry.pfnCreate = NiCreateNoKeys;
+    kEntry.pfnCopy = pfnCopy;
+    kEntry.pfnSave = NiSaveNoKeys;
+    kEntry.pfnEqual = pfnEqual;
+    kEntry.pfnInterp = pfnInterp;
+    kEntry.pfnLoad = NiLoadNoKeys;
+    return kEntry;
 }
 
 // Reads uiCount keys of uiBytesPerKey file bytes each with fnRead (reader, key); the count is
@@ -64,4 +94,49 @@ void NiSearchAndInterpolate(float fTime, const NiAnimationKey* pkKeys, NiAnimati
         pfnInterp(fS, pkKey0, pkKey1, &kResult);
     else
         kResult = pfnValue(*static_cast<const K*>(pkKey0));
+}
+
+// The course of every InsertKey entry: opens the gap at fTime, gives the new key the old curve's
+// value there through fnValue(fTime, eType, old keys, old count, new key), lets fnFinish(new keys,
+// new count, position) set the type's own fields, then puts the new array in place of the old.
+// False, nothing changed, when a key already has that time.
+template <class ValueFn, class FinishFn>
+bool NiInsertKey(float fTime, NiAnimationKey::KeyContent eContent, NiAnimationKey::KeyType eType,
+                 NiAnimationKey*& pkKeys, unsigned int& uiCount, ValueFn fnValue, FinishFn fnFinish)
+{
+    NiAnimationKey* pkNew = nullptr;
+    unsigned int uiPos = 0;
+    if (!NiAnimationKey::OpenGap(fTime, eContent, eType, pkKeys, uiCount, pkNew, uiPos))
+        return false;
+    fnValue(fTime, eType, pkKeys, uiCount, *pkNew->GetKeyAt(uiPos));
+    fnFinish(pkNew, uiCount + 1, uiPos);
+    NiAnimationKey::GetDelete(eContent, eType)(pkKeys);
+    pkKeys = pkNew;
+    ++uiCount;
+    return true;
+}
+
+// Finish of an inserted key that has no fields of its own.
+inline void NiFinishNothing(NiAnimationKey*, unsigned int, unsigned int) {}
+
+// An inserted TCB key (record kind K) starts with tension, continuity and bias 0.
+template <class K>
+void NiClearTCBParameters(NiAnimationKey* pkKeys, unsigned int uiPos)
+{
+    K& kKey = static_cast<K*>(pkKeys)[uiPos];
+    kKey.m_fTension = 0.0f;
+    kKey.m_fContinuity = 0.0f;
+    kKey.m_fBias = 0.0f;
+}
+
+// Writes a table entry the first time only: 1 then, 0 afterwards.
+template <NiAnimationKey::KeyContent eContent, NiAnimationKey::KeyType eType>
+int NiRegisterKeyEntry(const NiAnimationKey::Entry& kEntry)
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return 0;
+    s_bDone = true;
+    NiAnimationKey::SetEntry(eContent, eType, kEntry);
+    return 1;
 }

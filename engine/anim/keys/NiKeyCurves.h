@@ -92,3 +92,22 @@ void NiSplitTangents(float fTime, float fPrevTime, const T& kPrevValue, const T&
     kPrevOutNew = kPrevOut * fU / fL;
     kNextInNew = kNextIn * fW / fL;
 }
+
+// Tangents of the key at uiPos of a tangent array of uiCount keys (record kind K, value, in and out
+// tangent members given) that was just inserted: zero at either end, else the split of the segment
+// it falls in, which also rescales the neighbours' tangents.
+template <class T, class K>
+void NiSplitTangentKeys(K* pkKeys, unsigned int uiCount, unsigned int uiPos, T K::*pValue, T K::*pInTan,
+                        T K::*pOutTan, const T& kZero)
+{
+    K& kKey = pkKeys[uiPos];
+    if (uiPos == 0 || uiPos + 1 == uiCount) {
+        kKey.*pInTan = kZero;
+        kKey.*pOutTan = kZero;
+        return;
+    }
+    K& kPrev = pkKeys[uiPos - 1];
+    K& kNext = pkKeys[uiPos + 1];
+    NiSplitTangents<T>(kKey.m_fTime, kPrev.m_fTime, kPrev.*pValue, kPrev.*pOutTan, kNext.m_fTime, kNext.*pValue,
+                       kNext.*pInTan, kKey.*pInTan, kKey.*pOutTan, kPrev.*pOutTan, kNext.*pInTan);
+}

@@ -129,8 +129,6 @@ float SampledCurvature(const NiAnimationKey* pkKeys, unsigned int uiCount)
 
 // --- Derived fields ---
 
-void FillNothing(NiAnimationKey*, unsigned int) {}
-
 void FillTangent(NiAnimationKey* pkKeys, unsigned int uiCount)
 {
     NiTangentPosKey* pkTyped = static_cast<NiTangentPosKey*>(pkKeys);
@@ -221,17 +219,6 @@ bool EqualTCB(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 
 // --- Files ---
 
-NiAnimationKey* CreateNone(unsigned int)
-{
-    return nullptr;
-}
-void DeleteNone(NiAnimationKey*) {}
-void SaveNone(NiStream&, const NiAnimationKey*, unsigned int) {}
-NiAnimationKey* LoadNone(NiStream&, unsigned int)
-{
-    return nullptr;
-}
-
 void ReadPoint(NiBoundedReader& kIn, NiPoint3& kPoint)
 {
     float af[3] = {0.0f, 0.0f, 0.0f};
@@ -306,74 +293,37 @@ void SaveTCB(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCou
 
 // --- Insertion ---
 
-bool InsertCommon(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkKeys, unsigned int uiCount,
-                  NiAnimationKey*& pkNewKeys, unsigned int& uiPosition)
+// The new key takes the old curve's value at its time.
+void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld, unsigned int uiOldCount,
+                 NiAnimationKey& kNew)
 {
-    if (!NiAnimationKey::OpenGap(fTime, NiAnimationKey::POSKEY, eType, pkKeys, uiCount, pkNewKeys, uiPosition))
-        return false;
-    NiPosKey::EvaluateClamped(static_cast<NiPosKey*>(pkNewKeys->GetKeyAt(uiPosition))->m_Pos, fTime, pkKeys, eType,
-                              uiCount);
-    return true;
-}
-
-void ReplaceArray(NiAnimationKey::KeyType eType, NiAnimationKey*& pkKeys, unsigned int& uiCount, NiAnimationKey* pkNew)
-{
-    NiAnimationKey::GetDelete(NiAnimationKey::POSKEY, eType)(pkKeys);
-    pkKeys = pkNew;
-    ++uiCount;
+    NiPosKey::EvaluateClamped(static_cast<NiPosKey&>(kNew).m_Pos, fTime, pkOld, eType, uiOldCount);
 }
 
 bool InsertLinear(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!InsertCommon(fTime, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    ReplaceArray(NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, pkNew);
-    return true;
+    return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, SetOldValue,
+                       NiFinishNothing);
 }
 
 bool InsertTangent(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!InsertCommon(fTime, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    NiTangentPosKey* pkTyped = static_cast<NiTangentPosKey*>(pkNew);
-    NiTangentPosKey& kKey = pkTyped[uiPos];
-    if (uiPos == 0 || uiPos == uiCount) {
-        kKey.m_InTan = kZeroPoint;
-        kKey.m_OutTan = kZeroPoint;
-    } else {
-        NiTangentPosKey& kPrev = pkTyped[uiPos - 1];
-        NiTangentPosKey& kNext = pkTyped[uiPos + 1];
-        NiSplitTangents<NiPoint3>(fTime, kPrev.m_fTime, kPrev.m_Pos, kPrev.m_OutTan, kNext.m_fTime, kNext.m_Pos,
-                                  kNext.m_InTan, kKey.m_InTan, kKey.m_OutTan, kPrev.m_OutTan, kNext.m_InTan);
-    }
-    FillTangent(pkNew, uiCount + 1);
-    ReplaceArray(NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, pkNew);
-    return true;
+    return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                           NiSplitTangentKeys<NiPoint3, NiTangentPosKey>(
+                               static_cast<NiTangentPosKey*>(pkNew), uiNewCount, uiPos, &NiTangentPosKey::m_Pos,
+                               &NiTangentPosKey::m_InTan, &NiTangentPosKey::m_OutTan, kZeroPoint);
+                           FillTangent(pkNew, uiNewCount);
+                       });
 }
 
 bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!InsertCommon(fTime, NiAnimationKey::KEY_TCB, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    NiTCBPosKey& kKey = static_cast<NiTCBPosKey*>(pkNew)[uiPos];
-    kKey.m_fTension = 0.0f;
-    kKey.m_fContinuity = 0.0f;
-    kKey.m_fBias = 0.0f;
-    FillTCB(pkNew, uiCount + 1);
-    ReplaceArray(NiAnimationKey::KEY_TCB, pkKeys, uiCount, pkNew);
-    return true;
-}
-
-int Register(NiAnimationKey::KeyType eType, const NiAnimationKey::Entry& kEntry)
-{
-    NiAnimationKey::SetEntry(NiAnimationKey::POSKEY, eType, kEntry);
-    return 1;
+    return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_TCB, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                           NiClearTCBParameters<NiTCBPosKey>(pkNew, uiPos);
+                           FillTCB(pkNew, uiNewCount);
+                       });
 }
 
 }  // namespace
@@ -436,33 +386,18 @@ void NiPosKey::CurveFrame(float fS, const NiAnimationKey* pkKey0, const NiAnimat
 
 int RegisterPosKeysNone()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
-    NiAnimationKey::Entry kEntry = {};
-    kEntry.pfnFillDerived = FillNothing;
-    kEntry.pfnDelete = DeleteNone;
-    kEntry.pfnCreate = CreateNone;
-    kEntry.pfnCopy = CopyLinear;
-    kEntry.pfnSave = SaveNone;
-    kEntry.pfnEqual = EqualLinear;
+    NiAnimationKey::Entry kEntry = NiNoKeysEntry(CopyLinear, EqualLinear, InterpNone);
+    kEntry.pfnFillDerived = NiFillNoDerived;
     kEntry.pfnSecondDerivative = ZeroDerivative;
     kEntry.pfnFirstDerivative = ZeroDerivative;
-    kEntry.pfnInterp = InterpNone;
     kEntry.pfnMaxCurvature = NoCurvature;
-    kEntry.pfnLoad = LoadNone;
-    return Register(NiAnimationKey::KEY_NONE, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::POSKEY, NiAnimationKey::KEY_NONE>(kEntry);
 }
 
 int RegisterPosKeysLinear()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
-    kEntry.pfnFillDerived = FillNothing;
+    kEntry.pfnFillDerived = NiFillNoDerived;
     kEntry.pfnInsert = InsertLinear;
     kEntry.pfnDelete = NiDeleteKeyArray<NiPosKey>;
     kEntry.pfnCreate = NiCreateKeyArray<NiPosKey>;
@@ -474,15 +409,11 @@ int RegisterPosKeysLinear()
     kEntry.pfnInterp = InterpLinear;
     kEntry.pfnMaxCurvature = NoCurvature;
     kEntry.pfnLoad = LoadLinear;
-    return Register(NiAnimationKey::KEY_LINEAR, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::POSKEY, NiAnimationKey::KEY_LINEAR>(kEntry);
 }
 
 int RegisterPosKeysTangent()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = FillTangent;
     kEntry.pfnInsert = InsertTangent;
@@ -496,15 +427,11 @@ int RegisterPosKeysTangent()
     kEntry.pfnInterp = InterpTangent;
     kEntry.pfnMaxCurvature = SampledCurvature<NiAnimationKey::KEY_TANGENT>;
     kEntry.pfnLoad = LoadTangent;
-    return Register(NiAnimationKey::KEY_TANGENT, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT>(kEntry);
 }
 
 int RegisterPosKeysTCB()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = FillTCB;
     kEntry.pfnInsert = InsertTCB;
@@ -518,5 +445,5 @@ int RegisterPosKeysTCB()
     kEntry.pfnInterp = InterpTCB;
     kEntry.pfnMaxCurvature = SampledCurvature<NiAnimationKey::KEY_TCB>;
     kEntry.pfnLoad = LoadTCB;
-    return Register(NiAnimationKey::KEY_TCB, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::POSKEY, NiAnimationKey::KEY_TCB>(kEntry);
 }

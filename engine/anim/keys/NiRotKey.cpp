@@ -223,17 +223,6 @@ bool EqualEuler(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 
 // --- Files ---
 
-NiAnimationKey* CreateNone(unsigned int)
-{
-    return nullptr;
-}
-void DeleteNone(NiAnimationKey*) {}
-void SaveNone(NiStream&, const NiAnimationKey*, unsigned int) {}
-NiAnimationKey* LoadNone(NiStream&, unsigned int)
-{
-    return nullptr;
-}
-
 // The Euler entry frees what every key owns along with the array, so no owner can leak the axes.
 void DeleteEuler(NiAnimationKey* pkKeys)
 {
@@ -376,43 +365,36 @@ void SaveEuler(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiC
 
 // --- Insertion ---
 
-bool InsertCommon(float fTime, NiAnimationKey::KeyType eType, NiAnimationKey*& pkKeys, unsigned int& uiCount,
-                  void (*pfnFinish)(NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos))
+// The new key takes the old curve's value at its time.
+void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld, unsigned int uiOldCount,
+                 NiAnimationKey& kNew)
 {
-    NiAnimationKey* pkNew = nullptr;
-    unsigned int uiPos = 0;
-    if (!NiAnimationKey::OpenGap(fTime, NiAnimationKey::ROTKEY, eType, pkKeys, uiCount, pkNew, uiPos))
-        return false;
-    NiRotKey::EvaluateClamped(static_cast<NiRotKey*>(pkNew->GetKeyAt(uiPos))->m_quat, fTime, pkKeys, eType, uiCount);
-    pfnFinish(pkNew, uiCount + 1, uiPos);
-    NiAnimationKey::GetDelete(NiAnimationKey::ROTKEY, eType)(pkKeys);
-    pkKeys = pkNew;
-    ++uiCount;
-    return true;
+    NiRotKey::EvaluateClamped(static_cast<NiRotKey&>(kNew).m_quat, fTime, pkOld, eType, uiOldCount);
 }
 
 bool InsertLinear(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return InsertCommon(fTime, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount,
-                        [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) { HemispherePass(pkNew, uiNewCount); });
+    return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) {
+                           HemispherePass(pkNew, uiNewCount);
+                       });
 }
 
 bool InsertTangent(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return InsertCommon(fTime, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount,
-                        [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) { FillTangent(pkNew, uiNewCount); });
+    return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) {
+                           FillTangent(pkNew, uiNewCount);
+                       });
 }
 
 bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return InsertCommon(fTime, NiAnimationKey::KEY_TCB, pkKeys, uiCount,
-                        [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
-                            NiTCBRotKey& kKey = static_cast<NiTCBRotKey*>(pkNew)[uiPos];
-                            kKey.m_fTension = 0.0f;
-                            kKey.m_fContinuity = 0.0f;
-                            kKey.m_fBias = 0.0f;
-                            FillTCB(pkNew, uiNewCount);
-                        });
+    return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB, pkKeys, uiCount, SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                           NiClearTCBParameters<NiTCBRotKey>(pkNew, uiPos);
+                           FillTCB(pkNew, uiNewCount);
+                       });
 }
 
 bool InsertEuler(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
@@ -434,12 +416,6 @@ bool InsertEuler(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
         pkEuler->m_apkKeys[uiAxis] = static_cast<NiFloatKey*>(pkAxis);
     }
     return bInserted;
-}
-
-int Register(NiAnimationKey::KeyType eType, const NiAnimationKey::Entry& kEntry)
-{
-    NiAnimationKey::SetEntry(NiAnimationKey::ROTKEY, eType, kEntry);
-    return 1;
 }
 
 }  // namespace
@@ -515,28 +491,13 @@ NiQuaternion NiEulerRotKey::Evaluate(float fTime)
 
 int RegisterRotKeysNone()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
-    NiAnimationKey::Entry kEntry = {};
+    NiAnimationKey::Entry kEntry = NiNoKeysEntry(CopyLinear, EqualLinear, InterpNone);
     kEntry.pfnFillDerived = HemispherePass;
-    kEntry.pfnDelete = DeleteNone;
-    kEntry.pfnCreate = CreateNone;
-    kEntry.pfnCopy = CopyLinear;
-    kEntry.pfnSave = SaveNone;
-    kEntry.pfnEqual = EqualLinear;
-    kEntry.pfnInterp = InterpNone;
-    kEntry.pfnLoad = LoadNone;
-    return Register(NiAnimationKey::KEY_NONE, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::ROTKEY, NiAnimationKey::KEY_NONE>(kEntry);
 }
 
 int RegisterRotKeysLinear()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = HemispherePass;
     kEntry.pfnInsert = InsertLinear;
@@ -547,15 +508,11 @@ int RegisterRotKeysLinear()
     kEntry.pfnEqual = EqualLinear;
     kEntry.pfnInterp = InterpLinear;
     kEntry.pfnLoad = LoadQuatKeys<NiRotKey>;
-    return Register(NiAnimationKey::KEY_LINEAR, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::ROTKEY, NiAnimationKey::KEY_LINEAR>(kEntry);
 }
 
 int RegisterRotKeysTangent()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = FillTangent;
     kEntry.pfnInsert = InsertTangent;
@@ -566,15 +523,11 @@ int RegisterRotKeysTangent()
     kEntry.pfnEqual = EqualTangent;
     kEntry.pfnInterp = InterpTangent;
     kEntry.pfnLoad = LoadQuatKeys<NiTangentRotKey>;
-    return Register(NiAnimationKey::KEY_TANGENT, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT>(kEntry);
 }
 
 int RegisterRotKeysTCB()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = FillTCB;
     kEntry.pfnInsert = InsertTCB;
@@ -585,15 +538,11 @@ int RegisterRotKeysTCB()
     kEntry.pfnEqual = EqualTCB;
     kEntry.pfnInterp = InterpTCB;
     kEntry.pfnLoad = LoadTCB;
-    return Register(NiAnimationKey::KEY_TCB, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB>(kEntry);
 }
 
 int RegisterRotKeysEuler()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return 0;
-    s_bDone = true;
     NiAnimationKey::Entry kEntry = {};
     kEntry.pfnFillDerived = FillEuler;
     kEntry.pfnInsert = InsertEuler;
@@ -604,5 +553,5 @@ int RegisterRotKeysEuler()
     kEntry.pfnEqual = EqualEuler;
     kEntry.pfnInterp = InterpEuler;
     kEntry.pfnLoad = LoadEuler;
-    return Register(NiAnimationKey::KEY_EULER, kEntry);
+    return NiRegisterKeyEntry<NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER>(kEntry);
 }

@@ -3,9 +3,7 @@
 #include "engine/core/object/NiViewerStrings.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/stream/NiStream.h"
-#include "foundation/platform/NiSystem.h"
-
-#include <cstring>
+#include "engine/core/texture/NiImageSourceStream.h"
 
 NiImplementTypeRecord(NiBltSource, NiObject);
 
@@ -14,16 +12,6 @@ namespace
 
 NiBltSource* g_pkHead = nullptr;
 NiBltSource* g_pkTail = nullptr;
-
-char* CopyText(const char* pcText)
-{
-    if (!pcText)
-        return nullptr;
-    const size_t uiLength = strlen(pcText);
-    char* pcCopy = new char[uiLength + 1];
-    memcpy(pcCopy, pcText, uiLength + 1);
-    return pcCopy;
-}
 
 } // namespace
 
@@ -68,10 +56,7 @@ NiBltSource* NiBltSource::GetListHead()
 
 void NiBltSource::SetFileName(const char* pcFileName)
 {
-    delete[] m_pcFileName;
-    delete[] m_pcResolvedName;
-    m_pcFileName = CopyText(pcFileName);
-    m_pcResolvedName = CopyText(pcFileName);
+    NiSetImageNames(m_pcFileName, m_pcResolvedName, pcFileName);
 }
 
 void NiBltSource::SetRendererData(RendererData* pkData)
@@ -99,35 +84,12 @@ bool NiBltSource::ReadFromStream(NiStream& kStream)
 {
     if (!NiObject::ReadFromStream(kStream))
         return false;
-    NiBoundedReader& kIn = kStream.GetInput();
-    unsigned char ucExternal = 0;
-    kIn.ReadUInt8(ucExternal);
-    if (ucExternal)
-    {
-        char* pcName = nullptr;
-        if (!kStream.ReadString(pcName))
-            return false;
-        delete[] m_pcFileName;
-        m_pcFileName = pcName;
-        const unsigned int uiMax = NiMaxPath();
-        char* pcResolved = new char[uiMax];
-        strncpy(pcResolved, m_pcFileName ? m_pcFileName : "", uiMax - 1);
-        pcResolved[uiMax - 1] = '\0';
-        kStream.ResolveFilePath(pcResolved);
-        delete[] m_pcResolvedName;
-        m_pcResolvedName = CopyText(pcResolved);
-        delete[] pcResolved;
-        kStream.AddLinkCount(0);
-    }
-    else
-    {
-        unsigned char ucInternal = 0;
-        kIn.ReadUInt8(ucInternal);
-        kStream.AddLinkCount(ucInternal ? 1 : 0);
-        if (ucInternal)
-            kStream.ReadLinkId();
-    }
-    return !kIn.Failed();
+    bool bExternal = false;
+    if (!NiReadImageSource(kStream, m_pcFileName, bExternal))
+        return false;
+    if (bExternal)
+        NiResolveImageName(kStream, m_pcFileName, m_pcResolvedName);
+    return !kStream.GetInput().Failed();
 }
 
 void NiBltSource::ResolveLinks(NiStream& kStream)
@@ -147,27 +109,14 @@ bool NiBltSource::RegisterForSave(NiStream& kStream)
 {
     if (!NiObject::RegisterForSave(kStream))
         return false;
-    if (!m_pcFileName && m_spPixelData)
-        m_spPixelData->RegisterForSave(kStream);
+    NiRegisterImageSource(kStream, m_pcFileName, m_spPixelData);
     return true;
 }
 
 void NiBltSource::WriteToStream(NiStream& kStream)
 {
     NiObject::WriteToStream(kStream);
-    NiBinaryWriter& kOut = kStream.GetOutput();
-    if (m_pcFileName)
-    {
-        kOut.WriteUInt8(1);
-        kStream.WriteString(m_pcFileName);
-    }
-    else
-    {
-        kOut.WriteUInt8(0);
-        kOut.WriteUInt8(m_spPixelData ? 1 : 0);
-        if (m_spPixelData)
-            kStream.WriteLinkId(m_spPixelData);
-    }
+    NiWriteImageSource(kStream, m_pcFileName, m_spPixelData);
 }
 
 bool NiBltSource::EqualTo(const NiObject* pkObject) const

@@ -3,7 +3,7 @@
 #include "engine/core/object/NiViewerStrings.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/stream/NiStream.h"
-#include "foundation/platform/NiSystem.h"
+#include "engine/core/texture/NiImageSourceStream.h"
 
 #include <cstring>
 
@@ -15,16 +15,6 @@ namespace
 constexpr unsigned int kVersion33012 = NiStream::PackVersion("3.3.0.12");
 bool g_bPrepareAtCreation = true;
 NiSourceTexture::ImageReader g_pfnImageReader = nullptr;
-
-char* CopyText(const char* pcText)
-{
-    if (!pcText)
-        return nullptr;
-    const size_t uiLength = strlen(pcText);
-    char* pcCopy = new char[uiLength + 1];
-    memcpy(pcCopy, pcText, uiLength + 1);
-    return pcCopy;
-}
 
 bool SameText(const char* pcA, const char* pcB)
 {
@@ -75,10 +65,7 @@ NiSourceTexture::ImageReader NiSourceTexture::GetImageReader()
 
 void NiSourceTexture::SetNames(const char* pcFileName)
 {
-    delete[] m_pcFileName;
-    delete[] m_pcResolvedName;
-    m_pcFileName = CopyText(pcFileName);
-    m_pcResolvedName = CopyText(pcFileName);
+    NiSetImageNames(m_pcFileName, m_pcResolvedName, pcFileName);
 }
 
 bool NiSourceTexture::PrepareOnRenderers()
@@ -161,26 +148,10 @@ bool NiSourceTexture::ReadFromStream(NiStream& kStream)
 {
     if (!NiTexture::ReadFromStream(kStream))
         return false;
+    bool bExternal = false;
+    if (!NiReadImageSource(kStream, m_pcFileName, bExternal))
+        return false;
     NiBoundedReader& kIn = kStream.GetInput();
-    unsigned char ucExternal = 0;
-    unsigned char ucInternal = 0;
-    kIn.ReadUInt8(ucExternal);
-    if (ucExternal)
-    {
-        char* pcName = nullptr;
-        if (!kStream.ReadString(pcName))
-            return false;
-        delete[] m_pcFileName;
-        m_pcFileName = pcName;
-        kStream.AddLinkCount(0);
-    }
-    else
-    {
-        kIn.ReadUInt8(ucInternal);
-        kStream.AddLinkCount(ucInternal ? 1 : 0);
-        if (ucInternal)
-            kStream.ReadLinkId();
-    }
     unsigned int auiPrefs[3] = {};
     for (unsigned int& uiPref : auiPrefs)
         kIn.ReadUInt32(uiPref);
@@ -197,14 +168,7 @@ bool NiSourceTexture::ReadFromStream(NiStream& kStream)
     if (m_pcFileName)
     {
         // The resolved name: where the stream finds the file (pack or disk).
-        const unsigned int uiMax = NiMaxPath();
-        char* pcResolved = new char[uiMax];
-        strncpy(pcResolved, m_pcFileName, uiMax - 1);
-        pcResolved[uiMax - 1] = '\0';
-        kStream.ResolveFilePath(pcResolved);
-        delete[] m_pcResolvedName;
-        m_pcResolvedName = CopyText(pcResolved);
-        delete[] pcResolved;
+        NiResolveImageName(kStream, m_pcFileName, m_pcResolvedName);
 
         // One texture per file within a stream: an earlier record's texture takes this one's
         // place (the stream still holds this object while it reads).
@@ -227,27 +191,15 @@ bool NiSourceTexture::RegisterForSave(NiStream& kStream)
 {
     if (!NiTexture::RegisterForSave(kStream))
         return false;
-    if (!m_pcFileName && m_spPixelData)
-        m_spPixelData->RegisterForSave(kStream);
+    NiRegisterImageSource(kStream, m_pcFileName, m_spPixelData);
     return true;
 }
 
 void NiSourceTexture::WriteToStream(NiStream& kStream)
 {
     NiTexture::WriteToStream(kStream);
+    NiWriteImageSource(kStream, m_pcFileName, m_spPixelData);
     NiBinaryWriter& kOut = kStream.GetOutput();
-    if (m_pcFileName)
-    {
-        kOut.WriteUInt8(1);
-        kStream.WriteString(m_pcFileName);
-    }
-    else
-    {
-        kOut.WriteUInt8(0);
-        kOut.WriteUInt8(m_spPixelData ? 1 : 0);
-        if (m_spPixelData)
-            kStream.WriteLinkId(m_spPixelData);
-    }
     kOut.WriteUInt32(m_kFormatPrefs.m_ePixelLayout);
     kOut.WriteUInt32(m_kFormatPrefs.m_eMipMapped);
     kOut.WriteUInt32(m_kFormatPrefs.m_eAlphaFormat);
