@@ -22,7 +22,11 @@ const TColor clBtnFace = 0x8000000F;
 const TColor clWindow = 0x80000005;
 const TColor clWindowText = 0x80000008;
 
-enum TCursor { crDefault, crHandPoint };
+enum TCursor
+{
+    crDefault,
+    crHandPoint
+};
 
 // Which edges of its parent a control keeps its distance to when the parent resizes.
 typedef unsigned TAnchors;
@@ -33,7 +37,12 @@ const TAnchors akBottom = 8;
 
 // What closing a form does: nothing (refused), hide it, or free it (the main form
 // ends the application either way unless refused).
-enum TCloseAction { caNone, caHide, caFree };
+enum TCloseAction
+{
+    caNone,
+    caHide,
+    caFree
+};
 
 typedef std::function<void(TComponent* aSender)> TNotifyEvent;
 typedef std::function<void(TComponent* aSender, TCloseAction& aAction)> TCloseEvent;

@@ -13,7 +13,8 @@ TApplication gApplication;
 
 TApplication* Application = &gApplication;
 
-TApplication::TApplication() : mTerminated(false)
+TApplication::TApplication()
+    : mTerminated(false)
 {
 }
 

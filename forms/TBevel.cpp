@@ -3,7 +3,9 @@
 #include "forms/FormsPlatform.h"
 #include "forms/TWinControl.h"
 
-TBevel::TBevel(TWinControl* aParent) : TControl(aParent), mShape(bsBox)
+TBevel::TBevel(TWinControl* aParent)
+    : TControl(aParent)
+    , mShape(bsBox)
 {
     CreateHandle(FormsPlatform::kPaintClass, 0, 0, true);
 }
@@ -16,7 +18,8 @@ void TBevel::SetShape(TBevelShape aShape)
 
 bool TBevel::WndProc(TMessage& aMessage)
 {
-    auto draw = [this](HDC aDC, const RECT& aClient) {
+    auto draw = [this](HDC aDC, const RECT& aClient)
+    {
         RECT rect = aClient;
         UINT edges = BF_RECT;
         if (mShape == bsTopLine)

@@ -3,7 +3,13 @@
 
 #include "forms/TControl.h"
 
-enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine };
+enum TBevelShape
+{
+    bsBox,
+    bsFrame,
+    bsTopLine,
+    bsBottomLine
+};
 
 class TBevel : public TControl
 {

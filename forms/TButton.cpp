@@ -2,7 +2,8 @@
 
 #include "forms/FormsPlatform.h"
 
-TButton::TButton(TWinControl* aParent) : TControl(aParent)
+TButton::TButton(TWinControl* aParent)
+    : TControl(aParent)
 {
     CreateHandle("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, false);
 }

@@ -2,7 +2,8 @@
 
 #include "forms/FormsPlatform.h"
 
-TCheckBox::TCheckBox(TWinControl* aParent) : TControl(aParent)
+TCheckBox::TCheckBox(TWinControl* aParent)
+    : TControl(aParent)
 {
     CreateHandle("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, false);
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* aOwner) : mOwner(aOwner)
+TComponent::TComponent(TComponent* aOwner)
+    : mOwner(aOwner)
 {
     if (mOwner)
         mOwner->mOwned.push_back(this);

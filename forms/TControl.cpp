@@ -7,9 +7,20 @@
 #include <vector>
 
 TControl::TControl(TWinControl* aParent)
-    : TComponent(aParent), mHandle(nullptr), mParent(aParent), mOldProc(nullptr), mLeft(0),
-      mTop(0), mWidth(0), mHeight(0), mBottomGap(0), mAnchors(akLeft | akTop), mVisible(true),
-      mEnabled(true), mMouseInside(false), mCursor(crDefault)
+    : TComponent(aParent)
+    , mHandle(nullptr)
+    , mParent(aParent)
+    , mOldProc(nullptr)
+    , mLeft(0)
+    , mTop(0)
+    , mWidth(0)
+    , mHeight(0)
+    , mBottomGap(0)
+    , mAnchors(akLeft | akTop)
+    , mVisible(true)
+    , mEnabled(true)
+    , mMouseInside(false)
+    , mCursor(crDefault)
 {
     FormsPlatform::RegisterControl(this);
     mFont.OnChange = [this]() { FontChanged(); };
@@ -29,8 +40,7 @@ TControl::~TControl()
     FormsPlatform::UnregisterControl(this);
 }
 
-bool TControl::CreateHandle(const char* aClassName, unsigned aStyle, unsigned aExStyle,
-                            bool aOwnClass)
+bool TControl::CreateHandle(const char* aClassName, unsigned aStyle, unsigned aExStyle, bool aOwnClass)
 {
     FormsPlatform::Initialize();
     HWND parent = mParent ? mParent->Handle() : nullptr;
@@ -39,9 +49,8 @@ bool TControl::CreateHandle(const char* aClassName, unsigned aStyle, unsigned aE
         style |= WS_CHILD | WS_CLIPSIBLINGS | (mVisible ? WS_VISIBLE : 0);
     if (!mEnabled)
         style |= WS_DISABLED;
-    HWND window = CreateWindowExA(aExStyle, aClassName, "", style, mLeft, mTop, mWidth, mHeight,
-                                  parent, nullptr, GetModuleHandleA(nullptr),
-                                  aOwnClass ? this : nullptr);
+    HWND window = CreateWindowExA(aExStyle, aClassName, "", style, mLeft, mTop, mWidth, mHeight, parent,
+                                  nullptr, GetModuleHandleA(nullptr), aOwnClass ? this : nullptr);
     if (!window)
         return false;
     mHandle = window;
@@ -80,39 +89,38 @@ bool TControl::WndProc(TMessage& aMessage)
 {
     switch (aMessage.Msg)
     {
-    case WM_MOUSEMOVE:
-        if (!mMouseInside)
-        {
-            mMouseInside = true;
-            TRACKMOUSEEVENT track = {};
-            track.cbSize = sizeof(track);
-            track.dwFlags = TME_LEAVE;
-            track.hwndTrack = mHandle;
-            TrackMouseEvent(&track);
-            TNotifyEvent handler = OnMouseEnter;
-            if (handler)
-                handler(this);
-        }
-        return false;
-    case WM_MOUSELEAVE:
-        if (mMouseInside)
-        {
-            mMouseInside = false;
-            TNotifyEvent handler = OnMouseLeave;
-            if (handler)
-                handler(this);
-        }
-        return false;
-    case WM_SETCURSOR:
-        if (mCursor == crHandPoint && LOWORD(aMessage.LParam) == HTCLIENT)
-        {
-            ::SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
-            aMessage.Result = TRUE;
-            return true;
-        }
-        return false;
-    default:
-        return false;
+        case WM_MOUSEMOVE:
+            if (!mMouseInside)
+            {
+                mMouseInside = true;
+                TRACKMOUSEEVENT track = {};
+                track.cbSize = sizeof(track);
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = mHandle;
+                TrackMouseEvent(&track);
+                TNotifyEvent handler = OnMouseEnter;
+                if (handler)
+                    handler(this);
+            }
+            return false;
+        case WM_MOUSELEAVE:
+            if (mMouseInside)
+            {
+                mMouseInside = false;
+                TNotifyEvent handler = OnMouseLeave;
+                if (handler)
+                    handler(this);
+            }
+            return false;
+        case WM_SETCURSOR:
+            if (mCursor == crHandPoint && LOWORD(aMessage.LParam) == HTCLIENT)
+            {
+                ::SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+                aMessage.Result = TRUE;
+                return true;
+            }
+            return false;
+        default: return false;
     }
 }
 
@@ -191,8 +199,7 @@ void TControl::SetBounds(int aLeft, int aTop, int aWidth, int aHeight)
 void TControl::ApplyBounds()
 {
     if (mHandle)
-        SetWindowPos(mHandle, nullptr, mLeft, mTop, mWidth, mHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(mHandle, nullptr, mLeft, mTop, mWidth, mHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TControl::SetAnchors(TAnchors aAnchors)
@@ -260,16 +267,14 @@ void TControl::SetCursor(TCursor aCursor)
 {
     mCursor = aCursor;
     if (mMouseInside)
-        ::SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(aCursor == crHandPoint
-                                                                      ? IDC_HAND
-                                                                      : IDC_ARROW)));
+        ::SetCursor(
+            LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(aCursor == crHandPoint ? IDC_HAND : IDC_ARROW)));
 }
 
 void TControl::Repaint()
 {
     if (mHandle)
-        RedrawWindow(mHandle, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(mHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TControl::Click()

@@ -3,7 +3,11 @@
 #include <windows.h>
 
 TFont::TFont()
-    : mBold(false), mUnderline(false), mColor(clWindowText), mSize(0), mHandle(nullptr)
+    : mBold(false)
+    , mUnderline(false)
+    , mColor(clWindowText)
+    , mSize(0)
+    , mHandle(nullptr)
 {
 }
 

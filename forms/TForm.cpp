@@ -9,7 +9,10 @@ const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
 const DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 } // namespace
 
-TForm::TForm() : TWinControl(nullptr), mPosition(poDesigned), mDestroyDone(false)
+TForm::TForm()
+    : TWinControl(nullptr)
+    , mPosition(poDesigned)
+    , mDestroyDone(false)
 {
     SetVisibleFlag(false);
     CreateHandle(FormsPlatform::kFormClass, kFormStyle, kFormExStyle, true);

@@ -5,7 +5,11 @@
 
 #include "forms/TWinControl.h"
 
-enum TPosition { poDesigned, poScreenCenter };
+enum TPosition
+{
+    poDesigned,
+    poScreenCenter
+};
 
 class TForm : public TWinControl
 {

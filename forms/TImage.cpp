@@ -3,7 +3,10 @@
 #include "forms/FormsPlatform.h"
 #include "forms/TWinControl.h"
 
-TImage::TImage(TWinControl* aParent) : TControl(aParent), mBitmap(nullptr), mStretch(false)
+TImage::TImage(TWinControl* aParent)
+    : TControl(aParent)
+    , mBitmap(nullptr)
+    , mStretch(false)
 {
     CreateHandle(FormsPlatform::kPaintClass, 0, 0, true);
 }
@@ -16,8 +19,8 @@ TImage::~TImage()
 
 bool TImage::LoadFromFile(const std::string& aPath)
 {
-    HANDLE image = LoadImageA(nullptr, aPath.c_str(), IMAGE_BITMAP, 0, 0,
-                              LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    HANDLE image =
+        LoadImageA(nullptr, aPath.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
     if (!image)
         return false;
     SetBitmap(static_cast<HBITMAP>(image));
@@ -26,8 +29,8 @@ bool TImage::LoadFromFile(const std::string& aPath)
 
 bool TImage::LoadFromResource(const std::string& aName)
 {
-    HANDLE image = LoadImageA(GetModuleHandleA(nullptr), aName.c_str(), IMAGE_BITMAP, 0, 0,
-                              LR_CREATEDIBSECTION);
+    HANDLE image =
+        LoadImageA(GetModuleHandleA(nullptr), aName.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     if (!image)
         return false;
     SetBitmap(static_cast<HBITMAP>(image));
@@ -50,7 +53,8 @@ void TImage::SetBitmap(HBITMAP aBitmap)
 
 bool TImage::WndProc(TMessage& aMessage)
 {
-    auto draw = [this](HDC aDC, const RECT& aClient) {
+    auto draw = [this](HDC aDC, const RECT& aClient)
+    {
         if (!mBitmap)
             return;
         BITMAP info = {};
@@ -60,8 +64,8 @@ bool TImage::WndProc(TMessage& aMessage)
         if (mStretch)
         {
             SetStretchBltMode(aDC, HALFTONE);
-            StretchBlt(aDC, 0, 0, aClient.right, aClient.bottom, memory, 0, 0, info.bmWidth,
-                       info.bmHeight, SRCCOPY);
+            StretchBlt(aDC, 0, 0, aClient.right, aClient.bottom, memory, 0, 0, info.bmWidth, info.bmHeight,
+                       SRCCOPY);
         }
         else
         {

@@ -29,7 +29,8 @@ bool LoadLines(const std::string& aPath, QNVIniFile& aIni)
 
 } // namespace
 
-TIniFile::TIniFile(const std::string& aFileName) : mFileName(FullPath(aFileName))
+TIniFile::TIniFile(const std::string& aFileName)
+    : mFileName(FullPath(aFileName))
 {
 }
 
@@ -43,8 +44,7 @@ std::string TIniFile::ReadString(const std::string& aSection, const std::string&
     return std::string(value.c_str(), static_cast<size_t>(value.Length()));
 }
 
-int TIniFile::ReadInteger(const std::string& aSection, const std::string& aKey,
-                          int aDefault) const
+int TIniFile::ReadInteger(const std::string& aSection, const std::string& aKey, int aDefault) const
 {
     QNVIniFile ini;
     if (!ini.LoadFromFile(Text(mFileName)))
@@ -52,8 +52,7 @@ int TIniFile::ReadInteger(const std::string& aSection, const std::string& aKey,
     return ini.ReadSettingInteger(Text(aSection), Text(aKey), aDefault);
 }
 
-bool TIniFile::WriteString(const std::string& aSection, const std::string& aKey,
-                           const std::string& aValue)
+bool TIniFile::WriteString(const std::string& aSection, const std::string& aKey, const std::string& aValue)
 {
     QNVIniFile ini;
     if (!LoadLines(mFileName, ini))

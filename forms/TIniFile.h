@@ -24,8 +24,7 @@ public:
     // Replaces or adds the entry as "key=value", keeping every other line. False when the
     // file exists but cannot be read, cannot be written, or the names or the value would not
     // read back as written (line breaks, '=' in the key, ']' in the section).
-    bool WriteString(const std::string& aSection, const std::string& aKey,
-                     const std::string& aValue);
+    bool WriteString(const std::string& aSection, const std::string& aKey, const std::string& aValue);
     bool WriteInteger(const std::string& aSection, const std::string& aKey, int aValue);
 
 private:

@@ -2,11 +2,13 @@
 
 #include "forms/FormsPlatform.h"
 
-TLabel::TLabel(TWinControl* aParent) : TLabel(aParent, 0)
+TLabel::TLabel(TWinControl* aParent)
+    : TLabel(aParent, 0)
 {
 }
 
-TLabel::TLabel(TWinControl* aParent, unsigned aExtraStyle) : TControl(aParent)
+TLabel::TLabel(TWinControl* aParent, unsigned aExtraStyle)
+    : TControl(aParent)
 {
     // SS_NOTIFY: clicks and mouse moves reach the label instead of passing through.
     // SS_NOPREFIX: captions are data (links, file names); an '&' is shown as it is.

@@ -21,11 +21,14 @@ std::string WithCarriageReturns(const std::string& aText)
 }
 } // namespace
 
-TMemo::TMemo(TWinControl* aParent) : TMemo(aParent, "EDIT")
+TMemo::TMemo(TWinControl* aParent)
+    : TMemo(aParent, "EDIT")
 {
 }
 
-TMemo::TMemo(TWinControl* aParent, const char* aClassName) : TControl(aParent), mReadOnly(true)
+TMemo::TMemo(TWinControl* aParent, const char* aClassName)
+    : TControl(aParent)
+    , mReadOnly(true)
 {
     if (!CreateHandle(aClassName, kMemoStyle, WS_EX_CLIENTEDGE, false))
         CreateHandle("EDIT", kMemoStyle, WS_EX_CLIENTEDGE, false);

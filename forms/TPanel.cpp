@@ -2,7 +2,8 @@
 
 #include "forms/FormsPlatform.h"
 
-TPanel::TPanel(TWinControl* aParent) : TWinControl(aParent)
+TPanel::TPanel(TWinControl* aParent)
+    : TWinControl(aParent)
 {
     CreateHandle(FormsPlatform::kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, true);
 }

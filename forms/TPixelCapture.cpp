@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <set>
 
-TPixelCapture::TPixelCapture() : mWidth(0), mHeight(0)
+TPixelCapture::TPixelCapture()
+    : mWidth(0)
+    , mHeight(0)
 {
 }
 
@@ -21,8 +23,7 @@ bool TPixelCapture::Capture(HWND aWindow)
     mPixels.clear();
     if (!aWindow || !IsWindowVisible(aWindow))
         return false;
-    RedrawWindow(aWindow, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(aWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT rect = {};
     GetClientRect(aWindow, &rect);
     int width = rect.right - rect.left;
@@ -110,8 +111,8 @@ bool TPixelCapture::SaveToBitmapFile(const std::string& aPath) const
     FILE* out = std::fopen(aPath.c_str(), "wb");
     if (!out)
         return false;
-    bool ok = std::fwrite(&file, sizeof(file), 1, out) == 1 &&
-              std::fwrite(&header, sizeof(header), 1, out) == 1;
+    bool ok =
+        std::fwrite(&file, sizeof(file), 1, out) == 1 && std::fwrite(&header, sizeof(header), 1, out) == 1;
     std::vector<unsigned char> row(rowSize, 0);
     for (int y = mHeight - 1; ok && y >= 0; --y)
     {

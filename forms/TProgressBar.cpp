@@ -7,7 +7,11 @@
 #include <algorithm>
 
 TProgressBar::TProgressBar(TWinControl* aParent)
-    : TControl(aParent), mMin(0), mMax(100), mPosition(0), mStep(10)
+    : TControl(aParent)
+    , mMin(0)
+    , mMax(100)
+    , mPosition(0)
+    , mStep(10)
 {
     CreateHandle(PROGRESS_CLASSA, 0, 0, false);
     Apply();

@@ -19,7 +19,9 @@ QNVString Text(const std::string& aText)
 }
 } // namespace
 
-TRegistry::TRegistry() : mRoot(HKEY_CURRENT_USER), mKey(nullptr)
+TRegistry::TRegistry()
+    : mRoot(HKEY_CURRENT_USER)
+    , mKey(nullptr)
 {
 }
 
@@ -38,8 +40,7 @@ bool TRegistry::OpenKey(const std::string& aPath, bool aCanCreate)
 {
     CloseKey();
     QNVString path = KeyPath(aPath);
-    mKey = aCanCreate ? QNVRegistryKey::Open(mRoot, path, true)
-                      : QNVRegistryKey::OpenExisting(mRoot, path);
+    mKey = aCanCreate ? QNVRegistryKey::Open(mRoot, path, true) : QNVRegistryKey::OpenExisting(mRoot, path);
     return mKey != nullptr;
 }
 

@@ -4,7 +4,8 @@
 
 #include <richedit.h>
 
-TRichEdit::TRichEdit(TWinControl* aParent) : TMemo(aParent, RICHEDIT_CLASSA)
+TRichEdit::TRichEdit(TWinControl* aParent)
+    : TMemo(aParent, RICHEDIT_CLASSA)
 {
     if (Handle())
         SendMessageA(Handle(), EM_SETTEXTMODE, TM_PLAINTEXT, 0);

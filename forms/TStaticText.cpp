@@ -1,5 +1,6 @@
 #include "forms/TStaticText.h"
 
-TStaticText::TStaticText(TWinControl* aParent) : TLabel(aParent, 0)
+TStaticText::TStaticText(TWinControl* aParent)
+    : TLabel(aParent, 0)
 {
 }

@@ -3,7 +3,10 @@
 #include "forms/FormsPlatform.h"
 
 TTimer::TTimer(TComponent* aOwner)
-    : TComponent(aOwner), mEnabled(true), mInterval(1000), mRunning(false)
+    : TComponent(aOwner)
+    , mEnabled(true)
+    , mInterval(1000)
+    , mRunning(false)
 {
     FormsPlatform::RegisterTimer(this);
     Update();

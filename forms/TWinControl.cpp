@@ -3,7 +3,9 @@
 #include "forms/FormsPlatform.h"
 
 TWinControl::TWinControl(TWinControl* aParent)
-    : TControl(aParent), mColor(clBtnFace), mBrush(nullptr)
+    : TControl(aParent)
+    , mColor(clBtnFace)
+    , mBrush(nullptr)
 {
 }
 
@@ -69,29 +71,26 @@ bool TWinControl::WndProc(TMessage& aMessage)
 {
     switch (aMessage.Msg)
     {
-    case WM_COMMAND:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    {
-        TControl* child = FromHandle(reinterpret_cast<HWND>(aMessage.LParam));
-        if (child && child != this)
-            return child->ReflectedMessage(aMessage);
-        break;
-    }
-    case WM_ERASEBKGND:
-    {
-        RECT rect = {};
-        GetClientRect(Handle(), &rect);
-        FillRect(reinterpret_cast<HDC>(aMessage.WParam), &rect, BackgroundBrush());
-        aMessage.Result = 1;
-        return true;
-    }
-    case WM_SIZE:
-        AlignChildren();
-        break;
-    default:
-        break;
+        case WM_COMMAND:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        {
+            TControl* child = FromHandle(reinterpret_cast<HWND>(aMessage.LParam));
+            if (child && child != this)
+                return child->ReflectedMessage(aMessage);
+            break;
+        }
+        case WM_ERASEBKGND:
+        {
+            RECT rect = {};
+            GetClientRect(Handle(), &rect);
+            FillRect(reinterpret_cast<HDC>(aMessage.WParam), &rect, BackgroundBrush());
+            aMessage.Result = 1;
+            return true;
+        }
+        case WM_SIZE: AlignChildren(); break;
+        default: break;
     }
     return TControl::WndProc(aMessage);
 }

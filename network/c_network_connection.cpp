@@ -15,8 +15,15 @@ const int default_send_timeout_ms = 5000;
 }
 
 c_network_connection::c_network_connection()
-    : mOwner(nullptr), mPort(0), mNoNodelay(false), mOpen(false), mConnecting(false), mStop(false),
-      mSendTimeoutMs(default_send_timeout_ms), mSendWaits(0), mLastError(0)
+    : mOwner(nullptr)
+    , mPort(0)
+    , mNoNodelay(false)
+    , mOpen(false)
+    , mConnecting(false)
+    , mStop(false)
+    , mSendTimeoutMs(default_send_timeout_ms)
+    , mSendWaits(0)
+    , mLastError(0)
 {
     set_object_name("c_network_connection");
 }

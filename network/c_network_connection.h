@@ -18,8 +18,8 @@ class c_network_connection : public network_debug_base
 {
 public:
     // Codes recorded by close besides the socket's own.
-    static constexpr int error_peer_closed = 3;  // zero bytes received
-    static constexpr int error_send_failed = 4;  // a send could not complete in time
+    static constexpr int error_peer_closed = 3; // zero bytes received
+    static constexpr int error_send_failed = 4; // a send could not complete in time
     // The owner found a frame it cannot accept (a length the buffer can never hold, a
     // short clock stamp): closed early, reported as a frame that never fits (3).
     static constexpr int error_bad_frame = 3;
@@ -53,16 +53,16 @@ private:
     void receive_loop();
     void join_thread();
 
-    std::mutex mLock;                          // orders close, send and receive calls
+    std::mutex mLock; // orders close, send and receive calls
     QNVSocket mSocket;
     std::atomic<c_network_iconnection*> mOwner;
     QNVString mHost;
     int mPort;
     bool mNoNodelay;
     std::thread mThread;
-    std::atomic<bool> mOpen;                   // socket connected
-    std::atomic<bool> mConnecting;             // an attempt is running on the thread
-    std::atomic<bool> mStop;                   // release asked the thread to end
+    std::atomic<bool> mOpen;       // socket connected
+    std::atomic<bool> mConnecting; // an attempt is running on the thread
+    std::atomic<bool> mStop;       // release asked the thread to end
     int mSendTimeoutMs;
     std::atomic<int> mSendWaits;
     char mBuffer[network_receive_buffer_size];

@@ -7,8 +7,15 @@
 #include <cstring>
 
 c_network_message::c_network_message(int aCapacity)
-    : type(-1), body(nullptr), length(0), in_use(0), index(-1), capacity(0), timed_out(0), timeout_ms(0),
-      start_tick(0)
+    : type(-1)
+    , body(nullptr)
+    , length(0)
+    , in_use(0)
+    , index(-1)
+    , capacity(0)
+    , timed_out(0)
+    , timeout_ms(0)
+    , start_tick(0)
 {
     if (aCapacity > 0)
     {

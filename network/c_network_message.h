@@ -27,13 +27,13 @@ public:
     // Grows the body buffer to at least aCapacity bytes, keeping its content.
     bool reserve(int aCapacity);
 
-    int type;                 // -1 while the record is free
+    int type; // -1 while the record is free
     char* body;
-    int length;               // bytes of body in use
+    int length; // bytes of body in use
     unsigned char in_use;
-    int index;                // position in the pool's list of all records
+    int index; // position in the pool's list of all records
     int capacity;
     unsigned char timed_out;
-    int timeout_ms;           // 0: no time-out
-    unsigned int start_tick;  // tick count when the time-out was set
+    int timeout_ms;          // 0: no time-out
+    unsigned int start_tick; // tick count when the time-out was set
 };

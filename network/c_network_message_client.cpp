@@ -13,7 +13,10 @@ const int clock_stamp_size = 8;
 }
 
 c_network_message_client::c_network_message_client()
-    : mConnected(false), mAttempting(false), mMessageCapacity(default_message_capacity), mFill(0)
+    : mConnected(false)
+    , mAttempting(false)
+    , mMessageCapacity(default_message_capacity)
+    , mFill(0)
 {
     set_object_name("c_network_message_client");
     mLists[0].set_pool(&mPool);
@@ -167,7 +170,8 @@ int c_network_message_client::on_received(char* aData, int aLength)
         {
             int type = 0;
             int length = 0;
-            network_frame_state state = network_frame_peek(aData + consumed, aLength - consumed, &type, &length);
+            network_frame_state state =
+                network_frame_peek(aData + consumed, aLength - consumed, &type, &length);
             if (state == network_frame_incomplete)
                 break;
             // A length that can never fit, or a clock frame too short for its stamp, ends

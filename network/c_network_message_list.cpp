@@ -2,7 +2,10 @@
 
 #include "network/c_network_message_pool.h"
 
-c_network_message_list::c_network_message_list() : mPool(nullptr) {}
+c_network_message_list::c_network_message_list()
+    : mPool(nullptr)
+{
+}
 
 void c_network_message_list::set_pool(c_network_message_pool* aPool)
 {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <new>
 
-c_network_message_pool::c_network_message_pool() {}
+c_network_message_pool::c_network_message_pool()
+{
+}
 
 c_network_message_pool::~c_network_message_pool()
 {

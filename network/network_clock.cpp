@@ -9,7 +9,8 @@
 unsigned int network_tick_count()
 {
     using namespace std::chrono;
-    return static_cast<unsigned int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<unsigned int>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 unsigned long long network_read_clock_stamp(const char* aData)

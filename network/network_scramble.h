@@ -22,5 +22,6 @@ inline void scramble_text(char* aBuffer, int aLength)
     for (int i = 0; i < network_scramble_table_size; ++i)
         table[i] = static_cast<unsigned char>((static_cast<unsigned int>(i) * rule[0] + rule[1]) & 0xFF);
     for (int i = 0; i < aLength; ++i)
-        aBuffer[i] = static_cast<char>(static_cast<unsigned char>(aBuffer[i]) ^ table[i % network_scramble_table_size]);
+        aBuffer[i] = static_cast<char>(static_cast<unsigned char>(aBuffer[i]) ^
+                                       table[i % network_scramble_table_size]);
 }

@@ -6,7 +6,8 @@ namespace
 {
 bool starts_pair_after(char aPrevious)
 {
-    return aPrevious == ';' || aPrevious == ' ' || aPrevious == '\t' || aPrevious == '\r' || aPrevious == '\n';
+    return aPrevious == ';' || aPrevious == ' ' || aPrevious == '\t' || aPrevious == '\r' ||
+           aPrevious == '\n';
 }
 }
 
@@ -25,7 +26,8 @@ QNVString get_key_value(const QNVString& aText, const QNVString& aKey)
     {
         if (pos > 0 && !starts_pair_after(text[pos - 1]))
             continue;
-        if (std::memcmp(text + pos, key, static_cast<size_t>(key_length)) != 0 || text[pos + key_length] != '=')
+        if (std::memcmp(text + pos, key, static_cast<size_t>(key_length)) != 0 ||
+            text[pos + key_length] != '=')
             continue;
         int start = pos + key_length + 1;
         for (int end = start; end < length; ++end)

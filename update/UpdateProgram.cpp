@@ -57,6 +57,6 @@ bool UpdateOpenWebLink(const QNVString& aAddress)
     QNVString address = aAddress.Trim();
     if (!IsWebAddress(address))
         return false;
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr,
-                                                   SW_SHOWNORMAL)) > 32;
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 }

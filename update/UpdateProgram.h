@@ -7,7 +7,7 @@
 // The folder of the running program file, with a trailing backslash.
 QNVString UpdateProgramFolder();
 // The banner picture of the launcher's and the runner's windows, beside the programs.
-extern const char* const kUpdateBannerFile;  // "banner.bmp"
+extern const char* const kUpdateBannerFile; // "banner.bmp"
 // The drive of the running program file: its letter and a colon (empty when the
 // path has none).
 QNVString UpdateProgramDrive();

@@ -5,29 +5,29 @@
 
 namespace
 {
-    // Checks every conversion of aText against aKinds; true when printf may format it.
-    bool ConversionsFit(const char* aText, const char* aKinds)
+// Checks every conversion of aText against aKinds; true when printf may format it.
+bool ConversionsFit(const char* aText, const char* aKinds)
+{
+    int used = 0;
+    int available = static_cast<int>(std::strlen(aKinds));
+    for (const char* p = aText; *p; ++p)
     {
-        int used = 0;
-        int available = static_cast<int>(std::strlen(aKinds));
-        for (const char* p = aText; *p; ++p)
+        if (*p != '%')
+            continue;
+        char c = p[1];
+        if (c == '%')
         {
-            if (*p != '%')
-                continue;
-            char c = p[1];
-            if (c == '%')
-            {
-                ++p;
-                continue;
-            }
-            char kind = (c == 'd' || c == 'i' || c == 'u') ? 'd' : (c == 's' ? 's' : 0);
-            if (kind == 0 || used >= available || aKinds[used] != kind)
-                return false;
-            ++used;
             ++p;
+            continue;
         }
-        return true;
+        char kind = (c == 'd' || c == 'i' || c == 'u') ? 'd' : (c == 's' ? 's' : 0);
+        if (kind == 0 || used >= available || aKinds[used] != kind)
+            return false;
+        ++used;
+        ++p;
     }
+    return true;
+}
 }
 
 QNVString FormatUpdateText(const QNVString& aText, const char* aKinds, ...)

@@ -54,6 +54,7 @@ bool UpdateTexts::LoadLanguageFile(const QNVString& aFile, const QNVString& aLan
 void RegisterSharedUpdaterTexts(UpdateTexts& aTexts)
 {
     aTexts.SetDefaultText(kUpdaterSection, "help_weblink", "");
-    aTexts.SetDefaultText(kUpdaterSection, "error_setversion",
-                          "Unable to update the version number. Make sure you have write permissions on drive %s.");
+    aTexts.SetDefaultText(
+        kUpdaterSection, "error_setversion",
+        "Unable to update the version number. Make sure you have write permissions on drive %s.");
 }

@@ -28,7 +28,7 @@ private:
     QNVStringDictionary mDefaults;
 };
 
-extern const char* const kUpdateLanguageFile;  // "Kickvale.lng"
+extern const char* const kUpdateLanguageFile; // "Kickvale.lng"
 // The section of the launcher's texts.
 constexpr const char* kUpdaterSection = "updater";
 

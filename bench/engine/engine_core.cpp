@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 typedef std::chrono::steady_clock Clock;
 
 double SecondsSince(Clock::time_point kStart)
@@ -22,16 +23,17 @@ double SecondsSince(Clock::time_point kStart)
     return std::chrono::duration<double>(Clock::now() - kStart).count();
 }
 
-volatile float g_fSink;  // keeps results alive so the work is not optimised away
+volatile float g_fSink; // keeps results alive so the work is not optimised away
 
 double TimeTransforms(NiTransformVectorsFunction pfnTransform, const std::vector<NiPoint3>& kSource,
                       std::vector<NiPoint3>& kDest, const NiTransform& kT, int iRounds)
 {
-    const size_t uiChunk = 50000;  // the routines take 16-bit counts
+    const size_t uiChunk = 50000; // the routines take 16-bit counts
     Clock::time_point kStart = Clock::now();
     for (int r = 0; r < iRounds; ++r)
         for (size_t i = 0; i < kSource.size(); i += uiChunk)
-            pfnTransform(static_cast<unsigned short>(std::min(uiChunk, kSource.size() - i)), &kSource[i], &kDest[i], kT);
+            pfnTransform(static_cast<unsigned short>(std::min(uiChunk, kSource.size() - i)), &kSource[i],
+                         &kDest[i], kT);
     double fSeconds = SecondsSince(kStart) / iRounds;
     g_fSink = kDest[kDest.size() / 2].x;
     return fSeconds;
@@ -64,7 +66,7 @@ void StringMapLookups()
 {
     NiTStringMap<int> kMap(37, true);
     std::vector<std::string> kNames;
-    for (int i = 0; i < 91; ++i)  // as many names as the loader registry holds
+    for (int i = 0; i < 91; ++i) // as many names as the loader registry holds
         kNames.push_back("NiClassName" + std::to_string(i * 7919));
     for (size_t i = 0; i < kNames.size(); ++i)
         kMap.SetAt(kNames[i].c_str(), static_cast<int>(i));
@@ -99,7 +101,7 @@ void Slerps()
     std::printf("quaternion fast slerp x %d: %.1f ns/slerp, %.2f M/s\n", iSlerps, fSeconds * 1e9 / iSlerps,
                 iSlerps / fSeconds / 1e6);
 }
-}  // namespace
+} // namespace
 
 int main()
 {

@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 typedef std::chrono::steady_clock Clock;
 
 const unsigned int kKeyCount = 100;
 const unsigned int kEvaluations = 1000000;
 const float kKeySpacing = 0.1f;
 
-volatile float g_fSink;  // keeps results alive so the work is not optimised away
+volatile float g_fSink; // keeps results alive so the work is not optimised away
 
 // A small generator of our own: the same times on every run.
 struct Lcg
@@ -30,8 +31,10 @@ struct Lcg
 
 NiAnimationKey* BuildCurve()
 {
-    NiTCBRotKey* pkKeys = static_cast<NiTCBRotKey*>(NiAnimationKey::GetCreate(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB)(kKeyCount));
-    for (unsigned int i = 0; i < kKeyCount; ++i) {
+    NiTCBRotKey* pkKeys = static_cast<NiTCBRotKey*>(
+        NiAnimationKey::GetCreate(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB)(kKeyCount));
+    for (unsigned int i = 0; i < kKeyCount; ++i)
+    {
         NiQuaternion kQuat;
         const float fAngle = 0.3f * static_cast<float>(i);
         kQuat.FromAngleAxis(fAngle, NiPoint3(0.48f, 0.6f, 0.64f));
@@ -47,7 +50,8 @@ double Run(const NiAnimationKey* pkKeys, const std::vector<float>& kTimes)
     unsigned int uiLastIdx = 0;
     float fSum = 0.0f;
     Clock::time_point kStart = Clock::now();
-    for (float fTime : kTimes) {
+    for (float fTime : kTimes)
+    {
         NiQuaternion kResult;
         NiRotKey::Evaluate(kResult, fTime, pkKeys, NiAnimationKey::KEY_TCB, kKeyCount, uiLastIdx);
         fSum += kResult.m_fW;
@@ -57,7 +61,7 @@ double Run(const NiAnimationKey* pkKeys, const std::vector<float>& kTimes)
     return fSeconds;
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -76,9 +80,10 @@ int main()
     const double fSequential = Run(pkKeys, kSequential);
     const double fRandom = Run(pkKeys, kRandom);
     std::printf("TCB rotation curve of %u keys, %u evaluations\n", kKeyCount, kEvaluations);
-    std::printf("sequential times (cached index): %.0f evaluations per second (%.2f ms)\n", kEvaluations / fSequential,
-                fSequential * 1e3);
-    std::printf("random times: %.0f evaluations per second (%.2f ms)\n", kEvaluations / fRandom, fRandom * 1e3);
+    std::printf("sequential times (cached index): %.0f evaluations per second (%.2f ms)\n",
+                kEvaluations / fSequential, fSequential * 1e3);
+    std::printf("random times: %.0f evaluations per second (%.2f ms)\n", kEvaluations / fRandom,
+                fRandom * 1e3);
     NiAnimationKey::GetDelete(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB)(pkKeys);
     return 0;
 }

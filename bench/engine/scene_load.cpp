@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const unsigned int kObjects = 5000;
 const int kRounds = 20;
@@ -30,20 +31,25 @@ NiNode* BuildScene()
     pkRoot->SetName("grid");
     NiNode* pkRow = nullptr;
     unsigned int uiCount = 1;
-    for (unsigned int i = 1; uiCount < kObjects; ++i) {
+    for (unsigned int i = 1; uiCount < kObjects; ++i)
+    {
         NiNode* pkNode = new NiNode;
         ++uiCount;
         pkNode->SetTranslate(NiPoint3(static_cast<float>(i % 50), static_cast<float>(i / 50), 0.0f));
-        if (i % 4 == 0 && uiCount < kObjects) {
+        if (i % 4 == 0 && uiCount < kObjects)
+        {
             NiMaterialProperty* pkMaterial = new NiMaterialProperty;
             pkMaterial->SetAlpha(0.5f);
             pkNode->AddProperty(pkMaterial);
             ++uiCount;
         }
-        if (i % 50 == 1) {
+        if (i % 50 == 1)
+        {
             pkRow = pkNode;
             pkRoot->AttachChild(pkNode);
-        } else {
+        }
+        else
+        {
             pkRow->AttachChild(pkNode);
         }
     }
@@ -70,7 +76,7 @@ double Seconds(std::chrono::steady_clock::time_point kStart)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -81,14 +87,16 @@ int main()
         NiPointer<NiNode> spScene = BuildScene();
         NiStream kWriter;
         kWriter.InsertObject(spScene);
-        if (!kWriter.Save(&kSink)) {
+        if (!kWriter.Save(&kSink))
+        {
             printf("writing the scene failed\n");
             return 1;
         }
     }
     QNVPackWriter kPack;
     kPack.AddData(kEntry, kSink.m_kBytes.data(), static_cast<int>(kSink.m_kBytes.size()));
-    if (!kPack.Write(kPackPath, true) || !NiFile::OpenPack(kPackPath, "", nullptr)) {
+    if (!kPack.Write(kPackPath, true) || !NiFile::OpenPack(kPackPath, "", nullptr))
+    {
         printf("writing the pack failed\n");
         return 1;
     }
@@ -97,18 +105,22 @@ int main()
     // Reading the bytes alone, through the same engine file and buffer.
     std::vector<char> kBuffer(65536);
     auto kStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRounds; ++i)
+    {
         NiFile kFile(kEntry, NiFile::READ_ONLY);
-        while (kFile.Read(kBuffer.data(), static_cast<unsigned int>(kBuffer.size())) != 0) {
+        while (kFile.Read(kBuffer.data(), static_cast<unsigned int>(kBuffer.size())) != 0)
+        {
         }
     }
     const double dRead = Seconds(kStart) / kRounds;
 
     kStart = std::chrono::steady_clock::now();
     unsigned int uiObjects = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRounds; ++i)
+    {
         NiStream kStream;
-        if (!kStream.LoadFile(kEntry)) {
+        if (!kStream.LoadFile(kEntry))
+        {
             printf("load failed: %d %s\n", NiStream::GetErrorCode(), NiStream::GetErrorText());
             return 1;
         }
@@ -118,14 +130,17 @@ int main()
 
     // Making the same objects without parsing: clones of the loaded scene.
     NiStream kLoaded;
-    if (!kLoaded.LoadFile(kEntry)) {
+    if (!kLoaded.LoadFile(kEntry))
+    {
         printf("load failed: %d %s\n", NiStream::GetErrorCode(), NiStream::GetErrorText());
         return 1;
     }
     kStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRounds; ++i)
+    {
         NiPointer<NiObject> spCopy = kLoaded.GetObjectAt(0)->Clone();
-        if (!spCopy) {
+        if (!spCopy)
+        {
             printf("clone failed\n");
             return 1;
         }

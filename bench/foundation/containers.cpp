@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 typedef std::chrono::steady_clock Clock;
 
 double SecondsSince(Clock::time_point aStart)
@@ -20,7 +21,7 @@ double SecondsSince(Clock::time_point aStart)
     return std::chrono::duration<double>(Clock::now() - aStart).count();
 }
 
-volatile int gSink;  // keeps results alive so the work is not optimised away
+volatile int gSink; // keeps results alive so the work is not optimised away
 
 void StringBuilding()
 {
@@ -38,13 +39,14 @@ void StringBuilding()
         baseline += static_cast<char>('a' + i % 26);
     double theirs = SecondsSince(start);
     gSink = static_cast<int>(baseline.size());
-    std::printf("string append 1 char x %d: %.1f ns/append (std::string %.1f ns, ratio %.2f)\n",
-                appends, ours * 1e9 / appends, theirs * 1e9 / appends, ours / theirs);
+    std::printf("string append 1 char x %d: %.1f ns/append (std::string %.1f ns, ratio %.2f)\n", appends,
+                ours * 1e9 / appends, theirs * 1e9 / appends, ours / theirs);
 
     const int formats = 200000;
     start = Clock::now();
     int total = 0;
-    for (int i = 0; i < formats; ++i) {
+    for (int i = 0; i < formats; ++i)
+    {
         QNVString line = QNVString::Format("key_%d=%s", i, "value");
         QNVString joined = line + "; " + QNVString::FromInt(i);
         total += joined.Length();
@@ -56,7 +58,8 @@ void StringBuilding()
     const int copies = 5000000;
     QNVString shared("a text long enough that copying it would show");
     start = Clock::now();
-    for (int i = 0; i < copies; ++i) {
+    for (int i = 0; i < copies; ++i)
+    {
         QNVString copy(shared);
         gSink = copy.Length();
     }
@@ -93,7 +96,8 @@ void StringListLookup()
     const int sortedLookups = 200000;
     int found = 0;
     start = Clock::now();
-    for (int i = 0; i < sortedLookups; ++i) {
+    for (int i = 0; i < sortedLookups; ++i)
+    {
         int position = 0;
         found += sorted.Find(keys[random() % entries], position) ? 1 : 0;
     }
@@ -106,7 +110,8 @@ void StringListLookup()
     gSink = found;
     double sortedNs = sortedSeconds * 1e9 / sortedLookups;
     double unsortedNs = unsortedSeconds * 1e9 / unsortedLookups;
-    std::printf("string list lookup, %d entries, sorted (binary search): %.1f ns/lookup\n", entries, sortedNs);
+    std::printf("string list lookup, %d entries, sorted (binary search): %.1f ns/lookup\n", entries,
+                sortedNs);
     std::printf("string list lookup, %d entries, unsorted (linear IndexOf): %.1f ns/lookup (%.0fx slower)\n",
                 entries, unsortedNs, unsortedNs / sortedNs);
 }
@@ -144,11 +149,12 @@ void StorageAtSize(int aSize, double& aComparesPerLevel, double& aFindNsPerLevel
     double findNs = SecondsSince(start) * 1e9 / lookups;
     gSink = found;
 
-    int height = 0;  // deepest tree level, walked from every leaf-ward path
+    int height = 0; // deepest tree level, walked from every leaf-ward path
     std::vector<std::pair<const TQNVStorageNode<int, int>*, int>> stack;
     if (storage.Root())
         stack.push_back({storage.Root(), 1});
-    while (!stack.empty()) {
+    while (!stack.empty())
+    {
         auto top = stack.back();
         stack.pop_back();
         if (top.second > height)

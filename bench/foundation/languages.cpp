@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 typedef std::chrono::steady_clock Clock;
 
 double SecondsSince(Clock::time_point aStart)
@@ -19,12 +20,12 @@ double SecondsSince(Clock::time_point aStart)
     return std::chrono::duration<double>(Clock::now() - aStart).count();
 }
 
-volatile int gSink;  // keeps results alive so the work is not optimised away
+volatile int gSink; // keeps results alive so the work is not optimised away
 
 const int kSections = 200;
-const int kTokensPerSection = 100;  // 200 x 100 = 20,000 rows
+const int kTokensPerSection = 100; // 200 x 100 = 20,000 rows
 const int kCalls = 10000;
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -34,8 +35,9 @@ int main()
         for (int t = 0; t < kTokensPerSection; ++t)
         {
             char row[160];
-            std::snprintf(row, sizeof(row), "section_%d\ttoken_%d\tEnglish text %d/%d\\n\tDeutscher Text %d/%d\r\n",
-                          s, t, s, t, s, t);
+            std::snprintf(row, sizeof(row),
+                          "section_%d\ttoken_%d\tEnglish text %d/%d\\n\tDeutscher Text %d/%d\r\n", s, t, s, t,
+                          s, t);
             table += row;
         }
     }

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const int kEntries = 2000;
 const long long kTotalBytes = 50LL * 1024 * 1024;
@@ -37,7 +38,8 @@ std::vector<int> EntrySizes()
     const long long mean = kTotalBytes / kEntries;
     long long total = 0;
     unsigned seed = 12345;
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < kEntries; ++i)
+    {
         seed = seed * 1103515245u + 12345u;
         sizes[i] = static_cast<int>(mean / 2 + (seed >> 8) % mean);
         total += sizes[i];
@@ -55,7 +57,8 @@ bool Generate(const std::vector<int>& aSizes)
 
     QNVPackWriter writer;
     std::vector<unsigned char> data;
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < kEntries; ++i)
+    {
         data.resize(static_cast<size_t>(aSizes[i]));
         for (size_t k = 0; k < data.size(); ++k)
             data[k] = static_cast<unsigned char>(k * 31 + i);
@@ -74,7 +77,8 @@ bool Generate(const std::vector<int>& aSizes)
 double ReadAll(QNVPackFile* aPack, const char* aBase, std::vector<unsigned char>& aBuffer)
 {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < kEntries; ++i)
+    {
         std::unique_ptr<QNVStream> stream(QNVOpenFile(EntryName(i).c_str(), aPack, aBase, true));
         if (!stream)
             return -1;
@@ -99,29 +103,33 @@ void RemoveGenerated()
     _rmdir(kFolder);
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
     const std::vector<int> sizes = EntrySizes();
     printf("generating %d entries, %lld MB, in %s ...\n", kEntries, kTotalBytes >> 20, kFolder);
-    if (!Generate(sizes)) {
+    if (!Generate(sizes))
+    {
         fprintf(stderr, "bench_pack: cannot generate the data\n");
         return 1;
     }
 
     QNVPackFile pack(true);
-    if (!pack.Open(kPackPath)) {
+    if (!pack.Open(kPackPath))
+    {
         fprintf(stderr, "bench_pack: cannot open %s\n", kPackPath);
         return 1;
     }
     std::vector<unsigned char> buffer;
     double bestPack = 1e9;
     double bestLoose = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds; ++round)
+    {
         const double fromPack = ReadAll(&pack, "", buffer);
         const double loose = ReadAll(nullptr, kLooseBase, buffer);
-        if (fromPack < 0 || loose < 0) {
+        if (fromPack < 0 || loose < 0)
+        {
             fprintf(stderr, "bench_pack: a read failed\n");
             return 1;
         }

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 typedef std::chrono::steady_clock Clock;
 
 double SecondsSince(Clock::time_point aStart)
@@ -25,7 +26,7 @@ double SecondsSince(Clock::time_point aStart)
     return std::chrono::duration<double>(Clock::now() - aStart).count();
 }
 
-volatile int gSink;  // keeps results alive so the work is not optimised away
+volatile int gSink; // keeps results alive so the work is not optimised away
 
 const int kLoads = 100;
 const int kLookups = 1000000;
@@ -51,7 +52,7 @@ bool Load(QNVStream& aStream, const std::string& aBytes)
     aStream.Seek(0);
     return aStream.Write(aBytes.data(), static_cast<int>(aBytes.size())) && aStream.Seek(0);
 }
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -70,9 +71,11 @@ int main()
         {"slotcosts.dat", &SoccerDatabase::LoadSlotCosts, ""},
         {"xppatches.dat", &SoccerDatabase::LoadXPPatches, ""},
     };
-    for (Table& table : tables) {
+    for (Table& table : tables)
+    {
         table.bytes = ReadSource(table.file);
-        if (table.bytes.empty()) {
+        if (table.bytes.empty())
+        {
             std::printf("cannot read the source %s\n", table.file);
             return 1;
         }
@@ -80,29 +83,35 @@ int main()
     QNVMemoryStream stream;
     QNVLanguages cardTexts, mainTexts;
     if (!Load(stream, ReadSource("cardlanguages.dat")) || !cardTexts.LoadFromStream(&stream) ||
-        !Load(stream, ReadSource("mainlanguages.dat")) || !mainTexts.LoadFromStream(&stream)) {
+        !Load(stream, ReadSource("mainlanguages.dat")) || !mainTexts.LoadFromStream(&stream))
+    {
         std::printf("cannot load the language tables\n");
         return 1;
     }
 
     SoccerDatabase* database = nullptr;
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < kLoads; ++i) {
+    for (int i = 0; i < kLoads; ++i)
+    {
         delete database;
         database = new SoccerDatabase;
-        for (const Table& table : tables) {
-            if (!Load(stream, table.bytes) || !(database->*table.load)(&stream)) {
+        for (const Table& table : tables)
+        {
+            if (!Load(stream, table.bytes) || !(database->*table.load)(&stream))
+            {
                 std::printf("loading %s failed\n", table.file);
                 return 1;
             }
         }
-        if (!database->applylanguage(&cardTexts, &mainTexts)) {
+        if (!database->applylanguage(&cardTexts, &mainTexts))
+        {
             std::printf("applying the texts failed\n");
             return 1;
         }
     }
     const double loads = SecondsSince(start);
-    std::printf("card tables (13 tables, texts applied) x %d: %.3f ms per load\n", kLoads, loads * 1e3 / kLoads);
+    std::printf("card tables (13 tables, texts applied) x %d: %.3f ms per load\n", kLoads,
+                loads * 1e3 / kLoads);
 
     // Every card's kind, ID, Number and reference text, drawn before the clock starts.
     struct Card
@@ -111,8 +120,10 @@ int main()
         QNVString reference;
     };
     std::vector<Card> cards;
-    for (int kind = 0; kind < SoccerDatabase::kKindCount; ++kind) {
-        for (int id = 1; id <= database->CardCount(kind); ++id) {
+    for (int kind = 0; kind < SoccerDatabase::kKindCount; ++kind)
+    {
+        for (int id = 1; id <= database->CardCount(kind); ++id)
+        {
             const BasicCardDef* card = database->GetCard(kind, id);
             if (card)
                 cards.push_back({kind, id, card->Number, QNVString("#") + QNVString::FromInt(card->Number)});
@@ -140,7 +151,8 @@ int main()
     const double byReference = SecondsSince(start);
     gSink = found;
 
-    std::printf("%zu cards, %d lookups each (found %d of %d):\n", cards.size(), kLookups, found, 3 * kLookups);
+    std::printf("%zu cards, %d lookups each (found %d of %d):\n", cards.size(), kLookups, found,
+                3 * kLookups);
     std::printf("  by kind and ID:            %.1f million/s\n", kLookups / byId / 1e6);
     std::printf("  by Number:                 %.1f million/s\n", kLookups / byNumber / 1e6);
     std::printf("  by reference \"#<Number>\": %.1f million/s\n", kLookups / byReference / 1e6);

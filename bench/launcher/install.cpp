@@ -62,7 +62,8 @@ bool make_archive(const char* aPath, long long& aUnpacked)
         zip_fileinfo info = {};
         info.external_fa = 0x10;
         std::string name = "bench/part" + std::to_string(folder) + "/";
-        ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) == ZIP_OK &&
+        ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) ==
+                 ZIP_OK &&
              zipCloseFileInZip(zip) == ZIP_OK;
         for (int i = 0; i < kFiles / 10 && ok; ++i)
         {
@@ -70,8 +71,8 @@ bool make_archive(const char* aPath, long long& aUnpacked)
             zip_fileinfo fileInfo = {};
             fileInfo.external_fa = 0x20;
             std::string file = name + "file" + std::to_string(i) + ".dat";
-            ok = zipOpenNewFileInZip64(zip, file.c_str(), &fileInfo, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) ==
-                     ZIP_OK &&
+            ok = zipOpenNewFileInZip64(zip, file.c_str(), &fileInfo, nullptr, 0, nullptr, 0, nullptr,
+                                       Z_DEFLATED, 6, 0) == ZIP_OK &&
                  zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK &&
                  zipCloseFileInZip(zip) == ZIP_OK;
             aUnpacked += static_cast<long long>(data.size());
@@ -90,7 +91,7 @@ struct QuietTarget : UpdateArchiveTarget
 
 int main()
 {
-    QNVSetProgram(QNVProgram::Launcher);  // as Kickvale.exe runs
+    QNVSetProgram(QNVProgram::Launcher); // as Kickvale.exe runs
     long long unpacked = 0;
     if (!make_archive(kArchiveFile, unpacked))
     {
@@ -134,8 +135,8 @@ int main()
         for (int i = 0; i < events.count(); ++i)
         {
             int type = events.get(i)->type;
-            if (type == c_network_download_http::event_complete || type == c_network_download_http::event_failed ||
-                type == c_network_download_http::event_ended)
+            if (type == c_network_download_http::event_complete ||
+                type == c_network_download_http::event_failed || type == c_network_download_http::event_ended)
                 end = type;
         }
         if (end == 0)

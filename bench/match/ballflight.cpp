@@ -26,12 +26,10 @@ public:
         QNVIniFile ini;
         pitch.apply_settings(ini);
         const float centre_x = pitch.min_x + pitch.size.x / 2.0f;
-        pitch.goal(0).set_up(0, NiPoint3(centre_x, pitch.max_y, 0.0f), pitch.goal_size,
-                             pitch.penalty_area.x, pitch.penalty_area.y, pitch.penalty_spot,
-                             pitch.goal_thickness);
-        pitch.goal(1).set_up(1, NiPoint3(centre_x, pitch.min_y, 0.0f), pitch.goal_size,
-                             pitch.penalty_area.x, pitch.penalty_area.y, pitch.penalty_spot,
-                             pitch.goal_thickness);
+        pitch.goal(0).set_up(0, NiPoint3(centre_x, pitch.max_y, 0.0f), pitch.goal_size, pitch.penalty_area.x,
+                             pitch.penalty_area.y, pitch.penalty_spot, pitch.goal_thickness);
+        pitch.goal(1).set_up(1, NiPoint3(centre_x, pitch.min_y, 0.0f), pitch.goal_size, pitch.penalty_area.x,
+                             pitch.penalty_area.y, pitch.penalty_spot, pitch.goal_thickness);
     }
     const fb_data_source& data_source() const override { return source; }
     c_fb_field& field() override { return pitch; }
@@ -52,17 +50,17 @@ struct launch
 };
 
 const launch kLaunchTable[] = {
-    {{-3.6f, 40.0f, 2.0f}, {0.0f, 20.0f, 0.0f}},     // post
-    {{0.0f, 40.0f, 3.606f}, {0.0f, 20.0f, 0.0f}},    // crossbar
-    {{0.0f, 40.0f, 2.0f}, {0.0f, 30.0f, 0.0f}},      // back net
-    {{-10.0f, 51.0f, 1.5f}, {20.0f, 0.0f, 0.0f}},    // side net
-    {{0.0f, 45.0f, 6.0f}, {0.0f, 6.0f, 0.0f}},       // roof
-    {{0.0f, 45.0f, 0.11f}, {0.0f, 10.0f, 0.0f}},     // rolling shot
-    {{20.0f, 45.0f, 0.11f}, {0.0f, 20.0f, 0.0f}},    // over the end line
-    {{0.0f, 0.0f, 0.11f}, {6.0f, -14.0f, 9.0f}},     // long ball
+    {{-3.6f, 40.0f, 2.0f}, {0.0f, 20.0f, 0.0f}},  // post
+    {{0.0f, 40.0f, 3.606f}, {0.0f, 20.0f, 0.0f}}, // crossbar
+    {{0.0f, 40.0f, 2.0f}, {0.0f, 30.0f, 0.0f}},   // back net
+    {{-10.0f, 51.0f, 1.5f}, {20.0f, 0.0f, 0.0f}}, // side net
+    {{0.0f, 45.0f, 6.0f}, {0.0f, 6.0f, 0.0f}},    // roof
+    {{0.0f, 45.0f, 0.11f}, {0.0f, 10.0f, 0.0f}},  // rolling shot
+    {{20.0f, 45.0f, 0.11f}, {0.0f, 20.0f, 0.0f}}, // over the end line
+    {{0.0f, 0.0f, 0.11f}, {6.0f, -14.0f, 9.0f}},  // long ball
 };
 const int kTableSize = sizeof(kLaunchTable) / sizeof(kLaunchTable[0]);
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -98,7 +96,6 @@ int main()
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("ballflight: %d launches in %.3f s, %.0f launches per second, %.2f segments per "
                 "launch\n",
-                kLaunches, seconds, kLaunches / seconds,
-                static_cast<double>(segments) / kLaunches);
+                kLaunches, seconds, kLaunches / seconds, static_cast<double>(segments) / kLaunches);
     return 0;
 }

@@ -71,7 +71,8 @@ bool stream(c_network_message_client& aClient, const char* aName, int aCount, in
     }
     double s = seconds_since(start);
     double mb = static_cast<double>(aCount) * aSize / (1024.0 * 1024.0);
-    std::printf("%-22s %8d messages  %8.3f s  %10.0f messages/s  %8.2f MB/s\n", aName, aCount, s, aCount / s, mb / s);
+    std::printf("%-22s %8d messages  %8.3f s  %10.0f messages/s  %8.2f MB/s\n", aName, aCount, s, aCount / s,
+                mb / s);
     return true;
 }
 
@@ -97,8 +98,8 @@ bool round_trips(c_network_message_client& aClient, int aCount)
         ms.push_back(seconds_since(start) * 1000.0);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-22s %8d pairs     median %.3f ms  p99 %.3f ms\n", "request/reply", aCount, ms[ms.size() / 2],
-                ms[ms.size() * 99 / 100]);
+    std::printf("%-22s %8d pairs     median %.3f ms  p99 %.3f ms\n", "request/reply", aCount,
+                ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
     return true;
 }
 }

@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-QNVList::QNVList(QNVListFreeFunc aFree) : mItems(nullptr), mCount(0), mCapacity(0), mFree(aFree) {}
+QNVList::QNVList(QNVListFreeFunc aFree)
+    : mItems(nullptr)
+    , mCount(0)
+    , mCapacity(0)
+    , mFree(aFree)
+{
+}
 
 QNVList::~QNVList()
 {
@@ -35,10 +41,13 @@ void QNVList::SetCapacity(int aCapacity)
     QNV_ASSERT(aCapacity >= 0 && aCapacity >= mCount);
     if (aCapacity < 0 || aCapacity < mCount || aCapacity == mCapacity)
         return;
-    if (aCapacity == 0) {
+    if (aCapacity == 0)
+    {
         std::free(mItems);
         mItems = nullptr;
-    } else {
+    }
+    else
+    {
         mItems = static_cast<void**>(std::realloc(mItems, sizeof(void*) * static_cast<size_t>(aCapacity)));
     }
     mCapacity = aCapacity;
@@ -93,7 +102,8 @@ int QNVList::Insert(int aBeforeIndex, void* aItem)
 
 int QNVList::Delete(int aIndex, int aCount)
 {
-    if (aCount < 0) {
+    if (aCount < 0)
+    {
         // Removes up to -aCount items just before aIndex.
         long long from = static_cast<long long>(aIndex) + aCount;
         if (from < 0)
@@ -144,16 +154,19 @@ void QNVList::Sort(QNVListCompareFunc aCompare)
 // logarithmic; the parts are disjoint, so the order reached is the same.
 void QNVList::QuickSort(QNVListCompareFunc aCompare, int aLo, int aHi)
 {
-    while (aLo < aHi) {
+    while (aLo < aHi)
+    {
         int i = aLo;
         int j = aHi;
         void* pivot = mItems[(aLo + aHi) / 2];
-        do {
+        do
+        {
             while (aCompare(mItems[i], pivot) < 0)
                 ++i;
             while (aCompare(mItems[j], pivot) > 0)
                 --j;
-            if (i <= j) {
+            if (i <= j)
+            {
                 void* swap = mItems[i];
                 mItems[i] = mItems[j];
                 mItems[j] = swap;
@@ -161,11 +174,14 @@ void QNVList::QuickSort(QNVListCompareFunc aCompare, int aLo, int aHi)
                 --j;
             }
         } while (i <= j);
-        if (j - aLo < aHi - i) {
+        if (j - aLo < aHi - i)
+        {
             if (aLo < j)
                 QuickSort(aCompare, aLo, j);
             aLo = i;
-        } else {
+        }
+        else
+        {
             if (i < aHi)
                 QuickSort(aCompare, i, aHi);
             aHi = j;
@@ -178,12 +194,16 @@ bool QNVList::Search(QNVListCompareFunc aCompare, const void* aKey, int& aPositi
     int lo = 0;
     int hi = mCount - 1;
     bool found = false;
-    while (lo <= hi) {
+    while (lo <= hi)
+    {
         int mid = (lo + hi) / 2;
         int r = aCompare(mItems[mid], aKey);
-        if (r < 0) {
+        if (r < 0)
+        {
             lo = mid + 1;
-        } else {
+        }
+        else
+        {
             hi = mid - 1;
             if (r == 0)
                 found = true;

@@ -15,7 +15,7 @@ public:
     QNVList(const QNVList&) = delete;
     QNVList& operator=(const QNVList&) = delete;
 
-    void* Get(int aIndex) const;  // null outside 0..Count()-1
+    void* Get(int aIndex) const; // null outside 0..Count()-1
     void Put(int aIndex, void* aItem);
     int Count() const { return mCount; }
     int Capacity() const { return mCapacity; }
@@ -23,7 +23,7 @@ public:
     void SetCapacity(int aCapacity);
     int Add(void* aItem);
     int Insert(int aBeforeIndex, void* aItem);
-    int Delete(int aIndex, int aCount = 1);  // a negative count removes the items before aIndex
+    int Delete(int aIndex, int aCount = 1); // a negative count removes the items before aIndex
     void Clear();
     void Sort(QNVListCompareFunc aCompare);
     // Binary search on a sorted list; aPosition gets the first item not below the key.

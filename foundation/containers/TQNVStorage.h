@@ -10,7 +10,7 @@ enum
 {
     QNV_STORAGE_RED = 0,
     QNV_STORAGE_BLACK = 1,
-    QNV_STORAGE_DUPLICATE = 2  // in the chain only, not in the tree
+    QNV_STORAGE_DUPLICATE = 2 // in the chain only, not in the tree
 };
 
 // The default key order: -1, 0 or 1; text keys in byte order.
@@ -35,7 +35,7 @@ struct TQNVStorageNode
     TQNVStorageNode* Parent;
     int Color;
     K Key;
-    V Value;  // pointer values are not owned by the storage
+    V Value; // pointer values are not owned by the storage
 };
 
 template <class K, class V>
@@ -50,15 +50,12 @@ public:
     TQNVStorage& operator=(const TQNVStorage&) = delete;
 
     // Negative, 0 or positive.
-    virtual int Compare(const K& aLeft, const K& aRight) const
-    {
-        return QNVStorageCompare(aLeft, aRight);
-    }
+    virtual int Compare(const K& aLeft, const K& aRight) const { return QNVStorageCompare(aLeft, aRight); }
 
-    Node* Insert(const K& aKey, const V& aValue);  // never refuses a duplicate
-    Node* Find(const K& aKey) const;               // the tree node of the key, or null
-    bool Remove(const K& aKey);                    // removes the key's tree node; false when absent
-    void Clear();                                  // values are not freed
+    Node* Insert(const K& aKey, const V& aValue); // never refuses a duplicate
+    Node* Find(const K& aKey) const;              // the tree node of the key, or null
+    bool Remove(const K& aKey);                   // removes the key's tree node; false when absent
+    void Clear();                                 // values are not freed
 
     Node* First() const { return mFirst; }
     Node* Last() const { return mLast; }

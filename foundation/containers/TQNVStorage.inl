@@ -1,7 +1,10 @@
 // Implementation of TQNVStorage; included by TQNVStorage.h only.
 
 template <class K, class V>
-TQNVStorage<K, V>::TQNVStorage() : mFirst(nullptr), mLast(nullptr), mCount(0)
+TQNVStorage<K, V>::TQNVStorage()
+    : mFirst(nullptr)
+    , mLast(nullptr)
+    , mCount(0)
 {
     mSentinel = new Node{nullptr, nullptr, nullptr, nullptr, nullptr, QNV_STORAGE_BLACK, K(), V()};
     mSentinel->Left = mSentinel;
@@ -26,7 +29,8 @@ typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::NewNode(const K& aKey, cons
 template <class K, class V>
 typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Successor(Node* aNode) const
 {
-    if (aNode->Right != mSentinel) {
+    if (aNode->Right != mSentinel)
+    {
         Node* node = aNode->Right;
         while (node->Left != mSentinel)
             node = node->Left;
@@ -34,7 +38,8 @@ typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Successor(Node* aNode) cons
     }
     Node* node = aNode;
     Node* parent = node->Parent;
-    while (parent && node == parent->Right) {
+    while (parent && node == parent->Right)
+    {
         node = parent;
         parent = parent->Parent;
     }
@@ -45,7 +50,8 @@ typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Successor(Node* aNode) cons
 template <class K, class V>
 void TQNVStorage<K, V>::LinkBefore(Node* aNode, Node* aFollower)
 {
-    if (!aFollower) {
+    if (!aFollower)
+    {
         aNode->Previous = mLast;
         aNode->Next = nullptr;
         if (mLast)
@@ -95,7 +101,8 @@ typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Insert(const K& aKey, const
 {
     Node* node = NewNode(aKey, aValue);
     ++mCount;
-    if (mRoot == mSentinel) {
+    if (mRoot == mSentinel)
+    {
         node->Color = QNV_STORAGE_BLACK;
         mRoot = node;
         mFirst = mLast = node;
@@ -103,9 +110,11 @@ typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Insert(const K& aKey, const
     }
     Node* parent = mRoot;
     int order;
-    for (;;) {
+    for (;;)
+    {
         order = Compare(aKey, parent->Key);
-        if (order == 0) {
+        if (order == 0)
+        {
             // A duplicate goes behind the key's tree node and earlier duplicates.
             node->Color = QNV_STORAGE_DUPLICATE;
             LinkBefore(node, Successor(parent));
@@ -117,10 +126,13 @@ typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Insert(const K& aKey, const
         parent = child;
     }
     node->Parent = parent;
-    if (order < 0) {
+    if (order < 0)
+    {
         parent->Left = node;
         LinkBefore(node, parent);
-    } else {
+    }
+    else
+    {
         parent->Right = node;
         LinkBefore(node, Successor(node));
     }
@@ -132,35 +144,43 @@ template <class K, class V>
 void TQNVStorage<K, V>::InsertFixup(Node* aNode)
 {
     Node* node = aNode;
-    while (node != mRoot && node->Parent->Color == QNV_STORAGE_RED) {
+    while (node != mRoot && node->Parent->Color == QNV_STORAGE_RED)
+    {
         Node* parent = node->Parent;
         Node* grand = parent->Parent;
-        if (parent == grand->Left) {
+        if (parent == grand->Left)
+        {
             Node* uncle = grand->Right;
-            if (uncle->Color == QNV_STORAGE_RED) {
+            if (uncle->Color == QNV_STORAGE_RED)
+            {
                 parent->Color = QNV_STORAGE_BLACK;
                 uncle->Color = QNV_STORAGE_BLACK;
                 grand->Color = QNV_STORAGE_RED;
                 node = grand;
                 continue;
             }
-            if (node == parent->Right) {
+            if (node == parent->Right)
+            {
                 node = parent;
                 RotateLeft(node);
             }
             node->Parent->Color = QNV_STORAGE_BLACK;
             node->Parent->Parent->Color = QNV_STORAGE_RED;
             RotateRight(node->Parent->Parent);
-        } else {
+        }
+        else
+        {
             Node* uncle = grand->Left;
-            if (uncle->Color == QNV_STORAGE_RED) {
+            if (uncle->Color == QNV_STORAGE_RED)
+            {
                 parent->Color = QNV_STORAGE_BLACK;
                 uncle->Color = QNV_STORAGE_BLACK;
                 grand->Color = QNV_STORAGE_RED;
                 node = grand;
                 continue;
             }
-            if (node == parent->Left) {
+            if (node == parent->Left)
+            {
                 node = parent;
                 RotateRight(node);
             }
@@ -176,7 +196,8 @@ template <class K, class V>
 typename TQNVStorage<K, V>::Node* TQNVStorage<K, V>::Find(const K& aKey) const
 {
     Node* node = mRoot;
-    while (node != mSentinel) {
+    while (node != mSentinel)
+    {
         int order = Compare(aKey, node->Key);
         if (order == 0)
             return node;
@@ -192,7 +213,8 @@ bool TQNVStorage<K, V>::Remove(const K& aKey)
     if (!node)
         return false;
     Node* duplicate = node->Next;
-    if (duplicate && duplicate->Color == QNV_STORAGE_DUPLICATE) {
+    if (duplicate && duplicate->Color == QNV_STORAGE_DUPLICATE)
+    {
         // The oldest duplicate takes the node's place in the tree.
         duplicate->Color = node->Color;
         duplicate->Left = node->Left;
@@ -204,20 +226,24 @@ bool TQNVStorage<K, V>::Remove(const K& aKey)
             node->Right->Parent = duplicate;
         ReplaceChild(node->Parent, node, duplicate);
         Unlink(node);
-    } else {
+    }
+    else
+    {
         Unlink(node);
         // Splice out the node itself, or its in-order successor when it has two children.
         Node* spliced = node;
-        if (node->Left != mSentinel && node->Right != mSentinel) {
+        if (node->Left != mSentinel && node->Right != mSentinel)
+        {
             spliced = node->Right;
             while (spliced->Left != mSentinel)
                 spliced = spliced->Left;
         }
         Node* child = spliced->Left != mSentinel ? spliced->Left : spliced->Right;
-        child->Parent = spliced->Parent;  // set even on the sentinel, for the fix-up
+        child->Parent = spliced->Parent; // set even on the sentinel, for the fix-up
         ReplaceChild(spliced->Parent, spliced, child);
         int splicedColor = spliced->Color;
-        if (spliced != node) {
+        if (spliced != node)
+        {
             spliced->Color = node->Color;
             spliced->Left = node->Left;
             spliced->Right = node->Right;
@@ -243,21 +269,28 @@ template <class K, class V>
 void TQNVStorage<K, V>::RemoveFixup(Node* aNode)
 {
     Node* node = aNode;
-    while (node != mRoot && node->Color == QNV_STORAGE_BLACK) {
+    while (node != mRoot && node->Color == QNV_STORAGE_BLACK)
+    {
         Node* parent = node->Parent;
-        if (node == parent->Left) {
+        if (node == parent->Left)
+        {
             Node* sibling = parent->Right;
-            if (sibling->Color == QNV_STORAGE_RED) {
+            if (sibling->Color == QNV_STORAGE_RED)
+            {
                 sibling->Color = QNV_STORAGE_BLACK;
                 parent->Color = QNV_STORAGE_RED;
                 RotateLeft(parent);
                 sibling = parent->Right;
             }
-            if (sibling->Left->Color == QNV_STORAGE_BLACK && sibling->Right->Color == QNV_STORAGE_BLACK) {
+            if (sibling->Left->Color == QNV_STORAGE_BLACK && sibling->Right->Color == QNV_STORAGE_BLACK)
+            {
                 sibling->Color = QNV_STORAGE_RED;
                 node = parent;
-            } else {
-                if (sibling->Right->Color == QNV_STORAGE_BLACK) {
+            }
+            else
+            {
+                if (sibling->Right->Color == QNV_STORAGE_BLACK)
+                {
                     sibling->Left->Color = QNV_STORAGE_BLACK;
                     sibling->Color = QNV_STORAGE_RED;
                     RotateRight(sibling);
@@ -269,19 +302,26 @@ void TQNVStorage<K, V>::RemoveFixup(Node* aNode)
                 RotateLeft(parent);
                 node = mRoot;
             }
-        } else {
+        }
+        else
+        {
             Node* sibling = parent->Left;
-            if (sibling->Color == QNV_STORAGE_RED) {
+            if (sibling->Color == QNV_STORAGE_RED)
+            {
                 sibling->Color = QNV_STORAGE_BLACK;
                 parent->Color = QNV_STORAGE_RED;
                 RotateRight(parent);
                 sibling = parent->Left;
             }
-            if (sibling->Right->Color == QNV_STORAGE_BLACK && sibling->Left->Color == QNV_STORAGE_BLACK) {
+            if (sibling->Right->Color == QNV_STORAGE_BLACK && sibling->Left->Color == QNV_STORAGE_BLACK)
+            {
                 sibling->Color = QNV_STORAGE_RED;
                 node = parent;
-            } else {
-                if (sibling->Left->Color == QNV_STORAGE_BLACK) {
+            }
+            else
+            {
+                if (sibling->Left->Color == QNV_STORAGE_BLACK)
+                {
                     sibling->Right->Color = QNV_STORAGE_BLACK;
                     sibling->Color = QNV_STORAGE_RED;
                     RotateLeft(sibling);
@@ -328,7 +368,8 @@ template <class K, class V>
 void TQNVStorage<K, V>::Clear()
 {
     Node* node = mFirst;
-    while (node) {
+    while (node)
+    {
         Node* next = node->Next;
         delete node;
         node = next;

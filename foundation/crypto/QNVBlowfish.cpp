@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const int kMaxKeyBytes = 56;
 
@@ -23,7 +24,7 @@ void StoreLE(unsigned char* aBytes, uint32_t aValue)
     aBytes[3] = static_cast<unsigned char>(aValue >> 24);
 }
 
-}  // namespace
+} // namespace
 
 QNVBlowfish::QNVBlowfish()
 {
@@ -35,14 +36,16 @@ void QNVBlowfish::SetKey(const unsigned char* aKey, int aLength)
     memcpy(mP, kQNVBlowfishInitP, sizeof mP);
     memcpy(mS, kQNVBlowfishInitS, sizeof mS);
     if (!aKey || aLength <= 0)
-        return;  // unkeyed tables
+        return; // unkeyed tables
     if (aLength > kMaxKeyBytes)
         aLength = kMaxKeyBytes;
 
     int k = 0;
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < 18; ++i)
+    {
         uint32_t word = 0;
-        for (int b = 0; b < 4; ++b) {
+        for (int b = 0; b < 4; ++b)
+        {
             word = word << 8 | aKey[k];
             k = (k + 1) % aLength;
         }
@@ -51,13 +54,16 @@ void QNVBlowfish::SetKey(const unsigned char* aKey, int aLength)
 
     uint32_t left = 0;
     uint32_t right = 0;
-    for (int i = 0; i < 18; i += 2) {
+    for (int i = 0; i < 18; i += 2)
+    {
         EncryptBlock(left, right);
         mP[i] = left;
         mP[i + 1] = right;
     }
-    for (int box = 0; box < 4; ++box) {
-        for (int i = 0; i < 256; i += 2) {
+    for (int box = 0; box < 4; ++box)
+    {
+        for (int i = 0; i < 256; i += 2)
+        {
             EncryptBlock(left, right);
             mS[box][i] = left;
             mS[box][i + 1] = right;
@@ -80,7 +86,8 @@ void QNVBlowfish::EncryptBlock(uint32_t& aLeft, uint32_t& aRight) const
 {
     uint32_t left = aLeft;
     uint32_t right = aRight;
-    for (int i = 0; i < 16; i += 2) {
+    for (int i = 0; i < 16; i += 2)
+    {
         left ^= mP[i];
         right ^= F(left);
         right ^= mP[i + 1];
@@ -96,7 +103,8 @@ void QNVBlowfish::DecryptBlock(uint32_t& aLeft, uint32_t& aRight) const
 {
     uint32_t left = aLeft;
     uint32_t right = aRight;
-    for (int i = 17; i > 1; i -= 2) {
+    for (int i = 17; i > 1; i -= 2)
+    {
         left ^= mP[i];
         right ^= F(left);
         right ^= mP[i - 1];
@@ -112,7 +120,8 @@ bool QNVBlowfish::EncryptBuffer(unsigned char* aBuffer, int aLength) const
 {
     if (aLength < 0 || aLength % 8 != 0 || (aLength > 0 && !aBuffer))
         return false;
-    for (int at = 0; at < aLength; at += 8) {
+    for (int at = 0; at < aLength; at += 8)
+    {
         uint32_t left = LoadLE(aBuffer + at);
         uint32_t right = LoadLE(aBuffer + at + 4);
         EncryptBlock(left, right);
@@ -126,7 +135,8 @@ bool QNVBlowfish::DecryptBuffer(unsigned char* aBuffer, int aLength) const
 {
     if (aLength < 0 || aLength % 8 != 0 || (aLength > 0 && !aBuffer))
         return false;
-    for (int at = 0; at < aLength; at += 8) {
+    for (int at = 0; at < aLength; at += 8)
+    {
         uint32_t left = LoadLE(aBuffer + at);
         uint32_t right = LoadLE(aBuffer + at + 4);
         DecryptBlock(left, right);

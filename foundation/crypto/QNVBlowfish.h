@@ -11,7 +11,7 @@ class QNVString;
 class QNVBlowfish
 {
 public:
-    QNVBlowfish();  // unkeyed: the standard tables
+    QNVBlowfish(); // unkeyed: the standard tables
 
     // Loads the standard tables and mixes in at most the first 56 key bytes; an empty
     // key leaves the tables unkeyed.

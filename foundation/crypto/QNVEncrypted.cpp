@@ -6,20 +6,22 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const int kChunk = 1024;
-const int kHeaderLength = kQNVEncryptedMarkerLength + 1;  // marker and pad count
+const int kHeaderLength = kQNVEncryptedMarkerLength + 1; // marker and pad count
 const int kMaxPad = 8;
 
-}  // namespace
+} // namespace
 
 bool QNVIsEncrypted(QNVStream* aStream)
 {
     if (!aStream)
         return false;
     int matched = 0;
-    while (matched < kQNVEncryptedMarkerLength) {
+    while (matched < kQNVEncryptedMarkerLength)
+    {
         unsigned char byte = 0;
         if (!aStream->ReadByte(byte) || byte != static_cast<unsigned char>(kQNVEncryptedMarker[matched]))
             break;
@@ -54,7 +56,8 @@ bool QNVDecryptStream(const QNVString& aKey, QNVStream* aSource, QNVStream* aTar
     // and write is checked, so a source shorter than its size said fails.
     unsigned char buffer[kChunk];
     int left = cipherLength;
-    while (left > 0) {
+    while (left > 0)
+    {
         const int chunk = left > kChunk ? kChunk : left;
         if (!aSource->Read(buffer, chunk) || !cipher.DecryptBuffer(buffer, chunk))
             return false;
@@ -85,13 +88,15 @@ bool QNVEncryptStream(const QNVString& aKey, QNVStream* aSource, QNVStream* aTar
 
     unsigned char buffer[kChunk];
     int left = plainLength;
-    while (left > 0) {
+    while (left > 0)
+    {
         const int chunk = left > kChunk ? kChunk : left;
         if (!aSource->Read(buffer, chunk))
             return false;
         left -= chunk;
         int blocks = chunk;
-        if (left == 0 && pad > 0) {
+        if (left == 0 && pad > 0)
+        {
             memset(buffer + chunk, 0, static_cast<size_t>(pad));
             blocks += pad;
         }

@@ -6,19 +6,21 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void FreeRecord(void** aSlot)
 {
     QNVPatchRecord* record = static_cast<QNVPatchRecord*>(*aSlot);
-    if (record) {
+    if (record)
+    {
         delete[] record->Data;
         delete record;
     }
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 QNVResourcePatcher::QNVResourcePatcher()
 {
@@ -47,11 +49,13 @@ bool QNVResourcePatcher::AddPatch(const QNVString& aFileName, const void* aData,
     if (aLength < 0 || aOffset < 0 || (aLength > 0 && !aData))
         return false;
     QNVList* list = const_cast<QNVList*>(Patches(aFileName));
-    if (!list) {
+    if (!list)
+    {
         list = new QNVList(FreeRecord);
         mPatchLists.AddWithValue(aFileName, list);
     }
-    QNVPatchRecord* record = new QNVPatchRecord{new unsigned char[aLength > 0 ? aLength : 1], aLength, aOffset};
+    QNVPatchRecord* record =
+        new QNVPatchRecord{new unsigned char[aLength > 0 ? aLength : 1], aLength, aOffset};
     if (aLength > 0)
         memcpy(record->Data, aData, static_cast<size_t>(aLength));
     list->Add(record);
@@ -81,7 +85,8 @@ bool QNVResourcePatcher::ApplyPatchList(const QNVList* aList, QNVMemoryStream* a
 {
     if (!aList || !aStream)
         return false;
-    for (int i = 0; i < aList->Count(); ++i) {
+    for (int i = 0; i < aList->Count(); ++i)
+    {
         const QNVPatchRecord* record = static_cast<const QNVPatchRecord*>(aList->Get(i));
         // Negative values would write outside the buffer.
         if (!record || record->Offset < 0 || record->Length < 0 ||

@@ -50,6 +50,6 @@ public:
 private:
     const QNVList* Patches(const QNVString& aFileName) const;
 
-    QNVStringList mPatchLists;  // sorted; values are owned QNVList* of owned records
+    QNVStringList mPatchLists; // sorted; values are owned QNVList* of owned records
     QNVString mKey;
 };

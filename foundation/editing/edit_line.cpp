@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void free_row(void** aSlot)
 {
@@ -12,11 +13,18 @@ void free_row(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 edit_line::edit_line()
-    : mText(nullptr), mCapacity(0), mLength(0), mCursor(0), mMaxChars(0), mMaxWidth(0),
-      mWrapWidth(0), mRows(free_row), mDirty(true)
+    : mText(nullptr)
+    , mCapacity(0)
+    , mLength(0)
+    , mCursor(0)
+    , mMaxChars(0)
+    , mMaxWidth(0)
+    , mWrapWidth(0)
+    , mRows(free_row)
+    , mDirty(true)
 {
     reserve(1);
     mText[0] = 0;
@@ -223,7 +231,8 @@ void edit_line::wrap()
         return;
     clear_rows();
     int start = 0;
-    while (start < mLength) {
+    while (start < mLength)
+    {
         const char* rest = mText + start;
         int remaining = mLength - start;
         int count = text_wrap_row_length(rest, remaining, fit_range(rest, remaining, mWrapWidth));
@@ -256,10 +265,13 @@ void edit_line::cursor_location(int& aRow, int& aX, int& aCharWidth)
 {
     wrap();
     int index = mRows.Count() - 1;
-    if (mCursor < mLength) {
-        for (int i = 0; i < mRows.Count(); ++i) {
+    if (mCursor < mLength)
+    {
+        for (int i = 0; i < mRows.Count(); ++i)
+        {
             const row* r = row_at(i);
-            if (r->start + r->length > mCursor) {
+            if (r->start + r->length > mCursor)
+            {
                 index = i;
                 break;
             }
@@ -284,9 +296,11 @@ void edit_line::set_cursor_at(int aRow, int aX)
         aRow = 0;
     const row* r = row_at(aRow);
     int sum = 0;
-    for (int i = r->start; i < r->start + r->length; ++i) {
+    for (int i = r->start; i < r->start + r->length; ++i)
+    {
         sum += width_of(mText[i]);
-        if (sum > aX) {
+        if (sum > aX)
+        {
             mCursor = i;
             return;
         }
@@ -335,7 +349,8 @@ int edit_line::fit_range(const char* aText, int aLength, int aPixels) const
     if (aPixels == 0)
         return aLength;
     int sum = 0;
-    for (int i = 0; i < aLength; ++i) {
+    for (int i = 0; i < aLength; ++i)
+    {
         sum += width_of(aText[i]);
         if (sum > aPixels)
             return i;

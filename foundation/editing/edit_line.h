@@ -21,7 +21,7 @@ public:
     edit_line(const edit_line&) = delete;
     edit_line& operator=(const edit_line&) = delete;
 
-    void set_char_width(int aCode, int aPixels);  // codes outside 0-255 are ignored
+    void set_char_width(int aCode, int aPixels); // codes outside 0-255 are ignored
 
     // Limits; a negative value means 0, which means none.
     void set_max_chars(int aCount);
@@ -33,17 +33,17 @@ public:
     QNVString text() const;
     const char* c_str() const { return mText; }
     int length() const { return mLength; }
-    void set_text(const char* aText);  // no limits checked; cursor at the end
+    void set_text(const char* aText); // no limits checked; cursor at the end
 
     int cursor() const { return mCursor; }
-    void set_cursor(int aPosition);  // clamped to 0..length
-    char char_at_cursor() const;     // 0 at the end
+    void set_cursor(int aPosition); // clamped to 0..length
+    char char_at_cursor() const;    // 0 at the end
 
     // Editing. insert_char and type_char answer false when a limit refuses.
     bool insert_char(int aPosition, char aChar);
     bool append_char(char aChar);
     bool type_char(char aChar);
-    int delete_char(int aPosition);  // answers the new length
+    int delete_char(int aPosition); // answers the new length
     int delete_at_cursor();
     int delete_forward();
     void backspace();
@@ -59,7 +59,7 @@ public:
     // Wrapped rows; rebuilt only after the text changed.
     void wrap();
     int row_count();
-    QNVString row_text(int aRow);  // empty for a row out of range
+    QNVString row_text(int aRow); // empty for a row out of range
 
     void cursor_location(int& aRow, int& aX, int& aCharWidth);
     void set_cursor_at(int aRow, int aX);

@@ -5,7 +5,8 @@
 #include <climits>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void free_line(void** aSlot)
 {
@@ -13,11 +14,15 @@ void free_line(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 edit_text::edit_text()
-    : mCursorColumn(0), mCursorLine(0), mWrapWidth(128), mMaxChars(1024), mMaxLines(256),
-      mLines(free_line)
+    : mCursorColumn(0)
+    , mCursorLine(0)
+    , mWrapWidth(128)
+    , mMaxChars(1024)
+    , mMaxLines(256)
+    , mLines(free_line)
 {
     std::memset(mCharWidths, 0, sizeof(mCharWidths));
     mLines.Add(make_line());
@@ -79,7 +84,8 @@ void edit_text::set_text(const QNVString& aText)
 QNVString edit_text::text() const
 {
     QNVString result;
-    for (int i = 0; i < mLines.Count(); ++i) {
+    for (int i = 0; i < mLines.Count(); ++i)
+    {
         if (i > 0)
             result += "\r\n";
         result.Append(line(i)->c_str(), line(i)->length());
@@ -115,7 +121,8 @@ void edit_text::delete_line(int aIndex)
 void edit_text::set_cursor(int aLine, int aColumn)
 {
     int count = mLines.Count();
-    if (count == 0) {
+    if (count == 0)
+    {
         mCursorLine = 0;
         mCursorColumn = 0;
         return;
@@ -148,11 +155,14 @@ void edit_text::backspace()
     edit_line* current = current_line();
     if (!current)
         return;
-    if (mCursorColumn > 0) {
+    if (mCursorColumn > 0)
+    {
         current->set_cursor(mCursorColumn);
         current->backspace();
         follow_line_cursor();
-    } else if (mCursorLine > 0) {
+    }
+    else if (mCursorLine > 0)
+    {
         join_lines(mCursorLine - 1, mCursorLine);
     }
 }
@@ -162,9 +172,12 @@ void edit_text::delete_forward()
     edit_line* current = current_line();
     if (!current)
         return;
-    if (mCursorColumn >= current->length() && line(mCursorLine + 1)) {
+    if (mCursorColumn >= current->length() && line(mCursorLine + 1))
+    {
         join_lines(mCursorLine, mCursorLine + 1);
-    } else {
+    }
+    else
+    {
         current->set_cursor(mCursorColumn);
         current->delete_forward();
         follow_line_cursor();
@@ -213,7 +226,8 @@ edit_line* edit_text::locate_cursor(int& aRow, int& aX) const
     aRow = 0;
     aX = 0;
     edit_line* current = current_line();
-    if (current) {
+    if (current)
+    {
         int width;
         current->set_cursor(mCursorColumn);
         current->cursor_location(aRow, aX, width);
@@ -249,9 +263,12 @@ void edit_text::cursor_up()
     edit_line* current = locate_cursor(row, x);
     if (!current)
         return;
-    if (row > 0) {
+    if (row > 0)
+    {
         current->set_cursor_at(row - 1, x);
-    } else if (mCursorLine > 0) {
+    }
+    else if (mCursorLine > 0)
+    {
         --mCursorLine;
         edit_line* above = current_line();
         above->set_cursor_at(above->row_count() - 1, x);
@@ -265,9 +282,12 @@ void edit_text::cursor_down()
     edit_line* current = locate_cursor(row, x);
     if (!current)
         return;
-    if (row < current->row_count() - 1) {
+    if (row < current->row_count() - 1)
+    {
         current->set_cursor_at(row + 1, x);
-    } else if (line(mCursorLine + 1)) {
+    }
+    else if (line(mCursorLine + 1))
+    {
         ++mCursorLine;
         current_line()->set_cursor_at(0, x);
     }
@@ -318,7 +338,8 @@ QNVString edit_text::row_text(int aRow) const
 {
     if (aRow < 0)
         return QNVString();
-    for (int i = 0; i < mLines.Count(); ++i) {
+    for (int i = 0; i < mLines.Count(); ++i)
+    {
         int rows = line(i)->row_count();
         if (aRow < rows)
             return line(i)->row_text(aRow);
@@ -332,9 +353,11 @@ void edit_text::set_cursor_at(int aRow, int aX)
 {
     if (aRow < 0)
         aRow = 0;
-    for (int i = 0; i < mLines.Count(); ++i) {
+    for (int i = 0; i < mLines.Count(); ++i)
+    {
         int rows = line(i)->row_count();
-        if (aRow < rows) {
+        if (aRow < rows)
+        {
             mCursorLine = i;
             line(i)->set_cursor_at(aRow, aX);
             follow_line_cursor();
@@ -349,6 +372,7 @@ void edit_text::set_cursor_at(int aRow, int aX)
 // those widths are unset.
 int edit_text::chars_in_width(int aPixels) const
 {
-    int average = (mCharWidths[static_cast<unsigned char>('a')] + mCharWidths[static_cast<unsigned char>('i')]) / 2;
+    int average =
+        (mCharWidths[static_cast<unsigned char>('a')] + mCharWidths[static_cast<unsigned char>('i')]) / 2;
     return average == 0 ? 0 : aPixels / average;
 }

@@ -16,24 +16,24 @@ public:
     edit_text& operator=(const edit_text&) = delete;
 
     // Settings given to lines made afterwards; existing lines keep theirs.
-    void set_char_width(int aCode, int aPixels);  // codes outside 0-255 are ignored
+    void set_char_width(int aCode, int aPixels); // codes outside 0-255 are ignored
     void set_wrap_width(int aPixels);
     void set_max_lines(int aCount) { mMaxLines = aCount; }
 
     edit_line* current_line() const { return line(mCursorLine); }
-    edit_line* line(int aIndex) const;  // none out of range
+    edit_line* line(int aIndex) const; // none out of range
     int line_count() const { return mLines.Count(); }
     int cursor_line() const { return mCursorLine; }
     int cursor_column() const { return mCursorColumn; }
 
     void add_line(const QNVString& aText);
-    void set_text(const QNVString& aText);  // at least one line; cursor at 0, 0
-    QNVString text() const;                 // lines joined by CR LF
-    int length() const;                     // one character per line break
-    void clear();                           // no line remains
+    void set_text(const QNVString& aText); // at least one line; cursor at 0, 0
+    QNVString text() const;                // lines joined by CR LF
+    int length() const;                    // one character per line break
+    void clear();                          // no line remains
     void delete_line(int aIndex);
 
-    void set_cursor(int aLine, int aColumn);  // column -1: the end of the line
+    void set_cursor(int aLine, int aColumn); // column -1: the end of the line
 
     bool type_char(char aChar);
     void backspace();
@@ -65,6 +65,6 @@ private:
     int mWrapWidth;
     int mMaxChars;
     int mMaxLines;
-    QNVList mLines;  // owned edit_lines
+    QNVList mLines; // owned edit_lines
     int mCharWidths[256];
 };

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-text_line_store::text_line_store() : mMaxLines(100), mWidth(300)
+text_line_store::text_line_store()
+    : mMaxLines(100)
+    , mWidth(300)
 {
     std::memset(mCharWidths, 0, sizeof(mCharWidths));
 }
@@ -54,14 +56,16 @@ int text_line_store::wrap_text(const QNVString& aText, int aStyle, int aOffset)
 {
     const char* text = aText.c_str();
     int length = aText.Length();
-    if (length == 0) {
+    if (length == 0)
+    {
         add_line(QNVString(), aStyle, aOffset);
         return 1;
     }
     int available = mWidth - aOffset;
     int produced = 0;
     int start = 0;
-    while (start < length) {
+    while (start < length)
+    {
         const char* rest = text + start;
         int remaining = length - start;
         int count = text_wrap_row_length(rest, remaining, fit_range(rest, remaining, available));
@@ -157,7 +161,8 @@ int text_line_store::chars_in_width(int aPixels) const
 int text_line_store::index_at(const char* aText, int aLength, int aPixels) const
 {
     int sum = 0;
-    for (int i = 0; i < aLength; ++i) {
+    for (int i = 0; i < aLength; ++i)
+    {
         unsigned char c = static_cast<unsigned char>(aText[i]);
         if (c >= 32)
             sum += mCharWidths[c];
@@ -184,8 +189,10 @@ QNVString text_line_store::strip_control_chars(const QNVString& aText)
     QNVString result;
     const char* bytes = aText.c_str();
     int start = 0;
-    for (int i = 0; i <= aText.Length(); ++i) {
-        if (i == aText.Length() || static_cast<unsigned char>(bytes[i]) < 32) {
+    for (int i = 0; i <= aText.Length(); ++i)
+    {
+        if (i == aText.Length() || static_cast<unsigned char>(bytes[i]) < 32)
+        {
             if (i > start)
                 result.Append(bytes + start, i - start);
             start = i + 1;

@@ -16,11 +16,11 @@ public:
 
     void clear();
 
-    void set_char_width(int aCode, int aPixels);  // codes outside 0-255 are ignored
+    void set_char_width(int aCode, int aPixels); // codes outside 0-255 are ignored
     // A lower maximum drops the oldest lines beyond it at once.
     void set_max_lines(int aCount);
     int max_lines() const { return mMaxLines; }
-    void set_width(int aPixels) { mWidth = aPixels; }  // stored lines are not rewrapped
+    void set_width(int aPixels) { mWidth = aPixels; } // stored lines are not rewrapped
     int line_count() const { return mLines.Count(); }
 
     // Wraps aText into display lines and adds them; aRows grows by the number
@@ -28,7 +28,7 @@ public:
     // fewer when the oldest lines made way at the maximum.
     int add_text(const QNVString& aText, int& aRows, int aStyle, int aOffset);
     int add_text(const QNVString& aText, int aStyle, int aOffset);
-    int wrap_text(const QNVString& aText, int aStyle, int aOffset);  // answers the lines produced
+    int wrap_text(const QNVString& aText, int aStyle, int aOffset); // answers the lines produced
     void add_line(const QNVString& aText, int aStyle, int aOffset);
 
     QNVString line_text(int aLine) const;
@@ -55,9 +55,9 @@ private:
     int fit_range(const char* aText, int aLength, int aPixels) const;
     int index_at(const char* aText, int aLength, int aPixels) const;
     line_format* format(int aLine) const;
-    void drop_oldest_lines();  // down to the maximum
+    void drop_oldest_lines(); // down to the maximum
 
-    QNVStringList mLines;  // value: an owned line_format
+    QNVStringList mLines; // value: an owned line_format
     int mCharWidths[256];
     int mMaxLines;
     int mWidth;

@@ -3,7 +3,8 @@
 int text_wrap_row_length(const char* aRest, int aRemaining, int aFitted)
 {
     int count = aFitted > 0 ? aFitted : 1;
-    if (count < aRemaining) {
+    if (count < aRemaining)
+    {
         int space = count - 1;
         while (space >= 1 && aRest[space] != ' ')
             --space;

@@ -10,9 +10,9 @@
 
 namespace
 {
-const int kLineSize = 800;  // 799 characters and the terminator
-const int kShortName = 17;  // longer names are cut to this and get "..."
-const int kColumn = 20;     // texts of objects with equal depth start in one column
+const int kLineSize = 800; // 799 characters and the terminator
+const int kShortName = 17; // longer names are cut to this and get "..."
+const int kColumn = 20;    // texts of objects with equal depth start in one column
 
 // The shared "unknown" text, made when the first object is constructed.
 const QNVString& UnknownName()
@@ -37,7 +37,10 @@ void FormatLine(char* buffer, const char* format, va_list args)
 }
 }
 
-c_xni_debug::c_xni_debug() : state(0), name(UnknownName()), depth(0)
+c_xni_debug::c_xni_debug()
+    : state(0)
+    , name(UnknownName())
+    , depth(0)
 {
 }
 
@@ -98,7 +101,7 @@ void c_xni_debug::error_msg(const char* format, ...) const
     const char* path = xni_log_path(xni_error_file);
     FILE* file = path ? xni_fopen(path, "at+") : nullptr;
     if (!file)
-        return;  // an error log that cannot be opened drops the debug copy too
+        return; // an error log that cannot be opened drops the debug copy too
     char text[kLineSize];
     va_list args;
     va_start(args, format);
@@ -129,8 +132,8 @@ void c_xni_debug::write_debug_line(const char* text) const
         }
         else
         {
-            std::fprintf(file, "(%d)<%-*.*s...> %*.*s %s", count, kShortName, kShortName,
-                         name.c_str(), depth, depth, ".", text);
+            std::fprintf(file, "(%d)<%-*.*s...> %*.*s %s", count, kShortName, kShortName, name.c_str(), depth,
+                         depth, ".", text);
         }
     }
     xni_fclose(file);

@@ -21,9 +21,9 @@ public:
     // "<name> text" into the error log, then the same text as a debug line.
     void error_msg(const char* format, ...) const KV_PRINTF_FORMAT(2, 3);
 
-    int state;       // 0 not initialised, 1 initialised (set by the derived class)
-    QNVString name;  // "unknown" until the derived class names itself
-    int depth;       // indent of the object's debug lines
+    int state;      // 0 not initialised, 1 initialised (set by the derived class)
+    QNVString name; // "unknown" until the derived class names itself
+    int depth;      // indent of the object's debug lines
 
 private:
     void write_debug_line(const char* text) const;

@@ -6,7 +6,7 @@
 
 namespace
 {
-const size_t kPathLimit = 259;  // characters of the longest full path, without terminator
+const size_t kPathLimit = 259; // characters of the longest full path, without terminator
 }
 
 QNVString xni_full_path(const char* name)
@@ -30,7 +30,7 @@ int xni_compare_paths(const char* first, const char* second, int flag)
     {
         char ca = pa[i] == '/' ? '\\' : pa[i];
         char cb = pb[i] == '/' ? '\\' : pb[i];
-        if (ca != cb)  // both are lower case already
+        if (ca != cb) // both are lower case already
             return ca < cb ? -1 : 1;
     }
     return 0;

@@ -16,8 +16,8 @@ int xni_debug_enabled = 0;
 
 namespace
 {
-const int kLineSize = 800;   // 799 characters and the terminator
-const int kFatalSize = 400;  // 399 characters and the terminator
+const int kLineSize = 800;  // 799 characters and the terminator
+const int kFatalSize = 400; // 399 characters and the terminator
 
 void AppendText(const c_xni_str& name, const char* text)
 {

@@ -6,14 +6,14 @@
 #include "foundation/log/c_xni_str.h"
 
 // Names of the error and debug logs, relative to the current folder.
-extern c_xni_str xni_error_file;  // "xni_error.txt"
-extern c_xni_str xni_debug_file;  // "xni_debug.txt"
+extern c_xni_str xni_error_file; // "xni_error.txt"
+extern c_xni_str xni_debug_file; // "xni_debug.txt"
 
 // Log switches, both set by xni_set_log_mode. Object debug lines are written only while the
 // mode is exactly 1, global debug lines while its lowest bit is set; no debug line is
 // written while debug output is disabled (0). Error lines are always written.
-extern int xni_debug_mode;     // starts at 1
-extern int xni_debug_enabled;  // starts at 0
+extern int xni_debug_mode;    // starts at 1
+extern int xni_debug_enabled; // starts at 0
 
 void xni_set_log_mode(int mode, int enabled);
 

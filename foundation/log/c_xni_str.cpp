@@ -42,7 +42,7 @@ void c_xni_str::assign(const char* text)
     size_t size = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(size));
     if (!copy)
-        return;  // out of memory: keep the old text
+        return; // out of memory: keep the old text
     std::memcpy(copy, text, size);
     release();
     m_text = copy;

@@ -25,6 +25,6 @@ public:
 
 private:
     char* m_text = nullptr;
-    int m_status = 0;          // 0 holds nothing, 1 owns its text
-    unsigned int m_size = 0;   // bytes allocated (length + 1), 0 when empty
+    int m_status = 0;        // 0 holds nothing, 1 owns its text
+    unsigned int m_size = 0; // bytes allocated (length + 1), 0 when empty
 };

@@ -9,12 +9,13 @@
 namespace
 {
 const int kMaxIndent = 40;
-const int kDebuggerTextSize = 1024;  // 1023 characters and the terminator
+const int kDebuggerTextSize = 1024; // 1023 characters and the terminator
 }
 
-c_xni_trace_log::c_xni_trace_log(const char* file_name, const char* first_mode,
-                                 const char* append_mode)
-    : m_first_mode(first_mode), m_append_mode(append_mode), m_file_name(file_name)
+c_xni_trace_log::c_xni_trace_log(const char* file_name, const char* first_mode, const char* append_mode)
+    : m_first_mode(first_mode)
+    , m_append_mode(append_mode)
+    , m_file_name(file_name)
 {
 }
 

@@ -26,10 +26,10 @@ private:
     void open_or_keep();
 
     FILE* m_file = nullptr;
-    int m_opens = 0;              // successful open-or-keeps before a write
+    int m_opens = 0; // successful open-or-keeps before a write
     int m_writes_since_open = 0;
-    QNVString m_current_name;     // name under which the file is open
-    QNVString m_current_mode;     // mode in which the file is open
+    QNVString m_current_name; // name under which the file is open
+    QNVString m_current_mode; // mode in which the file is open
     int m_writes_per_open = 10;
     QNVString m_first_mode;
     QNVString m_append_mode;

@@ -6,7 +6,11 @@
 class QNVMLAttribute
 {
 public:
-    QNVMLAttribute(const QNVString& aName, const QNVString& aValue) : mName(aName), mValue(aValue) {}
+    QNVMLAttribute(const QNVString& aName, const QNVString& aValue)
+        : mName(aName)
+        , mValue(aValue)
+    {
+    }
 
     const QNVString& Name() const { return mName; }
     const QNVString& Value() const { return mValue; }

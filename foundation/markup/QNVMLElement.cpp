@@ -3,7 +3,9 @@
 #include "foundation/markup/QNVMLAttribute.h"
 
 QNVMLElement::QNVMLElement(const QNVString& aName, QNVMLElement* aParent, QNVMLRoot* aDocument)
-    : mName(aName), mParent(aParent), mDocument(aDocument)
+    : mName(aName)
+    , mParent(aParent)
+    , mDocument(aDocument)
 {
 }
 

@@ -21,9 +21,9 @@ public:
     QNVMLRoot* Document() const { return mDocument; }
 
     int AttributeCount() const { return mAttributes.Count(); }
-    QNVMLAttribute* Attribute(int aIndex) const;  // null out of range
+    QNVMLAttribute* Attribute(int aIndex) const; // null out of range
     int ChildCount() const { return mChildren.Count(); }
-    QNVMLElement* Child(int aIndex) const;  // null out of range
+    QNVMLElement* Child(int aIndex) const; // null out of range
 
     // The first attribute of that name, else null.
     QNVMLAttribute* FindAttribute(const char* aName) const;
@@ -58,7 +58,7 @@ public:
 private:
     QNVString mName;
     QNVMLElement* mParent;
-    QNVList mAttributes;  // owned QNVMLAttribute
-    QNVList mChildren;    // owned QNVMLElement
+    QNVList mAttributes; // owned QNVMLAttribute
+    QNVList mChildren;   // owned QNVMLElement
     QNVMLRoot* mDocument;
 };

@@ -21,9 +21,12 @@ struct LineRecord
     int LineNumber;
     int EndOffset;
 };
-}  // namespace
+} // namespace
 
-QNVMLRoot::QNVMLRoot() : mRoot("QNVMLRoot", nullptr, this) {}
+QNVMLRoot::QNVMLRoot()
+    : mRoot("QNVMLRoot", nullptr, this)
+{
+}
 
 QNVMLRoot::~QNVMLRoot()
 {
@@ -106,8 +109,8 @@ int QNVMLRoot::LineOfOffset(int aOffset) const
 void QNVMLRoot::SetError(const QNVMLElement* aElement, const char* aWhat, int aFrom, int aTo)
 {
     mErrorText = aElement->FullName() + ": " + aWhat + " at line #" +
-                 QNVString::FromInt(LineOfOffset(aFrom)) + " to #" +
-                 QNVString::FromInt(LineOfOffset(aTo)) + "\r\n";
+                 QNVString::FromInt(LineOfOffset(aFrom)) + " to #" + QNVString::FromInt(LineOfOffset(aTo)) +
+                 "\r\n";
 }
 
 bool QNVMLRoot::ParseElement(QNVMLElement* aElement, int aStart, int aEnd, int aDepth)
@@ -168,64 +171,64 @@ bool QNVMLRoot::ParseAttributes(QNVMLElement* aElement, int aStart, int aEnd, in
         char c = text[i];
         switch (state)
         {
-        case Between:
-            if (IsWhite(c))
-            {
-                if (!name.IsEmpty())
-                    state = AfterName;
-            }
-            else if (IsNameChar(c))
-                name += c;
-            else if (c == '=' && !name.IsEmpty())
-            {
-                state = Value;
-                value = QNVString();
-            }
-            else if (c == '<' && name.IsEmpty())
-            {
-                aStop = i;
-                return true;
-            }
-            else
-                return false;
-            break;
-        case AfterName:
-            if (c == '=')
-            {
-                state = Value;
-                value = QNVString();
-            }
-            else if (!IsWhite(c))
-                return false;
-            break;
-        case Value:
-            if (IsNameChar(c))
-                value += c;
-            else if (IsWhite(c))
-            {
-                if (!value.IsEmpty())
+            case Between:
+                if (IsWhite(c))
                 {
-                    aElement->AddAttribute(name, value);
+                    if (!name.IsEmpty())
+                        state = AfterName;
+                }
+                else if (IsNameChar(c))
+                    name += c;
+                else if (c == '=' && !name.IsEmpty())
+                {
+                    state = Value;
+                    value = QNVString();
+                }
+                else if (c == '<' && name.IsEmpty())
+                {
+                    aStop = i;
+                    return true;
+                }
+                else
+                    return false;
+                break;
+            case AfterName:
+                if (c == '=')
+                {
+                    state = Value;
+                    value = QNVString();
+                }
+                else if (!IsWhite(c))
+                    return false;
+                break;
+            case Value:
+                if (IsNameChar(c))
+                    value += c;
+                else if (IsWhite(c))
+                {
+                    if (!value.IsEmpty())
+                    {
+                        aElement->AddAttribute(name, value);
+                        name = QNVString();
+                        state = Between;
+                    }
+                }
+                else if (c == '"' && value.IsEmpty())
+                {
+                    state = Quoted;
+                    valueStart = i + 1;
+                }
+                else
+                    return false;
+                break;
+            case Quoted:
+                if (c == '"')
+                {
+                    aElement->AddAttribute(name, QNVString(text + valueStart, i - valueStart));
                     name = QNVString();
                     state = Between;
                 }
-            }
-            else if (c == '"' && value.IsEmpty())
-            {
-                state = Quoted;
-                valueStart = i + 1;
-            }
-            else
-                return false;
-            break;
-        case Quoted:
-            if (c == '"')
-            {
-                aElement->AddAttribute(name, QNVString(text + valueStart, i - valueStart));
-                name = QNVString();
-                state = Between;
-            }
-            break;
+                break;
         }
     }
     aStop = aEnd;
@@ -238,8 +241,8 @@ bool QNVMLRoot::ParseAttributes(QNVMLElement* aElement, int aStart, int aEnd, in
     return true;
 }
 
-bool QNVMLRoot::FindChildTag(int aFrom, int aEnd, bool& aFound, QNVString& aName,
-                             int& aContentStart, int& aContentEnd, int& aNext)
+bool QNVMLRoot::FindChildTag(int aFrom, int aEnd, bool& aFound, QNVString& aName, int& aContentStart,
+                             int& aContentEnd, int& aNext)
 {
     const char* text = mText.c_str();
     aFound = false;
@@ -297,4 +300,3 @@ bool QNVMLRoot::FindChildTag(int aFrom, int aEnd, bool& aFound, QNVString& aName
     }
     return false;
 }
-

@@ -58,5 +58,5 @@ private:
     QNVString mText;
     QNVString mErrorText;
     QNVString mSourceName;
-    QNVList mLineTable;  // owned records {source line number, joined length after the line}
+    QNVList mLineTable; // owned records {source line number, joined length after the line}
 };

@@ -4,7 +4,8 @@
 #include "foundation/streams/QNVVirtualStream.h"
 #include "foundation/streams/QNVXORFileStream.h"
 
-namespace {
+namespace
+{
 
 QNVStream* OpenFromDisk(const QNVString& aPath, bool aScrambled)
 {
@@ -15,7 +16,7 @@ QNVStream* OpenFromDisk(const QNVString& aPath, bool aScrambled)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 QNVStream* QNVOpenFile(const QNVString& aName, QNVPackFile* aPack, const QNVString& aBaseFolder,
                        bool aScrambled)
@@ -28,7 +29,8 @@ QNVStream* QNVOpenFile(const QNVString& aName, QNVPackFile* aPack, const QNVStri
         return OpenFromDisk(name, aScrambled);
 
     // A loose file under the base folder overrides the pack entry.
-    if (!base.IsEmpty()) {
+    if (!base.IsEmpty())
+    {
         const QNVString path = QNVAddTrailingBackslash(base) + name;
         if (QNVFileExists(path))
             return OpenFromDisk(path, aScrambled);

@@ -8,15 +8,18 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char kMagic[5] = {'Q', 'N', 'V', 'V', 'F'};
 const int kMagicLength = 5;
 
-}  // namespace
+} // namespace
 
 QNVPackFile::QNVPackFile(bool aScrambled)
-    : mStream(aScrambled ? new QNVXORFileStream : new QNVFileStream), mOpenEntries(0), mDataStart(0)
+    : mStream(aScrambled ? new QNVXORFileStream : new QNVFileStream)
+    , mOpenEntries(0)
+    , mDataStart(0)
 {
 }
 
@@ -29,7 +32,8 @@ QNVPackFile::~QNVPackFile()
 bool QNVPackFile::Open(const QNVString& aFileName)
 {
     Close();
-    if (mStream->OpenRead(aFileName, true) && CheckMagic() && ReadDirectory()) {
+    if (mStream->OpenRead(aFileName, true) && CheckMagic() && ReadDirectory())
+    {
         mOpenEntries = 0;
         return true;
     }
@@ -71,7 +75,8 @@ bool QNVPackFile::ReadDirectory()
     entries.reserve(static_cast<size_t>(count));
     std::vector<char> name;
     long long offset = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         int nameLength = 0;
         if (!mStream->ReadInt(nameLength) || nameLength < 0 ||
             nameLength > fileSize - mStream->Position() - 4)
@@ -101,8 +106,9 @@ bool QNVPackFile::ReadDirectory()
 
 int QNVPackFile::FindEntry(const QNVString& aNormalizedName) const
 {
-    auto at = std::lower_bound(mEntries.begin(), mEntries.end(), aNormalizedName,
-                               [](const Entry& e, const QNVString& key) { return e.Name.CompareNoCase(key) < 0; });
+    auto at =
+        std::lower_bound(mEntries.begin(), mEntries.end(), aNormalizedName,
+                         [](const Entry& e, const QNVString& key) { return e.Name.CompareNoCase(key) < 0; });
     if (at == mEntries.end() || at->Name.CompareNoCase(aNormalizedName) != 0)
         return -1;
     return static_cast<int>(at - mEntries.begin());

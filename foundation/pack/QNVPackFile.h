@@ -54,7 +54,7 @@ public:
     int EntryCount() const { return static_cast<int>(mEntries.size()); }
     QNVString EntryName(int aIndex) const;
     int EntrySize(int aIndex) const;
-    int EntryOffset(int aIndex) const;  // absolute file offset; -1 for a bad index
+    int EntryOffset(int aIndex) const; // absolute file offset; -1 for a bad index
 
 private:
     friend class QNVVirtualStream;
@@ -62,17 +62,17 @@ private:
     struct Entry
     {
         QNVString Name;
-        int Offset;  // within the data
+        int Offset; // within the data
         int Size;
     };
 
-    int FindEntry(const QNVString& aNormalizedName) const;  // index or -1
+    int FindEntry(const QNVString& aNormalizedName) const; // index or -1
     void Bind(QNVVirtualStream* aStream);
     void Unbind(QNVVirtualStream* aStream);
 
     QNVFileStream* mStream;
-    std::vector<Entry> mEntries;  // sorted by name, case-insensitive
+    std::vector<Entry> mEntries; // sorted by name, case-insensitive
     std::vector<QNVVirtualStream*> mBound;
     int mOpenEntries;
-    int mDataStart;  // file position of the first data byte; 0 while closed
+    int mDataStart; // file position of the first data byte; 0 while closed
 };

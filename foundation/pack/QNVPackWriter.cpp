@@ -10,7 +10,8 @@ bool QNVPackWriter::CanAdd(const QNVString& aName) const
 {
     if (aName.IsEmpty() || aName.Find(':') >= 0)
         return false;
-    for (const Entry& entry : mEntries) {
+    for (const Entry& entry : mEntries)
+    {
         if (entry.Name.CompareNoCase(aName) == 0)
             return false;
     }
@@ -42,11 +43,15 @@ bool QNVPackWriter::Write(const QNVString& aPackPath, bool aScrambled) const
     std::vector<std::unique_ptr<QNVFileStream>> sources(mEntries.size());
     std::vector<int> sizes(mEntries.size());
     long long total = 9;
-    for (size_t i = 0; i < mEntries.size(); ++i) {
+    for (size_t i = 0; i < mEntries.size(); ++i)
+    {
         const Entry& entry = mEntries[i];
-        if (entry.SourcePath.IsEmpty()) {
+        if (entry.SourcePath.IsEmpty())
+        {
             sizes[i] = static_cast<int>(entry.Data.size());
-        } else {
+        }
+        else
+        {
             sources[i].reset(new QNVFileStream);
             if (!sources[i]->OpenRead(entry.SourcePath, true) || sources[i]->Size() < 0)
                 return false;
@@ -61,12 +66,14 @@ bool QNVPackWriter::Write(const QNVString& aPackPath, bool aScrambled) const
     if (!pack->OpenWrite(aPackPath, false))
         return false;
     bool ok = pack->Write("QNVVF", 5) && pack->WriteInt(static_cast<int>(mEntries.size()));
-    for (size_t i = 0; ok && i < mEntries.size(); ++i) {
+    for (size_t i = 0; ok && i < mEntries.size(); ++i)
+    {
         const QNVString& name = mEntries[i].Name;
         ok = pack->WriteInt(name.Length()) && pack->Write(name.c_str(), name.Length()) &&
              pack->WriteInt(sizes[i]);
     }
-    for (size_t i = 0; ok && i < mEntries.size(); ++i) {
+    for (size_t i = 0; ok && i < mEntries.size(); ++i)
+    {
         if (sources[i])
             ok = pack->CopyCount(sources[i].get(), sizes[i]);
         else

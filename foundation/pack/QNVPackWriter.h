@@ -24,8 +24,8 @@ public:
 private:
     struct Entry
     {
-        QNVString Name;        // normalised
-        QNVString SourcePath;  // empty for data held in memory
+        QNVString Name;       // normalised
+        QNVString SourcePath; // empty for data held in memory
         std::vector<unsigned char> Data;
     };
 

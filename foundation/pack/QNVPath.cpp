@@ -11,14 +11,16 @@ QNVString QNVNormalizePath(const QNVString& aPath)
     // Every run of backslashes collapses to one, at the start too: a name that starts
     // with a doubled backslash must come out as it would after a single one, or a
     // second normalisation (each lookup normalises again) would change it.
-    for (;;) {
+    for (;;)
+    {
         const int at = path.Find("\\\\");
         if (at < 0)
             break;
         path.Delete(at, 1);
     }
     // Blanks at both ends and the leading backslash go, until neither is left.
-    for (;;) {
+    for (;;)
+    {
         path = path.Trim();
         if (path.IsEmpty() || path[0] != '\\')
             break;

@@ -38,8 +38,7 @@ bool PathAccessible(const char* aPath, int aMode);
 // Appends the names (without folder) of the files, not folders, that match aPattern ('*'
 // and '?') in aFolder, in the order the system lists them. False only when the search found
 // nothing at all.
-bool ListFiles(const std::string& aFolder, const std::string& aPattern,
-               std::vector<std::string>& aNames);
+bool ListFiles(const std::string& aFolder, const std::string& aPattern, std::vector<std::string>& aNames);
 
 // Share modes of OpenFile, with the run-time library's values.
 const int kShareDenyAll = 0x10;
@@ -80,30 +79,28 @@ unsigned int MillisecondTimer();
 
 enum class RegistryAccess
 {
-    Read,       // reading only
-    ReadWrite,  // reading and writing values
-    All         // every right of the key
+    Read,      // reading only
+    ReadWrite, // reading and writing values
+    All        // every right of the key
 };
 
 // Opens aPath below aRoot (such as HKEY_CURRENT_USER) with the access; with aCreate the
 // key and its missing parents are created. False when the key cannot be had.
-bool RegistryOpen(HKEY aRoot, const char* aPath, RegistryAccess aAccess, bool aCreate,
-                  HKEY& aKey);
+bool RegistryOpen(HKEY aRoot, const char* aPath, RegistryAccess aAccess, bool aCreate, HKEY& aKey);
 void RegistryClose(HKEY aKey);
 
 enum class RegistryType
 {
-    Text,            // a text with its terminator
-    ExpandableText,  // a text with %NAME% references
-    Number,          // a 32-bit number, little-endian
+    Text,           // a text with its terminator
+    ExpandableText, // a text with %NAME% references
+    Number,         // a 32-bit number, little-endian
     Other
 };
 
 // Size and type of a value; false when it does not exist.
 bool RegistryValueInfo(HKEY aKey, const char* aName, RegistryType& aType, unsigned int& aSize);
 // The value's bytes and type; false when it does not exist or cannot be read.
-bool RegistryRead(HKEY aKey, const char* aName, RegistryType& aType,
-                  std::vector<unsigned char>& aData);
+bool RegistryRead(HKEY aKey, const char* aName, RegistryType& aType, std::vector<unsigned char>& aData);
 // Stores aLength characters and the terminator that follows them as a text value.
 bool RegistryWriteText(HKEY aKey, const char* aName, const char* aText, int aLength);
 bool RegistryWriteNumber(HKEY aKey, const char* aName, uint32_t aValue);
@@ -148,4 +145,4 @@ int SocketWaitReadable(uintptr_t aSocket, int aSeconds, bool& aReady);
 int SocketSetBlocking(uintptr_t aSocket, bool aBlocking);
 // A one-byte option (such as TCP_NODELAY: level 6, option 1).
 int SocketSetOption(uintptr_t aSocket, int aLevel, int aOption, unsigned char aFlag);
-}  // namespace KvPlatform
+} // namespace KvPlatform

@@ -17,4 +17,7 @@ int NiMessageBox(const char* aText, const char* aCaption);
 int NiFileExists(const char* aPath, int aMode);
 
 // The size of every path buffer of the engine: 259 characters and a terminator.
-inline unsigned int NiMaxPath() { return 260; }
+inline unsigned int NiMaxPath()
+{
+    return 260;
+}

@@ -16,7 +16,7 @@ long long QNVClockElapsedMs(long long aStart)
     long long now = QNVClockNow();
     long long ticksPerSecond = KvPlatform::PerformanceFrequency();
     if (ticksPerSecond == 0)
-        ticksPerSecond = 1000;  // a multimedia timer stamp is already in milliseconds
+        ticksPerSecond = 1000; // a multimedia timer stamp is already in milliseconds
     return QNVClockTicksToMs(now - aStart, ticksPerSecond);
 }
 
@@ -24,6 +24,5 @@ long long QNVClockTicksToMs(long long aTicks, long long aFrequency)
 {
     if (aFrequency <= 0)
         return 0;
-    return static_cast<long long>(static_cast<double>(aTicks) /
-                                  (static_cast<double>(aFrequency) * 0.001));
+    return static_cast<long long>(static_cast<double>(aTicks) / (static_cast<double>(aFrequency) * 0.001));
 }

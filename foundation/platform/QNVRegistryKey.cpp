@@ -7,10 +7,14 @@
 
 namespace
 {
-const unsigned int kExpandLimit = 260;  // an expanded text longer than a path is refused
+const unsigned int kExpandLimit = 260; // an expanded text longer than a path is refused
 }
 
-QNVRegistryKey::QNVRegistryKey(HKEY aKey, bool aWritable) : mKey(aKey), mWritable(aWritable) {}
+QNVRegistryKey::QNVRegistryKey(HKEY aKey, bool aWritable)
+    : mKey(aKey)
+    , mWritable(aWritable)
+{
+}
 
 QNVRegistryKey::~QNVRegistryKey()
 {
@@ -36,8 +40,7 @@ QNVRegistryKey* QNVRegistryKey::Open(HKEY aRoot, const QNVString& aPath, bool aW
 QNVRegistryKey* QNVRegistryKey::OpenExisting(HKEY aRoot, const QNVString& aPath)
 {
     HKEY key = nullptr;
-    if (!KvPlatform::RegistryOpen(aRoot, aPath.c_str(), KvPlatform::RegistryAccess::ReadWrite,
-                                  false, key))
+    if (!KvPlatform::RegistryOpen(aRoot, aPath.c_str(), KvPlatform::RegistryAccess::ReadWrite, false, key))
         return nullptr;
     return new QNVRegistryKey(key, true);
 }
@@ -91,8 +94,8 @@ int QNVRegistryKey::ReadInt(const QNVString& aName, int aDefault) const
     using KvPlatform::RegistryType;
     RegistryType type;
     std::vector<unsigned char> data;
-    if (!KvPlatform::RegistryRead(mKey, aName.c_str(), type, data) ||
-        type != RegistryType::Number || data.size() != 4)
+    if (!KvPlatform::RegistryRead(mKey, aName.c_str(), type, data) || type != RegistryType::Number ||
+        data.size() != 4)
         return aDefault;
     uint32_t value = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
                      (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);

@@ -9,8 +9,12 @@ const short kFamilyIPv4 = 2;
 }
 
 QNVSocket::QNVSocket()
-    : mType(QNV_SOCKET_TCP), mSocket(0), mAddress{0, 0, 0}, mConnected(false), mBlocking(true),
-      mConnectTimeoutMs(DEFAULT_CONNECT_TIMEOUT_MS)
+    : mType(QNV_SOCKET_TCP)
+    , mSocket(0)
+    , mAddress{0, 0, 0}
+    , mConnected(false)
+    , mBlocking(true)
+    , mConnectTimeoutMs(DEFAULT_CONNECT_TIMEOUT_MS)
 {
     Startup();
 }
@@ -57,7 +61,7 @@ int QNVSocket::Connect(const char* aHost, int aPort, int aType)
     if (result != QNV_SOCKET_OK)
         return result;
     if (aType != QNV_SOCKET_TCP && aType != QNV_SOCKET_UDP)
-        return KvPlatform::kSocketTypeNotSupported;  // an unknown type must not read as success
+        return KvPlatform::kSocketTypeNotSupported; // an unknown type must not read as success
     // The unspecified address (0.0.0.0) names no peer; some systems would take it for this
     // machine and reach a local listener instead of failing.
     if (mAddress.Host == 0)
@@ -111,7 +115,7 @@ int QNVSocket::Receive(void* aBuffer, int aSize, int& aReceived)
         return QNV_SOCKET_NOT_CONNECTED;
     int result = KvPlatform::SocketReceive(s, aBuffer, aSize, aReceived);
     if (result != QNV_SOCKET_OK)
-        return result;  // the count stays 0, never -1
+        return result; // the count stays 0, never -1
     return aReceived == 0 ? QNV_SOCKET_CLOSED_BY_PEER : QNV_SOCKET_OK;
 }
 

@@ -64,9 +64,9 @@ public:
 
 private:
     int mType;
-    std::atomic<uintptr_t> mSocket;  // 0 when none
+    std::atomic<uintptr_t> mSocket; // 0 when none
     Address mAddress;
-    std::atomic<bool> mConnected;  // read by a receive thread while another closes
+    std::atomic<bool> mConnected; // read by a receive thread while another closes
     bool mBlocking;
     unsigned int mConnectTimeoutMs;
 };

@@ -6,7 +6,10 @@
 #include "foundation/platform/KvPlatform.h"
 
 QNVFileStream::QNVFileStream()
-    : mFile(nullptr), mReadOnly(false), mLastAccessRead(false), mPosition(0)
+    : mFile(nullptr)
+    , mReadOnly(false)
+    , mLastAccessRead(false)
+    , mPosition(0)
 {
 }
 
@@ -46,7 +49,8 @@ bool QNVFileStream::OpenWrite(const QNVString& aPath, bool aRefuseExisting)
 
 void QNVFileStream::Close()
 {
-    if (mFile) {
+    if (mFile)
+    {
         fclose(mFile);
         mFile = nullptr;
     }
@@ -59,7 +63,7 @@ int QNVFileStream::Size() const
     if (!mFile)
         return -1;
     if (!mLastAccessRead)
-        fflush(mFile);  // buffered writes count
+        fflush(mFile); // buffered writes count
     const long length = KvPlatform::FileLength(mFile);
     return length < 0 ? -1 : static_cast<int>(length);
 }
@@ -96,7 +100,8 @@ bool QNVFileStream::Read(void* aBuffer, int aCount)
     if (!mLastAccessRead)
         fflush(mFile);
     mLastAccessRead = true;
-    if (fread(aBuffer, static_cast<size_t>(aCount), 1, mFile) != 1) {
+    if (fread(aBuffer, static_cast<size_t>(aCount), 1, mFile) != 1)
+    {
         // A short read moved the file; put it back at the tracked position so that
         // the next read or seek sees the bytes the position says.
         clearerr(mFile);
@@ -118,7 +123,8 @@ bool QNVFileStream::Write(const void* aBuffer, int aCount)
     if (mLastAccessRead)
         fflush(mFile);
     mLastAccessRead = false;
-    if (fwrite(aBuffer, static_cast<size_t>(aCount), 1, mFile) != 1) {
+    if (fwrite(aBuffer, static_cast<size_t>(aCount), 1, mFile) != 1)
+    {
         clearerr(mFile);
         fseek(mFile, mPosition, SEEK_SET);
         return false;

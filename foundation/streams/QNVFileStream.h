@@ -38,6 +38,6 @@ public:
 protected:
     FILE* mFile;
     bool mReadOnly;
-    bool mLastAccessRead;  // flush between a write and a read, and between a read and a write
-    int mPosition;         // tracked position; the file is kept at it even after a failed access
+    bool mLastAccessRead; // flush between a write and a read, and between a read and a write
+    int mPosition;        // tracked position; the file is kept at it even after a failed access
 };

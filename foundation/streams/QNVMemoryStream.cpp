@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-QNVMemoryStream::QNVMemoryStream() : mBuffer(nullptr), mSize(0), mCapacity(0), mPosition(0) {}
+QNVMemoryStream::QNVMemoryStream()
+    : mBuffer(nullptr)
+    , mSize(0)
+    , mCapacity(0)
+    , mPosition(0)
+{
+}
 
 QNVMemoryStream::~QNVMemoryStream()
 {

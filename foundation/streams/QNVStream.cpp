@@ -40,7 +40,8 @@ bool QNVStream::ReadString(QNVString& aText)
     int length = 0;
     if (!ReadInt(length) || length < 0)
         return false;
-    if (length == 0) {
+    if (length == 0)
+    {
         aText = "";
         return true;
     }
@@ -50,7 +51,8 @@ bool QNVStream::ReadString(QNVString& aText)
     if (size < 0 || position < 0 || length > size - position)
         return false;
     std::vector<char> bytes(static_cast<size_t>(length));
-    if (!Read(bytes.data(), length)) {
+    if (!Read(bytes.data(), length))
+    {
         aText.SetLength(length);
         return false;
     }
@@ -83,11 +85,15 @@ bool QNVStream::CopyCount(QNVStream* aSource, int aCount)
     if (start < 0 || aSource->Size() - start < aCount)
         return false;
 
-    enum { kBlock = 2048 };
+    enum
+    {
+        kBlock = 2048
+    };
     unsigned char buffer[kBlock];
     bool ok = true;
     int left = aCount;
-    while (ok && left > 0) {
+    while (ok && left > 0)
+    {
         const int chunk = left > kBlock ? kBlock : left;
         ok = aSource->Read(buffer, chunk) && Write(buffer, chunk);
         left -= chunk;

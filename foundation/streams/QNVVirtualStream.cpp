@@ -2,7 +2,13 @@
 
 #include "foundation/pack/QNVPackFile.h"
 
-QNVVirtualStream::QNVVirtualStream() : mPack(nullptr), mEntryOffset(0), mEntrySize(0), mPosition(0) {}
+QNVVirtualStream::QNVVirtualStream()
+    : mPack(nullptr)
+    , mEntryOffset(0)
+    , mEntrySize(0)
+    , mPosition(0)
+{
+}
 
 QNVVirtualStream::~QNVVirtualStream()
 {
@@ -26,7 +32,8 @@ bool QNVVirtualStream::Open(QNVPackFile* aPack, const QNVString& aName)
 
 void QNVVirtualStream::Close()
 {
-    if (mPack) {
+    if (mPack)
+    {
         mPack->Unbind(this);
         mPack->ReleaseEntry();
     }

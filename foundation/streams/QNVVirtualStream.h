@@ -24,14 +24,14 @@ public:
     int Size() const override;
     int Position() const override;
     bool SetSize(int aSize) override;  // refused
-    bool Seek(int aPosition) override;  // 0..size
+    bool Seek(int aPosition) override; // 0..size
     // False when unbound or reading past the entry's end; advances only on success.
     bool Read(void* aBuffer, int aCount) override;
-    bool Write(const void* aBuffer, int aCount) override;  // refused
+    bool Write(const void* aBuffer, int aCount) override; // refused
 
 private:
     friend class QNVPackFile;
-    void Detach();  // the pack closed under us
+    void Detach(); // the pack closed under us
 
     QNVPackFile* mPack;
     int mEntryOffset;

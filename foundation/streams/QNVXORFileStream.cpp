@@ -15,7 +15,8 @@ void QNVXORFileStream::Scramble(unsigned char* aBytes, int aCount, int aPosition
     memcpy(&word, rotated, sizeof word);
 
     int i = 0;
-    for (; i + 8 <= aCount; i += 8) {
+    for (; i + 8 <= aCount; i += 8)
+    {
         uint64_t data;
         memcpy(&data, aBytes + i, sizeof data);
         data ^= word;
@@ -40,7 +41,8 @@ bool QNVXORFileStream::Write(const void* aBuffer, int aCount)
         return QNVFileStream::Write(aBuffer, aCount);
     const unsigned char* data = static_cast<const unsigned char*>(aBuffer);
     unsigned char scratch[512];
-    for (int done = 0; done < aCount;) {
+    for (int done = 0; done < aCount;)
+    {
         const int chunk = aCount - done > 512 ? 512 : aCount - done;
         memcpy(scratch, data + done, static_cast<size_t>(chunk));
         Scramble(scratch, chunk, mPosition);

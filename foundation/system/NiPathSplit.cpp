@@ -6,7 +6,10 @@
 
 namespace
 {
-bool IsSlash(char aChar) { return aChar == '\\' || aChar == '/'; }
+bool IsSlash(char aChar)
+{
+    return aChar == '\\' || aChar == '/';
+}
 
 // Copies aCount characters into a part buffer, cut to its size.
 void CopyPart(char* aPart, unsigned int aSize, const char* aFrom, unsigned int aCount)

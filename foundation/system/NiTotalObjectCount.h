@@ -5,6 +5,15 @@
 
 extern int g_iNiTotalObjectCount;
 
-inline int NiGetTotalObjectCount() { return g_iNiTotalObjectCount; }
-inline void NiIncrementTotalObjectCount() { ++g_iNiTotalObjectCount; }
-inline void NiDecrementTotalObjectCount() { --g_iNiTotalObjectCount; }
+inline int NiGetTotalObjectCount()
+{
+    return g_iNiTotalObjectCount;
+}
+inline void NiIncrementTotalObjectCount()
+{
+    ++g_iNiTotalObjectCount;
+}
+inline void NiDecrementTotalObjectCount()
+{
+    --g_iNiTotalObjectCount;
+}

@@ -22,11 +22,15 @@ bool HeaderName(const QNVString& aLine, QNVString& aName)
     aName = line.SubString(1, close - 1);
     return true;
 }
-}  // namespace
+} // namespace
 
-QNVIniFile::QNVIniFile() {}
+QNVIniFile::QNVIniFile()
+{
+}
 
-QNVIniFile::~QNVIniFile() {}
+QNVIniFile::~QNVIniFile()
+{
+}
 
 bool QNVIniFile::LoadFromFile(const QNVString& aPath)
 {
@@ -165,8 +169,7 @@ int QNVIniFile::ReadInt(const QNVString& aSection, const QNVString& aKey, int aD
     return text.IsEmpty() ? aDefault : text.ToInt(aDefault);
 }
 
-int QNVIniFile::ReadSettingInteger(const QNVString& aSection, const QNVString& aKey,
-                                   int aDefault) const
+int QNVIniFile::ReadSettingInteger(const QNVString& aSection, const QNVString& aKey, int aDefault) const
 {
     int value = aDefault;
     return QNVParseSettingInteger(ReadString(aSection, aKey, QNVString()), value) ? value : aDefault;
@@ -178,14 +181,13 @@ float QNVIniFile::ReadFloat(const QNVString& aSection, const QNVString& aKey, fl
     return text.IsEmpty() ? aDefault : text.ToFloat(aDefault);
 }
 
-bool QNVIniFile::WriteString(const QNVString& aSection, const QNVString& aKey,
-                             const QNVString& aValue)
+bool QNVIniFile::WriteString(const QNVString& aSection, const QNVString& aKey, const QNVString& aValue)
 {
     // Keys, values and section names are written as they are, so anything that would
     // read back as another line, another section or another key is refused.
     QNVString trimmedKey = aKey.Trim();
-    if (trimmedKey.IsEmpty() || HoldsLineBreak(aKey) || aKey.Find('=') >= 0 ||
-        trimmedKey[0] == '[' || trimmedKey[0] == '\'')
+    if (trimmedKey.IsEmpty() || HoldsLineBreak(aKey) || aKey.Find('=') >= 0 || trimmedKey[0] == '[' ||
+        trimmedKey[0] == '\'')
         return false;
     if (HoldsLineBreak(aValue) || HoldsLineBreak(aSection) || aSection.Find(']') >= 0)
         return false;

@@ -26,8 +26,7 @@ public:
     // An empty section name stands for the global part before the first header.
     bool SectionExists(const QNVString& aSection) const;
     bool KeyExists(const QNVString& aSection, const QNVString& aKey) const;
-    QNVString ReadString(const QNVString& aSection, const QNVString& aKey,
-                         const QNVString& aDefault) const;
+    QNVString ReadString(const QNVString& aSection, const QNVString& aKey, const QNVString& aDefault) const;
     int ReadInt(const QNVString& aSection, const QNVString& aKey, int aDefault) const;
     float ReadFloat(const QNVString& aSection, const QNVString& aKey, float aDefault) const;
     // The value read as the platform's ini object reads numbers (QNVParseSettingInteger);

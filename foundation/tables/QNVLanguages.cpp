@@ -2,7 +2,8 @@
 
 #include "foundation/tables/QNVTextTable.h"
 
-QNVLanguages::QNVLanguages() : mCurrentLanguage(-1)
+QNVLanguages::QNVLanguages()
+    : mCurrentLanguage(-1)
 {
     mLanguages.SetCaseInsensitive(true);
 }
@@ -63,7 +64,7 @@ bool QNVLanguages::LoadFromStream(QNVStream* aStream)
 
     for (int row = 0; row < table.RowCount(); ++row)
     {
-        QNVString rowNumber = QNVString::FromInt(row + 2);  // the header is row 1
+        QNVString rowNumber = QNVString::FromInt(row + 2); // the header is row 1
         QNVString section = table.GetString(row, 0, QNVString());
         QNVString token = table.GetString(row, 1, QNVString());
         if (section.IsEmpty() || token.IsEmpty())

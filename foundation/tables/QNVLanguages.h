@@ -47,7 +47,7 @@ public:
 private:
     QNVStringList mLanguages;
     int mCurrentLanguage;
-    TQNVStringICStorage<QNVStringList*> mTexts;  // "section/token" -> owned texts per language
+    TQNVStringICStorage<QNVStringList*> mTexts; // "section/token" -> owned texts per language
     QNVString mErrorText;
     QNVStringList mMessages;
 };

@@ -14,7 +14,7 @@ int ReadOne(QNVStream* aStream)
         return -1;
     return byte;
 }
-}  // namespace
+} // namespace
 
 QNVTextTable::QNVTextTable()
 {
@@ -71,8 +71,8 @@ bool QNVTextTable::ReadRecords(QNVStream* aStream, int aExpected)
         if (!ReadRecord(aStream, *cells) || aStream->Position() == before)
         {
             delete cells;
-            mErrorText = "Couldn't read record " + QNVString::FromInt(mRows.Count()) +
-                         " at file position " + QNVString::FromInt(aStream->Position());
+            mErrorText = "Couldn't read record " + QNVString::FromInt(mRows.Count()) + " at file position " +
+                         QNVString::FromInt(aStream->Position());
             return false;
         }
         if (cells->Count() == 1 && cells->Key(0).IsEmpty())
@@ -84,9 +84,9 @@ bool QNVTextTable::ReadRecords(QNVStream* aStream, int aExpected)
             aExpected = cells->Count();
         if (cells->Count() != aExpected)
         {
-            mErrorText = "Unexpected (" + QNVString::FromInt(cells->Count()) +
-                         ") number of columns found. " + QNVString::FromInt(aExpected) +
-                         " expected. At record count " + QNVString::FromInt(mRows.Count());
+            mErrorText = "Unexpected (" + QNVString::FromInt(cells->Count()) + ") number of columns found. " +
+                         QNVString::FromInt(aExpected) + " expected. At record count " +
+                         QNVString::FromInt(mRows.Count());
             delete cells;
             return false;
         }
@@ -208,8 +208,7 @@ float QNVTextTable::GetFloat(int aRow, int aColumn, float aDefault) const
     return GetCell(aRow, aColumn, text) ? text.ToFloat(aDefault) : aDefault;
 }
 
-QNVString QNVTextTable::GetStringByName(int aRow, const QNVString& aColumn,
-                                        const QNVString& aDefault) const
+QNVString QNVTextTable::GetStringByName(int aRow, const QNVString& aColumn, const QNVString& aDefault) const
 {
     return GetString(aRow, ColumnIndex(aColumn), aDefault);
 }

@@ -54,8 +54,8 @@ private:
     int ReadQuotedField(QNVStream* aStream, std::string& aBytes);
     QNVStringList* Row(int aRow) const;
 
-    QNVList mRows;  // owned QNVStringList, one per record; its keys are the cells
+    QNVList mRows; // owned QNVStringList, one per record; its keys are the cells
     QNVString mErrorText;
     QNVStringList mHeader;
-    QNVStringList mColumnIndex;  // sorted; key: column name, value: column number
+    QNVStringList mColumnIndex; // sorted; key: column name, value: column number
 };

@@ -8,7 +8,8 @@
 
 using QNVStr = QNVString::QNVStr;
 
-namespace {
+namespace
+{
 
 // Counts change atomically: the shared empty representation is touched by every
 // thread that makes an empty string (the network thread builds log lines too).
@@ -19,7 +20,8 @@ void AddRef(QNVStr* aRep)
 
 void Release(QNVStr* aRep)
 {
-    if (__atomic_sub_fetch(&aRep->RefCount, 1, __ATOMIC_ACQ_REL) == 0) {
+    if (__atomic_sub_fetch(&aRep->RefCount, 1, __ATOMIC_ACQ_REL) == 0)
+    {
         std::free(aRep->Text);
         delete aRep;
     }
@@ -84,8 +86,10 @@ char AsciiUpper(char aChar)
 
 int CompareNoCaseTexts(const char* aLeft, const char* aRight)
 {
-    for (;; ++aLeft, ++aRight) {
-        if (*aLeft == *aRight) {
+    for (;; ++aLeft, ++aRight)
+    {
+        if (*aLeft == *aRight)
+        {
             if (*aLeft == 0)
                 return 0;
             continue;
@@ -135,21 +139,31 @@ bool PointsInto(const QNVStr* aRep, const char* aBuffer)
 
 // ---- construction and assignment ----
 
-QNVString::QNVString() : mData(EmptyRep()) {}
+QNVString::QNVString()
+    : mData(EmptyRep())
+{
+}
 
-QNVString::QNVString(const QNVString& aOther) : mData(aOther.mData)
+QNVString::QNVString(const QNVString& aOther)
+    : mData(aOther.mData)
 {
     AddRef(mData);
 }
 
-QNVString::QNVString(const char* aText) : mData(NewRep(aText, SafeLength(aText))) {}
+QNVString::QNVString(const char* aText)
+    : mData(NewRep(aText, SafeLength(aText)))
+{
+}
 
 QNVString::QNVString(const char* aBuffer, int aLength)
     : mData(aBuffer && aLength > 0 ? NewRep(aBuffer, aLength) : EmptyRep())
 {
 }
 
-QNVString::QNVString(char aChar) : mData(NewRep(&aChar, 1)) {}
+QNVString::QNVString(char aChar)
+    : mData(NewRep(&aChar, 1))
+{
+}
 
 QNVString::QNVString(const char* aLeft, const char* aRight)
     : mData(NewRep(aLeft, SafeLength(aLeft), aRight, SafeLength(aRight)))
@@ -163,7 +177,8 @@ QNVString::~QNVString()
 
 QNVString& QNVString::operator=(const QNVString& aOther)
 {
-    if (this != &aOther) {
+    if (this != &aOther)
+    {
         AddRef(aOther.mData);
         Release(mData);
         mData = aOther.mData;
@@ -193,7 +208,7 @@ QNVString QNVString::FormatV(const char* aFormat, va_list aArgs)
     buffer[sizeof buffer - 1] = 0;
     if (aFormat)
         std::vsnprintf(buffer, sizeof buffer, aFormat, aArgs);
-    buffer[sizeof buffer - 1] = 0;  // output past 2047 characters is cut
+    buffer[sizeof buffer - 1] = 0; // output past 2047 characters is cut
     return QNVString(buffer);
 }
 
@@ -210,9 +225,12 @@ void QNVString::MakeUnique()
         return;
     QNVStr* rep;
     int length = mData->StringLength;
-    if (length == 0) {
+    if (length == 0)
+    {
         rep = NewPrivateEmpty();
-    } else {
+    }
+    else
+    {
         rep = new QNVStr{static_cast<char*>(std::malloc(length + 1)), 1, length, length + 1};
         std::memcpy(rep->Text, mData->Text, length + 1);
     }
@@ -241,13 +259,15 @@ void QNVString::Append(const char* aBuffer, int aLength)
 {
     if (!aBuffer || aLength <= 0)
         return;
-    if (PointsInto(mData, aBuffer)) {
+    if (PointsInto(mData, aBuffer))
+    {
         QNVString copy(aBuffer, aLength);
         Append(copy.mData->Text, aLength);
         return;
     }
     int length = mData->StringLength;
-    if (length == 0) {
+    if (length == 0)
+    {
         AssignBytes(aBuffer, aLength);
         return;
     }
@@ -260,7 +280,7 @@ void QNVString::Append(const char* aBuffer, int aLength)
 
 QNVString& QNVString::operator+=(const QNVString& aOther)
 {
-    QNVString keep(aOther);  // keeps the text alive when appending to itself
+    QNVString keep(aOther); // keeps the text alive when appending to itself
     Append(keep.mData->Text, keep.mData->StringLength);
     return *this;
 }
@@ -282,8 +302,8 @@ QNVString operator+(const QNVString& aLeft, const QNVString& aRight)
 {
     QNVString result;
     Release(result.mData);
-    result.mData = NewRep(aLeft.mData->Text, aLeft.mData->StringLength,
-                          aRight.mData->Text, aRight.mData->StringLength);
+    result.mData =
+        NewRep(aLeft.mData->Text, aLeft.mData->StringLength, aRight.mData->Text, aRight.mData->StringLength);
     return result;
 }
 
@@ -409,10 +429,13 @@ void QNVString::Delete(int aFrom, int aCount)
         return;
     MakeUnique();
     char* text = mData->Text;
-    if (static_cast<long long>(aFrom) + aCount < length) {
+    if (static_cast<long long>(aFrom) + aCount < length)
+    {
         std::memmove(text + aFrom, text + aFrom + aCount, length - aFrom - aCount + 1);
         mData->StringLength = length - aCount;
-    } else {
+    }
+    else
+    {
         text[aFrom] = 0;
         mData->StringLength = aFrom;
     }
@@ -426,7 +449,8 @@ void QNVString::SetLength(int aLength)
     if (aLength == length)
         return;
     MakeUnique();
-    if (aLength > length) {
+    if (aLength > length)
+    {
         Reserve(aLength + 1);
         std::memset(mData->Text + length, ' ', aLength - length);
     }
@@ -452,11 +476,13 @@ void QNVString::InsertBytes(const char* aBuffer, int aPos, int aLength)
     if (aPos < 0)
         aPos = 0;
     int length = mData->StringLength;
-    if (aPos >= length) {
+    if (aPos >= length)
+    {
         Append(aBuffer, aLength);
         return;
     }
-    if (PointsInto(mData, aBuffer)) {
+    if (PointsInto(mData, aBuffer))
+    {
         QNVString copy(aBuffer, aLength);
         InsertBytes(copy.mData->Text, aPos, aLength);
         return;
@@ -484,9 +510,10 @@ void QNVString::Replace(const char* aFind, const QNVString& aWith)
     int findLength = SafeLength(aFind);
     if (findLength == 0)
         return;
-    QNVString find(aFind);  // the sought text may live inside this string
+    QNVString find(aFind); // the sought text may live inside this string
     int pos = 0;
-    for (;;) {
+    for (;;)
+    {
         int match = FindForward(mData, find.c_str(), findLength, pos);
         if (match < 0)
             return;

@@ -22,8 +22,8 @@ public:
     {
         char* Text;
         int RefCount;
-        int StringLength;  // characters, terminator not counted
-        int Capacity;      // bytes allocated for Text, terminator included
+        int StringLength; // characters, terminator not counted
+        int Capacity;     // bytes allocated for Text, terminator included
     };
 
     QNVString();
@@ -31,7 +31,7 @@ public:
     QNVString(const char* aText);
     QNVString(const char* aBuffer, int aLength);
     explicit QNVString(char aChar);
-    QNVString(const char* aLeft, const char* aRight);  // the concatenation of both
+    QNVString(const char* aLeft, const char* aRight); // the concatenation of both
     ~QNVString();
 
     QNVString& operator=(const QNVString& aOther);
@@ -58,9 +58,9 @@ public:
     bool operator!=(const char* aText) const { return !(*this == aText); }
     bool operator<(const QNVString& aOther) const { return Compare(aOther) < 0; }
     bool operator>(const QNVString& aOther) const { return Compare(aOther) > 0; }
-    int Compare(const QNVString& aOther) const;  // -1, 0 or 1
+    int Compare(const QNVString& aOther) const; // -1, 0 or 1
     int Compare(const char* aText) const;
-    int CompareNoCase(const QNVString& aOther) const;  // negative, 0 or positive
+    int CompareNoCase(const QNVString& aOther) const; // negative, 0 or positive
     int CompareNoCase(const char* aText) const;
 
     // Search; positions are 0-based, -1 means not found.
@@ -70,22 +70,22 @@ public:
     int Find(const char* aText, int aStart) const;
     int Find(char aChar, int aStart) const;
     int FindLast(const char* aText) const;
-    int FindLastFrom(const char* aText, int aStart) const;  // last match ending at or before aStart
+    int FindLastFrom(const char* aText, int aStart) const; // last match ending at or before aStart
 
     // Editing; each makes the text exclusive before it changes it.
     void SetAt(int aIdx, char aChar);
     void Delete(int aFrom, int aCount);
-    void SetLength(int aLength);  // a longer length pads with spaces
+    void SetLength(int aLength); // a longer length pads with spaces
     void Insert(const QNVString& aText, int aPos);
-    void Insert(const char* aBuffer, int aPos, int aLength = -1);  // -1: strlen
+    void Insert(const char* aBuffer, int aPos, int aLength = -1); // -1: strlen
     void MakeLower();
     void Replace(const char* aFind, const QNVString& aWith);
     void Replace(const char* aFind, const char* aWith);
     void MakeUnique();
-    void Reserve(int aNeed);  // aNeed counts the terminator
+    void Reserve(int aNeed); // aNeed counts the terminator
 
     // Reading.
-    char operator[](int aIdx) const;  // 0 outside the text
+    char operator[](int aIdx) const; // 0 outside the text
     const char* c_str() const { return mData->Text ? mData->Text : ""; }
     int Length() const { return mData->StringLength; }
     bool IsEmpty() const { return mData->StringLength == 0; }
@@ -130,5 +130,11 @@ int QNVStringToInt(QNVString aText, int aDefault);
 bool QNVParseSettingInteger(const QNVString& aText, int& aValue);
 float QNVStringToFloat(QNVString aText, float aDefault);
 
-inline bool operator==(const char* aText, const QNVString& aString) { return aString == aText; }
-inline bool operator!=(const char* aText, const QNVString& aString) { return !(aString == aText); }
+inline bool operator==(const char* aText, const QNVString& aString)
+{
+    return aString == aText;
+}
+inline bool operator!=(const char* aText, const QNVString& aString)
+{
+    return !(aString == aText);
+}

@@ -13,8 +13,9 @@ int QNVString::ToInt(int aDefault) const
         return aDefault;
     const char* chars = text.c_str();
     bool negative = false;
-    unsigned int value = 0;  // wraps in 32 bits, as the format has no overflow check
-    for (int i = 0; i < length; ++i) {
+    unsigned int value = 0; // wraps in 32 bits, as the format has no overflow check
+    for (int i = 0; i < length; ++i)
+    {
         char c = chars[i];
         if (i == 0 && c == '-')
             negative = true;
@@ -30,7 +31,8 @@ float QNVString::ToFloat(float aDefault) const
 {
     const int sentinel = 2147483647;
     int dot = Find('.');
-    if (dot < 0) {
+    if (dot < 0)
+    {
         int value = ToInt(sentinel);
         return value == sentinel ? aDefault : static_cast<float>(value);
     }
@@ -40,11 +42,13 @@ float QNVString::ToFloat(float aDefault) const
     QNVString fraction = SubString(dot + 1, mData->StringLength).Trim();
     unsigned long long digits = 0;
     long double divisor = 1.0L;
-    for (int i = 0; i < fraction.Length(); ++i) {
+    for (int i = 0; i < fraction.Length(); ++i)
+    {
         char c = fraction.c_str()[i];
         if (c < '0' || c > '9')
             return aDefault;
-        if (i < 18) {  // further digits are below any float's precision
+        if (i < 18)
+        { // further digits are below any float's precision
             digits = digits * 10 + static_cast<unsigned>(c - '0');
             divisor *= 10.0L;
         }
@@ -79,7 +83,8 @@ QNVString QNVString::FromUInt(unsigned int aValue)
 QNVString QNVString::FromUIntPadLeft(unsigned int aValue, int aWidth, char aPad)
 {
     QNVString text = FromUInt(aValue);
-    if (text.Length() < aWidth) {
+    if (text.Length() < aWidth)
+    {
         QNVString pad;
         pad.SetLength(aWidth - text.Length());
         for (int i = 0; i < pad.Length(); ++i)
@@ -100,7 +105,8 @@ QNVString QNVString::FromUIntPadRight(unsigned int aValue, int aWidth, char aPad
 QNVString QNVString::FromIntPadded(int aValue, int aWidth)
 {
     QNVString text = FromInt(aValue);
-    if (text.Length() < aWidth) {
+    if (text.Length() < aWidth)
+    {
         QNVString zeros;
         zeros.SetLength(aWidth - text.Length());
         for (int i = 0; i < zeros.Length(); ++i)
@@ -124,7 +130,8 @@ QNVString QNVString::FromByteHex(unsigned int aValue)
 
 // ---- free functions ----
 
-namespace {
+namespace
+{
 int HexDigit(char aChar)
 {
     if (aChar >= '0' && aChar <= '9')

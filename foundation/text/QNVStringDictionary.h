@@ -13,8 +13,8 @@ public:
     QNVStringDictionary();
     ~QNVStringDictionary() override;
 
-    void Delete(int aIndex) override;  // frees the entry's text
-    void Clear() override;             // frees every text
+    void Delete(int aIndex) override; // frees the entry's text
+    void Clear() override;            // frees every text
 
     // Empties the dictionary and answers true; entries come from elsewhere.
     bool LoadFromElement(const QNVMLElement* aElement);

@@ -5,7 +5,12 @@
 
 #include <vector>
 
-QNVStringList::QNVStringList() : mList(nullptr), mSorted(false), mCaseInsensitive(false) {}
+QNVStringList::QNVStringList()
+    : mList(nullptr)
+    , mSorted(false)
+    , mCaseInsensitive(false)
+{
+}
 
 QNVStringList::~QNVStringList()
 {
@@ -129,7 +134,8 @@ bool QNVStringList::Find(const QNVString& aKey, int& aPosition) const
 
 int QNVStringList::IndexOf(const QNVString& aKey) const
 {
-    for (int i = 0; i < mList.Count(); ++i) {
+    for (int i = 0; i < mList.Count(); ++i)
+    {
         const QNVString& key = Node(i)->Key;
         if (mCaseInsensitive ? key.CompareNoCase(aKey) == 0 : key == aKey)
             return i;
@@ -206,7 +212,8 @@ QNVString QNVStringList::Text() const
         total += Node(i)->Key.Length() + 2;
     QNVString text;
     text.Reserve(total + 1);
-    for (int i = 0; i < mList.Count(); ++i) {
+    for (int i = 0; i < mList.Count(); ++i)
+    {
         if (i > 0)
             text.Append("\r\n", 2);
         const QNVString& key = Node(i)->Key;
@@ -238,7 +245,8 @@ void QNVStringList::SplitBuffer(const char* aBytes, int aLength, char aSeparator
     if (!aBytes)
         return;
     int start = 0;
-    while (start < aLength) {
+    while (start < aLength)
+    {
         int end = start;
         while (end < aLength && aBytes[end] != aSeparator && aBytes[end] != 0)
             ++end;
@@ -256,7 +264,8 @@ void QNVStringList::SetLines(const char* aBytes, int aLength)
     if (!aBytes)
         return;
     int start = 0;
-    while (start < aLength) {
+    while (start < aLength)
+    {
         int end = start;
         while (end < aLength && aBytes[end] != '\r' && aBytes[end] != '\n' && aBytes[end] != 0)
             ++end;

@@ -11,7 +11,7 @@ class QNVStream;
 struct QNVStringListNode
 {
     QNVString Key;
-    void* Value;  // never owned by the list
+    void* Value; // never owned by the list
 };
 
 class QNVStringList
@@ -29,9 +29,9 @@ public:
     virtual void Delete(int aIndex);
     virtual void Clear();
 
-    QNVString Key(int aIndex) const;  // empty outside the list
+    QNVString Key(int aIndex) const; // empty outside the list
     void SetKey(int aIndex, const QNVString& aKey);
-    void* Value(int aIndex) const;    // null outside the list
+    void* Value(int aIndex) const; // null outside the list
     void SetValue(int aIndex, void* aValue);
     int Count() const { return mList.Count(); }
     void SetCount(int aCount);
@@ -39,7 +39,7 @@ public:
     void Sort();
     // Binary search; aPosition gets the first key not below aKey.
     bool Find(const QNVString& aKey, int& aPosition) const;
-    int IndexOf(const QNVString& aKey) const;  // linear search, -1 when absent
+    int IndexOf(const QNVString& aKey) const; // linear search, -1 when absent
     bool Sorted() const { return mSorted; }
     void SetSorted(bool aSorted);
     bool CaseInsensitive() const { return mCaseInsensitive; }
@@ -50,7 +50,7 @@ public:
     bool SaveToFile(const QNVString& aPath);
     bool SaveToStream(QNVStream* aStream);
 
-    QNVString Text() const;  // keys joined by CR LF
+    QNVString Text() const; // keys joined by CR LF
     void SetText(const QNVString& aText);
     void SplitCommas(const QNVString& aText);
     void Split(const QNVString& aText, char aSeparator);

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 QNVStringParser::QNVStringParser(const QNVString& aText, char aDelimiter)
-    : mText(aText), mDelimiter(aDelimiter)
+    : mText(aText)
+    , mDelimiter(aDelimiter)
 {
 }
 
@@ -15,7 +16,8 @@ void QNVStringParser::Parse(const QNVString& aText)
     mText = aText;
     mFields.clear();
     int start = 0;
-    for (;;) {
+    for (;;)
+    {
         int next = mText.Find(mDelimiter, start);
         if (next < 0)
             break;
@@ -54,7 +56,8 @@ QNVString QNVStringParser::FieldOf(const QNVString& aText, char aDelimiter, int 
     if (aIndex < 0)
         return QNVString();
     int start = 0;
-    for (int skipped = 0; skipped < aIndex; ++skipped) {
+    for (int skipped = 0; skipped < aIndex; ++skipped)
+    {
         int next = aText.Find(aDelimiter, start);
         if (next < 0)
             return QNVString();

@@ -27,11 +27,19 @@ int CardCellInt(const QNVTextTable* aTable, int aRow, const char* aColumn, int a
 }
 
 BasicCardDef::BasicCardDef()
-    : ID(0), Number(0), Credits(0), Teamscore(0), Buyback(0), RankElite(0), Database(nullptr)
+    : ID(0)
+    , Number(0)
+    , Credits(0)
+    , Teamscore(0)
+    , Buyback(0)
+    , RankElite(0)
+    , Database(nullptr)
 {
 }
 
-BasicCardDef::~BasicCardDef() {}
+BasicCardDef::~BasicCardDef()
+{
+}
 
 int BasicCardDef::GetBuyback(int) const
 {
@@ -43,7 +51,9 @@ bool BasicCardDef::FetchTexts(const QNVLanguages*)
     return false;
 }
 
-void BasicCardDef::ExportTexts(QNVStringList&) const {}
+void BasicCardDef::ExportTexts(QNVStringList&) const
+{
+}
 
 bool BasicCardDef::ReadRow(const QNVTextTable* aTable, int aRow)
 {
@@ -56,7 +66,8 @@ bool BasicCardDef::ReadRow(const QNVTextTable* aTable, int aRow)
     // Each must be present and not negative; the first bad one refuses the row.
     static const char* const kCounts[] = {"Number", "Credits", "Teamscore", "Buyback", "RankElite"};
     int* const fields[] = {&Number, &Credits, &Teamscore, &Buyback, &RankElite};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         *fields[i] = CardCellInt(aTable, aRow, kCounts[i], -1);
         if (*fields[i] < 0)
             return false;
@@ -105,13 +116,17 @@ bool ExclusiveCardDef::CanBeUsedBy(const PlayerCardDef* aPlayer) const
         return true;
     QNVStringList pieces;
     pieces.Split(Exclusief, ',');
-    for (int i = 0; i < pieces.Count(); ++i) {
+    for (int i = 0; i < pieces.Count(); ++i)
+    {
         const QNVString piece = pieces.Key(i).Trim();
         const char first = piece[0];
-        if (first >= 'A' && first <= 'Z') {
+        if (first >= 'A' && first <= 'Z')
+        {
             if (first == aPlayer->Type[0])
                 return true;
-        } else if (first >= '0' && first <= '9') {
+        }
+        else if (first >= '0' && first <= '9')
+        {
             const int id = piece.ToInt(0);
             if (id != 0 && id == aPlayer->ID)
                 return true;

@@ -42,8 +42,7 @@ protected:
     QNVString Section(const char* aPrefix) const;
     // Name from the section (kept when the table has none), then the other tokens.
     void FetchName(const QNVLanguages* aCardTexts, const QNVString& aSection);
-    static QNVString FetchText(const QNVLanguages* aCardTexts, const QNVString& aSection,
-                               const char* aToken);
+    static QNVString FetchText(const QNVLanguages* aCardTexts, const QNVString& aSection, const char* aToken);
     static void ExportText(QNVStringList& aLines, const QNVString& aSection, const char* aToken,
                            const QNVString& aText);
 };

@@ -3,8 +3,15 @@
 #include "gamedata/cards/CardComboDef.h"
 
 BonusCardDef::BonusCardDef()
-    : BonusConditie(0), BonusSnelheid(0), BonusVerdediging(0), BonusAanval(0), BonusStealth(0),
-      BonusSchot(0), Slot(0), OutfitCombo(nullptr), MatchCombo(nullptr)
+    : BonusConditie(0)
+    , BonusSnelheid(0)
+    , BonusVerdediging(0)
+    , BonusAanval(0)
+    , BonusStealth(0)
+    , BonusSchot(0)
+    , Slot(0)
+    , OutfitCombo(nullptr)
+    , MatchCombo(nullptr)
 {
 }
 

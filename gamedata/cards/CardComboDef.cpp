@@ -1,7 +1,13 @@
 #include "gamedata/cards/CardComboDef.h"
 
 CardComboDef::CardComboDef()
-    : ID(-1), Attack(0), Speed(0), Defense(0), Stealth(0), Stamina(0), Shot(0)
+    : ID(-1)
+    , Attack(0)
+    , Speed(0)
+    , Defense(0)
+    , Stealth(0)
+    , Stamina(0)
+    , Shot(0)
 {
 }
 
@@ -11,7 +17,13 @@ const CardComboDef* CardComboDef::Empty()
     return &empty;
 }
 
-CardComboEntry::CardComboEntry() : First(0), Second(0), Third(0), Combo(nullptr) {}
+CardComboEntry::CardComboEntry()
+    : First(0)
+    , Second(0)
+    , Third(0)
+    , Combo(nullptr)
+{
+}
 
 CardComboEntry::~CardComboEntry()
 {

@@ -13,7 +13,7 @@ public:
     static const CardComboDef* Empty();
 
     QNVString Name;
-    QNVString Kind;  // "outfit", "match" or "team"
+    QNVString Kind; // "outfit", "match" or "team"
     int ID;
     int Attack;
     int Speed;

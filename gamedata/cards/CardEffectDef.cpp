@@ -2,7 +2,8 @@
 
 #include "foundation/tables/QNVTextTable.h"
 
-namespace {
+namespace
+{
 
 float ReadFloat(const QNVTextTable* aTable, int aRow, const QNVString& aColumn)
 {
@@ -14,27 +15,40 @@ QNVString ReadText(const QNVTextTable* aTable, int aRow, const char* aColumn)
     return aTable->GetStringByName(aRow, aColumn, QNVString());
 }
 
-}  // namespace
+} // namespace
 
 CardEffectValues::CardEffectValues()
-    : speed(0), attack(0), defense(0), stamina(0), stealth(0), shoot(0), duration(0), accuracy(0),
-      stunresist(0), vorm(0)
+    : speed(0)
+    , attack(0)
+    , defense(0)
+    , stamina(0)
+    , stealth(0)
+    , shoot(0)
+    , duration(0)
+    , accuracy(0)
+    , stunresist(0)
+    , vorm(0)
 {
 }
 
 void CardEffectValues::ReadRow(const QNVTextTable* aTable, int aRow, const char* aPrefix)
 {
-    static const char* const kNames[] = {"_speed", "_attack", "_defense", "_stamina", "_stealth",
+    static const char* const kNames[] = {"_speed", "_attack",   "_defense",  "_stamina",    "_stealth",
                                          "_shoot", "_duration", "_accuracy", "_stunresist", "_vorm"};
-    float* const fields[] = {&speed, &attack, &defense, &stamina, &stealth,
+    float* const fields[] = {&speed, &attack,   &defense,  &stamina,    &stealth,
                              &shoot, &duration, &accuracy, &stunresist, &vorm};
     for (int i = 0; i < 10; ++i)
         *fields[i] = ReadFloat(aTable, aRow, QNVString(aPrefix) + kNames[i]);
 }
 
 CardEffectDef::CardEffectDef()
-    : duration_active(0), duration_ready(0), action_radius(0), minimum_action_radius(0),
-      effect_radius(0), conquer_ball(0), use_delay(0)
+    : duration_active(0)
+    , duration_ready(0)
+    , action_radius(0)
+    , minimum_action_radius(0)
+    , effect_radius(0)
+    , conquer_ball(0)
+    , use_delay(0)
 {
 }
 

@@ -32,7 +32,7 @@ public:
     // False for no table or an empty EffectString.
     bool ReadRow(const QNVTextTable* aTable, int aRow);
 
-    QNVString EffectString;  // the effect's name and key
+    QNVString EffectString; // the effect's name and key
     float duration_active;
     float duration_ready;
     float action_radius;

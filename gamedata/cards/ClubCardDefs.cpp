@@ -24,7 +24,10 @@ void BuildCardDef::ExportTexts(QNVStringList& aLines) const
     ExportText(aLines, section, "Tekst", Tekst);
 }
 
-SponsorCardDef::SponsorCardDef() : EP(0) {}
+SponsorCardDef::SponsorCardDef()
+    : EP(0)
+{
+}
 
 bool SponsorCardDef::ReadRow(const QNVTextTable* aTable, int aRow)
 {

@@ -11,7 +11,7 @@ public:
     bool ReadRow(const QNVTextTable* aTable, int aRow) override;
 
     QNVString Tekst;
-    QNVString BuildSlot;  // the building slot it fills
+    QNVString BuildSlot; // the building slot it fills
 };
 
 class SponsorCardDef : public BasicCardDef

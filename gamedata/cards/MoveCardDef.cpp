@@ -1,6 +1,9 @@
 #include "gamedata/cards/MoveCardDef.h"
 
-MoveCardDef::MoveCardDef() : Effect(nullptr) {}
+MoveCardDef::MoveCardDef()
+    : Effect(nullptr)
+{
+}
 
 bool MoveCardDef::ReadRow(const QNVTextTable* aTable, int aRow)
 {

@@ -15,7 +15,7 @@ public:
     bool ReadRow(const QNVTextTable* aTable, int aRow) override;
 
     QNVString Tekst;
-    QNVString CardEffect;  // name of its effect
-    QNVString Werking;     // "A" attack slots, "D" defence slots, "B" both
+    QNVString CardEffect; // name of its effect
+    QNVString Werking;    // "A" attack slots, "D" defence slots, "B" both
     const CardEffectDef* Effect;
 };

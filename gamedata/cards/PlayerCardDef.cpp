@@ -4,8 +4,18 @@
 #include "gamedata/cards/SoccerDatabase.h"
 
 PlayerCardDef::PlayerCardDef()
-    : League(0), Conditie(0), Snelheid(0), Verdediging(0), Aanval(0), Stealth(0), Schot(0),
-      Huidskleur(0), Accuracy(0), Stunresistence(0), Geboortejaar(0), TeamCombo(nullptr)
+    : League(0)
+    , Conditie(0)
+    , Snelheid(0)
+    , Verdediging(0)
+    , Aanval(0)
+    , Stealth(0)
+    , Schot(0)
+    , Huidskleur(0)
+    , Accuracy(0)
+    , Stunresistence(0)
+    , Geboortejaar(0)
+    , TeamCombo(nullptr)
 {
 }
 

@@ -24,7 +24,7 @@ public:
     // The team combo when its partner plays in the same line-up; else the empty combo.
     const CardComboDef* GetTeamCombo(const CardComboPlayer* aPlayer, const CardComboSquad* aSquad) const;
 
-    QNVString Type;  // "K", "V", "M" or "A"
+    QNVString Type; // "K", "V", "M" or "A"
     int League;
     int Conditie;
     int Snelheid;

@@ -10,7 +10,8 @@
 #include "gamedata/cards/StaffCardDefs.h"
 #include "gamedata/cards/XPPatchDef.h"
 
-namespace {
+namespace
+{
 
 void FreeCard(void** aSlot)
 {
@@ -36,36 +37,36 @@ void FreeComboEntry(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 SoccerDatabase::SoccerDatabase()
     : mCards{QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard),
-             QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard)},
-      mShirtTextures(FreeShirtRow),
-      mXPPatches(FreeXPPatch),
-      mKeeperName("Keeper"),
-      mAttackerName("Aanvaller"),
-      mDefenderName("Verdediger"),
-      mMidfielderName("Middenvelder"),
-      mEliteText("Elite"),
-      mLookupDirty(true),
-      mOutfitCombos(FreeComboEntry),
-      mMatchCombos(FreeComboEntry),
-      mTeamCombos(FreeComboEntry)
+             QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard), QNVList(FreeCard)}
+    , mShirtTextures(FreeShirtRow)
+    , mXPPatches(FreeXPPatch)
+    , mKeeperName("Keeper")
+    , mAttackerName("Aanvaller")
+    , mDefenderName("Verdediger")
+    , mMidfielderName("Middenvelder")
+    , mEliteText("Elite")
+    , mLookupDirty(true)
+    , mOutfitCombos(FreeComboEntry)
+    , mMatchCombos(FreeComboEntry)
+    , mTeamCombos(FreeComboEntry)
 {
     mCardEffects.SetCaseInsensitive(true);
     mCardEffects.SetSorted(true);
     mSlotCosts.SetCaseInsensitive(true);
     mSlotCosts.SetSorted(true);
-    static const char* const kLeagues[] = {"Amateur", "1ste Divisie", "Eredivisie", "International", "Elite",
-                                           "Elite plus"};
+    static const char* const kLeagues[] = {"Amateur",       "1ste Divisie", "Eredivisie",
+                                           "International", "Elite",        "Elite plus"};
     for (const char* league : kLeagues)
         mLeagueNames.Add(league);
 }
 
 SoccerDatabase::~SoccerDatabase()
 {
-    ClearCardCombos();  // the cards link to the entries
+    ClearCardCombos(); // the cards link to the entries
     for (int kind = 0; kind < kKindCount; ++kind)
         mCards[kind].Clear();
     ClearLookup();
@@ -99,7 +100,8 @@ void SoccerDatabase::ClearShirtTextures()
 
 void SoccerDatabase::ClearCardCombos()
 {
-    for (int i = 0; i < mCards[kBonus].Count(); ++i) {
+    for (int i = 0; i < mCards[kBonus].Count(); ++i)
+    {
         BonusCardDef* card = static_cast<BonusCardDef*>(mCards[kBonus].Get(i));
         card->OutfitCombo = nullptr;
         card->MatchCombo = nullptr;
@@ -195,7 +197,8 @@ BasicCardDef* SoccerDatabase::GetFanshopCard(int aId) const
 
 BuildCardDef* SoccerDatabase::FindBuildCardBySlot(const QNVString& aSlot) const
 {
-    for (int i = 0; i < mCards[kBuilding].Count(); ++i) {
+    for (int i = 0; i < mCards[kBuilding].Count(); ++i)
+    {
         BuildCardDef* card = static_cast<BuildCardDef*>(mCards[kBuilding].Get(i));
         if (card->BuildSlot.CompareNoCase(aSlot) == 0)
             return card;
@@ -259,8 +262,10 @@ void SoccerDatabase::BuildLookup()
     if (!mLookupDirty)
         return;
     ClearLookup();
-    for (int kind = 0; kind < kKindCount; ++kind) {
-        for (int id = 1; id <= mCards[kind].Count(); ++id) {
+    for (int kind = 0; kind < kKindCount; ++kind)
+    {
+        for (int id = 1; id <= mCards[kind].Count(); ++id)
+        {
             BasicCardDef* card = GetCard(kind, id);
             if (card)
                 mLookup.Insert(card->Number, new CardLookupInfo{card, kind});
@@ -298,32 +303,41 @@ QNVString SoccerDatabase::MarkCardReferences(const QNVString& aText, char aClose
     QNVString result;
     QNVString word;
     bool inReference = false;
-    for (int i = 0; i < text.Length(); ++i) {
+    for (int i = 0; i < text.Length(); ++i)
+    {
         const char c = text[i];
-        if (!inReference) {
-            if (c == '#') {
+        if (!inReference)
+        {
+            if (c == '#')
+            {
                 inReference = true;
                 word = "#";
-            } else {
+            }
+            else
+            {
                 result += c;
             }
             continue;
         }
-        if (c >= '0' && c <= '9') {
+        if (c >= '0' && c <= '9')
+        {
             word += c;
             continue;
         }
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && c != '#' && LookupCardReference(word, nullptr, nullptr)) {
+        if (!letter && c != '#' && LookupCardReference(word, nullptr, nullptr))
+        {
             result += aOpen;
             result += word;
             result += aClose;
-        } else {
+        }
+        else
+        {
             result += word;
         }
         result += c;
         inReference = false;
     }
-    result.SetLength(result.Length() - 1);  // the added space
+    result.SetLength(result.Length() - 1); // the added space
     return result;
 }

@@ -140,11 +140,11 @@ private:
     const SoccerSlotCostEP* FindSlotCost(const QNVString& aBuilding) const;
     bool FetchComboNames(const QNVLanguages* aCardTexts);
 
-    QNVList mCards[kKindCount];   // owned definitions per kind, row order
-    QNVList mShirtTextures;       // owned QNVStringList* rows: skin 0..7, then the shirt name
-    QNVStringList mCardEffects;   // sorted, case ignored; values: owned CardEffectDef*
-    QNVStringList mSlotCosts;     // sorted, case ignored; values: owned SoccerSlotCostEP*
-    QNVList mXPPatches;           // owned XPPatchDef*
+    QNVList mCards[kKindCount]; // owned definitions per kind, row order
+    QNVList mShirtTextures;     // owned QNVStringList* rows: skin 0..7, then the shirt name
+    QNVStringList mCardEffects; // sorted, case ignored; values: owned CardEffectDef*
+    QNVStringList mSlotCosts;   // sorted, case ignored; values: owned SoccerSlotCostEP*
+    QNVList mXPPatches;         // owned XPPatchDef*
     QNVString mKeeperName;
     QNVString mAttackerName;
     QNVString mDefenderName;
@@ -153,9 +153,9 @@ private:
     QNVStringList mStarNames;
     QNVStringList mLeagueNames;
     QNVString mEliteText;
-    TQNVStorage<int, CardLookupInfo*> mLookup;  // Number -> owned info
+    TQNVStorage<int, CardLookupInfo*> mLookup; // Number -> owned info
     bool mLookupDirty;
-    QNVList mOutfitCombos;  // owned CardComboEntry*
+    QNVList mOutfitCombos; // owned CardComboEntry*
     QNVList mMatchCombos;
     QNVList mTeamCombos;
 };

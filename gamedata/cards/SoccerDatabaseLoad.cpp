@@ -15,12 +15,13 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Columns of the combo table, read by position.
 const int kComboColumns = 12;
 
-}  // namespace
+} // namespace
 
 bool SoccerDatabase::LoadCardTable(QNVTextTable& aTable, QNVStream* aStream, bool aRowsRequired) const
 {
@@ -36,7 +37,8 @@ bool SoccerDatabase::LoadCards(int aKind, QNVStream* aStream)
     QNVTextTable table;
     if (!LoadCardTable(table, aStream, true))
         return false;
-    for (int row = 0; row < table.RowCount(); ++row) {
+    for (int row = 0; row < table.RowCount(); ++row)
+    {
         std::unique_ptr<T> card(new T);
         card->Database = this;
         if (!card->ReadRow(&table, row))
@@ -91,7 +93,8 @@ bool SoccerDatabase::LoadSponsorCards(QNVStream* aStream)
 
 void SoccerDatabase::LinkMoveEffects()
 {
-    for (int i = 0; i < mCards[kMove].Count(); ++i) {
+    for (int i = 0; i < mCards[kMove].Count(); ++i)
+    {
         MoveCardDef* card = static_cast<MoveCardDef*>(mCards[kMove].Get(i));
         card->Effect = GetCardEffect(card->CardEffect);
     }
@@ -103,7 +106,8 @@ bool SoccerDatabase::LoadCardEffects(QNVStream* aStream)
     QNVTextTable table;
     if (!LoadCardTable(table, aStream, true))
         return false;
-    for (int row = 0; row < table.RowCount(); ++row) {
+    for (int row = 0; row < table.RowCount(); ++row)
+    {
         std::unique_ptr<CardEffectDef> effect(new CardEffectDef);
         if (!effect->ReadRow(&table, row))
             return false;
@@ -120,12 +124,14 @@ bool SoccerDatabase::LoadShirtTextures(QNVStream* aStream)
     QNVTextTable table;
     if (!LoadCardTable(table, aStream, true))
         return false;
-    for (int row = 0; row < table.RowCount(); ++row) {
+    for (int row = 0; row < table.RowCount(); ++row)
+    {
         if (table.GetIntByName(row, "Shirt", -1) != row)
             return false;
         QNVStringList* shirt = new QNVStringList;
         for (int skin = 0; skin < 8; ++skin)
-            shirt->Add(table.GetStringByName(row, QNVString("Huidskleur") + QNVString::FromInt(skin), QNVString()));
+            shirt->Add(
+                table.GetStringByName(row, QNVString("Huidskleur") + QNVString::FromInt(skin), QNVString()));
         shirt->Add(table.GetStringByName(row, "Naam", QNVString()));
         mShirtTextures.Add(shirt);
     }
@@ -148,29 +154,37 @@ bool SoccerDatabase::LoadComboLists(QNVStream* aStream)
     QNVTextTable table;
     if (!LoadCardTable(table, aStream, true) || table.ColumnCount(0) != kComboColumns)
         return false;
-    for (int row = 0; row < table.RowCount(); ++row) {
+    for (int row = 0; row < table.RowCount(); ++row)
+    {
         std::unique_ptr<CardComboEntry> entry(new CardComboEntry);
         CardComboDef* combo = new CardComboDef;
         entry->Combo = combo;
         combo->ID = table.GetInt(row, 0, -1);
         combo->Name = table.GetString(row, 1, QNVString());
         combo->Kind = table.GetString(row, 2, QNVString()).ToLower();
-        int* const values[] = {&combo->Attack, &combo->Speed, &combo->Defense,
+        int* const values[] = {&combo->Attack,  &combo->Speed,   &combo->Defense,
                                &combo->Stealth, &combo->Stamina, &combo->Shot};
         for (int i = 0; i < 6; ++i)
             *values[i] = table.GetInt(row, 6 + i, 0);
         entry->First = table.GetInt(row, 3, 0);
         entry->Second = table.GetInt(row, 4, 0);
         entry->Third = table.GetInt(row, 5, 0);
-        if (combo->Kind == "outfit") {
+        if (combo->Kind == "outfit")
+        {
             mOutfitCombos.Add(entry.release());
-        } else if (combo->Kind == "match") {
+        }
+        else if (combo->Kind == "match")
+        {
             entry->Third = 0;
             mMatchCombos.Add(entry.release());
-        } else if (combo->Kind == "team") {
+        }
+        else if (combo->Kind == "team")
+        {
             entry->Third = 0;
             mTeamCombos.Add(entry.release());
-        } else {
+        }
+        else
+        {
             return false;
         }
     }
@@ -181,17 +195,20 @@ bool SoccerDatabase::LoadComboLists(QNVStream* aStream)
 // last one in table order stays.
 void SoccerDatabase::LinkCombos()
 {
-    for (int i = 0; i < mOutfitCombos.Count(); ++i) {
+    for (int i = 0; i < mOutfitCombos.Count(); ++i)
+    {
         const CardComboEntry* entry = static_cast<const CardComboEntry*>(mOutfitCombos.Get(i));
         if (BonusCardDef* card = GetBonusCard(entry->First))
             card->OutfitCombo = entry;
     }
-    for (int i = 0; i < mMatchCombos.Count(); ++i) {
+    for (int i = 0; i < mMatchCombos.Count(); ++i)
+    {
         const CardComboEntry* entry = static_cast<const CardComboEntry*>(mMatchCombos.Get(i));
         if (BonusCardDef* card = GetBonusCard(entry->Second))
             card->MatchCombo = entry;
     }
-    for (int i = 0; i < mTeamCombos.Count(); ++i) {
+    for (int i = 0; i < mTeamCombos.Count(); ++i)
+    {
         const CardComboEntry* entry = static_cast<const CardComboEntry*>(mTeamCombos.Get(i));
         if (PlayerCardDef* card = GetPlayerCard(entry->First))
             card->TeamCombo = entry;
@@ -206,13 +223,17 @@ bool SoccerDatabase::LoadSlotCosts(QNVStream* aStream)
     QNVTextTable table;
     if (!LoadCardTable(table, aStream, true))
         return false;
-    for (int row = 0; row < table.RowCount(); ++row) {
+    for (int row = 0; row < table.RowCount(); ++row)
+    {
         const QNVString name = table.GetStringByName(row, "BuildingName", QNVString());
         SoccerSlotCostEP* building = nullptr;
         int position = 0;
-        if (mSlotCosts.Find(name, position)) {
+        if (mSlotCosts.Find(name, position))
+        {
             building = static_cast<SoccerSlotCostEP*>(mSlotCosts.Value(position));
-        } else {
+        }
+        else
+        {
             building = new SoccerSlotCostEP;
             mSlotCosts.AddWithValue(name, building);
         }
@@ -228,7 +249,8 @@ bool SoccerDatabase::LoadXPPatches(QNVStream* aStream)
     QNVTextTable table;
     if (!LoadCardTable(table, aStream, false))
         return false;
-    for (int row = 0; row < table.RowCount(); ++row) {
+    for (int row = 0; row < table.RowCount(); ++row)
+    {
         std::unique_ptr<XPPatchDef> patch(new XPPatchDef);
         patch->ReadRow(&table, row);
         if (patch->ID != row + 1)

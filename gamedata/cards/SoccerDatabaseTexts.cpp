@@ -13,14 +13,16 @@ bool SoccerDatabase::applylanguage(const QNVLanguages* aCardTexts, const QNVLang
         return false;
     bool result = true;
     BuildLookup();
-    for (TQNVStorage<int, CardLookupInfo*>::Node* node = mLookup.First(); node; node = node->Next) {
+    for (TQNVStorage<int, CardLookupInfo*>::Node* node = mLookup.First(); node; node = node->Next)
+    {
         if (!node->Value->Definition->FetchTexts(aCardTexts))
             result = false;
     }
     if (!FetchComboNames(aCardTexts))
         result = false;
 
-    for (int i = 0; i < mLeagueNames.Count(); ++i) {
+    for (int i = 0; i < mLeagueNames.Count(); ++i)
+    {
         const QNVString text = aMainTexts->GetText("League", QNVString::FromInt(i));
         mLeagueNames.SetKey(i, text);
         if (text.IsEmpty())
@@ -29,7 +31,8 @@ bool SoccerDatabase::applylanguage(const QNVLanguages* aCardTexts, const QNVLang
 
     QNVString* const positions[] = {&mAttackerName, &mDefenderName, &mMidfielderName, &mKeeperName};
     static const char* const kPositionTokens[] = {"A", "V", "M", "K"};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         *positions[i] = aMainTexts->GetText("PlayerType", kPositionTokens[i]);
         if (positions[i]->IsEmpty())
             result = false;
@@ -40,7 +43,8 @@ bool SoccerDatabase::applylanguage(const QNVLanguages* aCardTexts, const QNVLang
         result = false;
 
     mRankNames.Clear();
-    for (int i = 0;; ++i) {
+    for (int i = 0;; ++i)
+    {
         const QNVString text = aMainTexts->GetText("Rank", QNVString::FromInt(i));
         if (text.IsEmpty())
             break;
@@ -48,7 +52,8 @@ bool SoccerDatabase::applylanguage(const QNVLanguages* aCardTexts, const QNVLang
     }
 
     mStarNames.Clear();
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= 5; ++i)
+    {
         const QNVString text = aMainTexts->GetText("Stars", QNVString::FromInt(i));
         mStarNames.Add(text);
         if (text.IsEmpty())
@@ -60,10 +65,13 @@ bool SoccerDatabase::applylanguage(const QNVLanguages* aCardTexts, const QNVLang
 bool SoccerDatabase::FetchComboNames(const QNVLanguages* aCardTexts)
 {
     const QNVList* const lists[] = {&mOutfitCombos, &mMatchCombos, &mTeamCombos};
-    for (const QNVList* list : lists) {
-        for (int i = 0; i < list->Count(); ++i) {
+    for (const QNVList* list : lists)
+    {
+        for (int i = 0; i < list->Count(); ++i)
+        {
             CardComboDef* combo = static_cast<const CardComboEntry*>(list->Get(i))->Combo;
-            combo->Name = aCardTexts->GetText(QNVString("CardCombo_") + QNVString::FromInt(combo->ID), "Naam");
+            combo->Name =
+                aCardTexts->GetText(QNVString("CardCombo_") + QNVString::FromInt(combo->ID), "Naam");
         }
     }
     return true;
@@ -73,9 +81,12 @@ QNVString SoccerDatabase::GetLeagueName(int aRank, int aLevel) const
 {
     const int index = aRank / 10;
     QNVString name;
-    if (mRankNames.Count() > 0) {
-        name = mRankNames.Key(index);  // empty outside the list
-    } else {
+    if (mRankNames.Count() > 0)
+    {
+        name = mRankNames.Key(index); // empty outside the list
+    }
+    else
+    {
         static const char* const kBuiltIn[] = {"Amateur", "1ste divisie", "Eredivisie", "International"};
         name = index >= 0 && index < 4 ? kBuiltIn[index] : "World divisie";
     }
@@ -92,17 +103,18 @@ int SoccerDatabase::StarsOfRank(int aRank)
 QNVString SoccerDatabase::GetStarsName(int aRank) const
 {
     int index = 4;
-    switch (StarsOfRank(aRank)) {
-    case 2: index = 0; break;
-    case 4: index = 1; break;
-    case 6: index = 2; break;
-    case 8: index = 3; break;
-    default: break;
+    switch (StarsOfRank(aRank))
+    {
+        case 2: index = 0; break;
+        case 4: index = 1; break;
+        case 6: index = 2; break;
+        case 8: index = 3; break;
+        default: break;
     }
     if (mStarNames.Count() > 0)
         return mStarNames.Key(index);
-    static const char* const kBuiltIn[] = {"\xE9\xE9n ster", "twee sterren", "drie sterren",
-                                           "vier sterren", "vijf sterren"};
+    static const char* const kBuiltIn[] = {"\xE9\xE9n ster", "twee sterren", "drie sterren", "vier sterren",
+                                           "vijf sterren"};
     return kBuiltIn[index];
 }
 

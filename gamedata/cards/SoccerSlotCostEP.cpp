@@ -2,7 +2,8 @@
 
 #include "foundation/tables/QNVTextTable.h"
 
-namespace {
+namespace
+{
 
 void FreePhase(void** aSlot)
 {
@@ -10,11 +11,16 @@ void FreePhase(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
-SoccerSlotCostEP::SoccerSlotCostEP() : mPhases(FreePhase) {}
+SoccerSlotCostEP::SoccerSlotCostEP()
+    : mPhases(FreePhase)
+{
+}
 
-SoccerSlotCostEP::~SoccerSlotCostEP() {}
+SoccerSlotCostEP::~SoccerSlotCostEP()
+{
+}
 
 bool SoccerSlotCostEP::ReadRow(const QNVTextTable* aTable, int aRow)
 {

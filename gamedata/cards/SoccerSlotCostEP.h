@@ -30,5 +30,5 @@ public:
     QNVString Name;
 
 private:
-    QNVList mPhases;  // owned Phase
+    QNVList mPhases; // owned Phase
 };

@@ -3,8 +3,14 @@
 #include "foundation/tables/QNVLanguages.h"
 
 CardMatchEffect::CardMatchEffect()
-    : bonus_speed(0), bonus_attack(0), bonus_defense(0), bonus_stamina(0), bonus_stealth(0),
-      bonus_shoot(0), bonus_vorm(0), bonus_duration(0)
+    : bonus_speed(0)
+    , bonus_attack(0)
+    , bonus_defense(0)
+    , bonus_stamina(0)
+    , bonus_stealth(0)
+    , bonus_shoot(0)
+    , bonus_vorm(0)
+    , bonus_duration(0)
 {
 }
 
@@ -41,7 +47,10 @@ void CardMatchEffect::ExportTexts(QNVStringList& aLines, const QNVString& aSecti
 }
 
 DoctorCardDef::DoctorCardDef()
-    : BlessurePatchTime(0), BoostPatchTime(0), BlessurePatchMax(0), BoostPatchMax(0)
+    : BlessurePatchTime(0)
+    , BoostPatchTime(0)
+    , BlessurePatchMax(0)
+    , BoostPatchMax(0)
 {
 }
 
@@ -78,7 +87,11 @@ void DoctorCardDef::ExportTexts(QNVStringList& aLines) const
 }
 
 TrainerCardDef::TrainerCardDef()
-    : XPPatchID(0), VormPatchTime(0), XPPatchTime(0), VormPatchMax(0), XPPatchMax(0)
+    : XPPatchID(0)
+    , VormPatchTime(0)
+    , XPPatchTime(0)
+    , VormPatchMax(0)
+    , XPPatchMax(0)
 {
 }
 
@@ -111,7 +124,11 @@ void TrainerCardDef::ExportTexts(QNVStringList& aLines) const
     ExportText(aLines, section, "Tekst", Tekst);
 }
 
-CoachCardDef::CoachCardDef() : Vorm(0), Wissel(0) {}
+CoachCardDef::CoachCardDef()
+    : Vorm(0)
+    , Wissel(0)
+{
+}
 
 bool CoachCardDef::ReadRow(const QNVTextTable* aTable, int aRow)
 {

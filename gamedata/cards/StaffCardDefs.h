@@ -57,7 +57,7 @@ public:
 
     QNVString Tekst;
     QNVString VormPatch;
-    int XPPatchID;  // the XP patch the trainer gives
+    int XPPatchID; // the XP patch the trainer gives
     int VormPatchTime;
     int XPPatchTime;
     int VormPatchMax;

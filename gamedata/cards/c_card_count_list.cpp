@@ -1,6 +1,7 @@
 #include "gamedata/cards/c_card_count_list.h"
 
-namespace {
+namespace
+{
 
 void FreePair(void** aSlot)
 {
@@ -8,9 +9,12 @@ void FreePair(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
-c_card_count_list::c_card_count_list() : m_pairs(FreePair) {}
+c_card_count_list::c_card_count_list()
+    : m_pairs(FreePair)
+{
+}
 
 c_card_count_list::~c_card_count_list()
 {
@@ -47,7 +51,8 @@ void c_card_count_list::add(int number, int n)
     if (n <= 0)
         return;
     int position = 0;
-    if (m_pairs.Search(compare_numbers, &number, position)) {
+    if (m_pairs.Search(compare_numbers, &number, position))
+    {
         static_cast<pair*>(m_pairs.Get(position))->count += n;
         return;
     }

@@ -27,7 +27,7 @@ public:
     // The number of pair i (and its count when asked); 0 outside the list.
     int get_at(int i, int* count = nullptr) const;
     pair* find(int number) const;
-    int find_index(int number) const;  // -1 when absent
+    int find_index(int number) const; // -1 when absent
     void clear();
     int size() const { return m_pairs.Count(); }
 
@@ -35,5 +35,5 @@ public:
     static int compare_numbers(const void* item, const void* key);
 
 private:
-    QNVList m_pairs;  // owned pair
+    QNVList m_pairs; // owned pair
 };

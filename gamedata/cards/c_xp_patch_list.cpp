@@ -1,6 +1,7 @@
 #include "gamedata/cards/c_xp_patch_list.h"
 
-namespace {
+namespace
+{
 
 void FreeOption(void** aSlot)
 {
@@ -8,17 +9,20 @@ void FreeOption(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
-c_xp_patch_list::c_xp_patch_list() : m_options(FreeOption) {}
+c_xp_patch_list::c_xp_patch_list()
+    : m_options(FreeOption)
+{
+}
 
 c_xp_patch_list::~c_xp_patch_list()
 {
     clear();
 }
 
-void c_xp_patch_list::add(int kind, int count, bool usable, const XPPatchDef* patch,
-                          c_trainer_item* trainer, c_doctor_item* doctor)
+void c_xp_patch_list::add(int kind, int count, bool usable, const XPPatchDef* patch, c_trainer_item* trainer,
+                          c_doctor_item* doctor)
 {
     m_options.Add(new c_xp_patch_option{kind, count, static_cast<unsigned char>(usable ? 1 : 0), patch,
                                         trainer, doctor});

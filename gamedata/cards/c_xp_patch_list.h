@@ -10,14 +10,19 @@ class c_trainer_item;
 
 struct c_xp_patch_option
 {
-    enum { kTrainer = 0, kDoctor = 1, kXPPatch = 2 };
+    enum
+    {
+        kTrainer = 0,
+        kDoctor = 1,
+        kXPPatch = 2
+    };
 
     int kind;
-    int count;  // uses available
+    int count; // uses available
     unsigned char usable;
-    const XPPatchDef* xp_patch;  // XP-patch options only
-    c_trainer_item* trainer_item;  // trainer and XP-patch options
-    c_doctor_item* doctor_item;    // doctor options only
+    const XPPatchDef* xp_patch;   // XP-patch options only
+    c_trainer_item* trainer_item; // trainer and XP-patch options
+    c_doctor_item* doctor_item;   // doctor options only
 };
 
 class c_xp_patch_list
@@ -35,11 +40,11 @@ public:
     void clear();
 
     int count() const { return m_options.Count(); }
-    const c_xp_patch_option* get(int index) const;  // none outside the list
+    const c_xp_patch_option* get(int index) const; // none outside the list
 
 private:
     void add(int kind, int count, bool usable, const XPPatchDef* patch, c_trainer_item* trainer,
              c_doctor_item* doctor);
 
-    QNVList m_options;  // owned c_xp_patch_option
+    QNVList m_options; // owned c_xp_patch_option
 };

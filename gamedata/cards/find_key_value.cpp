@@ -4,7 +4,8 @@
 
 QNVString find_key_value(const QNVStringList& aLines, const QNVString& aKey)
 {
-    for (int i = 0; i < aLines.Count(); ++i) {
+    for (int i = 0; i < aLines.Count(); ++i)
+    {
         const QNVString line = aLines.Key(i).Trim();
         const int equals = line.Find('=');
         if (equals < 0)

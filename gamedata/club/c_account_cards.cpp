@@ -14,7 +14,8 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 const int kMostOfOneCard = 250;
 
@@ -24,14 +25,20 @@ void AddPair(QNVList* aCards, QNVList* aCounts, const BasicCardDef* aCard, int a
     aCounts->Add(reinterpret_cast<void*>(static_cast<intptr_t>(aCount)));
 }
 
-enum SlotQuery { kBonusSlot, kAttackSlot, kDefenseSlot };
+enum SlotQuery
+{
+    kBonusSlot,
+    kAttackSlot,
+    kDefenseSlot
+};
 
 bool Fits(const c_squad_player* aPlayer, int aQuery, const BasicCardDef* aCard, int aSlot)
 {
-    switch (aQuery) {
-    case kBonusSlot: return aPlayer->fits_bonus_slot(static_cast<const BonusCardDef*>(aCard), aSlot);
-    case kAttackSlot: return aPlayer->fits_attack_slot(static_cast<const MoveCardDef*>(aCard), aSlot);
-    default: return aPlayer->fits_defense_slot(static_cast<const MoveCardDef*>(aCard), aSlot);
+    switch (aQuery)
+    {
+        case kBonusSlot: return aPlayer->fits_bonus_slot(static_cast<const BonusCardDef*>(aCard), aSlot);
+        case kAttackSlot: return aPlayer->fits_attack_slot(static_cast<const MoveCardDef*>(aCard), aSlot);
+        default: return aPlayer->fits_defense_slot(static_cast<const MoveCardDef*>(aCard), aSlot);
     }
 }
 
@@ -54,7 +61,7 @@ int CompareFreePlayers(const void* aLeft, const void* aRight)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---- adding and recording ----
 
@@ -88,12 +95,14 @@ bool c_account_data::collect_for_slot(int query, const c_squad_player* player, i
     // Without lists only the answer is wanted: whether any owned card fits.
     if (!player || !m_database)
         return false;
-    if (out_cards) {
+    if (out_cards)
+    {
         out_cards->Clear();
         out_counts->Clear();
     }
     const c_card_count_list& owned = cards[ClubKindOfQuery(query)];
-    for (int i = 0; i < owned.size(); ++i) {
+    for (int i = 0; i < owned.size(); ++i)
+    {
         int count = 0;
         const int id = owned.get_at(i, &count);
         const BasicCardDef* card = club_card(ClubKindOfQuery(query), id);
@@ -139,7 +148,8 @@ bool c_account_data::collect_defense_moves_for_slot(const c_squad_player* player
     return out_cards && out_counts && collect_for_slot(kDefenseSlot, player, n, out_cards, out_counts);
 }
 
-bool c_account_data::collect_player_card(const c_squad_player* player, QNVList* out_cards, QNVList* out_counts) const
+bool c_account_data::collect_player_card(const c_squad_player* player, QNVList* out_cards,
+                                         QNVList* out_counts) const
 {
     if (!out_cards || !out_counts || !player || !m_database)
         return false;
@@ -161,8 +171,10 @@ bool c_account_data::has_usable_bonus_card(const c_squad_player* player) const
 {
     if (!player || !m_database)
         return false;
-    for (int i = 0; i < cards[kBonus].size(); ++i) {
-        const ExclusiveCardDef* card = static_cast<const ExclusiveCardDef*>(club_card(kBonus, cards[kBonus].get_at(i)));
+    for (int i = 0; i < cards[kBonus].size(); ++i)
+    {
+        const ExclusiveCardDef* card =
+            static_cast<const ExclusiveCardDef*>(club_card(kBonus, cards[kBonus].get_at(i)));
         if (card && card->CanBeUsedBy(player->card))
             return true;
     }
@@ -173,8 +185,10 @@ bool c_account_data::has_usable_move_card(const c_squad_player* player) const
 {
     if (!player || !m_database)
         return false;
-    for (int i = 0; i < cards[kMove].size(); ++i) {
-        const ExclusiveCardDef* card = static_cast<const ExclusiveCardDef*>(club_card(kMove, cards[kMove].get_at(i)));
+    for (int i = 0; i < cards[kMove].size(); ++i)
+    {
+        const ExclusiveCardDef* card =
+            static_cast<const ExclusiveCardDef*>(club_card(kMove, cards[kMove].get_at(i)));
         if (card && card->CanBeUsedBy(player->card))
             return true;
     }
@@ -190,14 +204,16 @@ bool c_account_data::collect_free_player_cards(QNVList* out_cards, QNVList* out_
     out_cards->Clear();
     out_counts->Clear();
     const c_card_count_list& owned = cards[kPlayer];
-    for (int i = 0; i < owned.size(); ++i) {
+    for (int i = 0; i < owned.size(); ++i)
+    {
         const int id = owned.get_at(i);
         const BasicCardDef* card = club_card(kPlayer, id);
         if (card && !squad.holds_card(id))
             out_cards->Add(const_cast<BasicCardDef*>(card));
     }
     out_cards->Sort(CompareFreePlayers);
-    for (int i = 0; i < out_cards->Count(); ++i) {
+    for (int i = 0; i < out_cards->Count(); ++i)
+    {
         const int id = static_cast<const BasicCardDef*>(out_cards->Get(i))->ID;
         out_counts->Add(reinterpret_cast<void*>(static_cast<intptr_t>(owned.get_count(id))));
     }
@@ -210,7 +226,8 @@ bool c_account_data::collect_free_doctor_cards(QNVList* out_cards, QNVList* out_
         return false;
     out_cards->Clear();
     out_counts->Clear();
-    for (int i = 0; i < cards[kDoctor].size(); ++i) {
+    for (int i = 0; i < cards[kDoctor].size(); ++i)
+    {
         int count = 0;
         const BasicCardDef* card = club_card(kDoctor, cards[kDoctor].get_at(i, &count));
         if (card && doctors.holds_no_card(card))
@@ -225,7 +242,8 @@ bool c_account_data::collect_free_trainer_cards(QNVList* out_cards, QNVList* out
         return false;
     out_cards->Clear();
     out_counts->Clear();
-    for (int i = 0; i < cards[kTrainer].size(); ++i) {
+    for (int i = 0; i < cards[kTrainer].size(); ++i)
+    {
         int count = 0;
         const BasicCardDef* card = club_card(kTrainer, cards[kTrainer].get_at(i, &count));
         if (card && trainers.holds_no_card(card))
@@ -240,7 +258,8 @@ bool c_account_data::collect_free_coach_cards(QNVList* out_cards, QNVList* out_c
         return false;
     out_cards->Clear();
     out_counts->Clear();
-    for (int i = 0; i < cards[kCoach].size(); ++i) {
+    for (int i = 0; i < cards[kCoach].size(); ++i)
+    {
         int count = 0;
         const BasicCardDef* card = club_card(kCoach, cards[kCoach].get_at(i, &count));
         if (card && coaches.is_free(static_cast<const CoachCardDef*>(card)))
@@ -255,7 +274,8 @@ bool c_account_data::collect_free_sponsor_cards(QNVList* out_cards, QNVList* out
         return false;
     out_cards->Clear();
     out_counts->Clear();
-    for (int i = 0; i < cards[kSponsor].size(); ++i) {
+    for (int i = 0; i < cards[kSponsor].size(); ++i)
+    {
         int count = 0;
         const BasicCardDef* card = club_card(kSponsor, cards[kSponsor].get_at(i, &count));
         if (card && sponsors.holds_no_card(card))
@@ -264,13 +284,15 @@ bool c_account_data::collect_free_sponsor_cards(QNVList* out_cards, QNVList* out
     return true;
 }
 
-bool c_account_data::collect_build_cards_for_slot(QNVList* out_cards, QNVList* out_counts, const QNVString& slot) const
+bool c_account_data::collect_build_cards_for_slot(QNVList* out_cards, QNVList* out_counts,
+                                                  const QNVString& slot) const
 {
     if (!out_cards || !out_counts || !m_database)
         return false;
     out_cards->Clear();
     out_counts->Clear();
-    for (int i = 0; i < cards[kBuilding].size(); ++i) {
+    for (int i = 0; i < cards[kBuilding].size(); ++i)
+    {
         int count = 0;
         const BuildCardDef* card =
             static_cast<const BuildCardDef*>(club_card(kBuilding, cards[kBuilding].get_at(i, &count)));
@@ -292,16 +314,46 @@ int c_account_data::building_ep(const char* building, int capacity) const
     return sum;
 }
 
-int c_account_data::get_player_slots_ep() const { return building_ep("PLAYER", pmax); }
-int c_account_data::get_coach_slots_ep() const { return building_ep("COACH", cmax); }
-int c_account_data::get_doctor_slots_ep() const { return building_ep("DOCTOR", dmax); }
-int c_account_data::get_trainer_slots_ep() const { return building_ep("TRAINER", tmax); }
-int c_account_data::get_fooddrinks_slots_ep() const { return building_ep("FOODDRINKS", fdmax); }
-int c_account_data::get_fanshop_slots_ep() const { return building_ep("FANSHOP", fmax); }
-int c_account_data::get_tribune_w_ep() const { return building_ep("TRIB_W", wtrib); }
-int c_account_data::get_tribune_o_ep() const { return building_ep("TRIB_O", otrib); }
-int c_account_data::get_tribune_n_ep() const { return building_ep("TRIB_N", ntrib); }
-int c_account_data::get_tribune_z_ep() const { return building_ep("TRIB_Z", ztrib); }
+int c_account_data::get_player_slots_ep() const
+{
+    return building_ep("PLAYER", pmax);
+}
+int c_account_data::get_coach_slots_ep() const
+{
+    return building_ep("COACH", cmax);
+}
+int c_account_data::get_doctor_slots_ep() const
+{
+    return building_ep("DOCTOR", dmax);
+}
+int c_account_data::get_trainer_slots_ep() const
+{
+    return building_ep("TRAINER", tmax);
+}
+int c_account_data::get_fooddrinks_slots_ep() const
+{
+    return building_ep("FOODDRINKS", fdmax);
+}
+int c_account_data::get_fanshop_slots_ep() const
+{
+    return building_ep("FANSHOP", fmax);
+}
+int c_account_data::get_tribune_w_ep() const
+{
+    return building_ep("TRIB_W", wtrib);
+}
+int c_account_data::get_tribune_o_ep() const
+{
+    return building_ep("TRIB_O", otrib);
+}
+int c_account_data::get_tribune_n_ep() const
+{
+    return building_ep("TRIB_N", ntrib);
+}
+int c_account_data::get_tribune_z_ep() const
+{
+    return building_ep("TRIB_Z", ztrib);
+}
 
 int c_account_data::get_tribunes_ep() const
 {
@@ -311,7 +363,8 @@ int c_account_data::get_tribunes_ep() const
 int c_account_data::get_sponsors_ep() const
 {
     int sum = 0;
-    for (int i = 0; i < sponsors.count(); ++i) {
+    for (int i = 0; i < sponsors.count(); ++i)
+    {
         const c_card_slot_entry* entry = sponsors.get(i);
         if (entry && entry->card)
             sum += static_cast<const SponsorCardDef*>(entry->card)->EP;
@@ -321,8 +374,9 @@ int c_account_data::get_sponsors_ep() const
 
 int c_account_data::get_total_ep() const
 {
-    const int total = get_tribunes_ep() + get_player_slots_ep() + get_coach_slots_ep() + get_doctor_slots_ep() +
-                      get_trainer_slots_ep() + get_fooddrinks_slots_ep() + get_fanshop_slots_ep() + get_sponsors_ep();
+    const int total = get_tribunes_ep() + get_player_slots_ep() + get_coach_slots_ep() +
+                      get_doctor_slots_ep() + get_trainer_slots_ep() + get_fooddrinks_slots_ep() +
+                      get_fanshop_slots_ep() + get_sponsors_ep();
     return total <= 0 ? 1 : total;
 }
 
@@ -348,14 +402,16 @@ c_doctor_item* c_account_data::pick_doctor_item() const
 {
     c_doctor_item* best = nullptr;
     int best_figure = 0;
-    for (int i = 0; i < doctors.count(); ++i) {
+    for (int i = 0; i < doctors.count(); ++i)
+    {
         c_doctor_item* item = doctors.get(i);
         const DoctorCardDef* card = item->doctor_card();
         if (item->injury_uses_left() == 0 || !card)
             continue;
-        const int figure =
-            (card->BlessurePatchMax - item->injury_uses_left()) * card->BlessurePatchTime - item->injury_progress();
-        if (!best || figure < best_figure) {
+        const int figure = (card->BlessurePatchMax - item->injury_uses_left()) * card->BlessurePatchTime -
+                           item->injury_progress();
+        if (!best || figure < best_figure)
+        {
             best = item;
             best_figure = figure;
         }
@@ -367,13 +423,16 @@ c_trainer_item* c_account_data::pick_trainer_item() const
 {
     c_trainer_item* best = nullptr;
     int best_figure = 0;
-    for (int i = 0; i < trainers.count(); ++i) {
+    for (int i = 0; i < trainers.count(); ++i)
+    {
         c_trainer_item* item = trainers.get(i);
         const TrainerCardDef* card = item->trainer_card();
         if (item->form_uses_left() == 0 || !card)
             continue;
-        const int figure = (card->VormPatchMax - item->form_uses_left()) * card->VormPatchTime - item->form_progress();
-        if (!best || figure < best_figure) {
+        const int figure =
+            (card->VormPatchMax - item->form_uses_left()) * card->VormPatchTime - item->form_progress();
+        if (!best || figure < best_figure)
+        {
             best = item;
             best_figure = figure;
         }
@@ -438,7 +497,8 @@ bool c_account_data::list_item_options(const c_squad_player* player, c_xp_patch_
         return false;
     options->add_doctor_option(can_use_doctor(player), count_doctor_uses(), pick_doctor_item());
     options->add_trainer_option(can_use_trainer(player), count_trainer_uses(), pick_trainer_item());
-    for (int i = 0; i < trainers.count(); ++i) {
+    for (int i = 0; i < trainers.count(); ++i)
+    {
         c_trainer_item* item = trainers.get(i);
         const TrainerCardDef* card = item->trainer_card();
         const XPPatchDef* patch = card ? m_database->GetXPPatch(card->XPPatchID) : nullptr;

@@ -7,13 +7,14 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 // The card database's kind of each club kind.
 const int kDatabaseKind[c_account_data::kKinds] = {
-    SoccerDatabase::kPlayer,  SoccerDatabase::kBonus,    SoccerDatabase::kMove,   SoccerDatabase::kDoctor,
-    SoccerDatabase::kTrainer, SoccerDatabase::kCoach,    SoccerDatabase::kBuilding,
-    SoccerDatabase::kSponsor, SoccerDatabase::kFoodDrinks, SoccerDatabase::kFanshop};
+    SoccerDatabase::kPlayer,     SoccerDatabase::kBonus,  SoccerDatabase::kMove,     SoccerDatabase::kDoctor,
+    SoccerDatabase::kTrainer,    SoccerDatabase::kCoach,  SoccerDatabase::kBuilding, SoccerDatabase::kSponsor,
+    SoccerDatabase::kFoodDrinks, SoccerDatabase::kFanshop};
 
 // Keys of the owned lists in reading order, with their club kinds; the removed keys follow
 // the same order.
@@ -25,11 +26,11 @@ struct CardListKey
 };
 
 const CardListKey kCardListKeys[c_account_data::kKinds] = {
-    {"mcards", "mrmv", c_account_data::kMove},          {"bcards", "brmv", c_account_data::kBonus},
-    {"pcards", "prmv", c_account_data::kPlayer},        {"dcards", "drmv", c_account_data::kDoctor},
-    {"tcards", "trmv", c_account_data::kTrainer},       {"ccards", "crmv", c_account_data::kCoach},
-    {"bdcards", "bdrmv", c_account_data::kBuilding},    {"scards", "srmv", c_account_data::kSponsor},
-    {"fdcards", "fdrmv", c_account_data::kFoodDrinks},  {"fcards", "frmv", c_account_data::kFanshop}};
+    {"mcards", "mrmv", c_account_data::kMove},         {"bcards", "brmv", c_account_data::kBonus},
+    {"pcards", "prmv", c_account_data::kPlayer},       {"dcards", "drmv", c_account_data::kDoctor},
+    {"tcards", "trmv", c_account_data::kTrainer},      {"ccards", "crmv", c_account_data::kCoach},
+    {"bdcards", "bdrmv", c_account_data::kBuilding},   {"scards", "srmv", c_account_data::kSponsor},
+    {"fdcards", "fdrmv", c_account_data::kFoodDrinks}, {"fcards", "frmv", c_account_data::kFanshop}};
 
 void SplitPairs(const QNVString& aText, QNVStringList& aLines)
 {
@@ -46,33 +47,33 @@ int TicketCount(void* aValue)
     return static_cast<int>(reinterpret_cast<intptr_t>(aValue));
 }
 
-}  // namespace
+} // namespace
 
 c_account_data::c_account_data()
-    : file_flag(0),
-      ecrdcnt(0),
-      lobby_status_flag(1),
-      refuse_challenges(0),
-      team_side(1),
-      score_at_full(0),
-      won_at_full(0),
-      lost_at_full(0),
-      drawn_at_full(0),
-      credits_at_full(0),
-      pmax(22),
-      cmax(1),
-      dmax(1),
-      tmax(1),
-      fdmax(1),
-      fmax(1),
-      wtrib(1),
-      otrib(1),
-      ntrib(1),
-      ztrib(1),
-      fooddrinks(3),
-      fanshops(3),
-      sponsors(4),
-      m_database(nullptr)
+    : file_flag(0)
+    , ecrdcnt(0)
+    , lobby_status_flag(1)
+    , refuse_challenges(0)
+    , team_side(1)
+    , score_at_full(0)
+    , won_at_full(0)
+    , lost_at_full(0)
+    , drawn_at_full(0)
+    , credits_at_full(0)
+    , pmax(22)
+    , cmax(1)
+    , dmax(1)
+    , tmax(1)
+    , fdmax(1)
+    , fmax(1)
+    , wtrib(1)
+    , otrib(1)
+    , ntrib(1)
+    , ztrib(1)
+    , fooddrinks(3)
+    , fanshops(3)
+    , sponsors(4)
+    , m_database(nullptr)
 {
     reset();
 }
@@ -107,13 +108,16 @@ bool c_account_data::read_card_counts(const QNVStringList& lines, const char* ke
     counts.clear();
     const QNVString value = find_key_value(lines, key);
     const int pairs = value.Length() / 2;
-    for (int i = 0; i < pairs; ++i) {
+    for (int i = 0; i < pairs; ++i)
+    {
         const int count = QNVHexPairToByte(value.c_str() + 2 * i);
         if (count != 0)
             counts.add(i + 1, count);
     }
-    for (int i = 0; i < counts.size(); ++i) {
-        if (!club_card(kind, counts.get_at(i))) {
+    for (int i = 0; i < counts.size(); ++i)
+    {
+        if (!club_card(kind, counts.get_at(i)))
+        {
             counts.clear();
             return false;
         }
@@ -125,22 +129,24 @@ bool c_account_data::parse_account_reply(const QNVString& text)
 {
     QNVStringList lines;
     SplitPairs(text, lines);
-    for (const CardListKey& key : kCardListKeys) {
+    for (const CardListKey& key : kCardListKeys)
+    {
         if (!read_card_counts(lines, key.owned, key.kind, key.kind))
             return false;
     }
-    for (const CardListKey& key : kCardListKeys) {
+    for (const CardListKey& key : kCardListKeys)
+    {
         if (!read_card_counts(lines, key.removed, kRemoved + key.kind, key.kind))
             return false;
     }
     if (!read_card_counts(lines, "bused", kBuildingsInUse, kBuilding))
         return false;
 
-    int* const statistics[] = {&gmwon,  &gmlost,  &gmdraw, &tmwon,   &tmscore, &tscore, &ntscore, &gmscore,
-                               &cpwon,  &cpscore, &cscore, &ncscore, &maflag,  &rank,   &credits, &shirt};
-    const char* const statistic_keys[] = {"gmwon",  "gmlost",  "gmdraw", "tmwon",   "tmscore", "tscore",
-                                          "ntscore", "gmscore", "cpwon",  "cpscore", "cscore",  "ncscore",
-                                          "maflag", "rank",    "credits", "shirt"};
+    int* const statistics[] = {&gmwon, &gmlost,  &gmdraw, &tmwon,   &tmscore, &tscore, &ntscore, &gmscore,
+                               &cpwon, &cpscore, &cscore, &ncscore, &maflag,  &rank,   &credits, &shirt};
+    const char* const statistic_keys[] = {"gmwon",   "gmlost",  "gmdraw",  "tmwon",   "tmscore", "tscore",
+                                          "ntscore", "gmscore", "cpwon",   "cpscore", "cscore",  "ncscore",
+                                          "maflag",  "rank",    "credits", "shirt"};
     for (int i = 0; i < 16; ++i)
         *statistics[i] = ReadInt(lines, statistic_keys[i], 0);
     tactic = find_key_value(lines, "tactic");
@@ -156,12 +162,15 @@ bool c_account_data::parse_account_reply(const QNVString& text)
     lineup.clear();
     squad.clear();
     const QNVString players = find_key_value(lines, "players");
-    if (!players.IsEmpty()) {
+    if (!players.IsEmpty())
+    {
         QNVStringList entries;
         entries.Split(players, ',');
-        for (int i = 0; i < entries.Count(); ++i) {
+        for (int i = 0; i < entries.Count(); ++i)
+        {
             c_squad_player* player = new c_squad_player();
-            if (!player->from_entry(entries.Key(i), m_database) || !squad.add_player(player)) {
+            if (!player->from_entry(entries.Key(i), m_database) || !squad.add_player(player))
+            {
                 delete player;
                 squad.clear();
                 return false;
@@ -178,7 +187,8 @@ bool c_account_data::parse_account_reply(const QNVString& text)
     sponsors.parse_sponsors(find_key_value(lines, "sponsors"), m_database);
 
     const QNVString held = find_key_value(lines, "utickets");
-    if (!held.IsEmpty()) {
+    if (!held.IsEmpty())
+    {
         QNVStringList names;
         names.Split(held, ',');
         for (int i = 0; i < names.Count(); ++i)
@@ -186,7 +196,8 @@ bool c_account_data::parse_account_reply(const QNVString& text)
     }
     pmax = ReadInt(lines, "pmax", 22);
     int* const capacities[] = {&cmax, &tmax, &dmax, &fdmax, &fmax, &wtrib, &otrib, &ntrib, &ztrib};
-    const char* const capacity_keys[] = {"cmax", "tmax", "dmax", "fdmax", "fmax", "wtrib", "otrib", "ntrib", "ztrib"};
+    const char* const capacity_keys[] = {"cmax",  "tmax",  "dmax",  "fdmax", "fmax",
+                                         "wtrib", "otrib", "ntrib", "ztrib"};
     for (int i = 0; i < 9; ++i)
         *capacities[i] = ReadInt(lines, capacity_keys[i], 1);
     ecrdcnt = ReadInt(lines, "ecrdcnt", 0);
@@ -204,7 +215,8 @@ bool c_account_data::update_rank_scores(const QNVString& text)
     SplitPairs(text, lines);
     new_league_notice = new_star_notice = new_elite_notice = 0;
     const int new_rank = ReadInt(lines, "rank", -1);
-    if (new_rank != -1) {
+    if (new_rank != -1)
+    {
         if (new_rank / 10 != rank / 10)
             new_league_notice = 1;
         else if (new_rank != rank && SoccerDatabase::StarsOfRank(new_rank) % 2 == 0)
@@ -235,7 +247,8 @@ bool c_account_data::update_card_lists(const QNVString& text)
 {
     QNVStringList lines;
     SplitPairs(text, lines);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         if (!read_card_counts(lines, kCardListKeys[i].owned, kCardListKeys[i].kind, kCardListKeys[i].kind))
             return false;
     }
@@ -243,8 +256,8 @@ bool c_account_data::update_card_lists(const QNVString& text)
     return true;
 }
 
-bool c_account_data::update_account_result(const QNVString& text, int lobby_kind, int prize_type, int prize_value,
-                                           const QNVString& ticket_name)
+bool c_account_data::update_account_result(const QNVString& text, int lobby_kind, int prize_type,
+                                           int prize_value, const QNVString& ticket_name)
 {
     QNVStringList lines;
     SplitPairs(text, lines);
@@ -267,7 +280,8 @@ bool c_account_data::update_account_result(const QNVString& text, int lobby_kind
     const QNVString players = find_key_value(lines, "players");
     if (!players.IsEmpty())
         entries.Split(players, ',');
-    for (int i = 0; i < entries.Count(); ++i) {
+    for (int i = 0; i < entries.Count(); ++i)
+    {
         QNVStringList fields;
         fields.Split(entries.Key(i), ':');
         if (fields.Count() != 7 && fields.Count() != 8)
@@ -286,12 +300,14 @@ bool c_account_data::update_account_result(const QNVString& text, int lobby_kind
 
     c_staff_list* const staff[] = {&doctors, &trainers};
     const char* const staff_keys[] = {"doctors", "trainers"};
-    for (int s = 0; s < 2; ++s) {
+    for (int s = 0; s < 2; ++s)
+    {
         const QNVString value = find_key_value(lines, staff_keys[s]);
         entries.Clear();
         if (!value.IsEmpty())
             entries.Split(value, ',');
-        for (int i = 0; i < entries.Count(); ++i) {
+        for (int i = 0; i < entries.Count(); ++i)
+        {
             QNVStringList fields;
             fields.Split(entries.Key(i), ':');
             if (fields.Count() != 5)
@@ -318,17 +334,25 @@ bool c_account_data::update_account_result(const QNVString& text, int lobby_kind
     const int n = ReadInt(lines, "pricecnt", 1);
     if (!ticket_name.IsEmpty())
         add_tickets(ticket_name, n);
-    if (prize_type == 1) {
-        if (lobby_kind == 1) {
+    if (prize_type == 1)
+    {
+        if (lobby_kind == 1)
+        {
             tmscore += n * prize_value;
             score_gained += n * prize_value;
-        } else if (lobby_kind == 2) {
+        }
+        else if (lobby_kind == 2)
+        {
             cpscore += n * prize_value;
             score_gained += n * prize_value;
         }
-    } else if (prize_type == 2) {
+    }
+    else if (prize_type == 2)
+    {
         credits += n * prize_value;
-    } else if (prize_type >= 3 && prize_type <= 12) {
+    }
+    else if (prize_type >= 3 && prize_type <= 12)
+    {
         cards[prize_type - 3].add(prize_value, n);
     }
     return true;
@@ -336,7 +360,8 @@ bool c_account_data::update_account_result(const QNVString& text, int lobby_kind
 
 int c_account_data::ticket_count(const QNVString& name) const
 {
-    for (int i = 0; i < tickets.Count(); ++i) {
+    for (int i = 0; i < tickets.Count(); ++i)
+    {
         if (tickets.Key(i).CompareNoCase(name) == 0)
             return TicketCount(tickets.Value(i));
     }
@@ -345,9 +370,12 @@ int c_account_data::ticket_count(const QNVString& name) const
 
 void c_account_data::add_tickets(const QNVString& name, int n)
 {
-    for (int i = 0; i < tickets.Count(); ++i) {
-        if (tickets.Key(i).CompareNoCase(name) == 0) {
-            tickets.SetValue(i, reinterpret_cast<void*>(static_cast<intptr_t>(TicketCount(tickets.Value(i)) + n)));
+    for (int i = 0; i < tickets.Count(); ++i)
+    {
+        if (tickets.Key(i).CompareNoCase(name) == 0)
+        {
+            tickets.SetValue(
+                i, reinterpret_cast<void*>(static_cast<intptr_t>(TicketCount(tickets.Value(i)) + n)));
             return;
         }
     }

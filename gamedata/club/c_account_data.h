@@ -64,7 +64,7 @@ public:
         kKinds
     };
     static const int kListCount = 2 * kKinds + 1;
-    static const int kRemoved = kKinds;          // removed list of kind k: kRemoved + k
+    static const int kRemoved = kKinds; // removed list of kind k: kRemoved + k
     static const int kBuildingsInUse = 2 * kKinds;
 
     c_account_data();
@@ -132,9 +132,12 @@ public:
     bool has_bonus_card_for_slot(const c_squad_player* player, int n) const;
     bool has_attack_move_for_slot(const c_squad_player* player, int n) const;
     bool has_defense_move_for_slot(const c_squad_player* player, int n) const;
-    bool collect_bonus_cards_for_slot(const c_squad_player* player, int n, QNVList* cards, QNVList* counts) const;
-    bool collect_attack_moves_for_slot(const c_squad_player* player, int n, QNVList* cards, QNVList* counts) const;
-    bool collect_defense_moves_for_slot(const c_squad_player* player, int n, QNVList* cards, QNVList* counts) const;
+    bool collect_bonus_cards_for_slot(const c_squad_player* player, int n, QNVList* cards,
+                                      QNVList* counts) const;
+    bool collect_attack_moves_for_slot(const c_squad_player* player, int n, QNVList* cards,
+                                       QNVList* counts) const;
+    bool collect_defense_moves_for_slot(const c_squad_player* player, int n, QNVList* cards,
+                                        QNVList* counts) const;
     bool collect_player_card(const c_squad_player* player, QNVList* cards, QNVList* counts) const;
     bool owns_player_card_of(const c_squad_player* player) const;
     bool has_usable_bonus_card(const c_squad_player* player) const;
@@ -234,12 +237,13 @@ public:
     c_card_slots fooddrinks;
     c_card_slots fanshops;
     c_card_slots sponsors;
-    QNVStringList tickets;  // value: the count
+    QNVStringList tickets; // value: the count
     c_blocked_list blocked;
 
 private:
     bool read_card_counts(const QNVStringList& lines, const char* key, int list, int kind);
-    bool collect_for_slot(int query, const c_squad_player* player, int n, QNVList* cards, QNVList* counts) const;
+    bool collect_for_slot(int query, const c_squad_player* player, int n, QNVList* cards,
+                          QNVList* counts) const;
     int building_ep(const char* building, int capacity) const;
 
     SoccerDatabase* m_database;

@@ -8,18 +8,19 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const int kSacFormat = 1;
 
 QNVString AccountFolder(const QNVString& aProgramFolder)
 {
-    const QNVString folder =
-        aProgramFolder.IsEmpty() ? QNVPathDirectory(QNVModuleFileName()) : QNVAddTrailingBackslash(aProgramFolder);
+    const QNVString folder = aProgramFolder.IsEmpty() ? QNVPathDirectory(QNVModuleFileName())
+                                                      : QNVAddTrailingBackslash(aProgramFolder);
     return folder + "Data\\Accounts\\";
 }
 
-}  // namespace
+} // namespace
 
 // ---- blocked names ----
 
@@ -53,7 +54,8 @@ bool c_blocked_list::write(QNVStream* stream) const
 {
     if (!stream || !stream->WriteInt(Count()))
         return false;
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count(); ++i)
+    {
         if (!stream->WriteString(Key(i)))
             return false;
     }
@@ -70,7 +72,8 @@ bool c_blocked_list::read(QNVStream* stream)
     const int remaining = stream->Size() - stream->Position();
     if (count < 0 || count > remaining / 4)
         return false;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         QNVString name;
         if (!stream->ReadString(name))
             return false;
@@ -86,16 +89,17 @@ bool c_account_data::write_sac(QNVStream* stream) const
     // The password is not kept on disk: the login screens put the typed one in its place
     // after every load.
     return stream && stream->WriteInt(kSacFormat) && stream->WriteByte(file_flag) &&
-           stream->WriteString(account_name) && stream->WriteString(email) && stream->WriteString(QNVString()) &&
-           stream->WriteString(world_name) && stream->WriteByte(lobby_status_flag) && blocked.write(stream);
+           stream->WriteString(account_name) && stream->WriteString(email) &&
+           stream->WriteString(QNVString()) && stream->WriteString(world_name) &&
+           stream->WriteByte(lobby_status_flag) && blocked.write(stream);
 }
 
 bool c_account_data::read_sac(QNVStream* stream)
 {
     int format = 0;
-    return stream && stream->ReadInt(format) && stream->ReadByte(file_flag) && stream->ReadString(account_name) &&
-           stream->ReadString(email) && stream->ReadString(password) && stream->ReadString(world_name) &&
-           stream->ReadByte(lobby_status_flag) && blocked.read(stream);
+    return stream && stream->ReadInt(format) && stream->ReadByte(file_flag) &&
+           stream->ReadString(account_name) && stream->ReadString(email) && stream->ReadString(password) &&
+           stream->ReadString(world_name) && stream->ReadByte(lobby_status_flag) && blocked.read(stream);
 }
 
 bool c_account_data::read_sac_buffer(const void* bytes, int length)
@@ -188,7 +192,8 @@ void c_saved_account_list::scan(const QNVString& program_folder)
     QNVListFiles(QNVStripTrailingBackslashes(folder), paths, "*.*");
     Clear();
     std::unique_ptr<c_account_data> scratch(new c_account_data());
-    for (int i = 0; i < paths.Count(); ++i) {
+    for (int i = 0; i < paths.Count(); ++i)
+    {
         const QNVString path = paths.Key(i);
         const int found = path.Find(".sac");
         if (path.Length() <= 4 || found < 0 || found + 4 != path.Length())
@@ -197,7 +202,8 @@ void c_saved_account_list::scan(const QNVString& program_folder)
         if (!scratch->load_sac_file(path))
             continue;
         QNVStringList* group = find_group(scratch->world_name);
-        if (!group) {
+        if (!group)
+        {
             group = new QNVStringList();
             AddWithValue(scratch->world_name, group);
         }

@@ -13,7 +13,7 @@ class c_account_data;
 struct c_card_inventory_entry
 {
     const BasicCardDef* card;
-    int kind;  // card database kind
+    int kind; // card database kind
     int owned;
     int in_use;
     int removed;

@@ -3,7 +3,8 @@
 #include "gamedata/cards/PlayerCardDef.h"
 #include "gamedata/club/c_squad_player.h"
 
-namespace {
+namespace
+{
 
 const c_squad_player* Player(const void* aItem)
 {
@@ -79,7 +80,7 @@ int ByCardId(const void* aLeft, const void* aRight)
 // The places the default line-up fills, in card ID order.
 const int kDefaultPlaces[c_team_lineup::kPlaces] = {0, 1, 2, 3, 4, 11, 5, 6, 7, 12, 13, 8, 9, 10};
 
-}  // namespace
+} // namespace
 
 c_squad::c_squad()
 {
@@ -114,8 +115,10 @@ bool c_squad::add_player(c_squad_player* player)
 
 bool c_squad::remove_player(c_squad_player* player)
 {
-    for (int i = 0; i < m_players.Count(); ++i) {
-        if (player_at(i) == player) {
+    for (int i = 0; i < m_players.Count(); ++i)
+    {
+        if (player_at(i) == player)
+        {
             m_players.Delete(i);
             player->reset();
             delete player;
@@ -143,10 +146,10 @@ void c_squad::sort_views()
         QNVList* list;
         QNVListCompareFunc order;
     };
-    const View views[] = {{&m_by_type, ByType},         {&m_by_statistic, ByStatistic},
-                          {&m_by_name, ByName},         {&m_by_position, ByPosition},
-                          {&m_by_rating, ByRating},     {&m_by_id, ById}};
-    for (const View& entry : views) {
+    const View views[] = {{&m_by_type, ByType},         {&m_by_statistic, ByStatistic}, {&m_by_name, ByName},
+                          {&m_by_position, ByPosition}, {&m_by_rating, ByRating},       {&m_by_id, ById}};
+    for (const View& entry : views)
+    {
         entry.list->Clear();
         for (int i = 0; i < m_players.Count(); ++i)
             entry.list->Add(player_at(i));
@@ -158,7 +161,8 @@ c_squad_player* c_squad::find_by_id(int player_id) const
 {
     int low = 0;
     int high = m_by_id.Count() - 1;
-    while (low <= high) {
+    while (low <= high)
+    {
         const int middle = low + (high - low) / 2;
         c_squad_player* player = view(m_by_id, middle);
         if (player->player_id == player_id)
@@ -173,7 +177,8 @@ c_squad_player* c_squad::find_by_id(int player_id) const
 
 bool c_squad::holds_card(int card_id) const
 {
-    for (int i = 0; i < m_players.Count(); ++i) {
+    for (int i = 0; i < m_players.Count(); ++i)
+    {
         if (player_at(i)->card_id == card_id)
             return true;
     }
@@ -182,7 +187,8 @@ bool c_squad::holds_card(int card_id) const
 
 bool c_squad::card_in_lineup(int card_id) const
 {
-    for (int i = 0; i < m_players.Count(); ++i) {
+    for (int i = 0; i < m_players.Count(); ++i)
+    {
         if (player_at(i)->card_id == card_id && player_at(i)->lineup_position >= 0)
             return true;
     }
@@ -209,7 +215,8 @@ void c_squad::unplace_all()
 
 c_squad_player* c_squad::first_unplaced() const
 {
-    for (int i = 0; i < m_players.Count(); ++i) {
+    for (int i = 0; i < m_players.Count(); ++i)
+    {
         if (player_at(i)->lineup_position < 0)
             return player_at(i);
     }
@@ -218,7 +225,8 @@ c_squad_player* c_squad::first_unplaced() const
 
 bool c_squad::any_slots_changed() const
 {
-    for (int i = 0; i < m_players.Count(); ++i) {
+    for (int i = 0; i < m_players.Count(); ++i)
+    {
         if (player_at(i)->is_changed())
             return true;
     }
@@ -230,7 +238,8 @@ QNVString c_squad::changed_slots_text() const
     // Separators only between the entries written.
     QNVString text;
     bool written = false;
-    for (int i = 0; i < m_players.Count(); ++i) {
+    for (int i = 0; i < m_players.Count(); ++i)
+    {
         const c_squad_player* player = player_at(i);
         if (!player->is_changed())
             continue;
@@ -274,14 +283,20 @@ void c_team_lineup::place_player(int place, c_squad_player* player)
     const int former = player->lineup_position;
     const bool former_valid = former >= 0 && former < kPlaces && m_places[former] == player;
     c_squad_player* holder = m_places[place];
-    if (holder && holder != player) {
-        if (former_valid) {
+    if (holder && holder != player)
+    {
+        if (former_valid)
+        {
             m_places[former] = holder;
             holder->lineup_position = former;
-        } else {
+        }
+        else
+        {
             holder->lineup_position = -1;
         }
-    } else if (!holder && former_valid) {
+    }
+    else if (!holder && former_valid)
+    {
         m_places[former] = nullptr;
     }
     m_places[place] = player;
@@ -296,7 +311,8 @@ c_squad_player* c_team_lineup::player_at(int place) const
 QNVString c_team_lineup::to_text() const
 {
     QNVString text;
-    for (int i = 0; i < kPlaces; ++i) {
+    for (int i = 0; i < kPlaces; ++i)
+    {
         if (i > 0)
             text += ",";
         if (m_places[i])
@@ -311,11 +327,13 @@ bool c_team_lineup::from_text(const QNVString& text, c_squad* squad)
         return false;
     clear();
     squad->unplace_all();
-    if (text.IsEmpty()) {
+    if (text.IsEmpty())
+    {
         QNVList picked;
         if (!squad->pick_default_lineup(&picked))
             return false;
-        for (int i = 0; i < kPlaces; ++i) {
+        for (int i = 0; i < kPlaces; ++i)
+        {
             c_squad_player* player = static_cast<c_squad_player*>(picked.Get(i));
             m_places[kDefaultPlaces[i]] = player;
             player->lineup_position = kDefaultPlaces[i];
@@ -329,15 +347,18 @@ bool c_team_lineup::from_text(const QNVString& text, c_squad* squad)
         fields.Add(QNVString());
     if (fields.Count() != kPlaces)
         return false;
-    for (int i = 0; i < kPlaces; ++i) {
+    for (int i = 0; i < kPlaces; ++i)
+    {
         const int id = fields.Key(i).ToInt(0);
         c_squad_player* player = id != 0 ? squad->find_by_id(id) : nullptr;
-        if (player && player->lineup_position < 0) {
+        if (player && player->lineup_position < 0)
+        {
             m_places[i] = player;
             player->lineup_position = i;
         }
     }
-    for (int j = 0; j < kPlaces; ++j) {
+    for (int j = 0; j < kPlaces; ++j)
+    {
         if (m_places[j])
             continue;
         c_squad_player* player = squad->first_unplaced();

@@ -25,7 +25,7 @@ public:
     void clear();
 
     int count() const { return m_players.Count(); }
-    c_squad_player* player_at(int i) const;  // list (name) order
+    c_squad_player* player_at(int i) const; // list (name) order
     c_squad_player* find_by_id(int player_id) const;
 
     c_squad_player* view_by_type_at(int i) const { return view(m_by_type, i); }
@@ -53,7 +53,7 @@ public:
 private:
     static c_squad_player* view(const QNVList& list, int i);
 
-    QNVStringList m_players;  // sorted, case ignored; values: owned c_squad_player*
+    QNVStringList m_players; // sorted, case ignored; values: owned c_squad_player*
     QNVList m_by_id;
     QNVList m_by_type;
     QNVList m_by_statistic;

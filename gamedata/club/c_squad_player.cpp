@@ -13,19 +13,21 @@
 
 #include "foundation/text/QNVStringList.h"
 
-namespace {
+namespace
+{
 
 // Penalty in percent by card type (K, V, M, A) and position letter (k, v, m, a).
 const int kPenalty[4][4] = {{0, 20, 40, 60}, {20, 0, 20, 40}, {40, 20, 0, 20}, {60, 40, 20, 0}};
 
 int LetterIndex(char aLetter)
 {
-    switch (aLetter) {
-    case 'k': return 0;
-    case 'v': return 1;
-    case 'm': return 2;
-    case 'a': return 3;
-    default: return -1;
+    switch (aLetter)
+    {
+        case 'k': return 0;
+        case 'v': return 1;
+        case 'm': return 2;
+        case 'a': return 3;
+        default: return -1;
     }
 }
 
@@ -34,22 +36,28 @@ int Truncate(double aValue)
     return static_cast<int>(aValue);
 }
 
-}  // namespace
+} // namespace
 
 float squad_rank_factor(int rank)
 {
-    switch (rank) {
-    case 1: return 1.0f;
-    case 2: return 1.08f;
-    case 3: return 1.13f;
-    case 4: return 1.17f;
-    case 5: return 1.19f;
-    default: return 1.2f;
+    switch (rank)
+    {
+        case 1: return 1.0f;
+        case 2: return 1.08f;
+        case 3: return 1.13f;
+        case 4: return 1.17f;
+        case 5: return 1.19f;
+        default: return 1.2f;
     }
 }
 
 c_squad_player::c_squad_player()
-    : card(nullptr), status_value(0), m_xp_patches(nullptr), m_bonus{}, m_attack{}, m_defense{}
+    : card(nullptr)
+    , status_value(0)
+    , m_xp_patches(nullptr)
+    , m_bonus{}
+    , m_attack{}
+    , m_defense{}
 {
     reset();
 }
@@ -73,7 +81,8 @@ void c_squad_player::empty_slot(c_card_slot_entry*& slot)
 
 void c_squad_player::clear_slots()
 {
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kSlots; ++i)
+    {
         empty_slot(m_bonus[i]);
         empty_slot(m_attack[i]);
         empty_slot(m_defense[i]);
@@ -106,7 +115,8 @@ bool c_squad_player::from_entry(const QNVString& text, const SoccerDatabase* dat
     fields.Split(text, ':');
     const int count = fields.Count();
     bool accepted = database && (count == 15 || count == 16);
-    if (accepted) {
+    if (accepted)
+    {
         player_id = fields.Key(0).ToInt(0);
         name = fields.Key(1);
         rank = fields.Key(2).ToInt(0);
@@ -114,20 +124,25 @@ bool c_squad_player::from_entry(const QNVString& text, const SoccerDatabase* dat
         card = card_id != 0 ? database->GetPlayerCard(card_id) : nullptr;
         accepted = player_id != 0 && rank != 0 && card;
     }
-    if (accepted && fields.Key(4).ToInt(0) > 0) {
+    if (accepted && fields.Key(4).ToInt(0) > 0)
+    {
         status_flag = 1;
         QNVStringList date;
         date.Split(fields.Key(5), '-');
-        if (date.Count() < 3) {
+        if (date.Count() < 3)
+        {
             accepted = false;
-        } else {
+        }
+        else
+        {
             for (int i = 0; i < 3; ++i)
                 status_date[i] = date.Key(i).ToInt(-1);
             status_value = fields.Key(6).ToInt(-1);
             accepted = status_date[0] >= 0 && status_value >= 0;
         }
     }
-    if (!accepted) {
+    if (!accepted)
+    {
         reset();
         return false;
     }
@@ -181,7 +196,8 @@ bool c_squad_player::from_reply(const PlayerCardDef* from_card, const QNVString&
 void c_squad_player::read_bonus_code(const QNVString& code, const SoccerDatabase* database)
 {
     const QNVString padded = club_code_padded(code, kSlots);
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kSlots; ++i)
+    {
         const int id = club_code_pair(padded, i);
         const BonusCardDef* def = (id && database) ? database->GetBonusCard(id) : nullptr;
         if (def)
@@ -194,7 +210,8 @@ void c_squad_player::read_bonus_code(const QNVString& code, const SoccerDatabase
 void c_squad_player::read_move_code(const QNVString& code, const SoccerDatabase* database)
 {
     const QNVString padded = club_code_padded(code, 2 * kSlots);
-    for (int i = 0; i < 2 * kSlots; ++i) {
+    for (int i = 0; i < 2 * kSlots; ++i)
+    {
         const int id = club_code_pair(padded, i);
         const MoveCardDef* def = (id && database) ? database->GetMoveCard(id) : nullptr;
         c_card_slot_entry*& slot = i < kSlots ? m_attack[i] : m_defense[i - kSlots];
@@ -209,7 +226,8 @@ void c_squad_player::read_xp_code(const QNVString& code, const SoccerDatabase* d
 {
     m_xp_patches.Clear();
     const QNVString padded = club_code_padded(code, kMaxXPPatches);
-    for (int i = 0; i < kMaxXPPatches; ++i) {
+    for (int i = 0; i < kMaxXPPatches; ++i)
+    {
         const int id = club_code_pair(padded, i);
         const XPPatchDef* patch = (id && database) ? database->GetXPPatch(id) : nullptr;
         if (patch)
@@ -337,7 +355,8 @@ bool c_squad_player::swap_defense_moves(int a, int b)
     return true;
 }
 
-namespace {
+namespace
+{
 int CountFilled(c_card_slot_entry* const* aSlots)
 {
     int filled = 0;
@@ -345,11 +364,20 @@ int CountFilled(c_card_slot_entry* const* aSlots)
         filled += aSlots[i] ? 1 : 0;
     return filled;
 }
-}  // namespace
+} // namespace
 
-int c_squad_player::count_bonus_cards() const { return CountFilled(m_bonus); }
-int c_squad_player::count_attack_moves() const { return CountFilled(m_attack); }
-int c_squad_player::count_defense_moves() const { return CountFilled(m_defense); }
+int c_squad_player::count_bonus_cards() const
+{
+    return CountFilled(m_bonus);
+}
+int c_squad_player::count_attack_moves() const
+{
+    return CountFilled(m_attack);
+}
+int c_squad_player::count_defense_moves() const
+{
+    return CountFilled(m_defense);
+}
 
 bool c_squad_player::fits_bonus_slot(const BonusCardDef* def, int n) const
 {
@@ -360,7 +388,8 @@ bool c_squad_player::fits_attack_slot(const MoveCardDef* def, int n) const
 {
     if (!def || n < 0 || n >= kSlots || def->Werking == "D" || !def->CanBeUsedBy(card))
         return false;
-    for (const c_card_slot_entry* slot : m_attack) {
+    for (const c_card_slot_entry* slot : m_attack)
+    {
         if (slot && slot->card_id == def->ID)
             return false;
     }
@@ -371,7 +400,8 @@ bool c_squad_player::fits_defense_slot(const MoveCardDef* def, int n) const
 {
     if (!def || n < 0 || n >= kSlots || def->Werking == "A" || !def->CanBeUsedBy(card))
         return false;
-    for (const c_card_slot_entry* slot : m_defense) {
+    for (const c_card_slot_entry* slot : m_defense)
+    {
         if (slot && slot->card_id == def->ID)
             return false;
     }
@@ -380,7 +410,8 @@ bool c_squad_player::fits_defense_slot(const MoveCardDef* def, int n) const
 
 bool c_squad_player::holds_bonus_card(int id) const
 {
-    for (const c_card_slot_entry* slot : m_bonus) {
+    for (const c_card_slot_entry* slot : m_bonus)
+    {
         if (slot && slot->card_id == id)
             return true;
     }
@@ -389,7 +420,8 @@ bool c_squad_player::holds_bonus_card(int id) const
 
 // ---- attributes ----
 
-namespace {
+namespace
+{
 
 int CardColumn(const PlayerCardDef* aCard, int aWhich)
 {
@@ -419,15 +451,17 @@ int PatchColumn(const XPPatchDef* aPatch, int aWhich)
     return columns[aWhich];
 }
 
-}  // namespace
+} // namespace
 
 int c_squad_player::attribute(Attribute which, const c_tactic* tactic) const
 {
     if (!card)
         return 0;
     int value = Truncate(static_cast<double>(squad_rank_factor(rank)) * CardColumn(card, which));
-    if (which < kAccuracy) {
-        for (const c_card_slot_entry* slot : m_bonus) {
+    if (which < kAccuracy)
+    {
+        for (const c_card_slot_entry* slot : m_bonus)
+        {
             if (!slot)
                 continue;
             const BonusCardDef* bonus = static_cast<const BonusCardDef*>(slot->card);
@@ -445,14 +479,38 @@ int c_squad_player::attribute(Attribute which, const c_tactic* tactic) const
     return Truncate(static_cast<double>(100 - penalty) * static_cast<double>(0.01f) * value);
 }
 
-int c_squad_player::get_stamina(const c_tactic* tactic) const { return attribute(kStamina, tactic); }
-int c_squad_player::get_speed(const c_tactic* tactic) const { return attribute(kSpeed, tactic); }
-int c_squad_player::get_defense(const c_tactic* tactic) const { return attribute(kDefense, tactic); }
-int c_squad_player::get_attack(const c_tactic* tactic) const { return attribute(kAttack, tactic); }
-int c_squad_player::get_stealth(const c_tactic* tactic) const { return attribute(kStealth, tactic); }
-int c_squad_player::get_shot(const c_tactic* tactic) const { return attribute(kShot, tactic); }
-int c_squad_player::get_accuracy(const c_tactic* tactic) const { return attribute(kAccuracy, tactic); }
-int c_squad_player::get_stun_resistance(const c_tactic* tactic) const { return attribute(kStun, tactic); }
+int c_squad_player::get_stamina(const c_tactic* tactic) const
+{
+    return attribute(kStamina, tactic);
+}
+int c_squad_player::get_speed(const c_tactic* tactic) const
+{
+    return attribute(kSpeed, tactic);
+}
+int c_squad_player::get_defense(const c_tactic* tactic) const
+{
+    return attribute(kDefense, tactic);
+}
+int c_squad_player::get_attack(const c_tactic* tactic) const
+{
+    return attribute(kAttack, tactic);
+}
+int c_squad_player::get_stealth(const c_tactic* tactic) const
+{
+    return attribute(kStealth, tactic);
+}
+int c_squad_player::get_shot(const c_tactic* tactic) const
+{
+    return attribute(kShot, tactic);
+}
+int c_squad_player::get_accuracy(const c_tactic* tactic) const
+{
+    return attribute(kAccuracy, tactic);
+}
+int c_squad_player::get_stun_resistance(const c_tactic* tactic) const
+{
+    return attribute(kStun, tactic);
+}
 
 float c_squad_player::get_rating() const
 {
@@ -466,7 +524,8 @@ int c_squad_player::position_penalty(const c_tactic* tactic) const
     if (!tactic || !card || lineup_position < 0 || lineup_position > 10)
         return 0;
     const char letter = tactic->positions[lineup_position].type;
-    const int column = LetterIndex(letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter);
+    const int column =
+        LetterIndex(letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter);
     const int row = card->Type.Length() == 1 ? LetterIndex(static_cast<char>(card->Type[0] - 'A' + 'a')) : -1;
     if (row < 0 || column < 0)
         return 0;
@@ -486,11 +545,13 @@ int c_squad_player::get_age() const
 int c_squad_player::collect_combos(QNVStringList& out) const
 {
     out.Clear();
-    const auto add = [&out](const CardComboDef* combo) {
+    const auto add = [&out](const CardComboDef* combo)
+    {
         if (combo && !combo->Name.IsEmpty())
             out.AddWithValue(combo->Name, const_cast<CardComboDef*>(combo));
     };
-    for (const c_card_slot_entry* slot : m_bonus) {
+    for (const c_card_slot_entry* slot : m_bonus)
+    {
         if (!slot)
             continue;
         const BonusCardDef* bonus = static_cast<const BonusCardDef*>(slot->card);
@@ -508,10 +569,12 @@ const CardComboDef* c_squad_player::list_combo_partners(const QNVStringList* com
         return nullptr;
     QNVStringList own;
     collect_combos(own);
-    for (int i = 0; i < own.Count(); ++i) {
+    for (int i = 0; i < own.Count(); ++i)
+    {
         const CardComboDef* combo = static_cast<const CardComboDef*>(own.Value(i));
         bool known = false;
-        for (int j = 0; j < combos->Count() && !known; ++j) {
+        for (int j = 0; j < combos->Count() && !known; ++j)
+        {
             const CardComboDef* other = static_cast<const CardComboDef*>(combos->Value(j));
             known = other && other->ID == combo->ID;
         }

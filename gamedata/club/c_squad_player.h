@@ -113,13 +113,23 @@ public:
     QNVString stored_name;
 
 private:
-    enum Attribute { kStamina, kSpeed, kDefense, kAttack, kStealth, kShot, kAccuracy, kStun };
+    enum Attribute
+    {
+        kStamina,
+        kSpeed,
+        kDefense,
+        kAttack,
+        kStealth,
+        kShot,
+        kAccuracy,
+        kStun
+    };
     int attribute(Attribute which, const c_tactic* tactic) const;
     static void put_slot(c_card_slot_entry*& slot, const BasicCardDef* card, int id);
     static void empty_slot(c_card_slot_entry*& slot);
     void clear_slots();
 
-    QNVList m_xp_patches;  // const XPPatchDef*, not owned
+    QNVList m_xp_patches; // const XPPatchDef*, not owned
     c_card_slot_entry* m_bonus[kSlots];
     c_card_slot_entry* m_attack[kSlots];
     c_card_slot_entry* m_defense[kSlots];

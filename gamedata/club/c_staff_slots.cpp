@@ -8,7 +8,8 @@
 
 #include "foundation/text/QNVStringList.h"
 
-namespace {
+namespace
+{
 
 void FreeEntry(void** aSlot)
 {
@@ -22,18 +23,20 @@ void FreeItem(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // ---- coach slots ----
 
-c_coach_slots::c_coach_slots() : m_slots{nullptr, nullptr, nullptr}
+c_coach_slots::c_coach_slots()
+    : m_slots{nullptr, nullptr, nullptr}
 {
     m_stored_code = build_code();
 }
 
 c_coach_slots::~c_coach_slots()
 {
-    for (c_card_slot_entry*& slot : m_slots) {
+    for (c_card_slot_entry*& slot : m_slots)
+    {
         delete slot;
         slot = nullptr;
     }
@@ -43,10 +46,12 @@ bool c_coach_slots::parse_code(const QNVString& code, const SoccerDatabase* data
 {
     clear_all();
     const QNVString padded = club_code_padded(code, kSlots);
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kSlots; ++i)
+    {
         const int id = club_code_pair(padded, i);
         const CoachCardDef* card = (id != 0 && database) ? database->GetCoachCard(id) : nullptr;
-        if (card) {
+        if (card)
+        {
             delete m_slots[i];
             m_slots[i] = new c_card_slot_entry{card, card->ID, i};
         }
@@ -110,7 +115,8 @@ bool c_coach_slots::is_free(const CoachCardDef* card) const
 {
     if (is_changed())
         return false;
-    for (const c_card_slot_entry* slot : m_slots) {
+    for (const c_card_slot_entry* slot : m_slots)
+    {
         if (slot && slot->card == card)
             return false;
     }
@@ -119,7 +125,9 @@ bool c_coach_slots::is_free(const CoachCardDef* card) const
 
 // ---- food-and-drinks, fan-shop and sponsor slots ----
 
-c_card_slots::c_card_slots(int slots) : m_slot_total(slots), m_slots(FreeEntry)
+c_card_slots::c_card_slots(int slots)
+    : m_slot_total(slots)
+    , m_slots(FreeEntry)
 {
     for (int i = 0; i < slots; ++i)
         m_slots.Add(nullptr);
@@ -134,7 +142,8 @@ void c_card_slots::parse(const QNVString& code, const SoccerDatabase* database, 
 {
     m_slots.Clear();
     const QNVString padded = club_code_padded(code, m_slot_total);
-    for (int i = 0; i < m_slot_total; ++i) {
+    for (int i = 0; i < m_slot_total; ++i)
+    {
         const int id = club_code_pair(padded, i);
         const BasicCardDef* card = (id != 0 && database) ? database->GetCard(kind, id) : nullptr;
         m_slots.Add(card ? new c_card_slot_entry{card, card->ID, indexed ? i : 0} : nullptr);
@@ -163,7 +172,7 @@ void c_card_slots::clear_slot(int i)
 {
     if (i < 0 || i >= m_slots.Count())
         return;
-    m_slots.Put(i, nullptr);  // frees the entry
+    m_slots.Put(i, nullptr); // frees the entry
 }
 
 void c_card_slots::clear_all()
@@ -185,7 +194,8 @@ bool c_card_slots::set_sponsor(int i, const SponsorCardDef* card)
 
 bool c_card_slots::holds_no_card(const BasicCardDef* card) const
 {
-    for (int i = 0; i < m_slots.Count(); ++i) {
+    for (int i = 0; i < m_slots.Count(); ++i)
+    {
         const c_card_slot_entry* entry = get(i);
         if (entry && entry->card == card)
             return false;
@@ -205,7 +215,11 @@ const TrainerCardDef* c_trainer_item::trainer_card() const
     return static_cast<const TrainerCardDef*>(card);
 }
 
-c_staff_list::c_staff_list(int kind) : m_kind(kind), m_items(FreeItem) {}
+c_staff_list::c_staff_list(int kind)
+    : m_kind(kind)
+    , m_items(FreeItem)
+{
+}
 
 c_staff_list::~c_staff_list()
 {
@@ -226,7 +240,8 @@ bool c_staff_list::parse(const QNVString& text, const SoccerDatabase* database)
         return true;
     QNVStringList entries;
     entries.Split(text, ',');
-    for (int e = 0; e < entries.Count(); ++e) {
+    for (int e = 0; e < entries.Count(); ++e)
+    {
         QNVStringList fields;
         fields.Split(entries.Key(e), ':');
         if (fields.Count() != 6)
@@ -271,7 +286,8 @@ bool c_staff_list::add_item(const BasicCardDef* card, const QNVString& reply)
 
 c_staff_item* c_staff_list::find_by_number(int item_id) const
 {
-    for (int i = 0; i < m_items.Count(); ++i) {
+    for (int i = 0; i < m_items.Count(); ++i)
+    {
         if (item_at(i)->item_id == item_id)
             return item_at(i);
     }
@@ -286,7 +302,8 @@ void c_staff_list::remove_at(int i)
 
 bool c_staff_list::holds_no_card(const BasicCardDef* card) const
 {
-    for (int i = 0; i < m_items.Count(); ++i) {
+    for (int i = 0; i < m_items.Count(); ++i)
+    {
         if (item_at(i)->card == card)
             return false;
     }
@@ -298,6 +315,12 @@ void c_staff_list::clear()
     m_items.Clear();
 }
 
-c_doctor_list::c_doctor_list() : c_staff_list(SoccerDatabase::kDoctor) {}
+c_doctor_list::c_doctor_list()
+    : c_staff_list(SoccerDatabase::kDoctor)
+{
+}
 
-c_trainer_list::c_trainer_list() : c_staff_list(SoccerDatabase::kTrainer) {}
+c_trainer_list::c_trainer_list()
+    : c_staff_list(SoccerDatabase::kTrainer)
+{
+}

@@ -71,14 +71,17 @@ public:
     bool holds_no_card(const BasicCardDef* card) const;
 
     int count() const { return m_slots.Count(); }
-    const c_card_slot_entry* get(int i) const { return static_cast<const c_card_slot_entry*>(m_slots.Get(i)); }
+    const c_card_slot_entry* get(int i) const
+    {
+        return static_cast<const c_card_slot_entry*>(m_slots.Get(i));
+    }
 
 private:
     // Empties the list and appends the slots read from the code.
     void parse(const QNVString& code, const SoccerDatabase* database, int kind, bool indexed);
 
     int m_slot_total;
-    QNVList m_slots;  // owned c_card_slot_entry or none per slot
+    QNVList m_slots; // owned c_card_slot_entry or none per slot
 };
 
 // A doctor or trainer item. Doctor: A boost, B injury; trainer: A form, B XP.

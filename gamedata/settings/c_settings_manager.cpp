@@ -13,21 +13,21 @@
 c_settings_manager* g_settings_manager = nullptr;
 
 c_settings_manager::c_settings_manager()
-    : m_server_port(0),
-      m_installed_version(0),
-      m_graphics_quality(0),
-      m_background_enabled(1),
-      m_complex_file("data\\menus\\complex\\complex.nif"),
-      m_complex_enabled(1),
-      m_complex_rotate_speed(2.0f),
-      m_motd_shown(0),
-      m_competition_notice_shown(0),
-      m_closed_by_server(0),
-      m_pack(nullptr),
-      m_base_folder("."),
-      m_font_loader(nullptr),
-      m_command_runner(nullptr),
-      m_platform(nullptr)
+    : m_server_port(0)
+    , m_installed_version(0)
+    , m_graphics_quality(0)
+    , m_background_enabled(1)
+    , m_complex_file("data\\menus\\complex\\complex.nif")
+    , m_complex_enabled(1)
+    , m_complex_rotate_speed(2.0f)
+    , m_motd_shown(0)
+    , m_competition_notice_shown(0)
+    , m_closed_by_server(0)
+    , m_pack(nullptr)
+    , m_base_folder(".")
+    , m_font_loader(nullptr)
+    , m_command_runner(nullptr)
+    , m_platform(nullptr)
 {
     name = "c_settings_manager";
     g_settings_manager = this;
@@ -36,7 +36,7 @@ c_settings_manager::c_settings_manager()
 c_settings_manager::~c_settings_manager()
 {
     shutdown(0);
-    release_fonts();  // also the fonts of a start-up that never became ready
+    release_fonts(); // also the fonts of a start-up that never became ready
     if (g_settings_manager == this)
         g_settings_manager = nullptr;
 }
@@ -93,7 +93,8 @@ void c_settings_manager::load_fonts()
 
 void c_settings_manager::release_fonts()
 {
-    for (int i = 0; i < m_font_files.Count(); ++i) {
+    for (int i = 0; i < m_font_files.Count(); ++i)
+    {
         c_xni_font* font = static_cast<c_xni_font*>(m_font_files.Value(i));
         if (font && m_font_loader)
             m_font_loader->release_font(font);
@@ -105,11 +106,13 @@ void c_settings_manager::release_fonts()
 
 c_xni_font* c_settings_manager::get_font(const QNVString& font_name)
 {
-    for (int i = 0; i < m_font_names.Count(); ++i) {
+    for (int i = 0; i < m_font_names.Count(); ++i)
+    {
         if (m_font_names.Key(i).CompareNoCase(font_name) == 0)
             return static_cast<c_xni_font*>(m_font_files.Value(i));
     }
-    error_msg("ERROR - get_font(c_settings_manager)(can't find the requested font %s)\r\n", font_name.c_str());
+    error_msg("ERROR - get_font(c_settings_manager)(can't find the requested font %s)\r\n",
+              font_name.c_str());
     return nullptr;
 }
 
@@ -117,7 +120,8 @@ void c_settings_manager::load_version()
 {
     m_installed_version = 1;
     QNVXORFileStream file;
-    if (file.OpenRead("data\\version.dat", true)) {
+    if (file.OpenRead("data\\version.dat", true))
+    {
         int version = 0;
         if (file.ReadInt(version))
             m_installed_version = version;
@@ -129,12 +133,14 @@ void c_settings_manager::load_version()
 bool c_settings_manager::load_language_table(const char* path, QNVLanguages& table)
 {
     std::unique_ptr<QNVStream> stream(open_data_file(path));
-    if (!stream) {
+    if (!stream)
+    {
         error_msg("ERROR - load_database(Unable to open file %s)\n", path);
         return false;
     }
     if (!table.LoadFromStream(stream.get()))
-        error_msg("ERROR - load_languages(Unable to load file %s) - %s (line +2)\n", path, table.ErrorText().c_str());
+        error_msg("ERROR - load_languages(Unable to load file %s) - %s (line +2)\n", path,
+                  table.ErrorText().c_str());
     return true;
 }
 
@@ -157,8 +163,9 @@ QNVString c_settings_manager::format_server_date(const QNVString& stamp) const
     const int month = stamp.SubString(5, 2).ToInt(0);
     if (month == 0)
         return stamp;
-    return QNVString::FromInt(day) + " " + m_main_texts.GetText("dates", QNVString("month_") + QNVString::FromInt(month)) +
-           " - " + stamp.SubString(11, 5);
+    return QNVString::FromInt(day) + " " +
+           m_main_texts.GetText("dates", QNVString("month_") + QNVString::FromInt(month)) + " - " +
+           stamp.SubString(11, 5);
 }
 
 QNVString c_settings_manager::format_today() const
@@ -169,7 +176,8 @@ QNVString c_settings_manager::format_today() const
     if (m_platform)
         m_platform->local_date(weekday, day, month);
     const QNVString day_name = m_main_texts.GetText("dates", QNVString("day_") + QNVString::FromInt(weekday));
-    const QNVString month_name = m_main_texts.GetText("dates", QNVString("month_") + QNVString::FromInt(month));
+    const QNVString month_name =
+        m_main_texts.GetText("dates", QNVString("month_") + QNVString::FromInt(month));
     const bool german = m_platform && m_platform->current_region() == 6;
     if (german)
         return day_name + ", " + QNVString::FromInt(day) + ". " + month_name;

@@ -97,7 +97,7 @@ public:
     QNVString m_server_command;
     unsigned char m_competition_notice_shown;
     unsigned char m_closed_by_server;
-    QNVStringList m_font_files;  // values: owned c_xni_font*
+    QNVStringList m_font_files; // values: owned c_xni_font*
     QNVStringList m_font_names;
 
 private:

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 typedef bool (SoccerDatabase::*TableLoader)(QNVStream*);
 
@@ -34,7 +35,7 @@ const DatabaseTable kDatabaseTables[] = {
     {"data\\xppatches.dat", &SoccerDatabase::LoadXPPatches},
 };
 
-}  // namespace
+} // namespace
 
 int c_settings_manager::init()
 {
@@ -58,11 +59,13 @@ bool c_settings_manager::load_word_filter()
 {
     const char* path = "data\\wordfilter.dat";
     std::unique_ptr<QNVStream> stream(open_data_file(path));
-    if (!stream) {
+    if (!stream)
+    {
         error_msg("ERROR - load_tactics(Unable to open file %s)\n", path);
         return false;
     }
-    if (!m_word_filter.load(stream.get())) {
+    if (!m_word_filter.load(stream.get()))
+    {
         error_msg("ERROR - load_tactics(Unable to load script %s)\n", path);
         return false;
     }
@@ -73,23 +76,28 @@ bool c_settings_manager::load_tactics()
 {
     const char* path = "data\\tactics.dat";
     std::unique_ptr<QNVStream> stream(open_data_file(path));
-    if (!stream) {
+    if (!stream)
+    {
         error_msg("ERROR - load_tactics(Unable to open file %s)\n", path);
         return false;
     }
     QNVMLRoot document;
     const bool parsed = document.LoadFromStreamNamed(stream.get(), path);
     stream.reset();
-    if (!parsed) {
+    if (!parsed)
+    {
         error_msg("ERROR - load_tactics(Unable to load script %s)\n", path);
         return false;
     }
     const QNVMLElement* tactics = document.Root()->FindChild("tactics");
-    if (!tactics) {
-        error_msg("ERROR - load_tactics(No TACTICS ELEMENT in SCRIPT %s - %s)\n", path, document.ErrorText().c_str());
+    if (!tactics)
+    {
+        error_msg("ERROR - load_tactics(No TACTICS ELEMENT in SCRIPT %s - %s)\n", path,
+                  document.ErrorText().c_str());
         return false;
     }
-    if (!m_tactics.load(tactics)) {
+    if (!m_tactics.load(tactics))
+    {
         error_msg("ERROR - load_tactics(Unable to load tactics from SCRIPT %s - %s)\n", path,
                   document.ErrorText().c_str());
         return false;
@@ -99,9 +107,11 @@ bool c_settings_manager::load_tactics()
 
 bool c_settings_manager::load_database()
 {
-    for (const DatabaseTable& table : kDatabaseTables) {
+    for (const DatabaseTable& table : kDatabaseTables)
+    {
         std::unique_ptr<QNVStream> stream(open_data_file(table.path));
-        if (!stream) {
+        if (!stream)
+        {
             error_msg("ERROR - load_database(Unable to open file %s)\n", table.path);
             return false;
         }

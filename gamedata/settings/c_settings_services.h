@@ -5,7 +5,7 @@
 
 #include "foundation/text/QNVString.h"
 
-class c_xni_font;  // the font system's bitmap font
+class c_xni_font; // the font system's bitmap font
 
 // The font system: loads the fonts named in "m3d_app.ini".
 class c_settings_font_loader

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 void FreeTactic(void** aSlot)
 {
@@ -12,11 +13,18 @@ void FreeTactic(void** aSlot)
     *aSlot = nullptr;
 }
 
-}  // namespace
+} // namespace
 
-c_tactic::c_tactic() : id(-1), positions() {}
+c_tactic::c_tactic()
+    : id(-1)
+    , positions()
+{
+}
 
-c_tactics_table::c_tactics_table() : m_tactics(FreeTactic) {}
+c_tactics_table::c_tactics_table()
+    : m_tactics(FreeTactic)
+{
+}
 
 c_tactics_table::~c_tactics_table()
 {
@@ -34,7 +42,8 @@ bool c_tactics_table::load(const QNVMLElement* tactics)
     if (!tactics)
         return false;
     int index = -1;
-    while (const QNVMLElement* element = tactics->NextChild("tactic", index)) {
+    while (const QNVMLElement* element = tactics->NextChild("tactic", index))
+    {
         if (!read_tactic(element))
             return false;
     }
@@ -50,7 +59,8 @@ bool c_tactics_table::read_tactic(const QNVMLElement* element)
     tactic->id = element->AttributeInt("id", -1);
     bool seen[c_tactic::position_count] = {};
     int child = -1;
-    while (const QNVMLElement* position = element->NextChild("position", child)) {
+    while (const QNVMLElement* position = element->NextChild("position", child))
+    {
         const int at = position->AttributeInt("id", -1);
         // Each index once, so that no position is left without its values.
         if (at < 0 || at >= c_tactic::position_count || seen[at])
@@ -75,7 +85,8 @@ const c_tactic* c_tactics_table::get(int index) const
 int c_tactics_table::find_by_name(const QNVString& name) const
 {
     const QNVString wanted = name.ToUpper();
-    for (int i = 0; i < m_tactics.Count(); ++i) {
+    for (int i = 0; i < m_tactics.Count(); ++i)
+    {
         if (get(i)->name.ToUpper() == wanted)
             return i;
     }

@@ -11,7 +11,7 @@ struct c_tactic_position
 {
     float x;
     float y;
-    char type;  // position letter
+    char type; // position letter
 };
 
 struct c_tactic
@@ -49,5 +49,5 @@ public:
 private:
     bool read_tactic(const QNVMLElement* element);
 
-    QNVList m_tactics;  // owned c_tactic
+    QNVList m_tactics; // owned c_tactic
 };

@@ -2,7 +2,8 @@
 
 #include "foundation/text/QNVStringList.h"
 
-namespace {
+namespace
+{
 
 unsigned char LowerByte(char aChar)
 {
@@ -13,16 +14,20 @@ unsigned char LowerByte(char aChar)
 // The first aLength bytes at aText equal aWord, case ignored.
 bool MatchesAt(const char* aText, const QNVString& aWord)
 {
-    for (int i = 0; i < aWord.Length(); ++i) {
+    for (int i = 0; i < aWord.Length(); ++i)
+    {
         if (LowerByte(aText[i]) != LowerByte(aWord[i]))
             return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
-c_word_filter::c_word_filter() : m_buckets() {}
+c_word_filter::c_word_filter()
+    : m_buckets()
+{
+}
 
 c_word_filter::~c_word_filter()
 {
@@ -31,7 +36,8 @@ c_word_filter::~c_word_filter()
 
 void c_word_filter::clear()
 {
-    for (QNVStringList*& bucket : m_buckets) {
+    for (QNVStringList*& bucket : m_buckets)
+    {
         delete bucket;
         bucket = nullptr;
     }
@@ -45,7 +51,8 @@ bool c_word_filter::load(QNVStream* stream)
     QNVStringList lines;
     if (!lines.LoadFromStream(stream))
         return false;
-    for (int i = 0; i < lines.Count(); ++i) {
+    for (int i = 0; i < lines.Count(); ++i)
+    {
         const QNVString word = lines.Key(i);
         if (word.IsEmpty())
             continue;
@@ -63,12 +70,14 @@ QNVString c_word_filter::mask_text(const QNVString& text) const
 {
     QNVString masked = text;
     const int length = masked.Length();
-    for (int p = 0; p < length; ++p) {
+    for (int p = 0; p < length; ++p)
+    {
         const unsigned char first = LowerByte(masked[p]);
         if (first < 'a' || first > 'z' || !m_buckets[first])
             continue;
         const QNVStringList* bucket = m_buckets[first];
-        for (int w = 0; w < bucket->Count(); ++w) {
+        for (int w = 0; w < bucket->Count(); ++w)
+        {
             const QNVString word = bucket->Key(w);
             if (word.Length() > length - p || !MatchesAt(masked.c_str() + p, word))
                 continue;

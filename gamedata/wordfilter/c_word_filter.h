@@ -26,5 +26,5 @@ public:
 private:
     static const int bucket_count = 256;
 
-    QNVStringList* m_buckets[bucket_count];  // owned; only 'a'..'z' are ever filled
+    QNVStringList* m_buckets[bucket_count]; // owned; only 'a'..'z' are ever filled
 };

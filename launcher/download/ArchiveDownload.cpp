@@ -43,31 +43,26 @@ void ArchiveDownload::Collect(std::vector<DownloadEvent>& aEvents)
         const c_network_message& event = *events.get(i);
         switch (event.type)
         {
-        case c_network_download_http::event_connect:
-            aEvents.push_back(DownloadConnected{BodyInt(event, 0)});
-            break;
-        case c_network_download_http::event_progress:
-        {
-            DownloadProgress progress;
-            progress.total = BodyInt(event, 0);
-            progress.received = BodyInt(event, 1);
-            progress.percent = BodyInt(event, 2);
-            if (event.length >= 16)
-                std::memcpy(&progress.rate, event.body + 12, 4);
-            aEvents.push_back(progress);
-            break;
-        }
-        case c_network_download_http::event_complete:
-            aEvents.push_back(DownloadComplete{});
-            break;
-        case c_network_download_http::event_failed:
-            aEvents.push_back(DownloadFailed{BodyInt(event, 0), BodyInt(event, 1)});
-            break;
-        case c_network_download_http::event_ended:
-            aEvents.push_back(DownloadEnded{});
-            break;
-        default:
-            break;
+            case c_network_download_http::event_connect:
+                aEvents.push_back(DownloadConnected{BodyInt(event, 0)});
+                break;
+            case c_network_download_http::event_progress:
+            {
+                DownloadProgress progress;
+                progress.total = BodyInt(event, 0);
+                progress.received = BodyInt(event, 1);
+                progress.percent = BodyInt(event, 2);
+                if (event.length >= 16)
+                    std::memcpy(&progress.rate, event.body + 12, 4);
+                aEvents.push_back(progress);
+                break;
+            }
+            case c_network_download_http::event_complete: aEvents.push_back(DownloadComplete{}); break;
+            case c_network_download_http::event_failed:
+                aEvents.push_back(DownloadFailed{BodyInt(event, 0), BodyInt(event, 1)});
+                break;
+            case c_network_download_http::event_ended: aEvents.push_back(DownloadEnded{}); break;
+            default: break;
         }
     }
 }

@@ -6,7 +6,6 @@
 #include "foundation/text/QNVString.h"
 #include "update/UpdateProtocol.h"
 
-
 // The host of an address: after a leading "http:" (case ignored) and every '/' or
 // '\' that follows, up to the next '/' or '\'; empty when there is no separator.
 // A port written in the address stays part of the host text.

@@ -35,18 +35,17 @@ void UpdateCheckConnection::Collect(std::vector<CheckEvent>& aEvents)
         c_network_message* message = messages->get(i);
         switch (message->type)
         {
-        case c_network_message_client::type_connected:
-            aEvents.push_back(CheckConnected{message->get_int(-1)});
-            break;
-        case c_network_message_client::type_lost:
-            aEvents.push_back(CheckLost{message->get_int(0)});
-            break;
-        case kUpdateCheckMessage:
-            aEvents.push_back(CheckReply{message->timed_out ? QNVString() : message->get_text(false),
-                                         message->timed_out != 0});
-            break;
-        default:
-            break; // closed by this side, clock frames
+            case c_network_message_client::type_connected:
+                aEvents.push_back(CheckConnected{message->get_int(-1)});
+                break;
+            case c_network_message_client::type_lost:
+                aEvents.push_back(CheckLost{message->get_int(0)});
+                break;
+            case kUpdateCheckMessage:
+                aEvents.push_back(CheckReply{message->timed_out ? QNVString() : message->get_text(false),
+                                             message->timed_out != 0});
+                break;
+            default: break; // closed by this side, clock frames
         }
     }
 }

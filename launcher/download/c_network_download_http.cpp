@@ -17,9 +17,19 @@ const int max_reserve = 256 * 1024 * 1024;
 }
 
 c_network_download_http::c_network_download_http()
-    : mFill(0), mConnected(false), mRunning(false), mHeaderDone(false), mTarget(nullptr), mPort(kUpdateDownloadPort),
-      mStatus(0),
-      mContentLength(0), mTotal(0), mReceived(0), mPercent(0), mRate(0.0f), mStarted(0)
+    : mFill(0)
+    , mConnected(false)
+    , mRunning(false)
+    , mHeaderDone(false)
+    , mTarget(nullptr)
+    , mPort(kUpdateDownloadPort)
+    , mStatus(0)
+    , mContentLength(0)
+    , mTotal(0)
+    , mReceived(0)
+    , mPercent(0)
+    , mRate(0.0f)
+    , mStarted(0)
 {
     mEvents[0].set_pool(&mPool);
     mEvents[1].set_pool(&mPool);

@@ -27,7 +27,7 @@ public:
     static constexpr int event_failed = -203;
     static constexpr int event_progress = -204;
     // Connection codes this client closes with besides the connection's own.
-    static constexpr int error_write_failed = 7;   // the target stream refused the bytes
+    static constexpr int error_write_failed = 7;    // the target stream refused the bytes
     static constexpr int error_header_too_long = 8; // no header end within the receive buffer
 
     c_network_download_http();

@@ -9,15 +9,15 @@ class TUnzip;
 
 // Result codes. 512, 768, 1024, 1792 and 2048 are told apart by the result page.
 const int unzip_ok = 0;
-const int unzip_bad_argument = 256;     // an index or buffer out of range
-const int unzip_create_failed = 512;    // a target file or folder cannot be created
-const int unzip_no_memory = 768;        // no memory for the script text
-const int unzip_write_failed = 1024;    // writing a target file failed
-const int unzip_damaged = 1792;         // an entry's data is damaged (inflate or CRC)
-const int unzip_read_failed = 2048;     // the archive's data cannot be read
-const int unzip_unsupported = 2304;     // an encrypted entry
-const int unzip_name_refused = 2560;    // a name that would leave the base folder
-const int unzip_too_large = 2816;       // declared sizes above the limits below
+const int unzip_bad_argument = 256;  // an index or buffer out of range
+const int unzip_create_failed = 512; // a target file or folder cannot be created
+const int unzip_no_memory = 768;     // no memory for the script text
+const int unzip_write_failed = 1024; // writing a target file failed
+const int unzip_damaged = 1792;      // an entry's data is damaged (inflate or CRC)
+const int unzip_read_failed = 2048;  // the archive's data cannot be read
+const int unzip_unsupported = 2304;  // an encrypted entry
+const int unzip_name_refused = 2560; // a name that would leave the base folder
+const int unzip_too_large = 2816;    // declared sizes above the limits below
 const int unzip_null_handle = 65536;
 
 // Limits checked against the declared sizes before anything is allocated or written.
@@ -34,10 +34,10 @@ struct TUnzipTime
 
 struct TUnzipEntryInfo
 {
-    int index = 0;              // for the query with index -1: the number of entries
-    QNVString name;             // as stored, '/' between folders (at most 260 characters)
+    int index = 0;  // for the query with index -1: the number of entries
+    QNVString name; // as stored, '/' between folders (at most 260 characters)
     unsigned int attributes = 0;
-    TUnzipTime time;            // access, creation and modification time alike
+    TUnzipTime time; // access, creation and modification time alike
     long long compressed_size = 0;
     long long uncompressed_size = 0;
     bool encrypted = false;

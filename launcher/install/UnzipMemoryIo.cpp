@@ -50,10 +50,10 @@ long ZCALLBACK SeekView(voidpf, voidpf aStream, ZPOS64_T aOffset, int aOrigin)
     long long base;
     switch (aOrigin)
     {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = view->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = size; break;
-    default: return -1;
+        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+        case ZLIB_FILEFUNC_SEEK_CUR: base = view->position; break;
+        case ZLIB_FILEFUNC_SEEK_END: base = size; break;
+        default: return -1;
     }
     // The offset is unsigned; a position outside the buffer is refused, never wrapped.
     if (aOffset > static_cast<ZPOS64_T>(size))

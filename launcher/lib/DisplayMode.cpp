@@ -4,8 +4,8 @@
 
 namespace
 {
-    bool gOverridden = false;
-    DisplayMode gOverride;
+bool gOverridden = false;
+DisplayMode gOverride;
 }
 
 bool QueryDisplayMode(DisplayMode& aMode)

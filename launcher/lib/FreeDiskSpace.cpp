@@ -12,6 +12,7 @@ bool QueryFreeDiskBytes(long long& aBytes)
     if (error)
         return false;
     // Signed 64 bits hold any real disk; a larger figure is plenty either way.
-    aBytes = space.available > 0x7FFFFFFFFFFFFFFFULL ? 0x7FFFFFFFFFFFFFFFLL : static_cast<long long>(space.available);
+    aBytes = space.available > 0x7FFFFFFFFFFFFFFFULL ? 0x7FFFFFFFFFFFFFFFLL
+                                                     : static_cast<long long>(space.available);
     return true;
 }

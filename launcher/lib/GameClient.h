@@ -3,8 +3,8 @@
 
 #include "foundation/text/QNVString.h"
 
-extern const char* const kGameWindowClass;  // "Nimbus Application"
-extern const char* const kGameProgramFile;  // "KickvaleOnline.prg"
+extern const char* const kGameWindowClass; // "Nimbus Application"
+extern const char* const kGameProgramFile; // "KickvaleOnline.prg"
 
 // Brings a running game client's top-level window to the front; false when none runs.
 bool BringGameWindowForward();

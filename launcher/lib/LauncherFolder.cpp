@@ -6,11 +6,11 @@
 
 namespace
 {
-    QNVString& FolderOverride()
-    {
-        static QNVString folder;
-        return folder;
-    }
+QNVString& FolderOverride()
+{
+    static QNVString folder;
+    return folder;
+}
 }
 
 QNVString LauncherFolder()

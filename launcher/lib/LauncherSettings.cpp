@@ -6,19 +6,19 @@ const char* const kLauncherIniFile = "m3d_app.ini";
 
 namespace
 {
-    struct HostGroup
-    {
-        const char* id;
-        const char* host;
-    };
+struct HostGroup
+{
+    const char* id;
+    const char* host;
+};
 
-    // The update server of each language group. The defaults point at this machine,
-    // where a developer runs the update server; an installation names its own server
-    // in "m3d_app.ini" [UPDATE] Adress and Port.
-    const HostGroup kHostGroups[] = {
-        {"NL", "127.0.0.1"}, {"BENL", "127.0.0.1"}, {"FR", "127.0.0.1"}, {"BEFR", "127.0.0.1"},
-        {"DE", "127.0.0.1"}, {"GB", "127.0.0.1"},   {"IT", "127.0.0.1"}, {"ES", "127.0.0.1"},
-    };
+// The update server of each language group. The defaults point at this machine,
+// where a developer runs the update server; an installation names its own server
+// in "m3d_app.ini" [UPDATE] Adress and Port.
+const HostGroup kHostGroups[] = {
+    {"NL", "127.0.0.1"}, {"BENL", "127.0.0.1"}, {"FR", "127.0.0.1"}, {"BEFR", "127.0.0.1"},
+    {"DE", "127.0.0.1"}, {"GB", "127.0.0.1"},   {"IT", "127.0.0.1"}, {"ES", "127.0.0.1"},
+};
 }
 
 QNVString DefaultUpdateHost(const QNVString& aLanguageId)

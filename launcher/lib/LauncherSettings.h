@@ -8,7 +8,7 @@
 
 #include "foundation/text/QNVString.h"
 
-extern const char* const kLauncherIniFile;  // "m3d_app.ini"
+extern const char* const kLauncherIniFile; // "m3d_app.ini"
 const int kDefaultUpdatePort = 6001;
 
 struct LauncherSettings

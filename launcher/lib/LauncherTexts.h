@@ -7,6 +7,6 @@
 
 constexpr const char* kLauncherSection = kUpdaterSection;
 // The launcher's own version, shown in the banner and in failure reports.
-extern const char* const kLauncherVersion;  // "2.2"
+extern const char* const kLauncherVersion; // "2.2"
 
 void RegisterLauncherDefaultTexts(UpdateTexts& aTexts);

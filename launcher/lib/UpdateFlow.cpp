@@ -18,7 +18,9 @@ Overloaded(F...) -> Overloaded<F...>;
 }
 
 UpdateFlow::UpdateFlow(UpdateCheckPort& aCheck, UpdateDownloadPort& aDownload, UpdateDiskPort& aDisk)
-    : mCheck(aCheck), mDownload(aDownload), mDisk(aDisk)
+    : mCheck(aCheck)
+    , mDownload(aDownload)
+    , mDisk(aDisk)
 {
 }
 
@@ -42,8 +44,8 @@ QNVString UpdateFlow::RequestText(int aVersion, const QNVString& aRegion)
 
 bool UpdateFlow::CanClose() const
 {
-    return mStage == UpdateStage::Checking || mStage == UpdateStage::Result || mStage == UpdateStage::StartPage ||
-           mStage == UpdateStage::Ended;
+    return mStage == UpdateStage::Checking || mStage == UpdateStage::Result ||
+           mStage == UpdateStage::StartPage || mStage == UpdateStage::Ended;
 }
 
 bool UpdateFlow::CanCancel() const
@@ -94,12 +96,13 @@ void UpdateFlow::Handle(const CheckEvent& aEvent)
     // connection's reports are not acted on.
     if (mStage != UpdateStage::Checking)
         return;
-    std::visit(Overloaded{
-                   [this](const CheckConnected& aConnected) { CheckConnectedTo(aConnected.result); },
-                   [this](const CheckLost& aLost) { Fail(kUpdateConnectionLost, aLost.error); },
-                   [this](const CheckReply& aReply) { CheckAnsweredWith(aReply); },
-               },
-               aEvent);
+    std::visit(
+        Overloaded{
+            [this](const CheckConnected& aConnected) { CheckConnectedTo(aConnected.result); },
+            [this](const CheckLost& aLost) { Fail(kUpdateConnectionLost, aLost.error); },
+            [this](const CheckReply& aReply) { CheckAnsweredWith(aReply); },
+        },
+        aEvent);
 }
 
 void UpdateFlow::CheckConnectedTo(int aResult)
@@ -190,31 +193,34 @@ void UpdateFlow::Handle(const DownloadEvent& aEvent)
     // an archive is unpacked, nothing more is acted on.
     if (mStage != UpdateStage::Installing || mUnpacking)
         return;
-    auto percent = [this](int aPercent) {
-        Notify([aPercent](UpdateFlowObserver& aObserver) { aObserver.DownloadPercent(aPercent); });
-    };
-    std::visit(Overloaded{
-                   [&](const DownloadConnected& aConnected) {
-                       if (aConnected.result != 0)
-                           Fail(kUpdateConnectFailed, aConnected.result);
-                       else
-                           percent(0);
-                   },
-                   [&](const DownloadProgress& aProgress) { percent(aProgress.percent); },
-                   [&](const DownloadComplete&) {
-                       percent(100);
-                       InstallDownloadedUpdate();
-                   },
-                   [&](const DownloadFailed& aFailed) {
-                       mArchive.Clear();
-                       if (aFailed.error != 0)
-                           Fail(kUpdateConnectionLost, aFailed.error);
-                       else
-                           Fail(kUpdateHttpFailed, aFailed.status);
-                   },
-                   [](const DownloadEnded&) {}, // ended by this side: a cancel is already shown
-               },
-               aEvent);
+    auto percent = [this](int aPercent)
+    { Notify([aPercent](UpdateFlowObserver& aObserver) { aObserver.DownloadPercent(aPercent); }); };
+    std::visit(
+        Overloaded{
+            [&](const DownloadConnected& aConnected)
+            {
+                if (aConnected.result != 0)
+                    Fail(kUpdateConnectFailed, aConnected.result);
+                else
+                    percent(0);
+            },
+            [&](const DownloadProgress& aProgress) { percent(aProgress.percent); },
+            [&](const DownloadComplete&)
+            {
+                percent(100);
+                InstallDownloadedUpdate();
+            },
+            [&](const DownloadFailed& aFailed)
+            {
+                mArchive.Clear();
+                if (aFailed.error != 0)
+                    Fail(kUpdateConnectionLost, aFailed.error);
+                else
+                    Fail(kUpdateHttpFailed, aFailed.status);
+            },
+            [](const DownloadEnded&) {}, // ended by this side: a cancel is already shown
+        },
+        aEvent);
 }
 
 void UpdateFlow::InstallDownloadedUpdate()
@@ -287,7 +293,8 @@ void UpdateFlow::SetScriptFile(int aKind, int aVersion)
 
 void UpdateFlow::InstallProgress(int aPosition, int aCount)
 {
-    Notify([aPosition, aCount](UpdateFlowObserver& aObserver) { aObserver.UnpackProgress(aPosition, aCount); });
+    Notify([aPosition, aCount](UpdateFlowObserver& aObserver)
+           { aObserver.UnpackProgress(aPosition, aCount); });
 }
 
 void UpdateFlow::ShowScriptPage()

@@ -37,7 +37,13 @@ enum class UpdateStage
 // How a run ended on the result page.
 struct UpdateOutcome
 {
-    enum View { kError, kSuccess, kWebLink, kCancelled };
+    enum View
+    {
+        kError,
+        kSuccess,
+        kWebLink,
+        kCancelled
+    };
     View view = kError;
     int code = 0;
     int detail = 0;
@@ -48,7 +54,12 @@ struct UpdateOutcome
 // a text held in memory, and the version of the update it belongs to.
 struct UpdateScript
 {
-    enum Kind { kNone = 0, kFile = 1, kText = 2 };
+    enum Kind
+    {
+        kNone = 0,
+        kFile = 1,
+        kText = 2
+    };
     int kind = kNone;
     int version = 0;
     QNVMemoryStream text;

@@ -11,7 +11,6 @@
 
 #include <vector>
 
-
 class QNVMemoryStream;
 class UpdateArchiveTarget;
 

@@ -6,24 +6,24 @@
 
 namespace
 {
-    void FreeInfo(void** aSlot)
-    {
-        delete static_cast<UpdateInfo*>(*aSlot);
-        *aSlot = nullptr;
-    }
+void FreeInfo(void** aSlot)
+{
+    delete static_cast<UpdateInfo*>(*aSlot);
+    *aSlot = nullptr;
+}
 
-    int CompareVersions(const void* aItem, const void* aKey)
-    {
-        int a = static_cast<const UpdateInfo*>(aItem)->version;
-        int b = static_cast<const UpdateInfo*>(aKey)->version;
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
+int CompareVersions(const void* aItem, const void* aKey)
+{
+    int a = static_cast<const UpdateInfo*>(aItem)->version;
+    int b = static_cast<const UpdateInfo*>(aKey)->version;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
-    UpdateList::FreeSpaceQuery& Query()
-    {
-        static UpdateList::FreeSpaceQuery query;
-        return query;
-    }
+UpdateList::FreeSpaceQuery& Query()
+{
+    static UpdateList::FreeSpaceQuery query;
+    return query;
+}
 }
 
 UpdateList::UpdateList()

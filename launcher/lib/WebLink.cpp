@@ -4,11 +4,11 @@
 
 namespace
 {
-    std::function<bool(const QNVString&)>& Opener()
-    {
-        static std::function<bool(const QNVString&)> opener;
-        return opener;
-    }
+std::function<bool(const QNVString&)>& Opener()
+{
+    static std::function<bool(const QNVString&)> opener;
+    return opener;
+}
 }
 
 bool OpenWebLink(const QNVString& aText)

@@ -48,7 +48,8 @@ TFormMain::TFormMain()
 
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnShow = [this](TComponent*) { FormShow(); };
-    OnClose = [this](TComponent*, TCloseAction& aAction) {
+    OnClose = [this](TComponent*, TCloseAction& aAction)
+    {
         if (!mCanClose)
             aAction = caNone;
     };

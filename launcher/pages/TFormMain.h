@@ -19,17 +19,22 @@ class TFormMain : public TForm, public UpdateFlowObserver
 {
 public:
     // Pages of the page area.
-    enum { kNoPage = -1, kStartPage = 0, kUpdateArea = 1 };
+    enum
+    {
+        kNoPage = -1,
+        kStartPage = 0,
+        kUpdateArea = 1
+    };
 
     TFormMain();
 
-    TPanel* Panel1;         // white banner
+    TPanel* Panel1; // white banner
     TImage* Image1;
     TLabel* Label1;
     TLabel* LabelVersion;
-    TPanel* Panel2;         // information text
+    TPanel* Panel2; // information text
     TMemo* MemoFirewall;
-    TPanel* PanelPages;     // 360 x 160, kept at the bottom of the window
+    TPanel* PanelPages; // 360 x 160, kept at the bottom of the window
     TBevel* Bevel1;
     TBevel* Bevel3;
 

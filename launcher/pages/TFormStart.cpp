@@ -12,8 +12,8 @@ TFormStart* FormStart = nullptr;
 
 namespace
 {
-    const char* const kEngineIniFile = "xni_app.ini";
-    const char* const kSoundKey = "Software\\Veltrum\\Kickvale\\Sound";
+const char* const kEngineIniFile = "xni_app.ini";
+const char* const kSoundKey = "Software\\Veltrum\\Kickvale\\Sound";
 }
 
 TFormStart::TFormStart()

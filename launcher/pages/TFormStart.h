@@ -24,7 +24,7 @@ public:
     TButton* BtnMedium;
     TButton* BtnLow;
     TButton* BtnExit;
-    TCheckBox* ChckBxScherm;   // full screen
+    TCheckBox* ChckBxScherm; // full screen
 
     // Moves the page into the main window's page area.
     void PlaceIn(TFormMain& aMain);

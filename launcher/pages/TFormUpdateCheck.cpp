@@ -35,7 +35,8 @@ void TFormUpdateCheck::FormShow()
 {
     // The flow is polled for as long as no other page replaces the handler.
     UpdateFlow* flow = &mHost->Flow();
-    Application->OnIdle = [flow](TComponent*, bool& aDone) {
+    Application->OnIdle = [flow](TComponent*, bool& aDone)
+    {
         flow->Poll();
         aDone = false;
     };

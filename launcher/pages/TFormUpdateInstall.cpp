@@ -34,7 +34,8 @@ void TFormUpdateInstall::PlaceIn(TFormUpdateMain& aHost)
 void TFormUpdateInstall::FormShow()
 {
     UpdateFlow* flow = &mHost->Flow();
-    Application->OnIdle = [flow](TComponent*, bool& aDone) {
+    Application->OnIdle = [flow](TComponent*, bool& aDone)
+    {
         flow->Poll();
         aDone = false;
     };
@@ -53,7 +54,8 @@ void TFormUpdateInstall::FormHide()
 
 void TFormUpdateInstall::DownloadStarted(int aNumber, int aCount)
 {
-    LabelDownload->SetCaption(FormatUpdateText(mHost->Text("install_download"), "dd", aNumber, aCount).c_str());
+    LabelDownload->SetCaption(
+        FormatUpdateText(mHost->Text("install_download"), "dd", aNumber, aCount).c_str());
     BtnCancel->SetEnabled(true);
 }
 

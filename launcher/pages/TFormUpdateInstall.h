@@ -19,7 +19,7 @@ public:
     TLabel* LabelDownload;
     TProgressBar* ProgressDownload; // 0..100
     TLabel* LabelInstall;
-    TProgressBar* ProgressInstall;  // 0..entries
+    TProgressBar* ProgressInstall; // 0..entries
     TButton* BtnCancel;
 
     // Moves the page into the update area and follows its flow.

@@ -65,20 +65,11 @@ void TFormUpdateMain::StageChanged(UpdateStage aStage)
 {
     switch (aStage)
     {
-    case UpdateStage::Checking:
-        SetUpdatePage(kCheckPage);
-        break;
-    case UpdateStage::Installing:
-        SetUpdatePage(kInstallPage);
-        break;
-    case UpdateStage::Result:
-        SetUpdatePage(kResultPage);
-        break;
-    case UpdateStage::Script:
-        SetUpdatePage(kScriptPage);
-        break;
-    default:
-        break; // the start page and the end belong to the main window
+        case UpdateStage::Checking: SetUpdatePage(kCheckPage); break;
+        case UpdateStage::Installing: SetUpdatePage(kInstallPage); break;
+        case UpdateStage::Result: SetUpdatePage(kResultPage); break;
+        case UpdateStage::Script: SetUpdatePage(kScriptPage); break;
+        default: break; // the start page and the end belong to the main window
     }
 }
 

@@ -19,13 +19,20 @@ class TFormMain;
 class TFormUpdateMain : public TPageForm, public UpdateFlowObserver
 {
 public:
-    enum { kNoPage = -1, kCheckPage = 0, kInstallPage = 1, kResultPage = 2, kScriptPage = 3 };
+    enum
+    {
+        kNoPage = -1,
+        kCheckPage = 0,
+        kInstallPage = 1,
+        kResultPage = 2,
+        kScriptPage = 3
+    };
 
     TFormUpdateMain();
 
-    TPanel* PanelUpdate;            // the area, 360 x 160 in the main window's page area
-    TStaticText* StaticTextHeader;  // bold header of the area
-    TPanel* PanelPages;             // 360 x 128 at (0, 30): the update pages' panels
+    TPanel* PanelUpdate;           // the area, 360 x 160 in the main window's page area
+    TStaticText* StaticTextHeader; // bold header of the area
+    TPanel* PanelPages;            // 360 x 128 at (0, 30): the update pages' panels
 
     // Moves the area into the main window's page area; the main window follows the flow.
     void PlaceIn(TFormMain& aMain);

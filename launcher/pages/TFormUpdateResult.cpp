@@ -55,45 +55,45 @@ void TFormUpdateResult::ShowResult()
 {
     switch (mOutcome.view)
     {
-    case UpdateOutcome::kError:
-    {
-        mHost->SetHeader(mHost->Text("header_error"));
-        QNVString message = UpdateErrorMessage(mHost->Texts(), mOutcome.code, mOutcome.detail, UpdateProgramDrive(),
-                                               mHost->List().TotalSize());
-        WriteFailureReport(message);
-        SetMessage(message + mHost->Text("error_extra"));
-        LabelLink->Hide();
-        LabelWebHelp->Show();
-        BtnOk->SetCaption(mHost->Text("button_ok").c_str());
-        break;
-    }
-    case UpdateOutcome::kSuccess:
-        mHost->SetHeader(mHost->Text("header_succes"));
-        if (mOutcome.code == kUpdateNoUpdates)
-            SetMessage(mHost->Text("succes_noupdates"));
-        else if (mOutcome.code == kUpdateInstalled)
-            SetMessage(mHost->Text("succes_installed"));
-        else
-            SetMessage(QNVString());
-        LabelLink->Hide();
-        LabelWebHelp->Hide();
-        BtnOk->SetCaption(mHost->Text("button_ok").c_str());
-        break;
-    case UpdateOutcome::kWebLink:
-        mHost->SetHeader(mHost->Text("header_weblink"));
-        SetMessage(mHost->Text("info_weblink"));
-        LabelLink->SetCaption(mOutcome.link.c_str());
-        LabelLink->Show();
-        LabelWebHelp->Hide();
-        BtnOk->SetCaption(mHost->Text("button_close").c_str());
-        break;
-    case UpdateOutcome::kCancelled:
-        mHost->SetHeader(mHost->Text("header_cancelled"));
-        SetMessage(mHost->Text("info_cancelled"));
-        LabelLink->Hide();
-        LabelWebHelp->Hide();
-        BtnOk->SetCaption(mHost->Text("button_close").c_str());
-        break;
+        case UpdateOutcome::kError:
+        {
+            mHost->SetHeader(mHost->Text("header_error"));
+            QNVString message = UpdateErrorMessage(mHost->Texts(), mOutcome.code, mOutcome.detail,
+                                                   UpdateProgramDrive(), mHost->List().TotalSize());
+            WriteFailureReport(message);
+            SetMessage(message + mHost->Text("error_extra"));
+            LabelLink->Hide();
+            LabelWebHelp->Show();
+            BtnOk->SetCaption(mHost->Text("button_ok").c_str());
+            break;
+        }
+        case UpdateOutcome::kSuccess:
+            mHost->SetHeader(mHost->Text("header_succes"));
+            if (mOutcome.code == kUpdateNoUpdates)
+                SetMessage(mHost->Text("succes_noupdates"));
+            else if (mOutcome.code == kUpdateInstalled)
+                SetMessage(mHost->Text("succes_installed"));
+            else
+                SetMessage(QNVString());
+            LabelLink->Hide();
+            LabelWebHelp->Hide();
+            BtnOk->SetCaption(mHost->Text("button_ok").c_str());
+            break;
+        case UpdateOutcome::kWebLink:
+            mHost->SetHeader(mHost->Text("header_weblink"));
+            SetMessage(mHost->Text("info_weblink"));
+            LabelLink->SetCaption(mOutcome.link.c_str());
+            LabelLink->Show();
+            LabelWebHelp->Hide();
+            BtnOk->SetCaption(mHost->Text("button_close").c_str());
+            break;
+        case UpdateOutcome::kCancelled:
+            mHost->SetHeader(mHost->Text("header_cancelled"));
+            SetMessage(mHost->Text("info_cancelled"));
+            LabelLink->Hide();
+            LabelWebHelp->Hide();
+            BtnOk->SetCaption(mHost->Text("button_close").c_str());
+            break;
     }
 }
 

@@ -26,9 +26,9 @@ public:
     TFormUpdateResult();
 
     TPanel* PanelResult;
-    TRichEdit* MemoBox;     // the message
-    TLabel* LabelLink;      // the web link of an update
-    TLabel* LabelWebHelp;   // a help link from the language file (empty by default)
+    TRichEdit* MemoBox;   // the message
+    TLabel* LabelLink;    // the web link of an update
+    TLabel* LabelWebHelp; // a help link from the language file (empty by default)
     TButton* BtnOk;
 
     // Moves the page into the update area.

@@ -18,7 +18,7 @@ public:
 
     TPanel* PanelScript;
     TRichEdit* MemoBox;
-    TLabel* LabelAutoClose;  // the countdown
+    TLabel* LabelAutoClose; // the countdown
     TButton* BtnOk;
     TTimer* TimerWait;
 

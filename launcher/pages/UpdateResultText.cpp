@@ -12,10 +12,10 @@
 
 namespace
 {
-    QNVString Text(const UpdateTexts& aTexts, const char* aToken)
-    {
-        return aTexts.GetText(kLauncherSection, aToken);
-    }
+QNVString Text(const UpdateTexts& aTexts, const char* aToken)
+{
+    return aTexts.GetText(kLauncherSection, aToken);
+}
 }
 
 QNVString UpdateErrorMessage(const UpdateTexts& aTexts, int aCode, int aDetail, const QNVString& aDrive,
@@ -23,39 +23,32 @@ QNVString UpdateErrorMessage(const UpdateTexts& aTexts, int aCode, int aDetail, 
 {
     switch (aCode)
     {
-    case kUpdateNotStarted:
-    case kUpdateConnectFailed:
-        return FormatUpdateText(Text(aTexts, "error_connect"), "d", aDetail);
-    case kUpdateTimedOut:
-        return Text(aTexts, "error_timeout");
-    case kUpdateConnectionLost:
-        return FormatUpdateText(Text(aTexts, "error_disconnect"), "d", aDetail);
-    case kUpdateNotSent:
-        return Text(aTexts, "error_send");
-    case kUpdateNoDiskSpace:
-    {
-        int size = aTotalSize > INT_MAX ? INT_MAX : (aTotalSize < INT_MIN ? INT_MIN : static_cast<int>(aTotalSize));
-        return FormatUpdateText(Text(aTexts, "error_nodiskspace"), "sd", aDrive.c_str(), size);
-    }
-    case kUpdateHttpFailed:
-        return FormatUpdateText(Text(aTexts, "error_httpget"), "d", aDetail);
-    case kUpdateArchiveFailed:
-    {
-        QNVString message = FormatUpdateText(Text(aTexts, "error_zip_main"), "d", aDetail);
-        if (aDetail == 512 || aDetail == 1024)
-            message += " " + FormatUpdateText(Text(aTexts, "error_zip_nofile"), "s", aDrive.c_str());
-        else if (aDetail == 1792 || aDetail == 2048)
-            message += " " + Text(aTexts, "error_zip_corrupt");
-        return message;
-    }
-    case kUpdateScriptFailed:
-        return FormatUpdateText(Text(aTexts, "error_script"), "d", aDetail);
-    case kUpdateVersionFailed:
-        return FormatUpdateText(Text(aTexts, "error_setversion"), "s", aDrive.c_str());
-    case kUpdateBadReply:
-        return FormatUpdateText(Text(aTexts, "error_unknown"), "d", aDetail);
-    default:
-        return FormatUpdateText(Text(aTexts, "error_default"), "d", aCode);
+        case kUpdateNotStarted:
+        case kUpdateConnectFailed: return FormatUpdateText(Text(aTexts, "error_connect"), "d", aDetail);
+        case kUpdateTimedOut: return Text(aTexts, "error_timeout");
+        case kUpdateConnectionLost: return FormatUpdateText(Text(aTexts, "error_disconnect"), "d", aDetail);
+        case kUpdateNotSent: return Text(aTexts, "error_send");
+        case kUpdateNoDiskSpace:
+        {
+            int size = aTotalSize > INT_MAX ? INT_MAX
+                                            : (aTotalSize < INT_MIN ? INT_MIN : static_cast<int>(aTotalSize));
+            return FormatUpdateText(Text(aTexts, "error_nodiskspace"), "sd", aDrive.c_str(), size);
+        }
+        case kUpdateHttpFailed: return FormatUpdateText(Text(aTexts, "error_httpget"), "d", aDetail);
+        case kUpdateArchiveFailed:
+        {
+            QNVString message = FormatUpdateText(Text(aTexts, "error_zip_main"), "d", aDetail);
+            if (aDetail == 512 || aDetail == 1024)
+                message += " " + FormatUpdateText(Text(aTexts, "error_zip_nofile"), "s", aDrive.c_str());
+            else if (aDetail == 1792 || aDetail == 2048)
+                message += " " + Text(aTexts, "error_zip_corrupt");
+            return message;
+        }
+        case kUpdateScriptFailed: return FormatUpdateText(Text(aTexts, "error_script"), "d", aDetail);
+        case kUpdateVersionFailed:
+            return FormatUpdateText(Text(aTexts, "error_setversion"), "s", aDrive.c_str());
+        case kUpdateBadReply: return FormatUpdateText(Text(aTexts, "error_unknown"), "d", aDetail);
+        default: return FormatUpdateText(Text(aTexts, "error_default"), "d", aCode);
     }
 }
 

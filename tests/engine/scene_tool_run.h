@@ -11,7 +11,7 @@
 struct ToolRun
 {
     DWORD dwExitCode = 0xFFFFFFFF;
-    std::string kOutput;  // stdout and stderr
+    std::string kOutput; // stdout and stderr
 };
 
 inline std::string ReadText(const char* pcName)
@@ -31,7 +31,8 @@ inline std::string ReadText(const char* pcName)
 inline ToolRun RunTool(const std::string& kArguments)
 {
     std::string kProgram = std::string("Z:") + KV_SCENETOOL;
-    for (char& c : kProgram) {
+    for (char& c : kProgram)
+    {
         if (c == '/')
             c = '\\';
     }
@@ -53,8 +54,8 @@ inline ToolRun RunTool(const std::string& kArguments)
     PROCESS_INFORMATION kProcess = {};
     std::vector<char> kMutableLine(kLine.begin(), kLine.end());
     kMutableLine.push_back('\0');
-    const BOOL bStarted = CreateProcessA(kProgram.c_str(), kMutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                         nullptr, &kStartup, &kProcess);
+    const BOOL bStarted = CreateProcessA(kProgram.c_str(), kMutableLine.data(), nullptr, nullptr, TRUE, 0,
+                                         nullptr, nullptr, &kStartup, &kProcess);
     CloseHandle(hOutput);
     if (!bStarted)
         return kRun;

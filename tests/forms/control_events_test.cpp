@@ -20,7 +20,11 @@ TEST_SUITE("forms")
 
         int buttonClicks = 0, labelClicks = 0;
         TComponent* sender = nullptr;
-        button->OnClick = [&](TComponent* aSender) { ++buttonClicks; sender = aSender; };
+        button->OnClick = [&](TComponent* aSender)
+        {
+            ++buttonClicks;
+            sender = aSender;
+        };
         label->OnClick = [&](TComponent*) { ++labelClicks; };
 
         SendMessageA(button->Handle(), BM_CLICK, 0, 0);
@@ -38,13 +42,15 @@ TEST_SUITE("forms")
         TLabel* label = new TLabel(form.get());
         label->SetBounds(10, 10, 100, 16);
         int enters = 0, leaves = 0;
-        label->OnMouseEnter = [&](TComponent* aSender) {
+        label->OnMouseEnter = [&](TComponent* aSender)
+        {
             ++enters;
             TLabel* self = static_cast<TLabel*>(aSender);
             self->Font()->SetUnderline(true);
             self->SetCursor(crHandPoint);
         };
-        label->OnMouseLeave = [&](TComponent* aSender) {
+        label->OnMouseLeave = [&](TComponent* aSender)
+        {
             ++leaves;
             TLabel* self = static_cast<TLabel*>(aSender);
             self->Font()->SetUnderline(false);
@@ -56,9 +62,9 @@ TEST_SUITE("forms")
         CHECK(enters == 1);
         CHECK(leaves == 0);
         CHECK(label->Font()->Underline());
-        LRESULT handled = SendMessageA(label->Handle(), WM_SETCURSOR,
-                                       reinterpret_cast<WPARAM>(label->Handle()),
-                                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        LRESULT handled =
+            SendMessageA(label->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label->Handle()),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         CHECK(handled == TRUE);
 
         SendMessageA(label->Handle(), WM_MOUSELEAVE, 0, 0);
@@ -80,7 +86,8 @@ TEST_SUITE("forms")
         box->SetCaption("Full screen.");
         int clicks = 0;
         bool seen = false;
-        box->OnClick = [&](TComponent*) {
+        box->OnClick = [&](TComponent*)
+        {
             ++clicks;
             seen = box->Checked();
         };
@@ -200,7 +207,8 @@ TEST_SUITE("forms")
         int ticks = 0;
         timer->SetEnabled(false);
         timer->SetInterval(20);
-        timer->OnTimer = [&](TComponent* aSender) {
+        timer->OnTimer = [&](TComponent* aSender)
+        {
             CHECK(aSender == timer);
             if (++ticks == 3)
                 timer->SetEnabled(false);

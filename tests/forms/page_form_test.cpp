@@ -80,11 +80,11 @@ TEST_SUITE("forms")
         struct Case
         {
             const char* name;
-            int start;          // current page before the switch
-            int to;             // the page switched to
-            int chain;          // the page the shown page switches on to at once (-1 none)
-            const char* calls;  // handlers in order
-            int current;        // current page after the switch
+            int start;         // current page before the switch
+            int to;            // the page switched to
+            int chain;         // the page the shown page switches on to at once (-1 none)
+            const char* calls; // handlers in order
+            int current;       // current page after the switch
         };
         const Case cases[] = {
             {"first page", -1, 0, -1, "+0", 0},
@@ -106,7 +106,8 @@ TEST_SUITE("forms")
             int current = c.start;
             one->OnShown = nullptr;
             if (c.chain >= 0)
-                one->OnShown = [&]() {
+                one->OnShown = [&]()
+                {
                     one->OnShown = nullptr;
                     SwitchPage(pages, current, c.chain);
                 };

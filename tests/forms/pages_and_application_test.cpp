@@ -122,7 +122,8 @@ TEST_SUITE("forms")
     {
         TTestMain* main = new TTestMain();
         bool canClose = false;
-        main->OnClose = [&](TComponent*, TCloseAction& aAction) {
+        main->OnClose = [&](TComponent*, TCloseAction& aAction)
+        {
             if (!canClose)
                 aAction = caNone;
         };
@@ -148,7 +149,8 @@ TEST_SUITE("forms")
         REQUIRE(Application->MainForm() == gMain);
 
         int idleCalls = 0;
-        Application->OnIdle = [&](TComponent*, bool& aDone) {
+        Application->OnIdle = [&](TComponent*, bool& aDone)
+        {
             // Asks to be called again at once, ten times, then removes itself.
             ++idleCalls;
             aDone = false;
@@ -160,16 +162,16 @@ TEST_SUITE("forms")
         };
         TTimer* closer = new TTimer(gMain);
         closer->SetInterval(50);
-        closer->OnTimer = [&](TComponent*) {
+        closer->OnTimer = [&](TComponent*)
+        {
             gLog.push_back("close");
             gMain->Close();
         };
         Application->Run();
 
         CHECK(idleCalls == 10);
-        const std::vector<std::string> expected = {"main create", "page create", "main show",
-                                                   "idle done",   "close",       "page destroy",
-                                                   "main destroy"};
+        const std::vector<std::string> expected = {"main create", "page create",  "main show",   "idle done",
+                                                   "close",       "page destroy", "main destroy"};
         CHECK(gLog == expected);
         CHECK(Application->MainForm() == nullptr);
         CHECK_FALSE(Application->Terminated());
@@ -180,7 +182,8 @@ TEST_SUITE("forms")
         gLog.clear();
         Application->CreateForm(gMain);
         int calls = 0;
-        Application->OnIdle = [&](TComponent*, bool& aDone) {
+        Application->OnIdle = [&](TComponent*, bool& aDone)
+        {
             ++calls;
             aDone = calls >= 500; // continuous polling, no message needed in between
             if (aDone)
@@ -203,7 +206,8 @@ TEST_SUITE("forms")
         button->OnClick = [](TComponent*) { throw std::runtime_error("the click broke"); };
 
         int idleCalls = 0;
-        Application->OnIdle = [&](TComponent*, bool&) {
+        Application->OnIdle = [&](TComponent*, bool&)
+        {
             if (++idleCalls == 1)
                 throw 42; // not a standard exception
             Application->OnIdle = nullptr;
@@ -211,7 +215,8 @@ TEST_SUITE("forms")
         int ticks = 0;
         TTimer* timer = new TTimer(gMain);
         timer->SetInterval(30);
-        timer->OnTimer = [&](TComponent*) {
+        timer->OnTimer = [&](TComponent*)
+        {
             if (++ticks == 1)
             {
                 SendMessageA(button->Handle(), BM_CLICK, 0, 0);
@@ -222,7 +227,7 @@ TEST_SUITE("forms")
         Application->Run();
         Application->OnIdle = nullptr;
 
-        CHECK(ticks == 2);   // the timer fired again after its error, and closed the form
+        CHECK(ticks == 2); // the timer fired again after its error, and closed the form
         CHECK(idleCalls >= 2);
         std::string log = ReadWholeFile("xni_error.txt");
         CHECK(log.find("\"Kickvale\"") != std::string::npos);

@@ -55,10 +55,9 @@ TEST_SUITE("forms")
             const char* key;
             int expected;
         };
-        const Case cases[] = {{"Port", 6002},  {"Bad", 6001},   {"Negative", -7},
-                              {"Empty", 6001}, {"Huge", 6001},  {"Missing", 6001},
-                              {"Dollar", 31},  {"Hex", 31},     {"Plus", 6001},
-                              {"HexMinus", -16}};
+        const Case cases[] = {{"Port", 6002}, {"Bad", 6001},     {"Negative", -7}, {"Empty", 6001},
+                              {"Huge", 6001}, {"Missing", 6001}, {"Dollar", 31},   {"Hex", 31},
+                              {"Plus", 6001}, {"HexMinus", -16}};
         for (const Case& c : cases)
         {
             CAPTURE(c.key);
@@ -119,8 +118,7 @@ TEST_SUITE("forms")
         std::ifstream beside((Application->ExeFolder() + "forms_bare.ini").c_str());
         CHECK(beside.good());
         beside.close();
-        CHECK(TIniFile(Application->ExeFolder() + "forms_bare.ini").ReadInteger("App", "depth", 0) ==
-              16);
+        CHECK(TIniFile(Application->ExeFolder() + "forms_bare.ini").ReadInteger("App", "depth", 0) == 16);
         std::remove(bare.FileName().c_str());
 
         TIniFile relative(".\\sub\\forms.ini");
@@ -129,8 +127,7 @@ TEST_SUITE("forms")
 
     TEST_CASE("the registry object creates a key and reads back what it wrote")
     {
-        const std::string path =
-            "Software\\KvFormsTest\\Run" + std::to_string(GetCurrentProcessId());
+        const std::string path = "Software\\KvFormsTest\\Run" + std::to_string(GetCurrentProcessId());
         {
             TRegistry registry;
             CHECK_FALSE(registry.OpenKey(path, false)); // not there yet
@@ -145,7 +142,7 @@ TEST_SUITE("forms")
             CHECK(registry.ReadInteger("music_onoff", 1) == 0);
             CHECK(registry.ReadInteger("version", 0) == -2);
             CHECK(registry.ReadString("name", "") == "Kees");
-            CHECK(registry.ReadInteger("name", 5) == 5);        // a text is no integer
+            CHECK(registry.ReadInteger("name", 5) == 5);       // a text is no integer
             CHECK(registry.ReadString("version", "d") == "d"); // and the other way round
             registry.CloseKey();
             CHECK_FALSE(registry.HasOpenKey());
@@ -155,10 +152,10 @@ TEST_SUITE("forms")
             REQUIRE(registry.OpenKey(path + "\\Sound", false));
             DWORD value = 7, size = sizeof(value), type = 0;
             HKEY key = nullptr;
-            REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, (path + "\\Sound").c_str(), 0, KEY_READ,
-                                  &key) == ERROR_SUCCESS);
-            CHECK(RegQueryValueExA(key, "music_onoff", nullptr, &type,
-                                   reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS);
+            REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, (path + "\\Sound").c_str(), 0, KEY_READ, &key) ==
+                    ERROR_SUCCESS);
+            CHECK(RegQueryValueExA(key, "music_onoff", nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                   &size) == ERROR_SUCCESS);
             CHECK(type == REG_DWORD);
             CHECK(value == 0);
             RegCloseKey(key);

@@ -14,13 +14,14 @@
 #include <unistd.h>
 
 // Stops the run with the failed condition named; libFuzzer then keeps the input.
-#define KV_FUZZ_CHECK(condition)                                                          \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
-            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__,   \
-                         #condition);                                                     \
-            std::abort();                                                                 \
-        }                                                                                 \
+#define KV_FUZZ_CHECK(condition)                                                                             \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+        {                                                                                                    \
+            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, #condition);          \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
 
 // The input in a memory stream, positioned at 0.
@@ -43,8 +44,9 @@ class FuzzScratchFile
 {
 public:
     explicit FuzzScratchFile(const char* aName)
-        : mPath((std::filesystem::temp_directory_path() /
-                 ("kv-fuzz-" + std::to_string(getpid()) + "-" + aName)).string())
+        : mPath(
+              (std::filesystem::temp_directory_path() / ("kv-fuzz-" + std::to_string(getpid()) + "-" + aName))
+                  .string())
     {
     }
     ~FuzzScratchFile() { std::remove(mPath.c_str()); }

@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string gCorpus;
 
@@ -94,9 +95,10 @@ void IniSeeds(const std::string& aSource)
 
 void TextSeeds()
 {
-    const std::string menu = "' main menu script\r\nversion=3 title=\"Main menu\"\r\n; comment\r\n"
-                             "<window name=MainMenu x=10 y=20\r\n  <text font=\"Big Font\" scale=1.25>\r\n"
-                             "  <control id=1 caption=\"Play <now>\" <sound file=click.wav>>\r\n  <flag>\r\n>\r\n";
+    const std::string menu =
+        "' main menu script\r\nversion=3 title=\"Main menu\"\r\n; comment\r\n"
+        "<window name=MainMenu x=10 y=20\r\n  <text font=\"Big Font\" scale=1.25>\r\n"
+        "  <control id=1 caption=\"Play <now>\" <sound file=click.wav>>\r\n  <flag>\r\n>\r\n";
     QNVMemoryStream markupStream;
     Fill(markupStream, menu);
     QNVMLRoot markup;
@@ -104,7 +106,8 @@ void TextSeeds()
         Fail("markup seed");
     Seed("markup", "menu.cml", menu);
 
-    const std::string table = "ID\tName\tSpeed\r\n1\t\"a\tb\"\t1.5\r\n2\t\"say \"\"hi\"\"\"\t-3\r\n3\t\"two\r\nlines\"\tx";
+    const std::string table =
+        "ID\tName\tSpeed\r\n1\t\"a\tb\"\t1.5\r\n2\t\"say \"\"hi\"\"\"\t-3\r\n3\t\"two\r\nlines\"\tx";
     QNVMemoryStream tableStream;
     Fill(tableStream, table);
     QNVTextTable textTable;
@@ -112,8 +115,9 @@ void TextSeeds()
         Fail("table seed");
     Seed("table", "header.txt", table);
 
-    const std::string language = "section\ttoken\tEnglish\tDeutsch\r\nMENU\tok\tOK\tJa\r\n"
-                                 "menu\tTitle\tMain menu\tHauptmenue\r\nmatch\tscore\tGoal!\\nScore \\1\tTor!\\nStand \\1\r\n";
+    const std::string language =
+        "section\ttoken\tEnglish\tDeutsch\r\nMENU\tok\tOK\tJa\r\n"
+        "menu\tTitle\tMain menu\tHauptmenue\r\nmatch\tscore\tGoal!\\nScore \\1\tTor!\\nStand \\1\r\n";
     QNVMemoryStream languageStream;
     Fill(languageStream, language);
     QNVLanguages languages;
@@ -126,8 +130,8 @@ void TextSeeds()
     QNVMemoryStream cipher;
     if (!QNVEncryptStream(kQNVBlowfishKey, &plain, &cipher))
         Fail("resource seed");
-    Seed("resource", "menu.cml", std::string(reinterpret_cast<const char*>(cipher.Buffer()),
-                                             static_cast<size_t>(cipher.Size())));
+    Seed("resource", "menu.cml",
+         std::string(reinterpret_cast<const char*>(cipher.Buffer()), static_cast<size_t>(cipher.Size())));
 }
 
 void SceneSeeds()
@@ -140,7 +144,8 @@ void SceneSeeds()
         NiNode* node;
     };
     const Scene scenes[] = {{"test-scene.nif", BuildTestScene()}, {"stadium.nif", BuildScene("stadium")}};
-    for (const Scene& scene : scenes) {
+    for (const Scene& scene : scenes)
+    {
         NiNodePtr keep = scene.node;
         const std::vector<unsigned char> bytes = SaveToBytes(scene.node);
         NiStream check;
@@ -196,9 +201,8 @@ void ClubSeeds()
 void ImageSeeds()
 {
     using namespace ImageForge;
-    auto seed = [](const char* aName, const Bytes& aBytes) {
-        Seed("image", aName, std::string(aBytes.begin(), aBytes.end()));
-    };
+    auto seed = [](const char* aName, const Bytes& aBytes)
+    { Seed("image", aName, std::string(aBytes.begin(), aBytes.end())); };
     const Picture picture = Pattern(8, 6);
     seed("true-colour.tga", TgaTrueColour(picture, 32, false, false));
     seed("run-length.tga", TgaTrueColour(picture, 24, true, true));
@@ -209,11 +213,12 @@ void ImageSeeds()
     seed("dxt1.dds", Dds("DXT1", 8, 4, 1, DxtChain("DXT1", 8, 4, 1)));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
+    if (argc != 3)
+    {
         std::fprintf(stderr, "use: fuzz_make_seeds <corpus folder> <source folder>\n");
         return 2;
     }

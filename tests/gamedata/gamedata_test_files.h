@@ -30,10 +30,10 @@ public:
 
 // The game's data files; each is "data\<name>" in the pack.
 inline const char* const kGameDataFiles[] = {
-    "movecards.dat",   "bonuscards.dat",  "playercards.dat",   "cardeffects.dat",   "shirttextures.dat",
-    "cardcombos.dat",  "doctorcards.dat", "trainercards.dat",  "coachcards.dat",    "buildcards.dat",
-    "sponsorcards.dat", "slotcosts.dat",  "xppatches.dat",     "mainlanguages.dat", "cardlanguages.dat",
-    "tactics.dat",     "wordfilter.dat"};
+    "movecards.dat",    "bonuscards.dat",  "playercards.dat",  "cardeffects.dat",   "shirttextures.dat",
+    "cardcombos.dat",   "doctorcards.dat", "trainercards.dat", "coachcards.dat",    "buildcards.dat",
+    "sponsorcards.dat", "slotcosts.dat",   "xppatches.dat",    "mainlanguages.dat", "cardlanguages.dat",
+    "tactics.dat",      "wordfilter.dat"};
 
 inline std::filesystem::path GameDataSource(const std::string& aName)
 {
@@ -53,7 +53,8 @@ inline bool WriteGameDataPack(const char* aPack, const std::string& aSkip = std:
                               const std::string& aReplacement = std::string())
 {
     QNVPackWriter writer;
-    for (const char* name : kGameDataFiles) {
+    for (const char* name : kGameDataFiles)
+    {
         if (aSkip == name)
             continue;
         const std::string data = aReplaced == name ? aReplacement : ReadGameDataSource(name);

@@ -28,7 +28,8 @@ class LauncherTestFolder : public TestScratchFolder
 {
 public:
     explicit LauncherTestFolder(const char* aName)
-        : TestScratchFolder(aName), mOld(std::filesystem::current_path())
+        : TestScratchFolder(aName)
+        , mOld(std::filesystem::current_path())
     {
         std::filesystem::create_directories(Root() / "data");
         std::filesystem::current_path(Root());
@@ -105,6 +106,6 @@ inline std::string UpdateIni(int aPort, const std::string& aLanguage = "", const
                              int aHttpPort = 0)
 {
     std::string http = aHttpPort ? "HttpPort=" + std::to_string(aHttpPort) + "\r\n" : std::string();
-    return "[LANGUAGE]\r\nID=NL\r\n" + aLanguage + "[UPDATE]\r\nAdress=127.0.0.1\r\nPort=" +
-           std::to_string(aPort) + "\r\n" + http + aExtra;
+    return "[LANGUAGE]\r\nID=NL\r\n" + aLanguage +
+           "[UPDATE]\r\nAdress=127.0.0.1\r\nPort=" + std::to_string(aPort) + "\r\n" + http + aExtra;
 }

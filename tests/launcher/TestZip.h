@@ -17,8 +17,8 @@ struct TestZipEntry
     std::string name;
     std::string data;
     bool folder = false;
-    bool stored = false;              // no compression: the bytes appear as they are
-    long long declared_size = -1;     // >= 0: the central directory claims this size
+    bool stored = false;          // no compression: the bytes appear as they are
+    long long declared_size = -1; // >= 0: the central directory claims this size
 
     static TestZipEntry File(const std::string& aName, const std::string& aData)
     {
@@ -66,17 +66,20 @@ inline std::string MakeTestZip(const std::vector<TestZipEntry>& aEntries, int aL
             // Raw entry: the bytes go in as they are and the sizes are whatever we say.
             uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(entry.data.data()),
                               static_cast<uInt>(entry.data.size()));
-            ok = ok && zipOpenNewFileInZip2_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0,
-                                               0, 1, 1) == ZIP_OK;
-            ok = ok && zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) == ZIP_OK;
+            ok = ok && zipOpenNewFileInZip2_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                               nullptr, 0, 0, 1, 1) == ZIP_OK;
+            ok = ok && zipWriteInFileInZip(zip, entry.data.data(),
+                                           static_cast<unsigned>(entry.data.size())) == ZIP_OK;
             ok = ok && zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(entry.declared_size), crc) == ZIP_OK;
             continue;
         }
         int method = (entry.folder || entry.stored) ? 0 : Z_DEFLATED;
-        ok = ok && zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                         method ? aLevel : 0, entry.data.size() > 0xFFFFFFF0ull) == ZIP_OK;
+        ok = ok &&
+             zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                   method ? aLevel : 0, entry.data.size() > 0xFFFFFFF0ull) == ZIP_OK;
         if (!entry.data.empty())
-            ok = ok && zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) == ZIP_OK;
+            ok = ok && zipWriteInFileInZip(zip, entry.data.data(),
+                                           static_cast<unsigned>(entry.data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;

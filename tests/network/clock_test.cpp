@@ -8,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-
 TEST_CASE("clock stamps of every sign give a bounded elapsed time")
 {
     const char negativeHigh[8] = {0, 0, 0, 0, 0, 0, 0, static_cast<char>(0x80)};

@@ -22,7 +22,10 @@ std::string scrambled(std::string aText)
 // queued.
 struct slow_reporting_client : client_t
 {
-    explicit slow_reporting_client(bool aLingerAfter) : linger_after(aLingerAfter) {}
+    explicit slow_reporting_client(bool aLingerAfter)
+        : linger_after(aLingerAfter)
+    {
+    }
     bool linger_after;
     std::atomic<bool> inside{false};
     void on_connected(int aError) override
@@ -40,7 +43,8 @@ struct slow_reporting_client : client_t
 // A server running aScript on the first free test port.
 struct running_server
 {
-    explicit running_server(const peer_script& aScript) : server(aScript)
+    explicit running_server(const peer_script& aScript)
+        : server(aScript)
     {
         server.start_in_range(test_port_first, test_port_count, 20000);
         REQUIRE(server.port() != 0);
@@ -52,7 +56,8 @@ struct running_server
 // connect waits until the server accepts again.
 struct stalled_server : running_server
 {
-    stalled_server() : running_server(peer_script().backlog(0).hold_accept())
+    stalled_server()
+        : running_server(peer_script().backlog(0).hold_accept())
     {
         for (c_network_connection& f : fillers)
             f.connect("127.0.0.1", server.port(), false);
@@ -350,10 +355,12 @@ TEST_SUITE("network")
         REQUIRE(client.connect("127.0.0.1", s.server.port(), false));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         // release waits for the blocking connect; let it complete a moment later.
-        std::thread resume([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            s.server.resume_accept();
-        });
+        std::thread resume(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                s.server.resume_accept();
+            });
         CHECK(client.release(0) == 1);
         resume.join();
         CHECK_FALSE(client.is_connected());
@@ -509,6 +516,6 @@ TEST_SUITE("network")
         REQUIRE(second != first);
         REQUIRE(second->count() == 1);
         CHECK(second->get(0)->type == client_t::type_lost); // 91 was not collected in time
-        CHECK(record->in_use == 0); // recycled by this collect
+        CHECK(record->in_use == 0);                         // recycled by this collect
     }
 }

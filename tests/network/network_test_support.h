@@ -55,7 +55,8 @@ inline bool pump(c_network_message_client& aClient, seen_list& aSeen, int aTimeo
 // Condition: a message of this type has been seen.
 inline std::function<bool(const seen_list&)> has_type(int aType)
 {
-    return [aType](const seen_list& aSeen) {
+    return [aType](const seen_list& aSeen)
+    {
         for (const seen_message& m : aSeen)
             if (m.type == aType)
                 return true;

@@ -17,25 +17,25 @@ TEST_SUITE("network")
             const char* value;
         };
         const row rows[] = {
-            {"pid=5;id=7;", "id", "7"},       // "id=" inside "pid=" is not the key
+            {"pid=5;id=7;", "id", "7"}, // "id=" inside "pid=" is not the key
             {"pid=5;id=7;", "pid", "5"},
             {"error=0;name=Kick;", "error", "0"},
             {"error=0;name=Kick;", "name", "Kick"},
-            {"a=1;b=2", "b", ""},             // no ';' after the value
-            {"a=;b=2;", "a", ""},             // empty value
-            {"a=1;b=2;", "c", ""},            // missing key
-            {"txt=x=1;y=2;", "x", ""},        // "x=" inside a value is no key
+            {"a=1;b=2", "b", ""},      // no ';' after the value
+            {"a=;b=2;", "a", ""},      // empty value
+            {"a=1;b=2;", "c", ""},     // missing key
+            {"txt=x=1;y=2;", "x", ""}, // "x=" inside a value is no key
             {"txt=x=1;y=2;", "txt", "x=1"},
             {"ab=1;a=2;", "a", "2"},
-            {"Name=1;", "name", ""},          // case-sensitive
+            {"Name=1;", "name", ""}, // case-sensitive
             {"", "a", ""},
             {"a=1;", "", ""},
             {"list=1:2,3:4;error=14;", "error", "14"},
-            {"error=0; list=a;", "list", "a"},          // white space between pairs
+            {"error=0; list=a;", "list", "a"}, // white space between pairs
             {"error=0;\tlist=a;", "list", "a"},
             {"error=0;\r\nlist=a;\r\n", "list", "a"},
             {"error=0;\nlist=a;", "error", "0"},
-            {"txt=a pid=5;id=7;", "pid", "5"},          // after a space inside a value
+            {"txt=a pid=5;id=7;", "pid", "5"}, // after a space inside a value
             {"xpid=5; id=7;", "id", "7"},
         };
         for (const row& r : rows)
@@ -61,7 +61,7 @@ TEST_SUITE("network")
         CHECK(same[0] != same[1]);
         scramble_text(&buffer[0], static_cast<int>(buffer.size()));
         CHECK(buffer == plain);
-        scramble_text(nullptr, 5);   // nothing to do, no crash
+        scramble_text(nullptr, 5); // nothing to do, no crash
         scramble_text(&buffer[0], 0);
         CHECK(buffer == plain);
     }

@@ -32,8 +32,9 @@ void sleep_ms(int ms)
 
 http_port_guard::http_port_guard(int aWaitMs)
 {
-    mFile = CreateFileA("Z:\\tmp\\kv-http-port-6019.lock", GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    mFile =
+        CreateFileA("Z:\\tmp\\kv-http-port-6019.lock", GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
     if (mFile == INVALID_HANDLE_VALUE)
     {
         mFile = nullptr;
@@ -117,7 +118,9 @@ http_reply http_reply::stall()
     return reply;
 }
 
-http_peer::http_peer() {}
+http_peer::http_peer()
+{
+}
 
 http_peer::~http_peer()
 {
@@ -276,7 +279,8 @@ std::vector<std::string> http_peer::requests()
 bool http_peer::wait_requests(size_t aCount, int aTimeoutMs)
 {
     std::unique_lock<std::mutex> guard(mLock);
-    return mChanged.wait_for(guard, std::chrono::milliseconds(aTimeoutMs), [&] { return mRequests.size() >= aCount; });
+    return mChanged.wait_for(guard, std::chrono::milliseconds(aTimeoutMs),
+                             [&] { return mRequests.size() >= aCount; });
 }
 
 int http_peer::finished()
@@ -288,5 +292,6 @@ int http_peer::finished()
 bool http_peer::wait_finished(int aCount, int aTimeoutMs)
 {
     std::unique_lock<std::mutex> guard(mLock);
-    return mChanged.wait_for(guard, std::chrono::milliseconds(aTimeoutMs), [&] { return mFinished >= aCount; });
+    return mChanged.wait_for(guard, std::chrono::milliseconds(aTimeoutMs),
+                             [&] { return mFinished >= aCount; });
 }

@@ -32,7 +32,8 @@ peer_step peer_step::frame(int aType, const std::string& aText, bool aScrambled)
     return s;
 }
 
-peer_step peer_step::split(int aType, const std::string& aText, std::vector<int> aCuts, int aGapMs, bool aScrambled)
+peer_step peer_step::split(int aType, const std::string& aText, std::vector<int> aCuts, int aGapMs,
+                           bool aScrambled)
 {
     peer_step s = frame(aType, aText, aScrambled);
     s.kind = send_split;
@@ -86,7 +87,8 @@ peer_script& peer_script::on_accept(peer_steps aSteps)
 
 peer_script& peer_script::on(int aType, peer_steps aSteps, int aTimes)
 {
-    return on_call(aType, [aSteps](const peer_frame&) { return aSteps; }, aTimes);
+    return on_call(
+        aType, [aSteps](const peer_frame&) { return aSteps; }, aTimes);
 }
 
 peer_script& peer_script::on_call(int aType, peer_handler aHandler, int aTimes)

@@ -34,7 +34,15 @@ struct peer_frame
 
 struct peer_step
 {
-    enum kind_t { send_frame, send_split, send_raw, echo_frame, pause, close_connection };
+    enum kind_t
+    {
+        send_frame,
+        send_split,
+        send_raw,
+        echo_frame,
+        pause,
+        close_connection
+    };
     kind_t kind = pause;
     int type = 0;
     std::string bytes;     // the frame body, or the raw bytes

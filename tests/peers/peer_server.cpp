@@ -16,7 +16,8 @@ const int poll_ms = 20;
 unsigned int now_ms()
 {
     using namespace std::chrono;
-    return static_cast<unsigned int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<unsigned int>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 }
 
@@ -31,7 +32,10 @@ struct peer_server::connection
     std::atomic<bool> batching{false};
 };
 
-peer_server::peer_server(const peer_script& aScript) : mScript(aScript) {}
+peer_server::peer_server(const peer_script& aScript)
+    : mScript(aScript)
+{
+}
 
 peer_server::~peer_server()
 {
@@ -146,8 +150,8 @@ void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
         {
             int type = 0;
             int length = 0;
-            network_frame_state state = network_frame_peek(buffer.data() + used, static_cast<int>(buffer.size() - used),
-                                                           &type, &length);
+            network_frame_state state = network_frame_peek(
+                buffer.data() + used, static_cast<int>(buffer.size() - used), &type, &length);
             if (state == network_frame_incomplete)
                 break;
             if (state == network_frame_bad_length)
@@ -237,42 +241,41 @@ void peer_server::run_steps(connection& aConnection, const peer_steps& aSteps, c
             return;
         switch (step.kind)
         {
-        case peer_step::send_frame:
-            queue_out(aConnection, peer_frame_bytes(step.type, step.bytes));
-            break;
-        case peer_step::send_split:
-        {
-            flush_out(aConnection);
-            std::string bytes = peer_frame_bytes(step.type, step.bytes);
-            size_t from = 0;
-            for (int cut : step.cuts)
+            case peer_step::send_frame:
+                queue_out(aConnection, peer_frame_bytes(step.type, step.bytes));
+                break;
+            case peer_step::send_split:
             {
-                size_t to = static_cast<size_t>(cut);
-                if (to <= from || to >= bytes.size())
-                    continue;
-                send_all(aConnection, bytes.data() + from, static_cast<int>(to - from));
-                from = to;
-                std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+                flush_out(aConnection);
+                std::string bytes = peer_frame_bytes(step.type, step.bytes);
+                size_t from = 0;
+                for (int cut : step.cuts)
+                {
+                    size_t to = static_cast<size_t>(cut);
+                    if (to <= from || to >= bytes.size())
+                        continue;
+                    send_all(aConnection, bytes.data() + from, static_cast<int>(to - from));
+                    from = to;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+                }
+                send_all(aConnection, bytes.data() + from, static_cast<int>(bytes.size() - from));
+                break;
             }
-            send_all(aConnection, bytes.data() + from, static_cast<int>(bytes.size() - from));
-            break;
-        }
-        case peer_step::send_raw:
-            queue_out(aConnection, step.bytes);
-            break;
-        case peer_step::echo_frame:
-            if (aReceived)
-                queue_out(aConnection, peer_frame_bytes(aReceived->type, aReceived->body));
-            break;
-        case peer_step::pause:
-            flush_out(aConnection);
-            for (unsigned int start = now_ms(); static_cast<int>(now_ms() - start) < step.ms && !mStop.load();)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            break;
-        case peer_step::close_connection:
-            flush_out(aConnection);
-            close_connection(aConnection);
-            return;
+            case peer_step::send_raw: queue_out(aConnection, step.bytes); break;
+            case peer_step::echo_frame:
+                if (aReceived)
+                    queue_out(aConnection, peer_frame_bytes(aReceived->type, aReceived->body));
+                break;
+            case peer_step::pause:
+                flush_out(aConnection);
+                for (unsigned int start = now_ms();
+                     static_cast<int>(now_ms() - start) < step.ms && !mStop.load();)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                break;
+            case peer_step::close_connection:
+                flush_out(aConnection);
+                close_connection(aConnection);
+                return;
         }
     }
 }
@@ -317,7 +320,8 @@ std::vector<peer_frame> peer_server::received()
 bool peer_server::wait_frames(size_t aCount, int aTimeoutMs)
 {
     std::unique_lock<std::mutex> lock(mLock);
-    return mChanged.wait_for(lock, std::chrono::milliseconds(aTimeoutMs), [&] { return mReceived.size() >= aCount; });
+    return mChanged.wait_for(lock, std::chrono::milliseconds(aTimeoutMs),
+                             [&] { return mReceived.size() >= aCount; });
 }
 
 int peer_server::accepted()
@@ -342,5 +346,6 @@ int peer_server::disconnected()
 bool peer_server::wait_disconnected(int aCount, int aTimeoutMs)
 {
     std::unique_lock<std::mutex> lock(mLock);
-    return mChanged.wait_for(lock, std::chrono::milliseconds(aTimeoutMs), [&] { return mDisconnected >= aCount; });
+    return mChanged.wait_for(lock, std::chrono::milliseconds(aTimeoutMs),
+                             [&] { return mDisconnected >= aCount; });
 }

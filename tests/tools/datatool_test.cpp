@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Bytes = std::vector<unsigned char>;
 
@@ -57,7 +58,7 @@ int Run(DataTool& aTool, std::vector<std::string> aArgs)
     return code;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("datatool")
 {
@@ -65,7 +66,8 @@ TEST_SUITE("datatool")
     {
         DataTool tool;
         CHECK(Run(tool, {"--help"}) == DataTool::kOk);
-        for (const char* command : {"scramble", "unscramble", "encipher", "decipher", "pack", "list", "extract"})
+        for (const char* command :
+             {"scramble", "unscramble", "encipher", "decipher", "pack", "list", "extract"})
             CHECK(tool.Output().find(command) != std::string::npos);
 
         CHECK(Run(tool, {}) == DataTool::kUsage);
@@ -96,7 +98,8 @@ TEST_SUITE("datatool")
         for (const File& f : files)
             REQUIRE(WriteFile(std::string("dt_src\\") + f.name, f.bytes));
 
-        for (bool plain : {false, true}) {
+        for (bool plain : {false, true})
+        {
             CAPTURE(plain);
             const std::string pack = plain ? "dt_plain.pack" : "dt_scrambled.pack";
             const std::string out = plain ? "dt_out_plain" : "dt_out_scrambled";
@@ -118,7 +121,8 @@ TEST_SUITE("datatool")
             args = {"extract", pack, out};
             args.insert(args.end(), extra.begin(), extra.end());
             REQUIRE(Run(tool, args) == DataTool::kOk);
-            for (const File& f : files) {
+            for (const File& f : files)
+            {
                 INFO(f.name);
                 const std::string path = out + "\\" + f.name;
                 CHECK(Exists(path));
@@ -163,7 +167,7 @@ TEST_SUITE("datatool")
         REQUIRE(WriteFile("dt_cut.enc", Bytes(enciphered.begin(), enciphered.end() - 4)));
         remove("dt_cut.out");
         CHECK(Run(tool, {"decipher", "dt_cut.enc", "dt_cut.out"}) == DataTool::kFailed);
-        CHECK_FALSE(Exists("dt_cut.out"));  // no partial output is left behind
+        CHECK_FALSE(Exists("dt_cut.out")); // no partial output is left behind
         CHECK(Run(tool, {"decipher", "dt_text.txt", "dt_cut.out"}) == DataTool::kFailed);
     }
 

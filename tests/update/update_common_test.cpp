@@ -56,8 +56,12 @@ TEST_SUITE("patchrunner")
 
     TEST_CASE("only web addresses are handed to the shell")
     {
-        const char* refused[] = {"", "C:\\Windows\\notepad.exe", "file:///C:/x.txt", "Kickvale.exe",
-                                 "mailto:someone", " javascript:x"};
+        const char* refused[] = {"",
+                                 "C:\\Windows\\notepad.exe",
+                                 "file:///C:/x.txt",
+                                 "Kickvale.exe",
+                                 "mailto:someone",
+                                 " javascript:x"};
         for (const char* address : refused)
         {
             std::string text = address;

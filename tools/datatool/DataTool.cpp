@@ -16,7 +16,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 std::unique_ptr<QNVFileStream> MakeStream(bool aScrambled)
 {
@@ -30,7 +31,8 @@ bool IsSafeEntryName(const QNVString& aName)
         return false;
     const std::string name = aName.c_str();
     size_t start = 0;
-    while (start <= name.size()) {
+    while (start <= name.size())
+    {
         size_t end = name.find('\\', start);
         if (end == std::string::npos)
             end = name.size();
@@ -47,7 +49,7 @@ bool LessNoCase(const std::string& a, const std::string& b)
     return QNVString(a.c_str()).CompareNoCase(b.c_str()) < 0;
 }
 
-}  // namespace
+} // namespace
 
 const char* DataTool::Usage()
 {
@@ -79,8 +81,10 @@ int DataTool::Run(const std::vector<std::string>& aArgs)
     mErrors.clear();
     std::vector<std::string> args;
     bool plain = false;
-    for (const std::string& arg : aArgs) {
-        if (arg == "--help" || arg == "-h" || arg == "/?") {
+    for (const std::string& arg : aArgs)
+    {
+        if (arg == "--help" || arg == "-h" || arg == "/?")
+        {
             mOutput = Usage();
             return kOk;
         }
@@ -92,7 +96,8 @@ int DataTool::Run(const std::vector<std::string>& aArgs)
     const std::string command = args.empty() ? std::string() : args[0];
     const size_t count = args.size();
     const bool takesPlain = command == "pack" || command == "list" || command == "extract";
-    if (plain && !takesPlain) {
+    if (plain && !takesPlain)
+    {
         mErrors = Usage();
         return kUsage;
     }
@@ -124,7 +129,8 @@ int DataTool::Scramble(const std::string& aFrom, const std::string& aTo, bool aS
         return Fail("cannot write " + aTo);
     const bool ok = out->CopyFrom(in.get());
     out->Close();
-    if (!ok) {
+    if (!ok)
+    {
         remove(aTo.c_str());
         return Fail("copying " + aFrom + " to " + aTo + " failed");
     }
@@ -153,7 +159,8 @@ int DataTool::Cipher(const std::string& aFrom, const std::string& aTo, CipherFun
         return Fail("cannot write " + aTo);
     const bool ok = aCipher(kQNVBlowfishKey, &in, &out);
     out.Close();
-    if (!ok) {
+    if (!ok)
+    {
         remove(aTo.c_str());
         return Fail(aFailure);
     }
@@ -168,21 +175,24 @@ int DataTool::Pack(const std::string& aFolder, const std::string& aPack, bool aS
         return Fail("not a folder: " + aFolder);
 
     std::vector<std::string> names;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
         if (it->is_regular_file(error))
             names.push_back(fs::relative(it->path(), folder, error).generic_string());
     }
     if (error)
         return Fail("cannot list " + aFolder + ": " + error.message());
-    std::sort(names.begin(), names.end(), LessNoCase);  // the same pack on every machine
+    std::sort(names.begin(), names.end(), LessNoCase); // the same pack on every machine
 
     QNVPackWriter writer;
-    for (const std::string& name : names) {
+    for (const std::string& name : names)
+    {
         const std::string source = (folder / fs::path(name)).string();
         if (!writer.AddFile(name.c_str(), source.c_str()))
             return Fail("cannot add " + name + " (a name that differs only in case, or holds ':')");
     }
-    if (!writer.Write(aPack.c_str(), aScrambled)) {
+    if (!writer.Write(aPack.c_str(), aScrambled))
+    {
         remove(aPack.c_str());
         return Fail("writing " + aPack + " failed");
     }
@@ -205,12 +215,14 @@ int DataTool::Extract(const std::string& aPack, const std::string& aFolder, bool
     QNVPackFile pack(aScrambled);
     if (!pack.Open(aPack.c_str()))
         return Fail("not a readable " + std::string(aScrambled ? "scrambled" : "plain") + " pack: " + aPack);
-    for (int i = 0; i < pack.EntryCount(); ++i) {
+    for (int i = 0; i < pack.EntryCount(); ++i)
+    {
         if (!IsSafeEntryName(pack.EntryName(i)))
             return Fail("refusing entry name outside the folder: " + std::string(pack.EntryName(i).c_str()));
     }
     const QNVString folder = QNVAddTrailingBackslash(aFolder.c_str());
-    for (int i = 0; i < pack.EntryCount(); ++i) {
+    for (int i = 0; i < pack.EntryCount(); ++i)
+    {
         const QNVString name = pack.EntryName(i);
         const QNVString path = folder + name;
         std::error_code error;
@@ -221,7 +233,8 @@ int DataTool::Extract(const std::string& aPack, const std::string& aFolder, bool
             return Fail("cannot open entry " + std::string(name.c_str()));
         if (!out.OpenWrite(path))
             return Fail("cannot write " + std::string(path.c_str()));
-        if (!out.CopyFrom(&entry)) {
+        if (!out.CopyFrom(&entry))
+        {
             out.Close();
             remove(path.c_str());
             return Fail("cannot extract " + std::string(name.c_str()));

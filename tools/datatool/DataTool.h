@@ -11,7 +11,12 @@ class QNVStream;
 class DataTool
 {
 public:
-    enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+    enum ExitCode
+    {
+        kOk = 0,
+        kFailed = 1,
+        kUsage = 2
+    };
 
     // Runs one command line (without the program name); returns the exit code.
     int Run(const std::vector<std::string>& aArgs);

@@ -4,8 +4,8 @@
 
 namespace
 {
-const float kMargin = 20.0f;      // points stay this far inside the file's pitch
-const float kCircleEdge = 1100.0f;  // the other side's kick-off points keep below this y
+const float kMargin = 20.0f;       // points stay this far inside the file's pitch
+const float kCircleEdge = 1100.0f; // the other side's kick-off points keep below this y
 
 float Clamp(float aValue, float aLow, float aHigh)
 {
@@ -14,10 +14,9 @@ float Clamp(float aValue, float aLow, float aHigh)
 
 bool Inside(const fb_formation_point& aPoint)
 {
-    return aPoint.x >= 0.0f && aPoint.x <= FB_FILE_WIDTH && aPoint.y >= 0.0f &&
-           aPoint.y <= FB_FILE_LENGTH;
+    return aPoint.x >= 0.0f && aPoint.x <= FB_FILE_WIDTH && aPoint.y >= 0.0f && aPoint.y <= FB_FILE_LENGTH;
 }
-}  // namespace
+} // namespace
 
 bool FormationSource::Parse(const std::string& aText, std::string& aError)
 {
@@ -38,8 +37,7 @@ bool FormationSource::Parse(const std::string& aText, std::string& aError)
         bool ok = false;
         if (word == "version")
         {
-            ok = static_cast<bool>(words >> mVersion) &&
-                 fb_formation_point_count(mVersion) > 0;
+            ok = static_cast<bool>(words >> mVersion) && fb_formation_point_count(mVersion) > 0;
         }
         else if (word == "follow")
         {
@@ -50,9 +48,9 @@ bool FormationSource::Parse(const std::string& aText, std::string& aError)
         {
             int n = -1;
             Player player;
-            ok = static_cast<bool>(words >> n >> player.weight >> player.base[0].x >>
-                                   player.base[0].y >> player.base[1].x >> player.base[1].y >>
-                                   player.kick_off.x >> player.kick_off.y) &&
+            ok = static_cast<bool>(words >> n >> player.weight >> player.base[0].x >> player.base[0].y >>
+                                   player.base[1].x >> player.base[1].y >> player.kick_off.x >>
+                                   player.kick_off.y) &&
                  n >= 0 && n < FB_PLAYER_COUNT && !mPlayers[n].present && Inside(player.base[0]) &&
                  Inside(player.base[1]) && Inside(player.kick_off);
             if (ok)
@@ -112,10 +110,10 @@ void FormationSource::FillSpecialSectors(std::vector<fb_formation_point>& aPoint
     const float l = FB_FILE_LENGTH;
     // Ball of each code from 128 on; kick-off codes are filled below.
     const float balls[14][2] = {
-        {w / 2, l / 2}, {w / 2, l / 2}, {w / 2, l / 2}, {w / 2, l / 2},  // 128-131
-        {0, 0}, {w, 0}, {0, l}, {w, l},                                  // corners 132-135
-        {w / 2, l / 2}, {w / 2, l / 2},                                  // 136, 137
-        {0, l / 2}, {w / 2, 0}, {w, l / 2}, {w / 2, l},                  // outside 138-141
+        {w / 2, l / 2}, {w / 2, l / 2}, {w / 2, l / 2}, {w / 2, l / 2}, // 128-131
+        {0, 0},         {w, 0},         {0, l},         {w, l},         // corners 132-135
+        {w / 2, l / 2}, {w / 2, l / 2},                                 // 136, 137
+        {0, l / 2},     {w / 2, 0},     {w, l / 2},     {w / 2, l},     // outside 138-141
     };
     for (int code = 0; code < 14; ++code)
         FillSector(aPoints, aFirst + code * FB_SECTOR_POINTS, aTable, balls[code][0], balls[code][1]);

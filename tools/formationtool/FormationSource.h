@@ -34,14 +34,13 @@ private:
     {
         bool present = false;
         float weight = 1.0f;
-        fb_formation_point base[2] = {};  // by table
+        fb_formation_point base[2] = {}; // by table
         fb_formation_point kick_off = {};
     };
 
-    fb_formation_point Position(int aTable, int aPlayer, int aVariant, float aBallX,
-                                float aBallY) const;
-    void FillSector(std::vector<fb_formation_point>& aPoints, int aFirst, int aTable,
-                    float aBallX, float aBallY) const;
+    fb_formation_point Position(int aTable, int aPlayer, int aVariant, float aBallX, float aBallY) const;
+    void FillSector(std::vector<fb_formation_point>& aPoints, int aFirst, int aTable, float aBallX,
+                    float aBallY) const;
     void FillSpecialSectors(std::vector<fb_formation_point>& aPoints, int aFirst, int aTable) const;
 
     int mVersion = FB_FORMATION_VERSION;

@@ -16,16 +16,15 @@ namespace
 {
 void PrintHelp()
 {
-    std::printf(
-        "formationtool: writes the two formation files of a readable formation source.\n"
-        "\n"
-        "  formationtool <source.txt> <table 1 file> <table 0 file> [--plain]\n"
-        "      Table 1 is used while the side holds the ball, table 0 otherwise. Loose game\n"
-        "      files are scrambled; --plain writes the bytes as they are.\n"
-        "  formationtool --help\n"
-        "\n"
-        "Exit code: 0 success, 1 the source does not read or a file cannot be written, 2 wrong\n"
-        "command line.\n");
+    std::printf("formationtool: writes the two formation files of a readable formation source.\n"
+                "\n"
+                "  formationtool <source.txt> <table 1 file> <table 0 file> [--plain]\n"
+                "      Table 1 is used while the side holds the ball, table 0 otherwise. Loose game\n"
+                "      files are scrambled; --plain writes the bytes as they are.\n"
+                "  formationtool --help\n"
+                "\n"
+                "Exit code: 0 success, 1 the source does not read or a file cannot be written, 2 wrong\n"
+                "command line.\n");
 }
 
 bool WriteTable(const FormationSource& aSource, int aTable, const char* aPath, bool aScrambled)
@@ -38,7 +37,7 @@ bool WriteTable(const FormationSource& aSource, int aTable, const char* aPath, b
     stream->Close();
     return ok;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

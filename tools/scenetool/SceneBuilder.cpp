@@ -28,7 +28,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // A stadium frame: pitch, two goals, four stands and floodlights, with every property kind,
 // the four light kinds, a shadow projection and extra data the game can look up.
@@ -65,7 +66,8 @@ NiNode* BuildStadium()
     pkPitch->AddProperty(pkStencil);
     pkRoot->AttachChild(pkPitch);
 
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         NiNode* pkGoal = new NiNode;
         pkGoal->SetName(i == 0 ? "goal_home" : "goal_away");
         pkGoal->SetTranslate(NiPoint3(i == 0 ? -52.5f : 52.5f, 0.0f, 0.0f));
@@ -78,7 +80,8 @@ NiNode* BuildStadium()
     NiNode* pkStands = new NiNode;
     pkStands->SetName("stands");
     pkRoot->AttachChild(pkStands);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         NiNode* pkStand = new NiNode;
         char acName[16];
         snprintf(acName, sizeof(acName), "stand_%d", i);
@@ -107,7 +110,8 @@ NiNode* BuildStadium()
     pkShadow->SetName("roof_shadow");
     pkShadow->SetTextureType(NiTextureEffect::PROJECTED_SHADOW);
     NiDynamicEffect* apkEffects[] = {pkAmbient, pkSun, pkTunnel, pkShadow};
-    for (NiDynamicEffect* pkEffect : apkEffects) {
+    for (NiDynamicEffect* pkEffect : apkEffects)
+    {
         pkRoot->AttachChild(pkEffect);
         pkRoot->AttachEffect(pkEffect);
     }
@@ -128,21 +132,25 @@ NiNode* BuildGrid(unsigned int uiNodes)
     NiNode* pkRoot = new NiNode;
     pkRoot->SetName("grid");
     NiNode* pkRow = nullptr;
-    for (unsigned int i = 1; i < uiNodes; ++i) {
+    for (unsigned int i = 1; i < uiNodes; ++i)
+    {
         NiNode* pkNode = new NiNode;
         pkNode->SetTranslate(NiPoint3(static_cast<float>(i % 50), static_cast<float>(i / 50), 0.0f));
-        if (i % 50 == 1) {
+        if (i % 50 == 1)
+        {
             pkNode->SetName("row");
             pkRoot->AttachChild(pkNode);
             pkRow = pkNode;
-        } else {
+        }
+        else
+        {
             pkRow->AttachChild(pkNode);
         }
     }
     return pkRoot;
 }
 
-}  // namespace
+} // namespace
 
 NiNode* BuildScene(const char* pcName)
 {
@@ -159,7 +167,8 @@ NiNode* BuildScene(const char* pcName)
 
 bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kObjects)
 {
-    if (pcName && strcmp(pcName, "keys") == 0) {
+    if (pcName && strcmp(pcName, "keys") == 0)
+    {
         BuildKeyScene(kObjects);
         return true;
     }

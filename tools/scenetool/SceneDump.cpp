@@ -9,13 +9,15 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 void PrintObject(const NiObject* pkObject, FILE* pkOut)
 {
     NiTArray<char*> kLines(16, 16);
     pkObject->DescribeFields(kLines);
-    for (unsigned int i = 0; i < kLines.GetSize(); ++i) {
+    for (unsigned int i = 0; i < kLines.GetSize(); ++i)
+    {
         if (kLines.GetAt(i))
             fprintf(pkOut, "  %s\n", kLines.GetAt(i));
     }
@@ -45,7 +47,8 @@ void WalkMapTextures(const NiObject* pkProperty, std::set<const NiObject*>& kSee
     const NiTexturingProperty* pkTexturing = NiDynamicCast<const NiTexturingProperty>(pkProperty);
     if (!pkTexturing)
         return;
-    for (unsigned int i = 0; i < pkTexturing->GetMapCount(); ++i) {
+    for (unsigned int i = 0; i < pkTexturing->GetMapCount(); ++i)
+    {
         if (const NiTexturingProperty::Map* pkMap = pkTexturing->GetMap(i))
             WalkTexture(pkMap->m_spTexture, kSeen, pkOut);
     }
@@ -60,31 +63,37 @@ void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOu
     PrintObject(pkObject, pkOut);
     WalkMapTextures(pkObject, kSeen, pkOut);
     const NiAVObject* pkAV = NiDynamicCast<const NiAVObject>(pkObject);
-    if (pkAV) {
-        for (const NiPropertyList::Node* pkNode = pkAV->GetPropertyList().GetHead(); pkNode; pkNode = pkNode->m_pkNext)
+    if (pkAV)
+    {
+        for (const NiPropertyList::Node* pkNode = pkAV->GetPropertyList().GetHead(); pkNode;
+             pkNode = pkNode->m_pkNext)
             Walk(pkNode->m_kItem, kSeen, pkOut);
     }
     const NiNode* pkNode = NiDynamicCast<const NiNode>(pkObject);
-    if (pkNode) {
+    if (pkNode)
+    {
         for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
             Walk(pkNode->GetAt(i), kSeen, pkOut);
-        for (const NiNode::EffectNode* pkEffect = pkNode->GetEffectList(); pkEffect; pkEffect = pkEffect->m_pkNext)
+        for (const NiNode::EffectNode* pkEffect = pkNode->GetEffectList(); pkEffect;
+             pkEffect = pkEffect->m_pkNext)
             Walk(pkEffect->m_kItem, kSeen, pkOut);
     }
 }
 
-}  // namespace
+} // namespace
 
 bool DumpScene(const char* pcFileName, FILE* pkOut)
 {
     NiStream kStream;
-    if (!kStream.LoadFile(pcFileName)) {
+    if (!kStream.LoadFile(pcFileName))
+    {
         fprintf(pkOut, "%s: error %d: %s\n", pcFileName, NiStream::GetErrorCode(), NiStream::GetErrorText());
         return false;
     }
     fprintf(pkOut, "%s: %u top-level objects\n\n", pcFileName, kStream.GetObjectCount());
     std::set<const NiObject*> kSeen;
-    for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i) {
+    for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i)
+    {
         const NiObject* pkObject = kStream.GetObjectAt(i);
         fprintf(pkOut, "top-level[%u]%s\n", i, pkObject ? "" : " = NULL");
         Walk(pkObject, kSeen, pkOut);

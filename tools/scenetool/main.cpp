@@ -13,7 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void PrintHelp()
 {
@@ -34,19 +35,22 @@ void PrintHelp()
 
 int Write(int iArgc, char** ppcArgv)
 {
-    if (iArgc < 4 || iArgc > 5 || (iArgc == 5 && strcmp(ppcArgv[4], "--plain") != 0)) {
+    if (iArgc < 4 || iArgc > 5 || (iArgc == 5 && strcmp(ppcArgv[4], "--plain") != 0))
+    {
         PrintHelp();
         return 2;
     }
     std::vector<NiPointer<NiObject>> kObjects;
-    if (!BuildSceneObjects(ppcArgv[2], kObjects)) {
+    if (!BuildSceneObjects(ppcArgv[2], kObjects))
+    {
         fprintf(stderr, "unknown scene: %s\n", ppcArgv[2]);
         return 2;
     }
     NiStream kStream;
     for (NiObject* pkObject : kObjects)
         kStream.InsertObject(pkObject);
-    if (!kStream.SaveFile(ppcArgv[3], iArgc != 5)) {
+    if (!kStream.SaveFile(ppcArgv[3], iArgc != 5))
+    {
         fprintf(stderr, "cannot write %s\n", ppcArgv[3]);
         return 1;
     }
@@ -60,7 +64,8 @@ int Dump(int iArgc, char** ppcArgv)
     if (!_getcwd(acBase, sizeof(acBase)))
         acBase[0] = '\0';
     int iFirst = 1;
-    while (iFirst + 1 < iArgc && ppcArgv[iFirst][0] == '-' && ppcArgv[iFirst][1] == '-') {
+    while (iFirst + 1 < iArgc && ppcArgv[iFirst][0] == '-' && ppcArgv[iFirst][1] == '-')
+    {
         if (strcmp(ppcArgv[iFirst], "--pack") == 0)
             pcPack = ppcArgv[iFirst + 1];
         else if (strcmp(ppcArgv[iFirst], "--base") == 0)
@@ -69,17 +74,20 @@ int Dump(int iArgc, char** ppcArgv)
             break;
         iFirst += 2;
     }
-    if (iFirst >= iArgc) {
+    if (iFirst >= iArgc)
+    {
         PrintHelp();
         return 2;
     }
     // Opening the pack also sets the base folder, whether or not a pack is given.
-    if (!NiFile::OpenPack(pcPack ? pcPack : "", acBase, nullptr) && pcPack) {
+    if (!NiFile::OpenPack(pcPack ? pcPack : "", acBase, nullptr) && pcPack)
+    {
         fprintf(stderr, "cannot open pack %s\n", pcPack);
         return 1;
     }
     int iResult = 0;
-    for (int i = iFirst; i < iArgc; ++i) {
+    for (int i = iFirst; i < iArgc; ++i)
+    {
         if (!DumpScene(ppcArgv[i], stdout))
             iResult = 1;
     }
@@ -87,11 +95,12 @@ int Dump(int iArgc, char** ppcArgv)
     return iResult;
 }
 
-}  // namespace
+} // namespace
 
 int main(int iArgc, char** ppcArgv)
 {
-    if (iArgc < 2 || strcmp(ppcArgv[1], "--help") == 0 || strcmp(ppcArgv[1], "-h") == 0) {
+    if (iArgc < 2 || strcmp(ppcArgv[1], "--help") == 0 || strcmp(ppcArgv[1], "-h") == 0)
+    {
         PrintHelp();
         return iArgc < 2 ? 2 : 0;
     }

@@ -88,7 +88,8 @@ int main(int argc, char** argv)
     {
         archives = FindArchives(www);
         for (const auto& archive : archives)
-            http.serve("/update" + std::to_string(archive.first) + ".zip", http_reply::ok(ReadWhole(archive.second)));
+            http.serve("/update" + std::to_string(archive.first) + ".zip",
+                       http_reply::ok(ReadWhole(archive.second)));
         if (!archives.empty() && !http.start(httpPort, 2000))
         {
             std::fprintf(stderr, "cannot listen on 127.0.0.1:%d for downloads\n", httpPort);
@@ -97,21 +98,24 @@ int main(int argc, char** argv)
     }
 
     peer_script script;
-    script.on_call(kUpdateCheckMessage, [&archives](const peer_frame& aFrame) {
-        const int asked = AskedVersion(aFrame.text());
-        std::ostringstream list;
-        for (const auto& archive : archives)
+    script.on_call(
+        kUpdateCheckMessage,
+        [&archives](const peer_frame& aFrame)
         {
-            if (archive.first <= asked)
-                continue;
-            std::error_code error;
-            const std::uintmax_t bytes = std::filesystem::file_size(archive.second, error);
-            const long long kilobytes = error ? 0 : static_cast<long long>((bytes + 1023) / 1024);
-            list << (list.tellp() > 0 ? "," : "") << archive.first << "|1|127.0.0.1/update" << archive.first
-                 << ".zip|" << kilobytes;
-        }
-        return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=" + list.str() + ";")};
-    });
+            const int asked = AskedVersion(aFrame.text());
+            std::ostringstream list;
+            for (const auto& archive : archives)
+            {
+                if (archive.first <= asked)
+                    continue;
+                std::error_code error;
+                const std::uintmax_t bytes = std::filesystem::file_size(archive.second, error);
+                const long long kilobytes = error ? 0 : static_cast<long long>((bytes + 1023) / 1024);
+                list << (list.tellp() > 0 ? "," : "") << archive.first << "|1|127.0.0.1/update"
+                     << archive.first << ".zip|" << kilobytes;
+            }
+            return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=" + list.str() + ";")};
+        });
     peer_server server(script);
     // The server's lifetime is its longest: about 24 days.
     if (!server.start(port, 0x7FFFFFFF))

@@ -6,4 +6,3 @@ NiObject* NiColorData::CreateObject()
 {
     return new NiColorData;
 }
-

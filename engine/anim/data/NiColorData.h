@@ -7,6 +7,6 @@ class NiColorData : public NiSingleKeyData<NiAnimationKey::COLORKEY>
 {
     NiDeclareTypeRecord
 
-public:
-    static NiObject* CreateObject();
+        public : static NiObject*
+                 CreateObject();
 };

@@ -4,7 +4,8 @@
 
 void NiKeyGroup::Release(NiAnimationKey::KeyContent eContent)
 {
-    if (m_pkKeys) {
+    if (m_pkKeys)
+    {
         NiAnimationKey::DeleteFunction pfnDelete = NiAnimationKey::GetDelete(eContent, m_eType);
         if (pfnDelete)
             pfnDelete(m_pkKeys);
@@ -17,17 +18,21 @@ void NiKeyGroup::Release(NiAnimationKey::KeyContent eContent)
 void NiKeyGroup::Replace(NiAnimationKey::KeyContent eContent, NiAnimationKey* pkKeys, unsigned int uiCount,
                          NiAnimationKey::KeyType eType)
 {
-    if (pkKeys == m_pkKeys) {
+    if (pkKeys == m_pkKeys)
+    {
         m_uiNumKeys = pkKeys ? uiCount : 0;
         m_eType = pkKeys ? eType : NiAnimationKey::KEY_NONE;
         return;
     }
     Release(eContent);
-    if (pkKeys && uiCount) {
+    if (pkKeys && uiCount)
+    {
         m_pkKeys = pkKeys;
         m_uiNumKeys = uiCount;
         m_eType = eType;
-    } else if (pkKeys) {
+    }
+    else if (pkKeys)
+    {
         NiAnimationKey::DeleteFunction pfnDelete = NiAnimationKey::GetDelete(eContent, eType);
         if (pfnDelete)
             pfnDelete(pkKeys);
@@ -40,14 +45,16 @@ bool NiKeyGroup::ReadTypeAndKeys(NiStream& kStream, NiAnimationKey::KeyContent e
     unsigned int uiType = 0;
     if (!kIn.ReadUInt32(uiType))
         return false;
-    if (uiCount == 0) {
+    if (uiCount == 0)
+    {
         Release(eContent);
         return true;
     }
     const NiAnimationKey::KeyType eType = static_cast<NiAnimationKey::KeyType>(uiType);
     NiAnimationKey::LoadFunction pfnLoad =
         NiAnimationKey::IsKnownType(uiType) ? NiAnimationKey::GetLoad(eContent, eType) : nullptr;
-    if (!pfnLoad) {
+    if (!pfnLoad)
+    {
         kIn.MarkFailed();
         return false;
     }
@@ -93,7 +100,8 @@ bool NiKeyGroup::Equal(const NiKeyGroup& kOther, NiAnimationKey::KeyContent eCon
     NiAnimationKey::EqualFunction pfnEqual = NiAnimationKey::GetEqual(eContent, m_eType);
     if (!pfnEqual || !m_pkKeys || !kOther.m_pkKeys)
         return false;
-    for (unsigned int i = 0; i < m_uiNumKeys; ++i) {
+    for (unsigned int i = 0; i < m_uiNumKeys; ++i)
+    {
         if (!pfnEqual(*m_pkKeys->GetKeyAt(i), *kOther.m_pkKeys->GetKeyAt(i)))
             return false;
     }

@@ -8,7 +8,12 @@
 class NiKeyGroup
 {
 public:
-    NiKeyGroup() : m_uiNumKeys(0), m_pkKeys(nullptr), m_eType(NiAnimationKey::KEY_NONE) {}
+    NiKeyGroup()
+        : m_uiNumKeys(0)
+        , m_pkKeys(nullptr)
+        , m_eType(NiAnimationKey::KEY_NONE)
+    {
+    }
     NiKeyGroup(const NiKeyGroup&) = delete;
     NiKeyGroup& operator=(const NiKeyGroup&) = delete;
 

@@ -10,18 +10,21 @@ class NiMorphData : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    class MorphTarget
+        public : class MorphTarget
     {
     public:
-        MorphTarget() : m_pkVertices(nullptr), m_uiLastIdx(0) {}
+        MorphTarget()
+            : m_pkVertices(nullptr)
+            , m_uiLastIdx(0)
+        {
+        }
         ~MorphTarget();
         MorphTarget(const MorphTarget&) = delete;
         MorphTarget& operator=(const MorphTarget&) = delete;
 
-        NiPoint3* m_pkVertices;  // vertices-per-target points
-        NiKeyGroup m_kWeights;   // float keys
-        unsigned int m_uiLastIdx;  // the controller's cached key index
+        NiPoint3* m_pkVertices;   // vertices-per-target points
+        NiKeyGroup m_kWeights;    // float keys
+        unsigned int m_uiLastIdx; // the controller's cached key index
     };
 
     NiMorphData();
@@ -32,7 +35,10 @@ public:
     unsigned int GetNumVertsPerTarget() const { return m_uiNumVertsPerTarget; }
     bool GetRelativeTargets() const { return m_bRelativeTargets; }
     void SetRelativeTargets(bool bRelative) { m_bRelativeTargets = bRelative; }
-    MorphTarget* GetTarget(unsigned int uiIndex) { return uiIndex < m_uiNumTargets ? &m_pkTargets[uiIndex] : nullptr; }
+    MorphTarget* GetTarget(unsigned int uiIndex)
+    {
+        return uiIndex < m_uiNumTargets ? &m_pkTargets[uiIndex] : nullptr;
+    }
     const MorphTarget* GetTarget(unsigned int uiIndex) const
     {
         return uiIndex < m_uiNumTargets ? &m_pkTargets[uiIndex] : nullptr;

@@ -7,8 +7,8 @@ class NiPosData : public NiSingleKeyData<NiAnimationKey::POSKEY>
 {
     NiDeclareTypeRecord
 
-public:
-    static NiObject* CreateObject();
+        public : static NiObject*
+                 CreateObject();
     // Keys at both ends of the range (an object without keys stays empty).
     void EnsureKeysAtRange(float fBegin, float fEnd);
 };

@@ -5,7 +5,13 @@
 
 NiImplementTypeRecord(NiUVData, NiObject);
 
-NiUVData::NiUVData() : m_fLastUOffset(0.0f), m_fLastVOffset(0.0f), m_fLastUTiling(1.0f), m_fLastVTiling(1.0f) {}
+NiUVData::NiUVData()
+    : m_fLastUOffset(0.0f)
+    , m_fLastVOffset(0.0f)
+    , m_fLastUTiling(1.0f)
+    , m_fLastVTiling(1.0f)
+{
+}
 
 NiUVData::~NiUVData()
 {
@@ -18,7 +24,8 @@ NiObject* NiUVData::CreateObject()
     return new NiUVData;
 }
 
-void NiUVData::ReplaceKeys(Group eGroup, NiAnimationKey* pkKeys, unsigned int uiCount, NiAnimationKey::KeyType eType)
+void NiUVData::ReplaceKeys(Group eGroup, NiAnimationKey* pkKeys, unsigned int uiCount,
+                           NiAnimationKey::KeyType eType)
 {
     if (eGroup < NUM_GROUPS)
         m_akGroups[eGroup].Replace(NiAnimationKey::FLOATKEY, pkKeys, uiCount, eType);
@@ -26,7 +33,8 @@ void NiUVData::ReplaceKeys(Group eGroup, NiAnimationKey* pkKeys, unsigned int ui
 
 void NiUVData::EnsureKeysAtRange(float fBegin, float fEnd)
 {
-    for (NiKeyGroup& kGroup : m_akGroups) {
+    for (NiKeyGroup& kGroup : m_akGroups)
+    {
         if (kGroup.m_uiNumKeys)
             kGroup.EnsureKeysAtRange(NiAnimationKey::FLOATKEY, fBegin, fEnd);
     }
@@ -35,7 +43,8 @@ void NiUVData::EnsureKeysAtRange(float fBegin, float fEnd)
 bool NiUVData::ReadFromStream(NiStream& kStream)
 {
     NiObject::ReadFromStream(kStream);
-    for (NiKeyGroup& kGroup : m_akGroups) {
+    for (NiKeyGroup& kGroup : m_akGroups)
+    {
         if (!kGroup.Read(kStream, NiAnimationKey::FLOATKEY))
             return false;
     }
@@ -54,12 +63,14 @@ bool NiUVData::EqualTo(const NiObject* pkObject) const
     if (!NiObject::EqualTo(pkObject))
         return false;
     const NiUVData* pkOther = static_cast<const NiUVData*>(pkObject);
-    for (unsigned int i = 0; i < NUM_GROUPS; ++i) {
+    for (unsigned int i = 0; i < NUM_GROUPS; ++i)
+    {
         if (m_akGroups[i].m_uiNumKeys != pkOther->m_akGroups[i].m_uiNumKeys ||
             m_akGroups[i].m_eType != pkOther->m_akGroups[i].m_eType)
             return false;
     }
-    for (unsigned int i = 0; i < NUM_GROUPS; ++i) {
+    for (unsigned int i = 0; i < NUM_GROUPS; ++i)
+    {
         if (!m_akGroups[i].Equal(pkOther->m_akGroups[i], NiAnimationKey::FLOATKEY))
             return false;
     }

@@ -9,15 +9,13 @@ class NiUVData : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    enum Group
-    {
-        U_OFFSET = 0,
-        V_OFFSET = 1,
-        U_TILING = 2,
-        V_TILING = 3,
-        NUM_GROUPS = 4
-    };
+        public : enum Group {
+            U_OFFSET = 0,
+            V_OFFSET = 1,
+            U_TILING = 2,
+            V_TILING = 3,
+            NUM_GROUPS = 4
+        };
 
     NiUVData();
     ~NiUVData() override;
@@ -26,7 +24,8 @@ public:
     const NiKeyGroup& GetGroup(Group eGroup) const { return m_akGroups[eGroup]; }
     NiKeyGroup& GetGroup(Group eGroup) { return m_akGroups[eGroup]; }
     // Takes over a float key array for one group.
-    void ReplaceKeys(Group eGroup, NiAnimationKey* pkKeys, unsigned int uiCount, NiAnimationKey::KeyType eType);
+    void ReplaceKeys(Group eGroup, NiAnimationKey* pkKeys, unsigned int uiCount,
+                     NiAnimationKey::KeyType eType);
     // Keys at both ends of the range in every group that has keys.
     void EnsureKeysAtRange(float fBegin, float fEnd);
 

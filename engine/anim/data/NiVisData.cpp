@@ -5,11 +5,16 @@
 
 NiImplementTypeRecord(NiVisData, NiObject);
 
-namespace {
-const unsigned int kBoolKeyFileBytes = 5;  // time, value byte
+namespace
+{
+const unsigned int kBoolKeyFileBytes = 5; // time, value byte
 }
 
-NiVisData::NiVisData() : m_uiNumKeys(0), m_pkKeys(nullptr) {}
+NiVisData::NiVisData()
+    : m_uiNumKeys(0)
+    , m_pkKeys(nullptr)
+{
+}
 
 NiVisData::~NiVisData()
 {
@@ -44,7 +49,8 @@ bool NiVisData::ReadFromStream(NiStream& kStream)
     NiBoolKey* pkKeys = new NiBoolKey[uiCount];
     for (unsigned int i = 0; i < uiCount; ++i)
         pkKeys[i].Load(kStream.GetInput());
-    if (kStream.GetInput().Failed()) {
+    if (kStream.GetInput().Failed())
+    {
         delete[] pkKeys;
         return false;
     }
@@ -67,8 +73,10 @@ bool NiVisData::EqualTo(const NiObject* pkObject) const
     const NiVisData* pkOther = static_cast<const NiVisData*>(pkObject);
     if (m_uiNumKeys != pkOther->m_uiNumKeys)
         return false;
-    for (unsigned int i = 0; i < m_uiNumKeys; ++i) {
-        if (m_pkKeys[i].m_fTime != pkOther->m_pkKeys[i].m_fTime || m_pkKeys[i].m_bValue != pkOther->m_pkKeys[i].m_bValue)
+    for (unsigned int i = 0; i < m_uiNumKeys; ++i)
+    {
+        if (m_pkKeys[i].m_fTime != pkOther->m_pkKeys[i].m_fTime ||
+            m_pkKeys[i].m_bValue != pkOther->m_pkKeys[i].m_bValue)
             return false;
     }
     return true;

@@ -8,8 +8,7 @@ class NiVisData : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    NiVisData();
+        public : NiVisData();
     ~NiVisData() override;
     static NiObject* CreateObject();
 

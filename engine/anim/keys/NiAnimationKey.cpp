@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // The twelve tables, one entry per category x 5 + key type (entries 20-29 stay empty).
 NiAnimationKey::Entry g_akEntries[NiAnimationKey::TABLE_SIZE] = {};
@@ -18,19 +19,20 @@ const NiAnimationKey::Entry* FindEntry(NiAnimationKey::KeyContent eContent, NiAn
     return &g_akEntries[NiAnimationKey::Index(eContent, eType)];
 }
 
-}  // namespace
+} // namespace
 
 void NiAnimationKey::SetEntry(KeyContent eContent, KeyType eType, const Entry& kEntry)
 {
-    if (static_cast<unsigned int>(eContent) < NUM_KEY_CONTENTS && static_cast<unsigned int>(eType) < NUM_KEY_TYPES)
+    if (static_cast<unsigned int>(eContent) < NUM_KEY_CONTENTS &&
+        static_cast<unsigned int>(eType) < NUM_KEY_TYPES)
         g_akEntries[Index(eContent, eType)] = kEntry;
 }
 
-#define NI_KEY_TABLE_GETTER(getter, type, field)                      \
-    NiAnimationKey::type NiAnimationKey::getter(KeyContent eContent, KeyType eType) \
-    {                                                                 \
-        const Entry* pkEntry = FindEntry(eContent, eType);            \
-        return pkEntry ? pkEntry->field : nullptr;                    \
+#define NI_KEY_TABLE_GETTER(getter, type, field)                                                             \
+    NiAnimationKey::type NiAnimationKey::getter(KeyContent eContent, KeyType eType)                          \
+    {                                                                                                        \
+        const Entry* pkEntry = FindEntry(eContent, eType);                                                   \
+        return pkEntry ? pkEntry->field : nullptr;                                                           \
     }
 
 NI_KEY_TABLE_GETTER(GetFillDerived, FillDerivedFunction, pfnFillDerived)
@@ -52,18 +54,21 @@ bool NiAnimationKey::FindSegment(float fTime, const NiAnimationKey* pkKeys, unsi
                                  unsigned int& uiLastIdx, const NiAnimationKey*& pkKey0,
                                  const NiAnimationKey*& pkKey1, float& fS, unsigned int& uiEnd)
 {
-    if (uiCount <= 1) {
+    if (uiCount <= 1)
+    {
         uiEnd = 0;
         return false;
     }
     const unsigned int uiLast = uiCount - 1;
     // Outside the keys the end keys answer (no extrapolation of the end segments).
-    if (fTime < pkKeys->m_fTime) {
+    if (fTime < pkKeys->m_fTime)
+    {
         uiLastIdx = 0;
         uiEnd = 0;
         return false;
     }
-    if (fTime > pkKeys->GetKeyAt(uiLast)->m_fTime) {
+    if (fTime > pkKeys->GetKeyAt(uiLast)->m_fTime)
+    {
         uiLastIdx = uiLast - 1;
         uiEnd = uiLast;
         return false;
@@ -72,12 +77,14 @@ bool NiAnimationKey::FindSegment(float fTime, const NiAnimationKey* pkKeys, unsi
     // A cache at or past the last key starts from the last segment.
     unsigned int uiL = uiLastIdx < uiLast ? uiLastIdx : uiLast - 1;
     float fTc = pkKeys->GetKeyAt(uiL)->m_fTime;
-    if (fTime < fTc) {
+    if (fTime < fTc)
+    {
         uiL = 0;
         fTc = pkKeys->m_fTime;
     }
     unsigned int i = uiL + 1;
-    while (i <= uiLast && fTime > pkKeys->GetKeyAt(i)->m_fTime) {
+    while (i <= uiLast && fTime > pkKeys->GetKeyAt(i)->m_fTime)
+    {
         ++uiL;
         ++i;
         fTc = pkKeys->GetKeyAt(uiL)->m_fTime;
@@ -116,7 +123,8 @@ bool NiAnimationKey::OpenGap(float fTime, KeyContent eContent, KeyType eType, co
     if (uiPosition)
         memcpy(pcNew, pcOld, uiPosition * uiSize);
     if (uiCount > uiPosition)
-        memcpy(pcNew + (uiPosition + 1) * uiSize, pcOld + uiPosition * uiSize, (uiCount - uiPosition) * uiSize);
+        memcpy(pcNew + (uiPosition + 1) * uiSize, pcOld + uiPosition * uiSize,
+               (uiCount - uiPosition) * uiSize);
     pkNewKeys->GetKeyAt(uiPosition)->m_fTime = fTime;
     return true;
 }
@@ -124,11 +132,13 @@ bool NiAnimationKey::OpenGap(float fTime, KeyContent eContent, KeyType eType, co
 void NiAnimationKey::AddRangeEndKeys(KeyContent eContent, KeyType eType, NiAnimationKey*& pkKeys,
                                      unsigned int& uiCount, float fBegin, float fEnd)
 {
-    if (eContent == ROTKEY && eType == KEY_EULER) {
+    if (eContent == ROTKEY && eType == KEY_EULER)
+    {
         if (!pkKeys || uiCount == 0)
             return;
         NiEulerRotKey* pkEuler = static_cast<NiEulerRotKey*>(pkKeys);
-        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+        {
             if (pkEuler->m_auiNumKeys[uiAxis] == 0)
                 continue;
             NiAnimationKey* pkAxis = pkEuler->m_apkKeys[uiAxis];
@@ -140,7 +150,7 @@ void NiAnimationKey::AddRangeEndKeys(KeyContent eContent, KeyType eType, NiAnima
     }
     InsertFunction pfnInsert = GetInsert(eContent, eType);
     if (!pfnInsert)
-        return;  // a type that cannot insert keys (none) stays as it is
+        return; // a type that cannot insert keys (none) stays as it is
     if (uiCount == 1 && pkKeys && pkKeys->m_fTime == fBegin)
         return;
     pfnInsert(fBegin, pkKeys, uiCount);
@@ -148,22 +158,25 @@ void NiAnimationKey::AddRangeEndKeys(KeyContent eContent, KeyType eType, NiAnima
 }
 
 void NiAnimationKey::CopyKeySubrange(KeyContent eContent, KeyType eType, const NiAnimationKey* pkKeys,
-                                     unsigned int uiCount, float fBegin, float fEnd, NiAnimationKey*& pkNewKeys,
-                                     unsigned int& uiNewCount)
+                                     unsigned int uiCount, float fBegin, float fEnd,
+                                     NiAnimationKey*& pkNewKeys, unsigned int& uiNewCount)
 {
     pkNewKeys = nullptr;
     uiNewCount = 0;
     if (!pkKeys || uiCount == 0)
         return;
-    if (eContent == ROTKEY && eType == KEY_EULER) {
+    if (eContent == ROTKEY && eType == KEY_EULER)
+    {
         const NiEulerRotKey* pkEuler = static_cast<const NiEulerRotKey*>(pkKeys);
         NiEulerRotKey* pkCopy = static_cast<NiEulerRotKey*>(GetCreate(ROTKEY, KEY_EULER)(1));
         pkCopy->m_uiAxisOrder = pkEuler->m_uiAxisOrder;
-        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+        {
             NiAnimationKey* pkAxis = nullptr;
             unsigned int uiAxisCount = 0;
-            CopyKeySubrange(FLOATKEY, static_cast<KeyType>(pkEuler->m_aeType[uiAxis]), pkEuler->m_apkKeys[uiAxis],
-                            pkEuler->m_auiNumKeys[uiAxis], fBegin, fEnd, pkAxis, uiAxisCount);
+            CopyKeySubrange(FLOATKEY, static_cast<KeyType>(pkEuler->m_aeType[uiAxis]),
+                            pkEuler->m_apkKeys[uiAxis], pkEuler->m_auiNumKeys[uiAxis], fBegin, fEnd, pkAxis,
+                            uiAxisCount);
             pkCopy->m_apkKeys[uiAxis] = static_cast<NiFloatKey*>(pkAxis);
             pkCopy->m_auiNumKeys[uiAxis] = uiAxisCount;
             pkCopy->m_aeType[uiAxis] = pkEuler->m_aeType[uiAxis];
@@ -175,11 +188,13 @@ void NiAnimationKey::CopyKeySubrange(KeyContent eContent, KeyType eType, const N
 
     unsigned int uiFirst = uiCount;
     unsigned int uiInside = 0;
-    for (unsigned int i = 0; i < uiCount; ++i) {
+    for (unsigned int i = 0; i < uiCount; ++i)
+    {
         const float fTime = pkKeys->GetKeyAt(i)->m_fTime;
         if (fTime > fEnd)
             break;
-        if (fTime >= fBegin) {
+        if (fTime >= fBegin)
+        {
             if (uiInside == 0)
                 uiFirst = i;
             ++uiInside;
@@ -192,7 +207,8 @@ void NiAnimationKey::CopyKeySubrange(KeyContent eContent, KeyType eType, const N
     pkNewKeys = pfnCreate(uiInside);
     if (!pkNewKeys)
         return;
-    for (unsigned int i = 0; i < uiInside; ++i) {
+    for (unsigned int i = 0; i < uiInside; ++i)
+    {
         NiAnimationKey* pkDest = pkNewKeys->GetKeyAt(i);
         pfnCopy(pkDest, pkKeys->GetKeyAt(uiFirst + i));
         pkDest->m_fTime -= fBegin;

@@ -51,13 +51,20 @@ public:
     float m_fTime;
     unsigned int m_uiSize;
 
-    NiAnimationKey() : m_fTime(0.0f), m_uiSize(sizeof(NiAnimationKey)) {}
+    NiAnimationKey()
+        : m_fTime(0.0f)
+        , m_uiSize(sizeof(NiAnimationKey))
+    {
+    }
 
     float GetTime() const { return m_fTime; }
     void SetTime(float fTime) { m_fTime = fTime; }
 
     // Key i of the array this key starts, stepping by this key's record size.
-    NiAnimationKey* GetKeyAt(unsigned int i) { return reinterpret_cast<NiAnimationKey*>(reinterpret_cast<char*>(this) + i * m_uiSize); }
+    NiAnimationKey* GetKeyAt(unsigned int i)
+    {
+        return reinterpret_cast<NiAnimationKey*>(reinterpret_cast<char*>(this) + i * m_uiSize);
+    }
     const NiAnimationKey* GetKeyAt(unsigned int i) const
     {
         return reinterpret_cast<const NiAnimationKey*>(reinterpret_cast<const char*>(this) + i * m_uiSize);
@@ -104,17 +111,17 @@ public:
     // The cached search: finds the keys around fTime (key uiLastIdx is the caller's cache). Answers
     // false when the time is outside the keys (or there is one key): uiEnd then names the key whose
     // value is the answer. Otherwise pkKey0/pkKey1 are the segment and fS its parameter. uiCount >= 1.
-    static bool FindSegment(float fTime, const NiAnimationKey* pkKeys, unsigned int uiCount, unsigned int& uiLastIdx,
-                            const NiAnimationKey*& pkKey0, const NiAnimationKey*& pkKey1, float& fS,
-                            unsigned int& uiEnd);
+    static bool FindSegment(float fTime, const NiAnimationKey* pkKeys, unsigned int uiCount,
+                            unsigned int& uiLastIdx, const NiAnimationKey*& pkKey0,
+                            const NiAnimationKey*& pkKey1, float& fS, unsigned int& uiEnd);
 
     // Array editing.
     // Position where a key of the given time goes; false when a key has exactly that time.
     static bool FindInsertPosition(float fTime, const NiAnimationKey* pkKeys, unsigned int uiCount,
                                    unsigned int& uiPosition);
     // Makes keys exist at both ends of the range (for Euler arrays in each keyed axis).
-    static void AddRangeEndKeys(KeyContent eContent, KeyType eType, NiAnimationKey*& pkKeys, unsigned int& uiCount,
-                                float fBegin, float fEnd);
+    static void AddRangeEndKeys(KeyContent eContent, KeyType eType, NiAnimationKey*& pkKeys,
+                                unsigned int& uiCount, float fBegin, float fEnd);
     // New array of the keys inside [fBegin, fEnd], re-timed to start at 0 (none and 0 when none lie
     // inside).
     static void CopyKeySubrange(KeyContent eContent, KeyType eType, const NiAnimationKey* pkKeys,

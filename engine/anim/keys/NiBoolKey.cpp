@@ -12,8 +12,10 @@ bool NiBoolKey::Evaluate(float fTime, const NiBoolKey* pkKeys, unsigned int uiCo
     unsigned int uiL = uiLastIdx < uiCount ? uiLastIdx : 0;
     if (pkKeys[uiL].m_fTime > fTime)
         uiL = 0;
-    for (unsigned int i = uiL + 1; i < uiCount; ++i) {
-        if (pkKeys[i].m_fTime > fTime) {
+    for (unsigned int i = uiL + 1; i < uiCount; ++i)
+    {
+        if (pkKeys[i].m_fTime > fTime)
+        {
             uiLastIdx = uiL;
             return pkKeys[uiL].m_bValue;
         }

@@ -11,8 +11,16 @@ public:
     float m_fTime;
     bool m_bValue;
 
-    NiBoolKey() : m_fTime(0.0f), m_bValue(false) {}
-    NiBoolKey(float fTime, bool bValue) : m_fTime(fTime), m_bValue(bValue) {}
+    NiBoolKey()
+        : m_fTime(0.0f)
+        , m_bValue(false)
+    {
+    }
+    NiBoolKey(float fTime, bool bValue)
+        : m_fTime(fTime)
+        , m_bValue(bValue)
+    {
+    }
 
     // Step function: the value of the last key at or before fTime (the first key's before it,
     // false for no keys). uiLastIdx is the caller's cache.

@@ -2,7 +2,8 @@
 
 #include "engine/anim/keys/NiKeyArrays.h"
 
-namespace {
+namespace
+{
 
 const NiColorA& ColorValue(const NiColorKey& kKey)
 {
@@ -35,31 +36,36 @@ bool EqualKeys(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 
 NiAnimationKey* LoadLinear(NiStream& kStream, unsigned int uiCount)
 {
-    return NiLoadKeyArray<NiColorKey>(kStream, uiCount, 20, [](NiBoundedReader& kIn, NiColorKey& kKey) {
-        float af[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        kIn.ReadFloat(kKey.m_fTime);
-        kIn.ReadFloats(af, 4);
-        kKey.m_Color = NiColorA(af[0], af[1], af[2], af[3]);
-    });
+    return NiLoadKeyArray<NiColorKey>(kStream, uiCount, 20,
+                                      [](NiBoundedReader& kIn, NiColorKey& kKey)
+                                      {
+                                          float af[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                                          kIn.ReadFloat(kKey.m_fTime);
+                                          kIn.ReadFloats(af, 4);
+                                          kKey.m_Color = NiColorA(af[0], af[1], af[2], af[3]);
+                                      });
 }
 
 void SaveLinear(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    NiSaveKeyArray<NiColorKey>(kStream, pkKeys, uiCount, [](NiBinaryWriter& kOut, const NiColorKey& kKey) {
-        kOut.WriteFloat(kKey.m_fTime);
-        kOut.WriteFloat(kKey.m_Color.r);
-        kOut.WriteFloat(kKey.m_Color.g);
-        kOut.WriteFloat(kKey.m_Color.b);
-        kOut.WriteFloat(kKey.m_Color.a);
-    });
+    NiSaveKeyArray<NiColorKey>(kStream, pkKeys, uiCount,
+                               [](NiBinaryWriter& kOut, const NiColorKey& kKey)
+                               {
+                                   kOut.WriteFloat(kKey.m_fTime);
+                                   kOut.WriteFloat(kKey.m_Color.r);
+                                   kOut.WriteFloat(kKey.m_Color.g);
+                                   kOut.WriteFloat(kKey.m_Color.b);
+                                   kOut.WriteFloat(kKey.m_Color.a);
+                               });
 }
 
-}  // namespace
+} // namespace
 
 void NiColorKey::Evaluate(NiColorA& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
                           unsigned int uiCount, unsigned int& uiLastIdx)
 {
-    if (!pkKeys || uiCount == 0) {
+    if (!pkKeys || uiCount == 0)
+    {
         kResult = kBlackColorA;
         return;
     }

@@ -9,8 +9,13 @@ class NiColorKey : public NiAnimationKey
 public:
     NiColorA m_Color;
 
-    NiColorKey() : m_Color(0.0f, 0.0f, 0.0f, 0.0f) { m_uiSize = sizeof(NiColorKey); }
-    NiColorKey(float fTime, const NiColorA& kColor) : m_Color(kColor)
+    NiColorKey()
+        : m_Color(0.0f, 0.0f, 0.0f, 0.0f)
+    {
+        m_uiSize = sizeof(NiColorKey);
+    }
+    NiColorKey(float fTime, const NiColorA& kColor)
+        : m_Color(kColor)
     {
         m_fTime = fTime;
         m_uiSize = sizeof(NiColorKey);

@@ -9,8 +9,13 @@ class NiFloatKey : public NiAnimationKey
 public:
     float m_fValue;
 
-    NiFloatKey() : m_fValue(0.0f) { m_uiSize = sizeof(NiFloatKey); }
-    NiFloatKey(float fTime, float fValue) : m_fValue(fValue)
+    NiFloatKey()
+        : m_fValue(0.0f)
+    {
+        m_uiSize = sizeof(NiFloatKey);
+    }
+    NiFloatKey(float fTime, float fValue)
+        : m_fValue(fValue)
     {
         m_fTime = fTime;
         m_uiSize = sizeof(NiFloatKey);
@@ -24,7 +29,8 @@ public:
     static float Evaluate(float fTime, const NiAnimationKey* pkKeys, KeyType eType, unsigned int uiCount,
                           unsigned int& uiLastIdx);
     // The same without a cache.
-    static float EvaluateClamped(float fTime, const NiAnimationKey* pkKeys, KeyType eType, unsigned int uiCount);
+    static float EvaluateClamped(float fTime, const NiAnimationKey* pkKeys, KeyType eType,
+                                 unsigned int uiCount);
 };
 
 class NiTangentFloatKey : public NiFloatKey
@@ -33,9 +39,16 @@ public:
     float m_fInTan;
     float m_fOutTan;
 
-    NiTangentFloatKey() : m_fInTan(0.0f), m_fOutTan(0.0f) { m_uiSize = sizeof(NiTangentFloatKey); }
+    NiTangentFloatKey()
+        : m_fInTan(0.0f)
+        , m_fOutTan(0.0f)
+    {
+        m_uiSize = sizeof(NiTangentFloatKey);
+    }
     NiTangentFloatKey(float fTime, float fValue, float fInTan, float fOutTan)
-        : NiFloatKey(fTime, fValue), m_fInTan(fInTan), m_fOutTan(fOutTan)
+        : NiFloatKey(fTime, fValue)
+        , m_fInTan(fInTan)
+        , m_fOutTan(fOutTan)
     {
         m_uiSize = sizeof(NiTangentFloatKey);
     }
@@ -47,16 +60,25 @@ public:
     float m_fTension;
     float m_fContinuity;
     float m_fBias;
-    float m_fDS;  // derived incoming tangent
-    float m_fDD;  // derived outgoing tangent
+    float m_fDS; // derived incoming tangent
+    float m_fDD; // derived outgoing tangent
 
-    NiTCBFloatKey() : m_fTension(0.0f), m_fContinuity(0.0f), m_fBias(0.0f), m_fDS(0.0f), m_fDD(0.0f)
+    NiTCBFloatKey()
+        : m_fTension(0.0f)
+        , m_fContinuity(0.0f)
+        , m_fBias(0.0f)
+        , m_fDS(0.0f)
+        , m_fDD(0.0f)
     {
         m_uiSize = sizeof(NiTCBFloatKey);
     }
     NiTCBFloatKey(float fTime, float fValue, float fTension, float fContinuity, float fBias)
-        : NiFloatKey(fTime, fValue), m_fTension(fTension), m_fContinuity(fContinuity), m_fBias(fBias), m_fDS(0.0f),
-          m_fDD(0.0f)
+        : NiFloatKey(fTime, fValue)
+        , m_fTension(fTension)
+        , m_fContinuity(fContinuity)
+        , m_fBias(fBias)
+        , m_fDS(0.0f)
+        , m_fDD(0.0f)
     {
         m_uiSize = sizeof(NiTCBFloatKey);
     }

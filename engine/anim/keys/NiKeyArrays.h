@@ -23,17 +23,24 @@ inline NiAnimationKey* NiCreateNoKeys(unsigned int)
 {
     return nullptr;
 }
-inline void NiDeleteNoKeys(NiAnimationKey*) {}
-inline void NiSaveNoKeys(NiStream&, const NiAnimationKey*, unsigned int) {}
+inline void NiDeleteNoKeys(NiAnimationKey*)
+{
+}
+inline void NiSaveNoKeys(NiStream&, const NiAnimationKey*, unsigned int)
+{
+}
 inline NiAnimationKey* NiLoadNoKeys(NiStream&, unsigned int)
 {
     return nullptr;
 }
-inline void NiFillNoDerived(NiAnimationKey*, unsigned int) {}
+inline void NiFillNoDerived(NiAnimationKey*, unsigned int)
+{
+}
 
 // The table entry of a type that holds no keys: copy, compare and the empty value are the
 // category's own, the caller adds any other.
-inline NiAnimationKey::Entry NiNoKeysEntry(NiAnimationKey::CopyFunction pfnCopy, NiAnimationKey::EqualFunction pfnEqual,
+inline NiAnimationKey::Entry NiNoKeysEntry(NiAnimationKey::CopyFunction pfnCopy,
+                                           NiAnimationKey::EqualFunction pfnEqual,
                                            NiAnimationKey::InterpFunction pfnInterp)
 {
     NiAnimationKey::Entry kEntry = {};
@@ -50,7 +57,8 @@ inline NiAnimationKey::Entry NiNoKeysEntry(NiAnimationKey::CopyFunction pfnCopy,
 // Reads uiCount keys of uiBytesPerKey file bytes each with fnRead (reader, key); the count is
 // checked against the bytes left before anything is allocated. None for count 0 or short input.
 template <class K, class ReadFn>
-NiAnimationKey* NiLoadKeyArray(NiStream& kStream, unsigned int uiCount, unsigned int uiBytesPerKey, ReadFn fnRead)
+NiAnimationKey* NiLoadKeyArray(NiStream& kStream, unsigned int uiCount, unsigned int uiBytesPerKey,
+                               ReadFn fnRead)
 {
     if (uiCount == 0 || !kStream.CheckRemaining(uiCount, uiBytesPerKey))
         return nullptr;
@@ -58,7 +66,8 @@ NiAnimationKey* NiLoadKeyArray(NiStream& kStream, unsigned int uiCount, unsigned
     NiBoundedReader& kIn = kStream.GetInput();
     for (unsigned int i = 0; i < uiCount; ++i)
         fnRead(kIn, pkKeys[i]);
-    if (kIn.Failed()) {
+    if (kIn.Failed())
+    {
         delete[] pkKeys;
         return nullptr;
     }
@@ -78,14 +87,15 @@ void NiSaveKeyArray(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned in
 // interpolation between the two keys found. R is the value kind, K the category's base record.
 template <class K, class R>
 void NiSearchAndInterpolate(float fTime, const NiAnimationKey* pkKeys, NiAnimationKey::KeyContent eContent,
-                            NiAnimationKey::KeyType eType, unsigned int uiCount, unsigned int& uiLastIdx, R& kResult,
-                            const R& (*pfnValue)(const K&))
+                            NiAnimationKey::KeyType eType, unsigned int uiCount, unsigned int& uiLastIdx,
+                            R& kResult, const R& (*pfnValue)(const K&))
 {
     const NiAnimationKey* pkKey0 = nullptr;
     const NiAnimationKey* pkKey1 = nullptr;
     float fS = 0.0f;
     unsigned int uiEnd = 0;
-    if (!NiAnimationKey::FindSegment(fTime, pkKeys, uiCount, uiLastIdx, pkKey0, pkKey1, fS, uiEnd)) {
+    if (!NiAnimationKey::FindSegment(fTime, pkKeys, uiCount, uiLastIdx, pkKey0, pkKey1, fS, uiEnd))
+    {
         kResult = pfnValue(*static_cast<const K*>(pkKeys->GetKeyAt(uiEnd)));
         return;
     }
@@ -117,7 +127,9 @@ bool NiInsertKey(float fTime, NiAnimationKey::KeyContent eContent, NiAnimationKe
 }
 
 // Finish of an inserted key that has no fields of its own.
-inline void NiFinishNothing(NiAnimationKey*, unsigned int, unsigned int) {}
+inline void NiFinishNothing(NiAnimationKey*, unsigned int, unsigned int)
+{
+}
 
 // An inserted TCB key (record kind K) starts with tension, continuity and bias 0.
 template <class K>

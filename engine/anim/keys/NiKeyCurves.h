@@ -34,9 +34,11 @@ void NiTCBTangents(const T& kPrev, const T& kValue, const T& kNext, float fPrevI
     const float fSum = fPrevInterval + fNextInterval;
     const float fInWeight = fSum != 0.0f ? 2.0f * fPrevInterval / fSum : 1.0f;
     const float fOutWeight = fSum != 0.0f ? 2.0f * fNextInterval / fSum : 1.0f;
-    kDS = (kIn * ((1.0f + fBias) * (1.0f - fContinuity) * fH) + kOut * ((1.0f - fBias) * (1.0f + fContinuity) * fH)) *
+    kDS = (kIn * ((1.0f + fBias) * (1.0f - fContinuity) * fH) +
+           kOut * ((1.0f - fBias) * (1.0f + fContinuity) * fH)) *
           fInWeight;
-    kDD = (kIn * ((1.0f + fBias) * (1.0f + fContinuity) * fH) + kOut * ((1.0f - fBias) * (1.0f - fContinuity) * fH)) *
+    kDD = (kIn * ((1.0f + fBias) * (1.0f + fContinuity) * fH) +
+           kOut * ((1.0f - fBias) * (1.0f - fContinuity) * fH)) *
           fOutWeight;
 }
 
@@ -55,19 +57,21 @@ void NiFillTCBTangents(unsigned int uiCount, GetKey kGetKey)
         NiTCBTangents<T>(kReflected, kFirst.m_Value, kGetKey(1).m_Value, 1.0f, 1.0f, kFirst.m_fTension,
                          kFirst.m_fContinuity, kFirst.m_fBias, kFirst.m_DS, kFirst.m_DD);
     }
-    for (unsigned int k = 1; k < uiLast; ++k) {
+    for (unsigned int k = 1; k < uiLast; ++k)
+    {
         auto&& kPrev = kGetKey(k - 1);
         auto&& kKey = kGetKey(k);
         auto&& kNext = kGetKey(k + 1);
         NiTCBTangents<T>(kPrev.m_Value, kKey.m_Value, kNext.m_Value, kKey.m_fTime - kPrev.m_fTime,
-                         kNext.m_fTime - kKey.m_fTime, kKey.m_fTension, kKey.m_fContinuity, kKey.m_fBias, kKey.m_DS,
-                         kKey.m_DD);
+                         kNext.m_fTime - kKey.m_fTime, kKey.m_fTension, kKey.m_fContinuity, kKey.m_fBias,
+                         kKey.m_DS, kKey.m_DD);
     }
     {
         auto&& kLastKey = kGetKey(uiLast);
         const T kReflected = kLastKey.m_Value * 2.0f - kGetKey(uiLast - 1).m_Value;
-        NiTCBTangents<T>(kGetKey(uiLast - 1).m_Value, kLastKey.m_Value, kReflected, 1.0f, 1.0f, kLastKey.m_fTension,
-                         kLastKey.m_fContinuity, kLastKey.m_fBias, kLastKey.m_DS, kLastKey.m_DD);
+        NiTCBTangents<T>(kGetKey(uiLast - 1).m_Value, kLastKey.m_Value, kReflected, 1.0f, 1.0f,
+                         kLastKey.m_fTension, kLastKey.m_fContinuity, kLastKey.m_fBias, kLastKey.m_DS,
+                         kLastKey.m_DD);
     }
 }
 
@@ -76,7 +80,8 @@ void NiFillTCBTangents(unsigned int uiCount, GetKey kGetKey)
 // (value Pn, in tangent In); answers its in and out tangents and the neighbours' new tangents.
 template <class T>
 void NiSplitTangents(float fTime, float fPrevTime, const T& kPrevValue, const T& kPrevOut, float fNextTime,
-                     const T& kNextValue, const T& kNextIn, T& kNewIn, T& kNewOut, T& kPrevOutNew, T& kNextInNew)
+                     const T& kNextValue, const T& kNextIn, T& kNewIn, T& kNewOut, T& kPrevOutNew,
+                     T& kNextInNew)
 {
     const float fU = fTime - fPrevTime;
     const float fW = fNextTime - fTime;
@@ -101,13 +106,15 @@ void NiSplitTangentKeys(K* pkKeys, unsigned int uiCount, unsigned int uiPos, T K
                         T K::*pOutTan, const T& kZero)
 {
     K& kKey = pkKeys[uiPos];
-    if (uiPos == 0 || uiPos + 1 == uiCount) {
+    if (uiPos == 0 || uiPos + 1 == uiCount)
+    {
         kKey.*pInTan = kZero;
         kKey.*pOutTan = kZero;
         return;
     }
     K& kPrev = pkKeys[uiPos - 1];
     K& kNext = pkKeys[uiPos + 1];
-    NiSplitTangents<T>(kKey.m_fTime, kPrev.m_fTime, kPrev.*pValue, kPrev.*pOutTan, kNext.m_fTime, kNext.*pValue,
-                       kNext.*pInTan, kKey.*pInTan, kKey.*pOutTan, kPrev.*pOutTan, kNext.*pInTan);
+    NiSplitTangents<T>(kKey.m_fTime, kPrev.m_fTime, kPrev.*pValue, kPrev.*pOutTan, kNext.m_fTime,
+                       kNext.*pValue, kNext.*pInTan, kKey.*pInTan, kKey.*pOutTan, kPrev.*pOutTan,
+                       kNext.*pInTan);
 }

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const float kFrameEpsilon = 1e-6f;
 const float kCurvatureStep = 1.0f / static_cast<float>(kCurvatureSteps);
@@ -106,19 +107,23 @@ float SampledCurvature(const NiAnimationKey* pkKeys, unsigned int uiCount)
     float fMax = 0.0f;
     if (!pkKeys || uiCount < 2)
         return fMax;
-    NiAnimationKey::CurveFunction pfnFirst = NiAnimationKey::GetFirstDerivative(NiAnimationKey::POSKEY, eType);
-    NiAnimationKey::CurveFunction pfnSecond = NiAnimationKey::GetSecondDerivative(NiAnimationKey::POSKEY, eType);
-    for (unsigned int k = 0; k + 1 < uiCount; ++k) {
+    NiAnimationKey::CurveFunction pfnFirst =
+        NiAnimationKey::GetFirstDerivative(NiAnimationKey::POSKEY, eType);
+    NiAnimationKey::CurveFunction pfnSecond =
+        NiAnimationKey::GetSecondDerivative(NiAnimationKey::POSKEY, eType);
+    for (unsigned int k = 0; k + 1 < uiCount; ++k)
+    {
         const NiAnimationKey* pkKey0 = pkKeys->GetKeyAt(k);
         const NiAnimationKey* pkKey1 = pkKeys->GetKeyAt(k + 1);
-        for (unsigned int i = 0; i <= kCurvatureSteps; ++i) {
+        for (unsigned int i = 0; i <= kCurvatureSteps; ++i)
+        {
             const float fS = static_cast<float>(i) * kCurvatureStep;
             NiPoint3 kD1, kD2;
             pfnFirst(fS, pkKey0, pkKey1, kD1);
             pfnSecond(fS, pkKey0, pkKey1, kD2);
             const float fSqr = kD1.SqrLength();
             if (fSqr == 0.0f)
-                continue;  // no direction, no curvature
+                continue; // no direction, no curvature
             const float fCurvature = kD1.Cross(kD2).Length() / fSqr;
             if (fCurvature > fMax)
                 fMax = fCurvature;
@@ -133,8 +138,8 @@ void FillTangent(NiAnimationKey* pkKeys, unsigned int uiCount)
 {
     NiTangentPosKey* pkTyped = static_cast<NiTangentPosKey*>(pkKeys);
     for (unsigned int k = 0; k + 1 < uiCount; ++k)
-        NiCubicCoefficients(pkTyped[k].m_Pos, pkTyped[k].m_OutTan, pkTyped[k + 1].m_Pos, pkTyped[k + 1].m_InTan,
-                            pkTyped[k].m_A, pkTyped[k].m_B);
+        NiCubicCoefficients(pkTyped[k].m_Pos, pkTyped[k].m_OutTan, pkTyped[k + 1].m_Pos,
+                            pkTyped[k + 1].m_InTan, pkTyped[k].m_A, pkTyped[k].m_B);
 }
 
 struct TCBView
@@ -153,13 +158,17 @@ void FillTCB(NiAnimationKey* pkKeys, unsigned int uiCount)
     if (uiCount < 2)
         return;
     NiTCBPosKey* pkTyped = static_cast<NiTCBPosKey*>(pkKeys);
-    NiFillTCBTangents<NiPoint3>(uiCount, [pkTyped](unsigned int k) {
-        NiTCBPosKey& kKey = pkTyped[k];
-        return TCBView{kKey.m_fTime, kKey.m_Pos, kKey.m_fTension, kKey.m_fContinuity, kKey.m_fBias, kKey.m_DS, kKey.m_DD};
-    });
+    NiFillTCBTangents<NiPoint3>(uiCount,
+                                [pkTyped](unsigned int k)
+                                {
+                                    NiTCBPosKey& kKey = pkTyped[k];
+                                    return TCBView{kKey.m_fTime,       kKey.m_Pos,   kKey.m_fTension,
+                                                   kKey.m_fContinuity, kKey.m_fBias, kKey.m_DS,
+                                                   kKey.m_DD};
+                                });
     for (unsigned int k = 0; k + 1 < uiCount; ++k)
-        NiCubicCoefficients(pkTyped[k].m_Pos, pkTyped[k].m_DD, pkTyped[k + 1].m_Pos, pkTyped[k + 1].m_DS, pkTyped[k].m_A,
-                            pkTyped[k].m_B);
+        NiCubicCoefficients(pkTyped[k].m_Pos, pkTyped[k].m_DD, pkTyped[k + 1].m_Pos, pkTyped[k + 1].m_DS,
+                            pkTyped[k].m_A, pkTyped[k].m_B);
 }
 
 // --- Copy and compare ---
@@ -212,9 +221,9 @@ bool EqualTCB(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 {
     const NiTCBPosKey& k0 = static_cast<const NiTCBPosKey&>(kKey0);
     const NiTCBPosKey& k1 = static_cast<const NiTCBPosKey&>(kKey1);
-    return EqualLinear(kKey0, kKey1) && k0.m_fTension == k1.m_fTension && k0.m_fContinuity == k1.m_fContinuity &&
-           k0.m_fBias == k1.m_fBias && k0.m_DS == k1.m_DS && k0.m_DD == k1.m_DD && k0.m_A == k1.m_A &&
-           k0.m_B == k1.m_B;
+    return EqualLinear(kKey0, kKey1) && k0.m_fTension == k1.m_fTension &&
+           k0.m_fContinuity == k1.m_fContinuity && k0.m_fBias == k1.m_fBias && k0.m_DS == k1.m_DS &&
+           k0.m_DD == k1.m_DD && k0.m_A == k1.m_A && k0.m_B == k1.m_B;
 }
 
 // --- Files ---
@@ -235,107 +244,124 @@ void WritePoint(NiBinaryWriter& kOut, const NiPoint3& kPoint)
 
 NiAnimationKey* LoadLinear(NiStream& kStream, unsigned int uiCount)
 {
-    return NiLoadKeyArray<NiPosKey>(kStream, uiCount, 16, [](NiBoundedReader& kIn, NiPosKey& kKey) {
-        kIn.ReadFloat(kKey.m_fTime);
-        ReadPoint(kIn, kKey.m_Pos);
-    });
+    return NiLoadKeyArray<NiPosKey>(kStream, uiCount, 16,
+                                    [](NiBoundedReader& kIn, NiPosKey& kKey)
+                                    {
+                                        kIn.ReadFloat(kKey.m_fTime);
+                                        ReadPoint(kIn, kKey.m_Pos);
+                                    });
 }
 
 void SaveLinear(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    NiSaveKeyArray<NiPosKey>(kStream, pkKeys, uiCount, [](NiBinaryWriter& kOut, const NiPosKey& kKey) {
-        kOut.WriteFloat(kKey.m_fTime);
-        WritePoint(kOut, kKey.m_Pos);
-    });
+    NiSaveKeyArray<NiPosKey>(kStream, pkKeys, uiCount,
+                             [](NiBinaryWriter& kOut, const NiPosKey& kKey)
+                             {
+                                 kOut.WriteFloat(kKey.m_fTime);
+                                 WritePoint(kOut, kKey.m_Pos);
+                             });
 }
 
 NiAnimationKey* LoadTangent(NiStream& kStream, unsigned int uiCount)
 {
-    return NiLoadKeyArray<NiTangentPosKey>(kStream, uiCount, 40, [](NiBoundedReader& kIn, NiTangentPosKey& kKey) {
-        kIn.ReadFloat(kKey.m_fTime);
-        ReadPoint(kIn, kKey.m_Pos);
-        ReadPoint(kIn, kKey.m_InTan);
-        ReadPoint(kIn, kKey.m_OutTan);
-    });
+    return NiLoadKeyArray<NiTangentPosKey>(kStream, uiCount, 40,
+                                           [](NiBoundedReader& kIn, NiTangentPosKey& kKey)
+                                           {
+                                               kIn.ReadFloat(kKey.m_fTime);
+                                               ReadPoint(kIn, kKey.m_Pos);
+                                               ReadPoint(kIn, kKey.m_InTan);
+                                               ReadPoint(kIn, kKey.m_OutTan);
+                                           });
 }
 
 void SaveTangent(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    NiSaveKeyArray<NiTangentPosKey>(kStream, pkKeys, uiCount, [](NiBinaryWriter& kOut, const NiTangentPosKey& kKey) {
-        kOut.WriteFloat(kKey.m_fTime);
-        WritePoint(kOut, kKey.m_Pos);
-        WritePoint(kOut, kKey.m_InTan);
-        WritePoint(kOut, kKey.m_OutTan);
-    });
+    NiSaveKeyArray<NiTangentPosKey>(kStream, pkKeys, uiCount,
+                                    [](NiBinaryWriter& kOut, const NiTangentPosKey& kKey)
+                                    {
+                                        kOut.WriteFloat(kKey.m_fTime);
+                                        WritePoint(kOut, kKey.m_Pos);
+                                        WritePoint(kOut, kKey.m_InTan);
+                                        WritePoint(kOut, kKey.m_OutTan);
+                                    });
 }
 
 NiAnimationKey* LoadTCB(NiStream& kStream, unsigned int uiCount)
 {
-    return NiLoadKeyArray<NiTCBPosKey>(kStream, uiCount, 28, [](NiBoundedReader& kIn, NiTCBPosKey& kKey) {
-        kIn.ReadFloat(kKey.m_fTime);
-        ReadPoint(kIn, kKey.m_Pos);
-        kIn.ReadFloat(kKey.m_fTension);
-        kIn.ReadFloat(kKey.m_fContinuity);
-        kIn.ReadFloat(kKey.m_fBias);
-    });
+    return NiLoadKeyArray<NiTCBPosKey>(kStream, uiCount, 28,
+                                       [](NiBoundedReader& kIn, NiTCBPosKey& kKey)
+                                       {
+                                           kIn.ReadFloat(kKey.m_fTime);
+                                           ReadPoint(kIn, kKey.m_Pos);
+                                           kIn.ReadFloat(kKey.m_fTension);
+                                           kIn.ReadFloat(kKey.m_fContinuity);
+                                           kIn.ReadFloat(kKey.m_fBias);
+                                       });
 }
 
 void SaveTCB(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    NiSaveKeyArray<NiTCBPosKey>(kStream, pkKeys, uiCount, [](NiBinaryWriter& kOut, const NiTCBPosKey& kKey) {
-        kOut.WriteFloat(kKey.m_fTime);
-        WritePoint(kOut, kKey.m_Pos);
-        kOut.WriteFloat(kKey.m_fTension);
-        kOut.WriteFloat(kKey.m_fContinuity);
-        kOut.WriteFloat(kKey.m_fBias);
-    });
+    NiSaveKeyArray<NiTCBPosKey>(kStream, pkKeys, uiCount,
+                                [](NiBinaryWriter& kOut, const NiTCBPosKey& kKey)
+                                {
+                                    kOut.WriteFloat(kKey.m_fTime);
+                                    WritePoint(kOut, kKey.m_Pos);
+                                    kOut.WriteFloat(kKey.m_fTension);
+                                    kOut.WriteFloat(kKey.m_fContinuity);
+                                    kOut.WriteFloat(kKey.m_fBias);
+                                });
 }
 
 // --- Insertion ---
 
 // The new key takes the old curve's value at its time.
-void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld, unsigned int uiOldCount,
-                 NiAnimationKey& kNew)
+void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld,
+                 unsigned int uiOldCount, NiAnimationKey& kNew)
 {
     NiPosKey::EvaluateClamped(static_cast<NiPosKey&>(kNew).m_Pos, fTime, pkOld, eType, uiOldCount);
 }
 
 bool InsertLinear(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, SetOldValue,
-                       NiFinishNothing);
+    return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount,
+                       SetOldValue, NiFinishNothing);
 }
 
 bool InsertTangent(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
-                           NiSplitTangentKeys<NiPoint3, NiTangentPosKey>(
-                               static_cast<NiTangentPosKey*>(pkNew), uiNewCount, uiPos, &NiTangentPosKey::m_Pos,
-                               &NiTangentPosKey::m_InTan, &NiTangentPosKey::m_OutTan, kZeroPoint);
-                           FillTangent(pkNew, uiNewCount);
-                       });
+    return NiInsertKey(
+        fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
+        [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos)
+        {
+            NiSplitTangentKeys<NiPoint3, NiTangentPosKey>(
+                static_cast<NiTangentPosKey*>(pkNew), uiNewCount, uiPos, &NiTangentPosKey::m_Pos,
+                &NiTangentPosKey::m_InTan, &NiTangentPosKey::m_OutTan, kZeroPoint);
+            FillTangent(pkNew, uiNewCount);
+        });
 }
 
 bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
     return NiInsertKey(fTime, NiAnimationKey::POSKEY, NiAnimationKey::KEY_TCB, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos)
+                       {
                            NiClearTCBParameters<NiTCBPosKey>(pkNew, uiPos);
                            FillTCB(pkNew, uiNewCount);
                        });
 }
 
-}  // namespace
+} // namespace
 
 void NiPosKey::Evaluate(NiPoint3& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
                         unsigned int uiCount, unsigned int& uiLastIdx)
 {
-    if (!pkKeys || uiCount == 0) {
+    if (!pkKeys || uiCount == 0)
+    {
         kResult = kZeroPoint;
         return;
     }
-    NiSearchAndInterpolate<NiPosKey, NiPoint3>(fTime, pkKeys, POSKEY, eType, uiCount, uiLastIdx, kResult, PosValue);
+    NiSearchAndInterpolate<NiPosKey, NiPoint3>(fTime, pkKeys, POSKEY, eType, uiCount, uiLastIdx, kResult,
+                                               PosValue);
 }
 
 void NiPosKey::EvaluateClamped(NiPoint3& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
@@ -357,7 +383,8 @@ void NiPosKey::CurveFrame(float fS, const NiAnimationKey* pkKey0, const NiAnimat
         pfnSecond(fS, pkKey0, pkKey1, kD2);
 
     const float fSqr = kD1.SqrLength();
-    if (fSqr == 0.0f) {
+    if (fSqr == 0.0f)
+    {
         // No direction of motion: no frame.
         kTangent = kZeroPoint;
         kNormal = kZeroPoint;
@@ -367,9 +394,12 @@ void NiPosKey::CurveFrame(float fS, const NiAnimationKey* pkKey0, const NiAnimat
     }
     kTangent = kD1 / std::sqrt(fSqr);
     fCurvature = kD1.Cross(kD2).Length() / fSqr;
-    if (std::fabs(fCurvature) > kFrameEpsilon) {
+    if (std::fabs(fCurvature) > kFrameEpsilon)
+    {
         kNormal = kD2 * fSqr - kD1 * kD1.Dot(kD2);
-    } else {
+    }
+    else
+    {
         fCurvature = 0.0f;
         if (std::fabs(kTangent.x) > kFrameEpsilon || std::fabs(kTangent.y) > kFrameEpsilon)
             kNormal = NiPoint3(kTangent.y, -kTangent.x, 0.0f);

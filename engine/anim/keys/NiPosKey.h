@@ -12,7 +12,8 @@ public:
     NiPoint3 m_Pos;
 
     NiPosKey() { m_uiSize = sizeof(NiPosKey); }
-    NiPosKey(float fTime, const NiPoint3& kPos) : m_Pos(kPos)
+    NiPosKey(float fTime, const NiPoint3& kPos)
+        : m_Pos(kPos)
     {
         m_fTime = fTime;
         m_uiSize = sizeof(NiPosKey);
@@ -26,8 +27,9 @@ public:
                                 unsigned int uiCount);
 
     // Unit tangent, unit normal, binormal and curvature of the segment from pkKey0 to pkKey1 at fS.
-    static void CurveFrame(float fS, const NiAnimationKey* pkKey0, const NiAnimationKey* pkKey1, KeyType eType,
-                           NiPoint3& kTangent, NiPoint3& kNormal, NiPoint3& kBinormal, float& fCurvature);
+    static void CurveFrame(float fS, const NiAnimationKey* pkKey0, const NiAnimationKey* pkKey1,
+                           KeyType eType, NiPoint3& kTangent, NiPoint3& kNormal, NiPoint3& kBinormal,
+                           float& fCurvature);
 };
 
 class NiTangentPosKey : public NiPosKey
@@ -35,12 +37,14 @@ class NiTangentPosKey : public NiPosKey
 public:
     NiPoint3 m_InTan;
     NiPoint3 m_OutTan;
-    NiPoint3 m_A;  // derived coefficients of the segment starting here
+    NiPoint3 m_A; // derived coefficients of the segment starting here
     NiPoint3 m_B;
 
     NiTangentPosKey() { m_uiSize = sizeof(NiTangentPosKey); }
     NiTangentPosKey(float fTime, const NiPoint3& kPos, const NiPoint3& kInTan, const NiPoint3& kOutTan)
-        : NiPosKey(fTime, kPos), m_InTan(kInTan), m_OutTan(kOutTan)
+        : NiPosKey(fTime, kPos)
+        , m_InTan(kInTan)
+        , m_OutTan(kOutTan)
     {
         m_uiSize = sizeof(NiTangentPosKey);
     }
@@ -52,14 +56,23 @@ public:
     float m_fTension;
     float m_fContinuity;
     float m_fBias;
-    NiPoint3 m_DS;  // derived incoming tangent
-    NiPoint3 m_DD;  // derived outgoing tangent
-    NiPoint3 m_A;   // derived coefficients of the segment starting here
+    NiPoint3 m_DS; // derived incoming tangent
+    NiPoint3 m_DD; // derived outgoing tangent
+    NiPoint3 m_A;  // derived coefficients of the segment starting here
     NiPoint3 m_B;
 
-    NiTCBPosKey() : m_fTension(0.0f), m_fContinuity(0.0f), m_fBias(0.0f) { m_uiSize = sizeof(NiTCBPosKey); }
+    NiTCBPosKey()
+        : m_fTension(0.0f)
+        , m_fContinuity(0.0f)
+        , m_fBias(0.0f)
+    {
+        m_uiSize = sizeof(NiTCBPosKey);
+    }
     NiTCBPosKey(float fTime, const NiPoint3& kPos, float fTension, float fContinuity, float fBias)
-        : NiPosKey(fTime, kPos), m_fTension(fTension), m_fContinuity(fContinuity), m_fBias(fBias)
+        : NiPosKey(fTime, kPos)
+        , m_fTension(fTension)
+        , m_fContinuity(fContinuity)
+        , m_fBias(fBias)
     {
         m_uiSize = sizeof(NiTCBPosKey);
     }

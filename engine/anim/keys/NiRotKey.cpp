@@ -3,7 +3,8 @@
 #include "engine/anim/keys/NiFloatKey.h"
 #include "engine/anim/keys/NiKeyArrays.h"
 
-namespace {
+namespace
+{
 
 const NiQuaternion& RotValue(const NiRotKey& kKey)
 {
@@ -59,13 +60,15 @@ void HemispherePass(NiAnimationKey* pkKeys, unsigned int uiCount)
 {
     if (!pkKeys)
         return;
-    for (unsigned int k = 0; k + 1 < uiCount; ++k) {
+    for (unsigned int k = 0; k + 1 < uiCount; ++k)
+    {
         const NiQuaternion& kQ = static_cast<NiRotKey*>(pkKeys->GetKeyAt(k))->m_quat;
         NiQuaternion& kNext = static_cast<NiRotKey*>(pkKeys->GetKeyAt(k + 1))->m_quat;
         if (kQ.Dot(kNext) < 0.0f)
             kNext = -kNext;
     }
-    for (unsigned int k = 0; k < uiCount; ++k) {
+    for (unsigned int k = 0; k < uiCount; ++k)
+    {
         NiQuaternion& kQ = static_cast<NiRotKey*>(pkKeys->GetKeyAt(k))->m_quat;
         if (kQ.m_fW > 1.0f)
             kQ.m_fW = 1.0f;
@@ -81,7 +84,8 @@ void FillTangent(NiAnimationKey* pkKeys, unsigned int uiCount)
     HemispherePass(pkKeys, uiCount);
     NiTangentRotKey* pkTyped = static_cast<NiTangentRotKey*>(pkKeys);
     const unsigned int uiLast = uiCount - 1;
-    for (unsigned int k = 0; k <= uiLast; ++k) {
+    for (unsigned int k = 0; k <= uiLast; ++k)
+    {
         const NiQuaternion& kPrev = pkTyped[k == 0 ? 0 : k - 1].m_quat;
         const NiQuaternion& kNext = pkTyped[k == uiLast ? uiLast : k + 1].m_quat;
         pkTyped[k].m_Control = NiQuaternion::Intermediate(kPrev, pkTyped[k].m_quat, kNext);
@@ -95,7 +99,8 @@ void FillTCB(NiAnimationKey* pkKeys, unsigned int uiCount)
     HemispherePass(pkKeys, uiCount);
     NiTCBRotKey* pkTyped = static_cast<NiTCBRotKey*>(pkKeys);
     const unsigned int uiLast = uiCount - 1;
-    for (unsigned int k = 0; k <= uiLast; ++k) {
+    for (unsigned int k = 0; k <= uiLast; ++k)
+    {
         NiTCBRotKey& kKey = pkTyped[k];
         const NiTCBRotKey& kPrev = pkTyped[k == 0 ? 0 : k - 1];
         const NiTCBRotKey& kNext = pkTyped[k == uiLast ? uiLast : k + 1];
@@ -110,10 +115,12 @@ void FillTCB(NiAnimationKey* pkKeys, unsigned int uiCount)
         const float fBiasDown = 1.0f - kKey.m_fBias;
         const float fConUp = 1.0f + kKey.m_fContinuity;
         const float fConDown = 1.0f - kKey.m_fContinuity;
-        const NiQuaternion kLeave =
-            (kLogIn * (fIn * fBiasUp * fConUp * fTen) + kLogOut * (fIn * fBiasDown * fConDown * fTen) - kLogOut) * 0.5f;
-        const NiQuaternion kArrive =
-            (kLogIn - kLogIn * (fOut * fBiasUp * fConDown * fTen) - kLogOut * (fOut * fBiasDown * fConUp * fTen)) * 0.5f;
+        const NiQuaternion kLeave = (kLogIn * (fIn * fBiasUp * fConUp * fTen) +
+                                     kLogOut * (fIn * fBiasDown * fConDown * fTen) - kLogOut) *
+                                    0.5f;
+        const NiQuaternion kArrive = (kLogIn - kLogIn * (fOut * fBiasUp * fConDown * fTen) -
+                                      kLogOut * (fOut * fBiasDown * fConUp * fTen)) *
+                                     0.5f;
         kKey.m_A = kKey.m_quat * kLeave.Exp();
         kKey.m_B = kKey.m_quat * kArrive.Exp();
     }
@@ -121,9 +128,11 @@ void FillTCB(NiAnimationKey* pkKeys, unsigned int uiCount)
 
 void FillEuler(NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    for (unsigned int k = 0; pkKeys && k < uiCount; ++k) {
+    for (unsigned int k = 0; pkKeys && k < uiCount; ++k)
+    {
         NiEulerRotKey* pkEuler = static_cast<NiEulerRotKey*>(pkKeys->GetKeyAt(k));
-        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+        {
             if (pkEuler->m_auiNumKeys[uiAxis] == 0)
                 continue;
             NiAnimationKey::FillDerivedFunction pfnFill = NiAnimationKey::GetFillDerived(
@@ -170,7 +179,8 @@ void CopyEuler(NiAnimationKey* pkDest, const NiAnimationKey* pkSrc)
     pkD->ReleaseAxes();
     pkD->m_fTime = pkS->m_fTime;
     pkD->m_uiAxisOrder = pkS->m_uiAxisOrder;
-    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+    {
         const NiAnimationKey::KeyType eType = static_cast<NiAnimationKey::KeyType>(pkS->m_aeType[uiAxis]);
         const unsigned int uiCount = pkS->m_auiNumKeys[uiAxis];
         NiAnimationKey::CreateFunction pfnCreate = NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, eType);
@@ -178,7 +188,8 @@ void CopyEuler(NiAnimationKey* pkDest, const NiAnimationKey* pkSrc)
         NiAnimationKey* pkCopy = uiCount && pfnCreate && pfnCopy ? pfnCreate(uiCount) : nullptr;
         for (unsigned int i = 0; pkCopy && i < uiCount; ++i)
             pfnCopy(pkCopy->GetKeyAt(i), pkS->m_apkKeys[uiAxis]->GetKeyAt(i));
-        pkD->SetAxis(uiAxis, static_cast<NiFloatKey*>(pkCopy), pkCopy ? uiCount : 0, pkCopy ? eType : NiAnimationKey::KEY_NONE);
+        pkD->SetAxis(uiAxis, static_cast<NiFloatKey*>(pkCopy), pkCopy ? uiCount : 0,
+                     pkCopy ? eType : NiAnimationKey::KEY_NONE);
     }
 }
 
@@ -190,16 +201,17 @@ bool EqualLinear(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 
 bool EqualTangent(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 {
-    return EqualLinear(kKey0, kKey1) &&
-           static_cast<const NiTangentRotKey&>(kKey0).m_Control == static_cast<const NiTangentRotKey&>(kKey1).m_Control;
+    return EqualLinear(kKey0, kKey1) && static_cast<const NiTangentRotKey&>(kKey0).m_Control ==
+                                            static_cast<const NiTangentRotKey&>(kKey1).m_Control;
 }
 
 bool EqualTCB(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
 {
     const NiTCBRotKey& k0 = static_cast<const NiTCBRotKey&>(kKey0);
     const NiTCBRotKey& k1 = static_cast<const NiTCBRotKey&>(kKey1);
-    return EqualLinear(kKey0, kKey1) && k0.m_fTension == k1.m_fTension && k0.m_fContinuity == k1.m_fContinuity &&
-           k0.m_fBias == k1.m_fBias && k0.m_A == k1.m_A && k0.m_B == k1.m_B;
+    return EqualLinear(kKey0, kKey1) && k0.m_fTension == k1.m_fTension &&
+           k0.m_fContinuity == k1.m_fContinuity && k0.m_fBias == k1.m_fBias && k0.m_A == k1.m_A &&
+           k0.m_B == k1.m_B;
 }
 
 bool EqualEuler(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
@@ -208,13 +220,16 @@ bool EqualEuler(const NiAnimationKey& kKey0, const NiAnimationKey& kKey1)
     const NiEulerRotKey& k1 = static_cast<const NiEulerRotKey&>(kKey1);
     if (k0.m_uiAxisOrder != k1.m_uiAxisOrder)
         return false;
-    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+    {
         if (k0.m_auiNumKeys[uiAxis] != k1.m_auiNumKeys[uiAxis] || k0.m_aeType[uiAxis] != k1.m_aeType[uiAxis])
             return false;
         NiAnimationKey::EqualFunction pfnEqual = NiAnimationKey::GetEqual(
             NiAnimationKey::FLOATKEY, static_cast<NiAnimationKey::KeyType>(k0.m_aeType[uiAxis]));
-        for (unsigned int i = 0; i < k0.m_auiNumKeys[uiAxis]; ++i) {
-            if (!pfnEqual || !pfnEqual(*k0.m_apkKeys[uiAxis]->GetKeyAt(i), *k1.m_apkKeys[uiAxis]->GetKeyAt(i)))
+        for (unsigned int i = 0; i < k0.m_auiNumKeys[uiAxis]; ++i)
+        {
+            if (!pfnEqual ||
+                !pfnEqual(*k0.m_apkKeys[uiAxis]->GetKeyAt(i), *k1.m_apkKeys[uiAxis]->GetKeyAt(i)))
                 return false;
         }
     }
@@ -252,41 +267,49 @@ void WriteQuat(NiBinaryWriter& kOut, const NiQuaternion& kQuat)
 template <class K>
 NiAnimationKey* LoadQuatKeys(NiStream& kStream, unsigned int uiCount)
 {
-    return NiLoadKeyArray<K>(kStream, uiCount, 20, [](NiBoundedReader& kIn, K& kKey) {
-        kIn.ReadFloat(kKey.m_fTime);
-        ReadQuat(kIn, kKey.m_quat);
-    });
+    return NiLoadKeyArray<K>(kStream, uiCount, 20,
+                             [](NiBoundedReader& kIn, K& kKey)
+                             {
+                                 kIn.ReadFloat(kKey.m_fTime);
+                                 ReadQuat(kIn, kKey.m_quat);
+                             });
 }
 
 template <class K>
 void SaveQuatKeys(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    NiSaveKeyArray<K>(kStream, pkKeys, uiCount, [](NiBinaryWriter& kOut, const K& kKey) {
-        kOut.WriteFloat(kKey.m_fTime);
-        WriteQuat(kOut, kKey.m_quat);
-    });
+    NiSaveKeyArray<K>(kStream, pkKeys, uiCount,
+                      [](NiBinaryWriter& kOut, const K& kKey)
+                      {
+                          kOut.WriteFloat(kKey.m_fTime);
+                          WriteQuat(kOut, kKey.m_quat);
+                      });
 }
 
 NiAnimationKey* LoadTCB(NiStream& kStream, unsigned int uiCount)
 {
-    return NiLoadKeyArray<NiTCBRotKey>(kStream, uiCount, 32, [](NiBoundedReader& kIn, NiTCBRotKey& kKey) {
-        kIn.ReadFloat(kKey.m_fTime);
-        ReadQuat(kIn, kKey.m_quat);
-        kIn.ReadFloat(kKey.m_fTension);
-        kIn.ReadFloat(kKey.m_fContinuity);
-        kIn.ReadFloat(kKey.m_fBias);
-    });
+    return NiLoadKeyArray<NiTCBRotKey>(kStream, uiCount, 32,
+                                       [](NiBoundedReader& kIn, NiTCBRotKey& kKey)
+                                       {
+                                           kIn.ReadFloat(kKey.m_fTime);
+                                           ReadQuat(kIn, kKey.m_quat);
+                                           kIn.ReadFloat(kKey.m_fTension);
+                                           kIn.ReadFloat(kKey.m_fContinuity);
+                                           kIn.ReadFloat(kKey.m_fBias);
+                                       });
 }
 
 void SaveTCB(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
-    NiSaveKeyArray<NiTCBRotKey>(kStream, pkKeys, uiCount, [](NiBinaryWriter& kOut, const NiTCBRotKey& kKey) {
-        kOut.WriteFloat(kKey.m_fTime);
-        WriteQuat(kOut, kKey.m_quat);
-        kOut.WriteFloat(kKey.m_fTension);
-        kOut.WriteFloat(kKey.m_fContinuity);
-        kOut.WriteFloat(kKey.m_fBias);
-    });
+    NiSaveKeyArray<NiTCBRotKey>(kStream, pkKeys, uiCount,
+                                [](NiBinaryWriter& kOut, const NiTCBRotKey& kKey)
+                                {
+                                    kOut.WriteFloat(kKey.m_fTime);
+                                    WriteQuat(kOut, kKey.m_quat);
+                                    kOut.WriteFloat(kKey.m_fTension);
+                                    kOut.WriteFloat(kKey.m_fContinuity);
+                                    kOut.WriteFloat(kKey.m_fBias);
+                                });
 }
 
 // One Euler key: axis order, then per axis the count and, for a count, the float key type and
@@ -296,11 +319,13 @@ bool LoadEulerKey(NiStream& kStream, NiEulerRotKey& kKey)
     NiBoundedReader& kIn = kStream.GetInput();
     if (!kIn.ReadUInt32(kKey.m_uiAxisOrder))
         return false;
-    if (kKey.m_uiAxisOrder >= NiEulerRotKey::NUM_AXIS_ORDERS) {
+    if (kKey.m_uiAxisOrder >= NiEulerRotKey::NUM_AXIS_ORDERS)
+    {
         kIn.MarkFailed();
         return false;
     }
-    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+    {
         unsigned int uiCount = 0;
         if (!kIn.ReadUInt32(uiCount))
             return false;
@@ -311,9 +336,11 @@ bool LoadEulerKey(NiStream& kStream, NiEulerRotKey& kKey)
             return false;
         NiAnimationKey::LoadFunction pfnLoad =
             NiAnimationKey::IsKnownType(uiType)
-                ? NiAnimationKey::GetLoad(NiAnimationKey::FLOATKEY, static_cast<NiAnimationKey::KeyType>(uiType))
+                ? NiAnimationKey::GetLoad(NiAnimationKey::FLOATKEY,
+                                          static_cast<NiAnimationKey::KeyType>(uiType))
                 : nullptr;
-        if (!pfnLoad) {
+        if (!pfnLoad)
+        {
             kIn.MarkFailed();
             return false;
         }
@@ -331,12 +358,14 @@ NiAnimationKey* LoadEuler(NiStream& kStream, unsigned int uiCount)
     // An Euler array holds exactly one key.
     if (uiCount == 0)
         return nullptr;
-    if (uiCount != 1) {
+    if (uiCount != 1)
+    {
         kStream.GetInput().MarkFailed();
         return nullptr;
     }
     NiEulerRotKey* pkKeys = new NiEulerRotKey[1];
-    if (!LoadEulerKey(kStream, *pkKeys)) {
+    if (!LoadEulerKey(kStream, *pkKeys))
+    {
         DeleteEuler(pkKeys);
         return nullptr;
     }
@@ -346,10 +375,12 @@ NiAnimationKey* LoadEuler(NiStream& kStream, unsigned int uiCount)
 void SaveEuler(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiCount)
 {
     NiBinaryWriter& kOut = kStream.GetOutput();
-    for (unsigned int i = 0; pkKeys && i < uiCount; ++i) {
+    for (unsigned int i = 0; pkKeys && i < uiCount; ++i)
+    {
         const NiEulerRotKey& kKey = static_cast<const NiEulerRotKey*>(pkKeys)[i];
         kOut.WriteUInt32(kKey.m_uiAxisOrder);
-        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+        for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+        {
             const unsigned int uiAxisCount = kKey.m_auiNumKeys[uiAxis];
             kOut.WriteUInt32(uiAxisCount);
             if (uiAxisCount == 0)
@@ -366,32 +397,32 @@ void SaveEuler(NiStream& kStream, const NiAnimationKey* pkKeys, unsigned int uiC
 // --- Insertion ---
 
 // The new key takes the old curve's value at its time.
-void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld, unsigned int uiOldCount,
-                 NiAnimationKey& kNew)
+void SetOldValue(float fTime, NiAnimationKey::KeyType eType, const NiAnimationKey* pkOld,
+                 unsigned int uiOldCount, NiAnimationKey& kNew)
 {
     NiRotKey::EvaluateClamped(static_cast<NiRotKey&>(kNew).m_quat, fTime, pkOld, eType, uiOldCount);
 }
 
 bool InsertLinear(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) {
-                           HemispherePass(pkNew, uiNewCount);
-                       });
+    return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_LINEAR, pkKeys, uiCount,
+                       SetOldValue,
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int)
+                       { HemispherePass(pkNew, uiNewCount); });
 }
 
 bool InsertTangent(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) {
-                           FillTangent(pkNew, uiNewCount);
-                       });
+    return NiInsertKey(
+        fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT, pkKeys, uiCount, SetOldValue,
+        [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int) { FillTangent(pkNew, uiNewCount); });
 }
 
 bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
     return NiInsertKey(fTime, NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB, pkKeys, uiCount, SetOldValue,
-                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos) {
+                       [](NiAnimationKey* pkNew, unsigned int uiNewCount, unsigned int uiPos)
+                       {
                            NiClearTCBParameters<NiTCBRotKey>(pkNew, uiPos);
                            FillTCB(pkNew, uiNewCount);
                        });
@@ -399,13 +430,15 @@ bool InsertTCB(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 
 bool InsertEuler(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
 {
-    if (uiCount == 0 || !pkKeys) {
+    if (uiCount == 0 || !pkKeys)
+    {
         pkKeys = new NiEulerRotKey[1];
         uiCount = 1;
     }
     NiEulerRotKey* pkEuler = static_cast<NiEulerRotKey*>(pkKeys);
     bool bInserted = false;
-    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+    {
         if (pkEuler->m_auiNumKeys[uiAxis] == 0)
             continue;
         NiAnimationKey::InsertFunction pfnInsert = NiAnimationKey::GetInsert(
@@ -418,24 +451,27 @@ bool InsertEuler(float fTime, NiAnimationKey*& pkKeys, unsigned int& uiCount)
     return bInserted;
 }
 
-}  // namespace
+} // namespace
 
 void NiRotKey::Evaluate(NiQuaternion& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
                         unsigned int uiCount, unsigned int& uiLastIdx)
 {
-    if (!pkKeys || uiCount == 0) {
+    if (!pkKeys || uiCount == 0)
+    {
         kResult = kIdentityQuaternion;
         return;
     }
-    if (eType == KEY_EULER) {
+    if (eType == KEY_EULER)
+    {
         InterpEuler(fTime, pkKeys, nullptr, &kResult);
         return;
     }
-    NiSearchAndInterpolate<NiRotKey, NiQuaternion>(fTime, pkKeys, ROTKEY, eType, uiCount, uiLastIdx, kResult, RotValue);
+    NiSearchAndInterpolate<NiRotKey, NiQuaternion>(fTime, pkKeys, ROTKEY, eType, uiCount, uiLastIdx, kResult,
+                                                   RotValue);
 }
 
-void NiRotKey::EvaluateClamped(NiQuaternion& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
-                               unsigned int uiCount)
+void NiRotKey::EvaluateClamped(NiQuaternion& kResult, float fTime, const NiAnimationKey* pkKeys,
+                               KeyType eType, unsigned int uiCount)
 {
     unsigned int uiLastIdx = 0;
     Evaluate(kResult, fTime, pkKeys, eType, uiCount, uiLastIdx);
@@ -445,7 +481,8 @@ void NiEulerRotKey::SetAxis(unsigned int uiAxis, NiFloatKey* pkKeys, unsigned in
 {
     if (uiAxis >= 3)
         return;
-    if (m_apkKeys[uiAxis] && m_apkKeys[uiAxis] != pkKeys) {
+    if (m_apkKeys[uiAxis] && m_apkKeys[uiAxis] != pkKeys)
+    {
         DeleteFunction pfnDelete = GetDelete(FLOATKEY, static_cast<KeyType>(m_aeType[uiAxis]));
         if (pfnDelete)
             pfnDelete(m_apkKeys[uiAxis]);
@@ -458,8 +495,10 @@ void NiEulerRotKey::SetAxis(unsigned int uiAxis, NiFloatKey* pkKeys, unsigned in
 
 void NiEulerRotKey::ReleaseAxes()
 {
-    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
-        if (m_apkKeys[uiAxis]) {
+    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+    {
+        if (m_apkKeys[uiAxis])
+        {
             DeleteFunction pfnDelete = GetDelete(FLOATKEY, static_cast<KeyType>(m_aeType[uiAxis]));
             if (pfnDelete)
                 pfnDelete(m_apkKeys[uiAxis]);
@@ -475,7 +514,8 @@ NiQuaternion NiEulerRotKey::Evaluate(float fTime)
     static const NiPoint3 s_akAxes[3] = {NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
                                          NiPoint3(0.0f, 0.0f, 1.0f)};
     NiQuaternion akAxisRotations[3];
-    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis) {
+    for (unsigned int uiAxis = 0; uiAxis < 3; ++uiAxis)
+    {
         float fAngle = 0.0f;
         if (m_auiNumKeys[uiAxis] && m_apkKeys[uiAxis])
             fAngle = NiFloatKey::Evaluate(fTime, m_apkKeys[uiAxis], static_cast<KeyType>(m_aeType[uiAxis]),

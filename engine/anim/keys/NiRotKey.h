@@ -13,8 +13,13 @@ class NiRotKey : public NiAnimationKey
 public:
     NiQuaternion m_quat;
 
-    NiRotKey() : m_quat(0.0f, 0.0f, 0.0f, 0.0f) { m_uiSize = sizeof(NiRotKey); }
-    NiRotKey(float fTime, const NiQuaternion& kQuat) : m_quat(kQuat)
+    NiRotKey()
+        : m_quat(0.0f, 0.0f, 0.0f, 0.0f)
+    {
+        m_uiSize = sizeof(NiRotKey);
+    }
+    NiRotKey(float fTime, const NiQuaternion& kQuat)
+        : m_quat(kQuat)
     {
         m_fTime = fTime;
         m_uiSize = sizeof(NiRotKey);
@@ -24,17 +29,23 @@ public:
     // quaternions, no keys the identity. Euler arrays evaluate their one key's axes directly.
     static void Evaluate(NiQuaternion& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
                          unsigned int uiCount, unsigned int& uiLastIdx);
-    static void EvaluateClamped(NiQuaternion& kResult, float fTime, const NiAnimationKey* pkKeys, KeyType eType,
-                                unsigned int uiCount);
+    static void EvaluateClamped(NiQuaternion& kResult, float fTime, const NiAnimationKey* pkKeys,
+                                KeyType eType, unsigned int uiCount);
 };
 
 class NiTangentRotKey : public NiRotKey
 {
 public:
-    NiQuaternion m_Control;  // derived
+    NiQuaternion m_Control; // derived
 
-    NiTangentRotKey() : m_Control(0.0f, 0.0f, 0.0f, 0.0f) { m_uiSize = sizeof(NiTangentRotKey); }
-    NiTangentRotKey(float fTime, const NiQuaternion& kQuat) : NiRotKey(fTime, kQuat), m_Control(0.0f, 0.0f, 0.0f, 0.0f)
+    NiTangentRotKey()
+        : m_Control(0.0f, 0.0f, 0.0f, 0.0f)
+    {
+        m_uiSize = sizeof(NiTangentRotKey);
+    }
+    NiTangentRotKey(float fTime, const NiQuaternion& kQuat)
+        : NiRotKey(fTime, kQuat)
+        , m_Control(0.0f, 0.0f, 0.0f, 0.0f)
     {
         m_uiSize = sizeof(NiTangentRotKey);
     }
@@ -46,17 +57,25 @@ public:
     float m_fTension;
     float m_fContinuity;
     float m_fBias;
-    NiQuaternion m_A;  // derived: used when leaving the key
-    NiQuaternion m_B;  // derived: used when arriving at the key
+    NiQuaternion m_A; // derived: used when leaving the key
+    NiQuaternion m_B; // derived: used when arriving at the key
 
     NiTCBRotKey()
-        : m_fTension(0.0f), m_fContinuity(0.0f), m_fBias(0.0f), m_A(0.0f, 0.0f, 0.0f, 0.0f), m_B(0.0f, 0.0f, 0.0f, 0.0f)
+        : m_fTension(0.0f)
+        , m_fContinuity(0.0f)
+        , m_fBias(0.0f)
+        , m_A(0.0f, 0.0f, 0.0f, 0.0f)
+        , m_B(0.0f, 0.0f, 0.0f, 0.0f)
     {
         m_uiSize = sizeof(NiTCBRotKey);
     }
     NiTCBRotKey(float fTime, const NiQuaternion& kQuat, float fTension, float fContinuity, float fBias)
-        : NiRotKey(fTime, kQuat), m_fTension(fTension), m_fContinuity(fContinuity), m_fBias(fBias),
-          m_A(0.0f, 0.0f, 0.0f, 0.0f), m_B(0.0f, 0.0f, 0.0f, 0.0f)
+        : NiRotKey(fTime, kQuat)
+        , m_fTension(fTension)
+        , m_fContinuity(fContinuity)
+        , m_fBias(fBias)
+        , m_A(0.0f, 0.0f, 0.0f, 0.0f)
+        , m_B(0.0f, 0.0f, 0.0f, 0.0f)
     {
         m_uiSize = sizeof(NiTCBRotKey);
     }
@@ -74,12 +93,17 @@ public:
     };
 
     unsigned int m_auiNumKeys[3];
-    unsigned int m_aeType[3];  // float key type per axis
+    unsigned int m_aeType[3]; // float key type per axis
     unsigned int m_uiAxisOrder;
     NiFloatKey* m_apkKeys[3];
     unsigned int m_auiLastIdx[3];
 
-    NiEulerRotKey() : m_auiNumKeys(), m_aeType(), m_uiAxisOrder(0), m_apkKeys(), m_auiLastIdx()
+    NiEulerRotKey()
+        : m_auiNumKeys()
+        , m_aeType()
+        , m_uiAxisOrder(0)
+        , m_apkKeys()
+        , m_auiLastIdx()
     {
         m_uiSize = sizeof(NiEulerRotKey);
     }

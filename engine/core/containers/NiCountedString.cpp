@@ -14,15 +14,17 @@ struct NiCountedString::Rep
     unsigned short m_usCapacity;
 };
 
-namespace {
+namespace
+{
 // The characters follow the three fields.
 inline char* Text(NiCountedString::Rep* pkRep)
 {
     return reinterpret_cast<char*>(pkRep) + 6;
 }
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 const unsigned int kHeaderSize = 6;
 
 NiCountedString::Rep* g_pkEmptyRep = nullptr;
@@ -93,7 +95,8 @@ void Release(NiCountedString::Rep* pkRep)
 }
 
 // A representation holding the two texts one after the other.
-NiCountedString::Rep* MakeRep(const char* pcFirst, unsigned int uiFirst, const char* pcSecond, unsigned int uiSecond)
+NiCountedString::Rep* MakeRep(const char* pcFirst, unsigned int uiFirst, const char* pcSecond,
+                              unsigned int uiSecond)
 {
     unsigned int uiLength = uiFirst + uiSecond;
     if (uiLength == 0)
@@ -107,9 +110,12 @@ NiCountedString::Rep* MakeRep(const char* pcFirst, unsigned int uiFirst, const c
     pkRep->m_usLength = static_cast<unsigned short>(uiLength);
     return pkRep;
 }
-}  // namespace
+} // namespace
 
-NiCountedString::NiCountedString() : m_pkRep(Share(EmptyRep())) {}
+NiCountedString::NiCountedString()
+    : m_pkRep(Share(EmptyRep()))
+{
+}
 
 NiCountedString::NiCountedString(const char* pcText)
 {
@@ -119,7 +125,10 @@ NiCountedString::NiCountedString(const char* pcText)
     m_pkRep = MakeRep(pcText, static_cast<unsigned int>(uiLength), "", 0);
 }
 
-NiCountedString::NiCountedString(const NiCountedString& kOther) : m_pkRep(Share(kOther.m_pkRep)) {}
+NiCountedString::NiCountedString(const NiCountedString& kOther)
+    : m_pkRep(Share(kOther.m_pkRep))
+{
+}
 
 NiCountedString::~NiCountedString()
 {
@@ -142,8 +151,9 @@ NiCountedString NiCountedString::Format(const char* pcFormat, ...)
     char acBuffer[kFormatBufferSize];
     g_bFormatting = true;
     va_list args;
+    static const char acEmpty[] = "";
     va_start(args, pcFormat);
-    int iLength = vsnprintf(acBuffer, sizeof(acBuffer), pcFormat ? pcFormat : "", args);
+    int iLength = vsnprintf(acBuffer, sizeof(acBuffer), pcFormat ? pcFormat : acEmpty, args);
     va_end(args);
     g_bFormatting = false;
     if (iLength < 0)
@@ -163,7 +173,8 @@ bool NiCountedString::Append(const char* pcText, unsigned int uiCount)
     if (uiCount > kMaxLength - uiLength)
         return false;
     // The shared empty representation is never written, whoever holds it.
-    if (m_pkRep != g_pkEmptyRep && m_pkRep->m_usRefCount == 1 && m_pkRep->m_usCapacity >= uiLength + uiCount + 1)
+    if (m_pkRep != g_pkEmptyRep && m_pkRep->m_usRefCount == 1 &&
+        m_pkRep->m_usCapacity >= uiLength + uiCount + 1)
     {
         memmove(Text(m_pkRep) + uiLength, pcText, uiCount);
         Text(m_pkRep)[uiLength + uiCount] = 0;
@@ -186,7 +197,8 @@ NiCountedString NiCountedString::operator+(const char* pcText) const
     size_t uiSecond = pcText ? strlen(pcText) : 0;
     if (uiSecond > static_cast<size_t>(kMaxLength - m_pkRep->m_usLength))
         return *this;
-    return NiCountedString(MakeRep(Text(m_pkRep), m_pkRep->m_usLength, pcText, static_cast<unsigned int>(uiSecond)), true);
+    return NiCountedString(
+        MakeRep(Text(m_pkRep), m_pkRep->m_usLength, pcText, static_cast<unsigned int>(uiSecond)), true);
 }
 
 const char* NiCountedString::GetText() const

@@ -15,10 +15,10 @@ public:
 
     struct Statistics
     {
-        unsigned int m_uiAllocated;  // representations allocated
-        unsigned int m_uiFreed;      // representations freed
-        unsigned int m_uiPeak;       // most alive at once
-        unsigned int m_uiEmptyCreated;  // times the shared empty representation was made
+        unsigned int m_uiAllocated;    // representations allocated
+        unsigned int m_uiFreed;        // representations freed
+        unsigned int m_uiPeak;         // most alive at once
+        unsigned int m_uiEmptyCreated; // times the shared empty representation was made
     };
 
     NiCountedString();
@@ -46,12 +46,21 @@ public:
     NiCountedString operator+(const char* pcText) const;
 
     const char* GetText() const;
-    operator const char*() const { return GetText(); }
+    operator const char*() const
+    {
+        return GetText();
+    }
     unsigned int GetLength() const;
     unsigned int GetCapacity() const;
     unsigned int GetRefCount() const;
-    bool IsEmpty() const { return GetLength() == 0; }
-    bool SharesWith(const NiCountedString& kOther) const { return m_pkRep == kOther.m_pkRep; }
+    bool IsEmpty() const
+    {
+        return GetLength() == 0;
+    }
+    bool SharesWith(const NiCountedString& kOther) const
+    {
+        return m_pkRep == kOther.m_pkRep;
+    }
 
     static Statistics GetStatistics();
     static bool IsFormatting();
@@ -59,7 +68,10 @@ public:
     struct Rep;
 
 private:
-    NiCountedString(Rep* pkRep, bool) : m_pkRep(pkRep) {}
+    NiCountedString(Rep* pkRep, bool)
+        : m_pkRep(pkRep)
+    {
+    }
 
     Rep* m_pkRep;
 };

@@ -9,7 +9,11 @@ class NiTArray
 {
 public:
     NiTArray(unsigned int uiMaxSize = 1, unsigned int uiGrowBy = 1)
-        : m_pBase(nullptr), m_uiMaxSize(uiMaxSize), m_uiSize(0), m_uiESize(0), m_uiGrowBy(uiGrowBy)
+        : m_pBase(nullptr)
+        , m_uiMaxSize(uiMaxSize)
+        , m_uiSize(0)
+        , m_uiESize(0)
+        , m_uiGrowBy(uiGrowBy)
     {
         if (m_uiMaxSize > 0)
             m_pBase = new T[m_uiMaxSize]();

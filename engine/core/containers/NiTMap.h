@@ -23,7 +23,9 @@ class NiTMap
 public:
     typedef NiTMapItem<TKEY, TVAL> Item;
 
-    explicit NiTMap(unsigned int uiHashSize = 37) : m_uiCount(0), m_uiHashSize(uiHashSize ? uiHashSize : 1)
+    explicit NiTMap(unsigned int uiHashSize = 37)
+        : m_uiCount(0)
+        , m_uiHashSize(uiHashSize ? uiHashSize : 1)
     {
         m_ppkHashTable = new Item*[m_uiHashSize]();
     }
@@ -107,7 +109,8 @@ public:
 protected:
     virtual unsigned int KeyToHashIndex(TKEY key) const
     {
-        return static_cast<unsigned int>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key))) % m_uiHashSize;
+        return static_cast<unsigned int>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key))) %
+               m_uiHashSize;
     }
     virtual bool IsKeysEqual(TKEY key1, TKEY key2) const { return key1 == key2; }
     virtual void SetValue(Item* pkItem, TKEY key, const TVAL& val)

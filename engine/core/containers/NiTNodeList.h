@@ -16,15 +16,19 @@ public:
         Node* m_pkPrev;
     };
 
-    struct Block  // one allocation of N nodes
+    struct Block // one allocation of N nodes
     {
         Block* m_pkNext;
         Node* m_pkNodes;
     };
 
     explicit NiTNodeList(unsigned int uiBlockSize = 8)
-        : m_uiCount(0), m_pkHead(nullptr), m_pkTail(nullptr), m_pkFree(nullptr), m_pkBlocks(nullptr),
-          m_uiBlockSize(uiBlockSize ? uiBlockSize : 1)
+        : m_uiCount(0)
+        , m_pkHead(nullptr)
+        , m_pkTail(nullptr)
+        , m_pkFree(nullptr)
+        , m_pkBlocks(nullptr)
+        , m_uiBlockSize(uiBlockSize ? uiBlockSize : 1)
     {
     }
     ~NiTNodeList() { RemoveAll(); }

@@ -23,7 +23,11 @@ public:
     typedef NiTMap<const char*, TVAL> Base;
     typedef typename Base::Item Item;
 
-    explicit NiTStringMap(unsigned int uiHashSize = 37, bool bCopy = true) : Base(uiHashSize), m_bCopy(bCopy) {}
+    explicit NiTStringMap(unsigned int uiHashSize = 37, bool bCopy = true)
+        : Base(uiHashSize)
+        , m_bCopy(bCopy)
+    {
+    }
     ~NiTStringMap() override { Base::RemoveAll(); }
 
     bool GetCopyKeys() const { return m_bCopy; }

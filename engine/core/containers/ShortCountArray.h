@@ -8,7 +8,12 @@ template <class T>
 class ShortCountArray
 {
 public:
-    ShortCountArray() : m_pData(nullptr), m_usCount(0), m_usCapacity(0) {}
+    ShortCountArray()
+        : m_pData(nullptr)
+        , m_usCount(0)
+        , m_usCapacity(0)
+    {
+    }
     ~ShortCountArray() { free(); }
 
     ShortCountArray(const ShortCountArray&) = delete;

@@ -4,7 +4,10 @@
 
 NiImplementTypeRecord(NiAmbientLight, NiLight);
 
-NiAmbientLight::NiAmbientLight() : NiLight(AMBIENT_LIGHT) {}
+NiAmbientLight::NiAmbientLight()
+    : NiLight(AMBIENT_LIGHT)
+{
+}
 
 NiObject* NiAmbientLight::CreateObject()
 {

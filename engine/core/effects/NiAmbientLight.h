@@ -7,8 +7,7 @@ class NiAmbientLight : public NiLight
 {
     NiDeclareTypeRecord
 
-public:
-    NiAmbientLight();
+        public : NiAmbientLight();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -4,7 +4,11 @@
 
 NiImplementTypeRecord(NiDirectionalLight, NiLight);
 
-NiDirectionalLight::NiDirectionalLight() : NiLight(DIR_LIGHT), m_kWorldDir(1.0f, 0.0f, 0.0f) {}
+NiDirectionalLight::NiDirectionalLight()
+    : NiLight(DIR_LIGHT)
+    , m_kWorldDir(1.0f, 0.0f, 0.0f)
+{
+}
 
 NiObject* NiDirectionalLight::CreateObject()
 {

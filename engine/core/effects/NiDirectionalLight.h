@@ -7,8 +7,7 @@ class NiDirectionalLight : public NiLight
 {
     NiDeclareTypeRecord
 
-public:
-    NiDirectionalLight();
+        public : NiDirectionalLight();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -7,13 +7,18 @@
 
 NiImplementTypeRecord(NiDynamicEffect, NiAVObject);
 
-namespace {
+namespace
+{
 unsigned int g_uiNextEffectIndex = 1;
 constexpr unsigned int kVersion4100 = NiStream::PackVersion("4.1.0.0");
-}  // namespace
+} // namespace
 
 NiDynamicEffect::NiDynamicEffect(int eEffectType)
-    : m_bOn(true), m_uiIndex(g_uiNextEffectIndex++), m_uiPushCount(0), m_uiRevID(1), m_eEffectType(eEffectType)
+    : m_bOn(true)
+    , m_uiIndex(g_uiNextEffectIndex++)
+    , m_uiPushCount(0)
+    , m_uiRevID(1)
+    , m_eEffectType(eEffectType)
 {
 }
 
@@ -49,20 +54,29 @@ bool NiDynamicEffect::IsVisual() const
     return false;
 }
 
-void NiDynamicEffect::UpdatePropertyState(NiPropertyState*) {}
+void NiDynamicEffect::UpdatePropertyState(NiPropertyState*)
+{
+}
 
-void NiDynamicEffect::UpdateEffectState(NiDynamicEffectState*) {}
+void NiDynamicEffect::UpdateEffectState(NiDynamicEffectState*)
+{
+}
 
-void NiDynamicEffect::Display(NiCamera*) {}
+void NiDynamicEffect::Display(NiCamera*)
+{
+}
 
-void NiDynamicEffect::UpdateWorldBound() {}
+void NiDynamicEffect::UpdateWorldBound()
+{
+}
 
 bool NiDynamicEffect::ReadFromStream(NiStream& kStream)
 {
     if (!NiAVObject::ReadFromStream(kStream))
         return false;
     // Older files list their affected nodes here; the node side is what counts.
-    if (kStream.GetFileVersion() < kVersion4100) {
+    if (kStream.GetFileVersion() < kVersion4100)
+    {
         unsigned int uiCount = 0;
         if (!kStream.GetInput().ReadUInt32(uiCount) || !kStream.CheckRemaining(uiCount, 4))
             return false;

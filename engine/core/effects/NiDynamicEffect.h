@@ -10,15 +10,13 @@ class NiDynamicEffect : public NiAVObject
 {
     NiDeclareTypeRecord
 
-public:
-    enum EffectType
-    {
-        AMBIENT_LIGHT = 0,
-        DIR_LIGHT = 1,
-        POINT_LIGHT = 2,
-        SPOT_LIGHT = 3,
-        TEXTURE_EFFECT = 4
-    };
+        public : enum EffectType {
+            AMBIENT_LIGHT = 0,
+            DIR_LIGHT = 1,
+            POINT_LIGHT = 2,
+            SPOT_LIGHT = 3,
+            TEXTURE_EFFECT = 4
+        };
 
     // The affected nodes: the first entry is held in the effect, newest first.
     typedef NiTHeadList<NiNode*> NodeList;
@@ -58,7 +56,7 @@ protected:
 
     bool m_bOn;
     unsigned int m_uiIndex;
-    unsigned int m_uiPushCount;  // kept and copied, not streamed
+    unsigned int m_uiPushCount; // kept and copied, not streamed
     unsigned int m_uiRevID;
     NodeList m_kAffectedNodes;
     int m_eEffectType;

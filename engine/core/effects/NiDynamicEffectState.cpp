@@ -29,7 +29,8 @@ void NiDynamicEffectState::Erase(ListNode*& pkList, NiDynamicEffect* pkEffect)
     ListNode** ppkAt = &pkList;
     while (*ppkAt && (*ppkAt)->m_pkEffect->GetIndex() < uiIndex)
         ppkAt = &(*ppkAt)->m_pkNext;
-    if (*ppkAt && (*ppkAt)->m_pkEffect->GetIndex() == uiIndex) {
+    if (*ppkAt && (*ppkAt)->m_pkEffect->GetIndex() == uiIndex)
+    {
         ListNode* pkNode = *ppkAt;
         *ppkAt = pkNode->m_pkNext;
         delete pkNode;
@@ -38,7 +39,8 @@ void NiDynamicEffectState::Erase(ListNode*& pkList, NiDynamicEffect* pkEffect)
 
 void NiDynamicEffectState::Free(ListNode*& pkList)
 {
-    while (pkList) {
+    while (pkList)
+    {
         ListNode* pkNext = pkList->m_pkNext;
         delete pkList;
         pkList = pkNext;
@@ -49,7 +51,8 @@ NiDynamicEffectState::ListNode* NiDynamicEffectState::CopyList(const ListNode* p
 {
     ListNode* pkHead = nullptr;
     ListNode** ppkTail = &pkHead;
-    for (; pkList; pkList = pkList->m_pkNext) {
+    for (; pkList; pkList = pkList->m_pkNext)
+    {
         *ppkTail = new ListNode;
         (*ppkTail)->m_pkEffect = pkList->m_pkEffect;
         ppkTail = &(*ppkTail)->m_pkNext;
@@ -59,7 +62,8 @@ NiDynamicEffectState::ListNode* NiDynamicEffectState::CopyList(const ListNode* p
 
 bool NiDynamicEffectState::EqualLists(const ListNode* pkA, const ListNode* pkB)
 {
-    for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext) {
+    for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext)
+    {
         if (pkA->m_pkEffect != pkB->m_pkEffect)
             return false;
     }
@@ -71,18 +75,20 @@ void NiDynamicEffectState::Add(NiDynamicEffect* pkEffect)
     if (!pkEffect)
         return;
     const int iType = pkEffect->GetEffectType();
-    if (iType >= NiDynamicEffect::AMBIENT_LIGHT && iType <= NiDynamicEffect::SPOT_LIGHT) {
+    if (iType >= NiDynamicEffect::AMBIENT_LIGHT && iType <= NiDynamicEffect::SPOT_LIGHT)
+    {
         Insert(m_pkLights, pkEffect);
         return;
     }
     if (iType != NiDynamicEffect::TEXTURE_EFFECT)
         return;
-    switch (static_cast<NiTextureEffect*>(pkEffect)->GetTextureType()) {
-    case NiTextureEffect::PROJECTED_LIGHT: Insert(m_pkProjLights, pkEffect); break;
-    case NiTextureEffect::PROJECTED_SHADOW: Insert(m_pkProjShadows, pkEffect); break;
-    case NiTextureEffect::ENVIRONMENT_MAP: m_pkEnvMap = pkEffect; break;
-    case NiTextureEffect::FOG_MAP: m_pkFogMap = pkEffect; break;
-    default: break;
+    switch (static_cast<NiTextureEffect*>(pkEffect)->GetTextureType())
+    {
+        case NiTextureEffect::PROJECTED_LIGHT: Insert(m_pkProjLights, pkEffect); break;
+        case NiTextureEffect::PROJECTED_SHADOW: Insert(m_pkProjShadows, pkEffect); break;
+        case NiTextureEffect::ENVIRONMENT_MAP: m_pkEnvMap = pkEffect; break;
+        case NiTextureEffect::FOG_MAP: m_pkFogMap = pkEffect; break;
+        default: break;
     }
     m_bHasTextureEffects = true;
 }
@@ -92,24 +98,26 @@ void NiDynamicEffectState::Remove(NiDynamicEffect* pkEffect)
     if (!pkEffect)
         return;
     const int iType = pkEffect->GetEffectType();
-    if (iType >= NiDynamicEffect::AMBIENT_LIGHT && iType <= NiDynamicEffect::SPOT_LIGHT) {
+    if (iType >= NiDynamicEffect::AMBIENT_LIGHT && iType <= NiDynamicEffect::SPOT_LIGHT)
+    {
         Erase(m_pkLights, pkEffect);
         return;
     }
     if (iType != NiDynamicEffect::TEXTURE_EFFECT)
         return;
-    switch (static_cast<NiTextureEffect*>(pkEffect)->GetTextureType()) {
-    case NiTextureEffect::PROJECTED_LIGHT: Erase(m_pkProjLights, pkEffect); break;
-    case NiTextureEffect::PROJECTED_SHADOW: Erase(m_pkProjShadows, pkEffect); break;
-    case NiTextureEffect::ENVIRONMENT_MAP:
-        if (m_pkEnvMap == pkEffect)
-            m_pkEnvMap = nullptr;
-        break;
-    case NiTextureEffect::FOG_MAP:
-        if (m_pkFogMap == pkEffect)
-            m_pkFogMap = nullptr;
-        break;
-    default: break;
+    switch (static_cast<NiTextureEffect*>(pkEffect)->GetTextureType())
+    {
+        case NiTextureEffect::PROJECTED_LIGHT: Erase(m_pkProjLights, pkEffect); break;
+        case NiTextureEffect::PROJECTED_SHADOW: Erase(m_pkProjShadows, pkEffect); break;
+        case NiTextureEffect::ENVIRONMENT_MAP:
+            if (m_pkEnvMap == pkEffect)
+                m_pkEnvMap = nullptr;
+            break;
+        case NiTextureEffect::FOG_MAP:
+            if (m_pkFogMap == pkEffect)
+                m_pkFogMap = nullptr;
+            break;
+        default: break;
     }
     m_bHasTextureEffects = m_pkProjLights || m_pkProjShadows || m_pkEnvMap || m_pkFogMap;
 }
@@ -129,11 +137,13 @@ NiDynamicEffectState* NiDynamicEffectState::Copy() const
 bool NiDynamicEffectState::Equal(const NiDynamicEffectState* pkOther) const
 {
     return pkOther && m_pkEnvMap == pkOther->m_pkEnvMap && m_pkFogMap == pkOther->m_pkFogMap &&
-           EqualLists(m_pkLights, pkOther->m_pkLights) && EqualLists(m_pkProjLights, pkOther->m_pkProjLights) &&
+           EqualLists(m_pkLights, pkOther->m_pkLights) &&
+           EqualLists(m_pkProjLights, pkOther->m_pkProjLights) &&
            EqualLists(m_pkProjShadows, pkOther->m_pkProjShadows);
 }
 
-namespace {
+namespace
+{
 
 // Released when the program exits.
 NiPointer<NiDynamicEffectState>& SharedState()
@@ -142,7 +152,7 @@ NiPointer<NiDynamicEffectState>& SharedState()
     return s_spShared;
 }
 
-}  // namespace
+} // namespace
 
 NiDynamicEffectState* NiDynamicEffectState::GetShared()
 {

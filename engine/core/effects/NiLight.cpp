@@ -6,12 +6,12 @@
 NiImplementTypeRecord(NiLight, NiDynamicEffect);
 
 NiLight::NiLight(int eEffectType)
-    : NiDynamicEffect(eEffectType),
-      m_fDimmer(1.0f),
-      m_kAmb(1.0f, 1.0f, 1.0f),
-      m_kDiff(1.0f, 1.0f, 1.0f),
-      m_kSpec(1.0f, 1.0f, 1.0f),
-      m_pvRendererData(nullptr)
+    : NiDynamicEffect(eEffectType)
+    , m_fDimmer(1.0f)
+    , m_kAmb(1.0f, 1.0f, 1.0f)
+    , m_kDiff(1.0f, 1.0f, 1.0f)
+    , m_kSpec(1.0f, 1.0f, 1.0f)
+    , m_pvRendererData(nullptr)
 {
 }
 

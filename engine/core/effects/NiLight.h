@@ -9,8 +9,8 @@ class NiLight : public NiDynamicEffect
 {
     NiDeclareTypeRecord
 
-public:
-    bool ReadFromStream(NiStream& kStream) override;
+        public : bool
+                 ReadFromStream(NiStream& kStream) override;
     void WriteToStream(NiStream& kStream) override;
     bool EqualTo(const NiObject* pkObject) const override;
     void DescribeFields(NiTArray<char*>& kLines) const override;

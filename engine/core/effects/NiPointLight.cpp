@@ -5,9 +5,16 @@
 
 NiImplementTypeRecord(NiPointLight, NiLight);
 
-NiPointLight::NiPointLight() : NiPointLight(POINT_LIGHT) {}
+NiPointLight::NiPointLight()
+    : NiPointLight(POINT_LIGHT)
+{
+}
 
-NiPointLight::NiPointLight(int eEffectType) : NiLight(eEffectType), m_fAtten0(0.0f), m_fAtten1(1.0f), m_fAtten2(0.0f)
+NiPointLight::NiPointLight(int eEffectType)
+    : NiLight(eEffectType)
+    , m_fAtten0(0.0f)
+    , m_fAtten1(1.0f)
+    , m_fAtten2(0.0f)
 {
 }
 
@@ -72,7 +79,8 @@ bool NiPointLight::EqualTo(const NiObject* pkObject) const
     if (!NiLight::EqualTo(pkObject))
         return false;
     const NiPointLight* pkOther = static_cast<const NiPointLight*>(pkObject);
-    return m_fAtten0 == pkOther->m_fAtten0 && m_fAtten1 == pkOther->m_fAtten1 && m_fAtten2 == pkOther->m_fAtten2;
+    return m_fAtten0 == pkOther->m_fAtten0 && m_fAtten1 == pkOther->m_fAtten1 &&
+           m_fAtten2 == pkOther->m_fAtten2;
 }
 
 void NiPointLight::DescribeFields(NiTArray<char*>& kLines) const

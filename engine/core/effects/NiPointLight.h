@@ -7,8 +7,7 @@ class NiPointLight : public NiLight
 {
     NiDeclareTypeRecord
 
-public:
-    NiPointLight();
+        public : NiPointLight();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -6,7 +6,10 @@
 NiImplementTypeRecord(NiSpotLight, NiPointLight);
 
 NiSpotLight::NiSpotLight()
-    : NiPointLight(SPOT_LIGHT), m_kWorldDir(1.0f, 0.0f, 0.0f), m_fSpotAngle(0.0f), m_fSpotExponent(0.0f)
+    : NiPointLight(SPOT_LIGHT)
+    , m_kWorldDir(1.0f, 0.0f, 0.0f)
+    , m_fSpotAngle(0.0f)
+    , m_fSpotExponent(0.0f)
 {
 }
 

@@ -7,8 +7,7 @@ class NiSpotLight : public NiPointLight
 {
     NiDeclareTypeRecord
 
-public:
-    NiSpotLight();
+        public : NiSpotLight();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -5,29 +5,30 @@
 
 NiImplementTypeRecord(NiTextureEffect, NiDynamicEffect);
 
-namespace {
+namespace
+{
 constexpr unsigned int kVersion41016 = NiStream::PackVersion("4.1.0.16");
 
 const char* const kModeNames[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP", "FOG_MAP"};
-const char* const kFilterNames[] = {"FILTER_NEAREST", "FILTER_BILERP", "FILTER_TRILERP",
-                                    "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP",
-                                    "FILTER_BILERP_MIPNEAREST"};
+const char* const kFilterNames[] = {"FILTER_NEAREST",         "FILTER_BILERP",
+                                    "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
+                                    "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
 const char* const kClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
 const char* const kCoordNames[] = {"WORLD_PARALLEL", "WORLD_PERSPECTIVE", "SPHERE_MAP", "SPECULAR_CUBE_MAP",
                                    "DIFFUSE_CUBE_MAP"};
-}  // namespace
+} // namespace
 
 NiTextureEffect::NiTextureEffect()
-    : NiDynamicEffect(TEXTURE_EFFECT),
-      m_kModelProjMat(kIdentityMatrix),
-      m_kWorldProjMat(kIdentityMatrix),
-      m_eFilter(0),
-      m_eClamp(3),
-      m_eTextureMode(PROJECTED_LIGHT),
-      m_eCoordMode(WORLD_PARALLEL),
-      m_bPlaneEnable(false),
-      m_sL(0),
-      m_sK(-75)
+    : NiDynamicEffect(TEXTURE_EFFECT)
+    , m_kModelProjMat(kIdentityMatrix)
+    , m_kWorldProjMat(kIdentityMatrix)
+    , m_eFilter(0)
+    , m_eClamp(3)
+    , m_eTextureMode(PROJECTED_LIGHT)
+    , m_eCoordMode(WORLD_PARALLEL)
+    , m_bPlaneEnable(false)
+    , m_sL(0)
+    , m_sK(-75)
 {
 }
 
@@ -105,12 +106,15 @@ void NiTextureEffect::UpdateProjection()
     const NiPoint3& kT = m_kWorld.m_Translate;
     const float fScale = m_kWorld.m_fScale;
 
-    if (m_eCoordMode == SPHERE_MAP) {
-        m_kWorldProjMat = NiMatrix3(0.5f * kR.GetEntry(0, 2), 0.5f * kR.GetEntry(1, 2), 0.5f * kR.GetEntry(2, 2),
-                                    -0.5f * kR.GetEntry(0, 1), -0.5f * kR.GetEntry(1, 1), -0.5f * kR.GetEntry(2, 1),
-                                    0.0f, 0.0f, 0.0f);
+    if (m_eCoordMode == SPHERE_MAP)
+    {
+        m_kWorldProjMat = NiMatrix3(0.5f * kR.GetEntry(0, 2), 0.5f * kR.GetEntry(1, 2),
+                                    0.5f * kR.GetEntry(2, 2), -0.5f * kR.GetEntry(0, 1),
+                                    -0.5f * kR.GetEntry(1, 1), -0.5f * kR.GetEntry(2, 1), 0.0f, 0.0f, 0.0f);
         m_kWorldProjTrans = NiPoint3(0.5f, 0.5f, 0.0f);
-    } else {
+    }
+    else
+    {
         const NiMatrix3 kM = m_kModelProjMat * kR.Transpose() * (1.0f / fScale);
         m_kWorldProjMat = kM;
         m_kWorldProjTrans = m_kModelProjTrans - kM * kT;

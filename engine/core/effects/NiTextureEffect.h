@@ -12,14 +12,12 @@ class NiTextureEffect : public NiDynamicEffect
 {
     NiDeclareTypeRecord
 
-public:
-    enum TextureMode
-    {
-        PROJECTED_LIGHT = 0,
-        PROJECTED_SHADOW,
-        ENVIRONMENT_MAP,
-        FOG_MAP
-    };
+        public : enum TextureMode {
+            PROJECTED_LIGHT = 0,
+            PROJECTED_SHADOW,
+            ENVIRONMENT_MAP,
+            FOG_MAP
+        };
     enum CoordGenType
     {
         WORLD_PARALLEL = 0,

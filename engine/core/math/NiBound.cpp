@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 // The terms of the moving-sphere tests: relative velocity and centre offset of B seen from A.
 struct MovingPair
 {
@@ -14,7 +15,8 @@ struct MovingPair
     float a, dd, R, rr, b;
 
     MovingPair(const NiBound& kA, const NiPoint3& kVelA, const NiBound& kB, const NiPoint3& kVelB)
-        : kDeltaV(kVelB - kVelA), kDeltaC(kB.GetCenter() - kA.GetCenter())
+        : kDeltaV(kVelB - kVelA)
+        , kDeltaC(kB.GetCenter() - kA.GetCenter())
     {
         a = kDeltaV.SqrLength();
         dd = kDeltaC.SqrLength();
@@ -27,7 +29,7 @@ struct MovingPair
     // The spheres are apart at the end of the step.
     bool ApartAtEnd(float fTime) const { return rr < dd + fTime * (a * fTime + 2.0f * b); }
 };
-}  // namespace
+} // namespace
 
 void NiBound::ComputeFromPoints(int iCount, const NiPoint3* pkPoints)
 {
@@ -63,8 +65,8 @@ void NiBound::Merge(const NiBound& kOther)
     if (d * d >= fDistSqr)
     {
         if (d >= 0.0f)
-            *this = kOther;  // the other encloses this one
-        return;              // else this one encloses the other
+            *this = kOther; // the other encloses this one
+        return;             // else this one encloses the other
     }
     float fDist = std::sqrt(fDistSqr);
     if (fDist > 1e-06f)
@@ -106,7 +108,7 @@ bool NiBound::TestIntersect(float fTime, const NiBound& kA, const NiPoint3& kVel
     const MovingPair m(kA, kVelA, kB, kVelB);
     if (m.Approaching())
     {
-        if (m.b >= -m.a * fTime)  // closest approach within the step
+        if (m.b >= -m.a * fTime) // closest approach within the step
             return m.a * m.rr >= m.a * m.dd - m.b * m.b;
         return !m.ApartAtEnd(fTime);
     }

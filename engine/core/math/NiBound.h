@@ -18,8 +18,15 @@ public:
         NEGATIVE_SIDE = 2
     };
 
-    NiBound() : m_fRadius(0.0f) {}
-    NiBound(const NiPoint3& kCenter, float fRadius) : m_kCenter(kCenter), m_fRadius(fRadius) {}
+    NiBound()
+        : m_fRadius(0.0f)
+    {
+    }
+    NiBound(const NiPoint3& kCenter, float fRadius)
+        : m_kCenter(kCenter)
+        , m_fRadius(fRadius)
+    {
+    }
 
     const NiPoint3& GetCenter() const { return m_kCenter; }
     float GetRadius() const { return m_fRadius; }

@@ -9,8 +9,18 @@ class NiColor
 public:
     float r, g, b;
 
-    constexpr NiColor() : r(0.0f), g(0.0f), b(0.0f) {}
-    constexpr NiColor(float fR, float fG, float fB) : r(fR), g(fG), b(fB) {}
+    constexpr NiColor()
+        : r(0.0f)
+        , g(0.0f)
+        , b(0.0f)
+    {
+    }
+    constexpr NiColor(float fR, float fG, float fB)
+        : r(fR)
+        , g(fG)
+        , b(fB)
+    {
+    }
 
     bool operator==(const NiColor& c) const { return r == c.r && g == c.g && b == c.b; }
     bool operator!=(const NiColor& c) const { return !operator==(c); }
@@ -28,8 +38,20 @@ class NiColorA
 public:
     float r, g, b, a;
 
-    constexpr NiColorA() : r(0.0f), g(0.0f), b(0.0f), a(0.0f) {}
-    constexpr NiColorA(float fR, float fG, float fB, float fA) : r(fR), g(fG), b(fB), a(fA) {}
+    constexpr NiColorA()
+        : r(0.0f)
+        , g(0.0f)
+        , b(0.0f)
+        , a(0.0f)
+    {
+    }
+    constexpr NiColorA(float fR, float fG, float fB, float fA)
+        : r(fR)
+        , g(fG)
+        , b(fB)
+        , a(fA)
+    {
+    }
 
     bool operator==(const NiColorA& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const NiColorA& c) const { return !operator==(c); }

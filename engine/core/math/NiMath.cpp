@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 struct SqrtTable
 {
     unsigned int m_auiEntries[256];
@@ -64,7 +65,7 @@ double KernelCos(double r)
 int ReduceQuarterTurns(double x, double& r)
 {
     if (!(std::fabs(x) < 1.0e6))
-        x = std::fmod(x, 2.0 * kPiD);  // exact, so the same everywhere
+        x = std::fmod(x, 2.0 * kPiD); // exact, so the same everywhere
     double t = x * kTwoOverPi;
     int k = static_cast<int>(t < 0.0 ? t - 0.5 : t + 0.5);
     r = (x - k * kHalfPi1) - k * kHalfPi1Tail;
@@ -74,17 +75,18 @@ int ReduceQuarterTurns(double x, double& r)
 // asin(x) / x - 1 as a rational function of z = x^2, for 0 <= z <= 0.25.
 double AsinRational(double z)
 {
-    const double p = z * (1.66666666666666657415e-01 +
-                          z * (-3.25565818622400915405e-01 +
-                               z * (2.01212532134862925881e-01 +
-                                    z * (-4.00555345006794114027e-02 +
-                                         z * (7.91534994289814532176e-04 + z * 3.47933107596021167570e-05)))));
+    const double p =
+        z * (1.66666666666666657415e-01 +
+             z * (-3.25565818622400915405e-01 +
+                  z * (2.01212532134862925881e-01 +
+                       z * (-4.00555345006794114027e-02 +
+                            z * (7.91534994289814532176e-04 + z * 3.47933107596021167570e-05)))));
     const double q = 1.0 + z * (-2.40339491173441421878e+00 +
                                 z * (2.02094576023350569471e+00 +
                                      z * (-6.88283971605453293030e-01 + z * 7.70381505559019352791e-02)));
     return p / q;
 }
-}  // namespace
+} // namespace
 
 const unsigned int* NiSqrtTable()
 {
@@ -92,7 +94,8 @@ const unsigned int* NiSqrtTable()
     return s_kTable.m_auiEntries;
 }
 
-namespace {
+namespace
+{
 // sin(angle + iQuarterTurns x pi / 2).
 float ShiftedSine(float fAngle, int iQuarterTurns)
 {
@@ -101,13 +104,13 @@ float ShiftedSine(float fAngle, int iQuarterTurns)
     double r;
     switch ((ReduceQuarterTurns(fAngle, r) + iQuarterTurns) & 3)
     {
-    case 0: return static_cast<float>(KernelSin(r));
-    case 1: return static_cast<float>(KernelCos(r));
-    case 2: return static_cast<float>(-KernelSin(r));
-    default: return static_cast<float>(-KernelCos(r));
+        case 0: return static_cast<float>(KernelSin(r));
+        case 1: return static_cast<float>(KernelCos(r));
+        case 2: return static_cast<float>(-KernelSin(r));
+        default: return static_cast<float>(-KernelCos(r));
     }
 }
-}  // namespace
+} // namespace
 
 float NiSin(float fAngle)
 {

@@ -2,7 +2,7 @@
 // engine's trigonometry.
 #pragma once
 
-inline constexpr float kPi = 3.14159265358979f;  // 4 x arctangent of 1, as float
+inline constexpr float kPi = 3.14159265358979f; // 4 x arctangent of 1, as float
 inline constexpr float kHalfPi = kPi * 0.5f;
 inline constexpr float kTwoPi = kPi + kPi;
 

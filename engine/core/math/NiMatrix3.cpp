@@ -150,7 +150,8 @@ bool NiMatrix3::Inverse(NiMatrix3& kInverse) const
                    e[0][0] * e[2][2] - e[0][2] * e[2][0], e[0][2] * e[1][0] - e[0][0] * e[1][2],
                    e[1][0] * e[2][1] - e[1][1] * e[2][0], e[0][1] * e[2][0] - e[0][0] * e[2][1],
                    e[0][0] * e[1][1] - e[0][1] * e[1][0]);
-    float fDet = e[0][0] * kAdj.m_pEntry[0][0] + e[0][1] * kAdj.m_pEntry[1][0] + e[0][2] * kAdj.m_pEntry[2][0];
+    float fDet =
+        e[0][0] * kAdj.m_pEntry[0][0] + e[0][1] * kAdj.m_pEntry[1][0] + e[0][2] * kAdj.m_pEntry[2][0];
     if (std::fabs(fDet) <= 1e-06f)
         return false;
     kInverse = kAdj * (1.0f / fDet);

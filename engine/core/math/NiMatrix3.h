@@ -10,17 +10,26 @@ class NiStream;
 class NiMatrix3
 {
 public:
-    constexpr NiMatrix3() : m_pEntry{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}} {}
-    constexpr NiMatrix3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-                        float m22)
+    constexpr NiMatrix3()
+        : m_pEntry{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}
+    {
+    }
+    constexpr NiMatrix3(float m00, float m01, float m02, float m10, float m11, float m12, float m20,
+                        float m21, float m22)
         : m_pEntry{{m00, m01, m02}, {m10, m11, m12}, {m20, m21, m22}}
     {
     }
 
     float GetEntry(int iRow, int iCol) const { return m_pEntry[iRow][iCol]; }
     void SetEntry(int iRow, int iCol, float f) { m_pEntry[iRow][iCol] = f; }
-    NiPoint3 GetRow(int iRow) const { return NiPoint3(m_pEntry[iRow][0], m_pEntry[iRow][1], m_pEntry[iRow][2]); }
-    NiPoint3 GetCol(int iCol) const { return NiPoint3(m_pEntry[0][iCol], m_pEntry[1][iCol], m_pEntry[2][iCol]); }
+    NiPoint3 GetRow(int iRow) const
+    {
+        return NiPoint3(m_pEntry[iRow][0], m_pEntry[iRow][1], m_pEntry[iRow][2]);
+    }
+    NiPoint3 GetCol(int iCol) const
+    {
+        return NiPoint3(m_pEntry[0][iCol], m_pEntry[1][iCol], m_pEntry[2][iCol]);
+    }
     void SetRow(int iRow, const NiPoint3& p);
     void SetCol(int iCol, const NiPoint3& p);
     void SetColumns(const NiPoint3& c0, const NiPoint3& c1, const NiPoint3& c2);
@@ -36,13 +45,13 @@ public:
     bool operator!=(const NiMatrix3& m) const { return !operator==(m); }
     NiMatrix3 operator+(const NiMatrix3& m) const;
     NiMatrix3 operator-(const NiMatrix3& m) const;
-    NiMatrix3 operator*(const NiMatrix3& m) const;  // this x m
+    NiMatrix3 operator*(const NiMatrix3& m) const; // this x m
     NiMatrix3 operator*(float f) const;
-    NiPoint3 operator*(const NiPoint3& p) const;  // M x v
-    friend NiPoint3 operator*(const NiPoint3& p, const NiMatrix3& m);  // v x M
+    NiPoint3 operator*(const NiPoint3& p) const;                      // M x v
+    friend NiPoint3 operator*(const NiPoint3& p, const NiMatrix3& m); // v x M
 
     NiMatrix3 Transpose() const;
-    NiMatrix3 TransposeTimes(const NiMatrix3& m) const;  // transpose(this) x m
+    NiMatrix3 TransposeTimes(const NiMatrix3& m) const; // transpose(this) x m
     float Determinant() const;
     // Adjugate over determinant; false (kInverse unspecified) when |determinant| <= 1e-6.
     bool Inverse(NiMatrix3& kInverse) const;

@@ -7,9 +7,20 @@
 class NiPlane
 {
 public:
-    NiPlane() : m_fConstant(0.0f) {}
-    NiPlane(const NiPoint3& kNormal, float fConstant) : m_kNormal(kNormal), m_fConstant(fConstant) {}
-    NiPlane(const NiPoint3& kNormal, const NiPoint3& kPoint) : m_kNormal(kNormal), m_fConstant(kNormal.Dot(kPoint)) {}
+    NiPlane()
+        : m_fConstant(0.0f)
+    {
+    }
+    NiPlane(const NiPoint3& kNormal, float fConstant)
+        : m_kNormal(kNormal)
+        , m_fConstant(fConstant)
+    {
+    }
+    NiPlane(const NiPoint3& kNormal, const NiPoint3& kPoint)
+        : m_kNormal(kNormal)
+        , m_fConstant(kNormal.Dot(kPoint))
+    {
+    }
     // Through three points: n = (p1 - p0) x (p2 - p1), normalised (zero when degenerate).
     NiPlane(const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kP2);
 
@@ -20,7 +31,10 @@ public:
 
     float Distance(const NiPoint3& kPoint) const { return m_kNormal.Dot(kPoint) - m_fConstant; }
 
-    bool operator==(const NiPlane& p) const { return m_kNormal == p.m_kNormal && m_fConstant == p.m_fConstant; }
+    bool operator==(const NiPlane& p) const
+    {
+        return m_kNormal == p.m_kNormal && m_fConstant == p.m_fConstant;
+    }
 
 private:
     NiPoint3 m_kNormal;

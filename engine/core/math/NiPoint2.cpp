@@ -11,7 +11,8 @@ void NiPoint2::ReadPair32(NiStream& kStream)
         return;
     unsigned int auiBits[2];
     for (int i = 0; i < 2; ++i)
-        auiBits[i] = static_cast<unsigned int>(aucBytes[i * 4]) | (static_cast<unsigned int>(aucBytes[i * 4 + 1]) << 8) |
+        auiBits[i] = static_cast<unsigned int>(aucBytes[i * 4]) |
+                     (static_cast<unsigned int>(aucBytes[i * 4 + 1]) << 8) |
                      (static_cast<unsigned int>(aucBytes[i * 4 + 2]) << 16) |
                      (static_cast<unsigned int>(aucBytes[i * 4 + 3]) << 24);
     memcpy(&x, &auiBits[0], 4);

@@ -8,8 +8,16 @@ class NiPoint2
 public:
     float x, y;
 
-    constexpr NiPoint2() : x(0.0f), y(0.0f) {}
-    constexpr NiPoint2(float fX, float fY) : x(fX), y(fY) {}
+    constexpr NiPoint2()
+        : x(0.0f)
+        , y(0.0f)
+    {
+    }
+    constexpr NiPoint2(float fX, float fY)
+        : x(fX)
+        , y(fY)
+    {
+    }
 
     bool operator==(const NiPoint2& p) const { return x == p.x && y == p.y; }
     bool operator!=(const NiPoint2& p) const { return !operator==(p); }

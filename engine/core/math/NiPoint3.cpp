@@ -52,7 +52,8 @@ void NiPoint3::FastUnitizeArray(NiPoint3* pkPoints, unsigned int uiCount, unsign
     }
 }
 
-void NiPoint3::AddScaledArray(NiPoint3* pkPoints, float fFactor, const NiPoint3* pkOthers, unsigned int uiCount)
+void NiPoint3::AddScaledArray(NiPoint3* pkPoints, float fFactor, const NiPoint3* pkOthers,
+                              unsigned int uiCount)
 {
     for (unsigned int i = 0; i < uiCount; ++i)
         pkPoints[i] += pkOthers[i] * fFactor;

@@ -9,8 +9,18 @@ class NiPoint3
 public:
     float x, y, z;
 
-    constexpr NiPoint3() : x(0.0f), y(0.0f), z(0.0f) {}
-    constexpr NiPoint3(float fX, float fY, float fZ) : x(fX), y(fY), z(fZ) {}
+    constexpr NiPoint3()
+        : x(0.0f)
+        , y(0.0f)
+        , z(0.0f)
+    {
+    }
+    constexpr NiPoint3(float fX, float fY, float fZ)
+        : x(fX)
+        , y(fY)
+        , z(fZ)
+    {
+    }
 
     bool operator==(const NiPoint3& p) const { return x == p.x && y == p.y && z == p.z; }
     bool operator!=(const NiPoint3& p) const { return !operator==(p); }
@@ -67,7 +77,8 @@ public:
     // square-root table in place of a square root.
     static void FastUnitizeArray(NiPoint3* pkPoints, unsigned int uiCount, unsigned int uiStride);
     // pkPoints[i] += fFactor * pkOthers[i].
-    static void AddScaledArray(NiPoint3* pkPoints, float fFactor, const NiPoint3* pkOthers, unsigned int uiCount);
+    static void AddScaledArray(NiPoint3* pkPoints, float fFactor, const NiPoint3* pkOthers,
+                               unsigned int uiCount);
 
     void ReadFromStream(NiStream& kStream);
     void WriteToStream(NiStream& kStream) const;

@@ -4,11 +4,12 @@
 #include <cpuid.h>
 #endif
 
-namespace {
+namespace
+{
 bool g_bDetected = false;
 unsigned int g_uiFeatures = 0;
 int g_iProcessorType = NI_PROCESSOR_UNSUPPORTED;
-}  // namespace
+} // namespace
 
 bool NiHardwareCpuid(unsigned int uiLeaf, NiCpuidRegisters& kOut)
 {
@@ -40,10 +41,10 @@ int DetectProcessor(NiCpuidFunction pfnCpuid)
     }
     g_uiFeatures = kRegs.eax;
 
-    if (g_uiFeatures & 0x80000000u)  // extended leaves exist
+    if (g_uiFeatures & 0x80000000u) // extended leaves exist
     {
         g_uiFeatures = pfnCpuid(0x80000001u, kRegs) ? kRegs.edx : 0;
-        if (g_uiFeatures & 0x80000000u)  // 3DNow!
+        if (g_uiFeatures & 0x80000000u) // 3DNow!
         {
             g_iProcessorType = NI_PROCESSOR_3DNOW;
             return g_iProcessorType;

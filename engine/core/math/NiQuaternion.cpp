@@ -90,8 +90,8 @@ void NiQuaternion::ToRotation(NiMatrix3& kRot) const
     float twx = tx * m_fW, twy = ty * m_fW, twz = tz * m_fW;
     float txx = tx * m_fX, txy = ty * m_fX, txz = tz * m_fX;
     float tyy = ty * m_fY, tyz = tz * m_fY, tzz = tz * m_fZ;
-    kRot = NiMatrix3(1.0f - (tyy + tzz), txy - twz, txz + twy, txy + twz, 1.0f - (txx + tzz), tyz - twx, txz - twy,
-                     tyz + twx, 1.0f - (txx + tyy));
+    kRot = NiMatrix3(1.0f - (tyy + tzz), txy - twz, txz + twy, txy + twz, 1.0f - (txx + tzz), tyz - twx,
+                     txz - twy, tyz + twx, 1.0f - (txx + tyy));
 }
 
 NiQuaternion NiQuaternion::FastSlerp(float fT, const NiQuaternion& kP, const NiQuaternion& kQ)
@@ -122,15 +122,16 @@ NiQuaternion NiQuaternion::FastSlerp(float fT, const NiQuaternion& kP, const NiQ
     return r * h;
 }
 
-NiQuaternion NiQuaternion::Intermediate(const NiQuaternion& kPrev, const NiQuaternion& kCur, const NiQuaternion& kNext)
+NiQuaternion NiQuaternion::Intermediate(const NiQuaternion& kPrev, const NiQuaternion& kCur,
+                                        const NiQuaternion& kNext)
 {
     NiQuaternion kInv = kCur.Conjugate();
     NiQuaternion kSum = (kInv * kNext).Log() + (kInv * kPrev).Log();
     return kCur * (kSum * -0.25f).Exp();
 }
 
-NiQuaternion NiQuaternion::Squad(float fT, const NiQuaternion& kP, const NiQuaternion& kA, const NiQuaternion& kB,
-                                 const NiQuaternion& kQ)
+NiQuaternion NiQuaternion::Squad(float fT, const NiQuaternion& kP, const NiQuaternion& kA,
+                                 const NiQuaternion& kB, const NiQuaternion& kQ)
 {
     return FastSlerp(2.0f * fT * (1.0f - fT), FastSlerp(fT, kP, kQ), FastSlerp(fT, kA, kB));
 }

@@ -12,8 +12,20 @@ class NiQuaternion
 public:
     float m_fW, m_fX, m_fY, m_fZ;
 
-    constexpr NiQuaternion() : m_fW(1.0f), m_fX(0.0f), m_fY(0.0f), m_fZ(0.0f) {}
-    constexpr NiQuaternion(float w, float x, float y, float z) : m_fW(w), m_fX(x), m_fY(y), m_fZ(z) {}
+    constexpr NiQuaternion()
+        : m_fW(1.0f)
+        , m_fX(0.0f)
+        , m_fY(0.0f)
+        , m_fZ(0.0f)
+    {
+    }
+    constexpr NiQuaternion(float w, float x, float y, float z)
+        : m_fW(w)
+        , m_fX(x)
+        , m_fY(y)
+        , m_fZ(z)
+    {
+    }
 
     bool operator==(const NiQuaternion& q) const
     {
@@ -33,7 +45,10 @@ public:
     // Hamilton product this x q.
     NiQuaternion operator*(const NiQuaternion& q) const;
 
-    float Dot(const NiQuaternion& q) const { return m_fW * q.m_fW + m_fX * q.m_fX + m_fY * q.m_fY + m_fZ * q.m_fZ; }
+    float Dot(const NiQuaternion& q) const
+    {
+        return m_fW * q.m_fW + m_fX * q.m_fX + m_fY * q.m_fY + m_fZ * q.m_fZ;
+    }
     NiQuaternion Conjugate() const { return NiQuaternion(m_fW, -m_fX, -m_fY, -m_fZ); }
 
     void FromAngleAxis(float fAngle, const NiPoint3& kAxis);
@@ -47,9 +62,10 @@ public:
 
     // Interpolation without trigonometry or square roots (no shortest-path sign flip).
     static NiQuaternion FastSlerp(float fT, const NiQuaternion& kP, const NiQuaternion& kQ);
-    static NiQuaternion Intermediate(const NiQuaternion& kPrev, const NiQuaternion& kCur, const NiQuaternion& kNext);
-    static NiQuaternion Squad(float fT, const NiQuaternion& kP, const NiQuaternion& kA, const NiQuaternion& kB,
-                              const NiQuaternion& kQ);
+    static NiQuaternion Intermediate(const NiQuaternion& kPrev, const NiQuaternion& kCur,
+                                     const NiQuaternion& kNext);
+    static NiQuaternion Squad(float fT, const NiQuaternion& kP, const NiQuaternion& kA,
+                              const NiQuaternion& kB, const NiQuaternion& kQ);
 
     void ReadFromStream(NiStream& kStream);
     void WriteToStream(NiStream& kStream) const;

@@ -14,7 +14,12 @@ public:
     NiPoint3 m_Translate;
     float m_fScale;
 
-    constexpr NiTransform() : m_Rotate(kIdentityMatrix), m_Translate(kZeroPoint), m_fScale(1.0f) {}
+    constexpr NiTransform()
+        : m_Rotate(kIdentityMatrix)
+        , m_Translate(kZeroPoint)
+        , m_fScale(1.0f)
+    {
+    }
 
     bool operator!=(const NiTransform& t) const
     {

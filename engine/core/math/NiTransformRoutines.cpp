@@ -15,7 +15,8 @@ void TransformPointsGeneric(unsigned short usCount, const NiPoint3* pkSource, Ni
     for (unsigned int i = 0; i < usCount; ++i)
     {
         NiPoint3 p = pkSource[i];
-        pkDest[i] = NiPoint3(R.GetRow(0).Dot(p) * s + t.x, R.GetRow(1).Dot(p) * s + t.y, R.GetRow(2).Dot(p) * s + t.z);
+        pkDest[i] = NiPoint3(R.GetRow(0).Dot(p) * s + t.x, R.GetRow(1).Dot(p) * s + t.y,
+                             R.GetRow(2).Dot(p) * s + t.z);
     }
 }
 

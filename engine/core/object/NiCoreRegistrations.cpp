@@ -35,13 +35,15 @@ void NiRegisterCoreClasses()
 {
     NiStream::AddLoader(NiExtraData::ms_kTypeRecord.GetName(), []() -> NiObject* { return new NiExtraData; });
     NiStream::AddLoader(NiStringExtraData::ms_kTypeRecord.GetName(), NiStringExtraData::CreateObject);
-    NiStream::AddLoader(NiVertWeightsExtraData::ms_kTypeRecord.GetName(), NiVertWeightsExtraData::CreateObject);
+    NiStream::AddLoader(NiVertWeightsExtraData::ms_kTypeRecord.GetName(),
+                        NiVertWeightsExtraData::CreateObject);
     NiStream::AddLoader(NiNode::ms_kTypeRecord.GetName(), NiNode::CreateObject);
     NiStream::AddLoader(NiAlphaProperty::ms_kTypeRecord.GetName(), NiAlphaProperty::CreateObject);
     NiStream::AddLoader(NiDitherProperty::ms_kTypeRecord.GetName(), NiDitherProperty::CreateObject);
     NiStream::AddLoader(NiFogProperty::ms_kTypeRecord.GetName(), NiFogProperty::CreateObject);
     NiStream::AddLoader(NiMaterialProperty::ms_kTypeRecord.GetName(), NiMaterialProperty::CreateObject);
-    NiStream::AddLoader(NiRendererSpecificProperty::ms_kTypeRecord.GetName(), NiRendererSpecificProperty::CreateObject);
+    NiStream::AddLoader(NiRendererSpecificProperty::ms_kTypeRecord.GetName(),
+                        NiRendererSpecificProperty::CreateObject);
     NiStream::AddLoader(NiShadeProperty::ms_kTypeRecord.GetName(), NiShadeProperty::CreateObject);
     NiStream::AddLoader(NiSpecularProperty::ms_kTypeRecord.GetName(), NiSpecularProperty::CreateObject);
     NiStream::AddLoader(NiStencilProperty::ms_kTypeRecord.GetName(), NiStencilProperty::CreateObject);

@@ -4,7 +4,8 @@
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiTransformRoutines.h"
 
-namespace {
+namespace
+{
 bool g_bStarted = false;
 }
 

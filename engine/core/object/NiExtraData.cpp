@@ -7,7 +7,11 @@
 
 NiImplementTypeRecord(NiExtraData, NiObject);
 
-NiExtraData::NiExtraData() : m_uiSize(0), m_pucData(nullptr) {}
+NiExtraData::NiExtraData()
+    : m_uiSize(0)
+    , m_pucData(nullptr)
+{
+}
 
 NiExtraData::~NiExtraData()
 {

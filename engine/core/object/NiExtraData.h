@@ -9,8 +9,7 @@ class NiExtraData : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    NiExtraData();
+        public : NiExtraData();
     ~NiExtraData() override;
 
     NiObject* CopyForClone() override;

@@ -10,7 +10,8 @@ NiIntrusiveList LiveObjectList;
 
 const NiTypeRecord NiObject::ms_kTypeRecord("NiObject", nullptr);
 
-namespace {
+namespace
+{
 // Source object to copy; it exists only while Clone runs.
 NiTMap<const NiObject*, NiObject*>* g_pkCloneMap = nullptr;
 }
@@ -37,7 +38,9 @@ bool NiObject::ReadFromStream(NiStream& kStream)
     return true;
 }
 
-void NiObject::ResolveLinks(NiStream&) {}
+void NiObject::ResolveLinks(NiStream&)
+{
+}
 
 bool NiObject::RegisterForSave(NiStream& kStream)
 {
@@ -61,9 +64,13 @@ void NiObject::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeUnsigned("m_uiRefCount", m_uiRefCount));
 }
 
-void NiObject::RelinkClone() {}
+void NiObject::RelinkClone()
+{
+}
 
-void NiObject::AfterLoad() {}
+void NiObject::AfterLoad()
+{
+}
 
 const NiObject* NiObject::GetSaveSubstitute() const
 {

@@ -28,24 +28,24 @@ public:
     static const NiTypeRecord ms_kTypeRecord;
 
     NiObject();
-    ~NiObject() override;  // 1
+    ~NiObject() override; // 1
 
-    virtual const NiTypeRecord* GetTypeRecord() const { return &ms_kTypeRecord; }  // 2
+    virtual const NiTypeRecord* GetTypeRecord() const { return &ms_kTypeRecord; } // 2
     // Makes the copy of this object during Clone; the abstract bases answer the object itself.
-    virtual NiObject* CopyForClone();  // 3
+    virtual NiObject* CopyForClone(); // 3
     // Reads the class's record; answers false when the input ran out or was malformed.
-    virtual bool ReadFromStream(NiStream& kStream);  // 4
-    virtual void ResolveLinks(NiStream& kStream);  // 5
+    virtual bool ReadFromStream(NiStream& kStream); // 4
+    virtual void ResolveLinks(NiStream& kStream);   // 5
     // Enters the object in the save map; true when it was not registered yet.
-    virtual bool RegisterForSave(NiStream& kStream);  // 6
-    virtual void WriteToStream(NiStream& kStream);  // 7
-    virtual bool EqualTo(const NiObject* pkObject) const;  // 8
+    virtual bool RegisterForSave(NiStream& kStream);      // 6
+    virtual void WriteToStream(NiStream& kStream);        // 7
+    virtual bool EqualTo(const NiObject* pkObject) const; // 8
     // Appends one allocated text line per field (freed by whoever discards the lines).
-    virtual void DescribeFields(NiTArray<char*>& kLines) const;  // 9
+    virtual void DescribeFields(NiTArray<char*>& kLines) const; // 9
     // Points the copies' references at copies through the clone map.
-    virtual void RelinkClone();  // 10
-    virtual void AfterLoad();  // 11
-    virtual const NiObject* GetSaveSubstitute() const;  // 12
+    virtual void RelinkClone();                        // 10
+    virtual void AfterLoad();                          // 11
+    virtual const NiObject* GetSaveSubstitute() const; // 12
 
     const char* GetClassName() const { return GetTypeRecord()->GetName(); }
 
@@ -57,7 +57,10 @@ public:
     // The copy made of pkSource by the running Clone; none when it has none.
     static NiObject* FindClone(const NiObject* pkSource);
 
-    static NiObject* FromLiveLink(NiIntrusiveNode* pkNode) { return static_cast<NiLiveObjectLink*>(pkNode)->m_pkObject; }
+    static NiObject* FromLiveLink(NiIntrusiveNode* pkNode)
+    {
+        return static_cast<NiLiveObjectLink*>(pkNode)->m_pkObject;
+    }
     NiIntrusiveNode* GetLiveLink() { return &m_kLiveLink; }
 
 private:

@@ -9,7 +9,8 @@
 
 NiImplementTypeRecord(NiObjectNET, NiObject);
 
-namespace {
+namespace
+{
 int g_iCloneNameMode = 0;
 
 char* CopyText(const char* pcText, const char* pcSuffix)
@@ -32,7 +33,7 @@ bool ChainsEqual(const T* pkA, const T* pkB)
             return false;
     return !pkA && !pkB;
 }
-}  // namespace
+} // namespace
 
 int NiObjectNET::GetCloneNameMode()
 {
@@ -44,7 +45,10 @@ void NiObjectNET::SetCloneNameMode(int iMode)
     g_iCloneNameMode = iMode;
 }
 
-NiObjectNET::NiObjectNET() : m_pName(nullptr) {}
+NiObjectNET::NiObjectNET()
+    : m_pName(nullptr)
+{
+}
 
 NiObjectNET::~NiObjectNET()
 {
@@ -96,7 +100,7 @@ void NiObjectNET::RemoveController(NiTimeController* pkController)
         while (pkPrev->GetNext() && pkPrev->GetNext() != pkController)
             pkPrev = pkPrev->GetNext();
         if (!pkPrev->GetNext())
-            return;  // not in the chain
+            return; // not in the chain
         pkPrev->SetNext(pkController->GetNext());
     }
     pkController->SetNext(nullptr);

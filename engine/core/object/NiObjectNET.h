@@ -12,8 +12,7 @@ class NiObjectNET : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    NiObjectNET();
+        public : NiObjectNET();
     ~NiObjectNET() override;
 
     NiObject* CopyForClone() override;

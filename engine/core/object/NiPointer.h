@@ -5,12 +5,14 @@ template <class T>
 class NiPointer
 {
 public:
-    NiPointer(T* pObject = nullptr) : m_pObject(pObject)
+    NiPointer(T* pObject = nullptr)
+        : m_pObject(pObject)
     {
         if (m_pObject)
             m_pObject->AddReference();
     }
-    NiPointer(const NiPointer& ptr) : m_pObject(ptr.m_pObject)
+    NiPointer(const NiPointer& ptr)
+        : m_pObject(ptr.m_pObject)
     {
         if (m_pObject)
             m_pObject->AddReference();

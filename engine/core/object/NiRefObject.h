@@ -8,7 +8,11 @@
 class NiRefObject
 {
 public:
-    NiRefObject() : m_uiRefCount(0) { NiIncrementTotalObjectCount(); }
+    NiRefObject()
+        : m_uiRefCount(0)
+    {
+        NiIncrementTotalObjectCount();
+    }
     virtual ~NiRefObject() { NiDecrementTotalObjectCount(); }
 
     NiRefObject(const NiRefObject&) = delete;

@@ -7,7 +7,10 @@
 
 NiImplementTypeRecord(NiStringExtraData, NiExtraData);
 
-NiStringExtraData::NiStringExtraData() : m_pString(nullptr) {}
+NiStringExtraData::NiStringExtraData()
+    : m_pString(nullptr)
+{
+}
 
 NiStringExtraData::~NiStringExtraData()
 {
@@ -22,7 +25,8 @@ NiObject* NiStringExtraData::CreateObject()
 void NiStringExtraData::SetValue(const char* pcString)
 {
     char* pcCopy = nullptr;
-    if (pcString) {
+    if (pcString)
+    {
         pcCopy = new char[strlen(pcString) + 1];
         strcpy(pcCopy, pcString);
     }

@@ -7,8 +7,7 @@ class NiStringExtraData : public NiExtraData
 {
     NiDeclareTypeRecord
 
-public:
-    NiStringExtraData();
+        public : NiStringExtraData();
     ~NiStringExtraData() override;
     static NiObject* CreateObject();
 

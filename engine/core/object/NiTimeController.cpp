@@ -8,7 +8,8 @@
 
 NiImplementTypeRecord(NiTimeController, NiObject);
 
-namespace {
+namespace
+{
 
 const float kLargestFloat = 3.4028235e38f;
 
@@ -27,49 +28,53 @@ ScaledTimeMemo g_kMemo;
 float Wrap(unsigned int uiCycle, float fUnwrapped, float fLo, float fHi)
 {
     const float fRange = fHi - fLo;
-    switch (uiCycle) {
-    case NiTimeController::LOOP: {
-        if (fRange == 0.0f)
-            return fLo;
-        float r = std::fmod(fUnwrapped, fRange);
-        if (r < 0.0f)
-            r += fRange;
-        return fLo + r;
-    }
-    case NiTimeController::REVERSE: {
-        if (fRange == 0.0f)
-            return fLo;
-        const float fTwice = 2.0f * fRange;
-        float r = std::fmod(fUnwrapped, fTwice);
-        if (r < 0.0f)
-            r += fTwice;
-        if (r > fRange)
-            r = fTwice - r;
-        return fLo + r;
-    }
-    default:
-        return fUnwrapped;
+    switch (uiCycle)
+    {
+        case NiTimeController::LOOP:
+        {
+            if (fRange == 0.0f)
+                return fLo;
+            float r = std::fmod(fUnwrapped, fRange);
+            if (r < 0.0f)
+                r += fRange;
+            return fLo + r;
+        }
+        case NiTimeController::REVERSE:
+        {
+            if (fRange == 0.0f)
+                return fLo;
+            const float fTwice = 2.0f * fRange;
+            float r = std::fmod(fUnwrapped, fTwice);
+            if (r < 0.0f)
+                r += fTwice;
+            if (r > fRange)
+                r = fTwice - r;
+            return fLo + r;
+        }
+        default: return fUnwrapped;
     }
 }
 
-}  // namespace
+} // namespace
 
 NiTimeController::NiTimeController()
-    : m_usFlags(12),
-      m_fFrequency(1.0f),
-      m_fPhase(0.0f),
-      m_fLoKeyTime(kLargestFloat),
-      m_fHiKeyTime(-kLargestFloat),
-      m_fStartTime(kUnsetTime),
-      m_fLastTime(kUnsetTime),
-      m_fElapsedTime(0.0f),
-      m_fScaledTime(kUnsetTime),
-      m_bComputeScaledTime(true),
-      m_pTarget(nullptr)
+    : m_usFlags(12)
+    , m_fFrequency(1.0f)
+    , m_fPhase(0.0f)
+    , m_fLoKeyTime(kLargestFloat)
+    , m_fHiKeyTime(-kLargestFloat)
+    , m_fStartTime(kUnsetTime)
+    , m_fLastTime(kUnsetTime)
+    , m_fElapsedTime(0.0f)
+    , m_fScaledTime(kUnsetTime)
+    , m_bComputeScaledTime(true)
+    , m_pTarget(nullptr)
 {
 }
 
-NiTimeController::~NiTimeController() {}
+NiTimeController::~NiTimeController()
+{
+}
 
 void NiTimeController::Activate(float fTime)
 {
@@ -96,9 +101,11 @@ void NiTimeController::AttachToTarget(NiObjectNET* pkTarget)
     if (m_pTarget && m_pTarget->GetFirstController())
         m_pTarget->RemoveController(this);
     m_pTarget = pkTarget;
-    if (m_pTarget) {
+    if (m_pTarget)
+    {
         bool bInChain = false;
-        for (NiTimeController* pkCtlr = m_pTarget->GetFirstController(); pkCtlr && !bInChain; pkCtlr = pkCtlr->GetNext())
+        for (NiTimeController* pkCtlr = m_pTarget->GetFirstController(); pkCtlr && !bInChain;
+             pkCtlr = pkCtlr->GetNext())
             bInChain = pkCtlr == this;
         if (!bInChain)
             m_pTarget->PushController(this);
@@ -110,10 +117,13 @@ float NiTimeController::ScaledTime(float fTime)
     if (m_fStartTime == kUnsetTime)
         m_fStartTime = fTime;
     float fStep;
-    if (m_fLastTime == kUnsetTime) {
+    if (m_fLastTime == kUnsetTime)
+    {
         m_fElapsedTime = 0.0f;
         fStep = GetAnimType() == APP_INIT ? 0.0f : fTime;
-    } else {
+    }
+    else
+    {
         fStep = fTime - m_fLastTime;
     }
     m_fElapsedTime += fStep * m_fFrequency;
@@ -123,9 +133,12 @@ float NiTimeController::ScaledTime(float fTime)
     const unsigned int uiCycle = GetCycleType();
     float fResult;
     if (g_kMemo.m_uiCycle == uiCycle && g_kMemo.m_fUnwrapped == fUnwrapped && g_kMemo.m_fLo == m_fLoKeyTime &&
-        g_kMemo.m_fHi == m_fHiKeyTime) {
+        g_kMemo.m_fHi == m_fHiKeyTime)
+    {
         fResult = g_kMemo.m_fResult;
-    } else {
+    }
+    else
+    {
         fResult = Wrap(uiCycle, fUnwrapped, m_fLoKeyTime, m_fHiKeyTime);
         g_kMemo.m_fLo = m_fLoKeyTime;
         g_kMemo.m_fHi = m_fHiKeyTime;
@@ -146,7 +159,9 @@ NiTimeController* NiTimeController::CreateSubrangeCopy(const Range&)
     return nullptr;
 }
 
-void NiTimeController::EnsureKeysAtRange(const Range&) {}
+void NiTimeController::EnsureKeysAtRange(const Range&)
+{
+}
 
 unsigned int NiTimeController::CountListNodes(const NiTimeController* pkController)
 {
@@ -168,9 +183,10 @@ void NiTimeController::CopyMembers(NiTimeController* pkCopy)
     pkCopy->m_fLastTime = m_fLastTime;
     pkCopy->m_fElapsedTime = m_fElapsedTime;
     NiObject* pkTargetCopy = FindClone(m_pTarget);
-    pkCopy->m_pTarget = pkTargetCopy && m_pTarget && pkTargetCopy->GetTypeRecord() == m_pTarget->GetTypeRecord()
-                            ? static_cast<NiObjectNET*>(pkTargetCopy)
-                            : nullptr;
+    pkCopy->m_pTarget =
+        pkTargetCopy && m_pTarget && pkTargetCopy->GetTypeRecord() == m_pTarget->GetTypeRecord()
+            ? static_cast<NiObjectNET*>(pkTargetCopy)
+            : nullptr;
     pkCopy->m_spNext = m_spNext ? static_cast<NiTimeController*>(m_spNext->CopyForClone()) : nullptr;
 }
 
@@ -246,9 +262,10 @@ bool NiTimeController::EqualTo(const NiObject* pkObject) const
     if (!pkOther)
         return false;
     const unsigned short usCompared = ANIMTYPE_MASK | CYCLETYPE_MASK;
-    return (m_usFlags & usCompared) == (pkOther->m_usFlags & usCompared) && m_fFrequency == pkOther->m_fFrequency &&
-           m_fPhase == pkOther->m_fPhase && m_fLoKeyTime == pkOther->m_fLoKeyTime &&
-           m_fHiKeyTime == pkOther->m_fHiKeyTime && (m_pTarget == nullptr) == (pkOther->m_pTarget == nullptr);
+    return (m_usFlags & usCompared) == (pkOther->m_usFlags & usCompared) &&
+           m_fFrequency == pkOther->m_fFrequency && m_fPhase == pkOther->m_fPhase &&
+           m_fLoKeyTime == pkOther->m_fLoKeyTime && m_fHiKeyTime == pkOther->m_fHiKeyTime &&
+           (m_pTarget == nullptr) == (pkOther->m_pTarget == nullptr);
 }
 
 void NiTimeController::DescribeFields(NiTArray<char*>& kLines) const
@@ -263,17 +280,11 @@ void NiTimeController::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeFloat("m_fLastTime", m_fLastTime));
     kLines.Add(DescribePointer("m_pTarget", m_pTarget));
     kLines.Add(DescribeLine(GetAnimType() == APP_TIME ? "%s = APP_TIME" : "%s = APP_INIT", "anim type"));
-    switch (GetCycleType()) {
-    case LOOP:
-        kLines.Add(DescribeLine("%s = LOOP", "cycle type"));
-        break;
-    case REVERSE:
-        kLines.Add(DescribeLine("%s = REVERSE", "cycle type"));
-        break;
-    case CLAMP:
-        kLines.Add(DescribeLine("%s = CLAMP", "cycle type"));
-        break;
-    default:
-        break;  // the unnamed value 3 has no line
+    switch (GetCycleType())
+    {
+        case LOOP: kLines.Add(DescribeLine("%s = LOOP", "cycle type")); break;
+        case REVERSE: kLines.Add(DescribeLine("%s = REVERSE", "cycle type")); break;
+        case CLAMP: kLines.Add(DescribeLine("%s = CLAMP", "cycle type")); break;
+        default: break; // the unnamed value 3 has no line
     }
 }

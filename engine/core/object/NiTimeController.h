@@ -14,12 +14,10 @@ class NiTimeController : public NiObject
 {
     NiDeclareTypeRecord
 
-public:
-    enum AnimType
-    {
-        APP_TIME = 0,
-        APP_INIT = 1
-    };
+        public : enum AnimType {
+            APP_TIME = 0,
+            APP_INIT = 1
+        };
     enum CycleType
     {
         LOOP = 0,
@@ -77,17 +75,22 @@ public:
     virtual bool IsTargetTypeValid() const = 0;
 
     AnimType GetAnimType() const { return static_cast<AnimType>(m_usFlags & ANIMTYPE_MASK); }
-    void SetAnimType(AnimType eType) { m_usFlags = static_cast<unsigned short>((m_usFlags & ~ANIMTYPE_MASK) | eType); }
+    void SetAnimType(AnimType eType)
+    {
+        m_usFlags = static_cast<unsigned short>((m_usFlags & ~ANIMTYPE_MASK) | eType);
+    }
     // 0-3 (3 behaves as CLAMP).
     unsigned int GetCycleType() const { return (m_usFlags & CYCLETYPE_MASK) >> CYCLETYPE_POS; }
     void SetCycleType(unsigned int uiType)
     {
-        m_usFlags = static_cast<unsigned short>((m_usFlags & ~CYCLETYPE_MASK) | ((uiType << CYCLETYPE_POS) & CYCLETYPE_MASK));
+        m_usFlags = static_cast<unsigned short>((m_usFlags & ~CYCLETYPE_MASK) |
+                                                ((uiType << CYCLETYPE_POS) & CYCLETYPE_MASK));
     }
     bool GetActive() const { return (m_usFlags & ACTIVE_MASK) != 0; }
     void SetActive(bool bActive)
     {
-        m_usFlags = static_cast<unsigned short>(bActive ? (m_usFlags | ACTIVE_MASK) : (m_usFlags & ~ACTIVE_MASK));
+        m_usFlags =
+            static_cast<unsigned short>(bActive ? (m_usFlags | ACTIVE_MASK) : (m_usFlags & ~ACTIVE_MASK));
     }
     unsigned short GetFlags() const { return m_usFlags; }
     void SetFlags(unsigned short usFlags) { m_usFlags = usFlags; }

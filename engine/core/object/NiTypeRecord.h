@@ -6,7 +6,11 @@
 class NiTypeRecord
 {
 public:
-    constexpr NiTypeRecord(const char* pcName, const NiTypeRecord* pkBase) : m_pcName(pcName), m_pkBase(pkBase) {}
+    constexpr NiTypeRecord(const char* pcName, const NiTypeRecord* pkBase)
+        : m_pcName(pcName)
+        , m_pkBase(pkBase)
+    {
+    }
 
     const char* GetName() const { return m_pcName; }
     const NiTypeRecord* GetBase() const { return m_pkBase; }
@@ -26,13 +30,16 @@ private:
 };
 
 // Declares the record of a class and its GetTypeRecord override (inside the class body).
-#define NiDeclareTypeRecord                                                         \
-public:                                                                             \
-    static const NiTypeRecord ms_kTypeRecord;                                       \
-    const NiTypeRecord* GetTypeRecord() const override { return &ms_kTypeRecord; }
+#define NiDeclareTypeRecord                                                                                  \
+public:                                                                                                      \
+    static const NiTypeRecord ms_kTypeRecord;                                                                \
+    const NiTypeRecord* GetTypeRecord() const override                                                       \
+    {                                                                                                        \
+        return &ms_kTypeRecord;                                                                              \
+    }
 
 // Defines the record of a class with its base (in the class's source file).
-#define NiImplementTypeRecord(classname, baseclass) \
+#define NiImplementTypeRecord(classname, baseclass)                                                          \
     const NiTypeRecord classname::ms_kTypeRecord(#classname, &baseclass::ms_kTypeRecord)
 
 // Kind-of and exact-kind tests on an object (none answers false) and the checked cast.

@@ -7,7 +7,11 @@
 
 NiImplementTypeRecord(NiVertWeightsExtraData, NiExtraData);
 
-NiVertWeightsExtraData::NiVertWeightsExtraData() : m_usCount(0), m_pfWeights(nullptr) {}
+NiVertWeightsExtraData::NiVertWeightsExtraData()
+    : m_usCount(0)
+    , m_pfWeights(nullptr)
+{
+}
 
 NiVertWeightsExtraData::~NiVertWeightsExtraData()
 {
@@ -22,10 +26,13 @@ NiObject* NiVertWeightsExtraData::CreateObject()
 void NiVertWeightsExtraData::SetWeights(unsigned short usCount, const float* pfWeights)
 {
     float* pfCopy = nullptr;
-    if (usCount && pfWeights) {
+    if (usCount && pfWeights)
+    {
         pfCopy = new float[usCount];
         memcpy(pfCopy, pfWeights, usCount * sizeof(float));
-    } else {
+    }
+    else
+    {
         usCount = 0;
     }
     delete[] m_pfWeights;

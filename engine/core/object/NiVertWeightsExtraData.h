@@ -7,8 +7,7 @@ class NiVertWeightsExtraData : public NiExtraData
 {
     NiDeclareTypeRecord
 
-public:
-    NiVertWeightsExtraData();
+        public : NiVertWeightsExtraData();
     ~NiVertWeightsExtraData() override;
     static NiObject* CreateObject();
 

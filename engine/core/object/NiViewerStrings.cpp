@@ -8,7 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
+namespace
+{
 char* FormatLine(const char* pcFormat, va_list args)
 {
     va_list copy;
@@ -27,7 +28,7 @@ const char* NameOrEmpty(const char* pcName)
 {
     return pcName ? pcName : "";
 }
-}  // namespace
+} // namespace
 
 char* DescribeLine(const char* pcFormat, ...)
 {
@@ -108,8 +109,8 @@ char* DescribeMatrix3(const char* pcName, const NiMatrix3& kM)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             e[r * 3 + c] = kM.GetEntry(r, c);
-    return DescribeLine("%s = ((%g,%g,%g),(%g,%g,%g),(%g,%g,%g))", NameOrEmpty(pcName), e[0], e[1], e[2], e[3],
-                        e[4], e[5], e[6], e[7], e[8]);
+    return DescribeLine("%s = ((%g,%g,%g),(%g,%g,%g),(%g,%g,%g))", NameOrEmpty(pcName), e[0], e[1], e[2],
+                        e[3], e[4], e[5], e[6], e[7], e[8]);
 }
 
 char* DescribeBound(const char* pcName, const NiBound& kBound)

@@ -5,14 +5,16 @@
 
 NiImplementTypeRecord(NiAlphaProperty, NiProperty);
 
-namespace {
-const char* const kBlendNames[] = {"ALPHA_ONE", "ALPHA_ZERO", "ALPHA_SRCCOLOR", "ALPHA_INVSRCCOLOR",
-                                   "ALPHA_DESTCOLOR", "ALPHA_INVDESTCOLOR", "ALPHA_SRCALPHA",
-                                   "ALPHA_INVSRCALPHA", "ALPHA_DESTALPHA", "ALPHA_INVDESTALPHA",
-                                   "ALPHA_SRCALPHASAT"};
+namespace
+{
+const char* const kBlendNames[] = {"ALPHA_ONE",          "ALPHA_ZERO",        "ALPHA_SRCCOLOR",
+                                   "ALPHA_INVSRCCOLOR",  "ALPHA_DESTCOLOR",   "ALPHA_INVDESTCOLOR",
+                                   "ALPHA_SRCALPHA",     "ALPHA_INVSRCALPHA", "ALPHA_DESTALPHA",
+                                   "ALPHA_INVDESTALPHA", "ALPHA_SRCALPHASAT"};
 }
 
-NiAlphaProperty::NiAlphaProperty() : m_ucTestRef(0)
+NiAlphaProperty::NiAlphaProperty()
+    : m_ucTestRef(0)
 {
     m_usFlags = 236;
 }

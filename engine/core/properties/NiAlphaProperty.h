@@ -8,21 +8,19 @@ class NiAlphaProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    enum AlphaFunction
-    {
-        ALPHA_ONE = 0,
-        ALPHA_ZERO,
-        ALPHA_SRCCOLOR,
-        ALPHA_INVSRCCOLOR,
-        ALPHA_DESTCOLOR,
-        ALPHA_INVDESTCOLOR,
-        ALPHA_SRCALPHA,
-        ALPHA_INVSRCALPHA,
-        ALPHA_DESTALPHA,
-        ALPHA_INVDESTALPHA,
-        ALPHA_SRCALPHASAT
-    };
+        public : enum AlphaFunction {
+            ALPHA_ONE = 0,
+            ALPHA_ZERO,
+            ALPHA_SRCCOLOR,
+            ALPHA_INVSRCCOLOR,
+            ALPHA_DESTCOLOR,
+            ALPHA_INVDESTCOLOR,
+            ALPHA_SRCALPHA,
+            ALPHA_INVSRCALPHA,
+            ALPHA_DESTALPHA,
+            ALPHA_INVDESTALPHA,
+            ALPHA_SRCALPHASAT
+        };
 
     NiAlphaProperty();
     static NiObject* CreateObject();

@@ -7,8 +7,7 @@ class NiDitherProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiDitherProperty();
+        public : NiDitherProperty();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -5,11 +5,16 @@
 
 NiImplementTypeRecord(NiFogProperty, NiProperty);
 
-namespace {
+namespace
+{
 const char* const kFunctionNames[] = {"FOG_Z_LINEAR", "FOG_RANGE_SQ", "FOG_VERTEX_ALPHA"};
 }
 
-NiFogProperty::NiFogProperty() : m_fDepth(1.0f), m_color(0.0f, 0.0f, 0.0f) {}
+NiFogProperty::NiFogProperty()
+    : m_fDepth(1.0f)
+    , m_color(0.0f, 0.0f, 0.0f)
+{
+}
 
 NiObject* NiFogProperty::CreateObject()
 {

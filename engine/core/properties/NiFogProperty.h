@@ -8,13 +8,11 @@ class NiFogProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    enum FogFunction
-    {
-        FOG_Z_LINEAR = 0,
-        FOG_RANGE_SQ,
-        FOG_VERTEX_ALPHA
-    };
+        public : enum FogFunction {
+            FOG_Z_LINEAR = 0,
+            FOG_RANGE_SQ,
+            FOG_VERTEX_ALPHA
+        };
 
     NiFogProperty();
     static NiObject* CreateObject();

@@ -6,20 +6,21 @@
 
 NiImplementTypeRecord(NiMaterialProperty, NiProperty);
 
-namespace {
+namespace
+{
 unsigned int g_uiNextMaterialIndex = 1;
 }
 
 NiMaterialProperty::NiMaterialProperty()
-    : m_uiIndex(g_uiNextMaterialIndex++),
-      m_amb(0.5f, 0.5f, 0.5f),
-      m_diff(0.5f, 0.5f, 0.5f),
-      m_spec(0.0f, 0.0f, 0.0f),
-      m_emit(0.0f, 0.0f, 0.0f),
-      m_fShine(4.0f),
-      m_fAlpha(1.0f),
-      m_uiRevID(1),
-      m_pvRendererData(nullptr)
+    : m_uiIndex(g_uiNextMaterialIndex++)
+    , m_amb(0.5f, 0.5f, 0.5f)
+    , m_diff(0.5f, 0.5f, 0.5f)
+    , m_spec(0.0f, 0.0f, 0.0f)
+    , m_emit(0.0f, 0.0f, 0.0f)
+    , m_fShine(4.0f)
+    , m_fAlpha(1.0f)
+    , m_uiRevID(1)
+    , m_pvRendererData(nullptr)
 {
 }
 

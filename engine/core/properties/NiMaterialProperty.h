@@ -9,8 +9,7 @@ class NiMaterialProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiMaterialProperty();
+        public : NiMaterialProperty();
     ~NiMaterialProperty() override;
     static NiObject* CreateObject();
 

@@ -6,7 +6,10 @@
 
 NiImplementTypeRecord(NiProperty, NiObjectNET);
 
-NiProperty::NiProperty() : m_usFlags(0) {}
+NiProperty::NiProperty()
+    : m_usFlags(0)
+{
+}
 
 bool NiProperty::ReadFromStream(NiStream& kStream)
 {
@@ -35,7 +38,8 @@ void NiProperty::DescribeClass(NiTArray<char*>& kLines) const
 
 void NiProperty::UpdateControllers(float fTime)
 {
-    for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext())
+    for (NiTimeController* pkController = GetFirstController(); pkController;
+         pkController = pkController->GetNext())
         pkController->AnimateTarget(fTime);
 }
 

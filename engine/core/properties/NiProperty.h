@@ -10,23 +10,21 @@ class NiProperty : public NiObjectNET
 {
     NiDeclareTypeRecord
 
-public:
-    enum PropertyType
-    {
-        ALPHA = 0,
-        DITHER,
-        FOG,
-        MATERIAL,
-        RENDERER_SPECIFIC,
-        SHADE,
-        SPECULAR,
-        STENCIL,
-        TEXTURING,
-        VERTEX_COLOR,
-        WIREFRAME,
-        ZBUFFER,
-        MAX_TYPES
-    };
+        public : enum PropertyType {
+            ALPHA = 0,
+            DITHER,
+            FOG,
+            MATERIAL,
+            RENDERER_SPECIFIC,
+            SHADE,
+            SPECULAR,
+            STENCIL,
+            TEXTURING,
+            VERTEX_COLOR,
+            WIREFRAME,
+            ZBUFFER,
+            MAX_TYPES
+        };
 
     // Test functions of the alpha test and the depth test (the stencil test has its own order).
     enum TestFunction

@@ -13,30 +13,32 @@
 #include "engine/core/properties/NiWireframeProperty.h"
 #include "engine/core/properties/NiZBufferProperty.h"
 
-namespace {
+namespace
+{
 
 NiPointer<NiProperty>* g_pspDefaults = nullptr;
 
 NiProperty* MakeDefault(int iType)
 {
-    switch (iType) {
-    case NiProperty::ALPHA: return new NiAlphaProperty;
-    case NiProperty::DITHER: return new NiDitherProperty;
-    case NiProperty::FOG: return new NiFogProperty;
-    case NiProperty::MATERIAL: return new NiMaterialProperty;
-    case NiProperty::RENDERER_SPECIFIC: return new NiRendererSpecificProperty;
-    case NiProperty::SHADE: return new NiShadeProperty;
-    case NiProperty::SPECULAR: return new NiSpecularProperty;
-    case NiProperty::STENCIL: return new NiStencilProperty;
-    case NiProperty::TEXTURING: return new NiTexturingProperty;
-    case NiProperty::VERTEX_COLOR: return new NiVertexColorProperty;
-    case NiProperty::WIREFRAME: return new NiWireframeProperty;
-    case NiProperty::ZBUFFER: return new NiZBufferProperty;
-    default: return nullptr;
+    switch (iType)
+    {
+        case NiProperty::ALPHA: return new NiAlphaProperty;
+        case NiProperty::DITHER: return new NiDitherProperty;
+        case NiProperty::FOG: return new NiFogProperty;
+        case NiProperty::MATERIAL: return new NiMaterialProperty;
+        case NiProperty::RENDERER_SPECIFIC: return new NiRendererSpecificProperty;
+        case NiProperty::SHADE: return new NiShadeProperty;
+        case NiProperty::SPECULAR: return new NiSpecularProperty;
+        case NiProperty::STENCIL: return new NiStencilProperty;
+        case NiProperty::TEXTURING: return new NiTexturingProperty;
+        case NiProperty::VERTEX_COLOR: return new NiVertexColorProperty;
+        case NiProperty::WIREFRAME: return new NiWireframeProperty;
+        case NiProperty::ZBUFFER: return new NiZBufferProperty;
+        default: return nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
 void NiPropertyState::CreateDefaultProperties()
 {
@@ -67,7 +69,8 @@ NiPropertyState::NiPropertyState()
         m_aspProperties[i] = GetDefault(i);
 }
 
-NiPropertyState::NiPropertyState(const NiPropertyState& kOther) : NiRefObject()
+NiPropertyState::NiPropertyState(const NiPropertyState& kOther)
+    : NiRefObject()
 {
     for (int i = 0; i < NiProperty::MAX_TYPES; ++i)
         m_aspProperties[i] = kOther.m_aspProperties[i];

@@ -4,7 +4,10 @@
 
 NiImplementTypeRecord(NiRendererSpecificProperty, NiProperty);
 
-NiRendererSpecificProperty::NiRendererSpecificProperty() : m_pkData(nullptr) {}
+NiRendererSpecificProperty::NiRendererSpecificProperty()
+    : m_pkData(nullptr)
+{
+}
 
 NiRendererSpecificProperty::~NiRendererSpecificProperty()
 {

@@ -17,8 +17,7 @@ class NiRendererSpecificProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiRendererSpecificProperty();
+        public : NiRendererSpecificProperty();
     ~NiRendererSpecificProperty() override;
     static NiObject* CreateObject();
 

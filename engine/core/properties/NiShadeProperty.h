@@ -7,8 +7,7 @@ class NiShadeProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiShadeProperty();
+        public : NiShadeProperty();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

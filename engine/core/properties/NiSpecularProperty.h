@@ -7,8 +7,7 @@ class NiSpecularProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiSpecularProperty();
+        public : NiSpecularProperty();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

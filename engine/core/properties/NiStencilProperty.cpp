@@ -5,23 +5,24 @@
 
 NiImplementTypeRecord(NiStencilProperty, NiProperty);
 
-namespace {
-const char* const kTestNames[] = {"TEST_NEVER", "TEST_LESS", "TEST_EQUAL", "TEST_LESSEQUAL",
+namespace
+{
+const char* const kTestNames[] = {"TEST_NEVER",   "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
                                   "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_ALWAYS"};
-const char* const kActionNames[] = {"ACTION_KEEP", "ACTION_ZERO", "ACTION_REPLACE",
+const char* const kActionNames[] = {"ACTION_KEEP",      "ACTION_ZERO",      "ACTION_REPLACE",
                                     "ACTION_INCREMENT", "ACTION_DECREMENT", "ACTION_INVERT"};
 const char* const kDrawNames[] = {"DRAW_CCW_OR_BOTH", "DRAW_CCW", "DRAW_CW", "DRAW_BOTH"};
-}  // namespace
+} // namespace
 
 NiStencilProperty::NiStencilProperty()
-    : m_bEnable(0),
-      m_eTest(TEST_GREATER),
-      m_uiRef(0),
-      m_uiMask(0xFFFFFFFFu),
-      m_eFailAct(ACTION_KEEP),
-      m_eZFailAct(ACTION_KEEP),
-      m_ePassAct(ACTION_INCREMENT),
-      m_eDrawMode(DRAW_CCW_OR_BOTH)
+    : m_bEnable(0)
+    , m_eTest(TEST_GREATER)
+    , m_uiRef(0)
+    , m_uiMask(0xFFFFFFFFu)
+    , m_eFailAct(ACTION_KEEP)
+    , m_eZFailAct(ACTION_KEEP)
+    , m_ePassAct(ACTION_INCREMENT)
+    , m_eDrawMode(DRAW_CCW_OR_BOTH)
 {
 }
 

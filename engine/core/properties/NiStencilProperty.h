@@ -8,19 +8,18 @@ class NiStencilProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    // The stencil test's own order.
-    enum TestFunc
-    {
-        TEST_NEVER = 0,
-        TEST_LESS,
-        TEST_EQUAL,
-        TEST_LESSEQUAL,
-        TEST_GREATER,
-        TEST_NOTEQUAL,
-        TEST_GREATEREQUAL,
-        TEST_ALWAYS
-    };
+        public :
+        // The stencil test's own order.
+        enum TestFunc {
+            TEST_NEVER = 0,
+            TEST_LESS,
+            TEST_EQUAL,
+            TEST_LESSEQUAL,
+            TEST_GREATER,
+            TEST_NOTEQUAL,
+            TEST_GREATEREQUAL,
+            TEST_ALWAYS
+        };
     enum Action
     {
         ACTION_KEEP = 0,

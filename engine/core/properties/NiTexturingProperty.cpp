@@ -6,20 +6,22 @@
 
 NiImplementTypeRecord(NiTexturingProperty, NiProperty);
 
-namespace {
+namespace
+{
 
 constexpr unsigned int kVersion33013 = NiStream::PackVersion("3.3.0.13");
 constexpr unsigned int kVersion4100 = NiStream::PackVersion("4.1.0.0");
 constexpr unsigned int kVersion41016 = NiStream::PackVersion("4.1.0.16");
 
 const char* const kClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
-const char* const kFilterNames[] = {"FILTER_NEAREST", "FILTER_BILERP", "FILTER_TRILERP",
-                                    "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP",
-                                    "FILTER_BILERP_MIPNEAREST"};
-const char* const kSlotTitles[] = {"MultiTexture Decal Map", "MultiTexture Dark Map", "MultiTexture Detail Map",
-                                   "MultiTexture Gloss Map", "MultiTexture Glow Map", "MultiTexture Bump Map"};
+const char* const kFilterNames[] = {"FILTER_NEAREST",         "FILTER_BILERP",
+                                    "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
+                                    "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
+const char* const kSlotTitles[] = {"MultiTexture Decal Map",  "MultiTexture Dark Map",
+                                   "MultiTexture Detail Map", "MultiTexture Gloss Map",
+                                   "MultiTexture Glow Map",   "MultiTexture Bump Map"};
 
-}  // namespace
+} // namespace
 
 // --- Maps ---
 
@@ -67,14 +69,17 @@ NiTexturingProperty::Map* NiTexturingProperty::Map::Duplicate() const
 
 bool NiTexturingProperty::Map::IsEqual(const Map& kOther) const
 {
-    if (!m_spTexture || !kOther.m_spTexture) {
+    if (!m_spTexture || !kOther.m_spTexture)
+    {
         if (m_spTexture || kOther.m_spTexture)
             return false;
-    } else if (!m_spTexture->EqualTo(kOther.m_spTexture)) {
+    }
+    else if (!m_spTexture->EqualTo(kOther.m_spTexture))
+    {
         return false;
     }
-    return m_eClamp == kOther.m_eClamp && m_eFilter == kOther.m_eFilter && m_uiTexCoord == kOther.m_uiTexCoord &&
-           m_sL == kOther.m_sL && m_sK == kOther.m_sK;
+    return m_eClamp == kOther.m_eClamp && m_eFilter == kOther.m_eFilter &&
+           m_uiTexCoord == kOther.m_uiTexCoord && m_sL == kOther.m_sL && m_sK == kOther.m_sK;
 }
 
 bool NiTexturingProperty::BumpMap::LoadBinary(NiStream& kStream)
@@ -128,12 +133,16 @@ bool NiTexturingProperty::BumpMap::IsEqual(const Map& kOther) const
 // --- Property ---
 
 NiTexturingProperty::NiTexturingProperty()
-    : m_eApplyMode(APPLY_MODULATE), m_bMultiTexture(false), m_kMaps(STANDARD_MAPS, 1), m_uiDecalCount(0)
+    : m_eApplyMode(APPLY_MODULATE)
+    , m_bMultiTexture(false)
+    , m_kMaps(STANDARD_MAPS, 1)
+    , m_uiDecalCount(0)
 {
     m_kMaps.StoreAt(STANDARD_MAPS - 1, nullptr);
 }
 
-NiTexturingProperty::NiTexturingProperty(const char* pcImageFile) : NiTexturingProperty()
+NiTexturingProperty::NiTexturingProperty(const char* pcImageFile)
+    : NiTexturingProperty()
 {
     Map* pkBase = new Map;
     pkBase->m_spTexture = NiSourceTexture::CreateFromFile(pcImageFile, NiTextureFormatPrefs::ms_kDefault);
@@ -154,7 +163,8 @@ NiObject* NiTexturingProperty::CreateObject()
 
 void NiTexturingProperty::DeleteMaps(unsigned int uiFrom)
 {
-    for (unsigned int i = uiFrom; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = uiFrom; i < m_kMaps.GetSize(); ++i)
+    {
         delete m_kMaps.GetAt(i);
         m_kMaps.StoreAt(i, nullptr);
     }
@@ -190,33 +200,42 @@ bool NiTexturingProperty::ReadFromStream(NiStream& kStream)
     // such an entry; the empty slot's count is recorded once, before the sixth entry's.
     kStream.AddLinkCount(bNoBumpSlot && uiCount > BUMP_INDEX ? uiCount + 1 : uiCount);
 
-    for (unsigned int i = 0; i < uiCount && !kIn.Failed(); ++i) {
+    for (unsigned int i = 0; i < uiCount && !kIn.Failed(); ++i)
+    {
         unsigned int uiSlot = i;
         unsigned int uiPresent = 0;
-        if (bByteFlags) {
+        if (bByteFlags)
+        {
             unsigned char ucPresent = 0;
             kIn.ReadUInt8(ucPresent);
             uiPresent = ucPresent;
-        } else {
+        }
+        else
+        {
             kIn.ReadUInt32(uiPresent);
         }
-        if (bNoBumpSlot && i >= BUMP_INDEX) {
+        if (bNoBumpSlot && i >= BUMP_INDEX)
+        {
             if (i == BUMP_INDEX)
                 kStream.AddLinkCount(0);
             uiSlot = i + 1;
         }
         kStream.AddLinkCount(uiPresent ? 1 : 0);
-        if (uiPresent) {
+        if (uiPresent)
+        {
             Map* pkMap = (uiSlot == BUMP_INDEX && !bNoBumpSlot) ? new BumpMap : new Map;
             SetMap(uiSlot, pkMap);
             pkMap->LoadBinary(kStream);
-        } else {
+        }
+        else
+        {
             SetMap(uiSlot, nullptr);
         }
     }
 
     m_bMultiTexture = false;
-    for (unsigned int i = 1; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = 1; i < m_kMaps.GetSize(); ++i)
+    {
         if (m_kMaps.GetAt(i))
             m_bMultiTexture = true;
     }
@@ -228,10 +247,12 @@ void NiTexturingProperty::ResolveLinks(NiStream& kStream)
     NiProperty::ResolveLinks(kStream);
     const unsigned int uiSlots = kStream.GetNextLinkCount();
     m_uiDecalCount = 0;
-    for (unsigned int i = 0; i < uiSlots; ++i) {
+    for (unsigned int i = 0; i < uiSlots; ++i)
+    {
         if (kStream.GetNextLinkCount() == 0)
             continue;
-        NiTexture* pkTexture = static_cast<NiTexture*>(kStream.GetNextLinkedObject(&NiTexture::ms_kTypeRecord));
+        NiTexture* pkTexture =
+            static_cast<NiTexture*>(kStream.GetNextLinkedObject(&NiTexture::ms_kTypeRecord));
         Map* pkMap = m_kMaps.GetAt(i);
         if (pkMap)
             pkMap->m_spTexture = pkTexture;
@@ -244,7 +265,8 @@ bool NiTexturingProperty::RegisterForSave(NiStream& kStream)
 {
     if (!NiProperty::RegisterForSave(kStream))
         return false;
-    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i)
+    {
         Map* pkMap = m_kMaps.GetAt(i);
         if (pkMap && pkMap->m_spTexture)
             pkMap->m_spTexture->RegisterForSave(kStream);
@@ -258,7 +280,8 @@ void NiTexturingProperty::WriteToStream(NiStream& kStream)
     NiBinaryWriter& kOut = kStream.GetOutput();
     kOut.WriteInt32(m_eApplyMode);
     kOut.WriteUInt32(m_kMaps.GetSize());
-    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i)
+    {
         const Map* pkMap = m_kMaps.GetAt(i);
         kOut.WriteUInt8(pkMap ? 1 : 0);
         if (pkMap)
@@ -273,10 +296,12 @@ bool NiTexturingProperty::EqualTo(const NiObject* pkObject) const
     const NiTexturingProperty* pkOther = static_cast<const NiTexturingProperty*>(pkObject);
     if (m_eApplyMode != pkOther->m_eApplyMode || m_kMaps.GetSize() != pkOther->m_kMaps.GetSize())
         return false;
-    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i)
+    {
         const Map* pkA = m_kMaps.GetAt(i);
         const Map* pkB = pkOther->m_kMaps.GetAt(i);
-        if (!pkA || !pkB) {
+        if (!pkA || !pkB)
+        {
             if (pkA || pkB)
                 return false;
             continue;
@@ -294,7 +319,8 @@ NiObject* NiTexturingProperty::CopyForClone()
     pkCopy->m_eApplyMode = m_eApplyMode;
     pkCopy->m_uiDecalCount = m_uiDecalCount;
     pkCopy->m_bMultiTexture = m_bMultiTexture;
-    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i)
+    {
         const Map* pkMap = m_kMaps.GetAt(i);
         if (pkMap)
             pkCopy->SetMap(i, pkMap->Duplicate());
@@ -305,13 +331,16 @@ NiObject* NiTexturingProperty::CopyForClone()
 void NiTexturingProperty::DescribeFields(NiTArray<char*>& kLines) const
 {
     DescribeClass(kLines);
-    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kMaps.GetSize(); ++i)
+    {
         const Map* pkMap = m_kMaps.GetAt(i);
         if (!pkMap)
             continue;
         kLines.Add(DescribeUnsigned(kSlotTitles[i < 6 ? i : 0], i));
-        if (i == BUMP_INDEX) {
-            if (const BumpMap* pkBump = dynamic_cast<const BumpMap*>(pkMap)) {
+        if (i == BUMP_INDEX)
+        {
+            if (const BumpMap* pkBump = dynamic_cast<const BumpMap*>(pkMap))
+            {
                 kLines.Add(DescribeFloat("m_fLumaScale", pkBump->m_fLumaScale));
                 kLines.Add(DescribeFloat("m_fLumaOffset", pkBump->m_fLumaOffset));
                 kLines.Add(DescribeFloat("m_fBumpMat00", pkBump->m_fBumpMat00));

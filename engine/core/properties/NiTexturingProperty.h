@@ -11,18 +11,16 @@ class NiTexturingProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    enum MapSlot
-    {
-        BASE_INDEX = 0,
-        DARK_INDEX,
-        DETAIL_INDEX,
-        GLOSS_INDEX,
-        GLOW_INDEX,
-        BUMP_INDEX,
-        DECAL_BASE,
-        STANDARD_MAPS = 7
-    };
+        public : enum MapSlot {
+            BASE_INDEX = 0,
+            DARK_INDEX,
+            DETAIL_INDEX,
+            GLOSS_INDEX,
+            GLOW_INDEX,
+            BUMP_INDEX,
+            DECAL_BASE,
+            STANDARD_MAPS = 7
+        };
     enum ClampMode
     {
         CLAMP_S_CLAMP_T = 0,

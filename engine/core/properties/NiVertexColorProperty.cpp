@@ -5,12 +5,17 @@
 
 NiImplementTypeRecord(NiVertexColorProperty, NiProperty);
 
-namespace {
+namespace
+{
 const char* const kSourceNames[] = {"SOURCE_IGNORE", "SOURCE_EMISSIVE", "SOURCE_AMB_DIFF"};
 const char* const kLightingNames[] = {"LIGHTING_E", "LIGHTING_E_A_D"};
-}  // namespace
+} // namespace
 
-NiVertexColorProperty::NiVertexColorProperty() : m_eSource(SOURCE_IGNORE), m_eLighting(LIGHTING_E_A_D) {}
+NiVertexColorProperty::NiVertexColorProperty()
+    : m_eSource(SOURCE_IGNORE)
+    , m_eLighting(LIGHTING_E_A_D)
+{
+}
 
 NiObject* NiVertexColorProperty::CreateObject()
 {

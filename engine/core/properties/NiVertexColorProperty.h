@@ -8,13 +8,11 @@ class NiVertexColorProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    enum SourceVertexMode
-    {
-        SOURCE_IGNORE = 0,
-        SOURCE_EMISSIVE,
-        SOURCE_AMB_DIFF
-    };
+        public : enum SourceVertexMode {
+            SOURCE_IGNORE = 0,
+            SOURCE_EMISSIVE,
+            SOURCE_AMB_DIFF
+        };
     enum LightingMode
     {
         LIGHTING_E = 0,

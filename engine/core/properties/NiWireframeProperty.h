@@ -7,8 +7,7 @@ class NiWireframeProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiWireframeProperty();
+        public : NiWireframeProperty();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

@@ -5,13 +5,15 @@
 
 NiImplementTypeRecord(NiZBufferProperty, NiProperty);
 
-namespace {
-const char* const kTestNames[] = {"TEST_ALWAYS", "TEST_LESS", "TEST_EQUAL", "TEST_LESSEQUAL",
+namespace
+{
+const char* const kTestNames[] = {"TEST_ALWAYS",  "TEST_LESS",     "TEST_EQUAL",        "TEST_LESSEQUAL",
                                   "TEST_GREATER", "TEST_NOTEQUAL", "TEST_GREATEREQUAL", "TEST_NEVER"};
 constexpr unsigned int kVersion4105 = NiStream::PackVersion("4.1.0.5");
-}  // namespace
+} // namespace
 
-NiZBufferProperty::NiZBufferProperty() : m_eTest(TEST_LESSEQUAL)
+NiZBufferProperty::NiZBufferProperty()
+    : m_eTest(TEST_LESSEQUAL)
 {
     m_usFlags = 3;
 }
@@ -47,7 +49,8 @@ void NiZBufferProperty::WriteToStream(NiStream& kStream)
 
 bool NiZBufferProperty::EqualTo(const NiObject* pkObject) const
 {
-    return EqualWithFlags(pkObject, 0x0003) && m_eTest == static_cast<const NiZBufferProperty*>(pkObject)->m_eTest;
+    return EqualWithFlags(pkObject, 0x0003) &&
+           m_eTest == static_cast<const NiZBufferProperty*>(pkObject)->m_eTest;
 }
 
 void NiZBufferProperty::DescribeFields(NiTArray<char*>& kLines) const

@@ -7,8 +7,7 @@ class NiZBufferProperty : public NiProperty
 {
     NiDeclareTypeRecord
 
-public:
-    NiZBufferProperty();
+        public : NiZBufferProperty();
     static NiObject* CreateObject();
 
     NiObject* CopyForClone() override;

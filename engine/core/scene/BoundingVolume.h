@@ -37,14 +37,15 @@ typedef bool (*BoundingVolumeTest)(float fTime, const BoundingVolume& kA, const 
                                    const BoundingVolume& kB, const NiPoint3& kVelB);
 typedef bool (*BoundingVolumeFind)(float fTime, const BoundingVolume& kA, const NiPoint3& kVelA,
                                    const BoundingVolume& kB, const NiPoint3& kVelB, float& fTimeOut,
-                                   NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA, NiPoint3& kNormalB);
+                                   NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA,
+                                   NiPoint3& kNormalB);
 typedef bool (*BoundingVolumeTriTest)(float fTime, const BoundingVolume& kVolume, const NiPoint3& kVel,
                                       const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kP2,
                                       const NiPoint3& kTriVel);
 typedef bool (*BoundingVolumeTriFind)(float fTime, const BoundingVolume& kVolume, const NiPoint3& kVel,
                                       const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kP2,
-                                      const NiPoint3& kTriVel, float& fTimeOut, NiPoint3& kPoint, bool bCalcNormals,
-                                      NiPoint3& kNormalVolume, NiPoint3& kNormalTri);
+                                      const NiPoint3& kTriVel, float& fTimeOut, NiPoint3& kPoint,
+                                      bool bCalcNormals, NiPoint3& kNormalVolume, NiPoint3& kNormalTri);
 typedef BoundingVolume* (*BoundingVolumeFromSphere)(float fRadius, const NiBound& kSphere);
 typedef BoundingVolume* (*BoundingVolumeFromPoints)(unsigned short usCount, const NiPoint3* pkPoints);
 

@@ -16,7 +16,8 @@
 
 NiImplementTypeRecord(NiAVObject, NiObjectNET);
 
-namespace {
+namespace
+{
 
 NiFrustumPlanes* g_pkCullingPlanes = nullptr;
 
@@ -27,12 +28,12 @@ constexpr unsigned int kVersion4112 = NiStream::PackVersion("4.1.0.12");
 
 const char* const kPropagateNames[] = {"NONE", "USE_TRIANGLES", "USE_OBBS", "CONTINUE"};
 
-}  // namespace
+} // namespace
 
 NiAVObject::NiAVObject()
-    : m_usFlags(SELECTIVE_RIGID | (PROPAGATE_USE_OBBS << PROPAGATE_SHIFT)),
-      m_pkParent(nullptr),
-      m_auiSavedPlaneBits{0, 0, 0, 0}
+    : m_usFlags(SELECTIVE_RIGID | (PROPAGATE_USE_OBBS << PROPAGATE_SHIFT))
+    , m_pkParent(nullptr)
+    , m_auiSavedPlaneBits{0, 0, 0, 0}
 {
 }
 
@@ -56,9 +57,12 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
     kStream.ReadLinkIdList();
 
     unsigned int uiHasVolume = 0;
-    if (uiVersion < kVersion4100) {
+    if (uiVersion < kVersion4100)
+    {
         kIn.ReadUInt32(uiHasVolume);
-    } else {
+    }
+    else
+    {
         unsigned char ucHasVolume = 0;
         kIn.ReadUInt8(ucHasVolume);
         uiHasVolume = ucHasVolume;
@@ -66,7 +70,8 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
     // A volume record is its 4-byte kind, then for kinds 0-5 the kind's own data. No volume
     // kind is built into this program, so the length of that data is unknown and a record
     // carrying one is refused; any other kind has no data and gives no volume.
-    if (uiHasVolume != 0) {
+    if (uiHasVolume != 0)
+    {
         int iKind = -1;
         if (kIn.ReadInt32(iKind) && iKind >= 0 && iKind < BoundingVolume::KIND_COUNT)
             kIn.MarkFailed();
@@ -85,7 +90,8 @@ void NiAVObject::ResolveLinks(NiStream& kStream)
     NiObjectNET::ResolveLinks(kStream);
     const bool bFront = kStream.GetFileVersion() >= kVersion4108;
     const unsigned int uiCount = kStream.GetNextLinkCount();
-    for (unsigned int i = 0; i < uiCount; ++i) {
+    for (unsigned int i = 0; i < uiCount; ++i)
+    {
         NiProperty* pkProperty =
             static_cast<NiProperty*>(kStream.GetNextLinkedObject(&NiProperty::ms_kTypeRecord));
         if (!pkProperty)
@@ -125,7 +131,7 @@ void NiAVObject::WriteToStream(NiStream& kStream)
         kProperties.push_back(pkNode->m_kItem);
     for (size_t i = kProperties.size(); i-- > 0;)
         kStream.WriteLinkId(kProperties[i]);
-    kOut.WriteUInt8(0);  // no collision volume
+    kOut.WriteUInt8(0); // no collision volume
 }
 
 bool NiAVObject::EqualTo(const NiObject* pkObject) const
@@ -134,12 +140,14 @@ bool NiAVObject::EqualTo(const NiObject* pkObject) const
         return false;
     const NiAVObject* pkOther = static_cast<const NiAVObject*>(pkObject);
     if (GetAppCulled() != pkOther->GetAppCulled() || m_kLocal != pkOther->m_kLocal ||
-        m_kLocalVelocity != pkOther->m_kLocalVelocity || GetPropagationMode() != pkOther->GetPropagationMode())
+        m_kLocalVelocity != pkOther->m_kLocalVelocity ||
+        GetPropagationMode() != pkOther->GetPropagationMode())
         return false;
 
     const NiPropertyList::Node* pkA = m_kPropertyList.GetHead();
     const NiPropertyList::Node* pkB = pkOther->m_kPropertyList.GetHead();
-    for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext) {
+    for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext)
+    {
         if (!pkA->m_kItem->EqualTo(pkB->m_kItem))
             return false;
     }
@@ -177,7 +185,8 @@ void NiAVObject::CopyMembers(NiAVObject* pkCopy)
     pkCopy->m_kLocal = m_kLocal;
     pkCopy->m_kLocalVelocity = m_kLocalVelocity;
     pkCopy->m_kPropertyList.RemoveAll();
-    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
+    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
+    {
         NiObject* pkPropertyCopy = NiObject::FindClone(pkNode->m_kItem);
         if (!pkPropertyCopy)
             pkPropertyCopy = pkNode->m_kItem->CopyForClone();
@@ -189,13 +198,15 @@ void NiAVObject::CopyMembers(NiAVObject* pkCopy)
 
 void NiAVObject::SetAppCulled(bool bCulled)
 {
-    m_usFlags = static_cast<unsigned short>(bCulled ? (m_usFlags | APP_CULLED_MASK) : (m_usFlags & ~APP_CULLED_MASK));
+    m_usFlags =
+        static_cast<unsigned short>(bCulled ? (m_usFlags | APP_CULLED_MASK) : (m_usFlags & ~APP_CULLED_MASK));
 }
 
 void NiAVObject::SetPropagationMode(PropagationMode eMode)
 {
-    m_usFlags = static_cast<unsigned short>((m_usFlags & ~PROPAGATE_MASK) |
-                                            ((static_cast<unsigned int>(eMode) << PROPAGATE_SHIFT) & PROPAGATE_MASK));
+    m_usFlags =
+        static_cast<unsigned short>((m_usFlags & ~PROPAGATE_MASK) |
+                                    ((static_cast<unsigned int>(eMode) << PROPAGATE_SHIFT) & PROPAGATE_MASK));
 }
 
 void NiAVObject::SetSavedPlaneBits(const unsigned int* puiBits)
@@ -208,7 +219,8 @@ void NiAVObject::SetSavedPlaneBits(const unsigned int* puiBits)
 
 void NiAVObject::SetParent(NiNode* pkParent)
 {
-    if (m_pkParent) {
+    if (m_pkParent)
+    {
         NiPointer<NiAVObject> spDropped = m_pkParent->DetachChild(this);
     }
     m_pkParent = pkParent;
@@ -225,7 +237,8 @@ NiAVObject* NiAVObject::FindByName(const char* pcName)
 
 NiProperty* NiAVObject::FindPropertyByType(int iType) const
 {
-    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
+    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
+    {
         if (pkNode->m_kItem->GetPropertyType() == iType)
             return pkNode->m_kItem;
     }
@@ -249,7 +262,8 @@ NiPointer<NiPropertyState> NiAVObject::PushLocalProperties(NiPropertyState* pkSt
     NiPointer<NiPropertyState> spState = bCopy ? new NiPropertyState(*pkState) : pkState;
     // The first property of a type in list order wins.
     bool abSet[NiProperty::MAX_TYPES] = {};
-    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
+    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
+    {
         const int iType = pkNode->m_kItem->GetPropertyType();
         if (iType < 0 || iType >= NiProperty::MAX_TYPES || abSet[iType])
             continue;
@@ -280,7 +294,8 @@ NiPointer<NiDynamicEffectState> NiAVObject::BuildParentEffectState() const
         return nullptr;
     NiPointer<NiDynamicEffectState> spState = m_pkParent->BuildParentEffectState();
     const NiNode::EffectNode* pkEffects = m_pkParent->GetEffectList();
-    if (pkEffects) {
+    if (pkEffects)
+    {
         if (!spState)
             spState = new NiDynamicEffectState;
         for (; pkEffects; pkEffects = pkEffects->m_pkNext)
@@ -305,7 +320,8 @@ void NiAVObject::SetEffectStateOverride(NiDynamicEffectState* pkState, bool bRec
     NiNode* pkNode = NiDynamicCast<NiNode>(this);
     if (!pkNode)
         return;
-    for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i) {
+    for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
+    {
         NiAVObject* pkChild = pkNode->GetAt(i);
         if (pkChild)
             pkChild->SetEffectStateOverride(pkState, true);
@@ -316,7 +332,8 @@ void NiAVObject::SetEffectStateOverride(NiDynamicEffectState* pkState, bool bRec
 
 bool NiAVObject::HasPropertyControllers() const
 {
-    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext) {
+    for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
+    {
         if (pkNode->m_kItem->HasControllers())
             return true;
     }
@@ -325,7 +342,9 @@ bool NiAVObject::HasPropertyControllers() const
 
 bool NiAVObject::OwnControllersChangeTransform() const
 {
-    for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext()) {
+    for (NiTimeController* pkController = GetFirstController(); pkController;
+         pkController = pkController->GetNext())
+    {
         if (pkController->ChangesTransform())
             return true;
     }
@@ -335,11 +354,13 @@ bool NiAVObject::OwnControllersChangeTransform() const
 void NiAVObject::RunControllers(float fTime, bool bPropertyControllers)
 {
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); bPropertyControllers && pkNode;
-         pkNode = pkNode->m_pkNext) {
+         pkNode = pkNode->m_pkNext)
+    {
         if (pkNode->m_kItem->HasControllers())
             pkNode->m_kItem->UpdateControllers(fTime);
     }
-    for (NiTimeController* pkController = GetFirstController(); pkController; pkController = pkController->GetNext())
+    for (NiTimeController* pkController = GetFirstController(); pkController;
+         pkController = pkController->GetNext())
         pkController->AnimateTarget(fTime);
 }
 
@@ -348,25 +369,31 @@ void NiAVObject::UpdateControllers(float fTime)
     RunControllers(fTime);
 }
 
-void NiAVObject::ComputeModelSpaceBound() {}
+void NiAVObject::ComputeModelSpaceBound()
+{
+}
 
-void NiAVObject::ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms, bool& bRigid)
+void NiAVObject::ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+                                             bool& bRigid)
 {
     const bool bTransformChanges = OwnControllersChangeTransform();
     bRigid = !bTransformChanges;
     bSelectiveUpdateTransforms = bSelectiveUpdateTransforms || bTransformChanges;
     const bool bPropertyControllers = HasPropertyControllers();
 
-    unsigned short usFlags = static_cast<unsigned short>(m_usFlags & ~(SELECTIVE_UPDATE | SELECTIVE_XFORMS |
-                                                                       SELECTIVE_PROP_CONTROLLER));
-    if (bPropertyControllers || bSelectiveUpdateTransforms || GetFirstController()) {
+    unsigned short usFlags = static_cast<unsigned short>(
+        m_usFlags & ~(SELECTIVE_UPDATE | SELECTIVE_XFORMS | SELECTIVE_PROP_CONTROLLER));
+    if (bPropertyControllers || bSelectiveUpdateTransforms || GetFirstController())
+    {
         bSelectiveUpdate = true;
         usFlags |= SELECTIVE_UPDATE;
         if (bSelectiveUpdateTransforms)
             usFlags |= SELECTIVE_XFORMS;
         if (bPropertyControllers)
             usFlags |= SELECTIVE_PROP_CONTROLLER;
-    } else {
+    }
+    else
+    {
         bSelectiveUpdate = false;
     }
     m_usFlags = static_cast<unsigned short>(usFlags | SELECTIVE_RIGID);
@@ -383,7 +410,8 @@ void NiAVObject::UpdateDownward(float fTime, bool bUpdateControllers)
 void NiAVObject::SelectiveUpdate(float fTime)
 {
     RunControllers(fTime, (m_usFlags & SELECTIVE_PROP_CONTROLLER) != 0);
-    if (m_usFlags & SELECTIVE_XFORMS) {
+    if (m_usFlags & SELECTIVE_XFORMS)
+    {
         UpdateWorldTransform();
         UpdateWorldBound();
     }
@@ -406,9 +434,13 @@ bool NiAVObject::IsVisual() const
     return true;
 }
 
-void NiAVObject::UpdatePropertyState(NiPropertyState*) {}
+void NiAVObject::UpdatePropertyState(NiPropertyState*)
+{
+}
 
-void NiAVObject::UpdateEffectState(NiDynamicEffectState*) {}
+void NiAVObject::UpdateEffectState(NiDynamicEffectState*)
+{
+}
 
 NiPointer<NiPropertyState> NiAVObject::GetPropertyState() const
 {
@@ -420,18 +452,26 @@ NiPointer<NiDynamicEffectState> NiAVObject::GetEffectState() const
     return m_spEffectStateOverride;
 }
 
-void NiAVObject::Display(NiCamera*) {}
+void NiAVObject::Display(NiCamera*)
+{
+}
 
-void NiAVObject::UpdateWorldBound() {}
+void NiAVObject::UpdateWorldBound()
+{
+}
 
 void NiAVObject::UpdateWorldTransform()
 {
-    if (m_pkParent) {
+    if (m_pkParent)
+    {
         const NiTransform& kParent = m_pkParent->GetWorldTransform();
         m_kWorld.m_fScale = kParent.m_fScale * m_kLocal.m_fScale;
         m_kWorld.m_Rotate = kParent.m_Rotate * m_kLocal.m_Rotate;
-        m_kWorld.m_Translate = kParent.m_Rotate * m_kLocal.m_Translate * kParent.m_fScale + kParent.m_Translate;
-    } else {
+        m_kWorld.m_Translate =
+            kParent.m_Rotate * m_kLocal.m_Translate * kParent.m_fScale + kParent.m_Translate;
+    }
+    else
+    {
         m_kWorld = m_kLocal;
         m_kWorldVelocity = m_kLocalVelocity;
     }
@@ -439,11 +479,13 @@ void NiAVObject::UpdateWorldTransform()
 
 bool NiAVObject::SetLocalFromWorld(const NiTransform& kWorld)
 {
-    if (m_pkParent && m_pkParent->GetWorldTransform() != NiTransform()) {
+    if (m_pkParent && m_pkParent->GetWorldTransform() != NiTransform())
+    {
         NiTransform kInverse;
         m_pkParent->GetWorldTransform().Invert(kInverse);
         m_kLocal.m_Rotate = kInverse.m_Rotate * kWorld.m_Rotate;
-        m_kLocal.m_Translate = kInverse.m_Rotate * kWorld.m_Translate * kInverse.m_fScale + kInverse.m_Translate;
+        m_kLocal.m_Translate =
+            kInverse.m_Rotate * kWorld.m_Translate * kInverse.m_fScale + kInverse.m_Translate;
         m_kLocal.m_fScale = std::fabs(kInverse.m_fScale * kWorld.m_fScale);
         return true;
     }
@@ -470,7 +512,8 @@ void NiAVObject::CullAndDisplay(NiCamera* pkCamera)
     if (GetAppCulled())
         return;
     NiFrustumPlanes* pkPlanes = g_pkCullingPlanes;
-    if (!pkPlanes || pkPlanes->m_uiActivePlanes == 0) {
+    if (!pkPlanes || pkPlanes->m_uiActivePlanes == 0)
+    {
         Display(pkCamera);
         return;
     }
@@ -479,7 +522,8 @@ void NiAVObject::CullAndDisplay(NiCamera* pkCamera)
     for (int i = 0; i < 4; ++i)
         auiSaved[i] = pkPlanes->m_auiPlaneBits[i];
     const unsigned int uiSavedActive = pkPlanes->m_uiActivePlanes;
-    auto Restore = [&]() {
+    auto Restore = [&]()
+    {
         for (int i = 0; i < 4; ++i)
             pkPlanes->m_auiPlaneBits[i] = auiSaved[i];
         pkPlanes->m_uiActivePlanes = uiSavedActive;
@@ -488,17 +532,20 @@ void NiAVObject::CullAndDisplay(NiCamera* pkCamera)
     unsigned int uiCount = pkPlanes->m_uiPlaneCount;
     if (uiCount > NiFrustumPlanes::MAX_PLANES)
         uiCount = NiFrustumPlanes::MAX_PLANES;
-    for (unsigned int i = uiCount; i-- > 0;) {
+    for (unsigned int i = uiCount; i-- > 0;)
+    {
         const unsigned int uiBit = 1u << (i % 32);
         unsigned int& uiWord = pkPlanes->m_auiPlaneBits[i / 32];
         if (uiWord & uiBit)
             continue;
         const int iSide = m_kWorldBound.WhichSide(pkPlanes->m_pkPlanes[i]);
-        if (iSide == NiBound::NEGATIVE_SIDE) {
+        if (iSide == NiBound::NEGATIVE_SIDE)
+        {
             Restore();
             return;
         }
-        if (iSide == NiBound::POSITIVE_SIDE) {
+        if (iSide == NiBound::POSITIVE_SIDE)
+        {
             uiWord |= uiBit;
             if (pkPlanes->m_uiActivePlanes)
                 --pkPlanes->m_uiActivePlanes;

@@ -33,19 +33,18 @@ class NiAVObject : public NiObjectNET
 {
     NiDeclareTypeRecord
 
-public:
-    // Flag word.
-    enum : unsigned short
-    {
-        APP_CULLED_MASK = 0x0001,
-        PROPAGATE_MASK = 0x000E,
-        PROPAGATE_SHIFT = 1,
-        SELECTIVE_UPDATE = 0x0010,
-        SELECTIVE_XFORMS = 0x0020,
-        SELECTIVE_PROP_CONTROLLER = 0x0040,
-        SELECTIVE_RIGID = 0x0080,
-        VISUAL_MASK = 0x0100
-    };
+        public :
+        // Flag word.
+        enum : unsigned short {
+            APP_CULLED_MASK = 0x0001,
+            PROPAGATE_MASK = 0x000E,
+            PROPAGATE_SHIFT = 1,
+            SELECTIVE_UPDATE = 0x0010,
+            SELECTIVE_XFORMS = 0x0020,
+            SELECTIVE_PROP_CONTROLLER = 0x0040,
+            SELECTIVE_RIGID = 0x0080,
+            VISUAL_MASK = 0x0100
+        };
 
     // Collision propagation modes: the 3-bit field of the flags, read from scene files as it
     // stands, so 4-7 (no name) are values of the type too.

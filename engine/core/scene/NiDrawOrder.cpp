@@ -1,10 +1,10 @@
 #include "engine/core/scene/NiDrawOrder.h"
 
-int CompareDrawOrder(const NiSortBox& kBoxA, const NiBound& kBoundA, const NiSortBox& kBoxB, const NiBound& kBoundB,
-                     const NiPoint3& kEye)
+int CompareDrawOrder(const NiSortBox& kBoxA, const NiBound& kBoundA, const NiSortBox& kBoxB,
+                     const NiBound& kBoundB, const NiPoint3& kEye)
 {
-    if (kBoxA.m_kMax.x < kBoxB.m_kMin.x || kBoxB.m_kMax.x < kBoxA.m_kMin.x || kBoxA.m_kMax.y < kBoxB.m_kMin.y ||
-        kBoxB.m_kMax.y < kBoxA.m_kMin.y)
+    if (kBoxA.m_kMax.x < kBoxB.m_kMin.x || kBoxB.m_kMax.x < kBoxA.m_kMin.x ||
+        kBoxA.m_kMax.y < kBoxB.m_kMin.y || kBoxB.m_kMax.y < kBoxA.m_kMin.y)
         return 0;
     if (kBoxA.m_kMax.z < kBoxB.m_kMin.z)
         return -1;

@@ -16,5 +16,5 @@ struct NiSortBox
 // wholly before A; otherwise decided by the world spheres: -1 when A is on the eye's side of the
 // point that divides the centres in the ratio of the radii. -1 means A is nearer the eye (drawn
 // after B).
-int CompareDrawOrder(const NiSortBox& kBoxA, const NiBound& kBoundA, const NiSortBox& kBoxB, const NiBound& kBoundB,
-                     const NiPoint3& kEye);
+int CompareDrawOrder(const NiSortBox& kBoxA, const NiBound& kBoundA, const NiSortBox& kBoxB,
+                     const NiBound& kBoundB, const NiPoint3& kEye);

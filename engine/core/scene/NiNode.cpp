@@ -10,18 +10,21 @@
 
 NiImplementTypeRecord(NiNode, NiAVObject);
 
-namespace {
+namespace
+{
 constexpr unsigned int kVersion4108 = NiStream::PackVersion("4.1.0.8");
 }
 
-NiNode::NiNode() : m_kChildren(1, 1)
+NiNode::NiNode()
+    : m_kChildren(1, 1)
 {
     m_usFlags |= VISUAL_MASK;
 }
 
 NiNode::~NiNode()
 {
-    while (!m_kEffects.IsEmpty()) {
+    while (!m_kEffects.IsEmpty())
+    {
         NiDynamicEffect* pkEffect = m_kEffects.GetHead()->m_kItem;
         m_kEffects.Remove(pkEffect);
         pkEffect->DetachAffectedNode(this);
@@ -39,7 +42,8 @@ NiObject* NiNode::CreateObject()
 
 bool NiNode::IsSelfOrAncestor(const NiAVObject* pkObject) const
 {
-    for (const NiAVObject* pkAt = this; pkAt; pkAt = pkAt->m_pkParent) {
+    for (const NiAVObject* pkAt = this; pkAt; pkAt = pkAt->m_pkParent)
+    {
         if (pkAt == pkObject)
             return true;
     }
@@ -63,7 +67,8 @@ NiPointer<NiAVObject> NiNode::DetachChild(NiAVObject* pkChild)
 {
     if (!pkChild)
         return nullptr;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         if (m_kChildren.GetAt(i) == pkChild)
             return DetachChildAt(i);
     }
@@ -83,7 +88,8 @@ NiPointer<NiAVObject> NiNode::DetachChildAt(unsigned int uiIndex)
 NiPointer<NiAVObject> NiNode::SetAt(unsigned int uiIndex, NiAVObject* pkChild)
 {
     NiPointer<NiAVObject> spChild = pkChild;
-    if (uiIndex < m_kChildren.GetSize()) {
+    if (uiIndex < m_kChildren.GetSize())
+    {
         NiPointer<NiAVObject> spOld = m_kChildren.GetAt(uiIndex);
         if (spOld)
             spOld->m_pkParent = nullptr;
@@ -139,10 +145,13 @@ void NiNode::ResolveLinks(NiStream& kStream)
     const unsigned int uiChildren = kStream.GetNextLinkCount();
     if (uiChildren != 0 && uiChildren != m_kChildren.GetAllocatedSize())
         m_kChildren.SetCapacity(uiChildren);
-    for (unsigned int i = 0; i < uiChildren; ++i) {
-        NiAVObject* pkChild = static_cast<NiAVObject*>(kStream.GetNextLinkedObject(&NiAVObject::ms_kTypeRecord));
+    for (unsigned int i = 0; i < uiChildren; ++i)
+    {
+        NiAVObject* pkChild =
+            static_cast<NiAVObject*>(kStream.GetNextLinkedObject(&NiAVObject::ms_kTypeRecord));
         // A child that is this node or one of its ancestors would close a cycle.
-        if (pkChild && IsSelfOrAncestor(pkChild)) {
+        if (pkChild && IsSelfOrAncestor(pkChild))
+        {
             kStream.SetLinkFailed();
             pkChild = nullptr;
         }
@@ -151,7 +160,8 @@ void NiNode::ResolveLinks(NiStream& kStream)
 
     const bool bFront = kStream.GetFileVersion() >= kVersion4108;
     const unsigned int uiEffects = kStream.GetNextLinkCount();
-    for (unsigned int i = 0; i < uiEffects; ++i) {
+    for (unsigned int i = 0; i < uiEffects; ++i)
+    {
         NiDynamicEffect* pkEffect =
             static_cast<NiDynamicEffect*>(kStream.GetNextLinkedObject(&NiDynamicEffect::ms_kTypeRecord));
         if (!pkEffect || m_kEffects.Contains(pkEffect))
@@ -168,7 +178,8 @@ bool NiNode::RegisterForSave(NiStream& kStream)
 {
     if (!NiAVObject::RegisterForSave(kStream))
         return false;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->RegisterForSave(kStream);
@@ -203,10 +214,12 @@ bool NiNode::EqualTo(const NiObject* pkObject) const
     const NiNode* pkOther = static_cast<const NiNode*>(pkObject);
     if (IsVisual() != pkOther->IsVisual() || m_kChildren.GetSize() != pkOther->m_kChildren.GetSize())
         return false;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         const NiAVObject* pkA = m_kChildren.GetAt(i);
         const NiAVObject* pkB = pkOther->m_kChildren.GetAt(i);
-        if (!pkA || !pkB) {
+        if (!pkA || !pkB)
+        {
             if (pkA || pkB)
                 return false;
             continue;
@@ -216,7 +229,8 @@ bool NiNode::EqualTo(const NiObject* pkObject) const
     }
     const EffectNode* pkA = GetEffectList();
     const EffectNode* pkB = pkOther->GetEffectList();
-    for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext) {
+    for (; pkA && pkB; pkA = pkA->m_pkNext, pkB = pkB->m_pkNext)
+    {
         if (!pkA->m_kItem->EqualTo(pkB->m_kItem))
             return false;
     }
@@ -245,7 +259,8 @@ NiObject* NiNode::CopyForClone()
 void NiNode::CopyChildren(NiNode* pkCopy)
 {
     CopyMembers(pkCopy);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkCopy->SetAt(i, static_cast<NiAVObject*>(pkChild->CopyForClone()));
@@ -256,17 +271,20 @@ void NiNode::RelinkClone()
 {
     NiAVObject::RelinkClone();
     NiNode* pkCopy = static_cast<NiNode*>(NiObject::FindClone(this));
-    if (pkCopy) {
+    if (pkCopy)
+    {
         // Attaching puts an effect at the front, so walk the list backwards to keep its order.
         std::vector<NiDynamicEffect*> kEffects;
         for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
             kEffects.push_back(pkNode->m_kItem);
-        for (size_t i = kEffects.size(); i-- > 0;) {
+        for (size_t i = kEffects.size(); i-- > 0;)
+        {
             NiDynamicEffect* pkEffect = static_cast<NiDynamicEffect*>(NiObject::FindClone(kEffects[i]));
             pkCopy->AttachEffect(pkEffect ? pkEffect : kEffects[i]);
         }
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->RelinkClone();
@@ -278,14 +296,18 @@ void NiNode::RelinkClone()
 void NiNode::MergeChildBounds()
 {
     bool bVisual = false;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (!pkChild || !pkChild->IsVisual())
             continue;
-        if (!bVisual) {
+        if (!bVisual)
+        {
             m_kWorldBound = pkChild->GetWorldBound();
             bVisual = true;
-        } else {
+        }
+        else
+        {
             m_kWorldBound.Merge(pkChild->GetWorldBound());
         }
     }
@@ -298,7 +320,8 @@ void NiNode::MergeChildBounds()
 void NiNode::UpdateControllers(float fTime)
 {
     NiAVObject::UpdateControllers(fTime);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->UpdateControllers(fTime);
@@ -307,7 +330,8 @@ void NiNode::UpdateControllers(float fTime)
 
 void NiNode::ComputeModelSpaceBound()
 {
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->ComputeModelSpaceBound();
@@ -321,7 +345,8 @@ NiAVObject* NiNode::FindByName(const char* pcName)
 {
     if (NiAVObject* pkFound = NiAVObject::FindByName(pcName))
         return pkFound;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (!pkChild)
             continue;
@@ -331,14 +356,16 @@ NiAVObject* NiNode::FindByName(const char* pcName)
     return nullptr;
 }
 
-void NiNode::ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms, bool& bRigid)
+void NiNode::ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+                                         bool& bRigid)
 {
     const bool bTransformChanges = OwnControllersChangeTransform();
     bSelectiveUpdateTransforms = bSelectiveUpdateTransforms || bTransformChanges;
     bSelectiveUpdate = bSelectiveUpdateTransforms;
     bRigid = true;
 
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (!pkChild)
             continue;
@@ -376,7 +403,8 @@ void NiNode::UpdateDownward(float fTime, bool bUpdateControllers)
     if (bUpdateControllers)
         RunControllers(fTime);
     UpdateWorldTransform();
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->UpdateDownward(fTime, bUpdateControllers);
@@ -390,7 +418,8 @@ void NiNode::SelectiveUpdate(float fTime)
     if (m_usFlags & SELECTIVE_XFORMS)
         UpdateWorldTransform();
 
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (!pkChild || !(pkChild->GetFlags() & SELECTIVE_UPDATE))
             continue;
@@ -405,11 +434,13 @@ void NiNode::SelectiveUpdate(float fTime)
 void NiNode::SelectiveUpdateRigid(float fTime)
 {
     RunControllers(fTime, (m_usFlags & SELECTIVE_PROP_CONTROLLER) != 0);
-    if (m_usFlags & SELECTIVE_XFORMS) {
+    if (m_usFlags & SELECTIVE_XFORMS)
+    {
         UpdateWorldTransform();
         m_kWorldBound.Transform(m_kModelBound, m_kWorld);
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild && (pkChild->GetFlags() & SELECTIVE_UPDATE))
             pkChild->SelectiveUpdateRigid(fTime);
@@ -424,7 +455,8 @@ bool NiNode::IsVisual() const
 void NiNode::UpdatePropertyState(NiPropertyState* pkState)
 {
     NiPointer<NiPropertyState> spState = PushLocalProperties(pkState, true);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->UpdatePropertyState(spState);
@@ -434,12 +466,14 @@ void NiNode::UpdatePropertyState(NiPropertyState* pkState)
 void NiNode::UpdateEffectState(NiDynamicEffectState* pkState)
 {
     NiPointer<NiDynamicEffectState> spState = pkState;
-    if (GetEffectList()) {
+    if (GetEffectList())
+    {
         spState = pkState ? pkState->Copy() : new NiDynamicEffectState;
         for (const EffectNode* pkNode = GetEffectList(); pkNode; pkNode = pkNode->m_pkNext)
             spState->Add(pkNode->m_kItem);
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->UpdateEffectState(spState);
@@ -450,7 +484,8 @@ void NiNode::Display(NiCamera* pkCamera)
 {
     if (!IsVisual())
         return;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i) {
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
         NiAVObject* pkChild = m_kChildren.GetAt(i);
         if (pkChild)
             pkChild->CullAndDisplay(pkCamera);

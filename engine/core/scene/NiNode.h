@@ -12,9 +12,10 @@ class NiNode : public NiAVObject
 {
     NiDeclareTypeRecord
 
-public:
-    // The effect list: the first entry is held in the node, newest first.
-    typedef NiTHeadList<NiDynamicEffect*> EffectList;
+        public :
+        // The effect list: the first entry is held in the node, newest first.
+        typedef NiTHeadList<NiDynamicEffect*>
+            EffectList;
     typedef EffectList::Node EffectNode;
 
     NiNode();

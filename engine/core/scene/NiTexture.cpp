@@ -6,14 +6,18 @@ NiImplementTypeRecord(NiTexture, NiObjectNET);
 
 const NiTextureFormatPrefs NiTextureFormatPrefs::ms_kDefault;
 
-namespace {
+namespace
+{
 
 NiTexture* g_pkHead = nullptr;
 NiTexture* g_pkTail = nullptr;
 
-}  // namespace
+} // namespace
 
-NiTexture::NiTexture() : m_pkRendererData(nullptr), m_pkPrev(g_pkTail), m_pkNext(nullptr)
+NiTexture::NiTexture()
+    : m_pkRendererData(nullptr)
+    , m_pkPrev(g_pkTail)
+    , m_pkNext(nullptr)
 {
     if (g_pkTail)
         g_pkTail->m_pkNext = this;

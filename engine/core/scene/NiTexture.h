@@ -71,8 +71,7 @@ class NiTexture : public NiObjectNET
 {
     NiDeclareTypeRecord
 
-public:
-    NiTexture();
+        public : NiTexture();
     ~NiTexture() override;
 
     // Clones share the texture.

@@ -4,7 +4,8 @@ NiBinaryStream::~NiBinaryStream() = default;
 
 unsigned int NiBinaryStream::GetLine(char* pcBuffer, unsigned int uiMaxBytes)
 {
-    if (uiMaxBytes < 2) {
+    if (uiMaxBytes < 2)
+    {
         if (pcBuffer && uiMaxBytes == 1)
             pcBuffer[0] = '\0';
         return 0;
@@ -12,7 +13,8 @@ unsigned int NiBinaryStream::GetLine(char* pcBuffer, unsigned int uiMaxBytes)
 
     unsigned int uiStored = 0;
     unsigned int uiConsumed = 0;
-    while (uiStored < uiMaxBytes - 1) {
+    while (uiStored < uiMaxBytes - 1)
+    {
         char c;
         if (Read(&c, 1) != 1)
             break;

@@ -22,14 +22,16 @@ bool NiBinaryWriter::WriteUInt8(unsigned char ucValue)
 
 bool NiBinaryWriter::WriteUInt16(unsigned short usValue)
 {
-    unsigned char aucBytes[2] = {static_cast<unsigned char>(usValue), static_cast<unsigned char>(usValue >> 8)};
+    unsigned char aucBytes[2] = {static_cast<unsigned char>(usValue),
+                                 static_cast<unsigned char>(usValue >> 8)};
     return Write(aucBytes, 2);
 }
 
 bool NiBinaryWriter::WriteUInt32(unsigned int uiValue)
 {
-    unsigned char aucBytes[4] = {static_cast<unsigned char>(uiValue), static_cast<unsigned char>(uiValue >> 8),
-                                 static_cast<unsigned char>(uiValue >> 16), static_cast<unsigned char>(uiValue >> 24)};
+    unsigned char aucBytes[4] = {
+        static_cast<unsigned char>(uiValue), static_cast<unsigned char>(uiValue >> 8),
+        static_cast<unsigned char>(uiValue >> 16), static_cast<unsigned char>(uiValue >> 24)};
     return Write(aucBytes, 4);
 }
 

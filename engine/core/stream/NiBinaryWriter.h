@@ -7,7 +7,11 @@ class QNVStream;
 class NiBinaryWriter
 {
 public:
-    explicit NiBinaryWriter(QNVStream* pkStream = nullptr) : m_pkStream(pkStream), m_bFailed(false) {}
+    explicit NiBinaryWriter(QNVStream* pkStream = nullptr)
+        : m_pkStream(pkStream)
+        , m_bFailed(false)
+    {
+    }
 
     void Attach(QNVStream* pkStream)
     {

@@ -9,7 +9,11 @@ class QNVStream;
 class NiBoundedReader
 {
 public:
-    explicit NiBoundedReader(QNVStream* pkStream = nullptr) : m_pkStream(pkStream), m_bFailed(false) {}
+    explicit NiBoundedReader(QNVStream* pkStream = nullptr)
+        : m_pkStream(pkStream)
+        , m_bFailed(false)
+    {
+    }
 
     void Attach(QNVStream* pkStream)
     {

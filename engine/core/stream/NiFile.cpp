@@ -11,7 +11,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // The resource globals of the file layer.
 QNVPackFile* g_pkPack = nullptr;
@@ -27,31 +28,35 @@ QNVString& BaseFolder()
 QNVMemoryStream* CopyToMemory(QNVStream* pkSource)
 {
     QNVMemoryStream* pkMemory = new QNVMemoryStream;
-    if (!pkMemory->CopyFrom(pkSource) || !pkMemory->Seek(0)) {
+    if (!pkMemory->CopyFrom(pkSource) || !pkMemory->Seek(0))
+    {
         delete pkMemory;
         return nullptr;
     }
     return pkMemory;
 }
 
-}  // namespace
+} // namespace
 
 NiFile::NiFile(const char* pcFileName, int eMode, unsigned int uiBufferSize)
-    : m_uiBufferAllocSize(uiBufferSize),
-      m_uiBufferReadSize(0),
-      m_uiPos(0),
-      m_pBuffer(nullptr),
-      m_pkInput(nullptr),
-      m_pFile(nullptr),
-      m_eMode(eMode),
-      m_bGood(false)
+    : m_uiBufferAllocSize(uiBufferSize)
+    , m_uiBufferReadSize(0)
+    , m_uiPos(0)
+    , m_pBuffer(nullptr)
+    , m_pkInput(nullptr)
+    , m_pFile(nullptr)
+    , m_eMode(eMode)
+    , m_bGood(false)
 {
     if (!pcFileName)
         return;
-    if (eMode == READ_ONLY) {
+    if (eMode == READ_ONLY)
+    {
         m_pkInput = OpenInput(pcFileName);
         m_bGood = m_pkInput != nullptr;
-    } else {
+    }
+    else
+    {
         m_pFile = xni_fopen(pcFileName, eMode == WRITE_ONLY ? "wb" : "ab");
         m_bGood = m_pFile != nullptr;
     }
@@ -61,7 +66,8 @@ NiFile::NiFile(const char* pcFileName, int eMode, unsigned int uiBufferSize)
 
 NiFile::~NiFile()
 {
-    if (m_pkInput || m_pFile) {
+    if (m_pkInput || m_pFile)
+    {
         if (m_bGood)
             Flush();
         if (m_pFile)
@@ -80,9 +86,11 @@ QNVStream* NiFile::OpenInput(const char* pcFileName)
     const QNVString kName = QNVPathFileName(QNVNormalizePath(pcFileName));
     QNVMemoryStream* pkMemory = nullptr;
 
-    if (g_pkPatcher->IsEncrypted(pkStream)) {
+    if (g_pkPatcher->IsEncrypted(pkStream))
+    {
         pkMemory = new QNVMemoryStream;
-        if (!g_pkPatcher->Decrypt(pkStream, pkMemory) || !pkMemory->Seek(0)) {
+        if (!g_pkPatcher->Decrypt(pkStream, pkMemory) || !pkMemory->Seek(0))
+        {
             delete pkMemory;
             delete pkStream;
             return nullptr;
@@ -91,15 +99,18 @@ QNVStream* NiFile::OpenInput(const char* pcFileName)
         pkStream = pkMemory;
     }
 
-    if (g_pkPatcher->HasPatches(kName)) {
-        if (!pkMemory) {
+    if (g_pkPatcher->HasPatches(kName))
+    {
+        if (!pkMemory)
+        {
             pkMemory = CopyToMemory(pkStream);
             delete pkStream;
             pkStream = pkMemory;
             if (!pkMemory)
                 return nullptr;
         }
-        if (!g_pkPatcher->ApplyPatches(kName, pkMemory)) {
+        if (!g_pkPatcher->ApplyPatches(kName, pkMemory))
+        {
             delete pkMemory;
             return nullptr;
         }
@@ -109,7 +120,8 @@ QNVStream* NiFile::OpenInput(const char* pcFileName)
 
 unsigned int NiFile::RawRead(void* pvBuffer, unsigned int uiBytes)
 {
-    if (m_pkInput) {
+    if (m_pkInput)
+    {
         const int iSize = m_pkInput->Size();
         const int iPosition = m_pkInput->Position();
         if (iSize < 0 || iPosition < 0 || iPosition >= iSize)
@@ -135,14 +147,17 @@ unsigned int NiFile::RawWrite(const void* pvBuffer, unsigned int uiBytes)
 
 bool NiFile::Flush()
 {
-    if (m_eMode == READ_ONLY) {
+    if (m_eMode == READ_ONLY)
+    {
         m_uiBufferReadSize = 0;
         m_uiPos = 0;
         return true;
     }
-    if (m_uiPos != 0) {
+    if (m_uiPos != 0)
+    {
         const unsigned int uiWritten = RawWrite(m_pBuffer, m_uiPos);
-        if (uiWritten != m_uiPos) {
+        if (uiWritten != m_uiPos)
+        {
             m_bGood = false;
             return false;
         }
@@ -158,14 +173,16 @@ unsigned int NiFile::Read(void* pvBuffer, unsigned int uiBytes)
 
     char* pcDest = static_cast<char*>(pvBuffer);
     const unsigned int uiAvailable = m_uiBufferReadSize - m_uiPos;
-    if (uiBytes <= uiAvailable) {
+    if (uiBytes <= uiAvailable)
+    {
         if (uiBytes != 0)
             memcpy(pcDest, m_pBuffer + m_uiPos, uiBytes);
         m_uiPos += uiBytes;
         return uiBytes;
     }
 
-    if (uiAvailable != 0) {
+    if (uiAvailable != 0)
+    {
         memcpy(pcDest, m_pBuffer + m_uiPos, uiAvailable);
         pcDest += uiAvailable;
         uiBytes -= uiAvailable;
@@ -191,14 +208,16 @@ unsigned int NiFile::Write(const void* pvBuffer, unsigned int uiBytes)
 
     const char* pcSource = static_cast<const char*>(pvBuffer);
     const unsigned int uiSpace = m_uiBufferAllocSize - m_uiPos;
-    if (uiBytes <= uiSpace) {
+    if (uiBytes <= uiSpace)
+    {
         if (uiBytes != 0)
             memcpy(m_pBuffer + m_uiPos, pcSource, uiBytes);
         m_uiPos += uiBytes;
         return uiBytes;
     }
 
-    if (uiSpace != 0) {
+    if (uiSpace != 0)
+    {
         memcpy(m_pBuffer + m_uiPos, pcSource, uiSpace);
         pcSource += uiSpace;
         uiBytes -= uiSpace;
@@ -220,9 +239,11 @@ bool NiFile::Seek(int iOffset, int iWhence)
     if (!m_bGood)
         return false;
 
-    if (iWhence == 1) {
+    if (iWhence == 1)
+    {
         const long long llTarget = static_cast<long long>(m_uiPos) + iOffset;
-        if (m_eMode == READ_ONLY && llTarget >= 0 && llTarget < m_uiBufferReadSize) {
+        if (m_eMode == READ_ONLY && llTarget >= 0 && llTarget < m_uiBufferReadSize)
+        {
             m_uiPos = static_cast<unsigned int>(llTarget);
             return true;
         }
@@ -233,31 +254,35 @@ bool NiFile::Seek(int iOffset, int iWhence)
     if (!Flush())
         return false;
 
-    if (m_pkInput) {
+    if (m_pkInput)
+    {
         long long llPosition;
-        switch (iWhence) {
-        case 0: llPosition = iOffset; break;
-        case 1: llPosition = static_cast<long long>(m_pkInput->Position()) + iOffset; break;
-        case 2: llPosition = static_cast<long long>(m_pkInput->Size()) + iOffset; break;
-        default: llPosition = -1; break;
+        switch (iWhence)
+        {
+            case 0: llPosition = iOffset; break;
+            case 1: llPosition = static_cast<long long>(m_pkInput->Position()) + iOffset; break;
+            case 2: llPosition = static_cast<long long>(m_pkInput->Size()) + iOffset; break;
+            default: llPosition = -1; break;
         }
-        m_bGood = llPosition >= 0 && llPosition <= 0x7FFFFFFF &&
-                  m_pkInput->Seek(static_cast<int>(llPosition));
-    } else {
+        m_bGood =
+            llPosition >= 0 && llPosition <= 0x7FFFFFFF && m_pkInput->Seek(static_cast<int>(llPosition));
+    }
+    else
+    {
         m_bGood = fseek(m_pFile, iOffset, iWhence) == 0;
     }
     return m_bGood;
 }
 
-bool NiFile::OpenPack(const char* pcPackFile, const char* pcBaseFolder,
-                      QNVResourcePatcher* pkPatcher)
+bool NiFile::OpenPack(const char* pcPackFile, const char* pcBaseFolder, QNVResourcePatcher* pkPatcher)
 {
     if (g_pkPack)
         return false;
     g_pkPack = new QNVPackFile(true);
     BaseFolder() = pcBaseFolder ? pcBaseFolder : "";
     g_pkPatcher = pkPatcher;
-    if (!pcPackFile || !g_pkPack->Open(pcPackFile)) {
+    if (!pcPackFile || !g_pkPack->Open(pcPackFile))
+    {
         ClosePack();
         return false;
     }

@@ -19,8 +19,8 @@ public:
     enum OpenMode
     {
         READ_ONLY = 0,
-        WRITE_ONLY = 1,  // truncates
-        APPEND_ONLY = 2  // any other value appends as well
+        WRITE_ONLY = 1, // truncates
+        APPEND_ONLY = 2 // any other value appends as well
     };
 
     enum
@@ -46,8 +46,7 @@ public:
     // Opens the resource pack (scrambled) and keeps the base folder and the patcher (which
     // stay set even when the pack does not open). False when a pack is already open or
     // the pack file cannot be opened.
-    static bool OpenPack(const char* pcPackFile, const char* pcBaseFolder,
-                         QNVResourcePatcher* pkPatcher);
+    static bool OpenPack(const char* pcPackFile, const char* pcBaseFolder, QNVResourcePatcher* pkPatcher);
     static void ClosePack();
 
     static QNVPackFile* GetPack();
@@ -67,8 +66,8 @@ private:
     unsigned int m_uiBufferReadSize;
     unsigned int m_uiPos;
     char* m_pBuffer;
-    QNVStream* m_pkInput;  // read mode
-    FILE* m_pFile;         // write modes
+    QNVStream* m_pkInput; // read mode
+    FILE* m_pFile;        // write modes
     int m_eMode;
     bool m_bGood;
 };

@@ -2,11 +2,12 @@
 // kept, not copied (type-record names and other constant texts live as long as the program).
 #include "engine/core/stream/NiStream.h"
 
-namespace {
+namespace
+{
 
 NiTStringMap<NiCreateFunction>* g_pkLoaders = nullptr;
 
-}  // namespace
+} // namespace
 
 int NiStream::AddLoader(const char* pcClassName, NiCreateFunction pfnCreate)
 {

@@ -7,13 +7,14 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 int g_iErrorCode = 0;
 char g_acErrorText[256] = "";
 char g_acLastClassName[256] = "";
 
-}  // namespace
+} // namespace
 
 // The text is "%s %s" (or one part), cut to 255 characters.
 void NiStream::SetError(int iCode, const char* pcFirst, const char* pcSecond)
@@ -36,20 +37,20 @@ void NiStream::SetLastClassName(const char* pcClassName)
 }
 
 NiStream::NiStream()
-    : m_uiNifFileVersion(0),
-      m_kObjects(1024, 1024),
-      m_uiLinkIdRead(0),
-      m_uiLinkCountRead(0),
-      m_kSaveMap(37),
-      m_iMissingLinks(0),
-      m_uiObjectCount(0),
-      m_pcFileName(nullptr),
-      m_kTopObjects(1, 1),
-      m_bOwnTextureMap(true),
-      m_pkTextureMap(new NiTStringMap<NiPointer<NiTexture>>(37, true)),
-      m_bLinkFailed(false),
-      m_pkInputBytes(nullptr),
-      m_pkOutputBytes(nullptr)
+    : m_uiNifFileVersion(0)
+    , m_kObjects(1024, 1024)
+    , m_uiLinkIdRead(0)
+    , m_uiLinkCountRead(0)
+    , m_kSaveMap(37)
+    , m_iMissingLinks(0)
+    , m_uiObjectCount(0)
+    , m_pcFileName(nullptr)
+    , m_kTopObjects(1, 1)
+    , m_bOwnTextureMap(true)
+    , m_pkTextureMap(new NiTStringMap<NiPointer<NiTexture>>(37, true))
+    , m_bLinkFailed(false)
+    , m_pkInputBytes(nullptr)
+    , m_pkOutputBytes(nullptr)
 {
     g_iErrorCode = 0;
     g_acErrorText[0] = '\0';

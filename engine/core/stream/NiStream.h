@@ -35,7 +35,7 @@ public:
         NOT_NIF_FILE = 2,
         VERSION_TOO_OLD = 3,
         VERSION_TOO_NEW = 4,
-        BAD_RECORD = 5  // no loader for a class, or a damaged file
+        BAD_RECORD = 5 // no loader for a class, or a damaged file
     };
 
     NiStream();
@@ -69,7 +69,8 @@ public:
     {
         unsigned int uiVersion = 0;
         const char* p = pcVersion ? pcVersion : "";
-        for (int iPart = 0; iPart < 4; ++iPart) {
+        for (int iPart = 0; iPart < 4; ++iPart)
+        {
             unsigned int uiValue = 0;
             while (*p >= '0' && *p <= '9')
                 uiValue = uiValue * 10 + static_cast<unsigned int>(*p++ - '0');
@@ -84,8 +85,8 @@ public:
     }
 
     // The versions a file may have, and the header line it starts with.
-    static constexpr unsigned int OLDEST_VERSION = 0x0303000B;  // 3.3.0.11
-    static constexpr unsigned int NEWEST_VERSION = 0x04020200;  // 4.2.2.0
+    static constexpr unsigned int OLDEST_VERSION = 0x0303000B; // 3.3.0.11
+    static constexpr unsigned int NEWEST_VERSION = 0x04020200; // 4.2.2.0
     static constexpr const char* HEADER_PREFIX = "Nimbus File Format";
 
     // The packed version of the file being read.

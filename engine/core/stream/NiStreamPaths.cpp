@@ -9,14 +9,16 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Merges a candidate path: the drive and directory of the scene folder (none: no folder), the
 // sub-directory, then the name's file name and extension.
 void MergeCandidate(const NiPathSplit* pkFolder, const char* pcSubDir, const NiPathSplit& kName, char* pcOut)
 {
     NiPathSplit kCandidate("");
-    if (pkFolder) {
+    if (pkFolder)
+    {
         strcpy(kCandidate.m_acDrive, pkFolder->m_acDrive);
         strcpy(kCandidate.m_acDir, pkFolder->m_acDir);
     }
@@ -26,7 +28,7 @@ void MergeCandidate(const NiPathSplit* pkFolder, const char* pcSubDir, const NiP
     kCandidate.Merge(pcOut);
 }
 
-}  // namespace
+} // namespace
 
 bool NiStream::ResolveFilePath(char* pcFileName)
 {
@@ -39,7 +41,8 @@ bool NiStream::ResolveFilePath(char* pcFileName)
     // The folder of the scene file itself.
     const NiPathSplit kNif(m_pcFileName ? m_pcFileName : "");
 
-    auto Accept = [&](const char* pcPath) {
+    auto Accept = [&](const char* pcPath)
+    {
         strncpy(pcFileName, pcPath, uiMax - 1);
         pcFileName[uiMax - 1] = '\0';
         return true;
@@ -58,9 +61,11 @@ bool NiStream::ResolveFilePath(char* pcFileName)
     // 3. The scene's folder with the name's own folder below it: under the resource base
     //    folder on disk, or as a pack entry.
     MergeCandidate(&kNif, kName.m_acDir, kName, acCandidate);
-    if (acCandidate[0]) {
+    if (acCandidate[0])
+    {
         const QNVString& kBase = NiFile::GetBaseFolder();
-        if (!kBase.IsEmpty()) {
+        if (!kBase.IsEmpty())
+        {
             const QNVString kFull = QNVAddTrailingBackslash(kBase) + acCandidate;
             if (static_cast<unsigned int>(kFull.Length()) < uiMax && NiFileExists(kFull.c_str(), 0) == 0)
                 return Accept(kFull.c_str());

@@ -10,13 +10,14 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const unsigned int kMaxClassNameLength = 255;
 // Older files carry no selective-update flags: scene roots compute them after loading.
 constexpr unsigned int kSceneFixupBefore = NiStream::PackVersion("4.1.0.12");
 
-}  // namespace
+} // namespace
 
 bool NiStream::LoadFile(const char* pcFileName)
 {
@@ -27,7 +28,8 @@ bool NiStream::LoadFile(const char* pcFileName)
     m_pcFileName = pcCopy;
 
     NiFile kFile(m_pcFileName, NiFile::READ_ONLY, NiFile::DEFAULT_BUFFER_SIZE);
-    if (!kFile.IsOpen()) {
+    if (!kFile.IsOpen())
+    {
         SetError(CANNOT_OPEN, m_pcFileName, "cannot load file");
         return false;
     }
@@ -36,16 +38,18 @@ bool NiStream::LoadFile(const char* pcFileName)
 
 bool NiStream::Load(NiBinaryStream* pkIstr)
 {
-    if (!pkIstr) {
-        SetErrorCode(CANNOT_OPEN);  // the text stays
+    if (!pkIstr)
+    {
+        SetErrorCode(CANNOT_OPEN); // the text stays
         return false;
     }
     if (!pkIstr->IsOpen())
         return false;
 
-    const bool bResult = ReadHeader(pkIstr) && ReadObjects() && ReadTopLevel() && CheckLinkIds() &&
-                         LinkAndFinish();
-    if (!bResult) {
+    const bool bResult =
+        ReadHeader(pkIstr) && ReadObjects() && ReadTopLevel() && CheckLinkIds() && LinkAndFinish();
+    if (!bResult)
+    {
         // Nothing of a failed load is kept.
         m_kTopObjects.RemoveAll();
         ReleaseLoadedObjects();
@@ -61,31 +65,36 @@ bool NiStream::ReadHeader(NiBinaryStream* pkIstr)
 {
     char acLine[128];
     pkIstr->GetLine(acLine, sizeof(acLine));
-    if (strncmp(acLine, HEADER_PREFIX, strlen(HEADER_PREFIX)) != 0) {
+    if (strncmp(acLine, HEADER_PREFIX, strlen(HEADER_PREFIX)) != 0)
+    {
         SetError(NOT_NIF_FILE, "is not a NIF file");
         return false;
     }
 
     unsigned char aucWord[4];
-    if (pkIstr->Read(aucWord, 4) != 4) {
+    if (pkIstr->Read(aucWord, 4) != 4)
+    {
         SetError(BAD_RECORD, "damaged NIF file");
         return false;
     }
-    m_uiNifFileVersion = static_cast<unsigned int>(aucWord[0]) | (static_cast<unsigned int>(aucWord[1]) << 8) |
-                         (static_cast<unsigned int>(aucWord[2]) << 16) |
-                         (static_cast<unsigned int>(aucWord[3]) << 24);
-    if (m_uiNifFileVersion < OLDEST_VERSION) {
+    m_uiNifFileVersion =
+        static_cast<unsigned int>(aucWord[0]) | (static_cast<unsigned int>(aucWord[1]) << 8) |
+        (static_cast<unsigned int>(aucWord[2]) << 16) | (static_cast<unsigned int>(aucWord[3]) << 24);
+    if (m_uiNifFileVersion < OLDEST_VERSION)
+    {
         SetError(VERSION_TOO_OLD, "NIF version is too old");
         return false;
     }
-    if (m_uiNifFileVersion > NEWEST_VERSION) {
+    if (m_uiNifFileVersion > NEWEST_VERSION)
+    {
         SetError(VERSION_TOO_NEW, "unknown NIF version");
         return false;
     }
 
     // The rest of the file goes into memory; every later read is bounded by it. Every
     // record holds at least its 4-byte class-name length.
-    if (!ReadInput(pkIstr) || !m_kInput.ReadUInt32(m_uiObjectCount) || !m_kInput.CanRead(m_uiObjectCount, 4)) {
+    if (!ReadInput(pkIstr) || !m_kInput.ReadUInt32(m_uiObjectCount) || !m_kInput.CanRead(m_uiObjectCount, 4))
+    {
         SetError(BAD_RECORD, "damaged NIF file");
         return false;
     }
@@ -98,7 +107,8 @@ bool NiStream::ReadInput(NiBinaryStream* pkIstr)
     m_pkInputBytes = new QNVMemoryStream;
     m_kInput.Attach(nullptr);
     static char s_acBlock[32768];
-    for (;;) {
+    for (;;)
+    {
         const unsigned int uiRead = pkIstr->Read(s_acBlock, sizeof(s_acBlock));
         if (uiRead == 0)
             break;
@@ -121,11 +131,13 @@ bool NiStream::ReadObjects()
     m_uiLinkCountRead = 0;
     m_bLinkFailed = false;
 
-    for (unsigned int i = 0; i < m_uiObjectCount; ++i) {
+    for (unsigned int i = 0; i < m_uiObjectCount; ++i)
+    {
         int iLength = 0;
         char acClassName[kMaxClassNameLength + 1];
         if (!m_kInput.ReadInt32(iLength) || iLength < 0 || iLength > static_cast<int>(kMaxClassNameLength) ||
-            !m_kInput.Read(acClassName, static_cast<unsigned int>(iLength))) {
+            !m_kInput.Read(acClassName, static_cast<unsigned int>(iLength)))
+        {
             SetError(BAD_RECORD, "damaged NIF file");
             return false;
         }
@@ -133,7 +145,8 @@ bool NiStream::ReadObjects()
         SetLastClassName(acClassName);
 
         NiCreateFunction pfnCreate = FindLoader(acClassName);
-        if (!pfnCreate) {
+        if (!pfnCreate)
+        {
             SetError(BAD_RECORD, "cannot find create function", acClassName);
             return false;
         }
@@ -141,7 +154,8 @@ bool NiStream::ReadObjects()
         // still freed.
         NiPointer<NiObject> spObject = pfnCreate();
         if (!spObject || !spObject->ReadFromStream(*this) || m_kInput.Failed() ||
-            m_kObjects.GetSize() != i + 1 || m_kObjects.GetAt(i) == nullptr) {
+            m_kObjects.GetSize() != i + 1 || m_kObjects.GetAt(i) == nullptr)
+        {
             SetError(BAD_RECORD, "damaged NIF record", acClassName);
             return false;
         }
@@ -152,16 +166,19 @@ bool NiStream::ReadObjects()
 bool NiStream::ReadTopLevel()
 {
     unsigned int uiCount = 0;
-    if (!m_kInput.ReadUInt32(uiCount) || !m_kInput.CanRead(uiCount, 4)) {
+    if (!m_kInput.ReadUInt32(uiCount) || !m_kInput.CanRead(uiCount, 4))
+    {
         SetError(BAD_RECORD, "damaged NIF file");
         return false;
     }
     m_kTopObjects.RemoveAll();
     m_kTopObjects.SetCapacity(uiCount);
-    for (unsigned int i = 0; i < uiCount; ++i) {
+    for (unsigned int i = 0; i < uiCount; ++i)
+    {
         int iId = -1;
         m_kInput.ReadInt32(iId);
-        if (iId < -1 || (iId >= 0 && static_cast<unsigned int>(iId) >= m_kObjects.GetSize())) {
+        if (iId < -1 || (iId >= 0 && static_cast<unsigned int>(iId) >= m_kObjects.GetSize()))
+        {
             SetError(BAD_RECORD, "damaged NIF file");
             return false;
         }
@@ -173,8 +190,10 @@ bool NiStream::ReadTopLevel()
 bool NiStream::CheckLinkIds() const
 {
     const unsigned int uiLoaded = m_kObjects.GetSize();
-    for (int iId : m_kLinkIds) {
-        if (iId < -1 || (iId >= 0 && static_cast<unsigned int>(iId) >= uiLoaded)) {
+    for (int iId : m_kLinkIds)
+    {
+        if (iId < -1 || (iId >= 0 && static_cast<unsigned int>(iId) >= uiLoaded))
+        {
             SetError(BAD_RECORD, "damaged NIF file");
             return false;
         }
@@ -185,10 +204,12 @@ bool NiStream::CheckLinkIds() const
 bool NiStream::LinkAndFinish()
 {
     const unsigned int uiLoaded = m_kObjects.GetSize();
-    for (unsigned int i = 0; i < uiLoaded; ++i) {
+    for (unsigned int i = 0; i < uiLoaded; ++i)
+    {
         NiObject* pkObject = m_kObjects.GetAt(i);
         pkObject->ResolveLinks(*this);
-        if (m_bLinkFailed) {
+        if (m_bLinkFailed)
+        {
             SetError(BAD_RECORD, "damaged NIF record", pkObject->GetClassName());
             return false;
         }
@@ -197,10 +218,13 @@ bool NiStream::LinkAndFinish()
         m_kObjects.GetAt(i)->AfterLoad();
 
     // Older files carry no selective-update flags: scene roots compute them.
-    if (m_uiNifFileVersion < kSceneFixupBefore) {
-        for (unsigned int i = 0; i < uiLoaded; ++i) {
+    if (m_uiNifFileVersion < kSceneFixupBefore)
+    {
+        for (unsigned int i = 0; i < uiLoaded; ++i)
+        {
             NiAVObject* pkAVObject = NiDynamicCast<NiAVObject>(m_kObjects.GetAt(i).Get());
-            if (pkAVObject && !pkAVObject->GetParent()) {
+            if (pkAVObject && !pkAVObject->GetParent())
+            {
                 bool bSelective = false;
                 bool bRigid = true;
                 pkAVObject->ComputeSelectiveUpdateFlags(bSelective, false, bRigid);
@@ -258,7 +282,8 @@ bool NiStream::ReadLinkIdList()
     if (!m_kInput.ReadUInt32(uiCount) || !CheckRemaining(uiCount, 4))
         return false;
     AddLinkCount(uiCount);
-    for (unsigned int i = 0; i < uiCount; ++i) {
+    for (unsigned int i = 0; i < uiCount; ++i)
+    {
         if (!ReadLinkId())
             return false;
     }
@@ -281,7 +306,8 @@ bool NiStream::ReadString(char*& pcText)
     if (!CheckRemaining(static_cast<unsigned int>(iLength), 1))
         return false;
     char* pcNew = new char[static_cast<unsigned int>(iLength) + 1];
-    if (!m_kInput.Read(pcNew, static_cast<unsigned int>(iLength))) {
+    if (!m_kInput.Read(pcNew, static_cast<unsigned int>(iLength)))
+    {
         delete[] pcNew;
         return false;
     }
@@ -292,7 +318,8 @@ bool NiStream::ReadString(char*& pcText)
 
 NiObject* NiStream::GetNextLinkedObject()
 {
-    if (m_uiLinkIdRead >= m_kLinkIds.size()) {
+    if (m_uiLinkIdRead >= m_kLinkIds.size())
+    {
         m_bLinkFailed = true;
         return nullptr;
     }
@@ -305,7 +332,8 @@ NiObject* NiStream::GetNextLinkedObject()
 NiObject* NiStream::GetNextLinkedObject(const NiTypeRecord* pkKind)
 {
     NiObject* pkObject = GetNextLinkedObject();
-    if (pkObject && pkKind && !pkObject->GetTypeRecord()->IsKindOf(pkKind)) {
+    if (pkObject && pkKind && !pkObject->GetTypeRecord()->IsKindOf(pkKind))
+    {
         m_bLinkFailed = true;
         return nullptr;
     }
@@ -314,7 +342,8 @@ NiObject* NiStream::GetNextLinkedObject(const NiTypeRecord* pkKind)
 
 unsigned int NiStream::GetNextLinkCount()
 {
-    if (m_uiLinkCountRead >= m_kLinkCounts.size()) {
+    if (m_uiLinkCountRead >= m_kLinkCounts.size())
+    {
         m_bLinkFailed = true;
         return 0;
     }

@@ -10,13 +10,14 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const char kSaveHeader[] = "Nimbus File Format, Version 4.2.2.0\n";
 // Files are written in the newest version.
 static_assert(NiStream::PackVersion("4.2.2.0") == NiStream::NEWEST_VERSION, "header and version agree");
 
-}  // namespace
+} // namespace
 
 void NiStream::InsertObject(NiObject* pkObject)
 {
@@ -42,7 +43,8 @@ int NiStream::GetLinkIdForSave(const NiObject* pkObject)
     if (!pkObject)
         return -1;
     unsigned int uiId = 0;
-    if (!m_kSaveMap.GetAt(const_cast<NiObject*>(pkObject)->GetSaveSubstitute(), uiId)) {
+    if (!m_kSaveMap.GetAt(const_cast<NiObject*>(pkObject)->GetSaveSubstitute(), uiId))
+    {
         ++m_iMissingLinks;
         return -1;
     }
@@ -63,7 +65,8 @@ bool NiStream::BuildOutput()
     m_kSaveMap.RemoveAll();
     m_iMissingLinks = 0;
     const unsigned int uiTop = m_kTopObjects.GetSize();
-    for (unsigned int i = 0; i < uiTop; ++i) {
+    for (unsigned int i = 0; i < uiTop; ++i)
+    {
         NiObject* pkObject = m_kTopObjects.GetAt(i);
         if (pkObject)
             pkObject->RegisterForSave(*this);
@@ -94,7 +97,8 @@ bool NiStream::Save(NiBinaryStream* pkOstr)
     if (!pkOstr || !pkOstr->IsOpen())
         return false;
     bool bResult = BuildOutput();
-    if (bResult) {
+    if (bResult)
+    {
         const unsigned int uiSize = static_cast<unsigned int>(m_pkOutputBytes->Size());
         bResult = pkOstr->Write(m_pkOutputBytes->Buffer(), uiSize) == uiSize;
     }
@@ -108,7 +112,8 @@ bool NiStream::SaveFile(const char* pcFileName, bool bScrambled)
     if (!pcFileName)
         return false;
     bool bResult = BuildOutput();
-    if (bResult) {
+    if (bResult)
+    {
         QNVFileStream* pkFile = bScrambled ? new QNVXORFileStream : new QNVFileStream;
         bResult = pkFile->OpenWrite(pcFileName) &&
                   pkFile->Write(m_pkOutputBytes->Buffer(), m_pkOutputBytes->Size());

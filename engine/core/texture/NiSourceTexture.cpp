@@ -158,8 +158,7 @@ bool NiSourceTexture::ReadFromStream(NiStream& kStream)
     kIn.ReadUInt8(m_ucStatic);
     if (kIn.Failed())
         return false;
-    if (auiPrefs[0] == NiTextureFormatPrefs::BUMPMAP &&
-        kStream.GetFileVersion() < kVersion33012)
+    if (auiPrefs[0] == NiTextureFormatPrefs::BUMPMAP && kStream.GetFileVersion() < kVersion33012)
         auiPrefs[0] = NiTextureFormatPrefs::PIX_DEFAULT;
     m_kFormatPrefs.m_ePixelLayout = auiPrefs[0];
     m_kFormatPrefs.m_eMipMapped = auiPrefs[1];

@@ -96,7 +96,7 @@ int SocketError()
         default: return 10000 + errno;
     }
 }
-}  // namespace
+} // namespace
 
 std::string FullPath(const char* aName)
 {
@@ -265,7 +265,9 @@ bool RegistryOpen(HKEY, const char*, RegistryAccess, bool, HKEY& aKey)
     return false;
 }
 
-void RegistryClose(HKEY) {}
+void RegistryClose(HKEY)
+{
+}
 
 bool RegistryValueInfo(HKEY, const char*, RegistryType&, unsigned int&)
 {
@@ -287,9 +289,13 @@ bool RegistryWriteNumber(HKEY, const char*, uint32_t)
     return false;
 }
 
-void SocketsStartup() {}
+void SocketsStartup()
+{
+}
 
-void SocketsCleanup() {}
+void SocketsCleanup()
+{
+}
 
 int ResolveIPv4(const char* aHost, uint32_t& aAddress)
 {
@@ -321,7 +327,7 @@ int SocketOpen(bool aStream, uintptr_t& aSocket)
     const int handle = socket(AF_INET, aStream ? SOCK_STREAM : SOCK_DGRAM, 0);
     if (handle < 0)
         return SocketError();
-    aSocket = static_cast<uintptr_t>(handle) + 1;  // 0 stays "no socket"
+    aSocket = static_cast<uintptr_t>(handle) + 1; // 0 stays "no socket"
     return 0;
 }
 
@@ -365,7 +371,8 @@ int SocketClose(uintptr_t aSocket)
 
 int SocketSend(uintptr_t aSocket, const void* aData, int aLength, int& aSent)
 {
-    const ssize_t sent = send(static_cast<int>(aSocket) - 1, aData, static_cast<size_t>(aLength), MSG_NOSIGNAL);
+    const ssize_t sent =
+        send(static_cast<int>(aSocket) - 1, aData, static_cast<size_t>(aLength), MSG_NOSIGNAL);
     aSent = sent > 0 ? static_cast<int>(sent) : 0;
     return sent < 0 ? SocketError() : 0;
 }
@@ -393,12 +400,15 @@ int SocketSetBlocking(uintptr_t aSocket, bool aBlocking)
     const int flags = fcntl(handle, F_GETFL, 0);
     if (flags < 0)
         return SocketError();
-    return fcntl(handle, F_SETFL, aBlocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0 ? 0 : SocketError();
+    return fcntl(handle, F_SETFL, aBlocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0 ? 0
+                                                                                             : SocketError();
 }
 
 int SocketSetOption(uintptr_t aSocket, int aLevel, int aOption, unsigned char aFlag)
 {
     const int value = aFlag;
-    return setsockopt(static_cast<int>(aSocket) - 1, aLevel, aOption, &value, sizeof(value)) == 0 ? 0 : SocketError();
+    return setsockopt(static_cast<int>(aSocket) - 1, aLevel, aOption, &value, sizeof(value)) == 0
+               ? 0
+               : SocketError();
 }
-}  // namespace KvPlatform
+} // namespace KvPlatform

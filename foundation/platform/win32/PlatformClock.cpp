@@ -27,4 +27,4 @@ unsigned int MillisecondTimer()
 {
     return static_cast<unsigned int>(timeGetTime());
 }
-}  // namespace KvPlatform
+} // namespace KvPlatform

@@ -52,8 +52,7 @@ bool PathAccessible(const char* aPath, int aMode)
     return aPath && _access(aPath, aMode) == 0;
 }
 
-bool ListFiles(const std::string& aFolder, const std::string& aPattern,
-               std::vector<std::string>& aNames)
+bool ListFiles(const std::string& aFolder, const std::string& aPattern, std::vector<std::string>& aNames)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((aFolder + aPattern).c_str(), &found);
@@ -84,4 +83,4 @@ bool SetFileLength(FILE* aFile, long aLength)
 {
     return aFile && aLength >= 0 && _chsize(_fileno(aFile), aLength) == 0;
 }
-}  // namespace KvPlatform
+} // namespace KvPlatform

@@ -35,4 +35,4 @@ bool ExpandEnvironment(const std::string& aText, unsigned int aLimit, std::strin
     aExpanded.assign(buffer.data());
     return true;
 }
-}  // namespace KvPlatform
+} // namespace KvPlatform

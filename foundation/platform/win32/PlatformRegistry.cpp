@@ -11,12 +11,9 @@ REGSAM Rights(RegistryAccess aAccess)
 {
     switch (aAccess)
     {
-    case RegistryAccess::Read:
-        return KEY_READ;
-    case RegistryAccess::ReadWrite:
-        return KEY_READ | KEY_WRITE;
-    case RegistryAccess::All:
-        break;
+        case RegistryAccess::Read: return KEY_READ;
+        case RegistryAccess::ReadWrite: return KEY_READ | KEY_WRITE;
+        case RegistryAccess::All: break;
     }
     return KEY_ALL_ACCESS;
 }
@@ -25,27 +22,22 @@ RegistryType TypeOf(DWORD aType)
 {
     switch (aType)
     {
-    case REG_SZ:
-        return RegistryType::Text;
-    case REG_EXPAND_SZ:
-        return RegistryType::ExpandableText;
-    case REG_DWORD:
-        return RegistryType::Number;
-    default:
-        return RegistryType::Other;
+        case REG_SZ: return RegistryType::Text;
+        case REG_EXPAND_SZ: return RegistryType::ExpandableText;
+        case REG_DWORD: return RegistryType::Number;
+        default: return RegistryType::Other;
     }
 }
-}  // namespace
+} // namespace
 
-bool RegistryOpen(HKEY aRoot, const char* aPath, RegistryAccess aAccess, bool aCreate,
-                  HKEY& aKey)
+bool RegistryOpen(HKEY aRoot, const char* aPath, RegistryAccess aAccess, bool aCreate, HKEY& aKey)
 {
     aKey = nullptr;
     HKEY key = nullptr;
     LONG result;
     if (aCreate)
-        result = RegCreateKeyExA(aRoot, aPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 Rights(aAccess), nullptr, &key, nullptr);
+        result = RegCreateKeyExA(aRoot, aPath, 0, nullptr, REG_OPTION_NON_VOLATILE, Rights(aAccess), nullptr,
+                                 &key, nullptr);
     else
         result = RegOpenKeyExA(aRoot, aPath, 0, Rights(aAccess), &key);
     if (result != ERROR_SUCCESS)
@@ -71,8 +63,7 @@ bool RegistryValueInfo(HKEY aKey, const char* aName, RegistryType& aType, unsign
     return true;
 }
 
-bool RegistryRead(HKEY aKey, const char* aName, RegistryType& aType,
-                  std::vector<unsigned char>& aData)
+bool RegistryRead(HKEY aKey, const char* aName, RegistryType& aType, std::vector<unsigned char>& aData)
 {
     DWORD type = 0;
     DWORD size = 0;
@@ -80,8 +71,8 @@ bool RegistryRead(HKEY aKey, const char* aName, RegistryType& aType,
         return false;
     aData.assign(size, 0);
     DWORD got = size;
-    if (RegQueryValueExA(aKey, aName, nullptr, &type, aData.empty() ? nullptr : aData.data(),
-                         &got) != ERROR_SUCCESS ||
+    if (RegQueryValueExA(aKey, aName, nullptr, &type, aData.empty() ? nullptr : aData.data(), &got) !=
+            ERROR_SUCCESS ||
         got > size)
         return false;
     aData.resize(got);
@@ -102,7 +93,7 @@ bool RegistryWriteNumber(HKEY aKey, const char* aName, uint32_t aValue)
     if (!aKey)
         return false;
     DWORD value = aValue;
-    return RegSetValueExA(aKey, aName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof(value)) == ERROR_SUCCESS;
+    return RegSetValueExA(aKey, aName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+           ERROR_SUCCESS;
 }
-}  // namespace KvPlatform
+} // namespace KvPlatform

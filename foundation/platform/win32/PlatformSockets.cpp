@@ -18,7 +18,7 @@ int LastError(int aFallback)
     int error = WSAGetLastError();
     return error != 0 ? error : aFallback;
 }
-}  // namespace
+} // namespace
 
 void SocketsStartup()
 {
@@ -66,8 +66,8 @@ uint16_t PortToNetworkOrder(int aPort)
 int SocketOpen(bool aStream, uintptr_t& aSocket)
 {
     aSocket = 0;
-    SOCKET created = aStream ? socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)
-                             : socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    SOCKET created =
+        aStream ? socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) : socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (created == INVALID_SOCKET)
         return LastError(kSocketNotSocket);
     aSocket = static_cast<uintptr_t>(created);
@@ -182,4 +182,4 @@ int SocketSetOption(uintptr_t aSocket, int aLevel, int aOption, unsigned char aF
         return WSAGetLastError();
     return 0;
 }
-}  // namespace KvPlatform
+} // namespace KvPlatform

@@ -97,7 +97,8 @@ NiNode* BuildTestScene()
     pkShadow->SetTextureType(NiTextureEffect::PROJECTED_SHADOW);
     pkShadow->SetModelClippingPlane(NiPlane(NiPoint3(0.0f, 0.0f, 1.0f), 2.0f));
     NiDynamicEffect* apkEffects[] = {pkAmbient, pkSun, pkLamp, pkSpot, pkShadow};
-    for (NiDynamicEffect* pkEffect : apkEffects) {
+    for (NiDynamicEffect* pkEffect : apkEffects)
+    {
         pkRoot->AttachChild(pkEffect);
         pkPitch->AttachEffect(pkEffect);
     }

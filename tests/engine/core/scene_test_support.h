@@ -15,7 +15,10 @@ class MemoryBinaryStream : public NiBinaryStream
 {
 public:
     MemoryBinaryStream() = default;
-    explicit MemoryBinaryStream(std::vector<unsigned char> kBytes) : m_kBytes(std::move(kBytes)) {}
+    explicit MemoryBinaryStream(std::vector<unsigned char> kBytes)
+        : m_kBytes(std::move(kBytes))
+    {
+    }
 
     bool IsOpen() const override { return true; }
     unsigned int Read(void* pvBuffer, unsigned int uiBytes) override

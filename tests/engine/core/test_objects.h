@@ -13,8 +13,11 @@ class TestNode : public NiObjectNET
 {
     NiDeclareTypeRecord
 
-public:
-    TestNode() : m_kChildren(2, 2), m_pkBuddy(nullptr) {}
+        public : TestNode()
+        : m_kChildren(2, 2)
+        , m_pkBuddy(nullptr)
+    {
+    }
 
     NiObject* CopyForClone() override
     {
@@ -53,8 +56,10 @@ class TestController : public NiTimeController
 {
     NiDeclareTypeRecord
 
-public:
-    explicit TestController(int iTag = 0) : m_iTag(iTag) {}
+        public : explicit TestController(int iTag = 0)
+        : m_iTag(iTag)
+    {
+    }
 
     NiObject* CopyForClone() override
     {
@@ -64,7 +69,8 @@ public:
     }
     bool EqualTo(const NiObject* pkObject) const override
     {
-        return NiTimeController::EqualTo(pkObject) && static_cast<const TestController*>(pkObject)->m_iTag == m_iTag;
+        return NiTimeController::EqualTo(pkObject) &&
+               static_cast<const TestController*>(pkObject)->m_iTag == m_iTag;
     }
     void AnimateTarget(float) override {}
     bool IsTargetTypeValid() const override { return true; }

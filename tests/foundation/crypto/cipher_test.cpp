@@ -20,7 +20,8 @@ using kvtest::Content;
 using kvtest::MemoryOf;
 using kvtest::ShortSource;
 
-namespace {
+namespace
+{
 
 Bytes Hex(const char* aHex)
 {
@@ -30,7 +31,7 @@ Bytes Hex(const char* aHex)
     return bytes;
 }
 
-uint32_t Word(const Bytes& aBytes, int aAt)  // big-endian, as the published vectors print them
+uint32_t Word(const Bytes& aBytes, int aAt) // big-endian, as the published vectors print them
 {
     return static_cast<uint32_t>(aBytes[aAt]) << 24 | static_cast<uint32_t>(aBytes[aAt + 1]) << 16 |
            static_cast<uint32_t>(aBytes[aAt + 2]) << 8 | aBytes[aAt + 3];
@@ -56,7 +57,7 @@ Bytes VectorResource(unsigned char aPad)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("cipher")
 {
@@ -64,7 +65,7 @@ TEST_SUITE("cipher")
     {
         struct Vector
         {
-            const char* key;  // hex bytes
+            const char* key; // hex bytes
             const char* plain;
             const char* cipher;
         };
@@ -76,7 +77,8 @@ TEST_SUITE("cipher")
             {"0123456789ABCDEF", "1111111111111111", "61F9C3802281B096"},
             {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
         };
-        for (const Vector& v : vectors) {
+        for (const Vector& v : vectors)
+        {
             INFO(v.key);
             INFO(v.plain);
             const Bytes key = Hex(v.key);
@@ -135,7 +137,7 @@ TEST_SUITE("cipher")
         PutLE(block, kVectorCipher[0]);
         PutLE(block, kVectorCipher[1]);
         Bytes twice = block;
-        twice.insert(twice.end(), block.begin(), block.end());  // no chaining: equal blocks stay equal
+        twice.insert(twice.end(), block.begin(), block.end()); // no chaining: equal blocks stay equal
 
         QNVBlowfish blowfish;
         blowfish.SetKey(QNVString(kVectorKey));
@@ -167,7 +169,8 @@ TEST_SUITE("cipher")
 
     TEST_CASE("resources of the build key round-trip across chunk boundaries")
     {
-        for (int length : {0, 1, 8, 1023, 1024, 2048, 2049, 2055, 2056, 5000}) {
+        for (int length : {0, 1, 8, 1023, 1024, 2048, 2049, 2055, 2056, 5000})
+        {
             CAPTURE(length);
             Bytes plain(static_cast<size_t>(length));
             for (int i = 0; i < length; ++i)
@@ -182,7 +185,8 @@ TEST_SUITE("cipher")
             CHECK(QNVIsEncrypted(&enciphered));
             REQUIRE(QNVDecryptStream(kQNVBlowfishKey, &enciphered, &back));
             CHECK(back.Size() == length);
-            CHECK((length == 0 || std::memcmp(back.Buffer(), plain.data(), static_cast<size_t>(length)) == 0));
+            CHECK(
+                (length == 0 || std::memcmp(back.Buffer(), plain.data(), static_cast<size_t>(length)) == 0));
         }
     }
 
@@ -207,7 +211,8 @@ TEST_SUITE("cipher")
             {"15 cipher bytes", fifteen},
             {"cut inside a block", Bytes(good.begin(), good.end() - 3)},
         };
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             INFO(c.what);
             QNVMemoryStream source;
             QNVMemoryStream target;
@@ -224,7 +229,8 @@ TEST_SUITE("cipher")
         CHECK_FALSE(QNVDecryptStream(kVectorKey, &file, &target));
 
         // A source whose reads stop early in the first, middle or last chunk.
-        for (int readable : {20, 14 + 1500, 14 + 2050}) {
+        for (int readable : {20, 14 + 1500, 14 + 2050})
+        {
             CAPTURE(readable);
             ShortSource shortSource(readable);
             MemoryOf(shortSource, longer);
@@ -248,7 +254,7 @@ TEST_SUITE("cipher")
         QNVMemoryStream stream;
         MemoryOf(stream, VectorResource(0));
         stream.Seek(5);
-        CHECK_FALSE(QNVIsEncrypted(&stream));  // compares from the current position
+        CHECK_FALSE(QNVIsEncrypted(&stream)); // compares from the current position
         CHECK(stream.Position() == 0);
         CHECK(QNVIsEncrypted(&stream));
         CHECK(stream.Position() == 0);
@@ -273,14 +279,15 @@ TEST_SUITE("cipher")
         MemoryOf(resource, Bytes(50, '.'));
         resource.Seek(7);
         CHECK_FALSE(patcher.ApplyPatches("cards.dat", &resource));
-        CHECK(Content(resource) == "AB" + std::string(48, '.'));  // the first stays applied
+        CHECK(Content(resource) == "AB" + std::string(48, '.')); // the first stays applied
         CHECK(resource.Size() == 50);
         CHECK(resource.Position() == 7);
         CHECK_FALSE(patcher.ApplyPatches("other.dat", &resource));
         CHECK_FALSE(patcher.ApplyPatches("cards.dat", nullptr));
 
         // Records made by hand with negative values are refused, not written.
-        QNVPatchRecord negative{const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>("zz")), 2, -2};
+        QNVPatchRecord negative{const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>("zz")), 2,
+                                -2};
         QNVPatchRecord fits{const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>("yy")), 2, 48};
         QNVList list;
         list.Add(&fits);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Every printable byte 10 pixels wide unless a test says otherwise.
 template <typename Model>
@@ -51,7 +52,7 @@ std::vector<std::string> Lines(const edit_text& aText)
 
 using Strings = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("text_models")
 {
@@ -68,13 +69,18 @@ TEST_SUITE("text_models")
             {"abcdefgh", 0, {"abcde", "fgh"}},
             {"abcde", 0, {"abcde"}},
             {"", 0, {""}},
-            {"a bcdefg", 0, {"a ", "bcdef", "g"}},    // a space at index 1 still breaks
-            {" abcdefg", 0, {" abcd", "efg"}},        // a leading space does not
-            {"abcdef", 20, {"abc", "def"}},           // the offset narrows the line
-            {"ab\x01\x02" "cde", 0, {"ab\x01\x02" "cde"}},  // control bytes take no room
-            {"abcdefgh", 50, {"abcdefgh"}},           // no width left: no wrapping
+            {"a bcdefg", 0, {"a ", "bcdef", "g"}}, // a space at index 1 still breaks
+            {" abcdefg", 0, {" abcd", "efg"}},     // a leading space does not
+            {"abcdef", 20, {"abc", "def"}},        // the offset narrows the line
+            {"ab\x01\x02"
+             "cde",
+             0,
+             {"ab\x01\x02"
+              "cde"}},                      // control bytes take no room
+            {"abcdefgh", 50, {"abcdefgh"}}, // no width left: no wrapping
         };
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             CAPTURE(c.text);
             text_line_store store;
             SetWidths(store);
@@ -83,7 +89,8 @@ TEST_SUITE("text_models")
             CHECK(store.add_text(c.text, rows, 3, c.offset) == static_cast<int>(c.lines.size()));
             CHECK(rows == 7 + static_cast<int>(c.lines.size()));
             CHECK(StoreLines(store) == c.lines);
-            for (int i = 0; i < store.line_count(); ++i) {
+            for (int i = 0; i < store.line_count(); ++i)
+            {
                 CHECK(store.line_style(i) == 3);
                 CHECK(store.line_offset(i) == c.offset);
             }
@@ -153,7 +160,9 @@ TEST_SUITE("text_models")
         SetWidths(store);
         store.add_line("ab cd", 0, 0);
         store.add_line("#tag, x", 0, 20);
-        store.add_line("a\x01" "b cd", 0, 0);
+        store.add_line("a\x01"
+                       "b cd",
+                       0, 0);
         struct Case
         {
             int line;
@@ -161,14 +170,14 @@ TEST_SUITE("text_models")
             const char* word;
         };
         const Case cases[] = {
-            {0, 35, "cd"}, {0, 25, " "}, {0, 5, "ab"}, {0, 49, "cd"}, {0, 50, ""},
-            {0, 0, "ab"},   // the first pixel of the line belongs to its first character
-            {0, -5, "ab"},
-            {1, 25, "#tag"}, {1, 65, ","}, {1, 20, "#tag"}, {1, 200, ""},
-            {2, 15, "ab"},  // control bytes are removed before the look-up
+            {0, 35, "cd"}, {0, 25, " "},    {0, 5, "ab"}, {0, 49, "cd"},
+            {0, 50, ""},   {0, 0, "ab"}, // the first pixel of the line belongs to its first character
+            {0, -5, "ab"}, {1, 25, "#tag"}, {1, 65, ","}, {1, 20, "#tag"},
+            {1, 200, ""},  {2, 15, "ab"}, // control bytes are removed before the look-up
             {7, 5, ""},
         };
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             CAPTURE(c.line);
             CAPTURE(c.x);
             CHECK(std::string(store.word_at(c.line, c.x).c_str()) == c.word);
@@ -183,8 +192,8 @@ TEST_SUITE("text_models")
         store.set_char_width('W', 12);
         store.set_char_width('i', 4);
         CHECK(store.chars_in_width(100) == 12);
-        store.set_char_width(256, 99);   // ignored
-        store.set_char_width(-1, 99);    // ignored
+        store.set_char_width(256, 99); // ignored
+        store.set_char_width(-1, 99);  // ignored
         CHECK(store.chars_in_width(100) == 12);
 
         SetWidths(store);
@@ -195,7 +204,8 @@ TEST_SUITE("text_models")
         CHECK(store.fit_chars("abcdef", 60) == 6);
         CHECK(store.fit_chars("\t\tabc", 20) == 4);
 
-        CHECK(std::string(text_line_store::strip_control_chars("a\r\nb\x1f\x7f\xe9").c_str()) == "ab\x7f\xe9");
+        CHECK(std::string(text_line_store::strip_control_chars("a\r\nb\x1f\x7f\xe9").c_str()) ==
+              "ab\x7f\xe9");
         CHECK(text_line_store::is_word_char('#'));
         CHECK(text_line_store::is_word_char('Z'));
         CHECK(text_line_store::is_word_char('0'));
@@ -223,10 +233,10 @@ TEST_SUITE("text_models")
         CHECK(line.delete_forward() == 2);
         CHECK(line.text() == "ad");
         line.cursor_end();
-        CHECK(line.delete_forward() == 2);  // nothing at the end
+        CHECK(line.delete_forward() == 2); // nothing at the end
         CHECK(line.delete_char(-1) == 2);
         line.cursor_home();
-        line.backspace();                    // nothing at 0
+        line.backspace(); // nothing at 0
         CHECK(line.text() == "ad");
         line.cursor_left();
         CHECK(line.cursor() == 0);
@@ -237,11 +247,11 @@ TEST_SUITE("text_models")
         line.set_cursor(-4);
         CHECK(line.cursor() == 0);
 
-        CHECK(line.insert_char(50, 'z'));    // past the end appends
+        CHECK(line.insert_char(50, 'z')); // past the end appends
         CHECK(line.text() == "adz");
         CHECK(line.cursor() == 0);
         line.cursor_end();
-        CHECK(line.delete_char(2) == 2);     // the cursor stays within the text
+        CHECK(line.delete_char(2) == 2); // the cursor stays within the text
         CHECK(line.cursor() == 2);
 
         // A long text grows the buffer and survives intact.
@@ -274,7 +284,7 @@ TEST_SUITE("text_models")
         narrow.set_max_width(50);
         narrow.set_text("abc");
         CHECK(narrow.fits_width('d'));
-        CHECK(narrow.type_char('d'));  // 30 + 10 + 10 <= 50
+        CHECK(narrow.type_char('d')); // 30 + 10 + 10 <= 50
         CHECK_FALSE(narrow.type_char('e'));
         narrow.set_char_width(' ', 0);
         CHECK(narrow.type_char('e'));
@@ -294,7 +304,7 @@ TEST_SUITE("text_models")
         SetWidths(line);
         line.set_char_width(' ', 6);
         line.set_text("aaa bbb ccc dd");
-        CHECK(line.row_count() == 1);  // no wrap width: one row
+        CHECK(line.row_count() == 1); // no wrap width: one row
         line.set_wrap_width(50);
         CHECK(Rows(line) == Strings{"aaa ", "bbb ", "ccc ", "dd"});
         CHECK(line.row_text(4).IsEmpty());
@@ -309,10 +319,11 @@ TEST_SUITE("text_models")
             int cursor, row, x, width;
         };
         const Location locations[] = {
-            {0, 0, 0, 10}, {3, 0, 30, 6}, {4, 1, 0, 10}, {6, 1, 20, 10},
-            {7, 1, 30, 6},  // at the end: the width of a space
+            {0, 0, 0, 10},  {3, 0, 30, 6}, {4, 1, 0, 10},
+            {6, 1, 20, 10}, {7, 1, 30, 6}, // at the end: the width of a space
         };
-        for (const Location& l : locations) {
+        for (const Location& l : locations)
+        {
             CAPTURE(l.cursor);
             line.set_cursor(l.cursor);
             int row = -1, x = -1, width = -1;
@@ -327,11 +338,12 @@ TEST_SUITE("text_models")
             int row, x, cursor;
         };
         const Target targets[] = {
-            {0, 1000, 3},  // past the row's end: its last character
-            {1, 1000, 7},  // on the last row: the end of the text
-            {0, 0, 0}, {0, 15, 1}, {1, 25, 6}, {9, 0, 4}, {-3, 0, 0},
+            {0, 1000, 3}, // past the row's end: its last character
+            {1, 1000, 7}, // on the last row: the end of the text
+            {0, 0, 0},    {0, 15, 1}, {1, 25, 6}, {9, 0, 4}, {-3, 0, 0},
         };
-        for (const Target& t : targets) {
+        for (const Target& t : targets)
+        {
             CAPTURE(t.row);
             CAPTURE(t.x);
             line.set_cursor_at(t.row, t.x);
@@ -395,19 +407,19 @@ TEST_SUITE("text_models")
         CHECK(other.text() == "cd");
         CHECK(other.cursor() == 2);
 
-        CHECK(line.split_at(7, &other));  // at or past the end: no change
+        CHECK(line.split_at(7, &other)); // at or past the end: no change
         CHECK(line.text() == "ab");
         CHECK(other.text() == "cd");
 
         edit_line whole;
         line.set_cursor(1);
-        CHECK(line.split_at(-3, &whole));  // a negative position counts as 0
+        CHECK(line.split_at(-3, &whole)); // a negative position counts as 0
         CHECK(line.text().IsEmpty());
         CHECK(line.cursor() == 0);
         CHECK(whole.text() == "ab");
 
         CHECK_FALSE(whole.append_line(nullptr));
-        CHECK(whole.append_line(&line));  // empty: nothing to do
+        CHECK(whole.append_line(&line)); // empty: nothing to do
         CHECK(whole.append_line(&other));
         CHECK(whole.text() == "abcd");
         whole.set_max_chars(5);
@@ -422,14 +434,14 @@ TEST_SUITE("text_models")
         line.set_char_width('\t', 7);
         CHECK(line.fit_chars(nullptr, 10) == 0);
         CHECK(line.fit_chars("abc", 0) == 3);
-        CHECK(line.fit_chars("\tabc", 20) == 2);  // every byte counts here
+        CHECK(line.fit_chars("\tabc", 20) == 2); // every byte counts here
         CHECK(line.fit_chars("abc", 30) == 3);
         CHECK(line.text_width("\tab") == 27);
         CHECK(line.text_width(nullptr) == 0);
         CHECK(line.prefix_width("abc", 2) == 20);
         CHECK(line.prefix_width("abc", 0) == 0);
         CHECK(line.prefix_width("abc", 9) == 30);
-        line.set_char_width(0xE9, 13);  // high bytes index the table unsigned
+        line.set_char_width(0xE9, 13); // high bytes index the table unsigned
         CHECK(line.text_width("\xe9") == 13);
     }
 
@@ -448,7 +460,8 @@ TEST_SUITE("text_models")
             {"", {""}, "", 0},
             {"one\n\ntwo", {"one", "", "two"}, "one\r\n\r\ntwo", 8},
         };
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             CAPTURE(c.in);
             edit_text text;
             text.set_cursor(0, 0);
@@ -468,7 +481,7 @@ TEST_SUITE("text_models")
         CHECK(text.line_count() == 1);
         text.set_text("ab\r\ncd");
         text.set_cursor(1, 0);
-        text.backspace();  // joins line 1 to line 0
+        text.backspace(); // joins line 1 to line 0
         CHECK(Lines(text) == Strings{"abcd"});
         CHECK(text.cursor_line() == 0);
         CHECK(text.cursor_column() == 2);
@@ -484,7 +497,7 @@ TEST_SUITE("text_models")
 
         text.set_cursor(0, -1);
         CHECK(text.cursor_column() == 2);
-        text.delete_forward();  // at the line end: joins the next line
+        text.delete_forward(); // at the line end: joins the next line
         CHECK(Lines(text) == Strings{"abXcd"});
         CHECK(text.cursor_column() == 2);
         text.delete_forward();
@@ -494,15 +507,15 @@ TEST_SUITE("text_models")
         CHECK(text.cursor_column() == 1);
 
         text.set_cursor(0, 0);
-        text.backspace();  // nothing before the first line
+        text.backspace(); // nothing before the first line
         CHECK(Lines(text) == Strings{"acd"});
 
-        CHECK(text.new_line());  // at column 0 the whole line moves down
+        CHECK(text.new_line()); // at column 0 the whole line moves down
         CHECK(Lines(text) == Strings{"", "acd"});
         text.set_cursor(1, -1);
-        CHECK(text.new_line());  // at the end: an empty new line
+        CHECK(text.new_line()); // at the end: an empty new line
         CHECK(Lines(text) == Strings{"", "acd", ""});
-        text.set_cursor(9, 9);   // clamped to the last line
+        text.set_cursor(9, 9); // clamped to the last line
         CHECK(text.cursor_line() == 2);
     }
 
@@ -539,7 +552,7 @@ TEST_SUITE("text_models")
         edit_text text;
         SetWidths(text);
         text.set_wrap_width(50);
-        text.set_text("aaa bbb\nccccc\nd");  // rows: "aaa ", "bbb", "ccccc", "d"
+        text.set_text("aaa bbb\nccccc\nd"); // rows: "aaa ", "bbb", "ccccc", "d"
         CHECK(text.row_count() == 4);
         CHECK(Rows(text) == Strings{"aaa ", "bbb", "ccccc", "d"});
         CHECK(text.row_text(4).IsEmpty());
@@ -564,7 +577,7 @@ TEST_SUITE("text_models")
 
         // Up and down keep the pixel x, row by row and line by line.
         text.set_cursor(0, 1);
-        text.cursor_up();  // first row of the first line: no change
+        text.cursor_up(); // first row of the first line: no change
         CHECK(text.cursor_line() == 0);
         CHECK(text.cursor_column() == 1);
         struct Step
@@ -573,15 +586,15 @@ TEST_SUITE("text_models")
             int line, column, row;
         };
         const Step steps[] = {
-            {true, 0, 5, 1},   // to the row "bbb" of the same line
-            {true, 1, 1, 2},   // to the first row of the next line
-            {true, 2, 1, 3},   // "d": past its end
-            {true, 2, 1, 3},   // last row of the last line: no change
-            {false, 1, 1, 2},
-            {false, 0, 5, 1},  // to the last row of the previous line
+            {true, 0, 5, 1},                    // to the row "bbb" of the same line
+            {true, 1, 1, 2},                    // to the first row of the next line
+            {true, 2, 1, 3},                    // "d": past its end
+            {true, 2, 1, 3},                    // last row of the last line: no change
+            {false, 1, 1, 2}, {false, 0, 5, 1}, // to the last row of the previous line
             {false, 0, 1, 0},
         };
-        for (const Step& s : steps) {
+        for (const Step& s : steps)
+        {
             CAPTURE(s.line);
             CAPTURE(s.row);
             if (s.down)
@@ -603,7 +616,7 @@ TEST_SUITE("text_models")
         CHECK(text.cursor_column() == 7);
         text.set_cursor(0, 1);
         text.cursor_end();
-        CHECK(text.cursor_column() == 3);  // the row's last character, the space
+        CHECK(text.cursor_column() == 3); // the row's last character, the space
 
         // Overall rows map to lines.
         text.set_cursor_at(2, 25);
@@ -636,7 +649,7 @@ TEST_SUITE("text_models")
     TEST_CASE("edit text settings reach new lines only")
     {
         edit_text text;
-        CHECK(text.chars_in_width(100) == 0);  // unset widths: no division by zero
+        CHECK(text.chars_in_width(100) == 0); // unset widths: no division by zero
         SetWidths(text);
         text.set_char_width('a', 9);
         text.set_char_width('i', 5);
@@ -647,7 +660,7 @@ TEST_SUITE("text_models")
         CHECK(text.line(0)->wrap_width() == 128);
         CHECK(text.line(1)->wrap_width() == 29);
         CHECK(text.line(1)->max_chars() == 1024);
-        CHECK(Rows(*text.line(1)) == Strings{"abc", "d"});  // 9 + 10 + 10 fits 29
+        CHECK(Rows(*text.line(1)) == Strings{"abc", "d"}); // 9 + 10 + 10 fits 29
         CHECK(text.line(2) == nullptr);
         CHECK(text.line(-1) == nullptr);
     }

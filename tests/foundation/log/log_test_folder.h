@@ -31,7 +31,7 @@ public:
         char folder[260];
         _getcwd(folder, sizeof(folder));
         _chdir(mOldFolder);
-        _rmdir(folder);  // only when the test left nothing else behind
+        _rmdir(folder); // only when the test left nothing else behind
     }
 
     std::string Path() const
@@ -44,8 +44,8 @@ public:
 private:
     static void RemoveLogs()
     {
-        const char* files[] = {"xni_error.txt", "xni_debug.txt", "xni_error2.txt",
-                               "xni_debug2.txt", "trace.txt"};
+        const char* files[] = {"xni_error.txt", "xni_debug.txt", "xni_error2.txt", "xni_debug2.txt",
+                               "trace.txt"};
         for (const char* file : files)
         {
             std::remove(file);

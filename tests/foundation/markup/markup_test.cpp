@@ -10,20 +10,20 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 // A small menu script: comments on lines 1 and 3, a window spanning lines 4-10.
-const char* const kMenuScript =
-    "' main menu script\n"
-    "version=3 title=\"Main menu\"\n"
-    "; comment\n"
-    "<window name=MainMenu x=10 y=20\n"
-    "  <text font=\"Big Font\" size=12 scale=1.25>\n"
-    "  <control id=1 caption=\"Play <now>\"\n"
-    "           <sound file=click.wav>>\n"
-    "  <Control id=2 caption=\"Quit\">\n"
-    "  <flag>\n"
-    ">\n";
+const char* const kMenuScript = "' main menu script\n"
+                                "version=3 title=\"Main menu\"\n"
+                                "; comment\n"
+                                "<window name=MainMenu x=10 y=20\n"
+                                "  <text font=\"Big Font\" size=12 scale=1.25>\n"
+                                "  <control id=1 caption=\"Play <now>\"\n"
+                                "           <sound file=click.wav>>\n"
+                                "  <Control id=2 caption=\"Quit\">\n"
+                                "  <flag>\n"
+                                ">\n";
 
 bool ParseText(QNVMLRoot& aRoot, const std::string& aText)
 {
@@ -39,7 +39,7 @@ std::string Replace(std::string aText, const std::string& aFind, const std::stri
     return aText.replace(at, aFind.size(), aWith);
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("markup")
 {
@@ -119,13 +119,15 @@ TEST_SUITE("markup")
 
         // An unterminated tag inside the window.
         CHECK_FALSE(ParseText(doc, Replace(kMenuScript, "<flag>", "<flag")));
-        CHECK(std::string(doc.ErrorText().c_str()).find("QNVMLRoot: Error distinguishing subelements at line #") == 0);
+        CHECK(std::string(doc.ErrorText().c_str())
+                  .find("QNVMLRoot: Error distinguishing subelements at line #") == 0);
 
         // Unterminated markup at the end of a document.
         CHECK_FALSE(ParseText(doc, "a=1\n\n<item id=1"));
         CHECK(doc.ErrorText() == "QNVMLRoot: Error distinguishing subelements at line #3 to #9999\r\n");
         CHECK_FALSE(ParseText(doc, "<item caption=\"open quote>"));
-        CHECK(std::string(doc.ErrorText().c_str()).find("Error distinguishing subelements") != std::string::npos);
+        CHECK(std::string(doc.ErrorText().c_str()).find("Error distinguishing subelements") !=
+              std::string::npos);
 
         // A later parse starts afresh.
         CHECK(ParseText(doc, "<one>"));
@@ -142,7 +144,7 @@ TEST_SUITE("markup")
         {
             const char* text;
             bool ok;
-            const char* error;  // start of the error line, or null
+            const char* error; // start of the error line, or null
         };
         const Case cases[] = {
             {"<flag> <item id=1>", true, nullptr},
@@ -179,7 +181,7 @@ TEST_SUITE("markup")
         CHECK(root->Attribute(1)->Value() == "x y");
         REQUIRE(root->ChildCount() == 2);
         CHECK(root->Child(0)->AttributeInt("id", 0) == 5);
-        CHECK(root->AttributeValue("item:sub:k", "") == "");  // the first item has no sub
+        CHECK(root->AttributeValue("item:sub:k", "") == ""); // the first item has no sub
         CHECK(root->Child(1)->AttributeValue("sub:k", "") == "v");
 
         REQUIRE(ParseText(doc, "<item a=1 junk>"));
@@ -190,7 +192,8 @@ TEST_SUITE("markup")
 
     TEST_CASE("nesting is bounded")
     {
-        auto nested = [](int aDepth) {
+        auto nested = [](int aDepth)
+        {
             std::string text;
             for (int i = 0; i < aDepth; ++i)
                 text += "<a ";

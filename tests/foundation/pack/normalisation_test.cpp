@@ -16,9 +16,10 @@ TEST_SUITE("pack")
     {
         const char* const names[] = {
             "\\\\data\\x.txt", "\\\\\\data", "//data//x.txt", " \\ data\\x.txt", "\\ \\x",
-            "a\\\\\\\\b", " \\", "\\\\", "data\\x.txt ", "\t\\\\a",
+            "a\\\\\\\\b",      " \\",        "\\\\",          "data\\x.txt ",    "\t\\\\a",
         };
-        for (const char* name : names) {
+        for (const char* name : names)
+        {
             INFO(name);
             const QNVString once = QNVNormalizePath(name);
             CHECK(QNVNormalizePath(once) == once);
@@ -33,14 +34,15 @@ TEST_SUITE("pack")
     {
         QNVPackWriter writer;
         REQUIRE(writer.AddData("data\\x.txt", "abc", 3));
-        REQUIRE(writer.AddData("\\\\data\\y.txt", "xyz", 3));  // stored as "data\y.txt"
+        REQUIRE(writer.AddData("\\\\data\\y.txt", "xyz", 3)); // stored as "data\y.txt"
         REQUIRE_FALSE(writer.AddData("data\\y.txt", "xyz", 3));
         REQUIRE(writer.Write("lookup.pack", false));
         QNVPackFile pack(false);
         REQUIRE(pack.Open("lookup.pack"));
         const char* const names[] = {"data\\x.txt", "\\data\\x.txt", "\\\\data\\x.txt", "//DATA/x.txt",
                                      " \\ data\\x.txt "};
-        for (const char* name : names) {
+        for (const char* name : names)
+        {
             INFO(name);
             CHECK(pack.Contains(name));
             std::unique_ptr<QNVStream> stream(QNVOpenFile(name, &pack, "", false));

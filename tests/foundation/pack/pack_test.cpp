@@ -19,7 +19,8 @@
 using kvtest::ByteBuilder;
 using kvtest::Bytes;
 
-namespace {
+namespace
+{
 
 // A pack written byte by byte, independent of QNVPackWriter.
 Bytes RawPack(const std::vector<std::pair<std::string, std::string>>& aEntries)
@@ -48,7 +49,7 @@ std::string ReadAll(QNVStream* aStream)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("pack")
 {
@@ -63,10 +64,11 @@ TEST_SUITE("pack")
             {" /data//menus\\\\\\main.cml ", "data\\menus\\main.cml"},
             {"a/b", "a\\b"},
             {"\\a", "a"},
-            {"\\\\server\\x\\\\y", "server\\x\\y"},  // a doubled start collapses too
+            {"\\\\server\\x\\\\y", "server\\x\\y"}, // a doubled start collapses too
             {"", ""},
         };
-        for (const Case& c : normalize) {
+        for (const Case& c : normalize)
+        {
             INFO(c.in);
             CHECK(QNVNormalizePath(c.in) == c.out);
         }
@@ -83,7 +85,7 @@ TEST_SUITE("pack")
     TEST_CASE("file listing and existence")
     {
         _mkdir("listing");
-        _mkdir("listing\\sub.txt");  // a folder that matches the mask
+        _mkdir("listing\\sub.txt"); // a folder that matches the mask
         REQUIRE(kvtest::WriteRawFile("listing\\one.txt", kvtest::BytesOf("1")));
         REQUIRE(kvtest::WriteRawFile("listing\\two.dat", kvtest::BytesOf("2")));
         QNVStringList list;
@@ -99,7 +101,8 @@ TEST_SUITE("pack")
     TEST_CASE("entries are found without regard to case at their offsets, plain and scrambled")
     {
         const Bytes raw = RawPack({{"a", "xyz"}, {"B", "pq"}});
-        for (bool scrambled : {false, true}) {
+        for (bool scrambled : {false, true})
+        {
             CAPTURE(scrambled);
             REQUIRE(kvtest::WriteRawFile("two.pack", scrambled ? Scrambled(raw) : raw));
             QNVPackFile pack(scrambled);
@@ -134,7 +137,7 @@ TEST_SUITE("pack")
         REQUIRE(entry.Open(&pack, "a"));
         char buffer[8];
         REQUIRE(entry.Seek(1));
-        CHECK_FALSE(entry.Read(buffer, 3));  // would run into the next entry
+        CHECK_FALSE(entry.Read(buffer, 3)); // would run into the next entry
         CHECK(entry.Position() == 1);
         CHECK(entry.Seek(3));
         CHECK_FALSE(entry.Seek(4));
@@ -185,18 +188,33 @@ TEST_SUITE("pack")
             {"magic alone", Bytes(good.begin(), good.begin() + 5)},
             {"wrong magic", ByteBuilder().Text("QNVVG").Int(0).bytes},
             {"negative count", ByteBuilder().Text("QNVVF").Int(-1).bytes},
-            {"count larger than the file can hold", ByteBuilder().Text("QNVVF").Int(0x7FFFFFFF).Int(1).Text("a").Int(0).bytes},
+            {"count larger than the file can hold",
+             ByteBuilder().Text("QNVVF").Int(0x7FFFFFFF).Int(1).Text("a").Int(0).bytes},
             {"directory cut short", Bytes(good.begin(), good.begin() + 20)},
             {"negative name length", ByteBuilder().Text("QNVVF").Int(1).Int(-5).Text("abcdefgh").bytes},
-            {"name length past the end", ByteBuilder().Text("QNVVF").Int(1).Int(0x40000000).Text("abcdefgh").bytes},
-            {"negative entry size", ByteBuilder().Text("QNVVF").Int(1).Int(1).Text("a").Int(-1).Text("xyz").bytes},
-            {"entry size past the end", ByteBuilder().Text("QNVVF").Int(1).Int(1).Text("a").Int(4).Text("xyz").bytes},
-            {"huge entry size", ByteBuilder().Text("QNVVF").Int(1).Int(1).Text("a").Int(0x7FFFFFF0).Text("xyz").bytes},
-            {"sizes that overflow together",
-             ByteBuilder().Text("QNVVF").Int(2).Int(1).Text("a").Int(0x7FFFFFF0).Int(1).Text("b").Int(0x7FFFFFF0).Text("xyz").bytes},
+            {"name length past the end",
+             ByteBuilder().Text("QNVVF").Int(1).Int(0x40000000).Text("abcdefgh").bytes},
+            {"negative entry size",
+             ByteBuilder().Text("QNVVF").Int(1).Int(1).Text("a").Int(-1).Text("xyz").bytes},
+            {"entry size past the end",
+             ByteBuilder().Text("QNVVF").Int(1).Int(1).Text("a").Int(4).Text("xyz").bytes},
+            {"huge entry size",
+             ByteBuilder().Text("QNVVF").Int(1).Int(1).Text("a").Int(0x7FFFFFF0).Text("xyz").bytes},
+            {"sizes that overflow together", ByteBuilder()
+                                                 .Text("QNVVF")
+                                                 .Int(2)
+                                                 .Int(1)
+                                                 .Text("a")
+                                                 .Int(0x7FFFFFF0)
+                                                 .Int(1)
+                                                 .Text("b")
+                                                 .Int(0x7FFFFFF0)
+                                                 .Text("xyz")
+                                                 .bytes},
             {"data cut short", Bytes(good.begin(), good.end() - 1)},
         };
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             INFO(c.what);
             REQUIRE(kvtest::WriteRawFile("bad.pack", c.bytes));
             QNVPackFile pack(false);
@@ -225,12 +243,12 @@ TEST_SUITE("pack")
         QNVPackFile pack(true);
         REQUIRE(pack.Open("game\\loose.pack"));
 
-        for (bool scrambled : {false, true}) {
+        for (bool scrambled : {false, true})
+        {
             CAPTURE(scrambled);
             // The scrambled flag applies to the loose file.
             const Bytes loose = kvtest::BytesOf("loose copy");
-            REQUIRE(kvtest::WriteRawFile("game\\data\\a.txt",
-                                         scrambled ? Scrambled(loose) : loose));
+            REQUIRE(kvtest::WriteRawFile("game\\data\\a.txt", scrambled ? Scrambled(loose) : loose));
             std::unique_ptr<QNVStream> stream(QNVOpenFile("data/a.txt", &pack, "game", scrambled));
             CHECK(ReadAll(stream.get()) == "loose copy");
             CHECK(dynamic_cast<QNVFileStream*>(stream.get()) != nullptr);
@@ -272,7 +290,7 @@ TEST_SUITE("pack")
         REQUIRE(writer.AddFile("menus/main.cml", "source.bin"));
         REQUIRE(writer.AddData("empty", "", 0));
         REQUIRE(writer.AddData("Tables\\cards.txt", "1\t2", 3));
-        CHECK_FALSE(writer.AddData("tables\\CARDS.TXT", "x", 1));  // same name
+        CHECK_FALSE(writer.AddData("tables\\CARDS.TXT", "x", 1)); // same name
         CHECK_FALSE(writer.AddData("c:\\x", "x", 1));
         CHECK_FALSE(writer.AddData(" / ", "x", 1));
         REQUIRE(writer.Write("written.pack", true));

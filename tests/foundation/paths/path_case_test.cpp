@@ -30,5 +30,5 @@ TEST_CASE("paths are lower-cased in ASCII only")
         LowerCasePath(&buffer[0]);
         CHECK(buffer == c.lowered);
     }
-    LowerCasePath(static_cast<char*>(nullptr));  // left alone
+    LowerCasePath(static_cast<char*>(nullptr)); // left alone
 }

@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-namespace {
+namespace
+{
 
 const char* const kTestPath = "Software\\KickvaleTests\\RegistryKey";
 
@@ -21,7 +22,7 @@ struct TestKeyGuard
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("registry")
 {
@@ -42,7 +43,7 @@ TEST_SUITE("registry")
         QNVRegistryKey* read = QNVRegistryKey::Open(HKEY_CURRENT_USER, kTestPath, false);
         REQUIRE(read != nullptr);
         CHECK(read->ReadString("Name", "d") == "Kickvale Player");
-        CHECK(read->ValueSize("Name") == 16);  // the text and its terminator
+        CHECK(read->ValueSize("Name") == 16); // the text and its terminator
         CHECK(read->ReadString("Empty", "d") == "");
         CHECK(read->ReadInt("Width", 0) == 1024);
         CHECK(read->ReadInt("Negative", 0) == -5);
@@ -104,7 +105,7 @@ TEST_SUITE("registry")
 
         HKEY raw = nullptr;
         REQUIRE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestPath, 0, KEY_ALL_ACCESS, &raw) == ERROR_SUCCESS);
-        RegSetValueExA(raw, "Blob", 0, REG_BINARY, nullptr, 0);  // a value of no bytes
+        RegSetValueExA(raw, "Blob", 0, REG_BINARY, nullptr, 0); // a value of no bytes
         RegCloseKey(raw);
         CHECK(key->ValueExists("Blob"));
         CHECK(key->ValueSize("Blob") == 0);

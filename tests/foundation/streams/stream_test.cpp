@@ -11,7 +11,8 @@
 
 using kvtest::Bytes;
 
-namespace {
+namespace
+{
 
 Bytes Counting(int aCount, int aStart = 0)
 {
@@ -21,7 +22,7 @@ Bytes Counting(int aCount, int aStart = 0)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("stream")
 {
@@ -55,7 +56,7 @@ TEST_SUITE("stream")
         CHECK_FALSE(stream.Seek(-1));
         CHECK(stream.Position() == 20);
         CHECK(stream.Read(buffer, 0));       // 0 bytes at the end
-        CHECK_FALSE(stream.Read(buffer, 1));  // past the end
+        CHECK_FALSE(stream.Read(buffer, 1)); // past the end
         CHECK_FALSE(stream.Read(nullptr, 0));
 
         REQUIRE(stream.Seek(15));
@@ -79,9 +80,9 @@ TEST_SUITE("stream")
         const Bytes data = Counting(300);
         QNVFileStream out;
         REQUIRE(out.OpenWrite(path));
-        CHECK(out.Write(data.data(), 0));  // 0 bytes answers true
+        CHECK(out.Write(data.data(), 0)); // 0 bytes answers true
         REQUIRE(out.Write(data.data(), 300));
-        CHECK(out.Size() == 300);  // buffered bytes count
+        CHECK(out.Size() == 300); // buffered bytes count
         CHECK(out.Position() == 300);
         REQUIRE(out.SetSize(200));
         CHECK(out.Size() == 200);
@@ -92,12 +93,12 @@ TEST_SUITE("stream")
         QNVFileStream in;
         REQUIRE(in.OpenRead(path));
         unsigned char buffer[256];
-        CHECK_FALSE(in.Read(buffer, 0));  // 0 bytes answers false
+        CHECK_FALSE(in.Read(buffer, 0)); // 0 bytes answers false
         CHECK_FALSE(in.Write(data.data(), 1));
         CHECK_FALSE(in.SetSize(10));
         REQUIRE(in.Read(buffer, 200));
         CHECK(std::memcmp(buffer, data.data(), 200) == 0);
-        CHECK(in.Seek(1000));  // past the end is accepted
+        CHECK(in.Seek(1000)); // past the end is accepted
         CHECK_FALSE(in.Read(buffer, 1));
         in.Close();
 
@@ -118,7 +119,7 @@ TEST_SUITE("stream")
         REQUIRE(in.OpenRead(path));
         unsigned char buffer[16];
         REQUIRE(in.Seek(5));
-        CHECK_FALSE(in.Read(buffer, 10));  // only 5 remain
+        CHECK_FALSE(in.Read(buffer, 10)); // only 5 remain
         CHECK(in.Position() == 5);
         // A seek to the same position does not move the file, so the next read must
         // still give the bytes at 5, not whatever followed the short read.
@@ -141,11 +142,12 @@ TEST_SUITE("stream")
             REQUIRE(out.Write(data.data(), 1030));
             CHECK(out.Position() == 1035);
         }
-        CHECK(data == original);  // the caller's buffer is not changed
+        CHECK(data == original); // the caller's buffer is not changed
 
         const Bytes raw = kvtest::ReadRawFile(path);
         REQUIRE(raw.size() == 1035);
-        for (int q : {0, 4, 5, 6, 7, 8, 511, 516, 517, 1034}) {
+        for (int q : {0, 4, 5, 6, 7, 8, 511, 516, 517, 1034})
+        {
             const unsigned char plain = q < 5 ? data[q] : data[q - 5];
             CAPTURE(q);
             CHECK(raw[q] == (plain ^ kQNVScrambleKey[q % 8]));
@@ -202,7 +204,8 @@ TEST_SUITE("stream")
             {"length far past the end", 0x7FFFFFFF, 8},
             {"length one past the end", 9, 8},
         };
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             INFO(c.what);
             QNVMemoryStream stream;
             stream.WriteInt(c.length);
@@ -215,7 +218,7 @@ TEST_SUITE("stream")
         }
         QNVMemoryStream empty;
         QNVString text;
-        CHECK_FALSE(empty.ReadString(text));  // no length at all
+        CHECK_FALSE(empty.ReadString(text)); // no length at all
     }
 
     TEST_CASE("copying between streams puts the source back where it was")
@@ -234,7 +237,7 @@ TEST_SUITE("stream")
         CHECK(target.CopyCount(&source, 0));
         CHECK(target.CopyCount(nullptr, 0));
         CHECK_FALSE(target.CopyFrom(nullptr));
-        CHECK_FALSE(target.CopyCount(&source, 4991));  // fewer remain
+        CHECK_FALSE(target.CopyCount(&source, 4991)); // fewer remain
         CHECK(source.Position() == 10);
 
         // A failing target still restores the source.

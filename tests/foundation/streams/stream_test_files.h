@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace kvtest {
+namespace kvtest
+{
 
 using Bytes = std::vector<unsigned char>;
 
@@ -90,7 +91,10 @@ inline std::string Content(const QNVMemoryStream& aStream)
 class ShortSource : public QNVMemoryStream
 {
 public:
-    explicit ShortSource(int aReadable) : mReadable(aReadable) {}
+    explicit ShortSource(int aReadable)
+        : mReadable(aReadable)
+    {
+    }
     bool Read(void* aBuffer, int aCount) override
     {
         if (Position() + aCount > mReadable)
@@ -102,4 +106,4 @@ private:
     int mReadable;
 };
 
-}  // namespace kvtest
+} // namespace kvtest

@@ -14,7 +14,8 @@ using kvtest::BytesOf;
 using kvtest::ReadRawFile;
 using kvtest::WriteRawFile;
 
-namespace {
+namespace
+{
 
 // An ini file held in memory, its lines taken from a text.
 struct Ini
@@ -24,25 +25,24 @@ struct Ini
     std::string Text() const { return file.Lines().Text().c_str(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("ini")
 {
     TEST_CASE("an edited file is saved with its comments, blank lines and line order intact")
     {
         // LF line breaks, odd spacing, a global part, and comments inside and after sections.
-        const char* original =
-            "' settings of the test\n"
-            "Name=Kickvale\n"
-            "\n"
-            "[App]\n"
-            "width   =   800\n"
-            "'  keep this comment\n"
-            "\n"
-            "[Sound]\n"
-            "volume=3\n"
-            "   ; not a comment for this format\n"
-            "' trailing comment\n";
+        const char* original = "' settings of the test\n"
+                               "Name=Kickvale\n"
+                               "\n"
+                               "[App]\n"
+                               "width   =   800\n"
+                               "'  keep this comment\n"
+                               "\n"
+                               "[Sound]\n"
+                               "volume=3\n"
+                               "   ; not a comment for this format\n"
+                               "' trailing comment\n";
         REQUIRE(WriteRawFile("edit.ini", BytesOf(original)));
 
         QNVIniFile ini;
@@ -53,22 +53,21 @@ TEST_SUITE("ini")
         CHECK(ini.WriteString("Video", "depth", "16"));
         REQUIRE(ini.SaveToFile("edit.ini"));
 
-        const std::string expected =
-            "' settings of the test\r\n"
-            "Name=Kickvale\r\n"
-            "Version = 7\r\n"
-            "\r\n"
-            "[App]\r\n"
-            "WIDTH = 1024\r\n"
-            "height = 600\r\n"
-            "'  keep this comment\r\n"
-            "\r\n"
-            "[Sound]\r\n"
-            "volume=3\r\n"
-            "   ; not a comment for this format\r\n"
-            "' trailing comment\r\n"
-            "[Video]\r\n"
-            "depth = 16";
+        const std::string expected = "' settings of the test\r\n"
+                                     "Name=Kickvale\r\n"
+                                     "Version = 7\r\n"
+                                     "\r\n"
+                                     "[App]\r\n"
+                                     "WIDTH = 1024\r\n"
+                                     "height = 600\r\n"
+                                     "'  keep this comment\r\n"
+                                     "\r\n"
+                                     "[Sound]\r\n"
+                                     "volume=3\r\n"
+                                     "   ; not a comment for this format\r\n"
+                                     "' trailing comment\r\n"
+                                     "[Video]\r\n"
+                                     "depth = 16";
         const kvtest::Bytes saved = ReadRawFile("edit.ini");
         CHECK(std::string(saved.begin(), saved.end()) == expected);
 
@@ -134,7 +133,8 @@ TEST_SUITE("ini")
         CHECK(ini.file.ReadSettingInteger("UPDATE", "Port", 1) == 6001);
         CHECK(ini.file.ReadSettingInteger("update", "HEX", 1) == 16);
         CHECK(ini.file.ReadSettingInteger("UPDATE", "Negative", 1) == -7);
-        for (const char* key : {"Plus", "Bad", "Empty", "Missing"}) {
+        for (const char* key : {"Plus", "Bad", "Empty", "Missing"})
+        {
             CAPTURE(key);
             CHECK(ini.file.ReadSettingInteger("UPDATE", key, 6001) == 6001);
         }

@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 bool Load(QNVLanguages& aLanguages, const std::string& aText)
 {
@@ -21,18 +22,17 @@ std::string Text(const QNVLanguages& aLanguages, const char* aSection, const cha
     return aLanguages.GetText(aSection, aToken).c_str();
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("languages")
 {
     TEST_CASE("a scrambled language table is switched between two languages")
     {
-        const std::string table =
-            "section\ttoken\tEnglish\tDeutsch\r\n"
-            "MENU\tok\tOK\tJa\r\n"
-            "menu\tTitle\tMain menu\tHauptmen\xfc\r\n"
-            "match\tscore\tGoal!\\nScore \\1\tTor!\\nStand \\1\r\n"
-            "match\tempty\t\tleer\r\n";
+        const std::string table = "section\ttoken\tEnglish\tDeutsch\r\n"
+                                  "MENU\tok\tOK\tJa\r\n"
+                                  "menu\tTitle\tMain menu\tHauptmen\xfc\r\n"
+                                  "match\tscore\tGoal!\\nScore \\1\tTor!\\nStand \\1\r\n"
+                                  "match\tempty\t\tleer\r\n";
         QNVXORFileStream out;
         REQUIRE(out.OpenWrite("languages.dat"));
         REQUIRE(out.Write(table.data(), (int)table.size()));

@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 bool Load(QNVTextTable& aTable, const std::string& aText, bool aHeader)
 {
@@ -21,7 +22,7 @@ std::string Cell(const QNVTextTable& aTable, int aRow, int aColumn)
     return aTable.GetString(aRow, aColumn, "<none>").c_str();
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("text_table")
 {
@@ -32,7 +33,7 @@ TEST_SUITE("text_table")
                      "ID\tName\tSpeed\tname\r\n"
                      "1\t\"a\tb\"\t1.5\tfirst\r\n"
                      "2\t\"say \"\"hi\"\" \"\"twice\"\"\"\t-3\tsecond\n"
-                     "3\t\"two\r\nlines\"\tx\tthird",  // the last record has no line break
+                     "3\t\"two\r\nlines\"\tx\tthird", // the last record has no line break
                      true));
         CHECK(table.ErrorText() == "");
         REQUIRE(table.RowCount() == 3);
@@ -78,7 +79,7 @@ TEST_SUITE("text_table")
         CHECK(table.ColumnCount(3) == 0);
         CHECK(Cell(table, 1, 0) == "1");
         CHECK(Cell(table, 2, 1) == "4");
-        CHECK(table.ColumnName(0) == "");  // no header
+        CHECK(table.ColumnName(0) == ""); // no header
         CHECK(table.ColumnIndex("a") == -1);
 
         // Empty streams.
@@ -140,9 +141,9 @@ TEST_SUITE("text_table")
             int rowsKept;
         };
         const Case cases[] = {
-            {6, "Couldn't read record 2 at file position 6", 2},  // at a record's start
-            {7, "Couldn't read record 3 at file position 7", 3},  // inside a record
-            {2, "Couldn't read record 0 at file position 2", 0},  // right after the header
+            {6, "Couldn't read record 2 at file position 6", 2}, // at a record's start
+            {7, "Couldn't read record 3 at file position 7", 3}, // inside a record
+            {2, "Couldn't read record 0 at file position 2", 0}, // right after the header
         };
         for (const Case& c : cases)
         {

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 
     c_network_message_list* list = client.collect();
     KV_FUZZ_CHECK(list != nullptr);
-    for (int i = 0; i < list->count(); ++i) {
+    for (int i = 0; i < list->count(); ++i)
+    {
         c_network_message* message = list->get(i);
         KV_FUZZ_CHECK(message != nullptr && message->length >= 0);
         if (message->type == c_network_message_client::type_clock)

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     QNVString separator;
     const int end = HttpHeaderEnd(data, length, separator);
     KV_FUZZ_CHECK(end >= 0 && end <= length);
-    if (end > 0) {
+    if (end > 0)
+    {
         const QNVString header = QNVString(data, end).ToLower();
         HttpHeaderStatus(header);
         HttpHeaderInt(header, "content-length", separator, -1);

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     NiDdsFileReader kDds;
     NiNifPixelReader kNif;
     NiImageFileReader* apkReaders[] = {&kTarga, &kBmp, &kSgi, &kDds, &kNif};
-    for (NiImageFileReader* pkReader : apkReaders) {
+    for (NiImageFileReader* pkReader : apkReaders)
+    {
         NiImageBytes kHeaderBytes;
         kHeaderBytes.Assign(aData, aSize);
         unsigned int uiWidth = 0, uiHeight = 0;

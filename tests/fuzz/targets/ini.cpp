@@ -14,16 +14,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         return 0;
     QNVStringList values;
     const int lineCount = ini.Lines().Count();
-    for (int i = 0; i < lineCount; ++i) {
+    for (int i = 0; i < lineCount; ++i)
+    {
         const QNVString line = ini.Lines().Key(i);
         QNVString key;
         QNVString value;
-        if (QNVIniFile::SplitLine(line, key, value)) {
+        if (QNVIniFile::SplitLine(line, key, value))
+        {
             ini.ReadString("", key, "");
             ini.ReadInt("", key, 0);
             ini.ReadFloat("", key, 0.0f);
         }
-        if (QNVIniFile::IsAnySectionHeader(line)) {
+        if (QNVIniFile::IsAnySectionHeader(line))
+        {
             const QNVString section = line.Trim().SubString(1, line.Trim().Length() - 2);
             int first = 0;
             int end = 0;

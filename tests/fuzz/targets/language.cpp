@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     QNVLanguages languages;
     if (!languages.LoadFromStream(&stream))
         return 0;
-    for (int i = 0; i < languages.LanguageCount(); ++i) {
+    for (int i = 0; i < languages.LanguageCount(); ++i)
+    {
         KV_FUZZ_CHECK(languages.SelectLanguage(languages.LanguageName(i)));
         languages.GetText("menu", "start");
         languages.GetTextOrDefault("update", "title", "none");

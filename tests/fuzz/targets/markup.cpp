@@ -5,14 +5,16 @@
 #include "foundation/markup/QNVMLElement.h"
 #include "foundation/markup/QNVMLRoot.h"
 
-namespace {
+namespace
+{
 
 void Walk(const QNVMLElement* aElement, int aDepth)
 {
     KV_FUZZ_CHECK(aDepth <= QNVMLRoot::kMaxDepth + 1);
     for (int i = 0; i < aElement->AttributeCount(); ++i)
         KV_FUZZ_CHECK(aElement->Attribute(i) != nullptr);
-    for (int i = 0; i < aElement->ChildCount(); ++i) {
+    for (int i = 0; i < aElement->ChildCount(); ++i)
+    {
         const QNVMLElement* child = aElement->Child(i);
         KV_FUZZ_CHECK(child != nullptr);
         aElement->FindChild(child->Name());
@@ -20,7 +22,7 @@ void Walk(const QNVMLElement* aElement, int aDepth)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
@@ -31,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     Walk(doc.Root(), 0);
     doc.LineOfOffset(0);
     doc.LineOfOffset(doc.Text().Length());
-    if (parsed) {
+    if (parsed)
+    {
         doc.Root()->FindAttributePath("window:text:font");
         doc.Root()->FindElementPath("window:control");
     }

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     if (!pack.Open(file.Path().c_str()))
         return 0;
     std::vector<char> bytes;
-    for (int i = 0; i < pack.EntryCount(); ++i) {
+    for (int i = 0; i < pack.EntryCount(); ++i)
+    {
         const QNVString name = pack.EntryName(i);
         const QNVString normalised = QNVNormalizePath(name);
         KV_FUZZ_CHECK(QNVNormalizePath(normalised) == normalised);

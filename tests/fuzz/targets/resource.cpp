@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     if (!patcher.Decrypt(&source, &plain))
         return 0;
     KV_FUZZ_CHECK(plain.Size() >= 0 && plain.Size() <= static_cast<int>(aSize));
-    if (aSize >= 16) {
+    if (aSize >= 16)
+    {
         const int offset = static_cast<int>(aData[14]) - 8;
         if (patcher.AddPatch("fuzz.cml", aData, static_cast<int>(aData[15]) % 16, offset))
             patcher.ApplyPatches("fuzz.cml", &plain);

@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();
         return true;
@@ -21,17 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     MemoryBinaryStream in(std::vector<unsigned char>(aData, aData + aSize));
     if (!stream.Load(&in))
         return 0;
-    for (unsigned int i = 0; i < stream.GetObjectCount(); ++i) {
+    for (unsigned int i = 0; i < stream.GetObjectCount(); ++i)
+    {
         NiObject* object = stream.GetObjectAt(i);
         if (!object)
-            continue;  // a top-level link of -1
-        if (NiAVObject* avObject = NiDynamicCast<NiAVObject>(object)) {
+            continue; // a top-level link of -1
+        if (NiAVObject* avObject = NiDynamicCast<NiAVObject>(object))
+        {
             avObject->Update(0.0f);
-            avObject->EqualTo(avObject);  // not always true: a file may hold NaN values
+            avObject->EqualTo(avObject); // not always true: a file may hold NaN values
         }
         NiTArray<char*> lines;
         object->DescribeFields(lines);
-        for (unsigned int line = 0; line < lines.GetSize(); ++line) {
+        for (unsigned int line = 0; line < lines.GetSize(); ++line)
+        {
             KV_FUZZ_CHECK(lines.GetAt(line) != nullptr);
             delete[] lines.GetAt(line);
         }

@@ -10,16 +10,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     static const char* const keys[] = {"error", "list", "id", "bandate", "banreason", "credits", ""};
     std::vector<char> bytes(aData, aData + aSize);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 2; ++pass)
+    {
         const QNVString text(std::string(bytes.data(), bytes.size()).c_str());
-        for (const char* key : keys) {
+        for (const char* key : keys)
+        {
             const QNVString value = get_key_value(text, key);
             KV_FUZZ_CHECK(value.Length() <= text.Length());
             KV_FUZZ_CHECK(value.Find(';') < 0);
         }
         // The key before each '=' of the text.
         int start = 0;
-        for (int at = text.Find('='); at >= 0 && at < text.Length(); at = text.Find('=', at + 1)) {
+        for (int at = text.Find('='); at >= 0 && at < text.Length(); at = text.Find('=', at + 1))
+        {
             if (at >= start)
                 get_key_value(text, text.SubString(start, at - start));
             const int next = text.Find(';', at);

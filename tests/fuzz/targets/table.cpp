@@ -5,15 +5,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-    for (int header = 0; header < 2; ++header) {
+    for (int header = 0; header < 2; ++header)
+    {
         QNVMemoryStream stream;
         FuzzFillStream(stream, aData, aSize);
         QNVTextTable table;
         table.LoadFromStream(&stream, header == 1);
-        for (int row = 0; row < table.RowCount(); ++row) {
+        for (int row = 0; row < table.RowCount(); ++row)
+        {
             const int columns = table.ColumnCount(row);
             KV_FUZZ_CHECK(columns >= 0);
-            for (int column = -1; column <= columns; ++column) {
+            for (int column = -1; column <= columns; ++column)
+            {
                 QNVString text;
                 table.GetCell(row, column, text);
                 table.GetInt(row, column, 0);

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     UpdateList list;
     ParseUpdateList(list, FuzzText(aData, aSize));
-    for (int i = 0; i < list.Count(); ++i) {
+    for (int i = 0; i < list.Count(); ++i)
+    {
         KV_FUZZ_CHECK(list.At(i) != nullptr);
         if (i > 0)
             KV_FUZZ_CHECK(list.At(i - 1)->version <= list.At(i)->version);

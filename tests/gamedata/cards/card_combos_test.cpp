@@ -12,7 +12,8 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A squad player as the combo queries see it.
 struct FakePlayer : CardComboPlayer
@@ -30,7 +31,8 @@ struct FakeSquad : CardComboSquad
     std::vector<const FakePlayer*> players;
     bool ComboHasLinedUpPlayer(int aId) const override
     {
-        for (const FakePlayer* player : players) {
+        for (const FakePlayer* player : players)
+        {
             if (player->card == aId && player->lineup >= 0)
                 return true;
         }
@@ -40,13 +42,13 @@ struct FakeSquad : CardComboSquad
 
 const char* const kComboHeader = "ID\tName\tKind\tA\tB\tC\tAtt\tSpd\tDef\tSte\tSta\tSho\n";
 
-}  // namespace
+} // namespace
 
 TEST_CASE("card combos of the game data: links and when they apply")
 {
     GameDataOnPack cards;
     REQUIRE(cards.db.OutfitCombos().Count() == 1);
-    REQUIRE(cards.db.MatchCombos().Count() == 1);  // written "MATCH" in the table
+    REQUIRE(cards.db.MatchCombos().Count() == 1); // written "MATCH" in the table
     REQUIRE(cards.db.TeamCombos().Count() == 2);
 
     const BonusCardDef* boots = cards.db.GetBonusCard(1);
@@ -104,12 +106,17 @@ TEST_CASE("card combo tables refused")
         std::string table;
     };
     const Bad bad[] = {
-        {"11 columns", "ID\tName\tKind\tA\tB\tC\tAtt\tSpd\tDef\tSte\tSta\n1\tX\toutfit\t1\t2\t3\t1\t1\t1\t1\t1\n"},
-        {"13 columns", std::string(kComboHeader).insert(0, "Extra\t") + "0\t1\tX\toutfit\t1\t2\t3\t1\t1\t1\t1\t1\t1\n"},
-        {"an unknown kind", std::string(kComboHeader) + "1\tX\toutfit\t1\t2\t3\t1\t1\t1\t1\t1\t1\n2\tY\tcape\t1\t2\t3\t1\t1\t1\t1\t1\t1\n"},
+        {"11 columns",
+         "ID\tName\tKind\tA\tB\tC\tAtt\tSpd\tDef\tSte\tSta\n1\tX\toutfit\t1\t2\t3\t1\t1\t1\t1\t1\n"},
+        {"13 columns",
+         std::string(kComboHeader).insert(0, "Extra\t") + "0\t1\tX\toutfit\t1\t2\t3\t1\t1\t1\t1\t1\t1\n"},
+        {"an unknown kind",
+         std::string(kComboHeader) +
+             "1\tX\toutfit\t1\t2\t3\t1\t1\t1\t1\t1\t1\n2\tY\tcape\t1\t2\t3\t1\t1\t1\t1\t1\t1\n"},
         {"no rows", kComboHeader},
     };
-    for (const Bad& b : bad) {
+    for (const Bad& b : bad)
+    {
         CAPTURE(b.what);
         SoccerDatabase db;
         TextStream stream(b.table);
@@ -141,7 +148,7 @@ TEST_CASE("item options of the XP patch list")
 {
     GameDataOnPack cards;
     c_xp_patch_list options;
-    c_trainer_item* trainer = reinterpret_cast<c_trainer_item*>(&options);  // never used as one
+    c_trainer_item* trainer = reinterpret_cast<c_trainer_item*>(&options); // never used as one
     options.add_doctor_option(true, 2, nullptr);
     options.add_trainer_option(false, 4, trainer);
     const XPPatchDef* patch = cards.db.GetXPPatch(cards.db.GetTrainerCard(2)->XPPatchID);

@@ -10,8 +10,8 @@ TEST_CASE("owned-card count list stays sorted with one pair per number")
     c_card_count_list list;
     list.add(30, 2);
     list.add(10, 1);
-    list.add(20, 0);   // nothing
-    list.add(20, -3);  // nothing
+    list.add(20, 0);  // nothing
+    list.add(20, -3); // nothing
     list.add(30, 1);
     list.add(20, 5);
     REQUIRE(list.size() == 3);
@@ -28,7 +28,7 @@ TEST_CASE("owned-card count list stays sorted with one pair per number")
     CHECK(list.find_index(30) == 2);
     CHECK(list.find(25) == nullptr);
 
-    CHECK(list.remove_one(10) == 0);  // the pair leaves the list
+    CHECK(list.remove_one(10) == 0); // the pair leaves the list
     CHECK(list.find_index(10) == -1);
     CHECK(list.remove_one(10) == -1);
     CHECK(list.remove_one(30) == 2);
@@ -47,7 +47,7 @@ TEST_CASE("find_key_value reads key=value lines ignoring case")
     lines.Add("formula=a=b");
     CHECK(find_key_value(lines, "CREDITS") == "250");
     CHECK(find_key_value(lines, "Name") == "Club One");
-    CHECK(find_key_value(lines, "rank").IsEmpty());  // the key part keeps its blank
+    CHECK(find_key_value(lines, "rank").IsEmpty()); // the key part keeps its blank
     CHECK(find_key_value(lines, "rank ") == " 12");
     CHECK(find_key_value(lines, "formula") == "a=b");
     CHECK(find_key_value(lines, "missing").IsEmpty());

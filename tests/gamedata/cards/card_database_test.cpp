@@ -13,25 +13,28 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
-const char* const kKindTables[] = {"playercards.dat",   "movecards.dat",  "bonuscards.dat",
-                                   "doctorcards.dat",   "trainercards.dat", "coachcards.dat",
-                                   "buildcards.dat",    "sponsorcards.dat"};
+const char* const kKindTables[] = {"playercards.dat", "movecards.dat",    "bonuscards.dat",
+                                   "doctorcards.dat", "trainercards.dat", "coachcards.dat",
+                                   "buildcards.dat",  "sponsorcards.dat"};
 
-}  // namespace
+} // namespace
 
 TEST_CASE("card database: every card of the sources by ID and by Number")
 {
     GameDataOnPack data;
     std::set<int> kindsSeen;
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < 8; ++kind)
+    {
         QNVTextTable source;
         REQUIRE(LoadSourceTable(kKindTables[kind], source));
         CAPTURE(kKindTables[kind]);
         REQUIRE(source.RowCount() > 0);
         CHECK(data.db.CardCount(kind) == source.RowCount());
-        for (int row = 0; row < source.RowCount(); ++row) {
+        for (int row = 0; row < source.RowCount(); ++row)
+        {
             const BasicCardDef* card = data.db.GetCard(kind, row + 1);
             REQUIRE(card);
             CHECK(card->ID == row + 1);
@@ -96,9 +99,10 @@ TEST_CASE("card database: texts, leagues, positions, ranks and stars")
         int rank;
         const char* name;
     };
-    const Stars stars[] = {{1, "one star"},    {3, "two stars"},  {5, "three stars"}, {7, "four stars"},
-                           {0, "five stars"},  {2, "five stars"}, {8, "five stars"},  {19, "five stars"}};
-    for (const Stars& s : stars) {
+    const Stars stars[] = {{1, "one star"},   {3, "two stars"},  {5, "three stars"}, {7, "four stars"},
+                           {0, "five stars"}, {2, "five stars"}, {8, "five stars"},  {19, "five stars"}};
+    for (const Stars& s : stars)
+    {
         CAPTURE(s.rank);
         CHECK(data.db.GetStarsName(s.rank) == s.name);
     }
@@ -229,7 +233,8 @@ TEST_CASE("card database: lookups by Number and card references")
         {"#34.", "<#34>."},
         {"", ""},
     };
-    for (const Mark& m : marks) {
+    for (const Mark& m : marks)
+    {
         CAPTURE(m.text);
         CHECK(db.MarkCardReferences(m.text, '>', '<') == m.marked);
     }

@@ -10,7 +10,8 @@
 
 #include <doctest/doctest.h>
 
-namespace {
+namespace
+{
 
 const std::string kPlayerHeader =
     "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tLanguage\tType\tLeague\tGeboortejaar\n";
@@ -18,13 +19,14 @@ const std::string kMoveHeader =
     "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tLanguage\tExclusief\tTekst\tCardEffect\tWerking\n";
 
 // Loads a good first row and the row under test as the second.
-bool LoadPlayers(SoccerDatabase& aDatabase, const std::string& aSecondRow, const std::string& aHeader = kPlayerHeader)
+bool LoadPlayers(SoccerDatabase& aDatabase, const std::string& aSecondRow,
+                 const std::string& aHeader = kPlayerHeader)
 {
     TextStream stream(aHeader + "1\tFirst\t10\t1\t1\t1\t0\t\tK\t0\t1990\n" + aSecondRow);
     return aDatabase.LoadPlayerCards(&stream);
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("card rows refused by the common and kind columns")
 {
@@ -45,7 +47,8 @@ TEST_CASE("card rows refused by the common and kind columns")
         {"negative League", "2\tSecond\t11\t1\t1\t1\t0\t\tV\t-1\t1990\n"},
         {"League empty", "2\tSecond\t11\t1\t1\t1\t0\t\tV\t\t1990\n"},
     };
-    for (const BadRow& bad : players) {
+    for (const BadRow& bad : players)
+    {
         CAPTURE(bad.what);
         SoccerDatabase database;
         CHECK_FALSE(LoadPlayers(database, bad.row));
@@ -56,12 +59,14 @@ TEST_CASE("card rows refused by the common and kind columns")
 
     // A table without the League column refuses every row.
     SoccerDatabase noLeague;
-    TextStream withoutLeague("ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tType\n1\tA\t1\t1\t1\t1\t0\tK\n");
+    TextStream withoutLeague(
+        "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tType\n1\tA\t1\t1\t1\t1\t0\tK\n");
     CHECK_FALSE(noLeague.LoadPlayerCards(&withoutLeague));
     CHECK(noLeague.CardCount(SoccerDatabase::kPlayer) == 0);
 
     const char* const badWerking[] = {"X", "", "AB"};
-    for (const char* werking : badWerking) {
+    for (const char* werking : badWerking)
+    {
         CAPTURE(werking);
         SoccerDatabase database;
         TextStream moves(kMoveHeader + "1\tShot\t20\t1\t1\t1\t0\t\t\tText\tFX\t" + werking + "\n");
@@ -81,12 +86,13 @@ TEST_CASE("card rows: defaults, trimming and upper-casing")
     CHECK(second->Language == "NL");
     CHECK(second->Name == "Second");
     CHECK(second->Type == "M");
-    CHECK(second->Geboortejaar == 1980);  // empty cell
+    CHECK(second->Geboortejaar == 1980); // empty cell
     CHECK(second->GetPositionIndex() == 2);
 
     // Without the column the birth year is 1980 as well.
     SoccerDatabase noYear;
-    TextStream table("ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tType\tLeague\n1\tA\t1\t1\t1\t1\t0\tA\t3\n");
+    TextStream table(
+        "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tType\tLeague\n1\tA\t1\t1\t1\t1\t0\tA\t3\n");
     REQUIRE(noYear.LoadPlayerCards(&table));
     CHECK(noYear.GetPlayerCard(1)->Geboortejaar == 1980);
     CHECK(noYear.GetPlayerCard(1)->GetPositionIndex() == 3);
@@ -99,11 +105,12 @@ TEST_CASE("card rows: defaults, trimming and upper-casing")
     CHECK(move->Werking == "A");
     CHECK(move->Exclusief == "K, 12");
     CHECK(move->CardEffect == "FX");
-    CHECK(move->Tekst == " Keeps blanks ");  // not a trimmed column
+    CHECK(move->Tekst == " Keeps blanks "); // not a trimmed column
 
     // Staff defaults: the patch maxima are 3 when their cells are missing.
     SoccerDatabase staff;
-    TextStream trainers("ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tXPPatchID\n1\tCoachy\t5\t1\t1\t1\t0\t2\n");
+    TextStream trainers(
+        "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tXPPatchID\n1\tCoachy\t5\t1\t1\t1\t0\t2\n");
     REQUIRE(staff.LoadTrainerCards(&trainers));
     CHECK(staff.GetTrainerCard(1)->XPPatchID == 2);
     CHECK(staff.GetTrainerCard(1)->VormPatchMax == 3);
@@ -143,13 +150,12 @@ TEST_CASE("the Exclusief restriction of move and bonus cards")
         bool keeper, defender, midfielder, striker12;
     };
     const Case cases[] = {
-        {"K, 12", true, false, false, true},
-        {"V", false, true, false, false},
-        {"", true, true, true, true},
-        {"0", false, false, false, false},
+        {"K, 12", true, false, false, true},   {"V", false, true, false, false},
+        {"", true, true, true, true},          {"0", false, false, false, false},
         {" , m ,", false, false, true, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CAPTURE(c.exclusief);
         ExclusiveCardDef card;
         card.Exclusief = QNVString(c.exclusief).Trim().ToUpper();

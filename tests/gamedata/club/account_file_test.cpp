@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void FillLogin(c_account_data& aClub, const char* aName, const char* aWorld)
 {
@@ -29,7 +30,7 @@ std::vector<unsigned char> SacBytes(const c_account_data& aClub)
     return std::vector<unsigned char>(stream.Buffer(), stream.Buffer() + stream.Size());
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("account file: layout, round trip and damaged files")
 {
@@ -50,7 +51,7 @@ TEST_CASE("account file: layout, round trip and damaged files")
     CHECK(back.file_flag == 1);
     CHECK(back.account_name == "Abc");
     CHECK(back.email == "coach@example.org");
-    CHECK(back.password.IsEmpty());  // not kept on disk
+    CHECK(back.password.IsEmpty()); // not kept on disk
     CHECK(back.world_name == "Alpha");
     CHECK(back.lobby_status_flag == 0);
     REQUIRE(back.blocked.Count() == 2);
@@ -60,21 +61,22 @@ TEST_CASE("account file: layout, round trip and damaged files")
     CHECK(SacBytes(back) == bytes);
 
     // Every cut of the file fails cleanly and keeps what was read.
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
         c_account_data partial;
         CHECK_FALSE(partial.read_sac_buffer(bytes.data(), static_cast<int>(cut)));
     }
     // Lengths and counts beyond the data.
     std::vector<unsigned char> damaged = bytes;
-    damaged[5] = 0xFF;  // name length 255
+    damaged[5] = 0xFF; // name length 255
     CHECK_FALSE(back.read_sac_buffer(damaged.data(), static_cast<int>(damaged.size())));
     damaged = bytes;
-    damaged[8] = 0x80;  // negative name length
+    damaged[8] = 0x80; // negative name length
     CHECK_FALSE(back.read_sac_buffer(damaged.data(), static_cast<int>(damaged.size())));
     damaged = bytes;
     const size_t count_at = bytes.size() - (4 + 3) - (4 + 3) - 4;
     REQUIRE(damaged[count_at] == 2);
-    damaged[count_at + 3] = 0x7F;  // two billion blocked names
+    damaged[count_at + 3] = 0x7F; // two billion blocked names
     CHECK_FALSE(back.read_sac_buffer(damaged.data(), static_cast<int>(damaged.size())));
     CHECK(back.blocked.Count() == 0);
     CHECK_FALSE(back.read_sac_buffer(nullptr, 4));
@@ -112,7 +114,7 @@ TEST_CASE("account files are saved in the accounts folder by hex name")
     loaded.set_program_folder(program);
     loaded.credits = 5;
     REQUIRE(loaded.load_account("ABC"));
-    CHECK(loaded.credits == 0);  // reset first
+    CHECK(loaded.credits == 0); // reset first
     CHECK(loaded.account_name == "Abc");
     CHECK(loaded.world_name == "Alpha");
     CHECK(loaded.blocked.contains("rival"));

@@ -33,7 +33,8 @@ TEST_CASE("log-in reply fills the club record")
 
     // Squad of 15 and a full line-up.
     REQUIRE(club.squad.count() == 15);
-    for (int place = 0; place < 14; ++place) {
+    for (int place = 0; place < 14; ++place)
+    {
         c_squad_player* player = club.get_lineup_player(place);
         REQUIRE(player);
         CHECK(player->player_id == 101 + place);
@@ -54,7 +55,7 @@ TEST_CASE("log-in reply fills the club record")
     CHECK(injured->status_date[2] == 14);
     CHECK(injured->status_value == 3);
     CHECK(injured->build_move_code() == "01030000000000000000");
-    CHECK(club.squad.find_by_id(102)->form == 100);  // 0 reads as 100
+    CHECK(club.squad.find_by_id(102)->form == 100); // 0 reads as 100
     CHECK(club.squad.find_by_id(102)->name == "Bram");
 
     // Staff, slots and tickets.
@@ -93,7 +94,8 @@ TEST_CASE("log-in reply: defaults, failures and what stays")
             int size;
         };
         const Case cases[] = {{"0102", 2, 2, 2}, {"00000A", 3, 10, 1}, {"012", 1, 1, 1}, {"", 1, -1, 0}};
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             CAPTURE(c.value);
             REQUIRE(club.parse_account_reply(WithKey(fixture, "pcards", c.value).c_str()));
             CHECK(club.cards[c_account_data::kPlayer].get_count(c.id) == c.count);
@@ -104,10 +106,11 @@ TEST_CASE("log-in reply: defaults, failures and what stays")
     {
         CHECK_FALSE(club.parse_account_reply(WithKey(fixture, "fdcards", "01").c_str()));
         CHECK(club.cards[c_account_data::kFoodDrinks].size() == 0);
-        CHECK(club.cards[c_account_data::kPlayer].size() == 12);  // read before stays
-        CHECK(club.gmwon == 0);                                    // not reached
+        CHECK(club.cards[c_account_data::kPlayer].size() == 12); // read before stays
+        CHECK(club.gmwon == 0);                                  // not reached
         CHECK_FALSE(club.parse_account_reply(WithKey(fixture, "frmv", "0001").c_str()));
-        CHECK_FALSE(club.parse_account_reply(WithKey(fixture, "pcards", "00000000000000000000000001").c_str()));
+        CHECK_FALSE(
+            club.parse_account_reply(WithKey(fixture, "pcards", "00000000000000000000000001").c_str()));
     }
     SUBCASE("tactic, capacities and the elite notice")
     {
@@ -130,7 +133,8 @@ TEST_CASE("log-in reply: defaults, failures and what stays")
             int notice;
         };
         const Case cases[] = {{"2", "1", 0}, {"3", "1", 1}, {"3", nullptr, 0}, {"3", "-1", 0}};
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+        {
             club.new_elite_notice = 0;
             std::string elite = WithKey(fixture, "ecrdcnt", c.ecrdcnt);
             if (c.ecrdnew)
@@ -175,8 +179,10 @@ TEST_CASE("club record: rank, credits and game results")
         int star;
         int rank;
     };
-    const RankCase ranks[] = {{"rank=31", 1, 0, 31}, {"rank=25", 0, 1, 25}, {"rank=24", 0, 0, 24}, {"tscore=9", 0, 0, 23}};
-    for (const RankCase& r : ranks) {
+    const RankCase ranks[] = {
+        {"rank=31", 1, 0, 31}, {"rank=25", 0, 1, 25}, {"rank=24", 0, 0, 24}, {"tscore=9", 0, 0, 23}};
+    for (const RankCase& r : ranks)
+    {
         CAPTURE(r.text);
         club.rank = 23;
         REQUIRE(club.update_rank_scores(r.text));
@@ -239,7 +245,8 @@ TEST_CASE("log-in reply cut or garbled anywhere parses without harm")
         data.club.parse_account_reply(QNVString(fixture.data(), static_cast<int>(cut)));
     std::string garbled = fixture;
     const char noise[] = {':', ',', ';', '=', '-', 'F', '9', ' '};
-    for (size_t at = 0; at < garbled.size(); at += 5) {
+    for (size_t at = 0; at < garbled.size(); at += 5)
+    {
         garbled[at] = noise[at % sizeof noise];
         data.club.parse_account_reply(garbled.c_str());
         data.club.update_account_result(garbled.c_str(), 1, 1 + static_cast<int>(at % 12), 3, "T");
@@ -256,7 +263,7 @@ TEST_CASE("a failed reply leaves no line-up place to a deleted player")
     REQUIRE(data.club.get_lineup_player(0));
     const std::string fixture = ReadClubFixture("login_reply.txt");
     CHECK_FALSE(data.club.parse_account_reply(WithKey(fixture, "trainers", "1:1").c_str()));
-    CHECK(data.club.squad.count() == 15);  // the new squad was read
+    CHECK(data.club.squad.count() == 15); // the new squad was read
     for (int place = 0; place < 14; ++place)
         CHECK(data.club.get_lineup_player(place) == nullptr);
 }

@@ -34,7 +34,7 @@ TEST_CASE("card inventory of the log-in club")
     // In use: ranks of the squad players (3 and 2 for card 3), move and bonus slots, staff.
     CHECK(inventory.find_entry(db.GetPlayerCard(3))->in_use == 5);
     CHECK(inventory.find_entry(db.GetPlayerCard(3))->owned == 2);
-    CHECK(inventory.find_entry(db.GetMoveCard(1))->in_use == 2);  // players 103 and 107
+    CHECK(inventory.find_entry(db.GetMoveCard(1))->in_use == 2); // players 103 and 107
     CHECK(inventory.find_entry(db.GetMoveCard(3))->in_use == 1);
     CHECK(inventory.find_entry(db.GetBonusCard(5))->in_use == 1);
     CHECK(inventory.find_entry(db.GetDoctorCard(2))->in_use == 1);
@@ -44,7 +44,7 @@ TEST_CASE("card inventory of the log-in club")
     CHECK(inventory.find_entry(db.GetSponsorCard(2))->in_use == 1);
 
     // Removed cards; an unowned card shows -1 and stays out of the owned list.
-    REQUIRE(inventory.count_removed() == 1);  // the removed player card 2 has League 0
+    REQUIRE(inventory.count_removed() == 1); // the removed player card 2 has League 0
     CHECK(inventory.removed_at(0)->card == db.GetMoveCard(1));
     data.club.cards[c_account_data::kPlayer].remove_one(4);
     REQUIRE(inventory.build(&data.club, "nl,all"));
@@ -54,8 +54,10 @@ TEST_CASE("card inventory of the log-in club")
         CHECK(inventory.owned_at(i) != unowned);
 
     // Sorted views: by name, and by count (highest first, then Number).
-    for (int i = 1; i < inventory.count_other(); ++i) {
-        CHECK(inventory.other_by_name_at(i - 1)->card->Name.CompareNoCase(inventory.other_by_name_at(i)->card->Name) <= 0);
+    for (int i = 1; i < inventory.count_other(); ++i)
+    {
+        CHECK(inventory.other_by_name_at(i - 1)->card->Name.CompareNoCase(
+                  inventory.other_by_name_at(i)->card->Name) <= 0);
         const c_card_inventory_entry* a = inventory.other_by_count_at(i - 1);
         const c_card_inventory_entry* b = inventory.other_by_count_at(i);
         CHECK((a->owned > b->owned || (a->owned == b->owned && a->card->Number < b->card->Number)));

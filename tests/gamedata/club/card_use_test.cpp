@@ -15,14 +15,15 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace
+{
 
 int CountAt(const QNVList& aCounts, int aIndex)
 {
     return static_cast<int>(reinterpret_cast<intptr_t>(aCounts.Get(aIndex)));
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("club cards: adders, the 250 limit and removed cards")
 {
@@ -30,7 +31,7 @@ TEST_CASE("club cards: adders, the 250 limit and removed cards")
     REQUIRE(data.ParseFixture());
     c_account_data& club = data.club;
 
-    club.cards[c_account_data::kBonus].add(2, 248);  // 249 with the one owned
+    club.cards[c_account_data::kBonus].add(2, 248); // 249 with the one owned
     CHECK(club.can_add_card(c_account_data::kBonus, 2));
     REQUIRE(club.add_bonus_card(2));
     CHECK(club.cards[c_account_data::kBonus].get_count(2) == 250);
@@ -55,7 +56,7 @@ TEST_CASE("club cards: slot queries and free cards")
     REQUIRE(data.ParseFixture());
     c_account_data& club = data.club;
     const SoccerDatabase& db = data.cards.db;
-    c_squad_player* midfielder = club.squad.find_by_id(103);  // card 3
+    c_squad_player* midfielder = club.squad.find_by_id(103); // card 3
     QNVList found;
     QNVList counts;
 
@@ -63,9 +64,9 @@ TEST_CASE("club cards: slot queries and free cards")
     REQUIRE(found.Count() == 1);
     CHECK(found.Get(0) == db.GetBonusCard(3));
     CHECK(club.has_bonus_card_for_slot(midfielder, 2));
-    CHECK_FALSE(club.has_bonus_card_for_slot(midfielder, 4));  // gloves: keepers only
+    CHECK_FALSE(club.has_bonus_card_for_slot(midfielder, 4)); // gloves: keepers only
     REQUIRE(club.collect_attack_moves_for_slot(midfielder, 2, &found, &counts));
-    CHECK(found.Count() == 0);  // curl shot and quick feet sit in its attack slots already
+    CHECK(found.Count() == 0); // curl shot and quick feet sit in its attack slots already
     REQUIRE(club.collect_defense_moves_for_slot(midfielder, 0, &found, &counts));
     REQUIRE(found.Count() == 1);
     CHECK(found.Get(0) == db.GetMoveCard(3));
@@ -82,15 +83,15 @@ TEST_CASE("club cards: slot queries and free cards")
     // Every owned player card is in the squad, so none is free until one is added.
     REQUIRE(club.collect_free_player_cards(&found, &counts));
     CHECK(found.Count() == 0);
-    club.cards[c_account_data::kPlayer].add(13, 1);  // unknown to the database: skipped
+    club.cards[c_account_data::kPlayer].add(13, 1); // unknown to the database: skipped
     REQUIRE(club.remove_player_card(1));
     c_squad_player* keeper = club.squad.find_by_id(101);
     club.squad.remove_player(keeper);
-    c_squad_player* striker = club.squad.find_by_id(111);  // card 11
-    REQUIRE(club.squad.remove_player(club.squad.find_by_id(112)));  // card 12, keeper
+    c_squad_player* striker = club.squad.find_by_id(111);          // card 11
+    REQUIRE(club.squad.remove_player(club.squad.find_by_id(112))); // card 12, keeper
     REQUIRE(club.squad.remove_player(striker));
     REQUIRE(club.collect_free_player_cards(&found, &counts));
-    REQUIRE(found.Count() == 3);  // K 12 (League 5), K 1 (League 0), A 11
+    REQUIRE(found.Count() == 3); // K 12 (League 5), K 1 (League 0), A 11
     CHECK(found.Get(0) == db.GetPlayerCard(12));
     CHECK(found.Get(1) == db.GetPlayerCard(1));
     CHECK(found.Get(2) == db.GetPlayerCard(11));
@@ -133,7 +134,7 @@ TEST_CASE("club EP from the buildings and sponsors")
     club.set_database(&db);
 
     club.pmax = 2;  // phases 1 and 2; the others at their default 1
-    club.wtrib = 3;  // phase 3 is unknown: 0
+    club.wtrib = 3; // phase 3 is unknown: 0
     CHECK(club.get_player_slots_ep() == 7);
     CHECK(club.get_tribune_w_ep() == 21);
     CHECK(club.get_tribunes_ep() == 21 + 12 + 13 + 14);
@@ -162,7 +163,7 @@ TEST_CASE("doctor, trainer and XP items on a squad player")
     club.doctors.find(602)->injury_progress() = 25300;
     CHECK(club.pick_doctor_item() == club.doctors.find(602));
     CHECK(club.count_trainer_uses() == 4);
-    CHECK(club.pick_trainer_item() == club.trainers.find(501));  // 0 against 3 x 5400 - 100
+    CHECK(club.pick_trainer_item() == club.trainers.find(501)); // 0 against 3 x 5400 - 100
 
     struct FormCase
     {
@@ -170,8 +171,10 @@ TEST_CASE("doctor, trainer and XP items on a squad player")
         bool doctor;
         bool trainer;
     };
-    const FormCase forms[] = {{70, true, true}, {71, false, true}, {149, false, true}, {150, false, false}, {20, true, false}};
-    for (const FormCase& f : forms) {
+    const FormCase forms[] = {
+        {70, true, true}, {71, false, true}, {149, false, true}, {150, false, false}, {20, true, false}};
+    for (const FormCase& f : forms)
+    {
         player->form = f.form;
         CHECK(club.can_use_doctor(player) == f.doctor);
         CHECK(club.can_use_trainer(player) == f.trainer);
@@ -180,7 +183,7 @@ TEST_CASE("doctor, trainer and XP items on a squad player")
     player->form = 40;
     REQUIRE(club.use_doctor_item(player, club.doctors.find(602)));
     CHECK(player->form == 100);
-    CHECK_FALSE(club.use_doctor_item(player, club.doctors.find(602)));  // no use left
+    CHECK_FALSE(club.use_doctor_item(player, club.doctors.find(602))); // no use left
     player->form = 145;
     REQUIRE(club.use_trainer_item(player, club.trainers.find(502)));
     CHECK(player->form == 150);
@@ -193,7 +196,7 @@ TEST_CASE("doctor, trainer and XP items on a squad player")
     REQUIRE(club.use_xp_patch_item(player, club.trainers.find(501)));
     CHECK(player->xp_patch_count() == 2);
     CHECK_FALSE(club.can_use_xp_patch(player));
-    CHECK_FALSE(club.use_xp_patch_item(player, club.trainers.find(501)));  // no XP use left
+    CHECK_FALSE(club.use_xp_patch_item(player, club.trainers.find(501))); // no XP use left
     player->experience = 260;
     CHECK(club.can_use_xp_patch(player));
     CHECK_FALSE(club.can_use_xp_patch(nullptr));
@@ -223,7 +226,8 @@ TEST_CASE("card ids above 255 are refused for the card codes")
     coach_row = coach_row.substr(0, coach_row.find('\n') + 1);
     std::string move_table = moves.substr(0, moves.find('\n') + 1);
     std::string coach_table = coaches.substr(0, coaches.find('\n') + 1);
-    for (int id = 1; id <= 256; ++id) {
+    for (int id = 1; id <= 256; ++id)
+    {
         move_table += std::to_string(id) + move_row.substr(move_row.find('\t'));
         coach_table += std::to_string(id) + coach_row.substr(coach_row.find('\t'));
     }
@@ -236,7 +240,7 @@ TEST_CASE("card ids above 255 are refused for the card codes")
     REQUIRE(db.LoadPlayerCards(&player_stream));
     REQUIRE(db.GetMoveCard(256));
 
-    c_squad_player player;  // card 4: an attacker, fits the curl shot copies
+    c_squad_player player; // card 4: an attacker, fits the curl shot copies
     REQUIRE(player.from_entry("1::1:4:0:::0:0:0:0:0:0:0000000000:00000000000000000000", &db));
     CHECK_FALSE(player.set_attack_move(db.GetMoveCard(256), 0));
     REQUIRE(player.set_attack_move(db.GetMoveCard(255), 0));
@@ -249,6 +253,7 @@ TEST_CASE("card ids above 255 are refused for the card codes")
 
     std::ifstream in("xni_error.txt", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CHECK(log.find("c_squad_player::set_attack_move(card id 256 does not fit a card code)") != std::string::npos);
+    CHECK(log.find("c_squad_player::set_attack_move(card id 256 does not fit a card code)") !=
+          std::string::npos);
     CHECK(log.find("c_coach_slots::set_slot(card id 256 does not fit a card code)") != std::string::npos);
 }

@@ -18,7 +18,7 @@ TEST_CASE("line-up from text: default places, unknown ids and field counts")
     // Default places by card ID: the lowest to place 0, the sixth lowest to place 11.
     REQUIRE(lineup.from_text("", &squad));
     CHECK(lineup.player_at(0)->card_id == 1);
-    CHECK(lineup.player_at(11)->card_id == 4);  // card IDs 1, 2, 2, 3, 3, 4 ...
+    CHECK(lineup.player_at(11)->card_id == 4); // card IDs 1, 2, 2, 3, 3, 4 ...
     CHECK(lineup.player_at(10)->card_id == 11);
     for (int place = 0; place < 14; ++place)
         CHECK(lineup.player_at(place)->lineup_position == place);
@@ -28,8 +28,10 @@ TEST_CASE("line-up from text: default places, unknown ids and field counts")
     const c_squad_player* fifth = lineup.player_at(5);
     CHECK(fifth->player_id != 106);
     CHECK(squad.find_by_id(106)->lineup_position == -1);
-    for (int i = 0; i < squad.count(); ++i) {
-        if (squad.player_at(i)->lineup_position < 0) {
+    for (int i = 0; i < squad.count(); ++i)
+    {
+        if (squad.player_at(i)->lineup_position < 0)
+        {
             CHECK(squad.player_at(i)->name.CompareNoCase(fifth->name) >= 0);
         }
     }
@@ -54,10 +56,11 @@ TEST_CASE("line-up places and the squad views")
     // Too few players for a default line-up.
     {
         c_squad small;
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 13; ++i)
+        {
             c_squad_player* player = new c_squad_player();
-            REQUIRE(player->from_entry((std::to_string(i + 1) + "::1:1:0:::0:0:0:0:0:0:0000000000:00").c_str(),
-                                       &data.cards.db));
+            REQUIRE(player->from_entry(
+                (std::to_string(i + 1) + "::1:1:0:::0:0:0:0:0:0:0000000000:00").c_str(), &data.cards.db));
             small.add_player(player);
         }
         c_team_lineup lineup;
@@ -66,8 +69,8 @@ TEST_CASE("line-up places and the squad views")
         CHECK_FALSE(lineup.from_text("", &small));
     }
 
-    c_squad_player* bench = club.lineup.player_at(12);     // 113
-    c_squad_player* pitch = club.lineup.player_at(3);      // 104
+    c_squad_player* bench = club.lineup.player_at(12); // 113
+    c_squad_player* pitch = club.lineup.player_at(3);  // 104
     club.lineup.place_player(3, bench);
     CHECK(club.lineup.player_at(3) == bench);
     CHECK(club.lineup.player_at(12) == pitch);
@@ -84,10 +87,11 @@ TEST_CASE("line-up places and the squad views")
     CHECK(squad.view_by_position_at(0)->player_id == 101);
     CHECK(squad.view_by_position_at(14) == bench);
     CHECK(squad.view_by_type_at(0)->card->Type == "K");
-    CHECK(squad.view_by_value_at(0)->player_id == 101);  // statistic 1 is 10
+    CHECK(squad.view_by_value_at(0)->player_id == 101); // statistic 1 is 10
     CHECK(squad.view_by_name_at(0)->name == "Bram");
     CHECK(squad.view_by_rating_at(15) == nullptr);
-    for (int i = 1; i < squad.count(); ++i) {
+    for (int i = 1; i < squad.count(); ++i)
+    {
         const c_squad_player* before = squad.view_by_rating_at(i - 1);
         const c_squad_player* after = squad.view_by_rating_at(i);
         CHECK(before->get_rating() >= after->get_rating());

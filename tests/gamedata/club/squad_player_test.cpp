@@ -12,7 +12,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 const char* const kPlayerHeader =
     "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tLanguage\tType\tLeague\tHuidskleur\tConditie\t"
@@ -23,9 +24,10 @@ struct RoundDatabase
 {
     RoundDatabase()
     {
-        TextStream players(std::string(kPlayerHeader) +
-                           "1\tRound Midfielder\t1\t0\t0\t0\t0\tALL\tM\t1\t0\t100\t60\t50\t40\t30\t20\t70\t80\t1990\n"
-                           "2\tRound Keeper\t2\t0\t0\t0\t0\tALL\tK\t1\t0\t100\t60\t50\t40\t30\t20\t70\t80\t1950\n");
+        TextStream players(
+            std::string(kPlayerHeader) +
+            "1\tRound Midfielder\t1\t0\t0\t0\t0\tALL\tM\t1\t0\t100\t60\t50\t40\t30\t20\t70\t80\t1990\n"
+            "2\tRound Keeper\t2\t0\t0\t0\t0\tALL\tK\t1\t0\t100\t60\t50\t40\t30\t20\t70\t80\t1950\n");
         REQUIRE(db.LoadPlayerCards(&players));
     }
     SoccerDatabase db;
@@ -44,7 +46,7 @@ std::string Entry(const char* aHead, const char* aTail)
     return std::string(aHead) + ":0000000000:" + aTail;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("squad player attributes: rank factors and position penalties")
 {
@@ -54,7 +56,8 @@ TEST_CASE("squad player attributes: rank factors and position penalties")
 
     const int expected[] = {100, 108, 112, 116, 119, 120, 120};
     const int ranks[] = {1, 2, 3, 4, 5, 6, 0};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 7; ++i)
+    {
         player.rank = ranks[i];
         CHECK(player.get_stamina(nullptr) == expected[i]);
     }
@@ -63,13 +66,13 @@ TEST_CASE("squad player attributes: rank factors and position penalties")
 
     player.rank = 1;
     const c_tactic tactic = TacticOf("KVVVVMMMAAA");
-    player.lineup_position = 1;  // V for a midfielder: 20 percent
+    player.lineup_position = 1; // V for a midfielder: 20 percent
     CHECK(player.position_penalty(&tactic) == 20);
     CHECK(player.get_stamina(&tactic) == 79);
-    player.lineup_position = 0;  // K: 40 percent
+    player.lineup_position = 0; // K: 40 percent
     CHECK(player.get_defense(&tactic) == 29);
-    CHECK(player.get_accuracy(&tactic) == 41);  // 70 x 60 x 0.01f lies just below 42
-    player.lineup_position = 12;  // bench
+    CHECK(player.get_accuracy(&tactic) == 41); // 70 x 60 x 0.01f lies just below 42
+    player.lineup_position = 12;               // bench
     CHECK(player.position_penalty(&tactic) == 0);
     CHECK(player.get_defense(&tactic) == 50);
     CHECK(player.get_stun_resistance(nullptr) == 80);
@@ -78,11 +81,12 @@ TEST_CASE("squad player attributes: rank factors and position penalties")
     CHECK(player.get_rating() == static_cast<float>(300.0 * static_cast<double>(1.0f / 6.0f)));
 
     c_squad_player keeper;
-    REQUIRE(keeper.from_entry(Entry("8:Keep:1:2:0:::0:0:0:0:24:0", "00000000000000000000").c_str(), &data.db));
-    keeper.lineup_position = 9;  // A for a keeper: 60 percent
+    REQUIRE(
+        keeper.from_entry(Entry("8:Keep:1:2:0:::0:0:0:0:24:0", "00000000000000000000").c_str(), &data.db));
+    keeper.lineup_position = 9; // A for a keeper: 60 percent
     CHECK(keeper.position_penalty(&tactic) == 60);
-    CHECK(keeper.get_age() == 50);  // 2007 - 1950 = 57, capped
-    CHECK(player.get_age() == 17);  // experience 0
+    CHECK(keeper.get_age() == 50); // 2007 - 1950 = 57, capped
+    CHECK(player.get_age() == 17); // experience 0
     player.experience = 24;
     CHECK(player.get_age() == 17);
 }
@@ -105,11 +109,12 @@ TEST_CASE("squad player entries and codes")
     {
         const char* head;
     };
-    const Rejected rejected[] = {{"0::1:3:0:::0:0:0:0:0:0"},   {"5::0:3:0:::0:0:0:0:0:0"},
-                                 {"5::1:0:0:::0:0:0:0:0:0"},   {"5::1:99:0:::0:0:0:0:0:0"},
+    const Rejected rejected[] = {{"0::1:3:0:::0:0:0:0:0:0"},        {"5::0:3:0:::0:0:0:0:0:0"},
+                                 {"5::1:0:0:::0:0:0:0:0:0"},        {"5::1:99:0:::0:0:0:0:0:0"},
                                  {"5::1:3:1:2006-1:1:0:0:0:0:0:0"}, {"5::1:3:1:-1-1-1:1:0:0:0:0:0:0"},
                                  {"5::1:3:1:2006-1-1::0:0:0:0:0:0"}};
-    for (const Rejected& r : rejected) {
+    for (const Rejected& r : rejected)
+    {
         CAPTURE(r.head);
         CHECK_FALSE(player.from_entry(Entry(r.head, "00000000000000000000").c_str(), db));
         CHECK(player.player_id == 0);
@@ -148,21 +153,21 @@ TEST_CASE("squad player slots: fits, changes and the changed text")
 {
     GameDataOnPack cards;
     const SoccerDatabase* db = &cards.db;
-    c_squad_player player;  // player card 3: a midfielder
+    c_squad_player player; // player card 3: a midfielder
     REQUIRE(player.from_entry(Entry("21::1:3:0:::0:0:0:0:0:0", "00000000000000000000").c_str(), db));
 
-    const MoveCardDef* curl = db->GetMoveCard(1);     // A, for A and M
-    const MoveCardDef* tackle = db->GetMoveCard(2);   // D, for V only
-    const MoveCardDef* feet = db->GetMoveCard(3);     // B
+    const MoveCardDef* curl = db->GetMoveCard(1);   // A, for A and M
+    const MoveCardDef* tackle = db->GetMoveCard(2); // D, for V only
+    const MoveCardDef* feet = db->GetMoveCard(3);   // B
     CHECK(player.fits_attack_slot(curl, 0));
     CHECK_FALSE(player.fits_defense_slot(curl, 0));
-    CHECK_FALSE(player.fits_defense_slot(tackle, 0));  // not for midfielders
+    CHECK_FALSE(player.fits_defense_slot(tackle, 0)); // not for midfielders
     CHECK(player.fits_attack_slot(feet, 4));
     CHECK(player.fits_defense_slot(feet, 4));
     CHECK_FALSE(player.fits_attack_slot(feet, 5));
 
     REQUIRE(player.set_attack_move(curl, 0));
-    CHECK_FALSE(player.fits_attack_slot(curl, 1));  // one card per attack slot row
+    CHECK_FALSE(player.fits_attack_slot(curl, 1)); // one card per attack slot row
     REQUIRE(player.set_attack_move(feet, 1));
     REQUIRE(player.set_defense_move(feet, 0));
     CHECK_FALSE(player.is_changed());
@@ -172,7 +177,7 @@ TEST_CASE("squad player slots: fits, changes and the changed text")
     const BonusCardDef* band = db->GetBonusCard(3);
     CHECK(player.fits_bonus_slot(band, 2));
     CHECK_FALSE(player.fits_bonus_slot(band, 1));
-    CHECK_FALSE(player.fits_bonus_slot(db->GetBonusCard(5), 4));  // keepers and card 12 only
+    CHECK_FALSE(player.fits_bonus_slot(db->GetBonusCard(5), 4)); // keepers and card 12 only
     REQUIRE(player.set_bonus_card(band, 2));
     CHECK(player.count_bonus_cards() == 1);
     CHECK_FALSE(player.is_changed());
@@ -201,7 +206,7 @@ TEST_CASE("squad player combos add to the attributes")
     GameDataOnPack cards;
     const SoccerDatabase* db = &cards.db;
     c_squad squad;
-    c_squad_player* keeper = new c_squad_player();  // card 1, wears the Safe Hands gloves
+    c_squad_player* keeper = new c_squad_player(); // card 1, wears the Safe Hands gloves
     REQUIRE(keeper->from_entry(Entry("1::1:1:0:::0:0:0:0:0:0", "00000000000000000000").c_str(), db));
     keeper->read_bonus_code("0000000005", db);
     REQUIRE(squad.add_player(keeper));

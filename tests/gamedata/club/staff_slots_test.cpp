@@ -17,7 +17,7 @@ TEST_CASE("coach slots: codes and the changed state")
     CHECK(coaches.get_slot(0)->card_id == 2);
     CHECK(coaches.get_slot(1) == nullptr);
     CHECK(coaches.get_code() == "020000");
-    REQUIRE(coaches.parse_code("0A0201", db));  // unknown ID 10 leaves slot 1 empty
+    REQUIRE(coaches.parse_code("0A0201", db)); // unknown ID 10 leaves slot 1 empty
     CHECK(coaches.get_code() == "000201");
     CHECK(coaches.slot_count() == 3);
     CHECK(coaches.get_slot(3) == nullptr);
@@ -28,10 +28,10 @@ TEST_CASE("coach slots: codes and the changed state")
     CHECK_FALSE(coaches.set_slot(0, db->GetCoachCard(1)));
     CHECK_FALSE(coaches.clear_slot(1));
     CHECK_FALSE(coaches.is_free(db->GetCoachCard(1)));
-    coaches.reparse("000201", db);  // undo
+    coaches.reparse("000201", db); // undo
     CHECK_FALSE(coaches.is_changed());
     coaches.swap_slots(1, 2);
-    coaches.store_code();  // accept
+    coaches.store_code(); // accept
     CHECK(coaches.get_code() == "000102");
     REQUIRE(coaches.clear_slot(1));
     REQUIRE(coaches.set_slot(0, db->GetCoachCard(1)));
@@ -82,12 +82,13 @@ TEST_CASE("doctor and trainer items")
     CHECK(first->injury_uses_left() == 3);
     CHECK(first->doctor_card() == db->GetDoctorCard(1));
 
-    const char* const bad[] = {"601:1:0:0:2:2,602:2:0:0:1", "601:1:0:0:2:2,0:2:0:0:1:1", "601:1:0:0:2:2,602:9:0:0:1:1",
-                               "601:1:0:0:2:2,602:0:0:0:1:1"};
-    for (const char* text : bad) {
+    const char* const bad[] = {"601:1:0:0:2:2,602:2:0:0:1", "601:1:0:0:2:2,0:2:0:0:1:1",
+                               "601:1:0:0:2:2,602:9:0:0:1:1", "601:1:0:0:2:2,602:0:0:0:1:1"};
+    for (const char* text : bad)
+    {
         CAPTURE(text);
         CHECK_FALSE(doctors.parse(text, db));
-        CHECK(doctors.count() == 1);  // the entries before stay
+        CHECK(doctors.count() == 1); // the entries before stay
     }
     REQUIRE(doctors.parse("", db));
     CHECK(doctors.count() == 0);
@@ -107,5 +108,5 @@ TEST_CASE("doctor and trainer items")
     REQUIRE(trainers.parse("501:3:10:20:3:2", db));
     CHECK(trainers.get(0)->trainer_card()->XPPatchID == 3);
     CHECK(trainers.get(0)->xp_uses_left() == 2);
-    CHECK_FALSE(trainers.parse("501:4:0:0:0:0", db));  // no trainer card 4
+    CHECK_FALSE(trainers.parse("501:4:0:0:0:0", db)); // no trainer card 4
 }

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Font objects are opaque here: the double hands out distinct addresses it owns.
 struct FakeFonts : c_settings_font_loader
@@ -55,7 +56,10 @@ struct FakePlatform : c_settings_platform
         month = 3;
     }
     QNVString manual_path() const override { return "manual.htm"; }
-    int check_path(const QNVString& path) const override { return std::filesystem::exists(path.c_str()) ? 0 : -1; }
+    int check_path(const QNVString& path) const override
+    {
+        return std::filesystem::exists(path.c_str()) ? 0 : -1;
+    }
     int shell_open(const QNVString& path) override
     {
         opened = path.c_str();
@@ -98,7 +102,8 @@ const char* const kIni =
 // A manager with the doubles, reading the game data from the pack "Kickvale.dat".
 struct Manager
 {
-    Manager() : pack(true)
+    Manager()
+        : pack(true)
     {
         settings.set_font_loader(&fonts);
         settings.set_command_runner(&runner);
@@ -119,7 +124,7 @@ struct Manager
     c_settings_manager settings;
 };
 
-}  // namespace
+} // namespace
 
 TEST_CASE("settings manager starts on the game data")
 {
@@ -182,7 +187,8 @@ TEST_CASE("settings manager starts on the game data")
     CHECK(log.find("<c_settings_manager> load_settings() results:\n") != std::string::npos);
     CHECK(log.find("    m_curlanguage  : EN\n") != std::string::npos);
     CHECK(log.find("KVL Running version 3\n") != std::string::npos);
-    CHECK(log.find("ERROR - get_font(c_settings_manager)(can't find the requested font Font99)\r\n") != std::string::npos);
+    CHECK(log.find("ERROR - get_font(c_settings_manager)(can't find the requested font Font99)\r\n") !=
+          std::string::npos);
     CHECK(log.find("ERROR - load_database") == std::string::npos);
     CHECK(log.find("ERROR - applylanguage") == std::string::npos);
     CHECK(log.find("INVALID LANGUAGE") == std::string::npos);
@@ -220,7 +226,8 @@ TEST_CASE("settings manager start-up failures")
         {"main texts missing", "", "mainlanguages.dat", "SECTION\tTOKEN\tEN\n", 0, true,
          "ERROR - applylanguage(Unable to apply all language strings)\n"},
     };
-    for (const Failure& f : failures) {
+    for (const Failure& f : failures)
+    {
         CAPTURE(f.what);
         RemoveSettingsFiles();
         WriteFile("m3d_app.ini", kIni);
@@ -248,7 +255,7 @@ TEST_CASE("settings manager without ini, version file or doubles")
     CHECK(s.get_font("Font12b1s") == nullptr);
     CHECK(s.shell_open_path() != 0);
     s.set_server_command("fog:1");
-    s.run_server_command();  // nothing to run it with
+    s.run_server_command(); // nothing to run it with
     const std::string log = ErrorLog();
     CHECK(log.find("KVL Running version 1\n") != std::string::npos);
     CHECK(log.find("can't find the requested font Font12b1s") != std::string::npos);
@@ -261,7 +268,7 @@ TEST_CASE("settings manager: dates, message of the day, server command and manua
     REQUIRE(WriteGameDataPack("Kickvale.dat"));
     Manager m;
     c_settings_manager& s = m.settings;
-    REQUIRE(m.Start() == 0);  // no ini: no language chosen, the tables' first (EN) stays
+    REQUIRE(m.Start() == 0); // no ini: no language chosen, the tables' first (EN) stays
     struct Stamp
     {
         const char* stamp;
@@ -275,7 +282,8 @@ TEST_CASE("settings manager: dates, message of the day, server command and manua
         {"2005-03", "2005-03"},
         {"", ""},
     };
-    for (const Stamp& stamp : stamps) {
+    for (const Stamp& stamp : stamps)
+    {
         CAPTURE(stamp.stamp);
         CHECK(s.format_server_date(stamp.stamp) == stamp.shown);
     }
@@ -302,7 +310,7 @@ TEST_CASE("settings manager: dates, message of the day, server command and manua
     REQUIRE(m.runner.runs.size() == 1);
     CHECK(m.runner.runs[0] == "fog:1|!skip|ball:2");
 
-    CHECK(fresh.shell_open_path() == -1);  // no manual beside the program
+    CHECK(fresh.shell_open_path() == -1); // no manual beside the program
     CHECK(m.platform.opened.empty());
     WriteFile("manual.htm", "<html></html>");
     CHECK(fresh.shell_open_path() == 42);
@@ -323,7 +331,7 @@ TEST_CASE("settings manager releases the fonts of a start-up that failed")
         settings.set_file_source(&pack, "no-loose-files");
         CHECK(settings.init() == 10000);
         CHECK(fonts.live == 3);
-        CHECK_FALSE(settings.shutdown(0));  // not ready: nothing happens
+        CHECK_FALSE(settings.shutdown(0)); // not ready: nothing happens
         CHECK(fonts.live == 3);
     }
     CHECK(fonts.live == 0);

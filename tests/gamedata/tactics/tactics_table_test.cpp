@@ -7,13 +7,15 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string Positions(int aCount, int aFirstId = 0)
 {
     std::string text;
     for (int i = 0; i < aCount; ++i)
-        text += "<position id=" + std::to_string(aFirstId + i) + " x=" + std::to_string(i) + ".5 y=2 type=M>\n";
+        text +=
+            "<position id=" + std::to_string(aFirstId + i) + " x=" + std::to_string(i) + ".5 y=2 type=M>\n";
     return text;
 }
 
@@ -28,7 +30,7 @@ bool LoadTactics(const std::string& aDocument, c_tactics_table& aTable)
     return aTable.load(tactics);
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("tactics table of the game data")
 {
@@ -52,7 +54,8 @@ TEST_CASE("tactics table of the game data")
     CHECK(table.get(table.count()) == nullptr);
     CHECK(table.get(-1) == nullptr);
     // Every formation is one keeper and ten field players.
-    for (int i = 0; i < table.count(); ++i) {
+    for (int i = 0; i < table.count(); ++i)
+    {
         int keepers = 0;
         for (const c_tactic_position& position : table.get(i)->positions)
             keepers += position.type == 'K';
@@ -90,11 +93,13 @@ TEST_CASE("tactics refused: position counts and ids, and an empty table")
         {"negative position id", Positions(10) + "<position id=-1 x=1 y=1>\n"},
         {"a position index twice", Positions(10) + "<position id=4 x=1 y=1>\n"},
     };
-    for (const Bad& b : bad) {
+    for (const Bad& b : bad)
+    {
         CAPTURE(b.what);
         c_tactics_table table;
         const std::string good = "<tactic id=1 name=\"4-3-3\"\n" + Positions(11) + ">\n";
-        CHECK_FALSE(LoadTactics("<tactics " + good + "<tactic id=2 name=\"bad\"\n" + b.positions + ">>", table));
+        CHECK_FALSE(
+            LoadTactics("<tactics " + good + "<tactic id=2 name=\"bad\"\n" + b.positions + ">>", table));
         // The tactic before the refused one stays.
         CHECK(table.count() == 1);
     }

@@ -18,14 +18,15 @@ TEST_CASE("word filter masks listed words anywhere, case ignored")
         {"what a loser", "what a *****"},
         {"LOSERS", "*****S"},
         {"zap it", "*** it"},
-        {"leet 1337 *star", "leet 1337 *star"},  // words not starting with a letter never apply
-        {"trail here", "trail here"},            // the blanks are part of the word
+        {"leet 1337 *star", "leet 1337 *star"}, // words not starting with a letter never apply
+        {"trail here", "trail here"},           // the blanks are part of the word
         {"trail  here", "*******here"},
-        {"longwor", "longwor"},                  // a word longer than the rest of the text
+        {"longwor", "longwor"}, // a word longer than the rest of the text
         {"abcabc", "******"},
         {"", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CAPTURE(c.text);
         CHECK(filter.mask_text(c.text) == c.masked);
     }

@@ -17,74 +17,75 @@ TEST_SUITE("launcher download")
 {
     namespace
     {
-        struct Event
+    struct Event
+    {
+        int type;
+        std::vector<int> values; // the body's int32 fields (progress: total, received, percent)
+    };
+
+    // One download into memory, its events gathered until the end of the connection.
+    struct DownloadRun
+    {
+        c_network_download_http http;
+        QNVMemoryStream target;
+        std::vector<Event> events;
+
+        // Downloads from aPort of the address's host.
+        explicit DownloadRun(int aPort)
         {
-            int type;
-            std::vector<int> values; // the body's int32 fields (progress: total, received, percent)
-        };
+            http.init();
+            http.set_port(aPort);
+        }
 
-        // One download into memory, its events gathered until the end of the connection.
-        struct DownloadRun
+        void Gather()
         {
-            c_network_download_http http;
-            QNVMemoryStream target;
-            std::vector<Event> events;
-
-            // Downloads from aPort of the address's host.
-            explicit DownloadRun(int aPort)
+            c_network_message_list& list = http.collect();
+            for (int i = 0; i < list.count(); ++i)
             {
-                http.init();
-                http.set_port(aPort);
+                c_network_message* message = list.get(i);
+                Event event{message->type, {}};
+                for (int at = 0; at + 4 <= message->length && at < 12; at += 4)
+                    event.values.push_back(network_read_int32(message->body + at));
+                events.push_back(event);
             }
-
-            void Gather()
+        }
+        // The final event (-201, -202, -203, or -200 with an error); 0 on time-out.
+        int WaitEnd(int aTimeoutMs = 10000)
+        {
+            auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
+            while (std::chrono::steady_clock::now() < end)
             {
-                c_network_message_list& list = http.collect();
-                for (int i = 0; i < list.count(); ++i)
+                Gather();
+                if (!events.empty())
                 {
-                    c_network_message* message = list.get(i);
-                    Event event{message->type, {}};
-                    for (int at = 0; at + 4 <= message->length && at < 12; at += 4)
-                        event.values.push_back(network_read_int32(message->body + at));
-                    events.push_back(event);
+                    const Event& last = events.back();
+                    if (last.type == -201 || last.type == -202 || last.type == -203 ||
+                        (last.type == -200 && last.values.size() >= 1 && last.values[0] != 0))
+                        return last.type;
                 }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            // The final event (-201, -202, -203, or -200 with an error); 0 on time-out.
-            int WaitEnd(int aTimeoutMs = 10000)
-            {
-                auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
-                while (std::chrono::steady_clock::now() < end)
-                {
-                    Gather();
-                    if (!events.empty())
-                    {
-                        const Event& last = events.back();
-                        if (last.type == -201 || last.type == -202 || last.type == -203 ||
-                            (last.type == -200 && last.values.size() >= 1 && last.values[0] != 0))
-                            return last.type;
-                    }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
+            return 0;
+        }
+        int Run(const char* aUrl)
+        {
+            if (!http.start(aUrl, &target))
                 return 0;
-            }
-            int Run(const char* aUrl)
-            {
-                if (!http.start(aUrl, &target))
-                    return 0;
-                return WaitEnd();
-            }
-            std::string Body() const
-            {
-                return std::string(reinterpret_cast<const char*>(target.Buffer()), static_cast<size_t>(target.Size()));
-            }
-            const Event* Last(int aType) const
-            {
-                for (auto it = events.rbegin(); it != events.rend(); ++it)
-                    if (it->type == aType)
-                        return &*it;
-                return nullptr;
-            }
-        };
+            return WaitEnd();
+        }
+        std::string Body() const
+        {
+            return std::string(reinterpret_cast<const char*>(target.Buffer()),
+                               static_cast<size_t>(target.Size()));
+        }
+        const Event* Last(int aType) const
+        {
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if (it->type == aType)
+                    return &*it;
+            return nullptr;
+        }
+    };
     }
 
     TEST_CASE("addresses split into host and path; spaces escaped")
@@ -118,8 +119,8 @@ TEST_SUITE("launcher download")
         CHECK(text.rfind("GET /a%20b.zip HTTP/1.1\r\n", 0) == 0);
         CHECK(text.find("\r\nHost: example:6019\r\n") != std::string::npos);
         // Another download port is named in the host field too.
-        CHECK(std::string(HttpRequestText("example", "/x", 47801).c_str()).find("\r\nHost: example:47801\r\n") !=
-              std::string::npos);
+        CHECK(std::string(HttpRequestText("example", "/x", 47801).c_str())
+                  .find("\r\nHost: example:47801\r\n") != std::string::npos);
         CHECK(text.find("\r\nConnection: close\r\n") != std::string::npos);
         CHECK(text.find("Accept-Encoding") == std::string::npos);
         CHECK(text.size() >= 4);
@@ -238,7 +239,7 @@ TEST_SUITE("launcher download")
         {
             const char* path;
             http_reply reply;
-            int first;  // -203 body
+            int first; // -203 body
             int second;
         };
         const Case cases[] = {
@@ -326,23 +327,24 @@ TEST_SUITE("launcher download")
 {
     namespace
     {
-        // The typed events of one download through the update flow's port, until its end.
-        std::vector<DownloadEvent> RunTyped(ArchiveDownload& aDownload, const char* aUrl, QNVMemoryStream& aTarget)
-        {
-            std::vector<DownloadEvent> events;
-            if (!aDownload.Start(aUrl, aTarget))
-                return events;
-            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < end)
-            {
-                aDownload.Collect(events);
-                if (!events.empty() && (std::holds_alternative<DownloadComplete>(events.back()) ||
-                                        std::holds_alternative<DownloadFailed>(events.back())))
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+    // The typed events of one download through the update flow's port, until its end.
+    std::vector<DownloadEvent> RunTyped(ArchiveDownload& aDownload, const char* aUrl,
+                                        QNVMemoryStream& aTarget)
+    {
+        std::vector<DownloadEvent> events;
+        if (!aDownload.Start(aUrl, aTarget))
             return events;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            aDownload.Collect(events);
+            if (!events.empty() && (std::holds_alternative<DownloadComplete>(events.back()) ||
+                                    std::holds_alternative<DownloadFailed>(events.back())))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        return events;
+    }
     }
 
     TEST_CASE("the flow's download port: connect, progress and the end as typed events")

@@ -13,48 +13,48 @@ TEST_SUITE("launcher install")
 {
     namespace
     {
-        // Stands in for the script page: records what the unpacking hands over.
-        struct RecordingTarget : UpdateArchiveTarget
-        {
-            int kind = 0;
-            int version = 0;
-            std::string text;
-            int progressCalls = 0;
-            int entries = -1;
+    // Stands in for the script page: records what the unpacking hands over.
+    struct RecordingTarget : UpdateArchiveTarget
+    {
+        int kind = 0;
+        int version = 0;
+        std::string text;
+        int progressCalls = 0;
+        int entries = -1;
 
-            char* CreateScriptBuffer(int aVersion, int aSize) override
-            {
-                if (aSize > 1024 * 1024)
-                    return nullptr;
-                kind = 2;
-                version = aVersion;
-                text.assign(static_cast<size_t>(aSize), '\0');
-                return &text[0];
-            }
-            void SetScriptFile(int aKind, int aVersion) override
-            {
-                kind = aKind;
-                version = aVersion;
-            }
-            void InstallProgress(int aPosition, int aCount) override
-            {
-                if (aPosition < 0)
-                    entries = aCount;
-                ++progressCalls;
-            }
-        };
-
-        // Opens aBytes and unpacks it into the test folder; the reader's code.
-        int Install(const LauncherTestFolder& aFolder, const std::string& aBytes, RecordingTarget& aTarget,
-                    int aVersion = 7)
+        char* CreateScriptBuffer(int aVersion, int aSize) override
         {
-            TUnzip* zip = UnzipOpenMemory(aBytes.data(), static_cast<int>(aBytes.size()));
-            if (zip == nullptr)
-                return -1;
-            int code = InstallUpdateArchive(zip, aFolder.Path("").c_str(), aVersion, aTarget);
-            UnzipClose(zip);
-            return code;
+            if (aSize > 1024 * 1024)
+                return nullptr;
+            kind = 2;
+            version = aVersion;
+            text.assign(static_cast<size_t>(aSize), '\0');
+            return &text[0];
         }
+        void SetScriptFile(int aKind, int aVersion) override
+        {
+            kind = aKind;
+            version = aVersion;
+        }
+        void InstallProgress(int aPosition, int aCount) override
+        {
+            if (aPosition < 0)
+                entries = aCount;
+            ++progressCalls;
+        }
+    };
+
+    // Opens aBytes and unpacks it into the test folder; the reader's code.
+    int Install(const LauncherTestFolder& aFolder, const std::string& aBytes, RecordingTarget& aTarget,
+                int aVersion = 7)
+    {
+        TUnzip* zip = UnzipOpenMemory(aBytes.data(), static_cast<int>(aBytes.size()));
+        if (zip == nullptr)
+            return -1;
+        int code = InstallUpdateArchive(zip, aFolder.Path("").c_str(), aVersion, aTarget);
+        UnzipClose(zip);
+        return code;
+    }
     }
 
     TEST_CASE("entry names: what may be unpacked beside the launcher")
@@ -112,8 +112,9 @@ TEST_SUITE("launcher install")
         LauncherTestFolder folder("install_basic");
         std::string payload = TestBytes(70000); // several 16 KB blocks
         RecordingTarget target;
-        std::string archive = MakeTestZip({TestZipEntry::Folder("maps/"), TestZipEntry::File("maps/a.bin", payload),
-                                           TestZipEntry::File("top.txt", "top")});
+        std::string archive =
+            MakeTestZip({TestZipEntry::Folder("maps/"), TestZipEntry::File("maps/a.bin", payload),
+                         TestZipEntry::File("top.txt", "top")});
         REQUIRE_FALSE(archive.empty());
         CHECK(Install(folder, archive, target) == 0);
         CHECK(folder.Read("maps/a.bin") == payload);
@@ -134,7 +135,8 @@ TEST_SUITE("launcher install")
         const std::string script = "CreateDir(new)\r\nDeleteFile(old.txt)\r\n";
         {
             RecordingTarget target;
-            CHECK(Install(folder, MakeTestZip({TestZipEntry::File("Kickvale.wsc", script)}), target, 12) == 0);
+            CHECK(Install(folder, MakeTestZip({TestZipEntry::File("Kickvale.wsc", script)}), target, 12) ==
+                  0);
             CHECK(target.kind == 2);
             CHECK(target.version == 12);
             CHECK(target.text == script);
@@ -142,7 +144,8 @@ TEST_SUITE("launcher install")
         }
         {
             RecordingTarget target;
-            CHECK(Install(folder, MakeTestZip({TestZipEntry::File("KICKVALE.WSF", script)}), target, 13) == 0);
+            CHECK(Install(folder, MakeTestZip({TestZipEntry::File("KICKVALE.WSF", script)}), target, 13) ==
+                  0);
             CHECK(target.kind == 1);
             CHECK(target.version == 13);
             CHECK(folder.Read("KICKVALE.WSF") == script);
@@ -151,7 +154,8 @@ TEST_SUITE("launcher install")
             // Inside a folder it is an ordinary file.
             RecordingTarget target;
             CHECK(Install(folder,
-                          MakeTestZip({TestZipEntry::Folder("sub/"), TestZipEntry::File("sub/Kickvale.wsc", "x")}),
+                          MakeTestZip(
+                              {TestZipEntry::Folder("sub/"), TestZipEntry::File("sub/Kickvale.wsc", "x")}),
                           target) == 0);
             CHECK(target.kind == 0);
             CHECK(folder.Read("sub/Kickvale.wsc") == "x");
@@ -159,12 +163,14 @@ TEST_SUITE("launcher install")
         {
             RecordingTarget target;
             CHECK(Install(folder,
-                          MakeTestZip({TestZipEntry::File("Kickvale.wsf", "f"), TestZipEntry::File("Kickvale.wsc", "t")}),
+                          MakeTestZip({TestZipEntry::File("Kickvale.wsf", "f"),
+                                       TestZipEntry::File("Kickvale.wsc", "t")}),
                           target) == 0);
             CHECK(target.kind == 2);
             RecordingTarget other;
             CHECK(Install(folder,
-                          MakeTestZip({TestZipEntry::File("Kickvale.wsc", "t"), TestZipEntry::File("Kickvale.wsf", "f")}),
+                          MakeTestZip({TestZipEntry::File("Kickvale.wsc", "t"),
+                                       TestZipEntry::File("Kickvale.wsf", "f")}),
                           other) == 0);
             CHECK(other.kind == 1);
         }
@@ -186,7 +192,8 @@ TEST_SUITE("launcher install")
             CHECK_FALSE(folder.Exists("first.txt"));
             CHECK(target.progressCalls == 0);
         }
-        CHECK_FALSE(std::filesystem::exists(std::filesystem::path(folder.Path("")).parent_path() / "escaped.txt"));
+        CHECK_FALSE(
+            std::filesystem::exists(std::filesystem::path(folder.Path("")).parent_path() / "escaped.txt"));
         // The reader itself refuses such a name too, whoever calls it.
         std::string archive = MakeTestZip({TestZipEntry::File("ok.txt", "1")});
         TUnzip* zip = UnzipOpenMemory(archive.data(), static_cast<int>(archive.size()));
@@ -200,8 +207,8 @@ TEST_SUITE("launcher install")
     {
         LauncherTestFolder folder("install_crc");
         std::string content = "stored content that will be changed in the archive";
-        std::string archive = MakeTestZip({TestZipEntry::File("good.txt", "fine"),
-                                           TestZipEntry::Stored("bad.txt", content)});
+        std::string archive =
+            MakeTestZip({TestZipEntry::File("good.txt", "fine"), TestZipEntry::Stored("bad.txt", content)});
         size_t at = archive.find(content);
         REQUIRE(at != std::string::npos);
         archive[at + 3] ^= 0x20; // the data changes, its CRC in the headers does not

@@ -36,8 +36,9 @@ TEST_SUITE("launcher")
                 const char* id;
                 const char* same_as;
             };
-            const Case cases[] = {{"BENL", "NL"}, {"benl", "NL"}, {"nl", "NL"},   {"BEFR", "FR"},
-                                  {"befr", "FR"}, {"de", "DE"},   {"Gb", "GB"}, {"it", "IT"}, {"ES", "ES"}};
+            const Case cases[] = {{"BENL", "NL"}, {"benl", "NL"}, {"nl", "NL"},
+                                  {"BEFR", "FR"}, {"befr", "FR"}, {"de", "DE"},
+                                  {"Gb", "GB"},   {"it", "IT"},   {"ES", "ES"}};
             for (const Case& c : cases)
             {
                 CAPTURE(c.id);
@@ -61,7 +62,8 @@ TEST_SUITE("launcher")
             CHECK(s.update_host == "0.0.0.0");
             CHECK(s.update_port == 7123);
 
-            folder.Write("m3d_app.ini", "[LANGUAGE]\r\nID=DE\r\nRegion=AT\r\n[UPDATE]\r\nAdress=updates.example\r\n");
+            folder.Write("m3d_app.ini",
+                         "[LANGUAGE]\r\nID=DE\r\nRegion=AT\r\n[UPDATE]\r\nAdress=updates.example\r\n");
             s = ReadLauncherSettings(ini.c_str());
             CHECK(s.region == "AT");
             CHECK(s.update_host == "updates.example");
@@ -88,11 +90,11 @@ TEST_SUITE("launcher")
     {
         UpdateTexts texts;
         RegisterLauncherDefaultTexts(texts);
-        auto message = [&](int aCode, int aDetail) {
-            return std::string(UpdateErrorMessage(texts, aCode, aDetail, "C:", 4096).c_str());
-        };
-        CHECK(message(500, -1) == "Unable to connect to the update server ( -1 ). Check your internet connection "
-                                  "and/or your firewall settings.");
+        auto message = [&](int aCode, int aDetail)
+        { return std::string(UpdateErrorMessage(texts, aCode, aDetail, "C:", 4096).c_str()); };
+        CHECK(message(500, -1) ==
+              "Unable to connect to the update server ( -1 ). Check your internet connection "
+              "and/or your firewall settings.");
         CHECK(message(501, 10061).find("( 10061 )") != std::string::npos);
         CHECK(message(502, -1).rfind("No response received", 0) == 0);
         CHECK(message(503, 3) == "Unexpected loss of the connection with the update sever ( 3 ).");
@@ -102,10 +104,12 @@ TEST_SUITE("launcher")
         CHECK(message(506, 404).find("downloading ( 404 )") != std::string::npos);
         // Archive errors: the main text, and a second sentence for some reader codes.
         CHECK(message(508, 768) == "An error occurred during installation ( 768 ).");
-        CHECK(message(508, 512) == "An error occurred during installation ( 512 ). Unable to write/read data to "
-                                   "drive C: . Make sure you have write permissions.");
-        CHECK(message(508, 2048) == "An error occurred during installation ( 2048 ). The data has been damaged "
-                                    "during downloading.");
+        CHECK(message(508, 512) ==
+              "An error occurred during installation ( 512 ). Unable to write/read data to "
+              "drive C: . Make sure you have write permissions.");
+        CHECK(message(508, 2048) ==
+              "An error occurred during installation ( 2048 ). The data has been damaged "
+              "during downloading.");
         CHECK(message(510, 0) == "Unable to perform the needed maintenace (script) ( 0 ).");
         CHECK(message(511, -1).find("drive C:.") != std::string::npos);
         CHECK(message(600, -1) == "An unexpected error has occurred ( -1 ).");
@@ -118,7 +122,8 @@ TEST_SUITE("launcher")
                                            "server.");
         }
         // The closing text holds real line breaks (CR LF, as the edit box shows them).
-        CHECK(std::string(texts.GetText(kLauncherSection, "error_extra").c_str()).rfind("\r\n\r\nIf the problem", 0) == 0);
+        CHECK(std::string(texts.GetText(kLauncherSection, "error_extra").c_str())
+                  .rfind("\r\n\r\nIf the problem", 0) == 0);
     }
 
     TEST_CASE("failure report: its lines, with and without a current record")
@@ -135,8 +140,9 @@ TEST_SUITE("launcher")
         WriteFailureReport(501, 10061, info, "the message");
         std::string first = folder.ReadText("update_errors.txt");
         CHECK(first.find("- UPDATE FAILURE ( ") != std::string::npos);
-        CHECK(first.find("Error(s) : 501/10061\n\nVersion  : 2.2\nAdress   : 127.0.0.1\nPort(s)  : 6001/6019\n"
-                         "Message  : 1001\n\n") != std::string::npos);
+        CHECK(
+            first.find("Error(s) : 501/10061\n\nVersion  : 2.2\nAdress   : 127.0.0.1\nPort(s)  : 6001/6019\n"
+                       "Message  : 1001\n\n") != std::string::npos);
         CHECK(first.find("Version  : 4\nFound    : 2\n\n") != std::string::npos);
         CHECK(first.find("FILE INFORMATION") == std::string::npos);
         CHECK(first.find("Mode     : 2\nSize     : 77\n\n") != std::string::npos);
@@ -151,21 +157,23 @@ TEST_SUITE("launcher")
             CHECK((i == 2 || i == 5 ? date[i] == '-' : (date[i] >= '0' && date[i] <= '9')));
         CHECK(first ==
               "-------------------------------------------------------------------------------\n"
-              "- UPDATE FAILURE ( " + date + " ) -----------------------------------------------\n"
-              "-------------------------------------------------------------------------------\n\n"
-              "Error(s) : 501/10061\n\n"
-              "Version  : 2.2\n"
-              "Adress   : 127.0.0.1\n"
-              "Port(s)  : 6001/6019\n"
-              "Message  : 1001\n\n"
-              "- UPDATE INFORMATION ----------------------------------------------------------\n\n"
-              "Version  : 4\n"
-              "Found    : 2\n\n"
-              "- SCRIPT INFORMATION ----------------------------------------------------------\n\n"
-              "Mode     : 2\n"
-              "Size     : 77\n\n"
-              "- ERROR MESSAGE ---------------------------------------------------------------\n\n"
-              "the message\n\n\n\n");
+              "- UPDATE FAILURE ( " +
+                  date +
+                  " ) -----------------------------------------------\n"
+                  "-------------------------------------------------------------------------------\n\n"
+                  "Error(s) : 501/10061\n\n"
+                  "Version  : 2.2\n"
+                  "Adress   : 127.0.0.1\n"
+                  "Port(s)  : 6001/6019\n"
+                  "Message  : 1001\n\n"
+                  "- UPDATE INFORMATION ----------------------------------------------------------\n\n"
+                  "Version  : 4\n"
+                  "Found    : 2\n\n"
+                  "- SCRIPT INFORMATION ----------------------------------------------------------\n\n"
+                  "Mode     : 2\n"
+                  "Size     : 77\n\n"
+                  "- ERROR MESSAGE ---------------------------------------------------------------\n\n"
+                  "the message\n\n\n\n");
 
         UpdateInfo record;
         record.version = 5;

@@ -9,20 +9,20 @@ TEST_SUITE("launcher")
 {
     namespace
     {
-        // The list as "version:kind:text:size" joined by spaces.
-        std::string Describe(const UpdateList& aList)
+    // The list as "version:kind:text:size" joined by spaces.
+    std::string Describe(const UpdateList& aList)
+    {
+        std::string out;
+        for (int i = 0; i < aList.Count(); ++i)
         {
-            std::string out;
-            for (int i = 0; i < aList.Count(); ++i)
-            {
-                const UpdateInfo* info = aList.At(i);
-                if (!out.empty())
-                    out += " ";
-                out += std::to_string(info->version) + ":" + std::to_string(info->kind) + ":" +
-                       info->text.c_str() + ":" + std::to_string(info->size);
-            }
-            return out;
+            const UpdateInfo* info = aList.At(i);
+            if (!out.empty())
+                out += " ";
+            out += std::to_string(info->version) + ":" + std::to_string(info->kind) + ":" +
+                   info->text.c_str() + ":" + std::to_string(info->size);
         }
+        return out;
+    }
     }
 
     TEST_CASE("ParseUpdateList: fields, skipped entries and order")
@@ -80,8 +80,8 @@ TEST_SUITE("launcher")
     {
         UpdateList list;
         ParseUpdateList(list, "1|1|a|100,2|1|b|100");
-        CHECK_FALSE(list.HasDiskSpaceFor(200 * 1024LL));          // equal is not enough
-        CHECK_FALSE(list.HasDiskSpaceFor(200 * 1024LL + 1023));   // still 200 whole KB
+        CHECK_FALSE(list.HasDiskSpaceFor(200 * 1024LL));        // equal is not enough
+        CHECK_FALSE(list.HasDiskSpaceFor(200 * 1024LL + 1023)); // still 200 whole KB
         CHECK(list.HasDiskSpaceFor(201 * 1024LL));
         // More than 2 TiB free (a 32-bit kilobyte count would turn negative here).
         CHECK(list.HasDiskSpaceFor(3LL << 40));
@@ -93,10 +93,12 @@ TEST_SUITE("launcher")
     {
         UpdateList list;
         ParseUpdateList(list, "1|1|a|1000");
-        UpdateList::SetFreeSpaceQuery([](long long& aBytes) {
-            aBytes = 1000 * 1024LL;
-            return true;
-        });
+        UpdateList::SetFreeSpaceQuery(
+            [](long long& aBytes)
+            {
+                aBytes = 1000 * 1024LL;
+                return true;
+            });
         CHECK_FALSE(list.HasDiskSpace());
         UpdateList::SetFreeSpaceQuery([](long long&) { return false; });
         CHECK(list.HasDiskSpace());

@@ -17,33 +17,33 @@ TEST_SUITE("launcher")
 {
     namespace
     {
-        // Captures the main window once it is drawn and saves it as
-        // screenshots/<name>.bmp in the test program's working folder; the page must be
-        // drawn (not one flat colour).
-        void CheckScreenshot(const std::filesystem::path& aFolder, const char* aName)
-        {
-            TPixelCapture capture;
-            // Text, buttons and panels: far more than a handful of colours.
-            CHECK(PumpUntil([&] { return capture.Capture(FormMain) && capture.DistinctColours(64) >= 8; }, 5000));
-            CHECK(capture.Width() == 360);
-            CHECK(capture.Height() == FormMain->ClientHeight());
-            CHECK_FALSE(capture.IsBlank());
-            std::filesystem::create_directories(aFolder);
-            CHECK(capture.SaveToBitmapFile((aFolder / (std::string(aName) + ".bmp")).string()));
-        }
+    // Captures the main window once it is drawn and saves it as
+    // screenshots/<name>.bmp in the test program's working folder; the page must be
+    // drawn (not one flat colour).
+    void CheckScreenshot(const std::filesystem::path& aFolder, const char* aName)
+    {
+        TPixelCapture capture;
+        // Text, buttons and panels: far more than a handful of colours.
+        CHECK(PumpUntil([&] { return capture.Capture(FormMain) && capture.DistinctColours(64) >= 8; }, 5000));
+        CHECK(capture.Width() == 360);
+        CHECK(capture.Height() == FormMain->ClientHeight());
+        CHECK_FALSE(capture.IsBlank());
+        std::filesystem::create_directories(aFolder);
+        CHECK(capture.SaveToBitmapFile((aFolder / (std::string(aName) + ".bmp")).string()));
+    }
 
-        // The banner picture the build places beside the test programs, as beside the game's.
-        std::string BuiltBanner()
-        {
-            std::ifstream in(Application->ExeFolder() + "banner.bmp", std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+    // The banner picture the build places beside the test programs, as beside the game's.
+    std::string BuiltBanner()
+    {
+        std::ifstream in(Application->ExeFolder() + "banner.bmp", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
-        bool PageReached()
-        {
-            return FormMain->Page() == TFormMain::kStartPage ||
-                   FormUpdateMain->Page() == TFormUpdateMain::kResultPage;
-        }
+    bool PageReached()
+    {
+        return FormMain->Page() == TFormMain::kStartPage ||
+               FormUpdateMain->Page() == TFormUpdateMain::kResultPage;
+    }
     }
 
     TEST_CASE("screenshots of the start page and of an error view are drawn")

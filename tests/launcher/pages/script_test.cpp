@@ -14,15 +14,15 @@ TEST_SUITE("launcher script")
 {
     namespace
     {
-        // The arguments as the runner splits its command line (program first).
-        std::vector<std::string> RunnerSees(const QNVString& aArguments)
-        {
-            QNVString line = QNVString("\"Z:\\game\\Kickvale.prg\" ") + aArguments;
-            std::vector<std::string> out;
-            for (const QNVString& argument : SplitRunnerArguments(line.c_str()))
-                out.push_back(argument.c_str());
-            return out;
-        }
+    // The arguments as the runner splits its command line (program first).
+    std::vector<std::string> RunnerSees(const QNVString& aArguments)
+    {
+        QNVString line = QNVString("\"Z:\\game\\Kickvale.prg\" ") + aArguments;
+        std::vector<std::string> out;
+        for (const QNVString& argument : SplitRunnerArguments(line.c_str()))
+            out.push_back(argument.c_str());
+        return out;
+    }
     }
 
     TEST_CASE("runner arguments: file mode, and a script text whose lines arrive one by one")
@@ -36,9 +36,10 @@ TEST_SUITE("launcher script")
         stream.Write(text, static_cast<int>(std::strlen(text)));
         QNVString arguments;
         REQUIRE(RunnerTextArguments(&stream, 12, arguments));
-        CHECK(RunnerSees(arguments) ==
-              std::vector<std::string>{"Z:\\game\\Kickvale.prg", RunnerAccessArgument(), "-c", "12",
-                                       "CreateDir(new dir)", "DeleteFile(old.txt)", "WriteIniValue(m3d_app.ini,A,B,C)"});
+        CHECK(RunnerSees(arguments) == std::vector<std::string>{"Z:\\game\\Kickvale.prg",
+                                                                RunnerAccessArgument(), "-c", "12",
+                                                                "CreateDir(new dir)", "DeleteFile(old.txt)",
+                                                                "WriteIniValue(m3d_app.ini,A,B,C)"});
         CHECK_FALSE(RunnerTextArguments(nullptr, 12, arguments));
     }
 }

@@ -18,72 +18,72 @@ TEST_SUITE("launcher")
 {
     namespace
     {
-        const char* const kSoundKey = "Software\\Veltrum\\Kickvale\\Sound";
+    const char* const kSoundKey = "Software\\Veltrum\\Kickvale\\Sound";
 
-        int MusicSetting()
+    int MusicSetting()
+    {
+        QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kSoundKey, false);
+        int value = key ? key->ReadInt("music_onoff", -100) : -100;
+        QNVRegistryKey::Close(key);
+        return value;
+    }
+
+    void SetMusicSetting(int aValue)
+    {
+        QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kSoundKey, true);
+        REQUIRE(key);
+        key->WriteInt("music_onoff", aValue);
+        QNVRegistryKey::Close(key);
+    }
+
+    // The stand-in game client as "KickvaleOnline.prg" in the test folder.
+    void InstallFakeGame(const LauncherTestFolder& aFolder)
+    {
+        std::string source = KV_FAKE_GAME;
+        if (!source.empty() && source[0] == '/')
+            source = "Z:" + source;
+        std::filesystem::copy_file(source, aFolder.Path(kGameProgramFile),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Waits for the stand-in's window, then closes every one (a window left open
+    // would be brought forward by the next start).
+    void CloseGameWindows()
+    {
+        PumpUntil([] { return FindWindowA(kGameWindowClass, nullptr) != nullptr; }, 5000);
+        for (HWND w; (w = FindWindowA(kGameWindowClass, nullptr)) != nullptr;)
         {
-            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kSoundKey, false);
-            int value = key ? key->ReadInt("music_onoff", -100) : -100;
-            QNVRegistryKey::Close(key);
-            return value;
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            PumpUntil([&] { return !IsWindow(w); }, 3000);
         }
+    }
 
-        void SetMusicSetting(int aValue)
+    int CountLines(const std::string& aText)
+    {
+        int lines = 0;
+        for (char c : aText)
+            lines += c == '\n';
+        return lines;
+    }
+
+    // The start page with the desktop of aMode and the stored settings aIni.
+    struct StartPage
+    {
+        StartPage(const LauncherTestFolder& aFolder, const DisplayMode& aMode, const std::string& aIni)
         {
-            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kSoundKey, true);
-            REQUIRE(key);
-            key->WriteInt("music_onoff", aValue);
-            QNVRegistryKey::Close(key);
+            aFolder.Write("m3d_app.ini", aIni);
+            SetDisplayModeOverride(&aMode);
+            session.reset(new LauncherSession);
+            RegisterLauncherDefaultTexts(FormMain->Texts());
+            FormMain->ShowStartPage();
         }
-
-        // The stand-in game client as "KickvaleOnline.prg" in the test folder.
-        void InstallFakeGame(const LauncherTestFolder& aFolder)
+        ~StartPage()
         {
-            std::string source = KV_FAKE_GAME;
-            if (!source.empty() && source[0] == '/')
-                source = "Z:" + source;
-            std::filesystem::copy_file(source, aFolder.Path(kGameProgramFile),
-                                       std::filesystem::copy_options::overwrite_existing);
+            session.reset();
+            SetDisplayModeOverride(nullptr);
         }
-
-        // Waits for the stand-in's window, then closes every one (a window left open
-        // would be brought forward by the next start).
-        void CloseGameWindows()
-        {
-            PumpUntil([] { return FindWindowA(kGameWindowClass, nullptr) != nullptr; }, 5000);
-            for (HWND w; (w = FindWindowA(kGameWindowClass, nullptr)) != nullptr;)
-            {
-                PostMessageA(w, WM_CLOSE, 0, 0);
-                PumpUntil([&] { return !IsWindow(w); }, 3000);
-            }
-        }
-
-        int CountLines(const std::string& aText)
-        {
-            int lines = 0;
-            for (char c : aText)
-                lines += c == '\n';
-            return lines;
-        }
-
-        // The start page with the desktop of aMode and the stored settings aIni.
-        struct StartPage
-        {
-            StartPage(const LauncherTestFolder& aFolder, const DisplayMode& aMode, const std::string& aIni)
-            {
-                aFolder.Write("m3d_app.ini", aIni);
-                SetDisplayModeOverride(&aMode);
-                session.reset(new LauncherSession);
-                RegisterLauncherDefaultTexts(FormMain->Texts());
-                FormMain->ShowStartPage();
-            }
-            ~StartPage()
-            {
-                session.reset();
-                SetDisplayModeOverride(nullptr);
-            }
-            std::unique_ptr<LauncherSession> session;
-        };
+        std::unique_ptr<LauncherSession> session;
+    };
     }
 
     TEST_CASE("desktop classes and the full-screen box")
@@ -164,7 +164,9 @@ TEST_SUITE("launcher")
             const char* size;
             bool checked, enabled;
         };
-        const Box boxes[] = {{"1280x1024", false, true}, {"1024x768", true, true}, {"800x600", true, false},
+        const Box boxes[] = {{"1280x1024", false, true},
+                             {"1024x768", true, true},
+                             {"800x600", true, false},
                              {"1280x720", true, false}};
         LauncherTestFolder folder("start_real_desktop");
         LauncherSession session;
@@ -190,21 +192,21 @@ TEST_SUITE("launcher")
         {
             const char* name;
             int w, h;
-            const char* ini_extra;   // stored settings
+            const char* ini_extra; // stored settings
             bool box_checked, box_enabled;
             void (TFormStart::*button)();
-            const char* depth, *quality, *full;
-            int music;               // -100: not written
+            const char *depth, *quality, *full;
+            int music; // -100: not written
         };
         const Case cases[] = {
-            {"1280x1024, nothing stored, High", 1280, 1024, "", false, true, &TFormStart::BtnHighClick, "0", "2", "",
-             -100},
-            {"1024x768, nothing stored, Medium", 1024, 768, "", true, true, &TFormStart::BtnMediumClick, "32", "1",
-             "1", -100},
+            {"1280x1024, nothing stored, High", 1280, 1024, "", false, true, &TFormStart::BtnHighClick, "0",
+             "2", "", -100},
+            {"1024x768, nothing stored, Medium", 1024, 768, "", true, true, &TFormStart::BtnMediumClick, "32",
+             "1", "1", -100},
             {"800x600, windowed stored, Low", 800, 600, "[SettingsDialog]\r\nFull=0\r\n", true, false,
              &TFormStart::BtnLowClick, "16", "0", "1", 0},
-            {"1280x720, nothing stored, High", 1280, 720, "", true, false, &TFormStart::BtnHighClick, "32", "2", "1",
-             -100},
+            {"1280x720, nothing stored, High", 1280, 720, "", true, false, &TFormStart::BtnHighClick, "32",
+             "2", "1", -100},
             {"1280x1024, windowed stored, Medium", 1280, 1024, "[SettingsDialog]\r\nFull=0\r\n", false, true,
              &TFormStart::BtnMediumClick, "0", "1", "0", -100},
         };
@@ -248,7 +250,8 @@ TEST_SUITE("launcher")
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process = {};
         std::string command = "\"" + folder.Path("running.exe") + "\" 20";
-        REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+        REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
         HWND game = nullptr;
         REQUIRE(PumpUntil([&] { return (game = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 10000));
         std::filesystem::remove(folder.Path("game_starts.txt"));

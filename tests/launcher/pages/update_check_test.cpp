@@ -22,56 +22,56 @@ TEST_SUITE("launcher")
 {
     namespace
     {
-        const int kFirstPort = 47610;
+    const int kFirstPort = 47610;
 
-        // True once the check has ended: the start page, or another update page.
-        bool CheckEnded()
-        {
-            return FormMain->Page() == TFormMain::kStartPage ||
-                   (FormUpdateMain->Page() != TFormUpdateMain::kCheckPage &&
-                    FormUpdateMain->Page() != TFormUpdateMain::kNoPage);
-        }
+    // True once the check has ended: the start page, or another update page.
+    bool CheckEnded()
+    {
+        return FormMain->Page() == TFormMain::kStartPage ||
+               (FormUpdateMain->Page() != TFormUpdateMain::kCheckPage &&
+                FormUpdateMain->Page() != TFormUpdateMain::kNoPage);
+    }
 
-        // A launcher whose update server runs aScript (or, without a script, a port
-        // where nothing listens), shown and run until the check has ended. The reply is
-        // awaited for aReplyTimeoutMs (0: the default); archives come from aHttpPort.
-        struct CheckRun
+    // A launcher whose update server runs aScript (or, without a script, a port
+    // where nothing listens), shown and run until the check has ended. The reply is
+    // awaited for aReplyTimeoutMs (0: the default); archives come from aHttpPort.
+    struct CheckRun
+    {
+        CheckRun(const LauncherTestFolder& aFolder, const peer_script* aScript,
+                 const std::string& aLanguage = "", int aReplyTimeoutMs = 0, int aHttpPort = 0)
         {
-            CheckRun(const LauncherTestFolder& aFolder, const peer_script* aScript, const std::string& aLanguage = "",
-                     int aReplyTimeoutMs = 0, int aHttpPort = 0)
+            int port = 0;
+            if (aScript)
             {
-                int port = 0;
-                if (aScript)
-                {
-                    server.reset(new peer_server(*aScript));
-                    port = server->start_in_range(kFirstPort, 40);
-                    REQUIRE(port != 0);
-                }
-                else
-                {
-                    // A port that was free a moment ago: nothing listens there.
-                    peer_server probe{peer_script()};
-                    port = probe.start_in_range(kFirstPort + 50, 40);
-                    REQUIRE(port != 0);
-                    probe.stop();
-                }
-                aFolder.Write("m3d_app.ini", UpdateIni(port, aLanguage, "", aHttpPort));
-                session.reset(new LauncherSession);
-                FormUpdateMain->Flow().SetReplyTimeout(aReplyTimeoutMs);
-                session->Show();
-                ended = PumpUntil(CheckEnded, 15000);
+                server.reset(new peer_server(*aScript));
+                port = server->start_in_range(kFirstPort, 40);
+                REQUIRE(port != 0);
             }
-            std::unique_ptr<peer_server> server;
-            std::unique_ptr<LauncherSession> session;
-            bool ended = false;
-        };
-
-        peer_script Replying(const std::string& aReply)
-        {
-            peer_script script;
-            script.on(1001, {peer_step::frame(1001, aReply)});
-            return script;
+            else
+            {
+                // A port that was free a moment ago: nothing listens there.
+                peer_server probe{peer_script()};
+                port = probe.start_in_range(kFirstPort + 50, 40);
+                REQUIRE(port != 0);
+                probe.stop();
+            }
+            aFolder.Write("m3d_app.ini", UpdateIni(port, aLanguage, "", aHttpPort));
+            session.reset(new LauncherSession);
+            FormUpdateMain->Flow().SetReplyTimeout(aReplyTimeoutMs);
+            session->Show();
+            ended = PumpUntil(CheckEnded, 15000);
         }
+        std::unique_ptr<peer_server> server;
+        std::unique_ptr<LauncherSession> session;
+        bool ended = false;
+    };
+
+    peer_script Replying(const std::string& aReply)
+    {
+        peer_script script;
+        script.on(1001, {peer_step::frame(1001, aReply)});
+        return script;
+    }
     }
 
     TEST_CASE("update check: the request, and replies that lead to the start page")
@@ -129,13 +129,15 @@ TEST_SUITE("launcher")
     {
         LauncherTestFolder folder("check_weblink");
         std::vector<std::string> opened;
-        SetWebLinkOpener([&](const QNVString& aLink) {
-            opened.push_back(aLink.c_str());
-            return true;
-        });
+        SetWebLinkOpener(
+            [&](const QNVString& aLink)
+            {
+                opened.push_back(aLink.c_str());
+                return true;
+            });
         {
-            peer_script script =
-                Replying("error=0;list=5|1|127.0.0.1/a.zip|10,7|0|http://example.invalid/get|10,6|0|C:\\x.exe|1;");
+            peer_script script = Replying(
+                "error=0;list=5|1|127.0.0.1/a.zip|10,7|0|http://example.invalid/get|10,6|0|C:\\x.exe|1;");
             CheckRun run(folder, &script);
             REQUIRE(run.ended);
             CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
@@ -171,9 +173,9 @@ TEST_SUITE("launcher")
         struct Case
         {
             const char* name;
-            const char* reply;     // null: nothing listens; "": no answer; "close": the server closes
+            const char* reply; // null: nothing listens; "": no answer; "close": the server closes
             int code;
-            const char* text;      // the start of the shown message
+            const char* text;          // the start of the shown message
             std::string language = ""; // lines added to [LANGUAGE]
         };
         const Case cases[] = {
@@ -228,7 +230,8 @@ TEST_SUITE("launcher")
         peer_server server(Replying("error=0;list=;"));
         int port = server.start_in_range(kFirstPort + 100, 40);
         REQUIRE(port != 0);
-        folder.Write("m3d_app.ini", "[LANGUAGE]\r\nID=XX\r\n[UPDATE]\r\nPort=" + std::to_string(port) + "\r\n");
+        folder.Write("m3d_app.ini",
+                     "[LANGUAGE]\r\nID=XX\r\n[UPDATE]\r\nPort=" + std::to_string(port) + "\r\n");
         LauncherSession session;
         FormUpdateMain->Flow().SetReplyTimeout(700);
         session.Show();
@@ -244,10 +247,12 @@ TEST_SUITE("launcher")
     {
         LauncherTestFolder folder("check_disk");
         // Exactly the free kilobytes is not enough.
-        UpdateList::SetFreeSpaceQuery([](long long& aBytes) {
-            aBytes = 300 * 1024LL;
-            return true;
-        });
+        UpdateList::SetFreeSpaceQuery(
+            [](long long& aBytes)
+            {
+                aBytes = 300 * 1024LL;
+                return true;
+            });
         peer_script script = Replying("error=0;list=5|1|127.0.0.1/a.zip|100,6|0|http://example.invalid|200;");
         CheckRun run(folder, &script);
         REQUIRE(run.ended);
@@ -326,7 +331,8 @@ TEST_SUITE("launcher")
         LauncherTestFolder folder("main_badlng");
         {
             // The same text twice.
-            const std::string table = "section\ttoken\tNL\r\nupdater\tbutton_high\tA\r\nupdater\tbutton_high\tB\r\n";
+            const std::string table =
+                "section\ttoken\tNL\r\nupdater\tbutton_high\tA\r\nupdater\tbutton_high\tB\r\n";
             QNVXORFileStream out;
             REQUIRE(out.OpenWrite("Kickvale.lng"));
             REQUIRE(out.Write(table.data(), static_cast<int>(table.size())));

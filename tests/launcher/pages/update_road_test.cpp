@@ -24,94 +24,102 @@ TEST_SUITE("launcher update road")
 {
     namespace
     {
-        const int kRoadFirstPort = 47700;
+    const int kRoadFirstPort = 47700;
 
-        // An in-process launcher whose update server lists aList; its archives come from
-        // aHttpPort.
-        struct InstallRun
+    // An in-process launcher whose update server lists aList; its archives come from
+    // aHttpPort.
+    struct InstallRun
+    {
+        InstallRun(const char* aName, int aHttpPort, const std::string& aList)
+            : folder(aName)
         {
-            InstallRun(const char* aName, int aHttpPort, const std::string& aList) : folder(aName)
-            {
-                UpdateList::SetFreeSpaceQuery([](long long& aFree) {
+            UpdateList::SetFreeSpaceQuery(
+                [](long long& aFree)
+                {
                     aFree = 1LL << 40;
                     return true;
                 });
-                peer_script script;
-                script.on(1001, {peer_step::frame(1001, "error=0;list=" + aList + ";")});
-                server.reset(new peer_server(script));
-                int port = server->start_in_range(kRoadFirstPort, 40);
-                REQUIRE(port != 0);
-                folder.Write("m3d_app.ini", UpdateIni(port, "", "", aHttpPort));
-            }
-            // Shows the launcher; true once the check has opened the install page (or the
-            // run has gone past it).
-            bool Start(int aTimeoutMs = 15000)
+            peer_script script;
+            script.on(1001, {peer_step::frame(1001, "error=0;list=" + aList + ";")});
+            server.reset(new peer_server(script));
+            int port = server->start_in_range(kRoadFirstPort, 40);
+            REQUIRE(port != 0);
+            folder.Write("m3d_app.ini", UpdateIni(port, "", "", aHttpPort));
+        }
+        // Shows the launcher; true once the check has opened the install page (or the
+        // run has gone past it).
+        bool Start(int aTimeoutMs = 15000)
+        {
+            session.reset(new LauncherSession);
+            session->Show();
+            return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kInstallPage; },
+                             aTimeoutMs);
+        }
+        // Shows the launcher unless Start did, and runs until the result or the script
+        // page.
+        bool Run(int aTimeoutMs = 15000)
+        {
+            if (!session)
             {
                 session.reset(new LauncherSession);
                 session->Show();
-                return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kInstallPage; }, aTimeoutMs);
             }
-            // Shows the launcher unless Start did, and runs until the result or the script
-            // page.
-            bool Run(int aTimeoutMs = 15000)
-            {
-                if (!session)
-                {
-                    session.reset(new LauncherSession);
-                    session->Show();
-                }
-                return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kResultPage; }, aTimeoutMs);
-            }
-            LauncherTestFolder folder;
-            std::unique_ptr<peer_server> server;
-            std::unique_ptr<LauncherSession> session;
-        };
-
-        // Requests for paths below aPrefix.
-        int CountRequests(http_peer& aServer, const std::string& aPrefix)
-        {
-            int count = 0;
-            for (const std::string& request : aServer.requests())
-                count += request.rfind("GET " + aPrefix, 0) == 0 ? 1 : 0;
-            return count;
+            return PumpUntil([] { return FormUpdateMain->Page() >= TFormUpdateMain::kResultPage; },
+                             aTimeoutMs);
         }
+        LauncherTestFolder folder;
+        std::unique_ptr<peer_server> server;
+        std::unique_ptr<LauncherSession> session;
+    };
 
-        const char* const kInstallKey = "Software\\Veltrum\\Kickvale\\Install";
+    // Requests for paths below aPrefix.
+    int CountRequests(http_peer& aServer, const std::string& aPrefix)
+    {
+        int count = 0;
+        for (const std::string& request : aServer.requests())
+            count += request.rfind("GET " + aPrefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
 
-        // The installed version as the registry holds it (-100 when absent).
-        int RegistryVersion()
-        {
-            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, false);
-            int value = key ? key->ReadInt("version", -100) : -100;
-            QNVRegistryKey::Close(key);
-            return value;
-        }
+    const char* const kInstallKey = "Software\\Veltrum\\Kickvale\\Install";
 
-        void SetRegistryVersion(int aValue)
-        {
-            QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, true);
-            REQUIRE(key);
-            key->WriteInt("version", aValue);
-            QNVRegistryKey::Close(key);
-        }
+    // The installed version as the registry holds it (-100 when absent).
+    int RegistryVersion()
+    {
+        QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, false);
+        int value = key ? key->ReadInt("version", -100) : -100;
+        QNVRegistryKey::Close(key);
+        return value;
+    }
 
-        std::string Archive(const std::vector<TestZipEntry>& aEntries)
-        {
-            std::string bytes = MakeTestZip(aEntries);
-            REQUIRE_FALSE(bytes.empty());
-            return bytes;
-        }
+    void SetRegistryVersion(int aValue)
+    {
+        QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kInstallKey, true);
+        REQUIRE(key);
+        key->WriteInt("version", aValue);
+        QNVRegistryKey::Close(key);
+    }
+
+    std::string Archive(const std::vector<TestZipEntry>& aEntries)
+    {
+        std::string bytes = MakeTestZip(aEntries);
+        REQUIRE_FALSE(bytes.empty());
+        return bytes;
+    }
     }
 
     TEST_CASE("two archives without a script: both unpacked, the version recorded, success 802")
     {
         http_peer http;
         http.serve("/road/a.zip", http_reply::ok(Archive({TestZipEntry::Folder("data/"),
-                                                          TestZipEntry::File("data/a.txt", "first")}), 40));
-        http.serve("/road/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", TestBytes(100000))}), 11));
+                                                          TestZipEntry::File("data/a.txt", "first")}),
+                                                 40));
+        http.serve("/road/b.zip",
+                   http_reply::ok(Archive({TestZipEntry::File("b.txt", TestBytes(100000))}), 11));
         int httpPort = StartHttpTestPeer(http);
         REQUIRE(httpPort != 0);
-        InstallRun run("road_two", httpPort, "2|1|127.0.0.1/road/a.zip|10,3|1|http://127.0.0.1/road/b.zip|10");
+        InstallRun run("road_two", httpPort,
+                       "2|1|127.0.0.1/road/a.zip|10,3|1|http://127.0.0.1/road/b.zip|10");
         SetRegistryVersion(0);
         REQUIRE(run.Run());
         CHECK(FormUpdateMain->Page() == TFormUpdateMain::kResultPage);
@@ -133,14 +141,16 @@ TEST_SUITE("launcher update road")
         http.serve("/version/b.zip", http_reply::ok(Archive({TestZipEntry::File("b.txt", "second")})));
         int httpPort = StartHttpTestPeer(http);
         REQUIRE(httpPort != 0);
-        InstallRun run("road_version", httpPort, "2|1|127.0.0.1/version/a.zip|1,3|1|127.0.0.1/version/b.zip|1");
+        InstallRun run("road_version", httpPort,
+                       "2|1|127.0.0.1/version/a.zip|1,3|1|127.0.0.1/version/b.zip|1");
         // A folder where the version file belongs: it can be neither read nor written.
         std::filesystem::create_directories(run.folder.Path("data/version.dat"));
         REQUIRE(run.Run());
         CHECK(FormUpdateResult->CurrentView() == TFormUpdateResult::kErrorView);
         CHECK(FormUpdateResult->Code() == 511);
         CHECK(FormUpdateResult->Detail() == -1);
-        CHECK(std::string(FormUpdateResult->Message().c_str()).rfind("Unable to update the version number.", 0) == 0);
+        CHECK(std::string(FormUpdateResult->Message().c_str())
+                  .rfind("Unable to update the version number.", 0) == 0);
         CHECK(FormUpdateMain->Version() == 1);
         CHECK(FormMain->CanClose());
         // The first archive stays unpacked; the second is never asked for.
@@ -159,10 +169,12 @@ TEST_SUITE("launcher update road")
         http.serve("/road/s.zip", http_reply::ok(Archive({TestZipEntry::File("Kickvale.wsc", script)})));
         int httpPort = StartHttpTestPeer(http);
         REQUIRE(httpPort != 0);
-        InstallRun run("road_script_page", httpPort, "4|1|127.0.0.1/road/s.zip|1,5|1|127.0.0.1/road/never.zip|1");
+        InstallRun run("road_script_page", httpPort,
+                       "4|1|127.0.0.1/road/s.zip|1,5|1|127.0.0.1/road/never.zip|1");
         REQUIRE(run.Start());
         std::vector<std::string> starts;
-        FormUpdateMain->Disk().OnStartRunner = [&](const QNVString& aArguments, int& aError) {
+        FormUpdateMain->Disk().OnStartRunner = [&](const QNVString& aArguments, int& aError)
+        {
             starts.push_back(aArguments.c_str());
             aError = 0;
             return true;
@@ -193,7 +205,8 @@ TEST_SUITE("launcher update road")
     TEST_CASE("a script file whose runner does not start is error 510, and the launcher stays")
     {
         http_peer http;
-        http.serve("/road/f.zip", http_reply::ok(Archive({TestZipEntry::File("Kickvale.wsf", "CreateDir(made)\r\n")})));
+        http.serve("/road/f.zip",
+                   http_reply::ok(Archive({TestZipEntry::File("Kickvale.wsf", "CreateDir(made)\r\n")})));
         int httpPort = StartHttpTestPeer(http);
         REQUIRE(httpPort != 0);
         // The folder holds no "Kickvale.prg".
@@ -219,7 +232,8 @@ TEST_SUITE("launcher update road")
         std::string good = Archive({TestZipEntry::File("fine.txt", "fine")});
         std::string corrupt = Archive({TestZipEntry::Stored("damaged.txt", "some stored bytes to damage")});
         corrupt[corrupt.find("some stored") + 2] ^= 0x40;
-        std::string slip = Archive({TestZipEntry::File("innocent.txt", "x"), TestZipEntry::File("../outside.txt", "x")});
+        std::string slip =
+            Archive({TestZipEntry::File("innocent.txt", "x"), TestZipEntry::File("../outside.txt", "x")});
 
         struct Case
         {
@@ -256,8 +270,8 @@ TEST_SUITE("launcher update road")
             std::string report = run.folder.ReadText("update_errors.txt");
             CHECK(report.find("Error(s) : " + std::to_string(c.code)) != std::string::npos);
             // The report names both ports and the record being installed.
-            CHECK(report.find("Port(s)  : " + std::to_string(run.server->port()) + "/" + std::to_string(httpPort) +
-                              "\n") != std::string::npos);
+            CHECK(report.find("Port(s)  : " + std::to_string(run.server->port()) + "/" +
+                              std::to_string(httpPort) + "\n") != std::string::npos);
             CHECK(report.find("File     : 127.0.0.1/fail/" + name + "\n") != std::string::npos);
             CHECK_FALSE(run.folder.Exists("innocent.txt"));
             CHECK_FALSE(run.folder.Exists("damaged.txt"));
@@ -302,70 +316,74 @@ TEST_SUITE("launcher update road")
     // shows its start page.
     namespace
     {
-        struct WindowSearch
-        {
-            HWND main = nullptr;
-            bool startPage = false;
-        };
+    struct WindowSearch
+    {
+        HWND main = nullptr;
+        bool startPage = false;
+    };
 
-        BOOL CALLBACK FindVisibleButton(HWND aWindow, LPARAM aParam)
+    BOOL CALLBACK FindVisibleButton(HWND aWindow, LPARAM aParam)
+    {
+        char text[64] = {};
+        char kind[32] = {};
+        GetClassNameA(aWindow, kind, sizeof(kind));
+        GetWindowTextA(aWindow, text, sizeof(text));
+        if (IsWindowVisible(aWindow) && lstrcmpiA(kind, "Button") == 0 && lstrcmpA(text, "High") == 0)
         {
-            char text[64] = {};
-            char kind[32] = {};
-            GetClassNameA(aWindow, kind, sizeof(kind));
-            GetWindowTextA(aWindow, text, sizeof(text));
-            if (IsWindowVisible(aWindow) && lstrcmpiA(kind, "Button") == 0 && lstrcmpA(text, "High") == 0)
+            *reinterpret_cast<bool*>(aParam) = true;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    BOOL CALLBACK FindLauncher(HWND aWindow, LPARAM aParam)
+    {
+        WindowSearch* search = reinterpret_cast<WindowSearch*>(aParam);
+        char text[64] = {};
+        GetWindowTextA(aWindow, text, sizeof(text));
+        if (IsWindowVisible(aWindow) && lstrcmpA(text, "Kickvale") == 0)
+        {
+            bool start = false;
+            EnumChildWindows(aWindow, FindVisibleButton, reinterpret_cast<LPARAM>(&start));
+            if (start)
             {
-                *reinterpret_cast<bool*>(aParam) = true;
+                search->main = aWindow;
+                search->startPage = true;
                 return FALSE;
             }
-            return TRUE;
         }
+        return TRUE;
+    }
 
-        BOOL CALLBACK FindLauncher(HWND aWindow, LPARAM aParam)
-        {
-            WindowSearch* search = reinterpret_cast<WindowSearch*>(aParam);
-            char text[64] = {};
-            GetWindowTextA(aWindow, text, sizeof(text));
-            if (IsWindowVisible(aWindow) && lstrcmpA(text, "Kickvale") == 0)
+    void CopyProgram(const LauncherTestFolder& aFolder, const char* aName)
+    {
+        std::filesystem::copy_file(std::filesystem::path(KV_GAME_DIR) / aName, aFolder.Path(aName),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void RunRoad(const char* aName, const TestZipEntry& aScript, const char* aMode)
+    {
+        LauncherTestFolder folder(aName);
+        REQUIRE(std::filesystem::exists(std::filesystem::path(KV_GAME_DIR) / "Kickvale.prg"));
+        CopyProgram(folder, "Kickvale.exe");
+        CopyProgram(folder, "Kickvale.prg");
+
+        http_peer http;
+        http.serve("/road/first.zip", http_reply::ok(Archive({TestZipEntry::Folder("maps/"),
+                                                              TestZipEntry::File("maps/m1.txt", "map one")}),
+                                                     30));
+        http.serve("/road/second.zip",
+                   http_reply::ok(Archive({TestZipEntry::File("notes.txt", "second"), aScript}), 17));
+        int httpPort = StartHttpTestPeer(http);
+        REQUIRE(httpPort != 0);
+
+        std::vector<std::string> asked;
+        std::mutex askedLock;
+        peer_script script;
+        script.on_call(
+            kUpdateCheckMessage,
+            [&](const peer_frame& aFrame)
             {
-                bool start = false;
-                EnumChildWindows(aWindow, FindVisibleButton, reinterpret_cast<LPARAM>(&start));
-                if (start)
-                {
-                    search->main = aWindow;
-                    search->startPage = true;
-                    return FALSE;
-                }
-            }
-            return TRUE;
-        }
-
-        void CopyProgram(const LauncherTestFolder& aFolder, const char* aName)
-        {
-            std::filesystem::copy_file(std::filesystem::path(KV_GAME_DIR) / aName, aFolder.Path(aName),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-
-        void RunRoad(const char* aName, const TestZipEntry& aScript, const char* aMode)
-        {
-            LauncherTestFolder folder(aName);
-            REQUIRE(std::filesystem::exists(std::filesystem::path(KV_GAME_DIR) / "Kickvale.prg"));
-            CopyProgram(folder, "Kickvale.exe");
-            CopyProgram(folder, "Kickvale.prg");
-
-            http_peer http;
-            http.serve("/road/first.zip",
-                       http_reply::ok(Archive({TestZipEntry::Folder("maps/"), TestZipEntry::File("maps/m1.txt", "map one")}),
-                                      30));
-            http.serve("/road/second.zip", http_reply::ok(Archive({TestZipEntry::File("notes.txt", "second"), aScript}), 17));
-            int httpPort = StartHttpTestPeer(http);
-            REQUIRE(httpPort != 0);
-
-            std::vector<std::string> asked;
-            std::mutex askedLock;
-            peer_script script;
-            script.on_call(kUpdateCheckMessage, [&](const peer_frame& aFrame) {
                 std::string text = aFrame.text();
                 {
                     std::lock_guard<std::mutex> guard(askedLock);
@@ -373,85 +391,90 @@ TEST_SUITE("launcher update road")
                 }
                 if (text.find("version=1;") != std::string::npos)
                     return peer_steps{peer_step::frame(
-                        kUpdateCheckMessage, "error=0;list=2|1|127.0.0.1/road/first.zip|10,3|1|127.0.0.1/road/second.zip|10;")};
+                        kUpdateCheckMessage,
+                        "error=0;list=2|1|127.0.0.1/road/first.zip|10,3|1|127.0.0.1/road/second.zip|10;")};
                 return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=;")};
             });
-            peer_server server(script);
-            int port = server.start_in_range(kRoadFirstPort, 40, 120000);
-            REQUIRE(port != 0);
-            folder.Write("m3d_app.ini", UpdateIni(port, "", "", httpPort));
+        peer_server server(script);
+        int port = server.start_in_range(kRoadFirstPort, 40, 120000);
+        REQUIRE(port != 0);
+        folder.Write("m3d_app.ini", UpdateIni(port, "", "", httpPort));
 
-            STARTUPINFOA startup = {};
-            startup.cb = sizeof(startup);
-            PROCESS_INFORMATION process = {};
-            std::string program = folder.Path("Kickvale.exe");
-            std::vector<char> line(program.begin(), program.end());
-            line.push_back('\0');
-            REQUIRE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   folder.Path("").c_str(), &startup, &process));
-            CloseHandle(process.hThread);
-            // The first launcher ends once it has handed the script over (8 s countdown).
-            CHECK(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0);
-            CloseHandle(process.hProcess);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        std::string program = folder.Path("Kickvale.exe");
+        std::vector<char> line(program.begin(), program.end());
+        line.push_back('\0');
+        REQUIRE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.Path("").c_str(), &startup, &process));
+        CloseHandle(process.hThread);
+        // The first launcher ends once it has handed the script over (8 s countdown).
+        CHECK(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0);
+        CloseHandle(process.hProcess);
 
-            // The runner runs the script, counts down 8 s and starts the launcher again.
-            WindowSearch search;
-            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (std::chrono::steady_clock::now() < end)
+        // The runner runs the script, counts down 8 s and starts the launcher again.
+        WindowSearch search;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            search = WindowSearch();
+            EnumWindows(FindLauncher, reinterpret_cast<LPARAM>(&search));
+            if (search.startPage)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        CHECK(search.startPage);
+        {
+            std::lock_guard<std::mutex> guard(askedLock);
+            REQUIRE(asked.size() == 2);
+            CHECK(asked[0].find("version=1;") == 0);
+            CHECK(asked[1].find("version=3;") == 0);
+        }
+        // Each archive fetched once.
+        int first = 0, second = 0;
+        for (const std::string& request : http.requests())
+        {
+            first += request.rfind("GET /road/first.zip ", 0) == 0 ? 1 : 0;
+            second += request.rfind("GET /road/second.zip ", 0) == 0 ? 1 : 0;
+        }
+        CHECK(first == 1);
+        CHECK(second == 1);
+        CHECK(folder.Read("maps/m1.txt") == "map one");
+        CHECK(folder.Read("notes.txt") == "second");
+        CHECK(std::filesystem::is_directory(folder.Path("made"))); // the script ran
+        CHECK(folder.Read("flag.ini").find("mode=") != std::string::npos);
+        CHECK(ReadVersionNumber() == 3); // written by the runner
+        CHECK_FALSE(folder.Exists("update_errors.txt"));
+        CAPTURE(aMode);
+        if (search.main)
+        {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(search.main, &pid);
+            HANDLE again = OpenProcess(SYNCHRONIZE, FALSE, pid);
+            PostMessageA(search.main, WM_CLOSE, 0, 0);
+            if (again)
             {
-                search = WindowSearch();
-                EnumWindows(FindLauncher, reinterpret_cast<LPARAM>(&search));
-                if (search.startPage)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-            CHECK(search.startPage);
-            {
-                std::lock_guard<std::mutex> guard(askedLock);
-                REQUIRE(asked.size() == 2);
-                CHECK(asked[0].find("version=1;") == 0);
-                CHECK(asked[1].find("version=3;") == 0);
-            }
-            // Each archive fetched once.
-            int first = 0, second = 0;
-            for (const std::string& request : http.requests())
-            {
-                first += request.rfind("GET /road/first.zip ", 0) == 0 ? 1 : 0;
-                second += request.rfind("GET /road/second.zip ", 0) == 0 ? 1 : 0;
-            }
-            CHECK(first == 1);
-            CHECK(second == 1);
-            CHECK(folder.Read("maps/m1.txt") == "map one");
-            CHECK(folder.Read("notes.txt") == "second");
-            CHECK(std::filesystem::is_directory(folder.Path("made")));    // the script ran
-            CHECK(folder.Read("flag.ini").find("mode=") != std::string::npos);
-            CHECK(ReadVersionNumber() == 3);                                // written by the runner
-            CHECK_FALSE(folder.Exists("update_errors.txt"));
-            CAPTURE(aMode);
-            if (search.main)
-            {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(search.main, &pid);
-                HANDLE again = OpenProcess(SYNCHRONIZE, FALSE, pid);
-                PostMessageA(search.main, WM_CLOSE, 0, 0);
-                if (again)
-                {
-                    CHECK(WaitForSingleObject(again, 20000) == WAIT_OBJECT_0);
-                    CloseHandle(again);
-                }
+                CHECK(WaitForSingleObject(again, 20000) == WAIT_OBJECT_0);
+                CloseHandle(again);
             }
         }
+    }
     }
 
     TEST_CASE("the whole road: script text handed over with -c")
     {
-        RunRoad("road_text", TestZipEntry::File("Kickvale.wsc", "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,text)\r\n"),
+        RunRoad("road_text",
+                TestZipEntry::File("Kickvale.wsc",
+                                   "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,text)\r\n"),
                 "-c");
     }
 
     TEST_CASE("the whole road: script file handed over with -f")
     {
-        RunRoad("road_file", TestZipEntry::File("Kickvale.wsf", "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,file)\r\n"),
+        RunRoad("road_file",
+                TestZipEntry::File("Kickvale.wsf",
+                                   "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,file)\r\n"),
                 "-f");
     }
 }

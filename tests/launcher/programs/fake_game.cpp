@@ -10,33 +10,33 @@
 
 namespace
 {
-    LRESULT CALLBACK WindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
+LRESULT CALLBACK WindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
+{
+    if (aMessage == WM_DESTROY)
     {
-        if (aMessage == WM_DESTROY)
-        {
-            PostQuitMessage(0);
-            return 0;
-        }
-        if (aMessage == WM_TIMER)
-        {
-            DestroyWindow(aWindow);
-            return 0;
-        }
-        return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
+        PostQuitMessage(0);
+        return 0;
     }
+    if (aMessage == WM_TIMER)
+    {
+        DestroyWindow(aWindow);
+        return 0;
+    }
+    return DefWindowProcA(aWindow, aMessage, aWParam, aLParam);
+}
 
-    void RecordStart()
-    {
-        char path[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string folder(path);
-        folder = folder.substr(0, folder.find_last_of('\\') + 1);
-        FILE* file = std::fopen((folder + "game_starts.txt").c_str(), "ab");
-        if (!file)
-            return;
-        std::fprintf(file, "%s\n", GetCommandLineA());
-        std::fclose(file);
-    }
+void RecordStart()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    FILE* file = std::fopen((folder + "game_starts.txt").c_str(), "ab");
+    if (!file)
+        return;
+    std::fprintf(file, "%s\n", GetCommandLineA());
+    std::fclose(file);
+}
 }
 
 int WINAPI WinMain(HINSTANCE aInstance, HINSTANCE, LPSTR aArguments, int)
@@ -52,8 +52,8 @@ int WINAPI WinMain(HINSTANCE aInstance, HINSTANCE, LPSTR aArguments, int)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = "Nimbus Application";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowA("Nimbus Application", "Kickvale Online", WS_OVERLAPPEDWINDOW, 40, 40, 320, 200,
-                                nullptr, nullptr, aInstance, nullptr);
+    HWND window = CreateWindowA("Nimbus Application", "Kickvale Online", WS_OVERLAPPEDWINDOW, 40, 40, 320,
+                                200, nullptr, nullptr, aInstance, nullptr);
     if (!window)
         return 1;
     ShowWindow(window, SW_SHOWNORMAL);

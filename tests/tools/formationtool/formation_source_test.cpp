@@ -17,8 +17,8 @@ std::string source_text(int version, int players = 11)
     for (int n = 0; n < players; ++n)
     {
         const int x = 100 + 100 * n;
-        text += "player " + std::to_string(n) + (n == 0 ? " 0.0 " : " 1.0 ") + std::to_string(x) +
-                " 1500  " + std::to_string(x) + " 700  " + std::to_string(x) + " 1200  # n\n";
+        text += "player " + std::to_string(n) + (n == 0 ? " 0.0 " : " 1.0 ") + std::to_string(x) + " 1500  " +
+                std::to_string(x) + " 700  " + std::to_string(x) + " 1200  # n\n";
     }
     return text;
 }
@@ -49,7 +49,7 @@ fb_formation_point point(const c_fb_tactic& tactic, int table, int sector, int p
     REQUIRE(tactic.get_point(table, sector, player, variant, p));
     return p;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("formation source reads and refuses lines it cannot place")
 {
@@ -95,13 +95,13 @@ TEST_CASE("formation source writes tables that follow the ball and mirror the ot
     CHECK(defender.y == doctest::Approx(1500.0f - 0.25f * 918.75f));
     const fb_formation_point attacker = point(*tactic, 1, 0, 4, 0);
     CHECK(attacker.y == doctest::Approx(700.0f - 0.25f * 918.75f));
-    const fb_formation_point keeper = point(*tactic, 0, 0, 0, 0);  // weight 0: stays
+    const fb_formation_point keeper = point(*tactic, 0, 0, 0, 0); // weight 0: stays
     CHECK(keeper.x == 100.0f);
     CHECK(keeper.y == 1500.0f);
     const fb_formation_point mirrored = point(*tactic, 0, 0, 0, 1);
     CHECK(mirrored.x == 1180.0f);
     CHECK(mirrored.y == 460.0f);
-    const fb_formation_point clamped = point(*tactic, 0, 0, 10, 1);  // 1280 - 1100 - 280 -> 20
+    const fb_formation_point clamped = point(*tactic, 0, 0, 10, 1); // 1280 - 1100 - 280 -> 20
     CHECK(clamped.x == 20.0f);
 
     // Kick-off line-ups: the side kicking off as written, the other kept out of the circle.

@@ -3,7 +3,7 @@
 
 #include "update/UpdateTexts.h"
 
-extern const char* const kRunnerSection;   // "scripter"
+extern const char* const kRunnerSection; // "scripter"
 
 // Registers the English default texts (at every start, before any text is read).
 void RegisterRunnerDefaultTexts(UpdateTexts& aTexts);

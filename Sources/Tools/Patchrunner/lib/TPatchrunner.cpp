@@ -12,10 +12,9 @@
 #include "foundation/tables/QNVIniFile.h"
 #include "foundation/pack/QNVPath.h"
 
-const char* const TPatchrunner::kSelfUpdateScript =
-    "DeleteFile ( Kickvale.old, ALLOWERROR )\n"
-    "RenameFile ( Kickvale.exe, Kickvale.old )\n"
-    "RenameFile ( Kickvale.new, Kickvale.exe )\n";
+const char* const TPatchrunner::kSelfUpdateScript = "DeleteFile ( Kickvale.old, ALLOWERROR )\n"
+                                                    "RenameFile ( Kickvale.exe, Kickvale.old )\n"
+                                                    "RenameFile ( Kickvale.new, Kickvale.exe )\n";
 const char* const TPatchrunner::kRunnerVersion = "1.0";
 
 TPatchrunner::TPatchrunner(const QNVString& aFolder, TScriptFiles* aFiles)
@@ -62,7 +61,8 @@ int TPatchrunner::Prepare(const QNVString& aCommandLine)
 
 int TPatchrunner::ParseRunnerCommandLine(const std::vector<QNVString>& aArguments)
 {
-    auto argument = [&](size_t aIndex) { return aIndex < aArguments.size() ? aArguments[aIndex] : QNVString(); };
+    auto argument = [&](size_t aIndex)
+    { return aIndex < aArguments.size() ? aArguments[aIndex] : QNVString(); };
     if (argument(1) != RunnerAccessArgument())
         return kBadCommandLine;
     QNVString mode = argument(2);
@@ -111,27 +111,26 @@ QNVString TPatchrunner::ErrorText(int aCode) const
     QNVString text;
     switch (aCode)
     {
-    case kBadCommandLine:
-        text = FormatUpdateText(Text("error_cmdparams"), "d", TScriptErrors::Code());
-        break;
-    case kScriptFileFailed:
-        text = FormatUpdateText(Text("error_fileload"), "d", TScriptErrors::Code());
-        break;
-    case kScriptTextFailed:
-        text = FormatUpdateText(Text("error_paramload"), "d", TScriptErrors::Code());
-        break;
-    case kScriptFailed:
-        text = FormatUpdateText(Text("error_execscript"), "d", TScriptErrors::Code());
-        break;
-    case kVersionFailed:
-        text = FormatUpdateText(mTexts.GetText(kUpdaterSection, "error_setversion"), "s",
-                                UpdateProgramDrive().c_str());
-        break;
-    case kLauncherFailed:
-        text = FormatUpdateText(Text("error_startlauncher"), "s", (mFolder + "Kickvale.exe").c_str());
-        break;
-    default:
-        break;
+        case kBadCommandLine:
+            text = FormatUpdateText(Text("error_cmdparams"), "d", TScriptErrors::Code());
+            break;
+        case kScriptFileFailed:
+            text = FormatUpdateText(Text("error_fileload"), "d", TScriptErrors::Code());
+            break;
+        case kScriptTextFailed:
+            text = FormatUpdateText(Text("error_paramload"), "d", TScriptErrors::Code());
+            break;
+        case kScriptFailed:
+            text = FormatUpdateText(Text("error_execscript"), "d", TScriptErrors::Code());
+            break;
+        case kVersionFailed:
+            text = FormatUpdateText(mTexts.GetText(kUpdaterSection, "error_setversion"), "s",
+                                    UpdateProgramDrive().c_str());
+            break;
+        case kLauncherFailed:
+            text = FormatUpdateText(Text("error_startlauncher"), "s", (mFolder + "Kickvale.exe").c_str());
+            break;
+        default: break;
     }
     if (TScriptErrors::Code() != 0)
     {

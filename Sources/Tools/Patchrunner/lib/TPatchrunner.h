@@ -57,7 +57,7 @@ public:
     // platform's error code when it does not start.
     bool StartLauncher(int& aError) const;
 
-    QNVString Text(const char* aToken) const;  // section "scripter"
+    QNVString Text(const char* aToken) const; // section "scripter"
     const UpdateTexts& Texts() const { return mTexts; }
     UpdateTexts& Texts() { return mTexts; }
     const QNVString& Folder() const { return mFolder; }
@@ -66,7 +66,7 @@ public:
     TScript& Script() { return mScript; }
 
     static const char* const kSelfUpdateScript;
-    static const char* const kRunnerVersion;  // "1.0"
+    static const char* const kRunnerVersion; // "1.0"
 
 private:
     QNVString mFolder;

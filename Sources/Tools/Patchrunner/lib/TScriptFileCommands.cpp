@@ -8,15 +8,15 @@
 
 namespace
 {
-    bool HoldsColonOrDots(const QNVString& aText)
-    {
-        return aText.Find(':') >= 0 || aText.Find("..") >= 0;
-    }
+bool HoldsColonOrDots(const QNVString& aText)
+{
+    return aText.Find(':') >= 0 || aText.Find("..") >= 0;
+}
 
-    bool HoldsColonDotsOrMask(const QNVString& aText)
-    {
-        return HoldsColonOrDots(aText) || aText.Find('*') >= 0;
-    }
+bool HoldsColonDotsOrMask(const QNVString& aText)
+{
+    return HoldsColonOrDots(aText) || aText.Find('*') >= 0;
+}
 }
 
 // ---- DeleteFile ----
@@ -63,8 +63,8 @@ bool TScriptCommandDeleteFile::Execute(int aLine, const TScriptDetailCallback& a
 
 // ---- DeleteDir and CreateDir ----
 
-bool ParseFolderCommand(TScriptCommand& aCommand, const QNVString& aArguments,
-                        const QNVString& aBaseFolder, QNVString& aPath)
+bool ParseFolderCommand(TScriptCommand& aCommand, const QNVString& aArguments, const QNVString& aBaseFolder,
+                        QNVString& aPath)
 {
     QNVStringList pieces;
     if (!aCommand.SplitPieces(aArguments, 1, pieces) || HoldsColonDotsOrMask(aArguments))
@@ -119,6 +119,7 @@ bool TScriptCommandRenameFile::Execute(int aLine, const TScriptDetailCallback& a
 {
     Report(aDetail, 1, 1, mSource);
     if (!aFiles.Move(mSource, mTarget))
-        return Fail(aLine, "RenameFile ( " + QNVPathFileName(mSource) + "," + QNVPathFileName(mTarget) + " )");
+        return Fail(aLine,
+                    "RenameFile ( " + QNVPathFileName(mSource) + "," + QNVPathFileName(mTarget) + " )");
     return true;
 }

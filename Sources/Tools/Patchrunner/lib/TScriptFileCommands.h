@@ -51,5 +51,5 @@ private:
 
 // Parse of a command with one folder path: no ':', ".." or '*' anywhere, and the path
 // inside the base folder. Shared by DeleteDir and CreateDir.
-bool ParseFolderCommand(TScriptCommand& aCommand, const QNVString& aArguments,
-                        const QNVString& aBaseFolder, QNVString& aPath);
+bool ParseFolderCommand(TScriptCommand& aCommand, const QNVString& aArguments, const QNVString& aBaseFolder,
+                        QNVString& aPath);

@@ -22,10 +22,9 @@ public:
     // false only when the search finds nothing at all.
     virtual bool ListFiles(const QNVString& aMask, QNVStringList& aFiles) = 0;
     // Profile-file semantics: file and section are created when missing.
-    virtual bool WriteIniValue(const QNVString& aFile, const QNVString& aSection,
-                               const QNVString& aKey, const QNVString& aValue) = 0;
-    virtual bool RemoveIniValue(const QNVString& aFile, const QNVString& aSection,
-                                const QNVString& aKey) = 0;
+    virtual bool WriteIniValue(const QNVString& aFile, const QNVString& aSection, const QNVString& aKey,
+                               const QNVString& aValue) = 0;
+    virtual bool RemoveIniValue(const QNVString& aFile, const QNVString& aSection, const QNVString& aKey) = 0;
     // The platform's error code of the last failed operation (0 when unknown).
     virtual int LastError() = 0;
 

@@ -7,11 +7,11 @@
 
 namespace
 {
-    // The ini file piece: no ':', ".." or '*', and inside the base folder.
-    bool IsUsableIniFile(const QNVString& aPiece)
-    {
-        return aPiece.Find('*') < 0 && IsScriptPathInside(aPiece);
-    }
+// The ini file piece: no ':', ".." or '*', and inside the base folder.
+bool IsUsableIniFile(const QNVString& aPiece)
+{
+    return aPiece.Find('*') < 0 && IsScriptPathInside(aPiece);
+}
 }
 
 bool TScriptCommandWriteIniValue::Parse(const QNVString& aArguments, const QNVString& aBaseFolder)
@@ -26,7 +26,8 @@ bool TScriptCommandWriteIniValue::Parse(const QNVString& aArguments, const QNVSt
     return true;
 }
 
-bool TScriptCommandWriteIniValue::Execute(int aLine, const TScriptDetailCallback& aDetail, TScriptFiles& aFiles)
+bool TScriptCommandWriteIniValue::Execute(int aLine, const TScriptDetailCallback& aDetail,
+                                          TScriptFiles& aFiles)
 {
     Report(aDetail, 1, 1, mFile);
     if (!aFiles.WriteIniValue(mFile, mSection, mKey, mValue))
@@ -45,7 +46,8 @@ bool TScriptCommandRemoveIniValue::Parse(const QNVString& aArguments, const QNVS
     return true;
 }
 
-bool TScriptCommandRemoveIniValue::Execute(int aLine, const TScriptDetailCallback& aDetail, TScriptFiles& aFiles)
+bool TScriptCommandRemoveIniValue::Execute(int aLine, const TScriptDetailCallback& aDetail,
+                                           TScriptFiles& aFiles)
 {
     Report(aDetail, 1, 1, mFile);
     if (!aFiles.RemoveIniValue(mFile, mSection, mKey))

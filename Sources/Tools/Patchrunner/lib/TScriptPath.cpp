@@ -4,37 +4,37 @@
 
 namespace
 {
-    bool MatchFrom(const char* aMask, const char* aName)
+bool MatchFrom(const char* aMask, const char* aName)
+{
+    // Classic backtracking over the last '*': linear in practice, no recursion.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*aName)
     {
-        // Classic backtracking over the last '*': linear in practice, no recursion.
-        const char* star = nullptr;
-        const char* resume = nullptr;
-        while (*aName)
+        if (*aMask == '*')
         {
-            if (*aMask == '*')
-            {
-                star = aMask++;
-                resume = aName;
-            }
-            else if (*aMask && *aMask == *aName)
-            {
-                ++aMask;
-                ++aName;
-            }
-            else if (star)
-            {
-                aMask = star + 1;
-                aName = ++resume;
-            }
-            else
-            {
-                return false;
-            }
+            star = aMask++;
+            resume = aName;
         }
-        while (*aMask == '*')
+        else if (*aMask && *aMask == *aName)
+        {
             ++aMask;
-        return *aMask == 0;
+            ++aName;
+        }
+        else if (star)
+        {
+            aMask = star + 1;
+            aName = ++resume;
+        }
+        else
+        {
+            return false;
+        }
     }
+    while (*aMask == '*')
+        ++aMask;
+    return *aMask == 0;
+}
 }
 
 bool IsScriptPathInside(const QNVString& aPiece)

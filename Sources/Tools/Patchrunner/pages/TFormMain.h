@@ -9,7 +9,13 @@
 class TFormMain : public TForm
 {
 public:
-    enum { kPageNone = -1, kPageExecute = 0, kPageError = 1, kPageSuccess = 2 };
+    enum
+    {
+        kPageNone = -1,
+        kPageExecute = 0,
+        kPageError = 1,
+        kPageSuccess = 2
+    };
 
     TFormMain();
 

@@ -21,11 +21,13 @@ TFormScriptError::TFormScriptError()
 
     BtnOk->OnClick = [](TComponent*) { Application->Terminate(); };
     LabelWebHelp->OnClick = [this](TComponent*) { UpdateOpenWebLink(LabelWebHelp->Caption().c_str()); };
-    LabelWebHelp->OnMouseEnter = [this](TComponent*) {
+    LabelWebHelp->OnMouseEnter = [this](TComponent*)
+    {
         LabelWebHelp->Font()->SetUnderline(true);
         LabelWebHelp->SetCursor(crHandPoint);
     };
-    LabelWebHelp->OnMouseLeave = [this](TComponent*) {
+    LabelWebHelp->OnMouseLeave = [this](TComponent*)
+    {
         LabelWebHelp->Font()->SetUnderline(false);
         LabelWebHelp->SetCursor(crDefault);
     };

@@ -34,9 +34,9 @@ void TFormScriptExecute::RunScriptOnIdle()
 {
     Application->OnIdle = nullptr;
     Application->ProcessMessages();
-    int code = Runner().RunScript(
-        [this](int aCurrent, int aCount) { ReportTotalProgress(aCurrent, aCount); },
-        [this](int aPosition, int aTotal, const QNVString& aText) { ReportCurrentProgress(aPosition, aTotal, aText); });
+    int code = Runner().RunScript([this](int aCurrent, int aCount) { ReportTotalProgress(aCurrent, aCount); },
+                                  [this](int aPosition, int aTotal, const QNVString& aText)
+                                  { ReportCurrentProgress(aPosition, aTotal, aText); });
     if (code != 0)
         FormMain->ShowRunnerError(code);
     else

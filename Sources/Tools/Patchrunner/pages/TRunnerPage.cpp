@@ -6,7 +6,8 @@
 TRunnerPage::TRunnerPage()
 {
     PanelResult = AddPagePanel(360, 160);
-    OnCreate = [this](TComponent*) {
+    OnCreate = [this](TComponent*)
+    {
         if (FormMain)
             MoveToHost(FormMain->PanelPages);
     };

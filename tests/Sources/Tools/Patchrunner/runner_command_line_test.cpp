@@ -12,18 +12,18 @@
 
 namespace
 {
-    std::vector<std::string> Strings(const std::vector<QNVString>& aList)
-    {
-        std::vector<std::string> result;
-        for (const QNVString& s : aList)
-            result.push_back(s.c_str());
-        return result;
-    }
+std::vector<std::string> Strings(const std::vector<QNVString>& aList)
+{
+    std::vector<std::string> result;
+    for (const QNVString& s : aList)
+        result.push_back(s.c_str());
+    return result;
+}
 
-    QNVString Access()
-    {
-        return RunnerAccessArgument();
-    }
+QNVString Access()
+{
+    return RunnerAccessArgument();
+}
 }
 
 TEST_SUITE("patchrunner")
@@ -59,8 +59,9 @@ TEST_SUITE("patchrunner")
         AppendQuotedScriptLine(script, "");
         AppendQuotedScriptLine(script, "DeleteFile ( x.txt, ALLOWERROR )");
         QNVString line = BuildRunnerCommandLine("C:\\GAME\\KICKVA~1.PRG", "-c", 12, script);
-        std::vector<std::string> expected = {"C:\\GAME\\KICKVA~1.PRG", Access().c_str(), "-c", "12",
-                                             "CreateDir ( a b )", "", "DeleteFile ( x.txt, ALLOWERROR )"};
+        std::vector<std::string> expected = {
+            "C:\\GAME\\KICKVA~1.PRG",          Access().c_str(), "-c", "12", "CreateDir ( a b )", "",
+            "DeleteFile ( x.txt, ALLOWERROR )"};
         CHECK(Strings(SplitRunnerArguments(line.c_str())) == expected);
 
         TPatchrunner runner("C:\\GAME\\");
@@ -76,7 +77,7 @@ TEST_SUITE("patchrunner")
         PatchrunnerTestFolder dir("command_line");
         struct ArgumentCase
         {
-            std::vector<const char*> arguments;  // after the program path; "ACCESS" = the access argument
+            std::vector<const char*> arguments; // after the program path; "ACCESS" = the access argument
             int code;
             int version;
         };
@@ -140,7 +141,7 @@ TEST_SUITE("patchrunner")
 
         TPatchrunner runner(dir.Base());
         REQUIRE(runner.Prepare("\"Z:\\prg\\Kickvale.prg\"") == 0);
-        CHECK(runner.Script().LineCount() == 4);  // three commands and the blank line after the last
+        CHECK(runner.Script().LineCount() == 4); // three commands and the blank line after the last
         CHECK(runner.RunScript(nullptr, nullptr) == 0);
         CHECK(dir.Read("Kickvale.exe") == "new launcher");
         CHECK(dir.Read("Kickvale.old") == "old launcher");

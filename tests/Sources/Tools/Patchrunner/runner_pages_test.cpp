@@ -15,30 +15,30 @@
 
 namespace
 {
-    // Captures the main window, saves the picture beside the test and checks that the
-    // page is drawn: several colours, and not the same picture as another page.
-    TPixelCapture Screenshot(const char* aFile)
-    {
-        Application->ProcessMessages();
-        TPixelCapture capture;
-        REQUIRE(capture.Capture(FormMain));
-        CHECK(capture.Width() == 359);
-        CHECK(capture.Height() == 221);
-        CHECK_FALSE(capture.IsBlank());
-        CHECK(capture.DistinctColours(4) >= 4);
-        std::filesystem::create_directories("screenshots");
-        CHECK(capture.SaveToBitmapFile(std::string("screenshots/") + aFile));
-        return capture;
-    }
+// Captures the main window, saves the picture beside the test and checks that the
+// page is drawn: several colours, and not the same picture as another page.
+TPixelCapture Screenshot(const char* aFile)
+{
+    Application->ProcessMessages();
+    TPixelCapture capture;
+    REQUIRE(capture.Capture(FormMain));
+    CHECK(capture.Width() == 359);
+    CHECK(capture.Height() == 221);
+    CHECK_FALSE(capture.IsBlank());
+    CHECK(capture.DistinctColours(4) >= 4);
+    std::filesystem::create_directories("screenshots");
+    CHECK(capture.SaveToBitmapFile(std::string("screenshots/") + aFile));
+    return capture;
+}
 
-    int DifferentPixels(const TPixelCapture& aLeft, const TPixelCapture& aRight)
-    {
-        int count = 0;
-        for (int y = 0; y < aLeft.Height(); ++y)
-            for (int x = 0; x < aLeft.Width(); ++x)
-                count += aLeft.Pixel(x, y) != aRight.Pixel(x, y);
-        return count;
-    }
+int DifferentPixels(const TPixelCapture& aLeft, const TPixelCapture& aRight)
+{
+    int count = 0;
+    for (int y = 0; y < aLeft.Height(); ++y)
+        for (int x = 0; x < aLeft.Width(); ++x)
+            count += aLeft.Pixel(x, y) != aRight.Pixel(x, y);
+    return count;
+}
 }
 
 TEST_SUITE("patchrunner")
@@ -58,7 +58,7 @@ TEST_SUITE("patchrunner")
         REQUIRE(FormMain->Page() == TFormMain::kPageExecute);
         CHECK(FormScriptExecute->Header->Caption() == "Maintenace - performing!");
         CHECK(FormScriptExecute->LabelTotal->Caption() == "Total progress");
-        CHECK_FALSE(FormMain->Close());  // refused while the script runs
+        CHECK_FALSE(FormMain->Close()); // refused while the script runs
         TPixelCapture execute = Screenshot("runner_execute.bmp");
 
         // The script runs from the idle handler, once.
@@ -90,7 +90,7 @@ TEST_SUITE("patchrunner")
         CHECK(DifferentPixels(execute, success) > 100);
         CHECK(DifferentPixels(success, error) > 100);
 
-        CHECK(FormMain->Close());  // allowed once the run has ended
+        CHECK(FormMain->Close()); // allowed once the run has ended
         Application->DestroyForms();
         FormMain = nullptr;
         FormScriptExecute = nullptr;

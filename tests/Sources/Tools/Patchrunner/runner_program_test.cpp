@@ -17,95 +17,98 @@
 
 namespace
 {
-    struct RunnerProcess
+struct RunnerProcess
+{
+    PROCESS_INFORMATION info = {};
+    bool started = false;
+
+    RunnerProcess(const PatchrunnerTestFolder& aDir, const QNVString& aArguments)
     {
-        PROCESS_INFORMATION info = {};
-        bool started = false;
-
-        RunnerProcess(const PatchrunnerTestFolder& aDir, const QNVString& aArguments)
-        {
-            std::string program = aDir.Path("Kickvale.prg").string();
-            std::string line = program + aArguments.c_str();
-            std::string folder = aDir.Path("").string();
-            STARTUPINFOA startup = {};
-            startup.cb = sizeof(startup);
-            started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                     folder.c_str(), &startup, &info) != 0;
-        }
-
-        ~RunnerProcess()
-        {
-            if (!started)
-                return;
-            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(info.hProcess, 1);
-            CloseHandle(info.hThread);
-            CloseHandle(info.hProcess);
-        }
-
-        bool Ended(DWORD aMilliseconds) { return WaitForSingleObject(info.hProcess, aMilliseconds) == WAIT_OBJECT_0; }
-    };
-
-    // Copies the runner from the game folder into the test folder under aName.
-    bool CopyRunner(const PatchrunnerTestFolder& aDir, const char* aName)
-    {
-        std::error_code error;
-        return std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/Kickvale.prg", aDir.Path(aName),
-                                          std::filesystem::copy_options::overwrite_existing, error);
+        std::string program = aDir.Path("Kickvale.prg").string();
+        std::string line = program + aArguments.c_str();
+        std::string folder = aDir.Path("").string();
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 folder.c_str(), &startup, &info) != 0;
     }
 
-    // Waits until the folder's failure log holds aText.
-    bool WaitForLog(const PatchrunnerTestFolder& aDir, const std::string& aText, int aMilliseconds)
+    ~RunnerProcess()
     {
-        for (int waited = 0; waited < aMilliseconds; waited += 100)
-        {
-            if (aDir.Read("update_errors.txt").find(aText) != std::string::npos)
-                return true;
-            Sleep(100);
-        }
-        return false;
+        if (!started)
+            return;
+        if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
     }
 
-    struct WindowFilter
+    bool Ended(DWORD aMilliseconds)
     {
-        DWORD process;  // 0: any process
-    };
-
-    BOOL CALLBACK CloseIfRunner(HWND aWindow, LPARAM aFilter)
-    {
-        char title[32] = {};
-        GetWindowTextA(aWindow, title, sizeof(title));
-        DWORD process = 0;
-        GetWindowThreadProcessId(aWindow, &process);
-        DWORD wanted = reinterpret_cast<WindowFilter*>(aFilter)->process;
-        if (std::string(title) == "Kickvale" && (wanted == 0 || process == wanted))
-            PostMessageA(aWindow, WM_CLOSE, 0, 0);
-        return TRUE;
+        return WaitForSingleObject(info.hProcess, aMilliseconds) == WAIT_OBJECT_0;
     }
+};
 
-    // Asks every top-level window titled "Kickvale" to close (of one process, or of any).
-    void CloseRunnerWindows(DWORD aProcessId)
-    {
-        WindowFilter filter = {aProcessId};
-        EnumWindows(CloseIfRunner, reinterpret_cast<LPARAM>(&filter));
-    }
+// Copies the runner from the game folder into the test folder under aName.
+bool CopyRunner(const PatchrunnerTestFolder& aDir, const char* aName)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(std::string(KV_GAME_DIR) + "/Kickvale.prg", aDir.Path(aName),
+                                      std::filesystem::copy_options::overwrite_existing, error);
+}
 
-    int VersionIn(const PatchrunnerTestFolder& aDir)
+// Waits until the folder's failure log holds aText.
+bool WaitForLog(const PatchrunnerTestFolder& aDir, const std::string& aText, int aMilliseconds)
+{
+    for (int waited = 0; waited < aMilliseconds; waited += 100)
     {
-        QNVXORFileStream file;
-        int version = -100;
-        if (file.OpenRead(aDir.Path("data/version.dat").string().c_str()))
-            file.ReadInt(version);
-        return version;
+        if (aDir.Read("update_errors.txt").find(aText) != std::string::npos)
+            return true;
+        Sleep(100);
     }
+    return false;
+}
 
-    QNVString ScriptArgument(std::initializer_list<const char*> aLines)
-    {
-        QNVString script;
-        for (const char* line : aLines)
-            AppendQuotedScriptLine(script, line);
-        return script;
-    }
+struct WindowFilter
+{
+    DWORD process; // 0: any process
+};
+
+BOOL CALLBACK CloseIfRunner(HWND aWindow, LPARAM aFilter)
+{
+    char title[32] = {};
+    GetWindowTextA(aWindow, title, sizeof(title));
+    DWORD process = 0;
+    GetWindowThreadProcessId(aWindow, &process);
+    DWORD wanted = reinterpret_cast<WindowFilter*>(aFilter)->process;
+    if (std::string(title) == "Kickvale" && (wanted == 0 || process == wanted))
+        PostMessageA(aWindow, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// Asks every top-level window titled "Kickvale" to close (of one process, or of any).
+void CloseRunnerWindows(DWORD aProcessId)
+{
+    WindowFilter filter = {aProcessId};
+    EnumWindows(CloseIfRunner, reinterpret_cast<LPARAM>(&filter));
+}
+
+int VersionIn(const PatchrunnerTestFolder& aDir)
+{
+    QNVXORFileStream file;
+    int version = -100;
+    if (file.OpenRead(aDir.Path("data/version.dat").string().c_str()))
+        file.ReadInt(version);
+    return version;
+}
+
+QNVString ScriptArgument(std::initializer_list<const char*> aLines)
+{
+    QNVString script;
+    for (const char* line : aLines)
+        AppendQuotedScriptLine(script, line);
+    return script;
+}
 }
 
 TEST_SUITE("patchrunner")
@@ -120,8 +123,8 @@ TEST_SUITE("patchrunner")
         std::filesystem::create_directories(dir.Path("data"));
         dir.Write("keep.txt", "kept");
 
-        QNVString script = ScriptArgument(
-            {"CreateDir ( made )", "CopyFile ( keep.txt, made\\copy.txt )", "WriteIniValue ( made\\set.ini, S, K, V )"});
+        QNVString script = ScriptArgument({"CreateDir ( made )", "CopyFile ( keep.txt, made\\copy.txt )",
+                                           "WriteIniValue ( made\\set.ini, S, K, V )"});
         RunnerProcess runner(dir, BuildRunnerCommandLine("", "-c", 77, script));
         REQUIRE(runner.started);
         // The success page counts down 8 seconds, starts "Kickvale.exe" and ends.

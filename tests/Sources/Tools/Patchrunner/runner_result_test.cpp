@@ -19,48 +19,48 @@
 
 namespace
 {
-    QNVString TextLine(int aVersion, const char* aScript)
+QNVString TextLine(int aVersion, const char* aScript)
+{
+    QNVString script;
+    QNVString line;
+    for (const char* p = aScript;; ++p)
     {
-        QNVString script;
-        QNVString line;
-        for (const char* p = aScript;; ++p)
+        if (*p == '\n' || *p == 0)
         {
-            if (*p == '\n' || *p == 0)
-            {
-                AppendQuotedScriptLine(script, line);
-                line = "";
-                if (*p == 0)
-                    break;
-            }
-            else
-            {
-                line += *p;
-            }
+            AppendQuotedScriptLine(script, line);
+            line = "";
+            if (*p == 0)
+                break;
         }
-        return BuildRunnerCommandLine("prg", "-c", aVersion, script);
+        else
+        {
+            line += *p;
+        }
     }
+    return BuildRunnerCommandLine("prg", "-c", aVersion, script);
+}
 
-    int RegistryVersion()
-    {
-        QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kUpdateInstallKey, false);
-        int value = key ? key->ReadInt(kUpdateVersionValue, -100) : -100;
-        QNVRegistryKey::Close(key);
-        return value;
-    }
+int RegistryVersion()
+{
+    QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kUpdateInstallKey, false);
+    int value = key ? key->ReadInt(kUpdateVersionValue, -100) : -100;
+    QNVRegistryKey::Close(key);
+    return value;
+}
 
-    std::string ReadLog()
-    {
-        std::ifstream in("update_errors.txt", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+std::string ReadLog()
+{
+    std::ifstream in("update_errors.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-    void ResetCurrentFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove("update_errors.txt", error);
-        std::filesystem::remove_all("data", error);
-        std::filesystem::create_directories("data");
-    }
+void ResetCurrentFolder()
+{
+    std::error_code error;
+    std::filesystem::remove("update_errors.txt", error);
+    std::filesystem::remove_all("data", error);
+    std::filesystem::create_directories("data");
+}
 }
 
 TEST_SUITE("patchrunner")
@@ -99,7 +99,7 @@ TEST_SUITE("patchrunner")
     TEST_CASE("a version file that cannot be written gives 504 with the program's drive")
     {
         ResetCurrentFolder();
-        std::filesystem::create_directories("data/version.dat");  // a folder in the file's place
+        std::filesystem::create_directories("data/version.dat"); // a folder in the file's place
         PatchrunnerTestFolder dir("version_blocked");
         TPatchrunner runner(dir.Base());
         runner.RegisterDefaultTexts();
@@ -132,7 +132,8 @@ TEST_SUITE("patchrunner")
                                        "-> Line: 2 - CreateDir a.");
 
         dir.Write("there.txt", "x");
-        REQUIRE(runner.Prepare(TextLine(3, "! first\nDeleteFile ( there.txt )\nDeleteFile ( there.txt )")) == 0);
+        REQUIRE(runner.Prepare(TextLine(3, "! first\nDeleteFile ( there.txt )\nDeleteFile ( there.txt )")) ==
+                0);
         CHECK(runner.RunScript(nullptr, nullptr) == 503);
         CHECK(runner.ErrorText(503) == "An error occured during maintenace ( 203 ). "
                                        "An statement failed to execute properly.\r\n\r\n"
@@ -153,7 +154,8 @@ TEST_SUITE("patchrunner")
         std::string log = ReadLog();
         std::string date = UpdateReportDate().c_str();
         CHECK(log.find("- SCRIPT FAILURE ( " + date + " ) ---") != std::string::npos);
-        CHECK(log.find("Error(s) : 503/203\r\n\r\nVersion  : 1.0\r\n\r\n- UPDATE INFORMATION") != std::string::npos);
+        CHECK(log.find("Error(s) : 503/203\r\n\r\nVersion  : 1.0\r\n\r\n- UPDATE INFORMATION") !=
+              std::string::npos);
         CHECK(log.find("Version  : 9\r\n\r\n- ERROR MESSAGE") != std::string::npos);
         CHECK(log.find("-> Line: 2 - CreateDir ( a ).") != std::string::npos);
         CHECK(log.find("second report\r\n\r\n\r\n\r\n") != std::string::npos);
@@ -164,7 +166,8 @@ TEST_SUITE("patchrunner")
     TEST_CASE("texts come from the language file; a damaged one is logged and the defaults stay")
     {
         ResetCurrentFolder();
-        auto writeLanguageFile = [](const std::string& aTable) {
+        auto writeLanguageFile = [](const std::string& aTable)
+        {
             QNVXORFileStream file;
             REQUIRE(file.OpenWrite("Kickvale.lng"));
             REQUIRE(file.Write(aTable.data(), static_cast<int>(aTable.size())));

@@ -11,20 +11,20 @@
 
 namespace
 {
-    struct Progress
-    {
-        std::vector<std::pair<int, int>> totals;
-        std::vector<QNVString> details;
+struct Progress
+{
+    std::vector<std::pair<int, int>> totals;
+    std::vector<QNVString> details;
 
-        TScriptTotalCallback Total()
-        {
-            return [this](int aCurrent, int aCount) { totals.emplace_back(aCurrent, aCount); };
-        }
-        TScriptDetailCallback Detail()
-        {
-            return [this](int, int, const QNVString& aText) { details.push_back(aText); };
-        }
-    };
+    TScriptTotalCallback Total()
+    {
+        return [this](int aCurrent, int aCount) { totals.emplace_back(aCurrent, aCount); };
+    }
+    TScriptDetailCallback Detail()
+    {
+        return [this](int, int, const QNVString& aText) { details.push_back(aText); };
+    }
+};
 }
 
 TEST_SUITE("patchrunner")
@@ -41,21 +41,20 @@ TEST_SUITE("patchrunner")
         dir.Write("settings.ini", "[App]\r\nkeep=1\r\ndrop=2\r\n");
 
         TScript script;
-        const char* text =
-            "CreateDir ( Backup )\n"
-            "! copy the text files\n"
-            "CopyFile ( *.txt, backup )\n"
-            "CopyFile ( b.dat, backup/b-copy.dat )\n"
-            "\n"
-            "DeleteFile ( *.tmp )\n"
-            "DeleteFile ( gone.txt )\n"
-            "RenameFile ( a.txt, renamed.txt )\n"
-            "RenameDir ( empty, moved )\n"
-            "CreateDir ( doomed )\n"
-            "DeleteDir ( doomed )\n"
-            "WriteIniValue ( settings.ini, App, depth, 16 )\n"
-            "WriteIniValue ( fresh.ini, New Section, key, some value )\n"
-            "RemoveIniValue ( settings.ini, App, drop )";
+        const char* text = "CreateDir ( Backup )\n"
+                           "! copy the text files\n"
+                           "CopyFile ( *.txt, backup )\n"
+                           "CopyFile ( b.dat, backup/b-copy.dat )\n"
+                           "\n"
+                           "DeleteFile ( *.tmp )\n"
+                           "DeleteFile ( gone.txt )\n"
+                           "RenameFile ( a.txt, renamed.txt )\n"
+                           "RenameDir ( empty, moved )\n"
+                           "CreateDir ( doomed )\n"
+                           "DeleteDir ( doomed )\n"
+                           "WriteIniValue ( settings.ini, App, depth, 16 )\n"
+                           "WriteIniValue ( fresh.ini, New Section, key, some value )\n"
+                           "RemoveIniValue ( settings.ini, App, drop )";
         REQUIRE(script.LoadFromText(text, dir.Base()) == 0);
         Progress progress;
         REQUIRE(script.Execute(progress.Total(), progress.Detail()) == 0);
@@ -93,8 +92,9 @@ TEST_SUITE("patchrunner")
         PatchrunnerTestFolder dir("execute_fail");
         std::filesystem::create_directories(dir.Path("exists"));
         TScript script;
-        REQUIRE(script.LoadFromText("CreateDir ( one )\nCreateDir ( two )\nCreateDir ( exists )\nCreateDir ( four )",
-                                    dir.Base()) == 0);
+        REQUIRE(script.LoadFromText(
+                    "CreateDir ( one )\nCreateDir ( two )\nCreateDir ( exists )\nCreateDir ( four )",
+                    dir.Base()) == 0);
         Progress progress;
         CHECK(script.Execute(progress.Total(), progress.Detail()) != 0);
         CHECK(TScriptErrors::Code() == 203);
@@ -165,10 +165,18 @@ TEST_SUITE("patchrunner")
             bool matches;
         };
         const MaskCase cases[] = {
-            {"*.txt", "a.txt", true},        {"*.TXT", "b.txt", true},      {"*.txt", "a.txt_old", false},
-            {"*.txt", "a.txt.bak", false},   {"a*b*c", "aXbYbZc", true},     {"a*b", "ab", true},
-            {"a*", "a", true},               {"*", "any.name", true},       {"x*.dat", "y.dat", false},
-            {"a?c.txt", "abc.txt", false},   {"a?c.txt", "a?c.txt", true},  {"*b", "bab", true},
+            {"*.txt", "a.txt", true},
+            {"*.TXT", "b.txt", true},
+            {"*.txt", "a.txt_old", false},
+            {"*.txt", "a.txt.bak", false},
+            {"a*b*c", "aXbYbZc", true},
+            {"a*b", "ab", true},
+            {"a*", "a", true},
+            {"*", "any.name", true},
+            {"x*.dat", "y.dat", false},
+            {"a?c.txt", "abc.txt", false},
+            {"a?c.txt", "a?c.txt", true},
+            {"*b", "bab", true},
         };
         for (const MaskCase& c : cases)
         {
@@ -200,7 +208,8 @@ TEST_SUITE("patchrunner")
         TScriptCommandCopyFile copy;
         std::vector<std::pair<int, int>> reports;
         QNVString reported;
-        TScriptDetailCallback detail = [&](int aPosition, int aTotal, const QNVString& aText) {
+        TScriptDetailCallback detail = [&](int aPosition, int aTotal, const QNVString& aText)
+        {
             reports.emplace_back(aPosition, aTotal);
             reported = aText;
         };

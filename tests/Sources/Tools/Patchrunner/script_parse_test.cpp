@@ -10,14 +10,14 @@
 
 namespace
 {
-    const QNVString kBase = "C:\\game\\";
+const QNVString kBase = "C:\\game\\";
 
-    struct ParseCase
-    {
-        const char* line;
-        int code;
-        bool failOnError;  // checked when the line parses
-    };
+struct ParseCase
+{
+    const char* line;
+    int code;
+    bool failOnError; // checked when the line parses
+};
 }
 
 TEST_SUITE("patchrunner")
@@ -88,10 +88,29 @@ TEST_SUITE("patchrunner")
     TEST_CASE("paths outside the runner's folder are refused")
     {
         const char* refused[] = {
-            "C:\\Windows\\a.txt", "C:a.txt", "..\\a.txt", "sub\\..\\..\\a.txt", "\\a.txt", "/a.txt",
-            "\\\\server\\share\\a.txt", "//server/share/a.txt", "con.txt", "sub\\NUL", "aux.ini",
-            "Lpt1.txt", "COM9.log", "prn .txt", "conout$.txt", "a.txt:stream", "com0.txt", "sub\\LPT0",
-            "COM\xB9.txt", "lpt\xB3", "sub\\\\a.txt", "sub//a.txt", "sub\\/a.txt",
+            "C:\\Windows\\a.txt",
+            "C:a.txt",
+            "..\\a.txt",
+            "sub\\..\\..\\a.txt",
+            "\\a.txt",
+            "/a.txt",
+            "\\\\server\\share\\a.txt",
+            "//server/share/a.txt",
+            "con.txt",
+            "sub\\NUL",
+            "aux.ini",
+            "Lpt1.txt",
+            "COM9.log",
+            "prn .txt",
+            "conout$.txt",
+            "a.txt:stream",
+            "com0.txt",
+            "sub\\LPT0",
+            "COM\xB9.txt",
+            "lpt\xB3",
+            "sub\\\\a.txt",
+            "sub//a.txt",
+            "sub\\/a.txt",
         };
         for (const char* path : refused)
         {
@@ -115,13 +134,14 @@ TEST_SUITE("patchrunner")
                 delete command;
             }
         }
-        const char* allowed[] = {"sub\\console.txt", "com10.txt", "sub/deeper/a.txt", "nulls.txt", "a.b.c", "comA.txt",
-                                 "sub\\a.txt\\"};
+        const char* allowed[] = {"sub\\console.txt", "com10.txt",   "sub/deeper/a.txt", "nulls.txt", "a.b.c",
+                                 "comA.txt",         "sub\\a.txt\\"};
         for (const char* path : allowed)
         {
             std::string allowedPath = path;
             CAPTURE(allowedPath);
-            TScriptCommand* command = CreateScriptCommand(0, QNVString("CopyFile ( a.txt, ") + path + " )", kBase);
+            TScriptCommand* command =
+                CreateScriptCommand(0, QNVString("CopyFile ( a.txt, ") + path + " )", kBase);
             CHECK(command != nullptr);
             delete command;
         }

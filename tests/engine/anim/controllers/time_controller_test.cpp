@@ -10,7 +10,8 @@
 #include <initializer_list>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct Step
 {
@@ -27,40 +28,136 @@ struct TimingCase
     float fPhase;
     float fLo;
     float fHi;
-    float fActivateAt;  // below 0: not activated
-    std::initializer_list<Step> kSteps;  // in call order on one controller
+    float fActivateAt;                  // below 0: not activated
+    std::initializer_list<Step> kSteps; // in call order on one controller
 };
 
-}  // namespace
+} // namespace
 
 TEST_CASE("time controller: key times of the worked cases in every cycle type")
 {
     const float fMax = 3.4028235e38f;
     const TimingCase aCases[] = {
-        {"defaults clamp to the key range", NiTimeController::APP_TIME, NiTimeController::CLAMP, 1, 0, 0, 2, -1,
+        {"defaults clamp to the key range",
+         NiTimeController::APP_TIME,
+         NiTimeController::CLAMP,
+         1,
+         0,
+         0,
+         2,
+         -1,
          {{0.5f, 0.5f}, {3.0f, 2.0f}, {-1.0f, 0.0f}}},
-        {"loop", NiTimeController::APP_TIME, NiTimeController::LOOP, 1, 0, 0, 2, -1, {{5.0f, 1.0f}, {4.0f, 0.0f}}},
-        {"loop, a fresh controller at 4", NiTimeController::APP_TIME, NiTimeController::LOOP, 1, 0, 0, 2, -1, {{4.0f, 0.0f}}},
-        {"reverse", NiTimeController::APP_TIME, NiTimeController::REVERSE, 1, 0, 0, 2, -1,
+        {"loop",
+         NiTimeController::APP_TIME,
+         NiTimeController::LOOP,
+         1,
+         0,
+         0,
+         2,
+         -1,
+         {{5.0f, 1.0f}, {4.0f, 0.0f}}},
+        {"loop, a fresh controller at 4",
+         NiTimeController::APP_TIME,
+         NiTimeController::LOOP,
+         1,
+         0,
+         0,
+         2,
+         -1,
+         {{4.0f, 0.0f}}},
+        {"reverse",
+         NiTimeController::APP_TIME,
+         NiTimeController::REVERSE,
+         1,
+         0,
+         0,
+         2,
+         -1,
          {{3.0f, 1.0f}, {5.0f, 1.0f}, {4.0f, 0.0f}, {1.5f, 1.5f}}},
-        {"loop over [1, 3]", NiTimeController::APP_TIME, NiTimeController::LOOP, 1, 0, 1, 3, -1, {{0.5f, 1.5f}}},
-        {"loop with a negative phase", NiTimeController::APP_TIME, NiTimeController::LOOP, 1, -0.5f, 1, 3, -1,
+        {"loop over [1, 3]",
+         NiTimeController::APP_TIME,
+         NiTimeController::LOOP,
+         1,
+         0,
+         1,
+         3,
+         -1,
+         {{0.5f, 1.5f}}},
+        {"loop with a negative phase",
+         NiTimeController::APP_TIME,
+         NiTimeController::LOOP,
+         1,
+         -0.5f,
+         1,
+         3,
+         -1,
          {{0.25f, 2.75f}}},
-        {"APP_INIT counts from its first update", NiTimeController::APP_INIT, NiTimeController::CLAMP, 1, 0, 0, 1, 10,
+        {"APP_INIT counts from its first update",
+         NiTimeController::APP_INIT,
+         NiTimeController::CLAMP,
+         1,
+         0,
+         0,
+         1,
+         10,
          {{10.25f, 0.0f}, {10.5f, 0.25f}}},
-        {"frequency 2", NiTimeController::APP_TIME, NiTimeController::CLAMP, 2, 0, 0, 10, -1,
+        {"frequency 2",
+         NiTimeController::APP_TIME,
+         NiTimeController::CLAMP,
+         2,
+         0,
+         0,
+         10,
+         -1,
          {{1.0f, 2.0f}, {1.1f, 2.2f}}},
-        {"a range of zero length", NiTimeController::APP_TIME, NiTimeController::LOOP, 1, 0, 4, 4, -1,
+        {"a range of zero length",
+         NiTimeController::APP_TIME,
+         NiTimeController::LOOP,
+         1,
+         0,
+         4,
+         4,
+         -1,
          {{0.3f, 4.0f}, {9.0f, 4.0f}}},
-        {"a zero-length range reversing", NiTimeController::APP_TIME, NiTimeController::REVERSE, 1, 0, 4, 4, -1,
+        {"a zero-length range reversing",
+         NiTimeController::APP_TIME,
+         NiTimeController::REVERSE,
+         1,
+         0,
+         4,
+         4,
+         -1,
          {{7.0f, 4.0f}}},
-        {"the unnamed cycle type 3 clamps", NiTimeController::APP_TIME, 3, 1, 0, 0, 2, -1, {{1.25f, 1.25f}, {6.0f, 2.0f}}},
-        {"a key range never set", NiTimeController::APP_TIME, NiTimeController::CLAMP, 1, 0, fMax, -fMax, -1,
+        {"the unnamed cycle type 3 clamps",
+         NiTimeController::APP_TIME,
+         3,
+         1,
+         0,
+         0,
+         2,
+         -1,
+         {{1.25f, 1.25f}, {6.0f, 2.0f}}},
+        {"a key range never set",
+         NiTimeController::APP_TIME,
+         NiTimeController::CLAMP,
+         1,
+         0,
+         fMax,
+         -fMax,
+         -1,
          {{0.0f, -fMax}, {5.0f, -fMax}}},
-        {"a key range never set, looping", NiTimeController::APP_TIME, NiTimeController::LOOP, 1, 0, fMax, -fMax, -1,
+        {"a key range never set, looping",
+         NiTimeController::APP_TIME,
+         NiTimeController::LOOP,
+         1,
+         0,
+         fMax,
+         -fMax,
+         -1,
          {{2.0f, -fMax}}},
     };
-    for (const TimingCase& c : aCases) {
+    for (const TimingCase& c : aCases)
+    {
         const std::string kName = c.pcName;
         CAPTURE(kName);
         NiPointer<TestController> spCtlr = new TestController;
@@ -71,7 +168,8 @@ TEST_CASE("time controller: key times of the worked cases in every cycle type")
         spCtlr->SetKeyTimeRange(c.fLo, c.fHi);
         if (c.fActivateAt >= 0.0f)
             spCtlr->Activate(c.fActivateAt);
-        for (const Step& kStep : c.kSteps) {
+        for (const Step& kStep : c.kSteps)
+        {
             CAPTURE(kStep.fTime);
             CHECK(spCtlr->ScaledTime(kStep.fTime) == doctest::Approx(kStep.fKeyTime).epsilon(1e-6));
             CHECK(spCtlr->GetLastTime() == kStep.fTime);
@@ -99,7 +197,7 @@ TEST_CASE("time controller: defaults, activation and the shared wrap memo")
     CHECK_FALSE(spCtlr->GetActive());
     spCtlr->Activate(20.0f);
     CHECK(spCtlr->GetActive());
-    CHECK(spCtlr->GetStartTime() == 5.0f);  // APP_TIME keeps its start
+    CHECK(spCtlr->GetStartTime() == 5.0f); // APP_TIME keeps its start
     CHECK(spCtlr->ScaledTime(30.0f) == 30.0f);
 
     NiPointer<TestController> spInit = new TestController;
@@ -119,7 +217,8 @@ TEST_CASE("time controller: defaults, activation and the shared wrap memo")
     NiPointer<TestController> spA = new TestController;
     NiPointer<TestController> spB = new TestController;
     NiPointer<TestController> spC = new TestController;
-    for (TestController* pkCtlr : {spA.Get(), spB.Get(), spC.Get()}) {
+    for (TestController* pkCtlr : {spA.Get(), spB.Get(), spC.Get()})
+    {
         pkCtlr->SetCycleType(NiTimeController::LOOP);
         pkCtlr->SetKeyTimeRange(0.0f, 2.0f);
     }
@@ -144,10 +243,10 @@ TEST_CASE("time controller: attachment, comparison, counting and cloning")
     CHECK(NiTimeController::CountListNodes(spOld->GetFirstController()) == 2);
     CHECK(NiTimeController::CountListNodes(nullptr) == 0);
 
-    pkCtlr->AttachToTarget(spOld);  // the current target: nothing changes
+    pkCtlr->AttachToTarget(spOld); // the current target: nothing changes
     CHECK(NiTimeController::CountListNodes(spOld->GetFirstController()) == 2);
 
-    pkCtlr->AttachToTarget(spNew);  // moves, alive, to the front of the new chain
+    pkCtlr->AttachToTarget(spNew); // moves, alive, to the front of the new chain
     CHECK(spOld->GetFirstController() == pkOther);
     CHECK(pkOther->GetNext() == nullptr);
     CHECK(spNew->GetFirstController() == pkCtlr);
@@ -185,7 +284,10 @@ TEST_CASE("time controller: attachment, comparison, counting and cloning")
     // The timing of a sub-range copy.
     struct Source : TestController
     {
-        void GiveTiming(NiTimeController* pkCopy, const Range& kRange) const { CopyTimingForSubrange(pkCopy, kRange); }
+        void GiveTiming(NiTimeController* pkCopy, const Range& kRange) const
+        {
+            CopyTimingForSubrange(pkCopy, kRange);
+        }
     };
     NiPointer<Source> spSource = new Source;
     spSource->SetCycleType(NiTimeController::REVERSE);
@@ -213,7 +315,8 @@ TEST_CASE("time controller: the record round-trips and the viewer lines")
 {
     StartAnimation();
     NiStream::AddLoader(TestNode::ms_kTypeRecord.GetName(), []() -> NiObject* { return new TestNode; });
-    NiStream::AddLoader(TestController::ms_kTypeRecord.GetName(), []() -> NiObject* { return new TestController; });
+    NiStream::AddLoader(TestController::ms_kTypeRecord.GetName(),
+                        []() -> NiObject* { return new TestController; });
 
     NiPointer<TestNode> spNode = new TestNode;
     TestController* pkFirst = new TestController;
@@ -226,7 +329,7 @@ TEST_CASE("time controller: the record round-trips and the viewer lines")
     pkFirst->SetFrequency(2.0f);
     pkFirst->SetPhase(-0.5f);
     pkFirst->SetKeyTimeRange(1.0f, 3.0f);
-    pkFirst->SetFlags(static_cast<unsigned short>(pkFirst->GetFlags() | 0x30));  // derived-class bits
+    pkFirst->SetFlags(static_cast<unsigned short>(pkFirst->GetFlags() | 0x30)); // derived-class bits
 
     const std::vector<unsigned char> kBytes = SaveObjects({NiPointer<NiObject>(spNode)});
     REQUIRE(!kBytes.empty());

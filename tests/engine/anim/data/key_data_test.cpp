@@ -16,7 +16,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 // A file of one object record (class name, then the body) at the newest version.
 std::vector<unsigned char> OneRecord(const std::string& kClass, const RecordBytes& kBody)
@@ -35,7 +36,7 @@ NiObject* LoadOne(const std::vector<unsigned char>& kBytes, std::vector<NiPointe
     return kHold[0];
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("key data: every class in every key type round-trips through a scene file")
 {
@@ -50,7 +51,8 @@ TEST_CASE("key data: every class in every key type round-trips through a scene f
         std::vector<NiPointer<NiObject>> kLoaded;
         REQUIRE(LoadObjects(kBytes, kLoaded));
         REQUIRE(kLoaded.size() == kBuilt.size());
-        for (size_t i = 0; i < kBuilt.size(); ++i) {
+        for (size_t i = 0; i < kBuilt.size(); ++i)
+        {
             CAPTURE(kBuilt[i]->GetClassName());
             CAPTURE(i);
             CHECK(kLoaded[i] != kBuilt[i]);
@@ -71,8 +73,8 @@ TEST_CASE("key data: every class in every key type round-trips through a scene f
         CHECK_FALSE(kBuilt[0]->EqualTo(pkFloat));
         pkKeys[2].m_fValue -= 1.0f;
         CHECK(kBuilt[0]->EqualTo(pkFloat));
-        CHECK_FALSE(kBuilt[0]->EqualTo(kLoaded[2]));  // tangent float data
-        CHECK_FALSE(kBuilt[0]->EqualTo(kLoaded[1]));  // point data
+        CHECK_FALSE(kBuilt[0]->EqualTo(kLoaded[2])); // tangent float data
+        CHECK_FALSE(kBuilt[0]->EqualTo(kLoaded[1])); // point data
         // Clones share key data.
         CHECK(pkFloat->Clone() == pkFloat);
     }
@@ -100,7 +102,18 @@ TEST_CASE("key data: record layouts of the worked cases")
     SUBCASE("TCB float keys have their tangents before first use")
     {
         RecordBytes kBody;
-        kBody.U32(2).U32(NiAnimationKey::KEY_TCB).F32(0).F32(1).F32(0).F32(0).F32(0).F32(2).F32(5).F32(0).F32(0).F32(0);
+        kBody.U32(2)
+            .U32(NiAnimationKey::KEY_TCB)
+            .F32(0)
+            .F32(1)
+            .F32(0)
+            .F32(0)
+            .F32(0)
+            .F32(2)
+            .F32(5)
+            .F32(0)
+            .F32(0)
+            .F32(0);
         NiFloatData* pkLoaded = static_cast<NiFloatData*>(LoadOne(OneRecord("NiFloatData", kBody), kHold));
         REQUIRE(pkLoaded);
         unsigned int uiCount = 0;
@@ -115,9 +128,9 @@ TEST_CASE("key data: record layouts of the worked cases")
     SUBCASE("a morph target without keys still carries its key type; only a byte of 1 is relative")
     {
         RecordBytes kBody;
-        kBody.U32(1).U32(1).U8(2);          // one target of one vertex, relative byte 2
-        kBody.U32(0).U32(0);                // no weight keys, type 0
-        kBody.F32(1).F32(2).F32(3);         // the vertex
+        kBody.U32(1).U32(1).U8(2);  // one target of one vertex, relative byte 2
+        kBody.U32(0).U32(0);        // no weight keys, type 0
+        kBody.F32(1).F32(2).F32(3); // the vertex
         NiMorphData* pkMorph = static_cast<NiMorphData*>(LoadOne(OneRecord("NiMorphData", kBody), kHold));
         REQUIRE(pkMorph);
         CHECK_FALSE(pkMorph->GetRelativeTargets());
@@ -140,11 +153,13 @@ TEST_CASE("key data: record layouts of the worked cases")
         CHECK(pkVis->GetKeys()[0].m_bValue);
         CHECK_FALSE(pkVis->GetKeys()[1].m_bValue);
         std::vector<NiPointer<NiObject>> kAgain = {pkVis};
-        CHECK(SaveObjects(kAgain) == OneRecord("NiVisData", RecordBytes().U32(2).F32(0.0f).U8(1).F32(1.0f).U8(0)));
+        CHECK(SaveObjects(kAgain) ==
+              OneRecord("NiVisData", RecordBytes().U32(2).F32(0.0f).U8(1).F32(1.0f).U8(0)));
     }
     SUBCASE("keys of type none load as an empty group")
     {
-        NiPosData* pkPos = static_cast<NiPosData*>(LoadOne(OneRecord("NiPosData", RecordBytes().U32(3).U32(0)), kHold));
+        NiPosData* pkPos =
+            static_cast<NiPosData*>(LoadOne(OneRecord("NiPosData", RecordBytes().U32(3).U32(0)), kHold));
         REQUIRE(pkPos);
         unsigned int uiCount = 9;
         NiAnimationKey::KeyType eType = NiAnimationKey::KEY_TCB;
@@ -165,19 +180,24 @@ TEST_CASE("key data: damaged records fail the load with the loader's error")
     std::vector<Case> kCases;
     kCases.push_back({"unknown float key type", "NiFloatData", RecordBytes().U32(1).U32(9).F32(0).F32(1)});
     kCases.push_back({"Euler type in float data", "NiFloatData", RecordBytes().U32(1).U32(4).F32(0).F32(1)});
-    kCases.push_back({"tangent colour keys", "NiColorData", RecordBytes().U32(1).U32(2).F32(0).F32(1).F32(1).F32(1).F32(1)});
-    kCases.push_back({"key count larger than the bytes left", "NiPosData", RecordBytes().U32(1000000).U32(1).F32(0)});
+    kCases.push_back({"tangent colour keys", "NiColorData",
+                      RecordBytes().U32(1).U32(2).F32(0).F32(1).F32(1).F32(1).F32(1)});
+    kCases.push_back(
+        {"key count larger than the bytes left", "NiPosData", RecordBytes().U32(1000000).U32(1).F32(0)});
     kCases.push_back({"huge key count", "NiFloatData", RecordBytes().U32(0xFFFFFFFFu).U32(2)});
     kCases.push_back({"keys cut short", "NiFloatData", RecordBytes().U32(3).U32(1).F32(0).F32(1)});
-    kCases.push_back({"unknown type in a texture group", "NiUVData", RecordBytes().U32(0).U32(1).U32(5).F32(0).F32(0).U32(0).U32(0)});
-    kCases.push_back({"visibility count larger than the bytes left", "NiVisData", RecordBytes().U32(4).F32(0).U8(1)});
+    kCases.push_back({"unknown type in a texture group", "NiUVData",
+                      RecordBytes().U32(0).U32(1).U32(5).F32(0).F32(0).U32(0).U32(0)});
+    kCases.push_back(
+        {"visibility count larger than the bytes left", "NiVisData", RecordBytes().U32(4).F32(0).U8(1)});
     kCases.push_back({"morph vertex count larger than the bytes left", "NiMorphData",
                       RecordBytes().U32(1).U32(0x20000000u).U8(0).U32(0).U32(0).F32(0)});
     kCases.push_back({"morph target count larger than the bytes left", "NiMorphData",
                       RecordBytes().U32(0x40000000u).U32(0).U8(0).U32(0).U32(0)});
     kCases.push_back({"unknown morph weight key type", "NiMorphData",
                       RecordBytes().U32(1).U32(0).U8(0).U32(1).U32(6).F32(0).F32(1)});
-    for (const Case& c : kCases) {
+    for (const Case& c : kCases)
+    {
         const std::string kWhat = c.pcWhat;
         CAPTURE(kWhat);
         std::vector<NiPointer<NiObject>> kObjects;
@@ -195,10 +215,12 @@ TEST_CASE("key data: range end keys and the viewer lines")
     // A morph target without keys gets linear keys (0 s: 0) and (2 s: 0); one with keys gets ends.
     NiPointer<NiMorphData> spMorph = new NiMorphData;
     spMorph->SetTargets(2, 1);
-    NiFloatKey* pkKeys = static_cast<NiFloatKey*>(NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(2));
+    NiFloatKey* pkKeys = static_cast<NiFloatKey*>(
+        NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(2));
     pkKeys[0] = NiFloatKey(1.0f, 0.0f);
     pkKeys[1] = NiFloatKey(3.0f, 1.0f);
-    spMorph->GetTarget(1)->m_kWeights.Replace(NiAnimationKey::FLOATKEY, pkKeys, 2, NiAnimationKey::KEY_LINEAR);
+    spMorph->GetTarget(1)->m_kWeights.Replace(NiAnimationKey::FLOATKEY, pkKeys, 2,
+                                              NiAnimationKey::KEY_LINEAR);
     spMorph->GetTarget(1)->m_uiLastIdx = 1;
     spMorph->EnsureKeysAtRange(0.0f, 2.0f);
     const NiKeyGroup& kFirst = spMorph->GetTarget(0)->m_kWeights;

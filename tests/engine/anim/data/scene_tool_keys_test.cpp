@@ -28,7 +28,8 @@ TEST_CASE("scene tool: the keys scene loads, equals the built scene and round-tr
     std::vector<NiPointer<NiObject>> kBuilt;
     BuildKeyScene(kBuilt);
     REQUIRE(kLoaded.size() == kBuilt.size());
-    for (size_t i = 0; i < kBuilt.size(); ++i) {
+    for (size_t i = 0; i < kBuilt.size(); ++i)
+    {
         CAPTURE(i);
         CHECK(kLoaded[i]->GetTypeRecord() == kBuilt[i]->GetTypeRecord());
         CHECK(kLoaded[i]->EqualTo(kBuilt[i]));
@@ -41,8 +42,8 @@ TEST_CASE("scene tool: the keys scene loads, equals the built scene and round-tr
     const ToolRun kDump = RunTool("tool_keys_loose.nif");
     INFO(kDump.kOutput);
     CHECK(kDump.dwExitCode == 0);
-    for (const char* pcTitle : {"--- NiFloatData ---", "--- NiPosData ---", "--- NiColorData ---", "--- NiUVData ---",
-                                "--- NiVisData ---", "--- NiMorphData ---"})
+    for (const char* pcTitle : {"--- NiFloatData ---", "--- NiPosData ---", "--- NiColorData ---",
+                                "--- NiUVData ---", "--- NiVisData ---", "--- NiMorphData ---"})
         CHECK(kDump.kOutput.find(pcTitle) != std::string::npos);
     remove("tool_keys_loose.nif");
 }

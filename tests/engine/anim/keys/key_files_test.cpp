@@ -13,7 +13,8 @@
 #include <initializer_list>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Writes the keys through the table and answers the bytes.
 std::vector<unsigned char> SaveKeys(NiAnimationKey::KeyContent eContent, NiAnimationKey::KeyType eType,
@@ -43,31 +44,37 @@ NiAnimationKey* LoadKeys(NiAnimationKey::KeyContent eContent, NiAnimationKey::Ke
     return pkKeys;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("key files: every category and type is written and read back")
 {
     StartAnimation();
     const NiTangentRotKey akTan[] = {NiTangentRotKey(0.0f, NiQuaternion(1, 0, 0, 0)),
                                      NiTangentRotKey(0.5f, NiQuaternion(0.8f, 0.6f, 0, 0))};
-    const NiRotKey akRot[] = {NiRotKey(0.0f, NiQuaternion(1, 0, 0, 0)), NiRotKey(1.0f, NiQuaternion(0.6f, 0, 0.8f, 0))};
+    const NiRotKey akRot[] = {NiRotKey(0.0f, NiQuaternion(1, 0, 0, 0)),
+                              NiRotKey(1.0f, NiQuaternion(0.6f, 0, 0.8f, 0))};
     const NiTCBRotKey akTCB[] = {NiTCBRotKey(0.0f, NiQuaternion(1, 0, 0, 0), 0.1f, 0.2f, 0.3f),
                                  NiTCBRotKey(2.0f, NiQuaternion(0, 0, 0, 1), -0.1f, -0.2f, -0.3f)};
     const NiFloatKey akFloat[] = {NiFloatKey(0.0f, 1.5f), NiFloatKey(1.0f, -2.0f)};
     const NiTangentFloatKey akFloatTan[] = {NiTangentFloatKey(0.0f, 1.0f, 2.0f, 3.0f)};
-    const NiTCBFloatKey akFloatTCB[] = {NiTCBFloatKey(0.0f, 1.0f, 0.5f, 0.25f, 0.125f), NiTCBFloatKey(3.0f, 2.0f, 0, 0, 0)};
+    const NiTCBFloatKey akFloatTCB[] = {NiTCBFloatKey(0.0f, 1.0f, 0.5f, 0.25f, 0.125f),
+                                        NiTCBFloatKey(3.0f, 2.0f, 0, 0, 0)};
     const NiPosKey akPos[] = {NiPosKey(0.0f, NiPoint3(1, 2, 3))};
-    const NiTangentPosKey akPosTan[] = {NiTangentPosKey(0.0f, NiPoint3(1, 2, 3), NiPoint3(4, 5, 6), NiPoint3(7, 8, 9))};
+    const NiTangentPosKey akPosTan[] = {
+        NiTangentPosKey(0.0f, NiPoint3(1, 2, 3), NiPoint3(4, 5, 6), NiPoint3(7, 8, 9))};
     const NiTCBPosKey akPosTCB[] = {NiTCBPosKey(0.25f, NiPoint3(1, 2, 3), 0.5f, 0.5f, 0.5f)};
     const NiColorKey akColor[] = {NiColorKey(0.0f, NiColorA(0.1f, 0.2f, 0.3f, 0.4f))};
 
-    NiEulerRotKey* pkEuler = static_cast<NiEulerRotKey*>(NiAnimationKey::GetCreate(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER)(1));
+    NiEulerRotKey* pkEuler = static_cast<NiEulerRotKey*>(
+        NiAnimationKey::GetCreate(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER)(1));
     pkEuler->m_uiAxisOrder = 5;
-    NiTCBFloatKey* pkZ = static_cast<NiTCBFloatKey*>(NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TCB)(2));
+    NiTCBFloatKey* pkZ = static_cast<NiTCBFloatKey*>(
+        NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_TCB)(2));
     pkZ[0] = akFloatTCB[0];
     pkZ[1] = akFloatTCB[1];
     pkEuler->SetAxis(2, pkZ, 2, NiAnimationKey::KEY_TCB);
-    NiFloatKey* pkX = static_cast<NiFloatKey*>(NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(1));
+    NiFloatKey* pkX = static_cast<NiFloatKey*>(
+        NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(1));
     pkX[0] = NiFloatKey(0.0f, 0.5f);
     pkEuler->SetAxis(0, pkX, 1, NiAnimationKey::KEY_LINEAR);
 
@@ -77,7 +84,7 @@ TEST_CASE("key files: every category and type is written and read back")
         NiAnimationKey::KeyType eType;
         const NiAnimationKey* pkKeys;
         unsigned int uiCount;
-        unsigned int uiBytes;  // file bytes of the array
+        unsigned int uiBytes; // file bytes of the array
     };
     const Case aCases[] = {
         {NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR, akFloat, 2, 16},
@@ -87,13 +94,14 @@ TEST_CASE("key files: every category and type is written and read back")
         {NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT, akPosTan, 1, 40},
         {NiAnimationKey::POSKEY, NiAnimationKey::KEY_TCB, akPosTCB, 1, 28},
         {NiAnimationKey::ROTKEY, NiAnimationKey::KEY_LINEAR, akRot, 2, 40},
-        {NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT, akTan, 2, 40},  // the control is not stored
+        {NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TANGENT, akTan, 2, 40}, // the control is not stored
         {NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB, akTCB, 2, 64},
         // Order, then X: count 1, type, 8 bytes; Y: count 0; Z: count 2, type, 40 bytes.
         {NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, pkEuler, 1, 4 + 16 + 4 + 48},
         {NiAnimationKey::COLORKEY, NiAnimationKey::KEY_LINEAR, akColor, 1, 20},
     };
-    for (const Case& c : aCases) {
+    for (const Case& c : aCases)
+    {
         CAPTURE(static_cast<int>(c.eContent));
         CAPTURE(static_cast<int>(c.eType));
         const std::vector<unsigned char> kBytes = SaveKeys(c.eContent, c.eType, c.pkKeys, c.uiCount);
@@ -103,7 +111,8 @@ TEST_CASE("key files: every category and type is written and read back")
         CHECK_FALSE(bFailed);
         REQUIRE(pkLoaded);
         NiAnimationKey::EqualFunction pfnEqual = NiAnimationKey::GetEqual(c.eContent, c.eType);
-        for (unsigned int i = 0; i < c.uiCount; ++i) {
+        for (unsigned int i = 0; i < c.uiCount; ++i)
+        {
             CAPTURE(i);
             CHECK(pkLoaded->GetKeyAt(i)->m_uiSize == c.pkKeys->GetKeyAt(i)->m_uiSize);
             CHECK(pkLoaded->GetKeyAt(i)->m_fTime == c.pkKeys->GetKeyAt(i)->m_fTime);
@@ -148,22 +157,27 @@ TEST_CASE("key files: damaged key arrays fail the input and give no keys")
         RecordBytes kBytes;
     };
     std::vector<Case> kCases;
-    kCases.push_back({"rotation count larger than the bytes left", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_TCB, 3,
+    kCases.push_back({"rotation count larger than the bytes left", NiAnimationKey::ROTKEY,
+                      NiAnimationKey::KEY_TCB, 3,
                       RecordBytes().F32(0).F32(1).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0)});
-    kCases.push_back({"huge count", NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT, 0xFFFFFFFFu, RecordBytes().F32(0)});
+    kCases.push_back({"huge count", NiAnimationKey::POSKEY, NiAnimationKey::KEY_TANGENT, 0xFFFFFFFFu,
+                      RecordBytes().F32(0)});
     kCases.push_back({"Euler axis order 9", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, 1,
                       RecordBytes().U32(9).U32(0).U32(0).U32(0)});
-    kCases.push_back({"Euler axis of an unknown float type", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, 1,
+    kCases.push_back({"Euler axis of an unknown float type", NiAnimationKey::ROTKEY,
+                      NiAnimationKey::KEY_EULER, 1,
                       RecordBytes().U32(0).U32(1).U32(7).F32(0).F32(0).U32(0).U32(0)});
     kCases.push_back({"Euler axis of Euler keys", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, 1,
                       RecordBytes().U32(0).U32(1).U32(4).F32(0).F32(0).U32(0).U32(0)});
-    kCases.push_back({"Euler axis count larger than the bytes left", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, 1,
+    kCases.push_back({"Euler axis count larger than the bytes left", NiAnimationKey::ROTKEY,
+                      NiAnimationKey::KEY_EULER, 1,
                       RecordBytes().U32(0).U32(0).U32(0).U32(500).U32(1).F32(0).F32(0)});
     kCases.push_back({"Euler array of two keys", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, 2,
                       RecordBytes().U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0)});
     kCases.push_back({"Euler key cut short", NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER, 1,
                       RecordBytes().U32(0).U32(1).U32(1).F32(0).F32(0).U32(1).U32(1).F32(0)});
-    for (const Case& c : kCases) {
+    for (const Case& c : kCases)
+    {
         const std::string kWhat = c.pcWhat;
         CAPTURE(kWhat);
         bool bFailed = false;

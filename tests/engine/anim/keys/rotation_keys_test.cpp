@@ -9,7 +9,8 @@
 
 #include <initializer_list>
 
-namespace {
+namespace
+{
 
 void CheckNear(const NiQuaternion& kActual, const NiQuaternion& kExpected, float fTolerance = 1e-5f)
 {
@@ -37,19 +38,22 @@ NiEulerRotKey* MakeEuler(unsigned int uiOrder, float fYAngle)
     NiEulerRotKey* pkEuler = static_cast<NiEulerRotKey*>(
         NiAnimationKey::GetCreate(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER)(1));
     pkEuler->m_uiAxisOrder = uiOrder;
-    NiFloatKey* pkX = static_cast<NiFloatKey*>(NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(2));
+    NiFloatKey* pkX = static_cast<NiFloatKey*>(
+        NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(2));
     pkX[0] = NiFloatKey(0.0f, 0.0f);
     pkX[1] = NiFloatKey(1.0f, kPi);
     pkEuler->SetAxis(0, pkX, 2, NiAnimationKey::KEY_LINEAR);
-    if (fYAngle != 0.0f) {
-        NiFloatKey* pkY = static_cast<NiFloatKey*>(NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(1));
+    if (fYAngle != 0.0f)
+    {
+        NiFloatKey* pkY = static_cast<NiFloatKey*>(
+            NiAnimationKey::GetCreate(NiAnimationKey::FLOATKEY, NiAnimationKey::KEY_LINEAR)(1));
         pkY[0] = NiFloatKey(0.0f, fYAngle);
         pkEuler->SetAxis(1, pkY, 1, NiAnimationKey::KEY_LINEAR);
     }
     return pkEuler;
 }
 
-}  // namespace
+} // namespace
 
 TEST_CASE("rotation keys: the hemisphere pass and linear blending")
 {
@@ -58,9 +62,10 @@ TEST_CASE("rotation keys: the hemisphere pass and linear blending")
                          NiRotKey(2.0f, NiQuaternion(1.0000001f, 0, 0, 0))};
     Fill(NiAnimationKey::KEY_LINEAR, akKeys, 3);
     CHECK(akKeys[1].m_quat == NiQuaternion(1, 0, 0, 0));
-    CHECK(akKeys[2].m_quat.m_fW == 1.0f);  // clamped
+    CHECK(akKeys[2].m_quat.m_fW == 1.0f); // clamped
     unsigned int uiCache = 0;
-    for (float fTime : {0.0f, 0.3f, 1.0f, 1.5f}) {
+    for (float fTime : {0.0f, 0.3f, 1.0f, 1.5f})
+    {
         CAPTURE(fTime);
         NiQuaternion kResult;
         NiRotKey::Evaluate(kResult, fTime, akKeys, NiAnimationKey::KEY_LINEAR, 3, uiCache);
@@ -79,7 +84,8 @@ TEST_CASE("rotation keys: the hemisphere pass and linear blending")
     CHECK(akFlip[2].m_quat == NiQuaternion(0, 1, 0, 0));
 
     // A quarter turn blended halfway: an eighth turn (FastSlerp's approximation).
-    NiRotKey akTurn[] = {NiRotKey(0.0f, kIdentityQuaternion), NiRotKey(1.0f, AngleAxis(kHalfPi, NiPoint3(0, 0, 1)))};
+    NiRotKey akTurn[] = {NiRotKey(0.0f, kIdentityQuaternion),
+                         NiRotKey(1.0f, AngleAxis(kHalfPi, NiPoint3(0, 0, 1)))};
     Fill(NiAnimationKey::KEY_LINEAR, akTurn, 2);
     NiQuaternion kHalf;
     NiRotKey::Evaluate(kHalf, 0.5f, akTurn, NiAnimationKey::KEY_LINEAR, 2, uiCache);
@@ -113,10 +119,14 @@ TEST_CASE("rotation keys: tangent and TCB splines meet their keys and derive the
                                NiTCBRotKey(1.0f, AngleAxis(1.0f, NiPoint3(1, 0, 0)), 0.2f, -0.3f, 0.5f),
                                NiTCBRotKey(3.0f, AngleAxis(0.5f, NiPoint3(0, 1, 0)), 0, 0, 0)};
         Fill(NiAnimationKey::KEY_TCB, akTCB, 3);
-        for (NiAnimationKey::KeyType eType : {NiAnimationKey::KEY_TANGENT, NiAnimationKey::KEY_TCB}) {
-            const NiRotKey* pkKeys = eType == NiAnimationKey::KEY_TANGENT ? static_cast<const NiRotKey*>(akTan) : akTCB;
-            NiAnimationKey::InterpFunction pfnInterp = NiAnimationKey::GetInterp(NiAnimationKey::ROTKEY, eType);
-            for (unsigned int k = 0; k < 2; ++k) {
+        for (NiAnimationKey::KeyType eType : {NiAnimationKey::KEY_TANGENT, NiAnimationKey::KEY_TCB})
+        {
+            const NiRotKey* pkKeys =
+                eType == NiAnimationKey::KEY_TANGENT ? static_cast<const NiRotKey*>(akTan) : akTCB;
+            NiAnimationKey::InterpFunction pfnInterp =
+                NiAnimationKey::GetInterp(NiAnimationKey::ROTKEY, eType);
+            for (unsigned int k = 0; k < 2; ++k)
+            {
                 const NiAnimationKey* pkKey0 = pkKeys->GetKeyAt(k);
                 const NiAnimationKey* pkKey1 = pkKeys->GetKeyAt(k + 1);
                 NiQuaternion kAt0, kAt1;
@@ -135,11 +145,13 @@ TEST_CASE("rotation keys: tangent and TCB splines meet their keys and derive the
                                NiTCBRotKey(3.0f, AngleAxis(1.8f, NiPoint3(0, 0, 1)), 0, 0, 0)};
         Fill(NiAnimationKey::KEY_TCB, akTCB, 4);
         // Even steps of 0.6 rad: the inner keys' controls equal the keys (no bend to make).
-        for (unsigned int k = 1; k <= 2; ++k) {
+        for (unsigned int k = 1; k <= 2; ++k)
+        {
             CheckNear(akTCB[k].m_A, akTCB[k].m_quat, 1e-5f);
             CheckNear(akTCB[k].m_B, akTCB[k].m_quat, 1e-5f);
         }
-        for (const NiTCBRotKey& kKey : akTCB) {
+        for (const NiTCBRotKey& kKey : akTCB)
+        {
             CHECK(kKey.m_A.m_fX == 0.0f);
             CHECK(kKey.m_B.m_fY == 0.0f);
         }
@@ -167,7 +179,7 @@ TEST_CASE("Euler keys: axis composition in the worked orders")
     NiAnimationKey::GetDelete(NiAnimationKey::ROTKEY, NiAnimationKey::KEY_EULER)(pkEuler);
 
     const float fY = 0.4f;
-    const NiQuaternion kX = AngleAxis(kPi * 0.25f, NiPoint3(1, 0, 0));  // X at 0.25 s
+    const NiQuaternion kX = AngleAxis(kPi * 0.25f, NiPoint3(1, 0, 0)); // X at 0.25 s
     const NiQuaternion kY = AngleAxis(fY, NiPoint3(0, 1, 0));
     const NiQuaternion kZ = kIdentityQuaternion;
     struct Case
@@ -177,10 +189,11 @@ TEST_CASE("Euler keys: axis composition in the worked orders")
     };
     const Case aCases[] = {
         {0, kZ * kY * kX}, {1, kY * kZ * kX}, {2, kX * kZ * kY}, {3, kZ * kX * kY},
-        {4, kY * kX * kZ}, {5, kX * kY * kZ}, {6, kX * kY * kX},  // X applied twice
+        {4, kY * kX * kZ}, {5, kX * kY * kZ}, {6, kX * kY * kX}, // X applied twice
         {7, kY * kZ * kY}, {8, kZ * kX * kZ},
     };
-    for (const Case& c : aCases) {
+    for (const Case& c : aCases)
+    {
         CAPTURE(c.uiOrder);
         pkEuler = MakeEuler(c.uiOrder, fY);
         NiRotKey::Evaluate(kResult, 0.25f, pkEuler, NiAnimationKey::KEY_EULER, 1, uiCache);

@@ -35,22 +35,24 @@ TEST_CASE("head list: adding and removing at the head, the middle and the tail")
         const char* pcAfter;
         bool bRemoved;
     };
-    const Step aSteps[] = {
-        {'r', 'a', "", false},      // removing from an empty list
-        {'h', 'a', "a", false},     // the first item lands in the held head
-        {'h', 'b', "ba", false},    // the former head moves into an allocated node
-        {'t', 'c', "bac", false},
-        {'t', 'd', "bacd", false},
-        {'r', 'c', "bad", true},    // from the middle
-        {'r', 'd', "ba", true},     // from the tail
-        {'r', 'e', "ba", false},    // not listed
-        {'r', 'b', "a", true},      // the head: the second item moves up
-        {'r', 'a', "", true},       // the last one: the list is empty again
-        {'t', 'e', "e", false},     // the tail of an empty list is its head
-        {'h', 'f', "fe", false},
-        {'h', 'f', "ffe", false},   // the list does not refuse doubles; its owners check first
-        {'r', 'f', "fe", true},     // one node per removal, the first found
-    };
+    const Step
+        aSteps[] =
+            {
+                {'r', 'a', "", false},   // removing from an empty list
+                {'h', 'a', "a", false},  // the first item lands in the held head
+                {'h', 'b', "ba", false}, // the former head moves into an allocated node
+                {'t', 'c', "bac", false},
+                {'t', 'd', "bacd", false},
+                {'r', 'c', "bad", true}, // from the middle
+                {'r', 'd', "ba", true},  // from the tail
+                {'r', 'e', "ba", false}, // not listed
+                {'r', 'b', "a", true},   // the head: the second item moves up
+                {'r', 'a', "", true},    // the last one: the list is empty again
+                {'t', 'e', "e", false},  // the tail of an empty list is its head
+                {'h', 'f', "fe", false},
+                {'h', 'f', "ffe", false}, // the list does not refuse doubles; its owners check first
+                {'r', 'f', "fe", true},   // one node per removal, the first found
+            };
     NiTHeadList<char*> kList;
     for (const Step& kStep : aSteps)
     {
@@ -69,7 +71,7 @@ TEST_CASE("head list: adding and removing at the head, the middle and the tail")
         CHECK(kList.IsEmpty() == (kStep.pcAfter[0] == 0));
         CHECK(kList.Contains(Item('f')) == (std::string(kStep.pcAfter).find('f') != std::string::npos));
     }
-    kList.AddHead(nullptr);  // an empty item would mark the list empty: refused
+    kList.AddHead(nullptr); // an empty item would mark the list empty: refused
     kList.AddTail(nullptr);
     CHECK(Listed(kList) == "fe");
     CHECK_FALSE(kList.Remove(nullptr));

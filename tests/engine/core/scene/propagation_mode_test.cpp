@@ -11,7 +11,8 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The object's "m_ePropagate" viewer line; empty when it has none.
 std::string PropagateLine(const NiObject& kObject)
@@ -19,7 +20,8 @@ std::string PropagateLine(const NiObject& kObject)
     NiTArray<char*> kLines;
     kObject.DescribeFields(kLines);
     std::string kFound;
-    for (unsigned int i = 0; i < kLines.GetSize(); ++i) {
+    for (unsigned int i = 0; i < kLines.GetSize(); ++i)
+    {
         char* pcLine = kLines.GetAt(i);
         if (pcLine && std::string(pcLine).rfind("m_ePropagate", 0) == 0)
             kFound = pcLine;
@@ -28,19 +30,20 @@ std::string PropagateLine(const NiObject& kObject)
     return kFound;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("scene files")
 {
     TEST_CASE("every propagation mode of the flags has a viewer line")
     {
         StartEngine();
-        const char* const apcExpected[] = {"m_ePropagate = NONE", "m_ePropagate = USE_TRIANGLES",
+        const char* const apcExpected[] = {"m_ePropagate = NONE",     "m_ePropagate = USE_TRIANGLES",
                                            "m_ePropagate = USE_OBBS", "m_ePropagate = CONTINUE",
-                                           "m_ePropagate = 4", "m_ePropagate = 5",
-                                           "m_ePropagate = 6", "m_ePropagate = 7"};
+                                           "m_ePropagate = 4",        "m_ePropagate = 5",
+                                           "m_ePropagate = 6",        "m_ePropagate = 7"};
         NiNodePtr spNode = new NiNode;
-        for (unsigned int uiMode = 0; uiMode < 8; ++uiMode) {
+        for (unsigned int uiMode = 0; uiMode < 8; ++uiMode)
+        {
             spNode->SetPropagationMode(static_cast<NiAVObject::PropagationMode>(uiMode));
             CHECK(spNode->GetPropagationMode() == uiMode);
             CHECK(PropagateLine(*spNode) == apcExpected[uiMode]);
@@ -53,18 +56,21 @@ TEST_SUITE("scene files")
         NiPropertyState::CreateDefaultProperties();
         std::ifstream kFile(KV_FUZZ_CORPUS "/scene/regression-propagate-mode.nif", std::ios::binary);
         REQUIRE(kFile);
-        std::vector<unsigned char> kBytes((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> kBytes((std::istreambuf_iterator<char>(kFile)),
+                                          std::istreambuf_iterator<char>());
         NiStream kStream;
         MemoryBinaryStream kIn(kBytes);
         REQUIRE(kStream.Load(&kIn));
         unsigned int uiUnnamed = 0;
-        for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i) {
+        for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i)
+        {
             NiAVObject* pkObject = NiDynamicCast<NiAVObject>(kStream.GetObjectAt(i));
             if (!pkObject)
                 continue;
             const std::string kLine = PropagateLine(*pkObject);
             REQUIRE(kLine.size() > 15);
-            if (pkObject->GetPropagationMode() >= 4) {
+            if (pkObject->GetPropagationMode() >= 4)
+            {
                 CHECK(kLine == "m_ePropagate = " + std::to_string(pkObject->GetPropagationMode()));
                 ++uiUnnamed;
             }

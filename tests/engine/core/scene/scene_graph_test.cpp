@@ -16,13 +16,17 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // A visual leaf with a model-space sphere; keeps the states handed to it.
 class TestLeaf : public NiAVObject
 {
 public:
-    explicit TestLeaf(float fRadius) : m_kModel(NiPoint3(0.0f, 0.0f, 0.0f), fRadius) {}
+    explicit TestLeaf(float fRadius)
+        : m_kModel(NiPoint3(0.0f, 0.0f, 0.0f), fRadius)
+    {
+    }
     void UpdateWorldBound() override { m_kWorldBound.Transform(m_kModel, m_kWorld); }
     void UpdatePropertyState(NiPropertyState* pkState) override { m_spState = pkState; }
     void UpdateEffectState(NiDynamicEffectState* pkState) override { m_spEffects = pkState; }
@@ -37,7 +41,7 @@ bool Near(const NiPoint3& a, const NiPoint3& b)
     return (a - b).Length() < 1e-4f;
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("scene files")
 {
@@ -76,19 +80,20 @@ TEST_SUITE("scene files")
         // The root's bound holds both leaves; lights are not visual.
         const NiBound& kRootBound = spRoot->GetWorldBound();
         CHECK(kRootBound.GetRadius() >= 2.0f);
-        CHECK((kRootBound.GetCenter() - kStandAt).Length() + 2.0f <=
-              kRootBound.GetRadius() + 1e-3f);
+        CHECK((kRootBound.GetCenter() - kStandAt).Length() + 2.0f <= kRootBound.GetRadius() + 1e-3f);
         CHECK(pkStand->IsVisual());
 
         spRoot->RefreshPropertyState();
         REQUIRE(pkLeaf->m_spState);
         REQUIRE(pkRootLeaf->m_spState);
         // The leaf under the stand sees the stand's, the pitch's and the root's properties.
-        NiAlphaProperty* pkAlpha = static_cast<NiAlphaProperty*>(pkLeaf->m_spState->GetProperty(NiProperty::ALPHA));
+        NiAlphaProperty* pkAlpha =
+            static_cast<NiAlphaProperty*>(pkLeaf->m_spState->GetProperty(NiProperty::ALPHA));
         CHECK(pkAlpha->GetTestRef() == 128);
-        CHECK(pkLeaf->m_spState->GetProperty(NiProperty::MATERIAL) == pkPitch->FindPropertyByType(NiProperty::MATERIAL));
-        CHECK(static_cast<NiZBufferProperty*>(pkLeaf->m_spState->GetProperty(NiProperty::ZBUFFER))->GetTestFunction() ==
-              NiZBufferProperty::TEST_LESS);
+        CHECK(pkLeaf->m_spState->GetProperty(NiProperty::MATERIAL) ==
+              pkPitch->FindPropertyByType(NiProperty::MATERIAL));
+        CHECK(static_cast<NiZBufferProperty*>(pkLeaf->m_spState->GetProperty(NiProperty::ZBUFFER))
+                  ->GetTestFunction() == NiZBufferProperty::TEST_LESS);
         // The leaf under the root keeps the default material and depth test.
         CHECK(pkRootLeaf->m_spState->GetProperty(NiProperty::MATERIAL) ==
               NiPropertyState::GetDefault(NiProperty::MATERIAL));
@@ -98,7 +103,8 @@ TEST_SUITE("scene files")
         spRoot->RefreshEffectState();
         REQUIRE(pkLeaf->m_spEffects);
         unsigned int uiLights = 0;
-        for (const NiDynamicEffectState::ListNode* p = pkLeaf->m_spEffects->GetLightList(); p; p = p->m_pkNext)
+        for (const NiDynamicEffectState::ListNode* p = pkLeaf->m_spEffects->GetLightList(); p;
+             p = p->m_pkNext)
             ++uiLights;
         CHECK(uiLights == 4);
         CHECK(pkLeaf->m_spEffects->GetProjectedShadowList() != nullptr);
@@ -125,7 +131,7 @@ TEST_SUITE("scene files")
             spA->AttachChild(spOut, true);
             CHECK(spA->GetAt(1) == spOut);
             CHECK(spA->GetArrayCount() == 3);
-            CHECK(spA->DetachChildAt(2) != nullptr);  // pkC2 dies when this reference goes
+            CHECK(spA->DetachChildAt(2) != nullptr); // pkC2 dies when this reference goes
             CHECK(spA->GetArrayCount() == 2);
             spOut = nullptr;
 
@@ -154,7 +160,8 @@ TEST_SUITE("scene files")
         spState->Add(aspLights[1]);
         unsigned int uiLast = 0;
         unsigned int uiCount = 0;
-        for (const NiDynamicEffectState::ListNode* p = spState->GetLightList(); p; p = p->m_pkNext, ++uiCount) {
+        for (const NiDynamicEffectState::ListNode* p = spState->GetLightList(); p; p = p->m_pkNext, ++uiCount)
+        {
             CHECK(p->m_pkEffect->GetIndex() > uiLast);
             uiLast = p->m_pkEffect->GetIndex();
         }

@@ -7,7 +7,8 @@
 
 #include <doctest/doctest.h>
 
-namespace {
+namespace
+{
 
 bool LoadFails(const std::vector<unsigned char>& kBytes, int& iCode, std::string& kText)
 {
@@ -21,7 +22,7 @@ bool LoadFails(const std::vector<unsigned char>& kBytes, int& iCode, std::string
 
 const unsigned int kV = 0x04020200;
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("scene files")
 {
@@ -67,13 +68,14 @@ TEST_SUITE("scene files")
         {
             RecordBytes k;
             k.Header(kV, 1).Str("NiNode").AVObject(kV, 0).U32(0x40000000).I32(0);
-            kCases.push_back({"child count larger than the bytes left", k.m_kBytes, "damaged NIF record NiNode"});
+            kCases.push_back(
+                {"child count larger than the bytes left", k.m_kBytes, "damaged NIF record NiNode"});
         }
         {
             RecordBytes k;
             k.Header(kV, 1).Str("NiStringExtraData").I32(-1).U32(0).I32(1000000).Text("abc");
-            kCases.push_back({"string longer than the bytes left", k.m_kBytes,
-                              "damaged NIF record NiStringExtraData"});
+            kCases.push_back(
+                {"string longer than the bytes left", k.m_kBytes, "damaged NIF record NiStringExtraData"});
         }
         {
             RecordBytes k;
@@ -97,12 +99,13 @@ TEST_SUITE("scene files")
         {
             RecordBytes k;
             k.Header(kV, 1).Str("NiNode").AVObject(kV, 0);
-            k.m_kBytes.back() = 1;  // a collision volume of a kind nobody can read
+            k.m_kBytes.back() = 1; // a collision volume of a kind nobody can read
             k.I32(0).Links({}).Links({}).U32(1).I32(0);
             kCases.push_back({"collision volume", k.m_kBytes, "damaged NIF record NiNode"});
         }
 
-        for (const Case& kCase : kCases) {
+        for (const Case& kCase : kCases)
+        {
             CAPTURE(kCase.pcName);
             int iCode = 0;
             std::string kText;
@@ -123,7 +126,8 @@ TEST_SUITE("scene files")
             kFull = SaveToBytes(spScene);
         }
         const int iLiveBefore = NiRefObject::GetTotalObjectCount();
-        for (size_t uiLength = 0; uiLength < kFull.size(); ++uiLength) {
+        for (size_t uiLength = 0; uiLength < kFull.size(); ++uiLength)
+        {
             std::vector<unsigned char> kCut(kFull.begin(), kFull.begin() + static_cast<long>(uiLength));
             int iCode = 0;
             std::string kText;
@@ -145,32 +149,39 @@ TEST_SUITE("scene files")
         }
         const int iLiveBefore = NiRefObject::GetTotalObjectCount();
         unsigned int uiSeed = 12345;
-        auto Next = [&uiSeed]() {
+        auto Next = [&uiSeed]()
+        {
             uiSeed = uiSeed * 1103515245u + 12345u;
             return (uiSeed >> 8) & 0xFFFFFF;
         };
         // Header bytes are left alone so the mutations reach the records.
         const size_t uiBodyStart = 40;
         unsigned int uiLoaded = 0;
-        for (int iRun = 0; iRun < 3000; ++iRun) {
+        for (int iRun = 0; iRun < 3000; ++iRun)
+        {
             std::vector<unsigned char> kCopy = kFull;
             const int iChanges = 1 + static_cast<int>(Next() % 4);
-            for (int i = 0; i < iChanges; ++i) {
+            for (int i = 0; i < iChanges; ++i)
+            {
                 const size_t uiAt = uiBodyStart + Next() % (kCopy.size() - uiBodyStart);
-                switch (Next() % 3) {
-                case 0: kCopy[uiAt] = static_cast<unsigned char>(Next()); break;
-                case 1: kCopy[uiAt] ^= static_cast<unsigned char>(1u << (Next() % 8)); break;
-                default: kCopy[uiAt] = (Next() & 1) ? 0xFF : 0x00; break;
+                switch (Next() % 3)
+                {
+                    case 0: kCopy[uiAt] = static_cast<unsigned char>(Next()); break;
+                    case 1: kCopy[uiAt] ^= static_cast<unsigned char>(1u << (Next() % 8)); break;
+                    default: kCopy[uiAt] = (Next() & 1) ? 0xFF : 0x00; break;
                 }
             }
             {
                 NiStream kStream;
                 MemoryBinaryStream kIn(kCopy);
-                if (kStream.Load(&kIn)) {
+                if (kStream.Load(&kIn))
+                {
                     ++uiLoaded;
                     // Whatever loaded can be updated and compared.
-                    for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i) {
-                        if (NiAVObject* pkObject = NiDynamicCast<NiAVObject>(kStream.GetObjectAt(i))) {
+                    for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i)
+                    {
+                        if (NiAVObject* pkObject = NiDynamicCast<NiAVObject>(kStream.GetObjectAt(i)))
+                        {
                             pkObject->Update(0.0f);
                             pkObject->EqualTo(pkObject);
                         }

@@ -18,7 +18,8 @@
 #include <cstdio>
 #include <direct.h>
 
-namespace {
+namespace
+{
 
 struct LoadResult
 {
@@ -72,11 +73,12 @@ bool WriteFile(const char* pcName, std::vector<unsigned char> kBytes)
     return uiWritten == kBytes.size();
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("scene files")
 {
-    TEST_CASE("a scene written by our writer loads from a loose file and from the pack and equals the original")
+    TEST_CASE(
+        "a scene written by our writer loads from a loose file and from the pack and equals the original")
     {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();
@@ -138,9 +140,10 @@ TEST_SUITE("scene files")
             {"3.3.0.10", false, 3, "NIF version is too old"},
             {"4.2.2.1", false, 4, "unknown NIF version"},
         };
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.pcVersion);
-            NiStream kClear;  // clears the error state
+            NiStream kClear; // clears the error state
             const LoadResult kResult = LoadBytes(OneNodeFile(NiStream::PackVersion(kCase.pcVersion)));
             CHECK(kResult.bOk == kCase.bOk);
             CHECK(kResult.iCode == kCase.iCode);
@@ -230,14 +233,13 @@ TEST_SUITE("scene files")
             unsigned int uiRead;
         };
         const Case akCases[] = {
-            {0x0303000B, 0x000B, 0x0173},  // both conversions
-            {0x0401000A, 0x000B, 0x0173},
-            {0x0401000A, 0x0010, 0x0070 | 0x0200},  // old bit 4 -> 5 -> 9
-            {0x0401000B, 0x0001, 0x0071},  // the second conversion only
-            {0x0401000B, 0x0013, 0x0173},
-            {0x0401000C, 0x0084, 0x0084},  // as stored
+            {0x0303000B, 0x000B, 0x0173},                                        // both conversions
+            {0x0401000A, 0x000B, 0x0173}, {0x0401000A, 0x0010, 0x0070 | 0x0200}, // old bit 4 -> 5 -> 9
+            {0x0401000B, 0x0001, 0x0071},                                        // the second conversion only
+            {0x0401000B, 0x0013, 0x0173}, {0x0401000C, 0x0084, 0x0084},          // as stored
         };
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.uiVersion);
             CAPTURE(kCase.uiStored);
             RecordBytes k;
@@ -268,12 +270,13 @@ TEST_SUITE("scene files")
         const Case akCases[] = {
             // Read as 0x0173 (bit 3 moved up, bits 4-6 set, old bit 4 to bit 8); the fix-up then
             // recomputes bits 4-7 of the whole tree: nothing animates, so only bit 7 stays.
-            {0x0303000B, 0x000B, 0x0183},  // 3.3.0.11: both conversions
-            {0x0401000A, 0x000B, 0x0183},  // 4.1.0.10
-            {0x0401000B, 0x0001, 0x0081},  // 4.1.0.11: the second conversion only (0x0071)
-            {0x0401000C, 0x0084, 0x0084},  // 4.1.0.12: as stored, no fix-up
+            {0x0303000B, 0x000B, 0x0183}, // 3.3.0.11: both conversions
+            {0x0401000A, 0x000B, 0x0183}, // 4.1.0.10
+            {0x0401000B, 0x0001, 0x0081}, // 4.1.0.11: the second conversion only (0x0071)
+            {0x0401000C, 0x0084, 0x0084}, // 4.1.0.12: as stored, no fix-up
         };
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.uiVersion);
             RecordBytes k;
             k.Header(kCase.uiVersion, 2);
@@ -297,7 +300,8 @@ TEST_SUITE("scene files")
     TEST_CASE("properties and effects written in reverse list order come back in list order")
     {
         StartEngine();
-        for (unsigned int uiVersion : {0x04010008u, 0x04010007u}) {
+        for (unsigned int uiVersion : {0x04010008u, 0x04010007u})
+        {
             CAPTURE(uiVersion);
             // Links stored B (2), A (1): newer files rebuild A, B; older ones append B, A.
             RecordBytes k;
@@ -322,7 +326,8 @@ TEST_SUITE("scene files")
     TEST_CASE("older property layouts: depth function from 4.1.0.5, texturing without a bump slot")
     {
         StartEngine();
-        for (unsigned int uiVersion : {0x04010004u, 0x04010005u}) {
+        for (unsigned int uiVersion : {0x04010004u, 0x04010005u})
+        {
             RecordBytes k;
             k.Header(uiVersion, 1).Str("NiZBufferProperty").PlainNET().U16(3);
             if (uiVersion >= 0x04010005u)
@@ -341,8 +346,8 @@ TEST_SUITE("scene files")
         struct Case
         {
             unsigned int uiEntries;
-            std::vector<unsigned int> kPresent;  // entry indices
-            std::vector<unsigned int> kSlots;    // where they land
+            std::vector<unsigned int> kPresent; // entry indices
+            std::vector<unsigned int> kSlots;   // where they land
             unsigned int uiDecals;
         };
         const Case akCases[] = {
@@ -351,11 +356,13 @@ TEST_SUITE("scene files")
             {7, {0, 5, 6}, {0, 6, 7}, 2},
         };
         const unsigned int uiV = 0x0303000C;
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.uiEntries);
             RecordBytes k;
             k.Header(uiV, 3).Str("NiTexturingProperty").PlainNET().U16(0).I32(2).U32(kCase.uiEntries);
-            for (unsigned int i = 0; i < kCase.uiEntries; ++i) {
+            for (unsigned int i = 0; i < kCase.uiEntries; ++i)
+            {
                 const bool bPresent =
                     std::find(kCase.kPresent.begin(), kCase.kPresent.end(), i) != kCase.kPresent.end();
                 k.U32(bPresent ? 1 : 0);
@@ -375,7 +382,8 @@ TEST_SUITE("scene files")
                 static_cast<NiTexturingProperty*>(pkNode->FindPropertyByType(NiProperty::TEXTURING));
             REQUIRE(pkTexturing);
             CHECK(pkTexturing->GetMap(5) == nullptr);
-            for (size_t j = 0; j < kCase.kSlots.size(); ++j) {
+            for (size_t j = 0; j < kCase.kSlots.size(); ++j)
+            {
                 const NiTexturingProperty::Map* pkMap = pkTexturing->GetMap(kCase.kSlots[j]);
                 REQUIRE(pkMap != nullptr);
                 CHECK(pkMap->m_uiTexCoord == kCase.kPresent[j]);
@@ -390,9 +398,11 @@ TEST_SUITE("scene files")
     {
         StartEngine();
         // The has-volume field is 4 bytes before 4.1.0.0 and 1 byte from then on.
-        for (unsigned int uiVersion : {0x04000002u, 0x04020200u}) {
+        for (unsigned int uiVersion : {0x04000002u, 0x04020200u})
+        {
             CAPTURE(uiVersion);
-            for (int iKind : {7, -1, 0, 5}) {
+            for (int iKind : {7, -1, 0, 5})
+            {
                 CAPTURE(iKind);
                 RecordBytes k;
                 k.Header(uiVersion, 2).Str("NiNode").AVObject(uiVersion, 0);
@@ -407,7 +417,8 @@ TEST_SUITE("scene files")
                 const bool bKnownKind = iKind >= 0 && iKind <= 5;
                 // Kinds 0-5 carry data nobody here can measure: the file is refused.
                 CHECK(kResult.bOk == !bKnownKind);
-                if (bKnownKind) {
+                if (bKnownKind)
+                {
                     CHECK(kResult.iCode == 5);
                     CHECK(kResult.kText == "damaged NIF record NiNode");
                     continue;
@@ -463,16 +474,17 @@ TEST_SUITE("scene files")
             const char* pcResult;
         };
         const Case akCases[] = {
-            {"scene\\x.nif", "tex\\a.tga", true, "scene\\tex\\a.tga"},      // below the scene, in the pack
-            {"scene\\x.nif", "b.tga", true, "b.tga"},                          // as given
-            {"scene\\x.nif", "art\\b.tga", true, "b.tga"},                     // file name only
-            {"resolve_scene\\x.nif", "art\\c.tga", true, "resolve_scene\\c.tga"},  // beside the scene
+            {"scene\\x.nif", "tex\\a.tga", true, "scene\\tex\\a.tga"}, // below the scene, in the pack
+            {"scene\\x.nif", "b.tga", true, "b.tga"},                  // as given
+            {"scene\\x.nif", "art\\b.tga", true, "b.tga"},             // file name only
+            {"resolve_scene\\x.nif", "art\\c.tga", true, "resolve_scene\\c.tga"}, // beside the scene
             {"scene\\x.nif", "art\\none.tga", false, "art\\none.tga"},
         };
-        for (const Case& kCase : akCases) {
+        for (const Case& kCase : akCases)
+        {
             CAPTURE(kCase.pcName);
             NiStream kStream;
-            CHECK_FALSE(kStream.LoadFile(kCase.pcScene));  // only names the scene file
+            CHECK_FALSE(kStream.LoadFile(kCase.pcScene)); // only names the scene file
             char acName[260];
             strcpy(acName, kCase.pcName);
             CHECK(kStream.ResolveFilePath(acName) == kCase.bFound);

@@ -18,7 +18,8 @@
 
 #ifdef KV_SCENETOOL
 
-namespace {
+namespace
+{
 
 size_t CountOf(const std::string& kText, const std::string& kPart)
 {
@@ -34,11 +35,12 @@ std::vector<unsigned char> ReadBytes(const char* pcName)
     return std::vector<unsigned char>(kText.begin(), kText.end());
 }
 
-}  // namespace
+} // namespace
 
 TEST_SUITE("scene files")
 {
-    TEST_CASE("the scene tool writes scenes that load loose and from a scrambled pack, and lists pack entries")
+    TEST_CASE(
+        "the scene tool writes scenes that load loose and from a scrambled pack, and lists pack entries")
     {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();
@@ -58,26 +60,39 @@ TEST_SUITE("scene files")
         {
             const ToolRun kRun = RunTool("--pack tool_scenes.pack scenes\\stadium.nif scenes\\missing.nif");
             INFO(kRun.kOutput);
-            CHECK(kRun.dwExitCode == 1);  // one file failed
+            CHECK(kRun.dwExitCode == 1); // one file failed
             CHECK(CountOf(kRun.kOutput, "scenes\\stadium.nif: 1 top-level objects") == 1);
-            const char* const apcSingles[] = {
-                "--- NiAlphaProperty ---",      "--- NiDitherProperty ---",     "--- NiFogProperty ---",
-                "--- NiMaterialProperty ---",   "--- NiRendererSpecificProperty ---",
-                "--- NiShadeProperty ---",      "--- NiSpecularProperty ---",   "--- NiStencilProperty ---",
-                "--- NiTexturingProperty ---",  "--- NiVertexColorProperty ---", "--- NiWireframeProperty ---",
-                "--- NiZBufferProperty ---",    "--- NiAmbientLight ---",       "--- NiDirectionalLight ---",
-                "--- NiTextureEffect ---",      "--- NiStringExtraData ---",    "--- NiVertWeightsExtraData ---",
-                "m_pString = pitch 105 x 68"};
-            for (const char* pcTitle : apcSingles) {
+            const char* const apcSingles[] = {"--- NiAlphaProperty ---",
+                                              "--- NiDitherProperty ---",
+                                              "--- NiFogProperty ---",
+                                              "--- NiMaterialProperty ---",
+                                              "--- NiRendererSpecificProperty ---",
+                                              "--- NiShadeProperty ---",
+                                              "--- NiSpecularProperty ---",
+                                              "--- NiStencilProperty ---",
+                                              "--- NiTexturingProperty ---",
+                                              "--- NiVertexColorProperty ---",
+                                              "--- NiWireframeProperty ---",
+                                              "--- NiZBufferProperty ---",
+                                              "--- NiAmbientLight ---",
+                                              "--- NiDirectionalLight ---",
+                                              "--- NiTextureEffect ---",
+                                              "--- NiStringExtraData ---",
+                                              "--- NiVertWeightsExtraData ---",
+                                              "m_pString = pitch 105 x 68"};
+            for (const char* pcTitle : apcSingles)
+            {
                 const std::string kTitle = pcTitle;
                 CAPTURE(kTitle);
                 // Each goal has an alpha property of its own.
-                CHECK(CountOf(kRun.kOutput, pcTitle) == (std::string(pcTitle) == "--- NiAlphaProperty ---" ? 2u : 1u));
+                CHECK(CountOf(kRun.kOutput, pcTitle) ==
+                      (std::string(pcTitle) == "--- NiAlphaProperty ---" ? 2u : 1u));
             }
             // Spot lights are point lights: both titles, once per floodlight.
             CHECK(CountOf(kRun.kOutput, "--- NiSpotLight ---") == 4);
             CHECK(CountOf(kRun.kOutput, "--- NiPointLight ---") == 5);
-            CHECK(CountOf(kRun.kOutput, "scenes\\missing.nif: error 1: scenes\\missing.nif cannot load file") == 1);
+            CHECK(CountOf(kRun.kOutput,
+                          "scenes\\missing.nif: error 1: scenes\\missing.nif cannot load file") == 1);
         }
         SUBCASE("command-line faults")
         {
@@ -104,7 +119,7 @@ TEST_SUITE("scene files")
 
             char acFolder[MAX_PATH];
             REQUIRE(GetCurrentDirectoryA(sizeof(acFolder), acFolder) != 0);
-            NiFile::OpenPack("no_such.pack", acFolder, nullptr);  // sets the base folder only
+            NiFile::OpenPack("no_such.pack", acFolder, nullptr); // sets the base folder only
             NiStream kLoose;
             CHECK(kLoose.LoadFile("tool_loose.nif"));
             CHECK(kReference.GetObjectAt(0)->EqualTo(kLoose.GetObjectAt(0)));
@@ -114,7 +129,8 @@ TEST_SUITE("scene files")
         remove("tool_scenes.pack");
     }
 
-    TEST_CASE("the scene tool's textured scene round-trips and its listing shows textures, pixels, palette and camera")
+    TEST_CASE(
+        "the scene tool's textured scene round-trips and its listing shows textures, pixels, palette and camera")
     {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();
@@ -152,7 +168,8 @@ TEST_SUITE("scene files")
 
     TEST_CASE("the scene tool lists objects whose propagation mode has no name")
     {
-        const std::vector<unsigned char> kBytes = ReadBytes(KV_FUZZ_CORPUS "/scene/regression-propagate-mode.nif");
+        const std::vector<unsigned char> kBytes =
+            ReadBytes(KV_FUZZ_CORPUS "/scene/regression-propagate-mode.nif");
         REQUIRE(kBytes.size() > 100);
         QNVPackWriter kPack;
         REQUIRE(kPack.AddData("scenes\\propagate.nif", kBytes.data(), static_cast<int>(kBytes.size())));

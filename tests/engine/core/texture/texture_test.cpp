@@ -81,7 +81,8 @@ NiTexturingProperty* TexturingOf(NiObject* pkObject)
 
 TEST_SUITE("textures")
 {
-    TEST_CASE("creation asks every renderer for its device copy only while the switch is on, and fails with it")
+    TEST_CASE(
+        "creation asks every renderer for its device copy only while the switch is on, and fails with it")
     {
         StartEngine();
         const int iLive = NiRefObject::GetTotalObjectCount();
@@ -333,7 +334,8 @@ TEST_SUITE("textures")
         CHECK(NiRefObject::GetTotalObjectCount() <= iLive + 1);
     }
 
-    TEST_CASE("blit sources: an external record does not upset the links after it; embedded pixels round-trip")
+    TEST_CASE(
+        "blit sources: an external record does not upset the links after it; embedded pixels round-trip")
     {
         StartEngine();
         NiPointer<RecordingRenderer> spRenderer = new RecordingRenderer;
@@ -368,7 +370,8 @@ TEST_SUITE("textures")
         CHECK(pkLoaded->GetWidth() == 32);
     }
 
-    TEST_CASE("truncated and mutated files with textures, pixel data and palettes fail cleanly and leak nothing")
+    TEST_CASE(
+        "truncated and mutated files with textures, pixel data and palettes fail cleanly and leak nothing")
     {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();

@@ -50,18 +50,24 @@ const T* command_starting_at(c_game_var& commands, float t, int number)
     const kf_ball_cmd_base_t* command = static_cast<const kf_ball_cmd_base_t*>(record);
     return command->command == number ? static_cast<const T*>(command) : nullptr;
 }
-}  // namespace
+} // namespace
 
 c_fb_ball::c_fb_ball()
-    : m_spare(0.0f), m_last_sound_time(0.0f), m_last_command_time(0.0f), m_view(nullptr),
-      m_match(nullptr), m_sound(nullptr)
+    : m_spare(0.0f)
+    , m_last_sound_time(0.0f)
+    , m_last_command_time(0.0f)
+    , m_view(nullptr)
+    , m_match(nullptr)
+    , m_sound(nullptr)
 {
     debug.name = "c_fb_ball";
     for (int& sample : m_samples)
         sample = -1;
 }
 
-c_fb_ball::~c_fb_ball() {}
+c_fb_ball::~c_fb_ball()
+{
+}
 
 int c_fb_ball::load_settings()
 {
@@ -70,8 +76,7 @@ int c_fb_ball::load_settings()
     const fb_data_source& source = m_match->data_source();
     if (!ini.Load(path, source.pack, source.base_folder))
     {
-        debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__,
-                        path.c_str());
+        debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path.c_str());
         return kFailed;
     }
     fb_ball_config().apply(ini);
@@ -107,8 +112,7 @@ int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
     {
         if (entry.var.init(0, entry.name, entry.type, entry.keep) != 0)
         {
-            debug.error_msg(" %s(%d) : error : could not intialize %s\n", __FILE__, __LINE__,
-                            entry.member);
+            debug.error_msg(" %s(%d) : error : could not intialize %s\n", __FILE__, __LINE__, entry.member);
             return kFailed;
         }
     }
@@ -218,8 +222,7 @@ int c_fb_ball::get_owner_at(float t)
 int c_fb_ball::get_owner_span_at(float t, float& start, float& end)
 {
     const kf_int_state_t* record =
-        is_initialized() ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get_keyframe_at(t))
-                         : nullptr;
+        is_initialized() ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get_keyframe_at(t)) : nullptr;
     if (!record)
     {
         start = t;
@@ -282,8 +285,8 @@ int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
     if (same && same->position == position)
     {
         debug.error_msg(
-            " %s(%d) : error : add_command_set_position called twice with EXCACT same paramters!\n",
-            __FILE__, __LINE__);
+            " %s(%d) : error : add_command_set_position called twice with EXCACT same paramters!\n", __FILE__,
+            __LINE__);
         return 0;
     }
     kf_ball_cmd_set_position_t* command = new kf_ball_cmd_set_position_t();
@@ -292,8 +295,7 @@ int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
     if (m_kfv_command.add_keyframe(command) != 0)
     {
         delete command;
-        debug.error_msg(" %s(%d) : error : could not add command set position\n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not add command set position\n", __FILE__, __LINE__);
     }
     return 0;
 }
@@ -309,8 +311,8 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
         same->effect == effect)
     {
         debug.error_msg(
-            " %s(%d) : error : add_command_launch_from called twice with EXCACT same paramters!\n",
-            __FILE__, __LINE__);
+            " %s(%d) : error : add_command_launch_from called twice with EXCACT same paramters!\n", __FILE__,
+            __LINE__);
         return 0;
     }
     if (hold_time > 0.0f)
@@ -327,8 +329,7 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
     if (m_kfv_command.add_keyframe(command) != 0)
     {
         delete command;
-        debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__, __LINE__);
     }
     return add_sound(t, sound);
 }
@@ -343,7 +344,7 @@ int c_fb_ball::set_owner(float t, int player_id, bool send)
     if (decides)
         return add_command_set_player(t, player_id, send);
     if (send)
-        return 0;  // not this client's decision
+        return 0; // not this client's decision
     return add_command_set_player(t, player_id, false);
 }
 
@@ -383,8 +384,8 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     if (same && same->from == from && same->to == to)
     {
         debug.error_msg(
-            "(%d) ERROR : add_command_blend called twice with EXCACT same paramters (%5.2f sec)!\n",
-            __LINE__, t);
+            "(%d) ERROR : add_command_blend called twice with EXCACT same paramters (%5.2f sec)!\n", __LINE__,
+            t);
         return 0;
     }
     m_kfv_command.delete_from(t);
@@ -397,8 +398,7 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     if (m_kfv_command.add_keyframe(command) != 0)
     {
         delete command;
-        debug.error_msg(" %s(%d) : error : could not add command blend from\n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not add command blend from\n", __FILE__, __LINE__);
     }
     return 0;
 }
@@ -443,8 +443,7 @@ int c_fb_ball::write_owner(float t, int player_id)
 int c_fb_ball::attach_to_player(float t, int player_id, float duration)
 {
     if (m_kfv_player_guid.delete_from(t) != 0)
-        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__, __LINE__);
     if (player_id >= 0)
     {
         m_kfv_position.delete_from(t);
@@ -452,8 +451,7 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
     }
     if (write_owner(t, player_id) != 0)
         return kFailed;
-    const fb_ball_holder* holder =
-        (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
+    const fb_ball_holder* holder = (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
     if (!holder)
         return 0;
     const NiPoint3 at = position_or_centre(t);
@@ -466,8 +464,7 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
     if (m_kfv_position.add_keyframe(held) != 0)
     {
         delete held;
-        debug.error_msg(" %s(%d) : error : could not reset ball position to player\n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not reset ball position to player\n", __FILE__, __LINE__);
         return kFailed;
     }
     kf_int_state_t* effect = make_instant(t, 0);
@@ -486,8 +483,7 @@ int c_fb_ball::set_effect_state(float t, int number)
         return kFailed;
     if (m_kfv_effect_state.delete_from(t) != 0)
     {
-        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__, __LINE__);
         return kFailed;
     }
     kf_int_state_t* record = make_instant(t, number);

@@ -66,8 +66,8 @@ public:
     // Commands.
     int add_command_set_position(float t, const NiPoint3& position);
     int add_command_launch_from(float t, int launcher_id, const NiPoint3& start_position,
-                                const NiPoint3& start_velocity, float hold_time,
-                                const NiPoint3& effect, int sound, bool send);
+                                const NiPoint3& start_velocity, float hold_time, const NiPoint3& effect,
+                                int sound, bool send);
     int set_owner(float t, int player_id, bool send);
     int add_command_set_player(float t, int player_id, bool send);
     int blend_from_current(float t, float end_time, const NiPoint3& to);
@@ -78,8 +78,7 @@ public:
     // Trajectory.
     int compute_flight(float t0, int launcher_id, const NiPoint3& start_position,
                        const NiPoint3& start_velocity, const NiPoint3& effect);
-    bool check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float& dt,
-                         int& flags);
+    bool check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float& dt, int& flags);
     int set_position_segment(float t, const NiPoint3& position, int mode);
     int attach_to_player(float t, int player_id, float duration);
     int add_blend_segment(float t, const NiPoint3& from, float end_time, const NiPoint3& to);

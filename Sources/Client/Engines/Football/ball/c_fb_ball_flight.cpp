@@ -13,15 +13,14 @@ const NiPoint3 kZero(0.0f, 0.0f, 0.0f);
 const int kSafetyCounter = 200;
 // From this counter value on every ground contact ends the bouncing.
 const int kLastBounces = 100;
-}  // namespace
+} // namespace
 
-bool c_fb_ball::check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
-                                float& dt, int& flags)
+bool c_fb_ball::check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float& dt,
+                                int& flags)
 {
     if (!is_initialized() || !m_match)
     {
-        debug.error_msg(" %s(%d) : check_collision, fb_ball not initialized \n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : check_collision, fb_ball not initialized \n", __FILE__, __LINE__);
         return false;
     }
     return check_ball_collision(m_match->field(), p, v, a, dt, flags);
@@ -147,11 +146,11 @@ int c_fb_ball::set_position_segment(float t, const NiPoint3& position, int mode)
     if (mode == 2)
     {
         if (m_kfv_position.delete_from(t) != 0)
-            debug.error_msg(" %s(%d) : error : could not delete key frames for kfv_position\n",
-                            __FILE__, __LINE__);
+            debug.error_msg(" %s(%d) : error : could not delete key frames for kfv_position\n", __FILE__,
+                            __LINE__);
         if (m_kfv_sound.delete_from(t) != 0)
-            debug.error_msg(" %s(%d) : error : could not delete sound commands for kfv_sound\n",
-                            __FILE__, __LINE__);
+            debug.error_msg(" %s(%d) : error : could not delete sound commands for kfv_sound\n", __FILE__,
+                            __LINE__);
     }
     kf_ball_nipoint3_t* segment = new kf_ball_nipoint3_t();
     segment->set(t, t + 1.0f, position, kZero, kZero, -1);

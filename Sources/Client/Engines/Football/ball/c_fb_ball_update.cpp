@@ -21,23 +21,23 @@ int c_fb_ball::update(float t)
     const int owner = get_owner_at(t);
     switch (segment->kind)
     {
-    case KF_BALL_HELD:
-        if (owner < 0)
-            m_kfv_position.delete_from(segment->start - 0.0001f);
-        break;
-    case KF_BALL_FLIGHT:
-        if (owner >= 0)
-            attach_to_player(t, owner, 0.01f);
-        break;
-    case KF_BALL_BLEND:
-        if ((t < segment->start || t >= segment->end) && m_kfv_position.find_containing(t) < 0 &&
-            owner >= 0)
-            attach_to_player(t, owner, 0.01f);
-        break;
-    default:
-        debug.error_msg(" %s(%d) : error : unknown type key frame variable %d\n", __FILE__,
-                        __LINE__, segment->kind);
-        break;
+        case KF_BALL_HELD:
+            if (owner < 0)
+                m_kfv_position.delete_from(segment->start - 0.0001f);
+            break;
+        case KF_BALL_FLIGHT:
+            if (owner >= 0)
+                attach_to_player(t, owner, 0.01f);
+            break;
+        case KF_BALL_BLEND:
+            if ((t < segment->start || t >= segment->end) && m_kfv_position.find_containing(t) < 0 &&
+                owner >= 0)
+                attach_to_player(t, owner, 0.01f);
+            break;
+        default:
+            debug.error_msg(" %s(%d) : error : unknown type key frame variable %d\n", __FILE__, __LINE__,
+                            segment->kind);
+            break;
     }
     if (m_view)
         m_view->set_position(shown);
@@ -90,68 +90,67 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
     const float s = command->start;
     switch (command->command)
     {
-    case FB_BALL_CMD_NONE:
-        return 0;
-    case FB_BALL_CMD_SET_POSITION:
-    {
-        const kf_ball_cmd_set_position_t* set = dynamic_cast<kf_ball_cmd_set_position_t*>(command);
-        if (!set)
+        case FB_BALL_CMD_NONE: return 0;
+        case FB_BALL_CMD_SET_POSITION:
         {
-            debug.error_msg(" %s(%d) : error do_handle_command().set_position: invalid kf type "
-                            "with id %d\n",
-                            __FILE__, __LINE__, command->type_id);
-            return 10000;
+            const kf_ball_cmd_set_position_t* set = dynamic_cast<kf_ball_cmd_set_position_t*>(command);
+            if (!set)
+            {
+                debug.error_msg(" %s(%d) : error do_handle_command().set_position: invalid kf type "
+                                "with id %d\n",
+                                __FILE__, __LINE__, command->type_id);
+                return 10000;
+            }
+            set_position_segment(s, set->position, 2);
+            break;
         }
-        set_position_segment(s, set->position, 2);
-        break;
-    }
-    case FB_BALL_CMD_LAUNCH:
-    {
-        const kf_ball_cmd_launch_t* launch = dynamic_cast<kf_ball_cmd_launch_t*>(command);
-        if (!launch)
+        case FB_BALL_CMD_LAUNCH:
         {
-            debug.error_msg(" %s(%d) : error do_handle_command().launch: invalid kf type with "
-                            "id %d\n",
-                            __FILE__, __LINE__, command->type_id);
-            return 10000;
+            const kf_ball_cmd_launch_t* launch = dynamic_cast<kf_ball_cmd_launch_t*>(command);
+            if (!launch)
+            {
+                debug.error_msg(" %s(%d) : error do_handle_command().launch: invalid kf type with "
+                                "id %d\n",
+                                __FILE__, __LINE__, command->type_id);
+                return 10000;
+            }
+            // A ball held by another player than the launcher stays where it is.
+            const int owner = get_owner_at(s);
+            if (!(owner >= 0 && owner != launch->launcher_id))
+                compute_flight(s, launch->launcher_id, launch->start_position, launch->start_velocity,
+                               launch->effect);
+            break;
         }
-        // A ball held by another player than the launcher stays where it is.
-        const int owner = get_owner_at(s);
-        if (!(owner >= 0 && owner != launch->launcher_id))
-            compute_flight(s, launch->launcher_id, launch->start_position, launch->start_velocity,
-                           launch->effect);
-        break;
-    }
-    case FB_BALL_CMD_SET_PLAYER:
-    {
-        const kf_ball_cmd_set_player_t* set = dynamic_cast<kf_ball_cmd_set_player_t*>(command);
-        if (!set)
+        case FB_BALL_CMD_SET_PLAYER:
         {
-            debug.error_msg(" %s(%d) : error do_handle_command().set_player: invalid kf type "
-                            "with id %d\n",
-                            __FILE__, __LINE__, command->type_id);
-            return 10000;
+            const kf_ball_cmd_set_player_t* set = dynamic_cast<kf_ball_cmd_set_player_t*>(command);
+            if (!set)
+            {
+                debug.error_msg(" %s(%d) : error do_handle_command().set_player: invalid kf type "
+                                "with id %d\n",
+                                __FILE__, __LINE__, command->type_id);
+                return 10000;
+            }
+            attach_to_player(s, set->player_id, 2.0f);
+            break;
         }
-        attach_to_player(s, set->player_id, 2.0f);
-        break;
-    }
-    case FB_BALL_CMD_BLEND:
-    {
-        const kf_ball_cmd_set_blend_t* blend = dynamic_cast<kf_ball_cmd_set_blend_t*>(command);
-        if (!blend)
+        case FB_BALL_CMD_BLEND:
         {
-            debug.error_msg(" %s(%d) : error do_handle_command().blend: invalid kf type with "
-                            "id %d\n",
-                            __FILE__, __LINE__, command->type_id);
-            return 10000;
+            const kf_ball_cmd_set_blend_t* blend = dynamic_cast<kf_ball_cmd_set_blend_t*>(command);
+            if (!blend)
+            {
+                debug.error_msg(" %s(%d) : error do_handle_command().blend: invalid kf type with "
+                                "id %d\n",
+                                __FILE__, __LINE__, command->type_id);
+                return 10000;
+            }
+            add_blend_segment(s, blend->from, command->end, blend->to);
+            break;
         }
-        add_blend_segment(s, blend->from, command->end, blend->to);
-        break;
-    }
-    default:
-        debug.error_msg(" %s(%d) : error do_handle_command() : unknown command %d\n", __FILE__,
-                        __LINE__, command->command);
-        return 0;
+        default:
+            debug.error_msg(" %s(%d) : error do_handle_command() : unknown command %d\n", __FILE__, __LINE__,
+                            command->command);
+            return 0;
     }
     command->executed = 1;
     m_last_command_time = s;

@@ -13,8 +13,7 @@ bool is_crossing(float f)
 
 bool in_goal_plan(const c_fb_goal& goal, const NiPoint3& k)
 {
-    return goal.left_x < k.x && k.x < goal.right_x && goal.box_near_y < k.y &&
-           k.y < goal.box_far_y;
+    return goal.left_x < k.x && k.x < goal.right_x && goal.box_near_y < k.y && k.y < goal.box_far_y;
 }
 
 // A ball over the goal box whose underside is at the roof or above: only such a ball can
@@ -47,10 +46,10 @@ float back_net_y(const c_fb_goal& goal)
 {
     return goal.box_near_y == goal.line_y ? goal.box_far_y : goal.box_near_y;
 }
-}  // namespace
+} // namespace
 
-bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoint3& v,
-                          const NiPoint3& a, float t, int& flags, float& time)
+bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
+                          float t, int& flags, float& time)
 {
     const float xl = goal.left_x;
     const float xr = goal.right_x;
@@ -156,8 +155,8 @@ bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoin
     return contact;
 }
 
-bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& v,
-                          const NiPoint3& a, float& dt, int& flags)
+bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
+                          float& dt, int& flags)
 {
     const float radius = fb_ball_config().radius;
     flags = 0;
@@ -195,23 +194,22 @@ bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& 
     // A single contact is pulled back by the ball's radius, measured along y.
     switch (flags)
     {
-    case FB_HIT_POST:
-    case FB_HIT_ROOF:
-    case FB_HIT_BACK_NET:
-    case FB_HIT_SIDE_NET:
-    case FB_HIT_SIDE_BOUNDARY:
-    case FB_HIT_END_BOUNDARY:
-    {
-        q = ball_position_after(p, v, a, t);
-        const float length = (q - p).Length();
-        const float ny = length <= 1e-6f ? 0.0f : (q.y - p.y) / length;
-        t = solve_travel_time(t, v.y, a.y, q.y - ny * radius - p.y, 3);
-        if (t < 0.0f)
-            t = 0.0f;
-        break;
-    }
-    default:
-        break;
+        case FB_HIT_POST:
+        case FB_HIT_ROOF:
+        case FB_HIT_BACK_NET:
+        case FB_HIT_SIDE_NET:
+        case FB_HIT_SIDE_BOUNDARY:
+        case FB_HIT_END_BOUNDARY:
+        {
+            q = ball_position_after(p, v, a, t);
+            const float length = (q - p).Length();
+            const float ny = length <= 1e-6f ? 0.0f : (q.y - p.y) / length;
+            t = solve_travel_time(t, v.y, a.y, q.y - ny * radius - p.y, 3);
+            if (t < 0.0f)
+                t = 0.0f;
+            break;
+        }
+        default: break;
     }
 
     q = ball_position_after(p, v, a, t);

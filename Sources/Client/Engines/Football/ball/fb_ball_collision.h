@@ -10,7 +10,7 @@ class c_fb_goal;
 enum
 {
     FB_HIT_GROUND = 1,
-    FB_HIT_POST = 2,  // goal post or crossbar
+    FB_HIT_POST = 2, // goal post or crossbar
     FB_HIT_ROOF = 8,
     FB_HIT_BACK_NET = 16,
     FB_HIT_SIDE_NET = 32,
@@ -19,8 +19,8 @@ enum
 };
 
 // May shorten dt to the first contact; sets the contact bits; whether any is set.
-bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& v,
-                          const NiPoint3& a, float& dt, int& flags);
+bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
+                          float& dt, int& flags);
 // A contact with the goal's posts, crossbar, roof or nets within [0, t]: its time and bits.
-bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoint3& v,
-                          const NiPoint3& a, float t, int& flags, float& time);
+bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
+                          float t, int& flags, float& time);

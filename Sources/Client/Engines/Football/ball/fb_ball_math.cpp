@@ -10,7 +10,7 @@ const NiPoint3 kZero(0.0f, 0.0f, 0.0f);
 
 float plan_length(float x, float y)
 {
-    return std::sqrt(x * x + y * y);  // IEEE square root: the same bits everywhere
+    return std::sqrt(x * x + y * y); // IEEE square root: the same bits everywhere
 }
 
 // The horizontal unit direction of (x, y); (0, 0) when it is too short.
@@ -49,7 +49,7 @@ float plan_distance(const NiPoint3& a, const NiPoint3& b)
 {
     return plan_length(a.x - b.x, a.y - b.y);
 }
-}  // namespace
+} // namespace
 
 NiPoint3 ball_position_after(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float tau)
 {
@@ -161,8 +161,7 @@ NiPoint3 predict_rest_position(const NiPoint3& p0, const NiPoint3& v0, const NiP
     return p;
 }
 
-NiPoint3 predict_position_after(const NiPoint3& p0, const NiPoint3& v0, float time,
-                                const NiPoint3& e)
+NiPoint3 predict_position_after(const NiPoint3& p0, const NiPoint3& v0, float time, const NiPoint3& e)
 {
     NiPoint3 p = p0;
     NiPoint3 v = v0;
@@ -182,8 +181,7 @@ NiPoint3 predict_position_after(const NiPoint3& p0, const NiPoint3& v0, float ti
     return p;
 }
 
-float time_to_reach_distance(const NiPoint3& p0, const NiPoint3& v0, float distance,
-                             const NiPoint3& e)
+float time_to_reach_distance(const NiPoint3& p0, const NiPoint3& v0, float distance, const NiPoint3& e)
 {
     if (distance <= 0.0f)
         return 0.0f;
@@ -220,8 +218,8 @@ float time_to_reach_distance(const NiPoint3& p0, const NiPoint3& v0, float dista
     return -1.0f;
 }
 
-NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, float height,
-                                 float max_speed, bool aim)
+NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, float height, float max_speed,
+                                 bool aim)
 {
     const fb_ball_settings& s = fb_ball_config();
     NiPoint3 aim_point = target;
@@ -234,8 +232,7 @@ NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, f
     float ux;
     float uy;
     plan_unit(d.x, d.y, ux, uy);
-    const float r =
-        (height <= 0.0f && from.z <= s.radius) ? s.ground_resistance : s.air_resistance;
+    const float r = (height <= 0.0f && from.z <= s.radius) ? s.ground_resistance : s.air_resistance;
     const NiPoint3 a(r * ux, r * uy, s.gravity);
     if (target.z > 0.0f)
     {

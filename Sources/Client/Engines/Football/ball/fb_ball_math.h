@@ -28,10 +28,8 @@ struct fb_ball_step
 fb_ball_step next_ball_step(const NiPoint3& p, const NiPoint3& v, const NiPoint3& e);
 
 NiPoint3 predict_rest_position(const NiPoint3& p, const NiPoint3& v, const NiPoint3& e);
-NiPoint3 predict_position_after(const NiPoint3& p, const NiPoint3& v, float time,
-                                const NiPoint3& e);
+NiPoint3 predict_position_after(const NiPoint3& p, const NiPoint3& v, float time, const NiPoint3& e);
 // -1 when the ball stops before reaching the horizontal distance.
-float time_to_reach_distance(const NiPoint3& p, const NiPoint3& v, float distance,
-                             const NiPoint3& e);
-NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, float height,
-                                 float max_speed, bool aim);
+float time_to_reach_distance(const NiPoint3& p, const NiPoint3& v, float distance, const NiPoint3& e);
+NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, float height, float max_speed,
+                                 bool aim);

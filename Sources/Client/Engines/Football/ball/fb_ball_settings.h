@@ -7,11 +7,11 @@ class QNVIniFile;
 struct fb_ball_settings
 {
     float radius = 0.11f;
-    float air_resistance = 0.0f;     // horizontal deceleration in flight
-    float ground_resistance = 0.0f;  // horizontal deceleration of a rolling ball
+    float air_resistance = 0.0f;    // horizontal deceleration in flight
+    float ground_resistance = 0.0f; // horizontal deceleration of a rolling ball
     float gravity = 9.81f;
-    float energy_left_after_bounce = 0.6f;      // ground bounces
-    float energy_left_after_bounce_net = 0.3f;  // posts, crossbar, nets, outer boundary
+    float energy_left_after_bounce = 0.6f;     // ground bounces
+    float energy_left_after_bounce_net = 0.3f; // posts, crossbar, nets, outer boundary
 
     // Reads the keys of section "Ball"; a missing or non-numeric key keeps the value held.
     void apply(const QNVIniFile& ini);

@@ -7,10 +7,13 @@ namespace
 const float kFitGap = 0.00001f;
 const float kCommandSpan = 60.0f;
 const NiPoint3 kZero(0.0f, 0.0f, 0.0f);
-}  // namespace
+} // namespace
 
 kf_ball_nipoint3_base_t::kf_ball_nipoint3_base_t()
-    : start_point(kZero), end_point(kZero), start_velocity(kZero), end_velocity(kZero)
+    : start_point(kZero)
+    , end_point(kZero)
+    , start_velocity(kZero)
+    , end_velocity(kZero)
 {
     size = sizeof(kf_ball_nipoint3_base_t);
     type_id = KF_TYPE_BALL_POSITION;
@@ -44,14 +47,16 @@ NiPoint3 kf_ball_nipoint3_base_t::velocity_at(float) const
     return kZero;
 }
 
-kf_ball_nipoint3_t::kf_ball_nipoint3_t() : acceleration(kZero), launcher_id(-1)
+kf_ball_nipoint3_t::kf_ball_nipoint3_t()
+    : acceleration(kZero)
+    , launcher_id(-1)
 {
     size = sizeof(kf_ball_nipoint3_t);
     kind = KF_BALL_FLIGHT;
 }
 
-void kf_ball_nipoint3_t::set(float t0, float t1, const NiPoint3& p, const NiPoint3& v,
-                             const NiPoint3& a, int launcher)
+void kf_ball_nipoint3_t::set(float t0, float t1, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
+                             int launcher)
 {
     start = t0;
     end = t1;
@@ -82,12 +87,12 @@ NiPoint3 kf_ball_nipoint3_t::position_at(float t) const
 NiPoint3 kf_ball_nipoint3_t::velocity_at(float t) const
 {
     const float tau = tau_at(t);
-    return NiPoint3(start_velocity.x - acceleration.x * tau,
-                    start_velocity.y - acceleration.y * tau,
+    return NiPoint3(start_velocity.x - acceleration.x * tau, start_velocity.y - acceleration.y * tau,
                     start_velocity.z - acceleration.z * tau);
 }
 
-kf_ball_from_player_nipoint3_t::kf_ball_from_player_nipoint3_t() : player(nullptr)
+kf_ball_from_player_nipoint3_t::kf_ball_from_player_nipoint3_t()
+    : player(nullptr)
 {
     size = sizeof(kf_ball_from_player_nipoint3_t);
     kind = KF_BALL_HELD;
@@ -122,7 +127,8 @@ NiPoint3 kf_ball_blended_nipoint3_t::position_at(float t) const
     return start_point + (end_point - start_point) * f;
 }
 
-kf_ball_cmd_base_t::kf_ball_cmd_base_t(int number) : command(number)
+kf_ball_cmd_base_t::kf_ball_cmd_base_t(int number)
+    : command(number)
 {
     size = sizeof(kf_ball_cmd_base_t);
     type_id = KF_TYPE_BALL_COMMAND;
@@ -135,26 +141,33 @@ void kf_ball_cmd_base_t::set_time(float t)
 }
 
 kf_ball_cmd_set_position_t::kf_ball_cmd_set_position_t()
-    : kf_ball_cmd_base_t(FB_BALL_CMD_SET_POSITION), position(kZero)
+    : kf_ball_cmd_base_t(FB_BALL_CMD_SET_POSITION)
+    , position(kZero)
 {
     size = sizeof(kf_ball_cmd_set_position_t);
 }
 
 kf_ball_cmd_launch_t::kf_ball_cmd_launch_t()
-    : kf_ball_cmd_base_t(FB_BALL_CMD_LAUNCH), start_position(kZero), start_velocity(kZero),
-      effect(kZero), launcher_id(-1)
+    : kf_ball_cmd_base_t(FB_BALL_CMD_LAUNCH)
+    , start_position(kZero)
+    , start_velocity(kZero)
+    , effect(kZero)
+    , launcher_id(-1)
 {
     size = sizeof(kf_ball_cmd_launch_t);
 }
 
 kf_ball_cmd_set_player_t::kf_ball_cmd_set_player_t()
-    : kf_ball_cmd_base_t(FB_BALL_CMD_SET_PLAYER), player_id(-1)
+    : kf_ball_cmd_base_t(FB_BALL_CMD_SET_PLAYER)
+    , player_id(-1)
 {
     size = sizeof(kf_ball_cmd_set_player_t);
 }
 
 kf_ball_cmd_set_blend_t::kf_ball_cmd_set_blend_t()
-    : kf_ball_cmd_base_t(FB_BALL_CMD_BLEND), from(kZero), to(kZero)
+    : kf_ball_cmd_base_t(FB_BALL_CMD_BLEND)
+    , from(kZero)
+    , to(kZero)
 {
     size = sizeof(kf_ball_cmd_set_blend_t);
 }

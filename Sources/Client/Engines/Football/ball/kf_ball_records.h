@@ -39,14 +39,13 @@ class kf_ball_nipoint3_t : public kf_ball_nipoint3_base_t
 public:
     kf_ball_nipoint3_t();
     // Sets start, end, start values and the end values the model gives at the end.
-    void set(float t0, float t1, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
-             int launcher);
+    void set(float t0, float t1, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, int launcher);
     NiPoint3 position_at(float t) const override;
     NiPoint3 velocity_at(float t) const override;
     float tau_at(float t) const;
 
     NiPoint3 acceleration;
-    int launcher_id;  // -1 none
+    int launcher_id; // -1 none
 };
 
 // The ball at a player's feet (or hands); at rest without a player.
@@ -57,7 +56,7 @@ public:
     NiPoint3 position_at(float t) const override;
     NiPoint3 velocity_at(float t) const override;
 
-    const fb_ball_holder* player;  // not owned
+    const fb_ball_holder* player; // not owned
 };
 
 // Linear from the start point to the end point over [start, end].

@@ -20,12 +20,24 @@ void copy_values(float (&to)[FB_CARD_VALUES], const CardEffectValues& from)
     to[8] = from.vorm;
     to[FB_CARD_DURATION] = from.duration;
 }
-}  // namespace
+} // namespace
 
 c_fb_card::c_fb_card(int card_id)
-    : id(card_id), type(-1), side_effect(0), target(0), power_level(0), conquer_ball(false),
-      attack(), bonus(), malus(), duration_active(0.0f), duration_ready(0.0f),
-      action_radius(0.0f), minimum_action_radius(0.0f), effect_radius(0.0f), use_delay(0.0f)
+    : id(card_id)
+    , type(-1)
+    , side_effect(0)
+    , target(0)
+    , power_level(0)
+    , conquer_ball(false)
+    , attack()
+    , bonus()
+    , malus()
+    , duration_active(0.0f)
+    , duration_ready(0.0f)
+    , action_radius(0.0f)
+    , minimum_action_radius(0.0f)
+    , effect_radius(0.0f)
+    , use_delay(0.0f)
 {
     c_xni_debug::name = "c_fb_card";
 }

@@ -39,9 +39,9 @@ public:
     int target;
     int power_level;
     bool conquer_ball;
-    float attack[FB_CARD_VALUES];  // changes on opponents
-    float bonus[FB_CARD_VALUES];   // changes on the card's own players
-    float malus[FB_CARD_VALUES];   // changes on the card's own players after the bonus
+    float attack[FB_CARD_VALUES]; // changes on opponents
+    float bonus[FB_CARD_VALUES];  // changes on the card's own players
+    float malus[FB_CARD_VALUES];  // changes on the card's own players after the bonus
     float duration_active;
     float duration_ready;
     float action_radius;

@@ -11,11 +11,16 @@ namespace
 const int kFailed = 10000;
 const int kMissing = 5002;
 const int kSubstitutionKey = FB_CARD_SUBSTITUTION - FB_CARD_COACH_BASE;
-}  // namespace
+} // namespace
 
-c_fb_cardlist_baseclass::c_fb_cardlist_baseclass() : m_database(nullptr) {}
+c_fb_cardlist_baseclass::c_fb_cardlist_baseclass()
+    : m_database(nullptr)
+{
+}
 
-c_fb_cardlist_baseclass::~c_fb_cardlist_baseclass() {}
+c_fb_cardlist_baseclass::~c_fb_cardlist_baseclass()
+{
+}
 
 int c_fb_cardlist_baseclass::set_initialized()
 {
@@ -79,8 +84,8 @@ int c_fb_move_cards::load()
     return 0;
 }
 
-void c_fb_move_cards::add_virtual_card(int card_id, const char* effect_name,
-                                       const char* card_name, const char* card_label)
+void c_fb_move_cards::add_virtual_card(int card_id, const char* effect_name, const char* card_name,
+                                       const char* card_label)
 {
     const CardEffectDef* effect = m_database->GetCardEffect(effect_name);
     if (!effect)
@@ -150,8 +155,7 @@ int fb_match_cards::init(const SoccerDatabase* database)
     {
         if (list->init(database) != 0)
         {
-            debug.error_msg(" %s(%d) : error : could not initialize move cards dbase\n", __FILE__,
-                            __LINE__);
+            debug.error_msg(" %s(%d) : error : could not initialize move cards dbase\n", __FILE__, __LINE__);
             return kMissing;
         }
     }

@@ -25,8 +25,7 @@ public:
     // Clears the initialised flag (the cards stay); 1 when it was set or forced.
     virtual int release(bool force);
     virtual int load() = 0;
-    virtual void make_card(const QNVString& card_name, c_fb_card& card,
-                           const CardEffectDef& effect);
+    virtual void make_card(const QNVString& card_name, c_fb_card& card, const CardEffectDef& effect);
 
     // Keeps the database, fills the vocabulary tables and loads; 10000 when the load fails.
     int init(const SoccerDatabase* database);

@@ -16,14 +16,30 @@ namespace
 const int kFailed = 10000;
 const int kMissing = 5002;
 const int kFpsFrames = 120;
-}  // namespace
+} // namespace
 
 c_game_clock::c_game_clock()
-    : m_last_real_time(0.0f), m_delta(0.0f), m_start_real_time(0.0f), m_game_time(0.0f),
-      m_last_step(0.0f), m_max_step(0.5f), m_speed(1.0f), m_min_speed(0.5f), m_max_speed(1.5f),
-      m_paused(0), m_synchronising(1), m_link(nullptr), m_frames(0), m_fps(0), m_fps_time(0.0f),
-      m_send_sequence(0), m_last_half_second(0.0f), m_remote_sequence(0.0f),
-      m_remote_game_time(0.0f), m_smoothed_offset(0.0f), m_command_lead_time(0.0f)
+    : m_last_real_time(0.0f)
+    , m_delta(0.0f)
+    , m_start_real_time(0.0f)
+    , m_game_time(0.0f)
+    , m_last_step(0.0f)
+    , m_max_step(0.5f)
+    , m_speed(1.0f)
+    , m_min_speed(0.5f)
+    , m_max_speed(1.5f)
+    , m_paused(0)
+    , m_synchronising(1)
+    , m_link(nullptr)
+    , m_frames(0)
+    , m_fps(0)
+    , m_fps_time(0.0f)
+    , m_send_sequence(0)
+    , m_last_half_second(0.0f)
+    , m_remote_sequence(0.0f)
+    , m_remote_game_time(0.0f)
+    , m_smoothed_offset(0.0f)
+    , m_command_lead_time(0.0f)
 {
     name = "c_game_clock";
 }
@@ -42,8 +58,8 @@ int c_game_clock::init(c_clock_sample_link* link)
 {
     if (!link || !link->is_link_initialized())
     {
-        error_msg(" %s(%d) : error : c_game_network PTR is NULL (%x) or not initialized (%d)\n",
-                  __FILE__, __LINE__, static_cast<unsigned int>(reinterpret_cast<std::size_t>(link)), 1);
+        error_msg(" %s(%d) : error : c_game_network PTR is NULL (%x) or not initialized (%d)\n", __FILE__,
+                  __LINE__, static_cast<unsigned int>(reinterpret_cast<std::size_t>(link)), 1);
         return kFailed;
     }
     m_link = link;
@@ -81,8 +97,7 @@ int c_game_clock::update()
 {
     if (!is_initialized())
     {
-        error_msg(" %s(%d).update() : error : game_clock was not initialized!\n", __FILE__,
-                  __LINE__);
+        error_msg(" %s(%d).update() : error : game_clock was not initialized!\n", __FILE__, __LINE__);
         return kMissing;
     }
     if (g_lateness_count > 0.0f)
@@ -119,8 +134,7 @@ int c_game_clock::update()
 
     if (m_synchronising)
     {
-        m_smoothed_offset =
-            (m_smoothed_offset * 79.0f + (m_game_time - m_remote_game_time)) * 0.0125f;
+        m_smoothed_offset = (m_smoothed_offset * 79.0f + (m_game_time - m_remote_game_time)) * 0.0125f;
         if (m_smoothed_offset < 0.1f)
             m_smoothed_offset = 0.1f;
         m_command_lead_time = m_smoothed_offset * 0.5f;
@@ -216,14 +230,12 @@ void c_game_clock::set_remote_time(float sequence, float remote_game_time)
 {
     if (!is_initialized())
     {
-        error_msg(" %s(%d).update() : error : game_clock was not initialized!\n", __FILE__,
-                  __LINE__);
+        error_msg(" %s(%d).update() : error : game_clock was not initialized!\n", __FILE__, __LINE__);
         return;
     }
     if (sequence < m_remote_sequence)
     {
-        error_msg("*** ERROR *** -> this time is history! %f vs %f\n", sequence,
-                  m_remote_sequence);
+        error_msg("*** ERROR *** -> this time is history! %f vs %f\n", sequence, m_remote_sequence);
         return;
     }
     m_remote_sequence = sequence;

@@ -1,7 +1,11 @@
 #include "Sources/Client/Engines/Football/clock/c_game_timer.h"
 
 c_game_timer::c_game_timer()
-    : m_id(0), m_interval(0.0f), m_next_time(-1.0f), m_fired(0), m_running(0)
+    : m_id(0)
+    , m_interval(0.0f)
+    , m_next_time(-1.0f)
+    , m_fired(0)
+    , m_running(0)
 {
     name = "c_game_timer";
 }
@@ -59,7 +63,7 @@ int c_game_timer::update(float now)
             const float next = m_next_time + m_interval;
             if (next == m_next_time)
             {
-                m_next_time = now - m_interval;  // an interval too small to add up
+                m_next_time = now - m_interval; // an interval too small to add up
                 break;
             }
             m_next_time = next;

@@ -26,7 +26,7 @@ public:
 private:
     int m_id;
     float m_interval;
-    float m_next_time;  // -1: not yet anchored
+    float m_next_time; // -1: not yet anchored
     unsigned char m_fired;
     unsigned char m_running;
 };

@@ -9,9 +9,8 @@ const float kDuckedVolume = 0.3f;
 const float kDuckRecovery = 1.0f;
 
 const char* const kSampleFiles[FB_CROWD_SAMPLES] = {
-    "data/game/sound/snd_SIRO1.wav", "data/game/sound/snd_JUICH.wav",
-    "data/game/sound/snd_OOH.wav",   "data/game/sound/snd_JUICH.wav",
-    "data/game/sound/snd_OOH.wav",
+    "data/game/sound/snd_SIRO1.wav", "data/game/sound/snd_JUICH.wav", "data/game/sound/snd_OOH.wav",
+    "data/game/sound/snd_JUICH.wav", "data/game/sound/snd_OOH.wav",
 };
 
 float ramp_at(const kf_float_t& ramp, float t)
@@ -31,19 +30,28 @@ int percent(float volume, float factor)
 {
     return static_cast<int>(volume * factor * 100.0f);
 }
-}  // namespace
+} // namespace
 
 c_fb_crowd::c_fb_crowd()
-    : m_match(nullptr), m_sound(nullptr), m_layer_slot(-1), m_murmur_channel(-1),
-      m_layer_channel(-1), m_started(false), m_last_state_time(0.0f),
-      m_last_layer_volume(-1.0f), m_last_murmur_volume(0.0f), m_volume_factor(1.0f)
+    : m_match(nullptr)
+    , m_sound(nullptr)
+    , m_layer_slot(-1)
+    , m_murmur_channel(-1)
+    , m_layer_channel(-1)
+    , m_started(false)
+    , m_last_state_time(0.0f)
+    , m_last_layer_volume(-1.0f)
+    , m_last_murmur_volume(0.0f)
+    , m_volume_factor(1.0f)
 {
     debug.name = "c_fb_crowd";
     for (int& sample : m_samples)
         sample = -1;
 }
 
-c_fb_crowd::~c_fb_crowd() {}
+c_fb_crowd::~c_fb_crowd()
+{
+}
 
 int c_fb_crowd::init(fb_crowd_match* match)
 {
@@ -55,15 +63,14 @@ int c_fb_crowd::init(fb_crowd_match* match)
     {
         if (vars[i]->init(0, ramps[i], KF_TYPE_FLOAT, 0) != 0)
         {
-            debug.error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", __FILE__,
-                            __LINE__, ramps[i]);
+            debug.error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", __FILE__, __LINE__,
+                            ramps[i]);
             return kFailed;
         }
     }
     if (m_kfv_crowd_state.init(0, "m_kfv_crowd_state", KF_TYPE_STATE, 0) != 0)
     {
-        debug.error_msg(" %s(%d) : error : could not intialize kfv_crowd_state\n", __FILE__,
-                        __LINE__);
+        debug.error_msg(" %s(%d) : error : could not intialize kfv_crowd_state\n", __FILE__, __LINE__);
         return kFailed;
     }
     m_started = false;
@@ -100,8 +107,7 @@ int c_fb_crowd::start(float)
     m_last_layer_volume = -1.0f;
     m_layer_slot = -1;
     m_layer_channel = -1;
-    m_murmur_channel = m_sound ? m_sound->play_with_volume(m_samples[FB_CROWD_MURMUR], 0.0f, true)
-                               : -1;
+    m_murmur_channel = m_sound ? m_sound->play_with_volume(m_samples[FB_CROWD_MURMUR], 0.0f, true) : -1;
     m_started = true;
     return 0;
 }
@@ -149,8 +155,7 @@ float c_fb_crowd::murmur_volume_at(float t)
 
 float c_fb_crowd::layer_volume_at(float t)
 {
-    const kf_float_t* ramp =
-        static_cast<const kf_float_t*>(m_kfv_crowd_layer_volume.get_keyframe_at(t));
+    const kf_float_t* ramp = static_cast<const kf_float_t*>(m_kfv_crowd_layer_volume.get_keyframe_at(t));
     if (!ramp || t < ramp->start || t >= ramp->end)
         return -1.0f;
     return ramp_at(*ramp, t);
@@ -220,36 +225,26 @@ bool c_fb_crowd::do_init_state(const kf_state_t& record)
     const int state = record.value;
     switch (state)
     {
-    case 1:
-        add_volume_ramp(s, length, 0.0f, 0.0f);
-        return true;
-    case 2:
-        add_volume_ramp(s, length, 0.0f, 1.0f);
-        return true;
-    case 9:
-    {
-        const bool ours = m_match && m_match->event_team() == m_match->local_user_team();
-        play_layer(s, ours ? FB_CROWD_CHEER : FB_CROWD_GROAN, 1.0f);
-        return true;
-    }
-    case 16:
-        play_layer(s, FB_CROWD_GROAN, 0.55f);
-        return true;
-    case 22:
-    case 23:
-    case 24:
-        play_layer(s, FB_CROWD_GROAN, 0.6f);
-        return true;
-    case 25:
-        play_layer(s, FB_CROWD_GROAN, 0.9f);
-        return true;
-    default:
-        if (state == 8 || state < 1 || state > 30)
+        case 1: add_volume_ramp(s, length, 0.0f, 0.0f); return true;
+        case 2: add_volume_ramp(s, length, 0.0f, 1.0f); return true;
+        case 9:
         {
-            debug.error_msg("(%d) : error do_init_state() : unknown state%d\n", __LINE__, state);
-            return false;
+            const bool ours = m_match && m_match->event_team() == m_match->local_user_team();
+            play_layer(s, ours ? FB_CROWD_CHEER : FB_CROWD_GROAN, 1.0f);
+            return true;
         }
-        return true;
+        case 16: play_layer(s, FB_CROWD_GROAN, 0.55f); return true;
+        case 22:
+        case 23:
+        case 24: play_layer(s, FB_CROWD_GROAN, 0.6f); return true;
+        case 25: play_layer(s, FB_CROWD_GROAN, 0.9f); return true;
+        default:
+            if (state == 8 || state < 1 || state > 30)
+            {
+                debug.error_msg("(%d) : error do_init_state() : unknown state%d\n", __LINE__, state);
+                return false;
+            }
+            return true;
     }
 }
 

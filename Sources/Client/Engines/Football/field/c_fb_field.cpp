@@ -45,12 +45,21 @@ float plan_distance(const NiPoint3& a, float x, float y)
 {
     return NiPoint3(a.x - x, a.y - y, 0.0f).Length();
 }
-}  // namespace
+} // namespace
 
 c_fb_field::c_fb_field()
-    : corner(0.0f, 0.0f, 0.0f), goal_size(0.0f, 0.0f, 0.0f), goal_thickness(0.0f),
-      penalty_spot(0.0f), outer_min_x(0.0f), outer_max_x(0.0f), outer_max_y(0.0f),
-      outer_min_y(0.0f), min_x(0.0f), max_x(0.0f), max_y(0.0f), min_y(0.0f)
+    : corner(0.0f, 0.0f, 0.0f)
+    , goal_size(0.0f, 0.0f, 0.0f)
+    , goal_thickness(0.0f)
+    , penalty_spot(0.0f)
+    , outer_min_x(0.0f)
+    , outer_max_x(0.0f)
+    , outer_max_y(0.0f)
+    , outer_min_y(0.0f)
+    , min_x(0.0f)
+    , max_x(0.0f)
+    , max_y(0.0f)
+    , min_y(0.0f)
 {
     debug.name = "c_fb_field";
     size = kDefaultSize;
@@ -63,7 +72,9 @@ c_fb_field::c_fb_field()
     goal_kick_offset = kDefaultGoalKickOffset;
 }
 
-c_fb_field::~c_fb_field() {}
+c_fb_field::~c_fb_field()
+{
+}
 
 int c_fb_field::init(const fb_data_source& source)
 {
@@ -82,8 +93,8 @@ int c_fb_field::init(const fb_data_source& source)
     const NiPoint3 centres[2] = {NiPoint3(centre_x, max_y, 0.0f), NiPoint3(centre_x, min_y, 0.0f)};
     for (int i = 0; i < 2; ++i)
     {
-        if (m_goals[i].set_up(i, centres[i], goal_size, penalty_area.x, penalty_area.y,
-                              penalty_spot, goal_thickness) != 0)
+        if (m_goals[i].set_up(i, centres[i], goal_size, penalty_area.x, penalty_area.y, penalty_spot,
+                              goal_thickness) != 0)
         {
             debug.error_msg(" %s(%d) : error : could not initialize goal %d\n", __FILE__, __LINE__, i);
             return kMissing;
@@ -110,8 +121,7 @@ int c_fb_field::load_settings(const fb_data_source& source)
     QNVIniFile ini;
     if (!ini.Load(path, source.pack, source.base_folder))
     {
-        debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__,
-                        path.c_str());
+        debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path.c_str());
         return kFailed;
     }
     apply_settings(ini);
@@ -129,9 +139,8 @@ void c_fb_field::apply_settings(const QNVIniFile& ini)
     }
     else
     {
-        debug.error_msg(" %s(%d) : error : illegal field Size <%s>, using %5.2f,%5.2f\n", __FILE__,
-                        __LINE__, ini.ReadString(kSection, "Size", "").c_str(), kDefaultSize.x,
-                        kDefaultSize.y);
+        debug.error_msg(" %s(%d) : error : illegal field Size <%s>, using %5.2f,%5.2f\n", __FILE__, __LINE__,
+                        ini.ReadString(kSection, "Size", "").c_str(), kDefaultSize.x, kDefaultSize.y);
         set_size(kDefaultSize);
     }
     extra_area = read_ini_point2(ini, kSection, "ExtraArea", kDefaultExtraArea);
@@ -171,7 +180,7 @@ int c_fb_field::get_sector(const NiPoint3& p) const
     if (p.y < min_y)
         return FB_OUTSIDE_MIN_Y;
     if (!(sector_width > 0.0f) || !(sector_length > 0.0f))
-        return 0;  // before the settings are loaded
+        return 0; // before the settings are loaded
     // Points on the maximum-x or minimum-y line belong to the last column or row.
     const int column = grid_index(p.x - min_x, sector_width, 7);
     const int row = grid_index(max_y - p.y, sector_length, 15);
@@ -251,8 +260,7 @@ CAppRCPtr<c_fb_tactic> c_fb_field::get_tactic(int index) const
     return m_tactics.get(index);
 }
 
-NiPoint3 c_fb_field::get_tactic_position(int tactic, int player, int sector, int variant,
-                                         int table) const
+NiPoint3 c_fb_field::get_tactic_position(int tactic, int player, int sector, int variant, int table) const
 {
     if (sector < 0 || sector > 137)
         sector = FB_SECTOR_KICK_OFF;
@@ -265,8 +273,8 @@ NiPoint3 c_fb_field::get_tactic_position(int tactic, int player, int sector, int
     fb_formation_point point;
     if (!formation->get_point(table, sector, player, variant, point))
     {
-        debug.error_msg(" %s(%d) : error : illegal formation entry %d,%d,%d\n", __FILE__, __LINE__,
-                        player, variant, table);
+        debug.error_msg(" %s(%d) : error : illegal formation entry %d,%d,%d\n", __FILE__, __LINE__, player,
+                        variant, table);
         return NiPoint3(0.0f, 0.0f, 0.0f);
     }
     return NiPoint3(point.x, point.y, 0.0f);

@@ -54,7 +54,7 @@ public:
 
     c_xni_debug debug;
     fb_point2 size;
-    NiPoint3 corner;  // (minimum x, maximum y, 0)
+    NiPoint3 corner; // (minimum x, maximum y, 0)
     fb_point2 extra_area;
     float sector_width;
     float sector_length;

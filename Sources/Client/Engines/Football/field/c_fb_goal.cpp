@@ -1,18 +1,29 @@
 #include "Sources/Client/Engines/Football/field/c_fb_goal.h"
 
 c_fb_goal::c_fb_goal()
-    : thickness(0.0f), line_y(0.0f), left_x(0.0f), right_x(0.0f), box_far_y(0.0f),
-      box_near_y(0.0f), height(0.0f), penalty_left_x(0.0f), penalty_right_x(0.0f),
-      penalty_far_y(0.0f), penalty_near_y(0.0f), penalty_spot(0.0f, 0.0f, 0.0f),
-      half_penalty_spot(0.0f, 0.0f, 0.0f)
+    : thickness(0.0f)
+    , line_y(0.0f)
+    , left_x(0.0f)
+    , right_x(0.0f)
+    , box_far_y(0.0f)
+    , box_near_y(0.0f)
+    , height(0.0f)
+    , penalty_left_x(0.0f)
+    , penalty_right_x(0.0f)
+    , penalty_far_y(0.0f)
+    , penalty_near_y(0.0f)
+    , penalty_spot(0.0f, 0.0f, 0.0f)
+    , half_penalty_spot(0.0f, 0.0f, 0.0f)
 {
     debug.name = "c_fb_goal";
 }
 
-c_fb_goal::~c_fb_goal() {}
+c_fb_goal::~c_fb_goal()
+{
+}
 
-int c_fb_goal::set_up(int goal_index, const NiPoint3& centre, const NiPoint3& goal_size,
-                      float penalty_area_x, float penalty_area_y, float spot, float post)
+int c_fb_goal::set_up(int goal_index, const NiPoint3& centre, const NiPoint3& goal_size, float penalty_area_x,
+                      float penalty_area_y, float spot, float post)
 {
     thickness = post;
     line_y = centre.y;
@@ -50,8 +61,7 @@ void c_fb_goal::release()
 
 bool c_fb_goal::is_in_penalty_area(const NiPoint3& p) const
 {
-    return penalty_left_x < p.x && p.x < penalty_right_x && penalty_near_y < p.y &&
-           p.y < penalty_far_y;
+    return penalty_left_x < p.x && p.x < penalty_right_x && penalty_near_y < p.y && p.y < penalty_far_y;
 }
 
 bool c_fb_goal::is_in_goal(const NiPoint3& p) const

@@ -13,4 +13,7 @@ struct fb_data_source
 };
 
 // The folder of the match's data files, relative to the base folder.
-inline const char* fb_data_folder() { return "Data/Game/Football/"; }
+inline const char* fb_data_folder()
+{
+    return "Data/Game/Football/";
+}

@@ -3,11 +3,10 @@
 #include "foundation/tables/QNVIniFile.h"
 #include "foundation/text/QNVStringParser.h"
 
-fb_point2 read_ini_point2(const QNVIniFile& ini, const char* section, const char* key,
-                          fb_point2 fallback)
+fb_point2 read_ini_point2(const QNVIniFile& ini, const char* section, const char* key, fb_point2 fallback)
 {
-    const QNVString text = ini.ReadString(section, key,
-                                          QNVString::Format("%5.2f,%5.2f", fallback.x, fallback.y));
+    const QNVString text =
+        ini.ReadString(section, key, QNVString::Format("%5.2f,%5.2f", fallback.x, fallback.y));
     QNVStringParser parser(text, ',');
     fb_point2 point = {parser.FieldAsFloat(0), parser.FieldAsFloat(1)};
     return point;

@@ -11,8 +11,7 @@ struct fb_point2
     float y;
 };
 
-fb_point2 read_ini_point2(const QNVIniFile& ini, const char* section, const char* key,
-                          fb_point2 fallback);
+fb_point2 read_ini_point2(const QNVIniFile& ini, const char* section, const char* key, fb_point2 fallback);
 NiPoint3 read_ini_point3(const QNVIniFile& ini, const char* section, const char* key,
                          const NiPoint3& fallback);
 // The number of ','-separated numbers the key's value holds (0 when the key is absent).

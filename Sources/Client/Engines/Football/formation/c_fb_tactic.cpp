@@ -15,7 +15,8 @@ const int kFailed = 10000;
 }
 
 c_fb_tactic::c_fb_tactic(const QNVString& formation_name, int index)
-    : m_formation_name(formation_name), m_index(index)
+    : m_formation_name(formation_name)
+    , m_index(index)
 {
     name = "c_fb_tactic";
     std::memset(m_tables, 0, sizeof(m_tables));
@@ -26,19 +27,17 @@ int c_fb_tactic::load_table(const fb_data_source& source, const QNVString& file_
     if (table < 0 || table >= TABLE_COUNT)
         return kFailed;
     const QNVString path = QNVString(fb_data_folder()) + file_name;
-    std::unique_ptr<QNVStream> stream(
-        QNVOpenFile(path, source.pack, source.base_folder, true));
+    std::unique_ptr<QNVStream> stream(QNVOpenFile(path, source.pack, source.base_folder, true));
     if (!stream)
     {
-        error_msg(" %s(%d) : error : could not load opstelling : <%s>\n", __FILE__, __LINE__,
-                  path.c_str());
+        error_msg(" %s(%d) : error : could not load opstelling : <%s>\n", __FILE__, __LINE__, path.c_str());
         return kFailed;
     }
     int version = 0;
     if (!stream->ReadInt(version))
     {
-        error_msg(" %s(%d) : error : could not load opstelling : <%s> (file too short)\n",
-                  __FILE__, __LINE__, path.c_str());
+        error_msg(" %s(%d) : error : could not load opstelling : <%s> (file too short)\n", __FILE__, __LINE__,
+                  path.c_str());
         return kFailed;
     }
     const int count = fb_formation_point_count(version);
@@ -53,8 +52,8 @@ int c_fb_tactic::load_table(const fb_data_source& source, const QNVString& file_
     std::vector<fb_formation_point> points(static_cast<std::size_t>(count));
     if (!stream->Read(points.data(), count * static_cast<int>(sizeof(fb_formation_point))))
     {
-        error_msg(" %s(%d) : error : could not load opstelling : <%s> (file too short)\n",
-                  __FILE__, __LINE__, path.c_str());
+        error_msg(" %s(%d) : error : could not load opstelling : <%s> (file too short)\n", __FILE__, __LINE__,
+                  path.c_str());
         return kFailed;
     }
     fb_formation_point* target = m_tables[table];
@@ -86,11 +85,10 @@ void c_fb_tactic::fit_to_field(float width, float negative_length, float min_x, 
     }
 }
 
-bool c_fb_tactic::get_point(int table, int sector, int player, int variant,
-                            fb_formation_point& point) const
+bool c_fb_tactic::get_point(int table, int sector, int player, int variant, fb_formation_point& point) const
 {
-    if (table < 0 || table >= TABLE_COUNT || sector < 0 || sector >= FB_SECTOR_COUNT ||
-        player < 0 || player >= FB_PLAYER_COUNT || variant < 0 || variant >= FB_VARIANT_COUNT)
+    if (table < 0 || table >= TABLE_COUNT || sector < 0 || sector >= FB_SECTOR_COUNT || player < 0 ||
+        player >= FB_PLAYER_COUNT || variant < 0 || variant >= FB_VARIANT_COUNT)
         return false;
     point = m_tables[table][fb_formation_entry(sector, player, variant)];
     return true;

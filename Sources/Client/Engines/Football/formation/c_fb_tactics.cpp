@@ -11,7 +11,7 @@ namespace
 {
 const int kFailed = 10000;
 const char* const kSection = "OPSTELLINGEN";
-}  // namespace
+} // namespace
 
 c_fb_tactics::c_fb_tactics()
 {
@@ -35,8 +35,8 @@ int c_fb_tactics::load(const fb_data_source& source)
     const int count = ini.ReadInt(kSection, "COUNT", 0);
     if (count < 1)
     {
-        debug.error_msg(" %s(%d) : error : incorrect opstellingen count %d (expected >0)\n",
-                        __FILE__, __LINE__, count);
+        debug.error_msg(" %s(%d) : error : incorrect opstellingen count %d (expected >0)\n", __FILE__,
+                        __LINE__, count);
         return kFailed;
     }
     ReleaseCAppRCVector(m_tactics);
@@ -49,13 +49,11 @@ int c_fb_tactics::load(const fb_data_source& source)
                             fields.FieldCount(), line);
             return kFailed;
         }
-        CAppRCPtr<c_fb_tactic> tactic(new (std::nothrow)
-                                          c_fb_tactic(fields.Field(0).Trim(),
-                                                      static_cast<int>(m_tactics.size())));
+        CAppRCPtr<c_fb_tactic> tactic(
+            new (std::nothrow) c_fb_tactic(fields.Field(0).Trim(), static_cast<int>(m_tactics.size())));
         if (!tactic)
         {
-            debug.error_msg(" %s(%d) : error : illegal NULL ptr for c_fb_tactic_ptr\n", __FILE__,
-                            __LINE__);
+            debug.error_msg(" %s(%d) : error : illegal NULL ptr for c_fb_tactic_ptr\n", __FILE__, __LINE__);
             return kFailed;
         }
         const QNVString table1 = fields.Field(1).Trim();

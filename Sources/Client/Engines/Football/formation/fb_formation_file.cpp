@@ -33,7 +33,7 @@ void smooth_point(fb_formation_point* table, int sector, const int* neighbours, 
         own.y = y / weight;
     }
 }
-}  // namespace
+} // namespace
 
 void fb_convert_41_to_50(fb_formation_point* table)
 {

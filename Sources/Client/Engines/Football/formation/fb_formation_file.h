@@ -17,14 +17,14 @@ struct fb_formation_point
 const int FB_FORMATION_VERSION = 50;
 const int FB_FORMATION_VERSION_OLD = 41;
 const int FB_SECTOR_COUNT = 142;
-const int FB_GRID_SECTORS = 128;  // sectors 0-127 form the 8 x 16 grid
+const int FB_GRID_SECTORS = 128; // sectors 0-127 form the 8 x 16 grid
 const int FB_PLAYER_COUNT = 11;
 const int FB_VARIANT_COUNT = 2;
-const int FB_SECTOR_POINTS = FB_PLAYER_COUNT * FB_VARIANT_COUNT;  // 22
+const int FB_SECTOR_POINTS = FB_PLAYER_COUNT * FB_VARIANT_COUNT; // 22
 const int FB_TABLE_POINTS = FB_SECTOR_COUNT * FB_SECTOR_POINTS;  // 3124
 const int FB_COARSE_CELLS = 32;
-const int FB_COARSE_POINTS = FB_COARSE_CELLS * FB_SECTOR_POINTS;  // 704
-const int FB_SPECIAL_POINTS = (FB_SECTOR_COUNT - FB_GRID_SECTORS) * FB_SECTOR_POINTS;  // 308
+const int FB_COARSE_POINTS = FB_COARSE_CELLS * FB_SECTOR_POINTS;                      // 704
+const int FB_SPECIAL_POINTS = (FB_SECTOR_COUNT - FB_GRID_SECTORS) * FB_SECTOR_POINTS; // 308
 const float FB_FILE_WIDTH = 1280.0f;
 const float FB_FILE_LENGTH = 1960.0f;
 

@@ -32,7 +32,10 @@ public:
 class CAppRC : public CAppObjectVirtualNoCopy
 {
 public:
-    CAppRC() : m_ref_count(0) {}
+    CAppRC()
+        : m_ref_count(0)
+    {
+    }
 
     static bool is_static_count(int count) { return count >= -100 && count <= -1; }
     bool is_static() const { return is_static_count(m_ref_count); }
@@ -72,9 +75,20 @@ template <class T>
 class CAppRCPtr
 {
 public:
-    CAppRCPtr() : m_object(nullptr) {}
-    CAppRCPtr(T* object) : m_object(object) { grab(); }
-    CAppRCPtr(const CAppRCPtr& other) : m_object(other.m_object) { grab(); }
+    CAppRCPtr()
+        : m_object(nullptr)
+    {
+    }
+    CAppRCPtr(T* object)
+        : m_object(object)
+    {
+        grab();
+    }
+    CAppRCPtr(const CAppRCPtr& other)
+        : m_object(other.m_object)
+    {
+        grab();
+    }
     ~CAppRCPtr() { drop(); }
 
     CAppRCPtr& operator=(const CAppRCPtr& other) { return assign(other.m_object); }

@@ -9,7 +9,8 @@ namespace
 const int kFailed = 10000;
 }
 
-c_fb_match_timer::c_fb_match_timer() : m_match(nullptr)
+c_fb_match_timer::c_fb_match_timer()
+    : m_match(nullptr)
 {
     name = "c_fb_match_timer";
 }

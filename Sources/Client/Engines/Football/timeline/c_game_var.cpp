@@ -13,11 +13,17 @@ bool overlaps(const kf_base_t* q, const kf_base_t* k)
 {
     return q->end > k->start && q->start < k->end;
 }
-}  // namespace
+} // namespace
 
 c_game_var::c_game_var()
-    : m_name("<unknown variable>"), m_owner_id(0), m_type_id(-1), m_keep(0),
-      m_cache_record(nullptr), m_cache_time(0.0f), m_cache_index(-1), m_records(kf_recycle)
+    : m_name("<unknown variable>")
+    , m_owner_id(0)
+    , m_type_id(-1)
+    , m_keep(0)
+    , m_cache_record(nullptr)
+    , m_cache_time(0.0f)
+    , m_cache_index(-1)
+    , m_records(kf_recycle)
 {
     name = "c_game_var";
     c_game_var_mgr::instance()->add_var(this);
@@ -147,15 +153,14 @@ int c_game_var::add_keyframe(kf_base_t* k)
     const char* var_name = m_name.IsEmpty() ? "<string not initialized>" : m_name.c_str();
     if (!k || k->kind == KF_KIND_REFUSED)
     {
-        error_msg(" %s(%d) : error : <%s> : (%x) NULL keyframe or not ok %d\n", __FILE__,
-                  __LINE__, var_name, static_cast<unsigned int>(reinterpret_cast<std::size_t>(k)),
-                  k ? -1 : -2);
+        error_msg(" %s(%d) : error : <%s> : (%x) NULL keyframe or not ok %d\n", __FILE__, __LINE__, var_name,
+                  static_cast<unsigned int>(reinterpret_cast<std::size_t>(k)), k ? -1 : -2);
         return kFailed;
     }
     if (k->type_id != m_type_id)
     {
-        error_msg(" %s(%d) : error : <%s> : cannot add different TYPE vars <%d!=%d>\n",
-                  __FILE__, __LINE__, var_name, m_type_id, k->type_id);
+        error_msg(" %s(%d) : error : <%s> : cannot add different TYPE vars <%d!=%d>\n", __FILE__, __LINE__,
+                  var_name, m_type_id, k->type_id);
         return kFailed;
     }
     empty_cache();
@@ -184,11 +189,11 @@ int c_game_var::add_keyframe(kf_base_t* k)
         }
         else if (q->start >= k->start)
         {
-            m_records.Delete(i, 1);  // inside k (or a second record at k's start)
+            m_records.Delete(i, 1); // inside k (or a second record at k's start)
         }
         else
         {
-            q->fit_end_to_start(k);  // the part of q after k is dropped
+            q->fit_end_to_start(k); // the part of q after k is dropped
             ++i;
         }
     }

@@ -3,12 +3,21 @@
 #include "foundation/log/c_xni_log.h"
 
 kf_base_t::kf_base_t()
-    : size(sizeof(kf_base_t)), kind(0), type_id(0), executed(0), user(0), start(0.0f),
-      end(0.0f), holds(0), released(false)
+    : size(sizeof(kf_base_t))
+    , kind(0)
+    , type_id(0)
+    , executed(0)
+    , user(0)
+    , start(0.0f)
+    , end(0.0f)
+    , holds(0)
+    , released(false)
 {
 }
 
-kf_base_t::~kf_base_t() {}
+kf_base_t::~kf_base_t()
+{
+}
 
 int kf_interval_t::fit_start_to_end(const kf_base_t* other)
 {
@@ -22,25 +31,31 @@ int kf_interval_t::fit_end_to_start(const kf_base_t* other)
     return 0;
 }
 
-kf_int_state_t::kf_int_state_t(int v) : value(v)
+kf_int_state_t::kf_int_state_t(int v)
+    : value(v)
 {
     size = sizeof(kf_int_state_t);
     type_id = KF_TYPE_INT_STATE;
 }
 
-kf_state_t::kf_state_t(int v) : value(v)
+kf_state_t::kf_state_t(int v)
+    : value(v)
 {
     size = sizeof(kf_state_t);
     type_id = KF_TYPE_STATE;
 }
 
-kf_cmd_t::kf_cmd_t(int c) : command(c), args()
+kf_cmd_t::kf_cmd_t(int c)
+    : command(c)
+    , args()
 {
     size = sizeof(kf_cmd_t);
     type_id = KF_TYPE_COMMAND;
 }
 
-kf_float_t::kf_float_t() : value_start(0.0f), value_end(0.0f)
+kf_float_t::kf_float_t()
+    : value_start(0.0f)
+    , value_end(0.0f)
 {
     size = sizeof(kf_float_t);
     type_id = KF_TYPE_FLOAT;
@@ -63,7 +78,10 @@ int kf_float_t::fit_end_to_start(const kf_base_t* other)
 }
 
 kf_nipoint3_t::kf_nipoint3_t()
-    : start_point(0.0f, 0.0f, 0.0f), end_point(0.0f, 0.0f, 0.0f), curve_b(0.0f), curve_a(0.0f)
+    : start_point(0.0f, 0.0f, 0.0f)
+    , end_point(0.0f, 0.0f, 0.0f)
+    , curve_b(0.0f)
+    , curve_a(0.0f)
 {
     size = sizeof(kf_nipoint3_t);
     type_id = KF_TYPE_POSITION;

@@ -34,17 +34,17 @@ public:
     // Moves this record's end to other's start (and its end value where it has one).
     virtual int fit_end_to_start(const kf_base_t* other) = 0;
 
-    int size;      // the record's size in bytes
-    int kind;      // sub-kind within the type; KF_KIND_REFUSED is refused by timelines
-    int type_id;   // one of the KF_TYPE_ values
-    int executed;  // set by the consumer once it acted on the record
-    int user;      // free word of a record kind
-    float start;   // first instant of validity, seconds
-    float end;     // first instant after validity
+    int size;     // the record's size in bytes
+    int kind;     // sub-kind within the type; KF_KIND_REFUSED is refused by timelines
+    int type_id;  // one of the KF_TYPE_ values
+    int executed; // set by the consumer once it acted on the record
+    int user;     // free word of a record kind
+    float start;  // first instant of validity, seconds
+    float end;    // first instant after validity
 
     // Holds taken by kf_hold (kf_recycle.h): a held record outlives the recycle ring.
     int holds;
-    bool released;  // left the recycle ring while held
+    bool released; // left the recycle ring while held
 };
 
 // Shared rules of the kinds whose only value is the interval itself.
@@ -75,7 +75,7 @@ public:
     static const int ARGUMENT_COUNT = 12;
     explicit kf_cmd_t(int command = 0);
     int command;
-    int args[ARGUMENT_COUNT];  // 32-bit words, meaning set by the command family
+    int args[ARGUMENT_COUNT]; // 32-bit words, meaning set by the command family
 };
 
 class kf_float_t : public kf_base_t

@@ -8,11 +8,11 @@ int g_position = -1;
 void destroy(kf_base_t* record)
 {
     if (record->holds > 0)
-        record->released = true;  // the last kf_hold destroys it
+        record->released = true; // the last kf_hold destroys it
     else
         delete record;
 }
-}  // namespace
+} // namespace
 
 void kf_recycle(void** slot)
 {

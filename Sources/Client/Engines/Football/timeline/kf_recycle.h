@@ -18,9 +18,20 @@ template <class T>
 class kf_hold
 {
 public:
-    kf_hold() : m_record(nullptr) {}
-    explicit kf_hold(T* record) : m_record(record) { grab(); }
-    kf_hold(const kf_hold& other) : m_record(other.m_record) { grab(); }
+    kf_hold()
+        : m_record(nullptr)
+    {
+    }
+    explicit kf_hold(T* record)
+        : m_record(record)
+    {
+        grab();
+    }
+    kf_hold(const kf_hold& other)
+        : m_record(other.m_record)
+    {
+        grab();
+    }
     ~kf_hold() { drop(); }
     kf_hold& operator=(const kf_hold& other)
     {

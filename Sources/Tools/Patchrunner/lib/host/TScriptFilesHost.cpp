@@ -4,7 +4,8 @@
 
 TScriptFiles::~TScriptFiles() = default;
 
-namespace {
+namespace
+{
 
 class TScriptFilesRefused : public TScriptFiles
 {
@@ -19,10 +20,10 @@ public:
         return false;
     }
     bool RemoveIniValue(const QNVString&, const QNVString&, const QNVString&) override { return false; }
-    int LastError() override { return 1; }  // "incorrect function"
+    int LastError() override { return 1; } // "incorrect function"
 };
 
-}  // namespace
+} // namespace
 
 TScriptFiles& TScriptFiles::Platform()
 {

@@ -141,7 +141,6 @@ std::vector<fb_formation_point> numbered_table(float x_offset)
         for (int player = 0; player < FB_PLAYER_COUNT; ++player)
             for (int variant = 0; variant < FB_VARIANT_COUNT; ++variant)
                 points[static_cast<std::size_t>(fb_formation_entry(sector, player, variant))] = {
-                    static_cast<float>(sector * 10 + variant) + x_offset,
-                    static_cast<float>(player * 100)};
+                    static_cast<float>(sector * 10 + variant) + x_offset, static_cast<float>(player * 100)};
     return points;
 }

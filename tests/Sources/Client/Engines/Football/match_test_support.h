@@ -19,10 +19,7 @@ struct interval_t
 {
     float start;
     float end;
-    bool operator==(const interval_t& other) const
-    {
-        return start == other.start && end == other.end;
-    }
+    bool operator==(const interval_t& other) const { return start == other.start && end == other.end; }
 };
 
 // Writes int-state records of the intervals (values 1, 2, ...) into an initialised timeline.

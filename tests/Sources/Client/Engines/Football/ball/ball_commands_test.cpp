@@ -16,7 +16,7 @@ int count_commands(c_fb_ball& ball, int number)
         n += static_cast<const kf_ball_cmd_base_t*>(ball.commands().get(i))->command == number;
     return n;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("a repeated command with the same time and values writes and sends nothing")
 {
@@ -30,7 +30,7 @@ TEST_CASE("a repeated command with the same time and values writes and sends not
     CHECK(fixture.match.sent.size() == 1);
     CHECK(read_error_log().find("add_command_set_player called twice with EXCACT same paramters "
                                 "( 2.00 sec, pid=1)!") != std::string::npos);
-    ball.add_command_set_player(2.0f, 2, true);  // another player replaces the command
+    ball.add_command_set_player(2.0f, 2, true); // another player replaces the command
     CHECK(fixture.match.sent.size() == 2);
 
     ball.add_command_set_position(3.0f, {1.0f, 2.0f, 0.11f});
@@ -39,15 +39,15 @@ TEST_CASE("a repeated command with the same time and values writes and sends not
     CHECK(error_log_has_line_ending(
         " : error : add_command_set_position called twice with EXCACT same paramters!\n"));
 
-    ball.add_command_launch_from(4.0f, 1, {0.0f, 0.0f, 0.11f}, {1.0f, 5.0f, 2.0f}, 0.0f,
-                                 kNoEffect, FB_BALL_SOUND_PASS1, true);
-    ball.add_command_launch_from(4.0f, 1, {0.0f, 0.0f, 0.11f}, {1.0f, 5.0f, 2.0f}, 0.0f,
-                                 kNoEffect, FB_BALL_SOUND_PASS1, true);
+    ball.add_command_launch_from(4.0f, 1, {0.0f, 0.0f, 0.11f}, {1.0f, 5.0f, 2.0f}, 0.0f, kNoEffect,
+                                 FB_BALL_SOUND_PASS1, true);
+    ball.add_command_launch_from(4.0f, 1, {0.0f, 0.0f, 0.11f}, {1.0f, 5.0f, 2.0f}, 0.0f, kNoEffect,
+                                 FB_BALL_SOUND_PASS1, true);
     CHECK(count_commands(ball, FB_BALL_CMD_LAUNCH) == 1);
     CHECK(sound_records(ball).size() == 1);
     CHECK(error_log_has_line_ending(
         " : error : add_command_launch_from called twice with EXCACT same paramters!\n"));
-    CHECK(fixture.match.sent.size() == 2);  // launches are never sent
+    CHECK(fixture.match.sent.size() == 2); // launches are never sent
 
     ball.add_command_blend(5.0f, {0.0f, 0.0f, 0.11f}, 6.0f, {3.0f, 0.0f, 0.11f});
     ball.add_command_blend(5.0f, {0.0f, 0.0f, 0.11f}, 6.0f, {3.0f, 0.0f, 0.11f});
@@ -62,7 +62,7 @@ TEST_CASE("only the client that decides for the holder sends a new owner")
     {
         const char* name;
         int local_team;
-        int owner;  // the holder before the call; -1 free
+        int owner; // the holder before the call; -1 free
         bool send;
         bool written;
         bool sent;

@@ -53,13 +53,13 @@ struct goal_shot
     const char* name;
     NiPoint3 start;
     NiPoint3 velocity;
-    int first_sound;    // the first contact's sound; 0 none
-    char reflected;     // the velocity component the first contact turns round; 0 none
-    float kept;         // the share of that component kept
-    bool enters_goal;   // the ball is inside goal 0 or 1 at some time
+    int first_sound;  // the first contact's sound; 0 none
+    char reflected;   // the velocity component the first contact turns round; 0 none
+    float kept;       // the share of that component kept
+    bool enters_goal; // the ball is inside goal 0 or 1 at some time
     bool rests_in_goal;
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("shots at the goals meet posts, crossbar, nets, roof, ground and boundary with their sounds")
 {
@@ -70,12 +70,23 @@ TEST_CASE("shots at the goals meet posts, crossbar, nets, roof, ground and bound
         {"back net of goal 1", {0.0f, -40.0f, 2.0f}, {0.0f, -30.0f, 0.0f}, 4, 'y', 0.3f, true, false},
         {"side net from outside", {-10.0f, 51.0f, 1.5f}, {20.0f, 0.0f, 0.0f}, 4, 'x', 0.3f, false, false},
         {"dropping onto the roof", {0.0f, 45.0f, 6.0f}, {0.0f, 6.0f, 0.0f}, 4, 'z', 0.3f, false, false},
-        {"lob under the bar bouncing in the goal", {0.0f, 45.0f, 6.0f}, {0.0f, 5.6f, 0.0f}, 1, 'z',
-         0.6f, true, true},
-        {"wide over the end line", {20.0f, 45.0f, kRadius}, {0.0f, 20.0f, 0.0f}, 2, 'y', 0.18f,
-         false, false},
-        {"along the side boundary", {-34.0f, 0.0f, kRadius}, {-20.0f, 0.001f, 0.0f}, 2, 'x',
-         0.18f, false, false},
+        {"lob under the bar bouncing in the goal",
+         {0.0f, 45.0f, 6.0f},
+         {0.0f, 5.6f, 0.0f},
+         1,
+         'z',
+         0.6f,
+         true,
+         true},
+        {"wide over the end line", {20.0f, 45.0f, kRadius}, {0.0f, 20.0f, 0.0f}, 2, 'y', 0.18f, false, false},
+        {"along the side boundary",
+         {-34.0f, 0.0f, kRadius},
+         {-20.0f, 0.001f, 0.0f},
+         2,
+         'x',
+         0.18f,
+         false,
+         false},
         // A rolling shot crosses the goal line and scores; a hard one meets the back net.
         {"hard rolling shot", {0.0f, 45.0f, kRadius}, {0.0f, 10.0f, 0.0f}, 4, 'y', 0.18f, true, true},
         {"slow rolling shot", {0.0f, 45.0f, kRadius}, {0.0f, 4.899f, 0.0f}, 0, 0, 0.0f, true, true},
@@ -112,8 +123,7 @@ TEST_CASE("shots at the goals meet posts, crossbar, nets, roof, ground and bound
         }
         CHECK(entered == shot.enters_goal);
         const NiPoint3 rest = segments.back()->end_point;
-        CHECK((field.goal(0).is_in_goal(rest) || field.goal(1).is_in_goal(rest)) ==
-              shot.rests_in_goal);
+        CHECK((field.goal(0).is_in_goal(rest) || field.goal(1).is_in_goal(rest)) == shot.rests_in_goal);
         CHECK(segments.size() < 199);
     }
 }
@@ -140,9 +150,9 @@ TEST_CASE("ground bounces: loud above 0.9, silent down to 0.5, then the ball rol
 {
     struct drop
     {
-        float height;  // the ball falls from here with a slight forward speed
+        float height; // the ball falls from here with a slight forward speed
         int bounce_sounds;
-        int airborne_after_first_contact;  // 1 when the first bounce leaves the ground
+        int airborne_after_first_contact; // 1 when the first bounce leaves the ground
     };
     // Outgoing vertical speeds 1.0, 0.7 and 0.45 (0.6 of the impact speed).
     const drop drops[] = {
@@ -154,8 +164,7 @@ TEST_CASE("ground bounces: loud above 0.9, silent down to 0.5, then the ball rol
     {
         CAPTURE(d.height);
         ball_fixture fixture;
-        fixture.ball.compute_flight(kLaunch, -1, {0.0f, 0.0f, d.height}, {0.0f, 0.5f, 0.0f},
-                                    kNoEffect);
+        fixture.ball.compute_flight(kLaunch, -1, {0.0f, 0.0f, d.height}, {0.0f, 0.5f, 0.0f}, kNoEffect);
         int bounce_sounds = 0;
         for (const sound_record& sound : sound_records(fixture.ball))
             bounce_sounds += sound.sound == FB_BALL_SOUND_BOUNCE ? 1 : 0;
@@ -212,7 +221,7 @@ TEST_CASE("predictions agree with the segments of the flight")
             CHECK(at.z == doctest::Approx(flown.z).epsilon(0.001));
         }
         if (l.effect != kNoEffect)
-            continue;  // the reach assumes a straight path
+            continue; // the reach assumes a straight path
         const float reach = 0.5f * NiPoint3(rest.x - l.start.x, rest.y - l.start.y, 0.0f).Length();
         const float when = time_to_reach_distance(l.start, l.velocity, reach, l.effect);
         REQUIRE(when > 0.0f);

@@ -11,7 +11,7 @@ const char* const kFieldDb =
     "[Field]\r\nSize=70.00,100.00\r\nExtraArea=5.00,10.00\r\nPenaltyArea=40.32,16.50\r\n"
     "GoalSize=7.32,2.00,2.44\r\nGoalThickness=0.12\r\nPenaltySpot=11.00\r\n"
     "GoalKickOffset=25.00,6.00\r\n[Match]\r\n";
-}  // namespace
+} // namespace
 
 int recording_sound::add_sample(const char* file_name)
 {
@@ -66,7 +66,8 @@ void recording_sound::stop_sample(int index)
     calls.push_back("stop " + file_of(index));
 }
 
-stand_in_match::stand_in_match() : data("ball")
+stand_in_match::stand_in_match()
+    : data("ball")
 {
     data.write("FieldDb.ini", kFieldDb);
     data.write_formations({"4-4-2"});

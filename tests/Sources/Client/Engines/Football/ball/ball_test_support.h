@@ -22,8 +22,8 @@ public:
     void stop_channel(int index, int channel) override;
     void stop_sample(int index) override;
 
-    std::vector<std::string> files;  // by sample index
-    std::vector<std::string> calls;  // "play <file>", "loop <file> 30", ...
+    std::vector<std::string> files; // by sample index
+    std::vector<std::string> calls; // "play <file>", "loop <file> 30", ...
     std::map<std::string, float> lengths;
 
 private:
@@ -33,7 +33,10 @@ private:
 class fixed_holder : public fb_ball_holder
 {
 public:
-    explicit fixed_holder(const NiPoint3& at) : position(at) {}
+    explicit fixed_holder(const NiPoint3& at)
+        : position(at)
+    {
+    }
     NiPoint3 ball_hold_position_at(float) const override { return position; }
     NiPoint3 position;
 };

@@ -20,14 +20,13 @@ namespace
 // Our card tables, as the data tools read them.
 std::string card_table(const char* name)
 {
-    const std::filesystem::path path = std::filesystem::path(KV_TEST_SOURCE_DIR) / ".." / ".." /
-                                       ".." / ".." / ".." / "data" / "gamedata" / "data" / name;
+    const std::filesystem::path path = std::filesystem::path(KV_TEST_SOURCE_DIR) / ".." / ".." / ".." / ".." /
+                                       ".." / "data" / "gamedata" / "data" / name;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool load(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*),
-          const std::string& text)
+bool load(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*), const std::string& text)
 {
     QNVMemoryStream stream;
     stream.Write(text.data(), static_cast<int>(text.size()));
@@ -46,8 +45,8 @@ std::string ending_with_line_break(std::string text)
 // order (the duration is the seventh).
 std::string effect_row(const std::string& name, const std::string& type, float first)
 {
-    std::string row = name + "\t2.0\t10.0\t3.0\t0.5\t1.5\t1\t" + type +
-                      "\tstun\tclosest\tmega\tn.tga\ts.tga\td.tga\tt.tga";
+    std::string row =
+        name + "\t2.0\t10.0\t3.0\t0.5\t1.5\t1\t" + type + "\tstun\tclosest\tmega\tn.tga\ts.tga\td.tga\tt.tga";
     for (int i = 0; i < 30; ++i)
         row += "\t" + std::to_string(static_cast<int>(first) + i);
     return row + "\t\t0.25\r\n";
@@ -79,7 +78,7 @@ struct card_database
         REQUIRE(database.CardCount(SoccerDatabase::kCoach) == 7);
     }
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("card lists built from our card tables route lookups by id range")
 {
@@ -90,13 +89,13 @@ TEST_CASE("card lists built from our card tables route lookups by id range")
     struct lookup
     {
         int id;
-        const char* name;  // nullptr: no card
+        const char* name; // nullptr: no card
     };
     const lookup lookups[] = {
-        {1, "Curl Shot"},      {3, "Quick Feet"},     {4, "Long Dive"},     {5, nullptr},
-        {1000, "AUTO_STEAL"},  {1001, nullptr},       {10001, "Quick Care"}, {10002, "Full Care"},
-        {10003, nullptr},      {20001, "Pep Talk"},   {20002, "Game Plan"}, {20007, "Wissel"},
-        {20008, nullptr},      {0, nullptr},
+        {1, "Curl Shot"},     {3, "Quick Feet"},   {4, "Long Dive"},      {5, nullptr},
+        {1000, "AUTO_STEAL"}, {1001, nullptr},     {10001, "Quick Care"}, {10002, "Full Care"},
+        {10003, nullptr},     {20001, "Pep Talk"}, {20002, "Game Plan"},  {20007, "Wissel"},
+        {20008, nullptr},     {0, nullptr},
     };
     for (const lookup& l : lookups)
     {
@@ -170,7 +169,7 @@ TEST_CASE("card lists without the virtual cards' effects leave those keys empty"
     fb_match_cards cards;
     REQUIRE(cards.init(&db.database) == 0);
     CHECK(!cards.get_card(FB_CARD_AUTO_STEAL));
-    CHECK(cards.get_card(20007)->id == 20007);  // coach card 7 keeps its key
+    CHECK(cards.get_card(20007)->id == 20007); // coach card 7 keeps its key
     CHECK(error_log_has_line_ending("Unable to create virtual card Wissel\n"));
     CHECK(error_log_has_line_ending("Unable to create virtual card CARD_STEAL (1000)\n"));
     // A list without a database fails its init, and the match's lists stop there.

@@ -35,7 +35,7 @@ public:
         }
     }
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("two clocks exchanging samples settle to the same match time")
 {
@@ -56,7 +56,7 @@ TEST_CASE("two clocks exchanging samples settle to the same match time")
     REQUIRE(second.init(&to_first) == 0);
     first.start();
     second.start();
-    const float second_origin = 7.3f - 100.0f;  // second's real time = first's + this
+    const float second_origin = 7.3f - 100.0f; // second's real time = first's + this
     const float restart_first = 100.5f;
     const float restart_second = restart_first + delay;
 
@@ -67,7 +67,7 @@ TEST_CASE("two clocks exchanging samples settle to the same match time")
     const float frame = 1.0f / 60.0f;
     for (int i = 1; i <= 60 * 120; ++i)
     {
-        const float now = 100.0f + static_cast<float>(i) * frame;  // first's real time
+        const float now = 100.0f + static_cast<float>(i) * frame; // first's real time
         first.real_time = now;
         second.real_time = now + second_origin;
         if (!first_started && now >= restart_first)

@@ -28,7 +28,7 @@ struct crowd_fixture
         match.sounds.lengths["data/game/sound/snd_OOH.wav"] = 2.0f;
         REQUIRE(crowd.init(&match) == 0);
         REQUIRE(crowd.start(0.0f) == 0);
-        crowd.add_state(0.0f, 4.0f, 2.0f);  // fade in
+        crowd.add_state(0.0f, 4.0f, 2.0f); // fade in
         crowd.update(0.0f);
         crowd.update(4.0f);
         match.sounds.calls.clear();
@@ -36,7 +36,7 @@ struct crowd_fixture
     crowd_match match;
     c_fb_crowd crowd;
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("a goal makes the crowd cheer for the local side and groan otherwise, over a ducked murmur")
 {
@@ -65,8 +65,8 @@ TEST_CASE("a goal makes the crowd cheer for the local side and groan otherwise, 
         const float length = r.event_team == r.local_team ? 3.0f : 2.0f;
         CHECK(fixture.crowd.murmur_volume_at(5.0f + length) == doctest::Approx(0.3f));
         CHECK(fixture.crowd.murmur_volume_at(6.0f + length) == doctest::Approx(1.0f));
-        fixture.crowd.update(5.5f);  // performed once
-        CHECK(fixture.match.sounds.calls.size() == 2);  // only the murmur's new volume
+        fixture.crowd.update(5.5f);                    // performed once
+        CHECK(fixture.match.sounds.calls.size() == 2); // only the murmur's new volume
         CHECK(fixture.match.sounds.calls[1].rfind("volume data/game/sound/snd_SIRO1.wav", 0) == 0);
     }
 }
@@ -115,7 +115,7 @@ TEST_CASE("the crowd refuses to run uninitialised and logs unknown states")
     fixture.crowd.add_state(5.0f, 1.0f, 8.0f);
     fixture.crowd.update(5.0f);
     CHECK(error_log_has_line_ending(" : error do_init_state() : unknown state8\n"));
-    fixture.crowd.add_state(6.0f, 1.0f, 1.0f);  // silence
+    fixture.crowd.add_state(6.0f, 1.0f, 1.0f); // silence
     fixture.crowd.update(6.0f);
     CHECK(fixture.crowd.murmur_volume_at(6.5f) == 0.0f);
     fixture.crowd.stop();

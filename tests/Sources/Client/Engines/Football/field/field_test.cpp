@@ -8,16 +8,16 @@
 
 namespace
 {
-const char* const kUsualField =
-    "Size=70.00,100.00\r\nExtraArea=5.00,10.00\r\nPenaltyArea=32.00,13.00\r\n"
-    "GoalSize=6.00,2.00,2.20\r\nGoalThickness=0.10\r\nPenaltySpot=9.00\r\n"
-    "GoalKickOffset=25.00,6.00\r\n";
+const char* const kUsualField = "Size=70.00,100.00\r\nExtraArea=5.00,10.00\r\nPenaltyArea=32.00,13.00\r\n"
+                                "GoalSize=6.00,2.00,2.20\r\nGoalThickness=0.10\r\nPenaltySpot=9.00\r\n"
+                                "GoalKickOffset=25.00,6.00\r\n";
 
 struct field_fixture
 {
     match_data_folder data;
     c_fb_field field;
-    explicit field_fixture(const char* field_section = kUsualField) : data("field")
+    explicit field_fixture(const char* field_section = kUsualField)
+        : data("field")
     {
         data.write_field_db(field_section);
         data.write_formations({"4-4-2"});
@@ -29,7 +29,7 @@ bool same(const NiPoint3& a, const NiPoint3& b)
 {
     return a.x == doctest::Approx(b.x) && a.y == doctest::Approx(b.y) && a.z == doctest::Approx(b.z);
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("field reads its size and derives lines, boundary and sector size")
 {
@@ -59,13 +59,13 @@ TEST_CASE("field sector lookup: grid codes, boundaries and outside codes")
         int sector;
     };
     const row rows[] = {
-        {NiPoint3(-35.0f, 50.0f, 0.0f), 0},      // on the maximum-y and minimum-x lines
-        {NiPoint3(-26.25f, 43.75f, 0.0f), 9},    // on inner lines: the next column and row
+        {NiPoint3(-35.0f, 50.0f, 0.0f), 0},   // on the maximum-y and minimum-x lines
+        {NiPoint3(-26.25f, 43.75f, 0.0f), 9}, // on inner lines: the next column and row
         {NiPoint3(0.0f, 0.0f, 0.0f), 4 + 8 * 8},
         {NiPoint3(34.9f, -49.9f, 0.0f), 7 + 8 * 15},
-        {NiPoint3(35.0f, 10.0f, 0.0f), 7 + 8 * 6},  // on the maximum-x line: last column
-        {NiPoint3(-35.0f, -50.0f, 0.0f), 8 * 15},   // on the minimum-y line: last row
-        {NiPoint3(-35.1f, 60.0f, 0.0f), FB_OUTSIDE_MIN_X},  // x is tested first
+        {NiPoint3(35.0f, 10.0f, 0.0f), 7 + 8 * 6},         // on the maximum-x line: last column
+        {NiPoint3(-35.0f, -50.0f, 0.0f), 8 * 15},          // on the minimum-y line: last row
+        {NiPoint3(-35.1f, 60.0f, 0.0f), FB_OUTSIDE_MIN_X}, // x is tested first
         {NiPoint3(35.1f, 0.0f, 0.0f), FB_OUTSIDE_MAX_X},
         {NiPoint3(0.0f, 50.1f, 0.0f), FB_OUTSIDE_MAX_Y},
         {NiPoint3(0.0f, -50.1f, 0.0f), FB_OUTSIDE_MIN_Y},
@@ -82,8 +82,8 @@ TEST_CASE("field corner areas count the height and the spots of set pieces")
 {
     field_fixture fixture;
     const c_fb_field& field = fixture.field;
-    CHECK(field.get_corner_area(NiPoint3(-32.0f, 50.0f, 4.0f)) == FB_CORNER_MIN_X_MAX_Y);  // 5.0 m
-    CHECK(field.get_corner_area(NiPoint3(35.0f - 4.5f, 50.0f, 3.0f)) == 0);  // 5.41 m
+    CHECK(field.get_corner_area(NiPoint3(-32.0f, 50.0f, 4.0f)) == FB_CORNER_MIN_X_MAX_Y); // 5.0 m
+    CHECK(field.get_corner_area(NiPoint3(35.0f - 4.5f, 50.0f, 3.0f)) == 0);               // 5.41 m
     CHECK(field.get_corner_area(NiPoint3(33.0f, 48.0f, 0.0f)) == FB_CORNER_MAX_X_MAX_Y);
     CHECK(field.get_corner_area(NiPoint3(-34.0f, -49.0f, 0.0f)) == FB_CORNER_MIN_X_MIN_Y);
     CHECK(field.get_corner_area(NiPoint3(34.0f, -49.0f, 0.0f)) == FB_CORNER_MAX_X_MIN_Y);
@@ -117,8 +117,8 @@ TEST_CASE("goals stand on both lines with their boxes behind them")
     CHECK(same(near_goal.half_penalty_spot, NiPoint3(0.0f, -45.5f, 0.0f)));
 
     CHECK(far_goal.is_in_goal(NiPoint3(0.0f, 51.0f, 1.0f)));
-    CHECK_FALSE(far_goal.is_in_goal(NiPoint3(0.0f, 51.0f, 2.2f)));  // at the crossbar's height
-    CHECK_FALSE(far_goal.is_in_goal(NiPoint3(0.0f, 50.0f, 1.0f)));  // on the line
+    CHECK_FALSE(far_goal.is_in_goal(NiPoint3(0.0f, 51.0f, 2.2f))); // at the crossbar's height
+    CHECK_FALSE(far_goal.is_in_goal(NiPoint3(0.0f, 50.0f, 1.0f))); // on the line
     CHECK(far_goal.is_in_goal_plan(NiPoint3(2.9f, 51.9f, 9.0f)));
     CHECK(near_goal.is_in_goal(NiPoint3(-2.9f, -51.0f, 0.0f)));
     CHECK(far_goal.is_in_penalty_area(NiPoint3(15.9f, 37.1f, 0.0f)));

@@ -34,7 +34,7 @@ std::vector<fb_formation_point> old_file_points()
             numbered[static_cast<std::size_t>(FB_GRID_SECTORS * FB_SECTOR_POINTS + i)];
     return points;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("formations list: a missing or zero count and short lines fail the load")
 {
@@ -64,7 +64,7 @@ TEST_CASE("formations list: a missing or zero count and short lines fail the loa
         CAPTURE(r.ini);
         CHECK(tactics.load(data.source()) == 10000);
         CHECK(error_log_has_line_ending(r.line));
-        CHECK(tactics.count() == r.loaded);  // formations before the failure stay
+        CHECK(tactics.count() == r.loaded); // formations before the failure stay
     }
 
     clear_error_log();
@@ -79,9 +79,8 @@ TEST_CASE("formations list: lines of three or more fields load both tables in or
     match_data_folder data("formations three");
     data.write_formation("attack.bin", FB_FORMATION_VERSION, numbered_table(1000.0f));
     data.write_formation("defend.bin", FB_FORMATION_VERSION, numbered_table());
-    data.write("opstel.ini",
-               "[OPSTELLINGEN]\r\nCOUNT=2\r\n0=4-4-2,attack.bin,defend.bin\r\n"
-               "1=5-3-2,defend.bin,attack.bin,ignored\r\n");
+    data.write("opstel.ini", "[OPSTELLINGEN]\r\nCOUNT=2\r\n0=4-4-2,attack.bin,defend.bin\r\n"
+                             "1=5-3-2,defend.bin,attack.bin,ignored\r\n");
     c_fb_tactics tactics;
     REQUIRE(tactics.load(data.source()) == 0);
     REQUIRE(tactics.count() == 2);
@@ -89,13 +88,13 @@ TEST_CASE("formations list: lines of three or more fields load both tables in or
     CAppRCPtr<c_fb_tactic> second = tactics.get(1);
     CHECK(first->get_formation_name() == "4-4-2");
     CHECK(second->get_index() == 1);
-    CHECK(point_of(*first, 1, 5, 2, 1).x == 1051.0f);  // table 1 from the first file
+    CHECK(point_of(*first, 1, 5, 2, 1).x == 1051.0f); // table 1 from the first file
     CHECK(point_of(*first, 0, 5, 2, 1).x == 51.0f);
     CHECK(point_of(*second, 1, 5, 2, 1).x == 51.0f);
     CHECK(point_of(*first, 0, 141, 10, 1).y == 1000.0f);
     CHECK_FALSE(tactics.get(2));
     CHECK_FALSE(tactics.get(-1));
-    CHECK(first->get_ref_count() == 2);  // the list's reference and ours
+    CHECK(first->get_ref_count() == 2); // the list's reference and ours
     tactics.release(false);
     CHECK(first->get_ref_count() == 1);
 }
@@ -105,7 +104,7 @@ TEST_CASE("formation files that are short, of another version or missing are ref
     match_data_folder data("formation files");
     const std::vector<fb_formation_point> table = numbered_table();
     data.write_formation("whole.bin", FB_FORMATION_VERSION, table);
-    std::string bytes = "\x32\0\0\0"s;  // version 50 and only half of the table
+    std::string bytes = "\x32\0\0\0"s; // version 50 and only half of the table
     bytes.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(fb_formation_point) / 2);
     data.write("short.bin", bytes);
     data.write("tiny.bin", "\x32\0"s);
@@ -116,9 +115,12 @@ TEST_CASE("formation files that are short, of another version or missing are ref
         const char* line;
     };
     const row rows[] = {
-        {"short.bin", " : error : could not load opstelling : <Data/Game/Football/short.bin> (file too short)\n"},
-        {"tiny.bin", " : error : could not load opstelling : <Data/Game/Football/tiny.bin> (file too short)\n"},
-        {"other.bin", " : error : could not load opstelling : <Data/Game/Football/other.bin> (wrong version 42, 41 required )\n"},
+        {"short.bin",
+         " : error : could not load opstelling : <Data/Game/Football/short.bin> (file too short)\n"},
+        {"tiny.bin",
+         " : error : could not load opstelling : <Data/Game/Football/tiny.bin> (file too short)\n"},
+        {"other.bin",
+         " : error : could not load opstelling : <Data/Game/Football/other.bin> (wrong version 42, 41 required )\n"},
         {"none.bin", " : error : could not load opstelling : <Data/Game/Football/none.bin>\n"},
     };
     CAppRCPtr<c_fb_tactic> tactic(new c_fb_tactic("test", 0));
@@ -129,7 +131,7 @@ TEST_CASE("formation files that are short, of another version or missing are ref
         CAPTURE(r.file);
         CHECK(tactic->load_table(data.source(), r.file, 0) == 10000);
         CHECK(error_log_has_line_ending(r.line));
-        CHECK(point_of(*tactic, 0, 100, 5, 1).x == 1001.0f);  // the table kept its values
+        CHECK(point_of(*tactic, 0, 100, 5, 1).x == 1001.0f); // the table kept its values
     }
 }
 
@@ -142,20 +144,20 @@ TEST_CASE("version 41 file: cells expanded to four sectors each, then the grid s
     struct row
     {
         int sector;
-        float x;  // of variant 0; the cell values are 10 x the cell
+        float x; // of variant 0; the cell values are 10 x the cell
     };
     // Cell of a sector: column / 2 + 4 x (row / 2). Smoothing blends each sector (counted twice)
     // with its listed neighbours, lower sectors already smoothed.
     const row rows[] = {
-        {0, 0.0f},                    // even row, even column: unchanged
-        {1, 10.0f / 3.0f},            // with 2 (cell 1)
-        {8, 40.0f / 3.0f},            // with 16 (cell 4)
-        {9, (10.0f + 40.0f + 50.0f) / 5.0f},  // with 2, 16 and 18
+        {0, 0.0f},                           // even row, even column: unchanged
+        {1, 10.0f / 3.0f},                   // with 2 (cell 1)
+        {8, 40.0f / 3.0f},                   // with 16 (cell 4)
+        {9, (10.0f + 40.0f + 50.0f) / 5.0f}, // with 2, 16 and 18
         {2, 10.0f},
         {18, 50.0f},
-        {119, (2.0f * 310.0f + 270.0f) / 3.0f},  // last column: with 102 only
-        {120, 280.0f},  // odd row, first column, last row: no neighbours
-        {127, 310.0f},  // odd row, last column, last row: no neighbours
+        {119, (2.0f * 310.0f + 270.0f) / 3.0f}, // last column: with 102 only
+        {120, 280.0f},                          // odd row, first column, last row: no neighbours
+        {127, 310.0f},                          // odd row, last column, last row: no neighbours
     };
     for (const row& r : rows)
     {

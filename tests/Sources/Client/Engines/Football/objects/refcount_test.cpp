@@ -11,7 +11,8 @@ class counted_object : public CAppRC
 {
 public:
     explicit counted_object(int* destroyed, bool self_reference = false)
-        : m_destroyed(destroyed), m_self_reference(self_reference)
+        : m_destroyed(destroyed)
+        , m_self_reference(self_reference)
     {
     }
     ~counted_object() override
@@ -29,7 +30,7 @@ private:
     int* m_destroyed;
     bool m_self_reference;
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("counted object is destroyed exactly once, when its last pointer lets go")
 {
@@ -75,7 +76,7 @@ TEST_CASE("destroy_now destroys a counted object at once and spares static ones"
     CHECK(destroyed == 1);
 
     counted_object* deep = new counted_object(&destroyed);
-    deep->set_ref_count(-150);  // below the static range: counted again
+    deep->set_ref_count(-150); // below the static range: counted again
     CHECK_FALSE(deep->is_static());
     deep->add_ref();
     CHECK(deep->get_ref_count() == -149);
@@ -93,5 +94,5 @@ TEST_CASE("a pointer taken during destruction neither counts nor destroys again"
     {
         CAppRCPtr<counted_object> holder(object);
     }
-    CHECK(destroyed == 1);  // ASan reports a second destruction as a double free
+    CHECK(destroyed == 1); // ASan reports a second destruction as a double free
 }

@@ -23,7 +23,7 @@ struct timer_fixture
     c_fb_match_timer timer;
     timer_fixture() { REQUIRE(timer.init(&match) == 0); }
 };
-}  // namespace
+} // namespace
 
 TEST_CASE("period timer without periods answers -1")
 {
@@ -58,7 +58,7 @@ TEST_CASE("period timer counts the playing time switched on inside the period")
         float left;
     };
     const row rows[] = {
-        {100.0f, 0.0f, 150.0f}, {120.0f, 20.0f, 130.0f}, {135.0f, 30.0f, 120.0f},
+        {100.0f, 0.0f, 150.0f},  {120.0f, 20.0f, 130.0f}, {135.0f, 30.0f, 120.0f},
         {160.0f, 50.0f, 100.0f}, {300.0f, 190.0f, 0.0f},
     };
     for (const row& r : rows)
@@ -67,11 +67,11 @@ TEST_CASE("period timer counts the playing time switched on inside the period")
         CHECK(timer.get_elapsed(r.t, 1) == r.elapsed);
         CHECK(timer.get_time_left(r.t) == r.left);
     }
-    CHECK(timer.get_elapsed(160.0f, 0) == 10.0f);  // the stopped time
+    CHECK(timer.get_elapsed(160.0f, 0) == 10.0f); // the stopped time
     CHECK(timer.period_at(160.0f) == 0);
     CHECK(timer.has_period_at(160.0f) == 0);
     CHECK(timer.is_running_between(120.0f, 160.0f));
-    CHECK_FALSE(timer.is_running_between(120.0f, 300.0f));  // no time left at 300
+    CHECK_FALSE(timer.is_running_between(120.0f, 300.0f)); // no time left at 300
     fixture.match.play_period = 1;
     CHECK(timer.get_match_clock(160.0f) == 50.0f + 2700.0f);
     fixture.match.play_period = 3;
@@ -97,7 +97,7 @@ TEST_CASE("period timer: records before the period start count only as the last 
     timer_fixture future;
     future.timer.add_period(100.0f, 150.0f);
     future.timer.set_enabled(100.0f, 150.0f, 1);
-    CHECK(future.timer.get_elapsed(99.0f, 1) == -1.0f);  // no period registered yet at 99
+    CHECK(future.timer.get_elapsed(99.0f, 1) == -1.0f); // no period registered yet at 99
 }
 
 TEST_CASE("period timer: times in different periods are not running between")
@@ -109,7 +109,7 @@ TEST_CASE("period timer: times in different periods are not running between")
     fixture.timer.set_enabled(200.0f, 100.0f, 1);
     CHECK(fixture.timer.period_at(50.0f) == 0);
     CHECK(fixture.timer.period_at(250.0f) == 1);
-    CHECK(fixture.timer.period_at(150.0f) == 0);  // the first period's record holds on
+    CHECK(fixture.timer.period_at(150.0f) == 0); // the first period's record holds on
     CHECK_FALSE(fixture.timer.is_running_between(50.0f, 250.0f));
     CHECK(fixture.timer.is_running_between(210.0f, 250.0f));
     CHECK(fixture.timer.get_elapsed(250.0f, 1) == 50.0f);

@@ -11,7 +11,8 @@ namespace
 class counted_record : public kf_interval_t
 {
 public:
-    explicit counted_record(bool* destroyed = nullptr) : m_destroyed(destroyed)
+    explicit counted_record(bool* destroyed = nullptr)
+        : m_destroyed(destroyed)
     {
         type_id = KF_TYPE_STATE;
     }
@@ -31,7 +32,7 @@ void leave_timeline(kf_base_t* record)
     kf_recycle(&slot);
     CHECK(slot == nullptr);
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("float record overlapped by a new one ends at its start with its start value")
 {
@@ -138,9 +139,9 @@ TEST_CASE("recycle ring destroys a record when 5000 further records have left ti
     for (int i = 0; i < KF_RECYCLE_SLOTS - 1; ++i)
         leave_timeline(new counted_record());
     CHECK_FALSE(first_destroyed);
-    CHECK(first->start == 0.0f);  // still valid
+    CHECK(first->start == 0.0f); // still valid
     leave_timeline(new counted_record());
-    CHECK(first_destroyed);  // the 5001st release destroyed the first, through the base
+    CHECK(first_destroyed); // the 5001st release destroyed the first, through the base
 }
 
 TEST_CASE("a held record outlives the ring and goes with its last hold")
@@ -154,7 +155,7 @@ TEST_CASE("a held record outlives the ring and goes with its last hold")
     kf_hold<counted_record> hold(state);
     {
         kf_hold<counted_record> second = hold;
-        var.clear();  // the record leaves its timeline
+        var.clear(); // the record leaves its timeline
         for (int i = 0; i < 2 * KF_RECYCLE_SLOTS; ++i)
             leave_timeline(new counted_record());
     }

@@ -35,7 +35,7 @@ bool sorted_without_overlap(const c_game_var& var)
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 TEST_CASE("timeline query: containing record, else the last ended, else none")
 {
@@ -51,7 +51,7 @@ TEST_CASE("timeline query: containing record, else the last ended, else none")
         float t;
         interval_t expected;
     };
-    const query queries[] = {{3.0f, first}, {1.0f, first}, {-1.0f, none}, {2.0f, first},
+    const query queries[] = {{3.0f, first},  {1.0f, first},  {-1.0f, none},  {2.0f, first},
                              {5.0f, second}, {6.9f, second}, {7.0f, second}, {100.0f, second}};
     // Asked on a fresh timeline, and in sequence (answers then come from the look-up cache).
     timeline_fixture cached({first, second});
@@ -146,7 +146,8 @@ TEST_CASE("timeline refuses other types, refused kinds and no record with their 
     kf_int_state_t other_type(1);
     other_type.end = 1.0f;
     CHECK(var.add_keyframe(&other_type) == 10000);
-    CHECK(error_log_has_line_ending(" : error : <Player Position0> : cannot add different TYPE vars <19!=50>\n"));
+    CHECK(error_log_has_line_ending(
+        " : error : <Player Position0> : cannot add different TYPE vars <19!=50>\n"));
 
     kf_nipoint3_t refused;
     refused.kind = KF_KIND_REFUSED;
@@ -165,7 +166,8 @@ TEST_CASE("timeline refuses other types, refused kinds and no record with their 
     c_game_var unnamed;
     unnamed.init(0, "", KF_TYPE_STATE, 0);
     CHECK(unnamed.add_keyframe(nullptr) == 10000);
-    CHECK(error_log_has_line_ending(" : error : <<string not initialized>> : (0) NULL keyframe or not ok -2\n"));
+    CHECK(error_log_has_line_ending(
+        " : error : <<string not initialized>> : (0) NULL keyframe or not ok -2\n"));
 }
 
 TEST_CASE("timeline before init answers neutrally; a negative owner id is refused")
@@ -193,11 +195,8 @@ TEST_CASE("timeline delete_from keeps the record valid at t whole")
     };
     const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
     const delete_case cases[] = {
-        {3.0f, {{0, 2}, {2, 4}}},
-        {2.0f, {{0, 2}, {2, 4}}},
-        {-1.0f, {}},
-        {7.0f, {{0, 2}, {2, 4}, {4, 6}}},
-        {5.5f, {{0, 2}, {2, 4}, {4, 6}}},
+        {3.0f, {{0, 2}, {2, 4}}},         {2.0f, {{0, 2}, {2, 4}}},         {-1.0f, {}},
+        {7.0f, {{0, 2}, {2, 4}, {4, 6}}}, {5.5f, {{0, 2}, {2, 4}, {4, 6}}},
     };
     for (const delete_case& c : cases)
     {
