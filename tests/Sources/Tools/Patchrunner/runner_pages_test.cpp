@@ -1,5 +1,4 @@
 // The runner's three pages drawn in a real window (the tests run in a virtual display).
-#if __has_include("TFormMain.h")
 
 #include <doctest/doctest.h>
 
@@ -99,5 +98,3 @@ TEST_SUITE("patchrunner")
         std::filesystem::remove("update_errors.txt");
     }
 }
-
-#endif

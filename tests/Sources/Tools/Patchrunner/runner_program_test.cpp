@@ -1,5 +1,4 @@
 // The real program "Kickvale.prg" from the game folder, run in a folder of its own.
-#if __has_include("TFormMain.h")
 
 #include <doctest/doctest.h>
 
@@ -184,5 +183,3 @@ TEST_SUITE("patchrunner")
         CloseRunnerWindows(0);
     }
 }
-
-#endif
