@@ -1,11 +1,16 @@
 // c_settings_manager: the one holder of the client's settings and game data: the
 // "m3d_app.ini" settings, the fonts, the installed version, the two language tables,
-// the two club records, the card database, the tactics and the chat word filter. The program shell owns the
+// the two club records, the card database, the tactics, the lists the servers send and
+// the chat word filter. The program shell owns the
 // one instance; everything else reaches it through g_settings_manager.
 #pragma once
 
 #include "gamedata/cards/SoccerDatabase.h"
 #include "gamedata/club/c_account_data.h"
+#include "gamedata/lobby/c_event_list.h"
+#include "gamedata/lobby/c_lobby_list.h"
+#include "gamedata/lobby/c_ticket_list.h"
+#include "gamedata/lobby/c_world_list.h"
 #include "gamedata/tactics/c_tactics_table.h"
 #include "gamedata/wordfilter/c_word_filter.h"
 
@@ -83,6 +88,10 @@ public:
     QNVString m_curlanguage;
     QNVString m_server_address;
     int m_server_port;
+    c_lobby_list m_lobby_lists;
+    c_world_list m_world_list;
+    c_event_list m_event_list;
+    c_ticket_list m_ticket_list;
     c_word_filter m_word_filter;
     int m_installed_version;
     int m_graphics_quality;
