@@ -265,3 +265,31 @@ TEST_CASE("player command tables")
     CHECK(fb_is_action_command(pcmdBallThrow));
     CHECK_FALSE(fb_is_action_command(pcmdKeeperRun));
 }
+
+TEST_CASE("player life cycle: reset at a time trims the plans, stop empties them")
+{
+    player_fixture f;
+    c_fb_player& p = f.player;
+    CHECK_FALSE(p.is_started());
+    REQUIRE(p.start(0.0f) == 0);
+    p.add_command(pcmdRun, 0.0f, 2.0f, 0.0f, origin, spot, false);
+    p.add_command(pcmdIdle, 2.0f, 302.0f, 0.0f, spot, spot, false);
+    p.set_bonus_state(0.0f, 1.0f, 2);
+    p.set_bonus_state(3.0f, 1.0f, 3);
+    f.footballer.add_move(0.0f, 2.0f, origin, spot);
+    f.footballer.add_move(2.0f, 1.0f, spot, origin);
+
+    p.reset_at(1.0f);
+    CHECK(p.is_started());
+    CHECK(p.command_timeline().count() == 1);
+    CHECK(p.bonus_timeline().count() == 1);
+    CHECK(f.footballer.position_timeline().count() == 1);
+    CHECK(p.get_target_position_at(1.0f).y == spot.y);
+
+    p.set_conditions(0.0f, 5.0f, COND_KO);
+    p.stop();
+    CHECK_FALSE(p.is_started());
+    CHECK(p.command_timeline().count() == 0);
+    CHECK_FALSE(p.has_condition_at(1.0f, COND_KO));
+    CHECK(p.get_position_at(1.0f).x == 10000.0f);
+}
