@@ -1,0 +1,516 @@
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+
+#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+
+#include "engine/core/math/NiMath.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const k_source = "Sources/Client/Engines/Football/Fb_Player";
+
+const char* const k_property_names[PROP_COUNT] = {"propSpeed",    "propAttack",     "propDefense",
+                                                  "propStamina",  "propStealth",    "propShoot",
+                                                  "propAccuracy", "propStunResist", "propVorm"};
+
+const char* const k_condition_names[COND_COUNT] = {
+    "condNone",         "condConfused",      "condStunned",       "condKO",
+    "condBoostSPEED",   "condBoostATTACK",   "condBoostDEFENSE",  "condBoostSTAMINA",
+    "condBoostSTEALTH", "condBoostSHOOT",    "condBoostACCURACY", "condBoostSTUNRESIST",
+    "condBoostSNIPER",  "condBoostMANDEKKER"};
+
+// Player ids only grow during the process; both clients set their sides up in one order.
+int g_next_player_id = 0;
+
+bool valid_property(int p)
+{
+    return p >= 0 && p < PROP_COUNT;
+}
+
+// A ramp's value at x: `from` at start, `to` at end.
+float ramp_at(float start, float end, float from, float to, float x)
+{
+    const float f = end == start ? 0.0f : (x - start) / (end - start);
+    return from + (to - from) * f;
+}
+
+float effect_value_at(const kf_float_t* k, float x)
+{
+    return ramp_at(k->start, k->end, k->value_start, k->value_end, x);
+}
+} // namespace
+
+const char* fb_property_name(int property)
+{
+    return valid_property(property) ? k_property_names[property] : "";
+}
+
+const char* fb_condition_name(int condition)
+{
+    return condition >= 0 && condition < COND_COUNT ? k_condition_names[condition] : "";
+}
+
+int fb_position_from_letter(const char* position_text, int current)
+{
+    if (!position_text)
+        return current;
+    switch (position_text[0])
+    {
+        case 'A':
+        case 'a': return 3;
+        case 'K':
+        case 'k': return 0;
+        case 'M':
+        case 'm': return 2;
+        case 'V':
+        case 'v': return 1;
+        default: return current;
+    }
+}
+
+c_fb_player::c_fb_player()
+    : m_started(0)
+    , m_gfx_node(nullptr)
+    , m_network(nullptr)
+    , m_reset_time(0.0f)
+    , m_id(-255)
+    , m_squad_id(-255)
+    , m_position(0)
+    , m_offence_count(0)
+    , m_base()
+    , m_bonus()
+{
+    name = "c_fb_player";
+}
+
+int c_fb_player::init(fb_player_network* network, c_game_player_core* gfx_node)
+{
+    m_network = network;
+    m_id = g_next_player_id++;
+    if (gfx_node && !gfx_node->is_initialized())
+    {
+        error_msg(" %s(%d) : error : unexpected uninitialized GfxNode ptr\n", k_source, __LINE__);
+        return 10000;
+    }
+    m_gfx_node = gfx_node;
+    if (m_kfv_cmd_state.init(0, "Cmd State", KF_TYPE_COMMAND, 1) != 0)
+    {
+        error_msg(" %s(%d) : error : could not intialize cmd kfv_state\n", k_source, __LINE__);
+        return 10000;
+    }
+    if (m_kfv_cmd_card.init(0, "Cmd Cards", KF_TYPE_COMMAND, 0) != 0)
+    {
+        error_msg(" %s(%d) : error : could not intialize m_kfv_cmd_card \n", k_source, __LINE__);
+        return 10000;
+    }
+    if (m_kfv_bonus_state.init(0, "Bonus State", KF_TYPE_STATE, 0) != 0)
+    {
+        error_msg(" %s(%d) : error : could not intialize kfv_bonus_state\n", k_source, __LINE__);
+        return 10000;
+    }
+    for (int p = 0; p < PROP_COUNT; ++p)
+    {
+        if (m_kfv_property[p].init(0, k_property_names[p], KF_TYPE_FLOAT, 0) != 0)
+        {
+            error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", k_source, __LINE__,
+                      k_property_names[p]);
+            return 10000;
+        }
+    }
+    for (int c = 0; c < COND_COUNT; ++c)
+    {
+        if (m_kfv_condition[c].init(0, k_condition_names[c], KF_TYPE_STATE, 0) != 0)
+        {
+            error_msg(" %s(%d) : error : could not intialize kfv_float\n", k_source, __LINE__);
+            return 10000;
+        }
+    }
+    if (m_kfv_conflict_state.init(0, "conflict state", KF_TYPE_STATE, 0) != 0)
+    {
+        error_msg(" %s(%d) : error : could not intialize m_kfv_conflict_state\n", k_source, __LINE__);
+        return 10000;
+    }
+    m_reset_time = 0.0f;
+    state = 1;
+    return 0;
+}
+
+int c_fb_player::start(float)
+{
+    if (!is_initialized())
+        return 10000;
+    m_reset_time = 0.0f;
+    m_started = 1;
+    return 0;
+}
+
+int c_fb_player::stop()
+{
+    if (!is_initialized())
+        return 10000;
+    m_kfv_cmd_state.clear();
+    m_kfv_bonus_state.clear();
+    m_kfv_cmd_card.clear();
+    for (c_game_var& timeline : m_kfv_property)
+        timeline.clear();
+    for (c_game_var& timeline : m_kfv_condition)
+        timeline.clear();
+    m_kfv_conflict_state.clear();
+    m_reset_time = 0.0f;
+    if (m_gfx_node)
+        m_gfx_node->reset_timelines(0.0f);
+    m_started = 0;
+    return 0;
+}
+
+int c_fb_player::reset_at(float t)
+{
+    if (!is_initialized())
+        return 10000;
+    m_started = 1;
+    m_kfv_cmd_state.delete_from(t);
+    m_kfv_bonus_state.delete_from(t);
+    if (m_gfx_node)
+        m_gfx_node->reset_timelines(t);
+    return 0;
+}
+
+NiPoint3 c_fb_player::get_position_at(float t)
+{
+    if (!is_initialized() || !m_gfx_node)
+        return NiPoint3(0.0f, 0.0f, 10000.0f);
+    return m_gfx_node->get_position_at(t);
+}
+
+NiPoint3 c_fb_player::get_target_position_at(float t)
+{
+    if (!is_initialized() || !m_gfx_node)
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    return m_gfx_node->get_target_position_at(t);
+}
+
+float c_fb_player::get_rotation_at(float t)
+{
+    if (!is_initialized() || !m_gfx_node)
+        return 0.0f;
+    return m_gfx_node->get_rotation_at(t);
+}
+
+NiPoint3 c_fb_player::get_facing_vector_at(float t)
+{
+    const float a = get_rotation_at(t) * (3.14159265f / 180.0f);
+    const NiPoint3 v(NiSin(a), NiCos(a), 0.0f);
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length > 1e-6f))
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    return NiPoint3(v.x / length, v.y / length, v.z / length);
+}
+
+float c_fb_player::get_property_at(float t, int p)
+{
+    if (!is_initialized() || !valid_property(p))
+        return 0.0f;
+    const float v = get_property_effect_at(t, p) + m_bonus[p] + m_base[p];
+    if (p == PROP_STAMINA || p == PROP_VORM)
+        return v;
+    const float stamina = get_property_at(t, PROP_STAMINA);
+    return v * (stamina * 0.5f + 50.0f) * 0.01f;
+}
+
+float c_fb_player::get_base_property(int p) const
+{
+    return valid_property(p) ? m_base[p] : 0.0f;
+}
+
+float c_fb_player::get_bonus_property(int p) const
+{
+    return valid_property(p) ? m_bonus[p] : 0.0f;
+}
+
+float c_fb_player::add_base_property(int p, float v)
+{
+    if (!valid_property(p))
+        return v;
+    m_base[p] += v;
+    if (!(m_base[p] >= 0.0f))
+        m_base[p] = 0.0f;
+    else if (m_base[p] > 100.0f)
+        m_base[p] = 100.0f;
+    return v;
+}
+
+float c_fb_player::get_property_effect_at(float t, int p)
+{
+    if (!is_initialized() || !valid_property(p))
+        return 0.0f;
+    const kf_base_t* k = m_kfv_property[p].get_keyframe_at(t);
+    if (!k || !(k->start <= t && t < k->end))
+        return 0.0f;
+    return effect_value_at(static_cast<const kf_float_t*>(k), t);
+}
+
+int c_fb_player::add_effect_piece(c_game_var& timeline, float start, float end, float from, float to)
+{
+    kf_float_t* piece = new kf_float_t();
+    piece->start = start;
+    piece->end = end;
+    piece->value_start = from;
+    piece->value_end = to;
+    if (timeline.add_keyframe(piece) != 0)
+    {
+        delete piece;
+        return 10000;
+    }
+    return 0;
+}
+
+int c_fb_player::add_property_effect(float t, int p, float duration, float from, float to)
+{
+    if (!is_initialized() || !valid_property(p))
+        return 10000;
+    c_game_var& timeline = m_kfv_property[p];
+    const float t_end = t + duration;
+    const auto ramp = [&](float x) { return ramp_at(t, t_end, from, to, x); };
+
+    kf_base_t* found = timeline.get_keyframe_at(t);
+    if (found && found->start <= t && t < found->end)
+    {
+        kf_float_t* k = static_cast<kf_float_t*>(found);
+        if (t_end > k->end && add_property_effect(k->end, p, t_end - k->end, ramp(k->end), to) != 0)
+            return 10000;
+        // k's own line, before any cut.
+        const float k_start = k->start;
+        const float k_end = k->end;
+        const float k_from = k->value_start;
+        const float k_to = k->value_end;
+        const auto own = [&](float x) { return ramp_at(k_start, k_end, k_from, k_to, x); };
+        const float e = k_end < t_end ? k_end : t_end;
+        if (t_end < k_end)
+        {
+            k->end = t_end;
+            k->value_end = own(t_end);
+            if (add_effect_piece(timeline, t_end, k_end, own(t_end), k_to) != 0)
+                return 10000;
+        }
+        if (t > k_start)
+        {
+            k->end = t;
+            k->value_end = own(t);
+            return add_effect_piece(timeline, t, e, own(t) + ramp(t), own(e) + ramp(e));
+        }
+        k->end = e;
+        k->value_start = k_from + ramp(t);
+        k->value_end = own(e) + ramp(e);
+        return 0;
+    }
+
+    float end = t_end;
+    const kf_base_t* next = timeline.get_next_after(t);
+    if (next && next->start < t_end)
+    {
+        const float s = next->start;
+        if (add_property_effect(s, p, t_end - s, ramp(s), to) != 0)
+            return 10000;
+        end = s;
+    }
+    return add_effect_piece(timeline, t, end, ramp(t), ramp(end));
+}
+
+float c_fb_player::get_run_speed_at(float t, float factor)
+{
+    return get_speed_at(t) * factor * 0.085f + 0.045f;
+}
+
+int c_fb_player::add_state(c_game_var& timeline, float t, float duration, int value)
+{
+    kf_state_t* record = new kf_state_t(value);
+    record->start = t;
+    record->end = t + duration;
+    if (timeline.add_keyframe(record) != 0)
+    {
+        delete record;
+        return 10000;
+    }
+    return 0;
+}
+
+int c_fb_player::set_conditions(float t, float duration, int condition)
+{
+    if (!is_initialized())
+        return 10000;
+    if (condition == COND_NONE)
+    {
+        for (int c = 1; c < COND_COUNT; ++c)
+            add_state(m_kfv_condition[c], t, duration, 0);
+    }
+    else if (condition > COND_NONE && condition < COND_COUNT)
+    {
+        add_state(m_kfv_condition[condition], t, duration, 1);
+    }
+    return 0;
+}
+
+int c_fb_player::clear_condition(float t, int condition)
+{
+    if (!is_initialized())
+        return 10000;
+    if (condition == COND_ALL)
+    {
+        set_conditions(t, 1.0f, COND_NONE);
+        for (int c = 1; c < COND_COUNT; ++c)
+            m_kfv_condition[c].delete_from(t);
+        return 0;
+    }
+    if (condition >= 0 && condition < COND_COUNT)
+        return add_state(m_kfv_condition[condition], t, 1.0f, 0);
+    return 0;
+}
+
+bool c_fb_player::has_condition_at(float t, int condition)
+{
+    if (!is_initialized() || condition < 0 || condition >= COND_COUNT)
+        return false;
+    const kf_base_t* k = m_kfv_condition[condition].get_keyframe_at(t);
+    return k && k->type_id == KF_TYPE_STATE && k->start <= t && t < k->end &&
+           static_cast<const kf_state_t*>(k)->value != 0;
+}
+
+int c_fb_player::add_conflict_state(float t, float duration, int value)
+{
+    return is_initialized() ? add_state(m_kfv_conflict_state, t, duration, value) : 10000;
+}
+
+int c_fb_player::get_conflict_state_at(float t)
+{
+    if (!is_initialized())
+        return 0;
+    const kf_base_t* k = m_kfv_conflict_state.get_keyframe_at(t);
+    return k && k->start <= t && t < k->end ? static_cast<const kf_state_t*>(k)->value : 0;
+}
+
+int c_fb_player::set_bonus_state(float t, float duration, int value)
+{
+    return is_initialized() ? add_state(m_kfv_bonus_state, t, duration, value) : 10000;
+}
+
+bool c_fb_player::refuses_send(bool send) const
+{
+    return send && m_network && m_network->has_local_user() && !m_network->owns_player(m_id);
+}
+
+int c_fb_player::write_command(int id, float start, float end, float facing, const NiPoint3& from,
+                               const NiPoint3& to, float value, bool targeted, bool send)
+{
+    if (!m_network)
+        return 10000;
+    kf_cmd_t* record = new kf_cmd_t(id);
+    record->start = start;
+    record->end = end;
+    pcmd_set_float(*record, PCMD_WORD_VALUE, value);
+    pcmd_set_float(*record, PCMD_WORD_DURATION, targeted ? 0.0f : end - start);
+    pcmd_set_point(*record, PCMD_WORD_FROM, from);
+    pcmd_set_point(*record, PCMD_WORD_TO, to);
+    pcmd_set_float(*record, PCMD_WORD_FACING, facing);
+    if (send)
+    {
+        const fb_player_command_message message{id, m_id, start, end, facing, value, from, to};
+        if (targeted)
+            m_network->send_targeted_command(message);
+        else
+            m_network->send_command(message);
+    }
+    if (m_kfv_cmd_state.add_keyframe(record) != 0)
+    {
+        delete record;
+        return 10000;
+    }
+    return 0;
+}
+
+int c_fb_player::insert_command(int id, float start, float end, float facing, const NiPoint3& from,
+                                const NiPoint3& to, bool send)
+{
+    if (!is_initialized())
+        return 10000;
+    if (refuses_send(send))
+        return 0;
+    return write_command(id, start, end, facing, from, to, get_speed_at(start), false, send);
+}
+
+int c_fb_player::add_command(int id, float start, float end, float facing, const NiPoint3& from,
+                             const NiPoint3& to, bool send)
+{
+    if (!is_initialized())
+        return 10000;
+    // Refused before the deletion: the other client keeps this player's plan.
+    if (refuses_send(send))
+        return 0;
+    if (!(start < m_reset_time))
+        m_kfv_cmd_state.delete_from(start);
+    return insert_command(id, start, end, facing, from, to, send);
+}
+
+int c_fb_player::add_targeted_command(int id, float start, float end, float facing, const NiPoint3& from,
+                                      const NiPoint3& to, float value, bool send)
+{
+    if (!is_initialized())
+        return 10000;
+    if (refuses_send(send))
+        return 0;
+    if (!(start < m_reset_time))
+        m_kfv_cmd_state.delete_from(start);
+    return write_command(id, start, end, facing, from, to, value, true, send);
+}
+
+int c_fb_player::delete_commands_after(float t)
+{
+    if (!is_initialized())
+        return 10000;
+    m_kfv_cmd_state.delete_from(t);
+    m_kfv_cmd_card.delete_from(t);
+    m_kfv_conflict_state.delete_from(t);
+    return 0;
+}
+
+int c_fb_player::get_command_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k ? static_cast<const kf_cmd_t*>(k)->command : -1;
+}
+
+float c_fb_player::get_command_start_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k ? k->start : 0.0f;
+}
+
+float c_fb_player::get_command_end_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k ? k->end : 0.0f;
+}
+
+NiPoint3 c_fb_player::get_command_target_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k ? pcmd_point(*static_cast<const kf_cmd_t*>(k), PCMD_WORD_TO) : NiPoint3(0.0f, 0.0f, 0.0f);
+}
+
+bool c_fb_player::is_command_done_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k && k->end <= t;
+}
+
+bool c_fb_player::is_in_action_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k && fb_is_action_command(static_cast<const kf_cmd_t*>(k)->command) && k->start <= t && t < k->end;
+}
+
+float c_fb_player::command_duration(int id) const
+{
+    return fb_command_duration(m_gfx_node ? m_gfx_node->get_animations() : nullptr, id);
+}

@@ -1,0 +1,160 @@
+#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+
+#include "Sources/Client/Engines/Football/player/kf_animation.h"
+
+namespace
+{
+// Footballer numbers only grow during the process.
+int g_next_footballer_number = 0;
+
+float fraction_at(const kf_base_t* record, float t)
+{
+    if (record->end == record->start || t <= record->start)
+        return 0.0f;
+    if (t > record->end)
+        return 1.0f;
+    return (t - record->start) / (record->end - record->start);
+}
+} // namespace
+
+c_game_player_core::c_game_player_core()
+    : m_number(-1)
+    , m_animations(nullptr)
+{
+    name = "c_game_player";
+}
+
+int c_game_player_core::init(const c_fb_animation_table* animations)
+{
+    const int number = g_next_footballer_number;
+    if (m_kfv_position.init(number, QNVString::Format("Player Position%d", number).c_str(), KF_TYPE_POSITION,
+                            0) != 0 ||
+        m_kfv_rotation.init(number, QNVString::Format("Rotation%d", number).c_str(), KF_TYPE_FLOAT, 0) != 0 ||
+        m_kfv_animation.init(number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE, 0) != 0)
+        return 10000;
+    m_number = number;
+    ++g_next_footballer_number;
+    m_animations = animations;
+    state = 1;
+    return 0;
+}
+
+int c_game_player_core::add_position(float start, float duration, float curve_a, const NiPoint3& from,
+                                     const NiPoint3& to)
+{
+    if (!is_initialized())
+        return 10000;
+    m_kfv_position.delete_from(start);
+    kf_nipoint3_t* record = new kf_nipoint3_t();
+    record->start = start;
+    record->end = start + duration;
+    record->start_point = from;
+    record->end_point = to;
+    record->curve_a = curve_a;
+    record->curve_b = curve_a == 0.0f ? 0.0f : -curve_a;
+    if (m_kfv_position.add_keyframe(record) != 0)
+    {
+        delete record;
+        return 10000;
+    }
+    return 0;
+}
+
+int c_game_player_core::add_move(float start, float duration, const NiPoint3& from, const NiPoint3& to)
+{
+    return add_position(start, duration, 0.0f, from, to);
+}
+
+int c_game_player_core::add_accelerated_move(float start, float duration, float acceleration,
+                                             const NiPoint3& from, const NiPoint3& to)
+{
+    return add_position(start, duration, acceleration, from, to);
+}
+
+NiPoint3 c_game_player_core::get_position_at(float t)
+{
+    const kf_base_t* record = is_initialized() ? m_kfv_position.get_keyframe_at(t) : nullptr;
+    if (!record)
+        return NiPoint3(10000.0f, 0.0f, 10000.0f);
+    return static_cast<const kf_nipoint3_t*>(record)->get_position_at(t);
+}
+
+NiPoint3 c_game_player_core::get_target_position_at(float t)
+{
+    const kf_base_t* record = is_initialized() ? m_kfv_position.get_keyframe_at(t) : nullptr;
+    if (!record)
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    return static_cast<const kf_nipoint3_t*>(record)->end_point;
+}
+
+int c_game_player_core::add_rotation(float start, float duration, float from, float to)
+{
+    if (!is_initialized())
+        return 10000;
+    kf_float_t* record = new kf_float_t();
+    record->start = start;
+    record->end = start + duration;
+    record->value_start = from;
+    record->value_end = to;
+    if (m_kfv_rotation.add_keyframe(record) != 0)
+    {
+        delete record;
+        return 10000;
+    }
+    return 0;
+}
+
+float c_game_player_core::get_rotation_at(float t)
+{
+    const kf_base_t* record = is_initialized() ? m_kfv_rotation.get_keyframe_at(t) : nullptr;
+    if (!record)
+        return 0.0f;
+    const kf_float_t* turn = static_cast<const kf_float_t*>(record);
+    return turn->value_start + (turn->value_end - turn->value_start) * fraction_at(record, t);
+}
+
+int c_game_player_core::get_animation_id(const char* animation_name) const
+{
+    return m_animations ? m_animations->find(animation_name) : -1;
+}
+
+int c_game_player_core::add_animation(float start, float duration, float rate, int id)
+{
+    if (!is_initialized())
+        return 10000;
+    m_kfv_animation.delete_from(start);
+    kf_animation_t* record = new kf_animation_t(id, rate);
+    record->start = start;
+    record->end = start + duration;
+    if (m_kfv_animation.add_keyframe(record) != 0)
+    {
+        delete record;
+        return 10000;
+    }
+    return 0;
+}
+
+int c_game_player_core::get_animation_id_at(float t)
+{
+    const kf_base_t* record = is_initialized() ? m_kfv_animation.get_keyframe_at(t) : nullptr;
+    return record ? static_cast<const kf_animation_t*>(record)->animation_id : -1;
+}
+
+int c_game_player_core::reset_timelines(float t)
+{
+    if (!is_initialized())
+        return 10000;
+    if (t > 0.0f)
+    {
+        m_kfv_position.delete_from(t);
+        m_kfv_rotation.delete_from(t);
+        m_kfv_animation.delete_from(t);
+    }
+    else
+    {
+        m_kfv_position.clear();
+        m_kfv_rotation.clear();
+        m_kfv_animation.clear();
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+// c_game_player_core: the footballer's three timelines, where it stands, which way it faces
+// and which animation it plays at any match time, without scene or drawing. The match
+// engine's player is their only writer; the on-screen footballer wraps this core and only
+// reads it.
+#pragma once
+
+#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
+#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+
+#include "engine/core/math/NiPoint3.h"
+#include "foundation/log/c_xni_debug.h"
+
+class c_game_player_core : public c_xni_debug
+{
+public:
+    c_game_player_core();
+
+    // Takes the next footballer number (also the timelines' owner id) and names the
+    // timelines "Player Position%d", "Rotation%d" and "Animation%d"; 0 or 10000.
+    int init(const c_fb_animation_table* animations);
+    int get_number() const { return m_number; }
+
+    // Deletes the position records after the one valid at start, then moves linearly.
+    int add_move(float start, float duration, const NiPoint3& from, const NiPoint3& to);
+    // The same, eased by the acceleration (-1.0 starts at twice the mean speed and arrives
+    // at rest).
+    int add_accelerated_move(float start, float duration, float acceleration, const NiPoint3& from,
+                             const NiPoint3& to);
+    // (10000, 0, 10000) without a record.
+    NiPoint3 get_position_at(float t);
+    // The end point of the record valid at t, the origin without one.
+    NiPoint3 get_target_position_at(float t);
+
+    // Adds a turn in degrees; unlike the other writers it keeps later records.
+    int add_rotation(float start, float duration, float from, float to);
+    // 0 without a record.
+    float get_rotation_at(float t);
+
+    // -1 for an unknown name.
+    int get_animation_id(const char* name) const;
+    // Deletes the animation records after the one valid at start, then adds this one.
+    int add_animation(float start, float duration, float rate, int id);
+    // -1 without a record.
+    int get_animation_id_at(float t);
+    const c_fb_animation_table* get_animations() const { return m_animations; }
+
+    // t > 0 deletes what follows the records valid at t; otherwise all three are emptied.
+    int reset_timelines(float t);
+
+    c_game_var& position_timeline() { return m_kfv_position; }
+    c_game_var& rotation_timeline() { return m_kfv_rotation; }
+    c_game_var& animation_timeline() { return m_kfv_animation; }
+
+private:
+    int add_position(float start, float duration, float curve_a, const NiPoint3& from, const NiPoint3& to);
+
+    int m_number;
+    const c_fb_animation_table* m_animations; // not owned
+    c_game_var m_kfv_position;
+    c_game_var m_kfv_rotation;
+    c_game_var m_kfv_animation;
+};

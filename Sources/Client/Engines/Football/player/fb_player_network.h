@@ -1,0 +1,31 @@
+// What a player needs of the match's network side: whether the local user is set up and owns
+// a player, and the sender of the player command sub-messages. Tests record what is sent.
+#pragma once
+
+#include "engine/core/math/NiPoint3.h"
+
+// One player command as it travels to the other client.
+struct fb_player_command_message
+{
+    int command;
+    int player_id;
+    float start;
+    float end;
+    float facing;
+    float value; // targeted commands only
+    NiPoint3 from;
+    NiPoint3 to;
+};
+
+class fb_player_network
+{
+public:
+    virtual ~fb_player_network() {}
+    // An initialised local user: only then are sends of foreign players refused.
+    virtual bool has_local_user() const = 0;
+    virtual bool owns_player(int player_id) const = 0;
+    // Plain command (-10; heights do not travel).
+    virtual void send_command(const fb_player_command_message& message) = 0;
+    // Targeted command (-15).
+    virtual void send_targeted_command(const fb_player_command_message& message) = 0;
+};

@@ -1,0 +1,102 @@
+#include <doctest/doctest.h>
+
+#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+
+#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+
+namespace
+{
+struct footballer_fixture
+{
+    c_fb_animation_table animations;
+    c_game_player_core footballer;
+    footballer_fixture()
+    {
+        animations.add("idle", 2.0f);
+        animations.add("Rennen", 0.8f);
+        REQUIRE(footballer.init(&animations) == 0);
+    }
+};
+
+const NiPoint3 A(2.0f, -4.0f, 0.0f);
+const NiPoint3 B(10.0f, 12.0f, 0.0f);
+} // namespace
+
+TEST_CASE("footballer: eased move is three quarters of the way at half time, linear half")
+{
+    footballer_fixture eased;
+    eased.footballer.add_accelerated_move(0.0f, 2.0f, -1.0f, A, B);
+    const NiPoint3 e = eased.footballer.get_position_at(1.0f);
+    CHECK(e.x == doctest::Approx(A.x + 0.75f * (B.x - A.x)));
+    CHECK(e.y == doctest::Approx(A.y + 0.75f * (B.y - A.y)));
+
+    footballer_fixture linear;
+    linear.footballer.add_move(0.0f, 2.0f, A, B);
+    const NiPoint3 l = linear.footballer.get_position_at(1.0f);
+    CHECK(l.x == doctest::Approx(A.x + 0.5f * (B.x - A.x)));
+    CHECK(l.y == doctest::Approx(A.y + 0.5f * (B.y - A.y)));
+
+    // Both arrive, and stay at the end point after it.
+    CHECK(eased.footballer.get_position_at(2.5f).y == doctest::Approx(B.y));
+    CHECK(linear.footballer.get_target_position_at(1.0f).x == B.x);
+}
+
+TEST_CASE("footballer: a move deletes the later position records, a turn deletes nothing")
+{
+    footballer_fixture f;
+    c_game_player_core& p = f.footballer;
+    p.add_move(0.0f, 4.0f, A, B);
+    p.add_move(4.0f, 4.0f, B, A);
+    p.add_move(8.0f, 4.0f, A, B);
+    p.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+    p.add_rotation(6.0f, 2.0f, 90.0f, 180.0f);
+    p.add_rotation(9.0f, 2.0f, 180.0f, 0.0f);
+
+    p.add_move(5.0f, 1.0f, B, B);
+    // The record holding 5 is clipped to 5, the one after it is gone.
+    REQUIRE(intervals_of(p.position_timeline()) ==
+            std::vector<interval_t>{{0.0f, 4.0f}, {4.0f, 5.0f}, {5.0f, 6.0f}});
+    CHECK(p.get_position_at(20.0f).x == B.x);
+
+    p.add_rotation(5.0f, 0.5f, 90.0f, 45.0f);
+    CHECK(intervals_of(p.rotation_timeline()) ==
+          std::vector<interval_t>{{0.0f, 4.0f}, {5.0f, 5.5f}, {6.0f, 8.0f}, {9.0f, 11.0f}});
+    CHECK(p.get_rotation_at(2.0f) == doctest::Approx(45.0f));
+    CHECK(p.get_rotation_at(7.0f) == doctest::Approx(135.0f));
+}
+
+TEST_CASE("footballer: empty timelines and animations")
+{
+    footballer_fixture f;
+    c_game_player_core& p = f.footballer;
+    const NiPoint3 nowhere = p.get_position_at(1.0f);
+    CHECK(nowhere.x == 10000.0f);
+    CHECK(nowhere.y == 0.0f);
+    CHECK(nowhere.z == 10000.0f);
+    CHECK(p.get_rotation_at(1.0f) == 0.0f);
+    CHECK(p.get_animation_id_at(1.0f) == -1);
+
+    CHECK(p.get_animation_id("rennen") == 1);
+    CHECK(p.get_animation_id("schieten1") == -1);
+    p.add_animation(0.0f, 2.0f, 1.0f, 0);
+    p.add_animation(2.0f, 0.8f, 1.0f, 1);
+    p.add_animation(1.0f, 0.8f, 1.0f, 1);
+    CHECK(intervals_of(p.animation_timeline()) == std::vector<interval_t>{{0.0f, 1.0f}, {1.0f, 1.8f}});
+    CHECK(p.get_animation_id_at(1.5f) == 1);
+
+    p.reset_timelines(0.0f);
+    CHECK(p.animation_timeline().count() == 0);
+}
+
+TEST_CASE("footballer: numbers name the timelines and only grow")
+{
+    footballer_fixture first;
+    footballer_fixture second;
+    CHECK(second.footballer.get_number() == first.footballer.get_number() + 1);
+    CHECK(second.footballer.position_timeline().get_name() ==
+          QNVString::Format("Player Position%d", second.footballer.get_number()));
+    CHECK(second.footballer.rotation_timeline().get_owner_id() == second.footballer.get_number());
+
+    c_game_player_core uninitialised;
+    CHECK(uninitialised.add_move(0.0f, 1.0f, A, B) == 10000);
+}
