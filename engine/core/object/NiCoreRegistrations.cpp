@@ -10,6 +10,8 @@
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/core/effects/NiAmbientLight.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/effects/NiDirectionalLight.h"
 #include "engine/core/properties/NiDitherProperty.h"
 #include "engine/core/object/NiExtraData.h"
@@ -52,6 +54,8 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiWireframeProperty::ms_kTypeRecord.GetName(), NiWireframeProperty::CreateObject);
     NiStream::AddLoader(NiZBufferProperty::ms_kTypeRecord.GetName(), NiZBufferProperty::CreateObject);
     NiStream::AddLoader(NiAmbientLight::ms_kTypeRecord.GetName(), NiAmbientLight::CreateObject);
+    NiStream::AddLoader(NiTriShape::ms_kTypeRecord.GetName(), NiTriShape::CreateObject);
+    NiStream::AddLoader(NiTriShapeData::ms_kTypeRecord.GetName(), NiTriShapeData::CreateObject);
     NiStream::AddLoader(NiDirectionalLight::ms_kTypeRecord.GetName(), NiDirectionalLight::CreateObject);
     NiStream::AddLoader(NiPointLight::ms_kTypeRecord.GetName(), NiPointLight::CreateObject);
     NiStream::AddLoader(NiSpotLight::ms_kTypeRecord.GetName(), NiSpotLight::CreateObject);
