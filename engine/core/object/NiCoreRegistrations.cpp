@@ -12,6 +12,8 @@
 #include "engine/core/effects/NiAmbientLight.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/geometry/NiTriStrips.h"
+#include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/effects/NiDirectionalLight.h"
 #include "engine/core/properties/NiDitherProperty.h"
 #include "engine/core/object/NiExtraData.h"
@@ -56,6 +58,8 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiAmbientLight::ms_kTypeRecord.GetName(), NiAmbientLight::CreateObject);
     NiStream::AddLoader(NiTriShape::ms_kTypeRecord.GetName(), NiTriShape::CreateObject);
     NiStream::AddLoader(NiTriShapeData::ms_kTypeRecord.GetName(), NiTriShapeData::CreateObject);
+    NiStream::AddLoader(NiTriStrips::ms_kTypeRecord.GetName(), NiTriStrips::CreateObject);
+    NiStream::AddLoader(NiTriStripsData::ms_kTypeRecord.GetName(), NiTriStripsData::CreateObject);
     NiStream::AddLoader(NiDirectionalLight::ms_kTypeRecord.GetName(), NiDirectionalLight::CreateObject);
     NiStream::AddLoader(NiPointLight::ms_kTypeRecord.GetName(), NiPointLight::CreateObject);
     NiStream::AddLoader(NiSpotLight::ms_kTypeRecord.GetName(), NiSpotLight::CreateObject);
