@@ -44,6 +44,11 @@ void NiTriShapeData::SetTriangles(unsigned short usTriangles, unsigned short* pu
 void NiTriShapeData::GetTriangleIndices(unsigned short usTriangle, unsigned short& i0, unsigned short& i1,
                                         unsigned short& i2) const
 {
+    if (!m_pusTriList || usTriangle >= m_usTriangles)
+    {
+        i0 = i1 = i2 = 0;
+        return;
+    }
     const unsigned short* pusCorner = m_pusTriList + 3u * usTriangle;
     i0 = pusCorner[0];
     i1 = pusCorner[1];

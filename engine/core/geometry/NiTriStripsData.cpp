@@ -88,6 +88,8 @@ void NiTriStripsData::GetTriangleIndices(unsigned short usTriangle, unsigned sho
     }
     unsigned int d = usTriangle - uiFirst;
     // Strips shorter than 3 indices hold no triangle.
+    if (!m_pusStripLengths || !m_pusStripLists)
+        uiStrip = m_usStrips;
     while (uiStrip < m_usStrips)
     {
         const unsigned int uiLength = m_pusStripLengths[uiStrip];
