@@ -10,6 +10,10 @@
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/core/effects/NiAmbientLight.h"
+#include "engine/core/geometry/NiTriShape.h"
+#include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/geometry/NiTriStrips.h"
+#include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/effects/NiDirectionalLight.h"
 #include "engine/core/properties/NiDitherProperty.h"
 #include "engine/core/object/NiExtraData.h"
@@ -52,6 +56,10 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiWireframeProperty::ms_kTypeRecord.GetName(), NiWireframeProperty::CreateObject);
     NiStream::AddLoader(NiZBufferProperty::ms_kTypeRecord.GetName(), NiZBufferProperty::CreateObject);
     NiStream::AddLoader(NiAmbientLight::ms_kTypeRecord.GetName(), NiAmbientLight::CreateObject);
+    NiStream::AddLoader(NiTriShape::ms_kTypeRecord.GetName(), NiTriShape::CreateObject);
+    NiStream::AddLoader(NiTriShapeData::ms_kTypeRecord.GetName(), NiTriShapeData::CreateObject);
+    NiStream::AddLoader(NiTriStrips::ms_kTypeRecord.GetName(), NiTriStrips::CreateObject);
+    NiStream::AddLoader(NiTriStripsData::ms_kTypeRecord.GetName(), NiTriStripsData::CreateObject);
     NiStream::AddLoader(NiDirectionalLight::ms_kTypeRecord.GetName(), NiDirectionalLight::CreateObject);
     NiStream::AddLoader(NiPointLight::ms_kTypeRecord.GetName(), NiPointLight::CreateObject);
     NiStream::AddLoader(NiSpotLight::ms_kTypeRecord.GetName(), NiSpotLight::CreateObject);

@@ -1,0 +1,240 @@
+#include "engine/core/geometry/NiGeometry.h"
+
+#include "engine/core/math/NiTransformRoutines.h"
+#include "engine/core/object/NiTimeController.h"
+#include "engine/core/object/NiViewerStrings.h"
+#include "engine/core/render/NiCamera.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/core/stream/NiStream.h"
+
+NiImplementTypeRecord(NiGeometry, NiAVObject);
+
+NiGeometry::NiGeometry()
+    : m_pkWorldVertex(nullptr)
+    , m_pkWorldNormal(nullptr)
+    , m_bWorldVerticesStale(false)
+    , m_bWorldNormalsStale(false)
+{
+}
+
+NiGeometry::NiGeometry(NiGeometryData* pkData)
+    : NiGeometry()
+{
+    m_spModelData = pkData;
+}
+
+NiGeometry::~NiGeometry()
+{
+    m_spModelData = nullptr;
+    DestroyWorldVertices();
+    DestroyWorldNormals();
+    m_spEffectState = nullptr;
+    m_spPropertyState = nullptr;
+}
+
+void NiGeometry::CopyMembers(NiGeometry* pkCopy)
+{
+    NiAVObject::CopyMembers(pkCopy);
+    pkCopy->SetModelData(m_spModelData);
+}
+
+// --- Scene file ---
+
+bool NiGeometry::ReadFromStream(NiStream& kStream)
+{
+    if (!NiAVObject::ReadFromStream(kStream))
+        return false;
+    kStream.ReadLinkId(); // model data
+    kStream.ReadLinkId(); // skin instance
+    return !kStream.GetInput().Failed();
+}
+
+void NiGeometry::ResolveLinks(NiStream& kStream)
+{
+    NiAVObject::ResolveLinks(kStream);
+    m_spModelData =
+        static_cast<NiGeometryData*>(kStream.GetNextLinkedObject(&NiGeometryData::ms_kTypeRecord));
+    // Skinned geometry cannot be bound yet: a skin link refuses the file.
+    if (kStream.GetNextLinkedObject())
+        kStream.SetLinkFailed();
+}
+
+bool NiGeometry::RegisterForSave(NiStream& kStream)
+{
+    if (!NiAVObject::RegisterForSave(kStream))
+        return false;
+    if (m_spModelData)
+        m_spModelData->RegisterForSave(kStream);
+    return true;
+}
+
+void NiGeometry::WriteToStream(NiStream& kStream)
+{
+    NiAVObject::WriteToStream(kStream);
+    kStream.WriteLinkId(m_spModelData);
+    kStream.GetOutput().WriteInt32(-1); // no skin instance
+}
+
+bool NiGeometry::EqualTo(const NiObject* pkObject) const
+{
+    if (!NiAVObject::EqualTo(pkObject))
+        return false;
+    const NiGeometry* pkOther = static_cast<const NiGeometry*>(pkObject);
+    if (!m_spModelData || !pkOther->m_spModelData)
+        return !m_spModelData && !pkOther->m_spModelData;
+    return m_spModelData->EqualTo(pkOther->m_spModelData);
+}
+
+void NiGeometry::DescribeFields(NiTArray<char*>& kLines) const
+{
+    NiAVObject::DescribeFields(kLines);
+    kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
+}
+
+// --- States ---
+
+void NiGeometry::UpdatePropertyState(NiPropertyState* pkState)
+{
+    m_spPropertyState = PushLocalProperties(pkState, true);
+}
+
+void NiGeometry::UpdateEffectState(NiDynamicEffectState* pkState)
+{
+    if (!pkState)
+    {
+        m_spEffectState = nullptr;
+        return;
+    }
+    NiDynamicEffectState* pkShared = NiDynamicEffectState::GetShared();
+    if (pkShared && pkState->Equal(pkShared))
+    {
+        m_spEffectState = pkShared;
+        return;
+    }
+    m_spEffectState = pkState;
+    NiDynamicEffectState::SetShared(pkState);
+}
+
+NiPointer<NiDynamicEffectState> NiGeometry::GetEffectState() const
+{
+    if (m_spEffectStateOverride)
+        return m_spEffectStateOverride;
+    return m_spEffectState;
+}
+
+// --- World data ---
+
+void NiGeometry::UpdateWorldBound()
+{
+    if (m_spModelData)
+        m_kWorldBound.Transform(m_spModelData->GetBound(), m_kWorld);
+}
+
+void NiGeometry::UpdateWorldTransform()
+{
+    NiAVObject::UpdateWorldTransform();
+    m_bWorldVerticesStale = true;
+    m_bWorldNormalsStale = true;
+}
+
+NiPoint3* NiGeometry::CreateWorldVertices()
+{
+    if (!m_pkWorldVertex && m_spModelData && m_spModelData->GetVertexCount())
+    {
+        m_pkWorldVertex = new NiPoint3[m_spModelData->GetVertexCount()];
+        m_bWorldVerticesStale = true;
+    }
+    return m_pkWorldVertex;
+}
+
+void NiGeometry::UpdateWorldVertices()
+{
+    if (!m_pkWorldVertex || !m_bWorldVerticesStale || !m_spModelData || !m_spModelData->GetVertices())
+        return;
+    g_pfnTransformPoints(m_spModelData->GetActiveVertexCount(), m_spModelData->GetVertices(), m_pkWorldVertex,
+                         m_kWorld);
+    m_bWorldVerticesStale = false;
+}
+
+void NiGeometry::DestroyWorldVertices()
+{
+    delete[] m_pkWorldVertex;
+    m_pkWorldVertex = nullptr;
+    m_bWorldVerticesStale = false;
+}
+
+NiPoint3* NiGeometry::CreateWorldNormals()
+{
+    if (!m_pkWorldNormal && m_spModelData)
+    {
+        m_pkWorldNormal = new NiPoint3[m_spModelData->GetVertexCount()];
+        m_bWorldNormalsStale = true;
+    }
+    return m_pkWorldNormal;
+}
+
+void NiGeometry::UpdateWorldNormals()
+{
+    if (!m_pkWorldNormal || !m_bWorldNormalsStale || !m_spModelData || !m_spModelData->GetNormals())
+        return;
+    g_pfnTransformNormals(m_spModelData->GetActiveVertexCount(), m_spModelData->GetNormals(), m_pkWorldNormal,
+                          m_kWorld);
+    m_bWorldNormalsStale = false;
+}
+
+void NiGeometry::DestroyWorldNormals()
+{
+    delete[] m_pkWorldNormal;
+    m_pkWorldNormal = nullptr;
+    m_bWorldNormalsStale = false;
+}
+
+void NiGeometry::SetModelData(NiGeometryData* pkData)
+{
+    if (!pkData)
+        return;
+    const bool bResize = !m_spModelData || m_spModelData->GetVertexCount() != pkData->GetVertexCount();
+    m_spModelData = pkData;
+    if (bResize)
+    {
+        if (m_pkWorldVertex)
+        {
+            DestroyWorldVertices();
+            CreateWorldVertices();
+        }
+        if (m_pkWorldNormal)
+        {
+            DestroyWorldNormals();
+            CreateWorldNormals();
+        }
+    }
+    m_bWorldVerticesStale = m_pkWorldVertex != nullptr;
+    m_bWorldNormalsStale = m_pkWorldNormal != nullptr;
+    UpdateWorldVertices();
+    UpdateWorldNormals();
+}
+
+void NiGeometry::CalculateNormals()
+{
+    if (m_spModelData)
+        m_spModelData->CalculateNormals();
+}
+
+// --- Display ---
+
+NiRenderer* NiGeometry::PrepareDisplay(NiCamera* pkCamera)
+{
+    NiRenderer* pkRenderer = pkCamera->GetRenderer();
+    if (!pkRenderer || !m_spModelData)
+        return nullptr;
+    pkRenderer->SetCurrentPropertyState(m_spPropertyState);
+    NiPointer<NiDynamicEffectState> spEffects = GetEffectState();
+    pkRenderer->SetCurrentEffectState(spEffects);
+    if (pkRenderer->DeferToAccumulator(this))
+        return nullptr;
+    for (NiTimeController* pkController = GetFirstController(); pkController;
+         pkController = pkController->GetNext())
+        pkController->FinishPendingUpdate();
+    pkCamera->PassPlaneMask();
+    return pkRenderer;
+}

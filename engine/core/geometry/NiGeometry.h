@@ -1,0 +1,71 @@
+// NiGeometry: the drawable scene-graph leaf over shared model data. It keeps the property and
+// effect states in force, and world-space copies of the positions and normals made on request.
+// Concrete classes draw in Display through RunDisplay with their renderer operation.
+#pragma once
+
+#include "engine/core/effects/NiDynamicEffectState.h"
+#include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/scene/NiAVObject.h"
+
+class NiRenderer;
+
+class NiGeometry : public NiAVObject
+{
+    NiDeclareTypeRecord
+
+        public : NiGeometry();
+    explicit NiGeometry(NiGeometryData* pkData);
+    ~NiGeometry() override;
+
+    bool ReadFromStream(NiStream& kStream) override;
+    void ResolveLinks(NiStream& kStream) override;
+    bool RegisterForSave(NiStream& kStream) override;
+    void WriteToStream(NiStream& kStream) override;
+    bool EqualTo(const NiObject* pkObject) const override;
+    void DescribeFields(NiTArray<char*>& kLines) const override;
+
+    bool IsVisual() const override { return true; }
+    void UpdatePropertyState(NiPropertyState* pkState) override;
+    void UpdateEffectState(NiDynamicEffectState* pkState) override;
+    NiPointer<NiPropertyState> GetPropertyState() const override { return m_spPropertyState; }
+    NiPointer<NiDynamicEffectState> GetEffectState() const override;
+    void UpdateWorldBound() override;
+    void UpdateWorldTransform() override;
+
+    virtual NiPoint3* CreateWorldVertices();
+    virtual void UpdateWorldVertices();
+    virtual void DestroyWorldVertices();
+    virtual NiPoint3* CreateWorldNormals();
+    virtual void UpdateWorldNormals();
+    virtual void DestroyWorldNormals();
+
+    NiPoint3* GetVertices() const { return m_spModelData ? m_spModelData->GetVertices() : nullptr; }
+    NiPoint3* GetNormals() const { return m_spModelData ? m_spModelData->GetNormals() : nullptr; }
+    NiColorA* GetColors() const { return m_spModelData ? m_spModelData->GetColors() : nullptr; }
+    NiPoint2* GetTextures() const { return m_spModelData ? m_spModelData->GetTextures() : nullptr; }
+    // None changes nothing; a new vertex count re-creates the world arrays that exist.
+    virtual void SetModelData(NiGeometryData* pkData);
+    NiGeometryData* GetModelData() const { return m_spModelData; }
+    virtual void CalculateNormals();
+
+    NiPoint3* GetWorldVertices() const { return m_pkWorldVertex; }
+    NiPoint3* GetWorldNormals() const { return m_pkWorldNormal; }
+
+protected:
+    void CopyMembers(NiGeometry* pkCopy);
+    // The display sequence up to the draw call: states to the renderer, the offer to the
+    // accumulator, pending controller updates and the plane mask. None when the accumulator
+    // kept the object; otherwise the renderer to draw through.
+    NiRenderer* PrepareDisplay(NiCamera* pkCamera);
+
+    NiPointer<NiPropertyState> m_spPropertyState;
+    NiPointer<NiDynamicEffectState> m_spEffectState;
+    NiPointer<NiGeometryData> m_spModelData;
+    NiPoint3* m_pkWorldVertex;
+    NiPoint3* m_pkWorldNormal;
+    bool m_bWorldVerticesStale;
+    bool m_bWorldNormalsStale;
+};
+
+typedef NiPointer<NiGeometry> NiGeometryPtr;

@@ -1,0 +1,34 @@
+// NiTriBasedGeomData: geometry data made of triangles, with uniform access to each triangle's
+// corners whatever the layout, and the face normal the normal calculations share.
+#pragma once
+
+#include "engine/core/geometry/NiGeometryData.h"
+
+class NiTriBasedGeomData : public NiGeometryData
+{
+    NiDeclareTypeRecord
+
+        public : NiTriBasedGeomData();
+    NiTriBasedGeomData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                       NiPoint2* pkTexture, unsigned short usTriangles);
+
+    bool ReadFromStream(NiStream& kStream) override;
+    void WriteToStream(NiStream& kStream) override;
+    bool EqualTo(const NiObject* pkObject) const override;
+    void DescribeFields(NiTArray<char*>& kLines) const override;
+
+    virtual void SetActiveTriangleCount(unsigned short) {}
+    virtual unsigned short GetActiveTriangleCount() const { return m_usTriangles; }
+    virtual void GetTriangleIndices(unsigned short, unsigned short&, unsigned short&, unsigned short&) const
+    {
+    }
+
+    unsigned short GetTriangleCount() const { return m_usTriangles; }
+
+protected:
+    // Adds the unit face normal (Q - P) x (R - Q) of the corners to their three normals and
+    // answers it.
+    NiPoint3 AddFaceNormal(unsigned short i0, unsigned short i1, unsigned short i2);
+
+    unsigned short m_usTriangles;
+};
