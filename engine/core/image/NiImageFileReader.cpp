@@ -2,7 +2,7 @@
 
 #include "engine/core/image/NiImageBytes.h"
 
-#include <cctype>
+#include "foundation/platform/NiSystem.h"
 
 NiPixelData* NiImageFileReader::ReadFile(NiBinaryStream& kFile, NiPixelData* pkReuse)
 {
@@ -35,15 +35,7 @@ bool NiImageFileReader::SizeIsSane(unsigned int uiWidth, unsigned int uiHeight)
 
 bool NiImageFileReader::ExtensionIs(const char* pcExtension, const char* pcWanted)
 {
-    if (!pcExtension)
-        return false;
-    for (; *pcExtension && *pcWanted; ++pcExtension, ++pcWanted)
-    {
-        if (tolower(static_cast<unsigned char>(*pcExtension)) !=
-            tolower(static_cast<unsigned char>(*pcWanted)))
-            return false;
-    }
-    return *pcExtension == 0 && *pcWanted == 0;
+    return pcExtension && NiStricmp(pcExtension, pcWanted) == 0;
 }
 
 NiPixelData* NiImageFileReader::TakeOrCreate(NiPixelData* pkReuse, unsigned int uiWidth,
