@@ -1,5 +1,6 @@
 #include "gamedata/lobby/server_list_fields.h"
 
+#include "foundation/paths/ReservedDeviceName.h"
 #include "foundation/text/QNVStringList.h"
 
 bool split_entry_fields(const QNVString& aEntry, QNVStringList& aFields, int aMin, int aMax)
@@ -23,5 +24,8 @@ bool is_plain_file_name(const QNVString& aName)
 {
     if (aName.IsEmpty() || aName.Find("..") >= 0)
         return false;
-    return aName.Find('\\') < 0 && aName.Find('/') < 0 && aName.Find(':') < 0;
+    if (aName.Find('\\') >= 0 || aName.Find('/') >= 0 || aName.Find(':') >= 0)
+        return false;
+    // "nul.png" or "COM1" would open a device, not a file.
+    return !IsReservedDeviceName(aName);
 }

@@ -16,5 +16,6 @@ bool split_entry_fields(const QNVString& aEntry, QNVStringList& aFields, int aMi
 // A port number: the field as an int, 0 when missing or outside 0..65535.
 int server_port_field(const QNVString& aField);
 
-// A plain file name: not empty, no folder separators, no drive and no "..".
+// A plain file name: not empty, no folder separators, no drive, no ".." and no device
+// name.
 bool is_plain_file_name(const QNVString& aName);

@@ -63,13 +63,19 @@ TEST_CASE("event and ticket lists: fields, sorting and icons")
     CHECK(events.find_by_name("Cup") == 1);
     CHECK(events.find_by_name("cup") == -1);
 
-    // Only 4 fields make an event; an icon naming a path keeps the event without an icon.
-    events.parse("A:t:d,B:t:d:i.png:x,C:t:d:..\\..\\secret.dat,D:t:d:sub/icon.png,E:t:d:c|x");
-    REQUIRE(events.count() == 3);
+    // Only 4 fields make an event; an icon naming a path or a device keeps the event without
+    // an icon.
+    events.parse("A:t:d,B:t:d:i.png:x,C:t:d:..\\..\\secret.dat,D:t:d:sub/icon.png,E:t:d:c|x,"
+                 "F:t:d:nul.png,G:t:d:COM1,H:t:d:Con .tga,I:t:d:console.png");
+    REQUIRE(events.count() == 7);
     CHECK(events.get(0)->name == "C");
     CHECK(events.get(0)->icon.IsEmpty());
     CHECK(events.get(1)->icon.IsEmpty());
     CHECK(events.get(2)->icon == "c|x");
+    CHECK(events.get(3)->icon.IsEmpty());
+    CHECK(events.get(4)->icon.IsEmpty());
+    CHECK(events.get(5)->icon.IsEmpty());
+    CHECK(events.get(6)->icon == "console.png");
 
     c_ticket_list tickets;
     tickets.parse(ListFixture("tickets.txt"));
