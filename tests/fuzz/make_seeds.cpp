@@ -198,6 +198,25 @@ void ClubSeeds()
          std::string(reinterpret_cast<const char*>(stream.Buffer()), static_cast<size_t>(stream.Size())));
 }
 
+// One seed per lobby message of the lobby model's test fixture.
+void LobbySeeds(const std::string& aSource)
+{
+    const std::string messages = ReadFile(aSource + "/tests/gamedata/lobby/model/lobby_messages.txt");
+    size_t start = 0;
+    int number = 0;
+    while (start < messages.size())
+    {
+        size_t end = messages.find('\n', start);
+        if (end == std::string::npos)
+            end = messages.size();
+        if (end > start)
+            Seed("lobby-messages", "message-" + std::to_string(++number), messages.substr(start, end - start));
+        start = end + 1;
+    }
+    if (number == 0)
+        Fail("lobby-messages: no messages in the fixture");
+}
+
 void ImageSeeds()
 {
     using namespace ImageForge;
@@ -231,5 +250,6 @@ int main(int argc, char** argv)
     ScriptSeeds(argv[2]);
     ClubSeeds();
     ImageSeeds();
+    LobbySeeds(argv[2]);
     return 0;
 }
