@@ -155,3 +155,23 @@ TEST_CASE("lobby chat and prize winners: caps and order")
         CHECK(prices.GetFromEnd(c.after).IsEmpty());
     }
 }
+
+TEST_CASE("lobby model: a reset empties the lists and sets their changed flags")
+{
+    LobbyTestWorld world;
+    LobbyFreePlay lobby;
+    world.Prepare(lobby, "lobby_msg_freeplay");
+    lobby.Update(&world.own);
+    CHECK_FALSE(lobby.players.changed);
+    lobby.prices.changed = 0;
+    lobby.notices = 0;
+    REQUIRE(lobby.StartCountdown(30));
+    lobby.Reset();
+    CHECK(lobby.players.changed);
+    CHECK(lobby.games.changed);
+    CHECK(lobby.prices.changed);
+    CHECK(lobby.chat.unread == 0);
+    CHECK(lobby.queue_state == LobbyFreePlay::kNotQueued);
+    CHECK(lobby.notices == 1);
+    CHECK(lobby.countdown == 30); // not the reset's
+}
