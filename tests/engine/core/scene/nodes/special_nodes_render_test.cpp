@@ -162,9 +162,9 @@ TEST_SUITE("special nodes")
             bool bBounce;
             const char* pcDrawn;
         };
-        const Case kCases[] = {{0.0f, false, "f0"},  {2.5f, false, "f1"},  {-0.5f, false, "f3"},
-                               {1.99f, false, "f3"}, {1.75f, true, "f1"},  {1.0f, true, "f3"},
-                               {0.25f, true, "f1"},  {4.0f, true, "f0"},   {-1.75f, true, "f1"}};
+        const Case kCases[] = {{0.0f, false, "f0"},  {2.5f, false, "f1"}, {-0.5f, false, "f3"},
+                               {1.99f, false, "f3"}, {1.75f, true, "f1"}, {1.0f, true, "f3"},
+                               {0.25f, true, "f1"},  {4.0f, true, "f0"},  {-1.75f, true, "f1"}};
         for (const Case& kCase : kCases)
         {
             CAPTURE(kCase.fTime);
