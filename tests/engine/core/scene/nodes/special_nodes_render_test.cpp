@@ -293,6 +293,14 @@ TEST_SUITE("special nodes")
         pkBSP->SetAt(1, Geometry("minus", 3.0f));
         k.spScene->AttachChild(pkBSP);
         CHECK(k.Render() == Log{"minus"});
+
+        // A third child is held (never drawn), so its parent link stays true.
+        NiPointer<TestGeometry> spExtra = Geometry("extra", 4.0f);
+        pkBSP->AttachChild(spExtra);
+        CHECK(pkBSP->GetArrayCount() == 3);
+        CHECK(spExtra->GetParent() == pkBSP);
+        CHECK(k.Render() == Log{"minus"});
+        CHECK(pkBSP->DetachChild(spExtra) == spExtra.Get());
     }
 
     TEST_CASE("billboards turn their children to the camera in each mode")
