@@ -20,6 +20,13 @@
 #include "engine/core/properties/NiFogProperty.h"
 #include "engine/core/properties/NiMaterialProperty.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/nodes/NiBSPNode.h"
+#include "engine/core/scene/nodes/NiBillboardNode.h"
+#include "engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "engine/core/scene/nodes/NiFltAnimationNode.h"
+#include "engine/core/scene/nodes/NiLODNode.h"
+#include "engine/core/scene/nodes/NiSortAdjustNode.h"
+#include "engine/core/scene/nodes/NiSwitchNode.h"
 #include "engine/core/effects/NiPointLight.h"
 #include "engine/core/properties/NiRendererSpecificProperty.h"
 #include "engine/core/properties/NiShadeProperty.h"
@@ -71,4 +78,11 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiPixelData::ms_kTypeRecord.GetName(), NiPixelData::CreateObject);
     NiStream::AddLoader(NiPalette::ms_kTypeRecord.GetName(), NiPalette::CreateObject);
     NiStream::AddLoader(NiBltSource::ms_kTypeRecord.GetName(), NiBltSource::CreateObject);
+    NiStream::AddLoader(NiBillboardNode::ms_kTypeRecord.GetName(), NiBillboardNode::CreateObject);
+    NiStream::AddLoader(NiBSPNode::ms_kTypeRecord.GetName(), NiBSPNode::CreateObject);
+    NiStream::AddLoader(NiCollisionSwitch::ms_kTypeRecord.GetName(), NiCollisionSwitch::CreateObject);
+    NiStream::AddLoader(NiSortAdjustNode::ms_kTypeRecord.GetName(), NiSortAdjustNode::CreateObject);
+    NiStream::AddLoader(NiSwitchNode::ms_kTypeRecord.GetName(), NiSwitchNode::CreateObject);
+    NiStream::AddLoader(NiFltAnimationNode::ms_kTypeRecord.GetName(), NiFltAnimationNode::CreateObject);
+    NiStream::AddLoader(NiLODNode::ms_kTypeRecord.GetName(), NiLODNode::CreateObject);
 }

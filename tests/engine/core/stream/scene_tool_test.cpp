@@ -166,6 +166,39 @@ TEST_SUITE("scene files")
         remove("tool_textured.pack");
     }
 
+    TEST_CASE("the scene tool's special-nodes scene round-trips and its listing shows each node kind")
+    {
+        StartEngine();
+        REQUIRE(RunTool("write nodes tool_nodes.nif --plain").dwExitCode == 0);
+        const std::vector<unsigned char> kPlain = ReadBytes("tool_nodes.nif");
+        MemoryBinaryStream kIn(kPlain);
+        NiStream kFirst;
+        REQUIRE(kFirst.Load(&kIn));
+        REQUIRE(kFirst.GetObjectCount() == 1);
+        MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
+        NiStream kSecond;
+        REQUIRE(kSecond.Load(&kAgain));
+        CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+
+        QNVPackWriter kPack;
+        REQUIRE(kPack.AddData("scenes\\nodes.nif", kPlain.data(), static_cast<int>(kPlain.size())));
+        REQUIRE(kPack.Write("tool_nodes.pack", true));
+        const ToolRun kRun = RunTool("--pack tool_nodes.pack scenes\\nodes.nif");
+        INFO(kRun.kOutput);
+        CHECK(kRun.dwExitCode == 0);
+        for (const char* pcHeading :
+             {"--- NiSwitchNode ---", "--- NiLODNode ---", "--- NiBillboardNode ---", "--- NiBSPNode ---",
+              "--- NiCollisionSwitch ---", "--- NiFltAnimationNode ---"})
+        {
+            CAPTURE(pcHeading);
+            CHECK(CountOf(kRun.kOutput, pcHeading) >= 1);
+        }
+        CHECK(CountOf(kRun.kOutput, "m_eMode = RIGID_FACE_CENTER") == 1);
+        CHECK(CountOf(kRun.kOutput, "m_bPropagate = false") == 1);
+        remove("tool_nodes.nif");
+        remove("tool_nodes.pack");
+    }
+
     TEST_CASE("the scene tool lists objects whose propagation mode has no name")
     {
         const std::vector<unsigned char> kBytes =

@@ -1,0 +1,43 @@
+#include "engine/core/scene/nodes/NiCollisionSwitch.h"
+
+#include "engine/core/object/NiViewerStrings.h"
+
+NiImplementTypeRecord(NiCollisionSwitch, NiNode);
+
+NiCollisionSwitch::NiCollisionSwitch()
+{
+    m_usFlags |= PROPAGATE_SWITCH_MASK;
+}
+
+NiCollisionSwitch::~NiCollisionSwitch() = default;
+
+NiObject* NiCollisionSwitch::CreateObject()
+{
+    return new NiCollisionSwitch;
+}
+
+void NiCollisionSwitch::SetPropagate(bool bPropagate)
+{
+    m_usFlags = static_cast<unsigned short>(bPropagate ? (m_usFlags | PROPAGATE_SWITCH_MASK)
+                                                       : (m_usFlags & ~PROPAGATE_SWITCH_MASK));
+}
+
+bool NiCollisionSwitch::EqualTo(const NiObject* pkObject) const
+{
+    return NiNode::EqualTo(pkObject) &&
+           GetPropagate() == static_cast<const NiCollisionSwitch*>(pkObject)->GetPropagate();
+}
+
+void NiCollisionSwitch::DescribeFields(NiTArray<char*>& kLines) const
+{
+    NiNode::DescribeFields(kLines);
+    kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
+    kLines.Add(DescribeBool("m_bPropagate", GetPropagate()));
+}
+
+NiObject* NiCollisionSwitch::CopyForClone()
+{
+    NiCollisionSwitch* pkCopy = new NiCollisionSwitch;
+    CopyChildren(pkCopy);
+    return pkCopy;
+}
