@@ -10,6 +10,9 @@
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/core/effects/NiAmbientLight.h"
+#include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/NiTriStrips.h"
@@ -71,4 +74,7 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiPixelData::ms_kTypeRecord.GetName(), NiPixelData::CreateObject);
     NiStream::AddLoader(NiPalette::ms_kTypeRecord.GetName(), NiPalette::CreateObject);
     NiStream::AddLoader(NiBltSource::ms_kTypeRecord.GetName(), NiBltSource::CreateObject);
+    NiStream::AddLoader(NiSkinPartition::ms_kTypeRecord.GetName(), NiSkinPartition::CreateObject);
+    NiStream::AddLoader(NiSkinData::ms_kTypeRecord.GetName(), NiSkinData::CreateObject);
+    NiStream::AddLoader(NiSkinInstance::ms_kTypeRecord.GetName(), NiSkinInstance::CreateObject);
 }
