@@ -143,7 +143,9 @@ void SceneSeeds()
         const char* name;
         NiNode* node;
     };
-    const Scene scenes[] = {{"test-scene.nif", BuildTestScene()}, {"stadium.nif", BuildScene("stadium")}};
+    const Scene scenes[] = {{"test-scene.nif", BuildTestScene()},
+                            {"stadium.nif", BuildScene("stadium")},
+                            {"skinned.nif", BuildScene("skinned")}};
     for (const Scene& scene : scenes)
     {
         NiNodePtr keep = scene.node;
