@@ -16,9 +16,10 @@ class NiSkinData : public NiObject
 {
     NiDeclareTypeRecord
 
-        public :
-        // One vertex a bone moves, with the share of the bone in it.
-        struct VertexWeight
+        public : NiSkinData();
+
+    // One vertex a bone moves, with the share of the bone in it.
+    struct VertexWeight
     {
         unsigned short m_usVert;
         float m_fWeight;
@@ -33,7 +34,6 @@ class NiSkinData : public NiObject
         std::unique_ptr<VertexWeight[]> m_pkBoneVertData;
     };
 
-    NiSkinData();
     // uiBones records with identity transforms, zero bounds and no weights.
     NiSkinData(const NiTransform& kRootParentToSkin, unsigned int uiBones);
     ~NiSkinData() override;

@@ -15,9 +15,10 @@ class NiSkinPartition : public NiObject
 {
     NiDeclareTypeRecord
 
-        public :
-        // One partition: a palette of bones and the vertices and triangles drawn with it.
-        class Partition
+        public : NiSkinPartition();
+
+    // One partition: a palette of bones and the vertices and triangles drawn with it.
+    class Partition
     {
     public:
         virtual ~Partition() = default;
@@ -46,7 +47,6 @@ class NiSkinPartition : public NiObject
         bool EqualTo(const Partition& kOther) const;
     };
 
-    NiSkinPartition();
     ~NiSkinPartition() override;
     static NiObject* CreateObject();
 

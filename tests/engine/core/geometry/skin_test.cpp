@@ -199,6 +199,11 @@ TEST_SUITE("skinning")
         NiPointer<NiSkinPartition> spPartition = new NiSkinPartition;
         REQUIRE(spPartition->MakePartitions(kScene.Data(), pkData, 4, 2));
         pkData->SetSkinPartition(spPartition);
+        // Files may carry strips: the one triangle as a strip of three.
+        NiSkinPartition::Partition& kPart = spPartition->GetPartitions()[0];
+        REQUIRE(kPart.m_usTriangles == 1);
+        kPart.m_usStrips = 1;
+        kPart.m_kStripLengths = {3};
 
         NiStream kStream;
         REQUIRE(LoadBytes(SaveToBytes(kScene.m_spRoot), kStream));
@@ -301,7 +306,8 @@ TEST_SUITE("skinning")
         };
         for (const Case& kCase : akCases)
         {
-            CAPTURE(kCase.pcName);
+            const std::string kName = kCase.pcName;
+            CAPTURE(kName);
             std::unique_ptr<SkinnedScene> spScene(MakeScene());
             kCase.pfnBreak(*spScene, Part(*spScene));
             NiStream kStream;
