@@ -145,7 +145,8 @@ void SceneSeeds()
     };
     const Scene scenes[] = {{"test-scene.nif", BuildTestScene()},
                             {"stadium.nif", BuildScene("stadium")},
-                            {"special-nodes.nif", BuildScene("nodes")}};
+                            {"special-nodes.nif", BuildScene("nodes")},
+                            {"skinned.nif", BuildScene("skinned")}};
     for (const Scene& scene : scenes)
     {
         NiNodePtr keep = scene.node;

@@ -1,6 +1,7 @@
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/SpecialNodesScene.h"
 #include "tools/scenetool/TexturedScene.h"
+#include "tools/scenetool/SkinnedScene.h"
 
 #include "tools/scenetool/KeyScene.h"
 
@@ -165,6 +166,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildTexturedScene();
     if (strcmp(pcName, "nodes") == 0)
         return BuildSpecialNodesScene();
+    if (strcmp(pcName, "skinned") == 0)
+        return BuildSkinnedScene();
     return nullptr;
 }
 
@@ -184,5 +187,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, nodes, keys";
+    return "stadium, grid5000, textured, nodes, keys, skinned";
 }

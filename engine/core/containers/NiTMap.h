@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 template <class TKEY, class TVAL>
 class NiTMapItem
@@ -109,8 +110,11 @@ public:
 protected:
     virtual unsigned int KeyToHashIndex(TKEY key) const
     {
-        return static_cast<unsigned int>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key))) %
-               m_uiHashSize;
+        if constexpr (std::is_integral<TKEY>::value)
+            return static_cast<unsigned int>(key) % m_uiHashSize;
+        else
+            return static_cast<unsigned int>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key))) %
+                   m_uiHashSize;
     }
     virtual bool IsKeysEqual(TKEY key1, TKEY key2) const { return key1 == key2; }
     virtual void SetValue(Item* pkItem, TKEY key, const TVAL& val)

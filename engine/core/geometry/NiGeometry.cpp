@@ -28,6 +28,7 @@ NiGeometry::~NiGeometry()
     m_spModelData = nullptr;
     DestroyWorldVertices();
     DestroyWorldNormals();
+    m_spSkinInstance = nullptr;
     m_spEffectState = nullptr;
     m_spPropertyState = nullptr;
 }
@@ -54,9 +55,11 @@ void NiGeometry::ResolveLinks(NiStream& kStream)
     NiAVObject::ResolveLinks(kStream);
     m_spModelData =
         static_cast<NiGeometryData*>(kStream.GetNextLinkedObject(&NiGeometryData::ms_kTypeRecord));
-    // Skinned geometry cannot be bound yet: a skin link refuses the file.
-    if (kStream.GetNextLinkedObject())
-        kStream.SetLinkFailed();
+    m_spSkinInstance =
+        static_cast<NiSkinInstance*>(kStream.GetNextLinkedObject(&NiSkinInstance::ms_kTypeRecord));
+    // The skin's weights must name vertices of this geometry's data.
+    if (m_spSkinInstance)
+        m_spSkinInstance->RequireVertexCount(kStream, m_spModelData ? m_spModelData->GetVertexCount() : 0);
 }
 
 bool NiGeometry::RegisterForSave(NiStream& kStream)
@@ -65,6 +68,8 @@ bool NiGeometry::RegisterForSave(NiStream& kStream)
         return false;
     if (m_spModelData)
         m_spModelData->RegisterForSave(kStream);
+    if (m_spSkinInstance)
+        m_spSkinInstance->RegisterForSave(kStream);
     return true;
 }
 
@@ -72,7 +77,7 @@ void NiGeometry::WriteToStream(NiStream& kStream)
 {
     NiAVObject::WriteToStream(kStream);
     kStream.WriteLinkId(m_spModelData);
-    kStream.GetOutput().WriteInt32(-1); // no skin instance
+    kStream.WriteLinkId(m_spSkinInstance);
 }
 
 bool NiGeometry::EqualTo(const NiObject* pkObject) const
@@ -80,6 +85,10 @@ bool NiGeometry::EqualTo(const NiObject* pkObject) const
     if (!NiAVObject::EqualTo(pkObject))
         return false;
     const NiGeometry* pkOther = static_cast<const NiGeometry*>(pkObject);
+    if (!m_spSkinInstance != !pkOther->m_spSkinInstance)
+        return false;
+    if (m_spSkinInstance && !m_spSkinInstance->EqualTo(pkOther->m_spSkinInstance))
+        return false;
     if (!m_spModelData || !pkOther->m_spModelData)
         return !m_spModelData && !pkOther->m_spModelData;
     return m_spModelData->EqualTo(pkOther->m_spModelData);
@@ -91,7 +100,32 @@ void NiGeometry::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
 }
 
+void NiGeometry::RelinkClone()
+{
+    NiAVObject::RelinkClone();
+    if (!m_spSkinInstance)
+        return;
+    NiGeometry* pkCopy = static_cast<NiGeometry*>(NiObject::FindClone(this));
+    if (!pkCopy)
+        return;
+    NiObject* pkSkinCopy = NiObject::FindClone(m_spSkinInstance);
+    pkCopy->m_spSkinInstance =
+        static_cast<NiSkinInstance*>(pkSkinCopy ? pkSkinCopy : m_spSkinInstance->CopyForClone());
+}
+
 // --- States ---
+
+void NiGeometry::ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+                                             bool& bRigid)
+{
+    NiAVObject::ComputeSelectiveUpdateFlags(bSelectiveUpdate, bSelectiveUpdateTransforms, bRigid);
+    if (!m_spSkinInstance)
+        return;
+    // A skin moves with its bones, not with its own transform.
+    m_usFlags |= SELECTIVE_XFORMS | SELECTIVE_UPDATE;
+    bSelectiveUpdate = true;
+    bRigid = false;
+}
 
 void NiGeometry::UpdatePropertyState(NiPropertyState* pkState)
 {
@@ -126,6 +160,12 @@ NiPointer<NiDynamicEffectState> NiGeometry::GetEffectState() const
 
 void NiGeometry::UpdateWorldBound()
 {
+    if (m_spModelData && m_spSkinInstance)
+    {
+        NiBound kBound = m_spModelData->GetBound();
+        m_spSkinInstance->UpdateModelBound(kBound);
+        m_spModelData->SetBound(kBound);
+    }
     if (m_spModelData)
         m_kWorldBound.Transform(m_spModelData->GetBound(), m_kWorld);
 }

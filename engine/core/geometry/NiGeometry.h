@@ -5,6 +5,7 @@
 
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/scene/NiAVObject.h"
 
@@ -24,7 +25,10 @@ class NiGeometry : public NiAVObject
     void WriteToStream(NiStream& kStream) override;
     bool EqualTo(const NiObject* pkObject) const override;
     void DescribeFields(NiTArray<char*>& kLines) const override;
+    void RelinkClone() override;
 
+    void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+                                     bool& bRigid) override;
     bool IsVisual() const override { return true; }
     void UpdatePropertyState(NiPropertyState* pkState) override;
     void UpdateEffectState(NiDynamicEffectState* pkState) override;
@@ -49,6 +53,9 @@ class NiGeometry : public NiAVObject
     NiGeometryData* GetModelData() const { return m_spModelData; }
     virtual void CalculateNormals();
 
+    NiSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }
+    void SetSkinInstance(NiSkinInstance* pkSkinInstance) { m_spSkinInstance = pkSkinInstance; }
+
     NiPoint3* GetWorldVertices() const { return m_pkWorldVertex; }
     NiPoint3* GetWorldNormals() const { return m_pkWorldNormal; }
 
@@ -62,6 +69,7 @@ protected:
     NiPointer<NiPropertyState> m_spPropertyState;
     NiPointer<NiDynamicEffectState> m_spEffectState;
     NiPointer<NiGeometryData> m_spModelData;
+    NiPointer<NiSkinInstance> m_spSkinInstance;
     NiPoint3* m_pkWorldVertex;
     NiPoint3* m_pkWorldNormal;
     bool m_bWorldVerticesStale;

@@ -44,10 +44,24 @@ class NiGeometryData : public NiObject
     NiPoint2* GetTextureSet(unsigned short usSet) const;
     // Makes the normal array when missing; bClear zeroes every normal.
     void EnsureNormals(bool bClear);
+    // Sort flags: the arrays SortVertices compares, in this order.
+    enum : unsigned int
+    {
+        SORT_POSITIONS = 0x1,
+        SORT_NORMALS = 0x2,
+        SORT_COLORS = 0x4,
+        SORT_TEXTURES = 0x8
+    };
+    // Orders the vertices by the bytes of the arrays uiFlags selects (missing arrays are
+    // passed over), so that equal vertices come out next to each other. pusOrder receives the
+    // vertex indices in that order and pusRank its inverse; both are new arrays of
+    // m_usVertices entries that the caller frees.
+    void SortVertices(unsigned int uiFlags, unsigned short*& pusOrder, unsigned short*& pusRank) const;
 
     unsigned short GetVertexCount() const { return m_usVertices; }
     unsigned short GetTextureSets() const { return m_usTextureSets; }
     const NiBound& GetBound() const { return m_kBound; }
+    void SetBound(const NiBound& kBound) { m_kBound = kBound; }
     NiPoint3* GetVertices() const { return m_pkVertex; }
     NiPoint3* GetNormals() const { return m_pkNormal; }
     NiColorA* GetColors() const { return m_pkColor; }

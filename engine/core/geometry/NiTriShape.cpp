@@ -40,6 +40,6 @@ void NiTriShape::DescribeFields(NiTArray<char*>& kLines) const
 void NiTriShape::Display(NiCamera* pkCamera)
 {
     if (NiRenderer* pkRenderer = PrepareDisplay(pkCamera))
-        pkRenderer->DrawTriShape(static_cast<NiTriShapeData*>(GetModelData()), nullptr, m_kWorld,
+        pkRenderer->DrawTriShape(static_cast<NiTriShapeData*>(GetModelData()), m_spSkinInstance, m_kWorld,
                                  m_kWorldBound);
 }

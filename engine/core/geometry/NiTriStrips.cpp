@@ -41,6 +41,6 @@ void NiTriStrips::DescribeFields(NiTArray<char*>& kLines) const
 void NiTriStrips::Display(NiCamera* pkCamera)
 {
     if (NiRenderer* pkRenderer = PrepareDisplay(pkCamera))
-        pkRenderer->DrawTriStrips(static_cast<NiTriStripsData*>(GetModelData()), nullptr, m_kWorld,
+        pkRenderer->DrawTriStrips(static_cast<NiTriStripsData*>(GetModelData()), m_spSkinInstance, m_kWorld,
                                   m_kWorldBound);
 }

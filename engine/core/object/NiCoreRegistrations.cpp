@@ -10,6 +10,9 @@
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/core/effects/NiAmbientLight.h"
+#include "engine/core/geometry/NiSkinData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/geometry/NiSkinPartition.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/NiTriStrips.h"
@@ -85,4 +88,7 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiSwitchNode::ms_kTypeRecord.GetName(), NiSwitchNode::CreateObject);
     NiStream::AddLoader(NiFltAnimationNode::ms_kTypeRecord.GetName(), NiFltAnimationNode::CreateObject);
     NiStream::AddLoader(NiLODNode::ms_kTypeRecord.GetName(), NiLODNode::CreateObject);
+    NiStream::AddLoader(NiSkinPartition::ms_kTypeRecord.GetName(), NiSkinPartition::CreateObject);
+    NiStream::AddLoader(NiSkinData::ms_kTypeRecord.GetName(), NiSkinData::CreateObject);
+    NiStream::AddLoader(NiSkinInstance::ms_kTypeRecord.GetName(), NiSkinInstance::CreateObject);
 }

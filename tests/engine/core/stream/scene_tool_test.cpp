@@ -3,6 +3,7 @@
 #include "tests/engine/core/scene_test_support.h"
 #include "tests/engine/scene_tool_run.h"
 
+#include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/stream/NiFile.h"
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/stream/NiStream.h"
@@ -213,6 +214,31 @@ TEST_SUITE("scene files")
         CHECK(kRun.kOutput.find("m_ePropagate = ") != std::string::npos);
         CHECK(kRun.kOutput.find("(null)") == std::string::npos);
         remove("tool_propagate.pack");
+    }
+
+    TEST_CASE("the scene tool writes a skinned scene that loads bound to its bones")
+    {
+        StartEngine();
+        REQUIRE(RunTool("write skinned tool_skinned.nif --plain").dwExitCode == 0);
+        MemoryBinaryStream kIn(ReadBytes("tool_skinned.nif"));
+        NiStream kStream;
+        REQUIRE(kStream.Load(&kIn));
+        NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+        REQUIRE(pkRoot);
+        NiGeometry* pkSleeve = NiDynamicCast<NiGeometry>(pkRoot->FindByName("sleeve"));
+        REQUIRE((pkSleeve && pkSleeve->GetSkinInstance()));
+        NiSkinInstance* pkSkin = pkSleeve->GetSkinInstance();
+        CHECK(pkSkin->GetRootParent() == pkRoot);
+        REQUIRE(pkSkin->GetBoneCount() == 2);
+        CHECK(pkSkin->GetBones()[1] == pkRoot->FindByName("forearm"));
+        REQUIRE(pkSkin->GetSkinData()->GetSkinPartition());
+        CHECK(pkSkin->GetSkinData()->GetSkinPartition()->GetPartitionCount() == 1);
+        // At rest the upper vertices stay where they are.
+        pkRoot->Update(0.0f);
+        NiPoint3 akOut[6];
+        pkSkin->DeformVertices(pkSleeve->GetVertices(), nullptr, 6, akOut, nullptr, 12);
+        CHECK(akOut[1] == pkSleeve->GetVertices()[1]);
+        remove("tool_skinned.nif");
     }
 }
 
