@@ -1,5 +1,6 @@
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/TexturedScene.h"
+#include "tools/scenetool/ShapesScene.h"
 
 #include "tools/scenetool/KeyScene.h"
 
@@ -162,6 +163,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildGrid(5000);
     if (strcmp(pcName, "textured") == 0)
         return BuildTexturedScene();
+    if (strcmp(pcName, "shapes") == 0)
+        return BuildShapesScene();
     return nullptr;
 }
 
@@ -181,5 +184,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, keys";
+    return "stadium, grid5000, textured, shapes, keys";
 }

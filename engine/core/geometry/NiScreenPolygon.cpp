@@ -210,10 +210,14 @@ bool NiScreenPolygon::EqualTo(const NiObject* pkObject) const
         !SameArrays(m_pTexture, pkOther->m_pTexture, m_usVertices) ||
         !SameArrays(m_pColor, pkOther->m_pColor, m_usVertices))
         return false;
-    // The same property objects in every slot.
+    // Equal properties in every slot (the same objects, or a loaded copy of them).
     for (int i = 0; i < NiProperty::MAX_TYPES; ++i)
-        if (m_spPropertyState->GetProperty(i) != pkOther->m_spPropertyState->GetProperty(i))
+    {
+        const NiProperty* pkA = m_spPropertyState->GetProperty(i);
+        const NiProperty* pkB = pkOther->m_spPropertyState->GetProperty(i);
+        if (pkA != pkB && (!pkA || !pkB || !pkA->EqualTo(pkB)))
             return false;
+    }
     return true;
 }
 

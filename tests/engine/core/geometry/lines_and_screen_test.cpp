@@ -168,11 +168,11 @@ TEST_SUITE("geometry")
         CHECK(static_cast<NiTexturingProperty*>(
                   pkLoaded->GetPropertyState()->GetProperty(NiProperty::TEXTURING))
                   ->GetApplyMode() == NiTexturingProperty::APPLY_REPLACE);
-        // Equality asks for the very same property objects.
+        // The loaded polygon equals its source; another property in one slot makes a difference.
+        CHECK(pkLoaded->EqualTo(spPolygon));
+        NiPointer<NiTexturingProperty> spModulate = new NiTexturingProperty;
+        pkLoaded->GetPropertyState()->SetProperty(spModulate);
         CHECK_FALSE(pkLoaded->EqualTo(spPolygon));
-        NiPointer<NiScreenPolygon> spSameProperties =
-            new NiScreenPolygon(3, akVertex, akTexture, nullptr, true, spPolygon->GetPropertyState());
-        CHECK(spSameProperties->EqualTo(spPolygon));
 
         // A clone copies the arrays and the property slots.
         NiPointer<NiObject> spClone = spPolygon->Clone();

@@ -142,6 +142,38 @@ TEST_SUITE("geometry")
         CHECK(uiIndices == 3);
     }
 
+    TEST_CASE("remapping vertices moves every array and keeps the texture sets; the index list stays")
+    {
+        StartEngine();
+        NiColorA* pkColors = new NiColorA[4];
+        NiPoint2* pkUV = new NiPoint2[8]; // two sets
+        for (int i = 0; i < 4; ++i)
+        {
+            pkColors[i] = NiColorA(0.25f * i, 0, 0, 1);
+            pkUV[i] = NiPoint2(float(i), 0);
+            pkUV[4 + i] = NiPoint2(0, float(i));
+        }
+        NiPointer<NiTriShape> spShape =
+            new NiTriShape(4, Points({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), nullptr, pkColors, pkUV,
+                           1, Indices({0, 1, 2}));
+        NiGeometryData* pkData = spShape->GetModelData();
+        pkData->SetTextureSets(2);
+        // Vertex 1 is dropped; 5 points past the new arrays and is dropped too.
+        const int aiMap[4] = {2, -1, 0, 5};
+        spShape->RemapVertices(3, aiMap);
+        CHECK(pkData->GetVertexCount() == 3);
+        CHECK(pkData->GetVertices()[0] == NiPoint3(2, 0, 0));
+        CHECK(pkData->GetVertices()[2] == NiPoint3(0, 0, 0));
+        CHECK(pkData->GetColors()[0].r == 0.5f);
+        CHECK(pkData->GetNormals() == nullptr);
+        CHECK(pkData->GetTextureSets() == 2);
+        CHECK(pkData->GetTextureSet(0)[0] == NiPoint2(2, 0));
+        CHECK(pkData->GetTextureSet(1)[2] == NiPoint2(0, 0));
+        CHECK(pkData->GetTextureSet(1)[0] == NiPoint2(0, 2));
+        CHECK(static_cast<NiTriShapeData*>(pkData)->GetTriList()[1] == 1);
+        CHECK(pkData->GetBound().GetCenter().x == doctest::Approx(1.0f));
+    }
+
     TEST_CASE("normals: triangles are flat, strips swap odd corners and skip degenerate and unused ones")
     {
         StartEngine();
