@@ -2,11 +2,15 @@
 // counts, index lists, normals per layout, and bad records that must fail to load.
 #include "tests/engine/core/geometry/shape_test_support.h"
 
+#include "engine/core/geometry/NiLines.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeDynamicData.h"
 #include "engine/core/geometry/NiTriStrip.h"
+#include "engine/core/geometry/NiTriStrips.h"
 #include "engine/core/geometry/NiTriangles.h"
+#include "engine/core/render/NiCamera.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/ScenePicker.h"
 
 #include <doctest/doctest.h>
 
@@ -291,5 +295,69 @@ TEST_SUITE("geometry")
         // The sound forms load.
         CHECK(LoadData<NiTrianglesData>(GeometryDataFile("NiTrianglesData", 6).U16(2).U16(2)));
         CHECK(LoadData<NiTriStripData>(GeometryDataFile("NiTriStripData", 4).U16(2).U16(1)));
+    }
+
+    TEST_CASE("mutated copies of a scene with every layout, lines and screen objects never crash or leak")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        std::vector<unsigned char> kFull;
+        {
+            NiPointer<NiNode> spRoot = new NiNode;
+            spRoot->AttachChild(new NiTriStrip(MakeStripData()));
+            spRoot->AttachChild(MakeTriangles());
+            spRoot->AttachChild(new NiTriShape(MakeDynamicData()));
+            spRoot->AttachChild(
+                new NiTriStrips(5, Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}}), nullptr,
+                                nullptr, nullptr, 3, 2, Indices({4, 3}), Indices({0, 1, 2, 3, 2, 3, 4})));
+            spRoot->AttachChild(
+                new NiLines(3, Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr, nullptr, nullptr));
+            NiCamera* pkCamera = new NiCamera;
+            NiPoint3 akCorner[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+            pkCamera->GetScreenPolygons().Add(new NiScreenPolygon(3, akCorner, nullptr, nullptr, true));
+            NiScreenTexture* pkText = new NiScreenTexture(nullptr);
+            pkText->AddScreenRect(1, 2, 3, 4, 5, 6);
+            pkCamera->GetScreenTextures().Add(pkText);
+            spRoot->AttachChild(pkCamera);
+            kFull = SaveToBytes(spRoot);
+        }
+        const int iLiveBefore = NiRefObject::GetTotalObjectCount();
+        unsigned int uiSeed = 4242;
+        auto Next = [&uiSeed]()
+        {
+            uiSeed = uiSeed * 1103515245u + 12345u;
+            return (uiSeed >> 8) & 0xFFFFFF;
+        };
+        const size_t uiBodyStart = 40; // past the header
+        for (int iRun = 0; iRun < 2000; ++iRun)
+        {
+            std::vector<unsigned char> kCopy = kFull;
+            for (int i = 1 + static_cast<int>(Next() % 3); i > 0; --i)
+            {
+                const size_t uiAt = uiBodyStart + Next() % (kCopy.size() - uiBodyStart);
+                kCopy[uiAt] = (Next() & 1) ? static_cast<unsigned char>(Next()) : 0xFF;
+            }
+            {
+                NiStream kStream;
+                if (!LoadBytes(kCopy, kStream))
+                    continue;
+                NiNode* pkRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+                if (!pkRoot)
+                    continue;
+                // Whatever loaded can be updated, walked for normals and picked.
+                pkRoot->Update(0.0f);
+                for (unsigned int i = 0; i < pkRoot->GetArrayCount(); ++i)
+                {
+                    if (NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkRoot->GetAt(i)))
+                        pkGeometry->CalculateNormals();
+                }
+                ScenePicker kPicker;
+                kPicker.m_spRoot = pkRoot;
+                kPicker.m_iIntersectionKind = 1;
+                kPicker.m_bReturnNormal = kPicker.m_bReturnColor = kPicker.m_bReturnTexture = true;
+                kPicker.PickObjects(NiPoint3(0.25f, 0.25f, 10), NiPoint3(0, 0, -1));
+            }
+            REQUIRE(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+        }
     }
 }
