@@ -60,8 +60,8 @@ public:
     }
     bool DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&) override { return true; }
     bool DrawLines(NiLinesData*, const NiTransform&, const NiBound&) override { return true; }
-    void DrawScreenPolygon(NiObject*) override {}
-    void DrawScreenTexture(NiObject*) override {}
+    void DrawScreenPolygon(NiScreenPolygon*) override {}
+    void DrawScreenTexture(NiScreenTexture*) override {}
     void SetPlaneMask(unsigned int, unsigned int, unsigned int, unsigned int) override {}
     bool CreateSourceTextureRendererData(NiSourceTexture*) override { return true; }
     bool CreateRenderedTextureRendererData(NiRenderedTexture*) override { return true; }

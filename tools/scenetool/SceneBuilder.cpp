@@ -2,6 +2,7 @@
 #include "tools/scenetool/SpecialNodesScene.h"
 #include "tools/scenetool/TexturedScene.h"
 #include "tools/scenetool/SkinnedScene.h"
+#include "tools/scenetool/ShapesScene.h"
 
 #include "tools/scenetool/KeyScene.h"
 
@@ -168,6 +169,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildSpecialNodesScene();
     if (strcmp(pcName, "skinned") == 0)
         return BuildSkinnedScene();
+    if (strcmp(pcName, "shapes") == 0)
+        return BuildShapesScene();
     return nullptr;
 }
 
@@ -187,5 +190,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, nodes, keys, skinned";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned";
 }

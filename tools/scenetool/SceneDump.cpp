@@ -1,5 +1,6 @@
 #include "tools/scenetool/SceneDump.h"
 
+#include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/scene/NiAVObject.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/effects/NiDynamicEffect.h"
@@ -55,7 +56,8 @@ void WalkMapTextures(const NiObject* pkProperty, std::set<const NiObject*>& kSee
 }
 
 // Every object of a scene graph, each once: the object (its lines include its extra data),
-// its properties, its children, then the effects of a node that are nobody's child.
+// its properties, a geometry's data, its children, then the effects of a node that are
+// nobody's child.
 void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOut)
 {
     if (!pkObject || !kSeen.insert(pkObject).second)
@@ -69,6 +71,8 @@ void Walk(const NiObject* pkObject, std::set<const NiObject*>& kSeen, FILE* pkOu
              pkNode = pkNode->m_pkNext)
             Walk(pkNode->m_kItem, kSeen, pkOut);
     }
+    if (const NiGeometry* pkGeometry = NiDynamicCast<const NiGeometry>(pkObject))
+        Walk(pkGeometry->GetModelData(), kSeen, pkOut);
     const NiNode* pkNode = NiDynamicCast<const NiNode>(pkObject);
     if (pkNode)
     {

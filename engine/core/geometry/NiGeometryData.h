@@ -60,6 +60,8 @@ class NiGeometryData : public NiObject
 
     unsigned short GetVertexCount() const { return m_usVertices; }
     unsigned short GetTextureSets() const { return m_usTextureSets; }
+    // For arrays replaced with several texture sets laid out set after set.
+    void SetTextureSets(unsigned short usSets) { m_usTextureSets = m_pkTexture ? usSets : 0; }
     const NiBound& GetBound() const { return m_kBound; }
     void SetBound(const NiBound& kBound) { m_kBound = kBound; }
     NiPoint3* GetVertices() const { return m_pkVertex; }

@@ -22,6 +22,9 @@ class NiTriBasedGeomData : public NiGeometryData
     virtual void GetTriangleIndices(unsigned short, unsigned short&, unsigned short&, unsigned short&) const
     {
     }
+    // The index lists the renderer draws: their number, their lengths (none for a plain
+    // triangle list), all indices and their count; unchanged outputs where there are none.
+    virtual void GetIndexLists(unsigned short&, unsigned short*&, unsigned short*&, unsigned int&) const {}
 
     unsigned short GetTriangleCount() const { return m_usTriangles; }
 

@@ -1,10 +1,10 @@
 // NiTriShape: geometry drawn as an indexed triangle list.
 #pragma once
 
-#include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/geometry/NiTriBasedGeom.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 
-class NiTriShape : public NiGeometry
+class NiTriShape : public NiTriBasedGeom
 {
     NiDeclareTypeRecord
 
@@ -18,4 +18,12 @@ class NiTriShape : public NiGeometry
     NiObject* CopyForClone() override;
     void DescribeFields(NiTArray<char*>& kLines) const override;
     void Display(NiCamera* pkCamera) override;
+    void GetModelTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
+                          NiPoint3*& pkP2) override;
+    void GetWorldTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
+                          NiPoint3*& pkP2) override;
+
+    // Moves old vertex i to place aiMap[i] of new arrays of usVertices entries (-1 drops it);
+    // the index list is left for the caller to rewrite.
+    virtual void RemapVertices(unsigned short usVertices, const int* aiMap);
 };

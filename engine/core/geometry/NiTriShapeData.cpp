@@ -55,6 +55,15 @@ void NiTriShapeData::GetTriangleIndices(unsigned short usTriangle, unsigned shor
     i2 = pusCorner[2];
 }
 
+void NiTriShapeData::GetIndexLists(unsigned short& usLists, unsigned short*& pusLengths,
+                                   unsigned short*& pusIndices, unsigned int& uiIndices) const
+{
+    usLists = GetActiveTriangleCount();
+    pusLengths = nullptr;
+    pusIndices = m_pusTriList;
+    uiIndices = 3u * usLists;
+}
+
 void NiTriShapeData::CalculateNormals()
 {
     if (!m_pkVertex)

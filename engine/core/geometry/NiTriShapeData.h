@@ -24,6 +24,8 @@ class NiTriShapeData : public NiTriBasedGeomData
     void GetTriangleIndices(unsigned short usTriangle, unsigned short& i0, unsigned short& i1,
                             unsigned short& i2) const override;
     void CalculateNormals() override;
+    void GetIndexLists(unsigned short& usLists, unsigned short*& pusLengths, unsigned short*& pusIndices,
+                       unsigned int& uiIndices) const override;
 
     // Frees the old list when it is another block; the count becomes usTriangles.
     void SetTriangles(unsigned short usTriangles, unsigned short* pusTriList);

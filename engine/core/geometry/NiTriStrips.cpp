@@ -3,20 +3,20 @@
 #include "engine/core/object/NiViewerStrings.h"
 #include "engine/core/render/NiRenderer.h"
 
-NiImplementTypeRecord(NiTriStrips, NiGeometry);
+NiImplementTypeRecord(NiTriStrips, NiTriBasedGeom);
 
 NiTriStrips::NiTriStrips() = default;
 
 NiTriStrips::NiTriStrips(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
                          NiPoint2* pkTexture, unsigned short usTriangles, unsigned short usStrips,
                          unsigned short* pusStripLengths, unsigned short* pusStripLists)
-    : NiGeometry(new NiTriStripsData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usTriangles,
-                                     usStrips, pusStripLengths, pusStripLists))
+    : NiTriBasedGeom(new NiTriStripsData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usTriangles,
+                                         usStrips, pusStripLengths, pusStripLists))
 {
 }
 
 NiTriStrips::NiTriStrips(NiTriStripsData* pkData)
-    : NiGeometry(pkData)
+    : NiTriBasedGeom(pkData)
 {
 }
 
@@ -34,7 +34,7 @@ NiObject* NiTriStrips::CopyForClone()
 
 void NiTriStrips::DescribeFields(NiTArray<char*>& kLines) const
 {
-    NiGeometry::DescribeFields(kLines);
+    NiTriBasedGeom::DescribeFields(kLines);
     kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
 }
 
@@ -43,4 +43,16 @@ void NiTriStrips::Display(NiCamera* pkCamera)
     if (NiRenderer* pkRenderer = PrepareDisplay(pkCamera))
         pkRenderer->DrawTriStrips(static_cast<NiTriStripsData*>(GetModelData()), m_spSkinInstance, m_kWorld,
                                   m_kWorldBound);
+}
+
+void NiTriStrips::GetModelTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
+                                   NiPoint3*& pkP2)
+{
+    LookUpCorners(GetVertices(), usTriangle, pkP0, pkP1, pkP2);
+}
+
+void NiTriStrips::GetWorldTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
+                                   NiPoint3*& pkP2)
+{
+    LookUpCorners(GetWorldVertices(), usTriangle, pkP0, pkP1, pkP2);
 }

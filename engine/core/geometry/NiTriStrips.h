@@ -1,10 +1,10 @@
 // NiTriStrips: geometry drawn as several indexed triangle strips.
 #pragma once
 
-#include "engine/core/geometry/NiGeometry.h"
+#include "engine/core/geometry/NiTriBasedGeom.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 
-class NiTriStrips : public NiGeometry
+class NiTriStrips : public NiTriBasedGeom
 {
     NiDeclareTypeRecord
 
@@ -19,4 +19,8 @@ class NiTriStrips : public NiGeometry
     NiObject* CopyForClone() override;
     void DescribeFields(NiTArray<char*>& kLines) const override;
     void Display(NiCamera* pkCamera) override;
+    void GetModelTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
+                          NiPoint3*& pkP2) override;
+    void GetWorldTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
+                          NiPoint3*& pkP2) override;
 };

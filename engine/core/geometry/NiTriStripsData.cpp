@@ -125,6 +125,15 @@ void NiTriStripsData::GetTriangleIndices(unsigned short usTriangle, unsigned sho
     kCache.m_uiStripStart = uiStart;
 }
 
+void NiTriStripsData::GetIndexLists(unsigned short& usLists, unsigned short*& pusLengths,
+                                    unsigned short*& pusIndices, unsigned int& uiIndices) const
+{
+    usLists = m_usStrips;
+    pusLengths = m_pusStripLengths;
+    pusIndices = m_pusStripLists;
+    uiIndices = GetStripListLength();
+}
+
 void NiTriStripsData::CalculateNormals()
 {
     if (!m_pkVertex)

@@ -23,6 +23,8 @@ class NiTriStripsData : public NiTriBasedGeomData
     void GetTriangleIndices(unsigned short usTriangle, unsigned short& i0, unsigned short& i1,
                             unsigned short& i2) const override;
     void CalculateNormals() override;
+    void GetIndexLists(unsigned short& usLists, unsigned short*& pusLengths, unsigned short*& pusIndices,
+                       unsigned int& uiIndices) const override;
 
     // Frees the old arrays that are other blocks; the triangle count stays.
     void SetStrips(unsigned short usStrips, unsigned short* pusStripLengths, unsigned short* pusStripLists);

@@ -13,10 +13,16 @@
 #include "engine/core/geometry/NiSkinData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiSkinPartition.h"
+#include "engine/core/geometry/NiLines.h"
+#include "engine/core/geometry/NiScreenPolygon.h"
+#include "engine/core/geometry/NiScreenTexture.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/geometry/NiTriShapeDynamicData.h"
+#include "engine/core/geometry/NiTriStrip.h"
 #include "engine/core/geometry/NiTriStrips.h"
 #include "engine/core/geometry/NiTriStripsData.h"
+#include "engine/core/geometry/NiTriangles.h"
 #include "engine/core/effects/NiDirectionalLight.h"
 #include "engine/core/properties/NiDitherProperty.h"
 #include "engine/core/object/NiExtraData.h"
@@ -70,6 +76,15 @@ void NiRegisterCoreClasses()
     NiStream::AddLoader(NiTriShapeData::ms_kTypeRecord.GetName(), NiTriShapeData::CreateObject);
     NiStream::AddLoader(NiTriStrips::ms_kTypeRecord.GetName(), NiTriStrips::CreateObject);
     NiStream::AddLoader(NiTriStripsData::ms_kTypeRecord.GetName(), NiTriStripsData::CreateObject);
+    NiStream::AddLoader(NiTriShapeDynamicData::ms_kTypeRecord.GetName(), NiTriShapeDynamicData::CreateObject);
+    NiStream::AddLoader(NiTriangles::ms_kTypeRecord.GetName(), NiTriangles::CreateObject);
+    NiStream::AddLoader(NiTrianglesData::ms_kTypeRecord.GetName(), NiTrianglesData::CreateObject);
+    NiStream::AddLoader(NiTriStrip::ms_kTypeRecord.GetName(), NiTriStrip::CreateObject);
+    NiStream::AddLoader(NiTriStripData::ms_kTypeRecord.GetName(), NiTriStripData::CreateObject);
+    NiStream::AddLoader(NiLines::ms_kTypeRecord.GetName(), NiLines::CreateObject);
+    NiStream::AddLoader(NiLinesData::ms_kTypeRecord.GetName(), NiLinesData::CreateObject);
+    NiStream::AddLoader(NiScreenPolygon::ms_kTypeRecord.GetName(), NiScreenPolygon::CreateObject);
+    NiStream::AddLoader(NiScreenTexture::ms_kTypeRecord.GetName(), NiScreenTexture::CreateObject);
     NiStream::AddLoader(NiDirectionalLight::ms_kTypeRecord.GetName(), NiDirectionalLight::CreateObject);
     NiStream::AddLoader(NiPointLight::ms_kTypeRecord.GetName(), NiPointLight::CreateObject);
     NiStream::AddLoader(NiSpotLight::ms_kTypeRecord.GetName(), NiSpotLight::CreateObject);

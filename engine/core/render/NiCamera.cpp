@@ -185,8 +185,8 @@ void NiCamera::DrawScreenPolygons()
         return;
     for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
     {
-        if (NiObject* pkPolygon = m_kScreenPolygons.GetAt(i))
-            m_spRenderer->DrawScreenPolygon(pkPolygon);
+        if (NiScreenPolygon* pkPolygon = m_kScreenPolygons.GetAt(i))
+            pkPolygon->Draw(m_spRenderer);
     }
 }
 
@@ -196,12 +196,21 @@ void NiCamera::DrawScreenTextures()
         return;
     for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
     {
-        if (NiObject* pkTexture = m_kScreenTextures.GetAt(i))
-            m_spRenderer->DrawScreenTexture(pkTexture);
+        if (NiScreenTexture* pkTexture = m_kScreenTextures.GetAt(i))
+            pkTexture->Draw(m_spRenderer);
     }
 }
 
-void NiCamera::DetachScreenTexture(NiObject* pkScreenTexture)
+void NiCamera::InvalidateScreenPolygons()
+{
+    for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
+    {
+        if (NiScreenPolygon* pkPolygon = m_kScreenPolygons.GetAt(i))
+            pkPolygon->SetChanged(static_cast<unsigned short>(pkPolygon->GetChanged() | 1));
+    }
+}
+
+void NiCamera::DetachScreenTexture(NiScreenTexture* pkScreenTexture)
 {
     if (!pkScreenTexture)
         return;
@@ -297,6 +306,7 @@ bool NiCamera::LookAtWorldPoint(const NiPoint3& kTarget, const NiPoint3& kUp)
     NiMatrix3 kRotate;
     kRotate.SetColumns(-kBack, kNewUp, kSide);
     m_kLocal.m_Rotate = kRotate;
+    InvalidateScreenPolygons();
     UpdateWorldTransform();
     UpdateWorldBound();
     return true;
@@ -376,13 +386,15 @@ NiObject* NiCamera::CopyForClone()
         pkCopy->m_akPlanes[i] = m_akPlanes[i];
     for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
     {
-        NiObject* pkPolygon = m_kScreenPolygons.GetAt(i);
-        pkCopy->m_kScreenPolygons.StoreAtGrowing(i, pkPolygon ? pkPolygon->CopyForClone() : nullptr);
+        NiScreenPolygon* pkPolygon = m_kScreenPolygons.GetAt(i);
+        pkCopy->m_kScreenPolygons.StoreAtGrowing(
+            i, pkPolygon ? static_cast<NiScreenPolygon*>(pkPolygon->CopyForClone()) : nullptr);
     }
     for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
     {
-        NiObject* pkTexture = m_kScreenTextures.GetAt(i);
-        pkCopy->m_kScreenTextures.StoreAtGrowing(i, pkTexture ? pkTexture->CopyForClone() : nullptr);
+        NiScreenTexture* pkTexture = m_kScreenTextures.GetAt(i);
+        pkCopy->m_kScreenTextures.StoreAtGrowing(
+            i, pkTexture ? static_cast<NiScreenTexture*>(pkTexture->CopyForClone()) : nullptr);
     }
     return pkCopy;
 }
@@ -415,12 +427,14 @@ void NiCamera::ResolveLinks(NiStream& kStream)
     m_spScene = static_cast<NiAVObject*>(kStream.GetNextLinkedObject(&NiAVObject::ms_kTypeRecord));
     const unsigned int uiPolygons = kStream.GetNextLinkCount();
     for (unsigned int i = 0; i < uiPolygons; ++i)
-        m_kScreenPolygons.StoreAtGrowing(i, kStream.GetNextLinkedObject());
+        m_kScreenPolygons.StoreAtGrowing(
+            i, static_cast<NiScreenPolygon*>(kStream.GetNextLinkedObject(&NiScreenPolygon::ms_kTypeRecord)));
     if (kStream.GetFileVersion() >= kVersion4104)
     {
         const unsigned int uiTextures = kStream.GetNextLinkCount();
         for (unsigned int i = 0; i < uiTextures; ++i)
-            m_kScreenTextures.StoreAtGrowing(i, kStream.GetNextLinkedObject());
+            m_kScreenTextures.StoreAtGrowing(i, static_cast<NiScreenTexture*>(kStream.GetNextLinkedObject(
+                                                    &NiScreenTexture::ms_kTypeRecord)));
     }
 }
 
@@ -432,18 +446,19 @@ bool NiCamera::RegisterForSave(NiStream& kStream)
         m_spScene->RegisterForSave(kStream);
     for (unsigned int i = 0; i < m_kScreenPolygons.GetSize(); ++i)
     {
-        if (NiObject* pkPolygon = m_kScreenPolygons.GetAt(i))
+        if (NiScreenPolygon* pkPolygon = m_kScreenPolygons.GetAt(i))
             pkPolygon->RegisterForSave(kStream);
     }
     for (unsigned int i = 0; i < m_kScreenTextures.GetSize(); ++i)
     {
-        if (NiObject* pkTexture = m_kScreenTextures.GetAt(i))
+        if (NiScreenTexture* pkTexture = m_kScreenTextures.GetAt(i))
             pkTexture->RegisterForSave(kStream);
     }
     return true;
 }
 
-void NiCamera::WriteEntries(NiStream& kStream, const NiTArray<NiPointer<NiObject>>& kEntries)
+template <class T>
+void NiCamera::WriteEntries(NiStream& kStream, const NiTArray<NiPointer<T>>& kEntries)
 {
     kStream.GetOutput().WriteUInt32(kEntries.GetSize());
     for (unsigned int i = 0; i < kEntries.GetSize(); ++i)
@@ -464,7 +479,8 @@ void NiCamera::WriteToStream(NiStream& kStream)
     WriteEntries(kStream, m_kScreenTextures);
 }
 
-bool NiCamera::EqualEntries(const NiTArray<NiPointer<NiObject>>& kA, const NiTArray<NiPointer<NiObject>>& kB)
+template <class T>
+bool NiCamera::EqualEntries(const NiTArray<NiPointer<T>>& kA, const NiTArray<NiPointer<T>>& kB)
 {
     if (kA.GetSize() != kB.GetSize())
         return false;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "engine/core/containers/NiTArray.h"
+#include "engine/core/geometry/NiScreenPolygon.h"
+#include "engine/core/geometry/NiScreenTexture.h"
 #include "engine/core/math/NiPlane.h"
 #include "engine/core/render/NiFrustum.h"
 #include "engine/core/render/NiRenderer.h"
@@ -63,10 +65,12 @@ class NiCamera : public NiAVObject
     void SetRenderer(NiRenderer* pkRenderer) { m_spRenderer = pkRenderer; }
 
     // The overlays, drawn after the scene in array order; empty entries are allowed.
-    NiTArray<NiPointer<NiObject>>& GetScreenPolygons() { return m_kScreenPolygons; }
-    NiTArray<NiPointer<NiObject>>& GetScreenTextures() { return m_kScreenTextures; }
+    NiTArray<NiPointer<NiScreenPolygon>>& GetScreenPolygons() { return m_kScreenPolygons; }
+    NiTArray<NiPointer<NiScreenTexture>>& GetScreenTextures() { return m_kScreenTextures; }
     // Empties the screen texture's entry; nothing when it is not there.
-    void DetachScreenTexture(NiObject* pkScreenTexture);
+    void DetachScreenTexture(NiScreenTexture* pkScreenTexture);
+    // Flags every screen polygon to have its vertices rebuilt before it is next drawn.
+    void InvalidateScreenPolygons();
 
     // The plane bits of the running cull (bit i of word 0: the object being visited lies wholly
     // inside plane i); all clear between renders.
@@ -107,9 +111,10 @@ private:
 
     void ComputePlanesAndMatrix();
     float Row(int iRow, const NiPoint3& kPoint) const;
-    static bool EqualEntries(const NiTArray<NiPointer<NiObject>>& kA,
-                             const NiTArray<NiPointer<NiObject>>& kB);
-    static void WriteEntries(NiStream& kStream, const NiTArray<NiPointer<NiObject>>& kEntries);
+    template <class T>
+    static bool EqualEntries(const NiTArray<NiPointer<T>>& kA, const NiTArray<NiPointer<T>>& kB);
+    template <class T>
+    static void WriteEntries(NiStream& kStream, const NiTArray<NiPointer<T>>& kEntries);
 
     float m_aafWorldToClip[4][4];
     NiPoint3 m_kWorldDir;
@@ -118,8 +123,8 @@ private:
     NiFrustum m_kFrustum;
     NiFloatRect m_kPort;
     NiPointer<NiAVObject> m_spScene;
-    NiTArray<NiPointer<NiObject>> m_kScreenPolygons;
-    NiTArray<NiPointer<NiObject>> m_kScreenTextures;
+    NiTArray<NiPointer<NiScreenPolygon>> m_kScreenPolygons;
+    NiTArray<NiPointer<NiScreenTexture>> m_kScreenTextures;
     NiPointer<NiRenderer> m_spRenderer;
     NiPlane m_akPlanes[MAX_PLANES];
     NiFrustumPlanes m_kCulling;

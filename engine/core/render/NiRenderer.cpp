@@ -171,7 +171,7 @@ void NiRenderer::PurgeEffect(NiDynamicEffect*)
 {
 }
 
-void NiRenderer::PurgeScreenTextureData(NiObject*)
+void NiRenderer::PurgeScreenTextureData(NiScreenTexture*)
 {
 }
 
@@ -183,7 +183,7 @@ void NiRenderer::PurgeSpare(NiObject*)
 {
 }
 
-void NiRenderer::PurgeScreenPolygonData(NiObject*)
+void NiRenderer::PurgeScreenPolygonData(NiScreenPolygon*)
 {
 }
 
@@ -346,7 +346,7 @@ void NiRenderer::NotifyEffectDestroyed(NiDynamicEffect* pkEffect)
     ForEachRenderer([&](NiRenderer* pkRenderer) { pkRenderer->PurgeEffect(pkEffect); });
 }
 
-void NiRenderer::NotifyScreenTextureDestroyed(NiObject* pkScreenTexture)
+void NiRenderer::NotifyScreenTextureDestroyed(NiScreenTexture* pkScreenTexture)
 {
     ForEachRenderer([&](NiRenderer* pkRenderer) { pkRenderer->PurgeScreenTextureData(pkScreenTexture); });
 }
@@ -356,7 +356,7 @@ void NiRenderer::NotifySkinPartitionDestroyed(NiSkinPartition* pkPartition)
     ForEachRenderer([&](NiRenderer* pkRenderer) { pkRenderer->PurgeSkinPartitionData(pkPartition); });
 }
 
-void NiRenderer::NotifyScreenPolygonDestroyed(NiObject* pkPolygon)
+void NiRenderer::NotifyScreenPolygonDestroyed(NiScreenPolygon* pkPolygon)
 {
     ForEachRenderer([&](NiRenderer* pkRenderer) { pkRenderer->PurgeScreenPolygonData(pkPolygon); });
 }

@@ -29,6 +29,8 @@ class NiPoint3;
 class NiPropertyState;
 class NiRenderedTexture;
 class NiRendererSpecificProperty;
+class NiScreenPolygon;
+class NiScreenTexture;
 class NiSkinInstance;
 class NiSkinPartition;
 class NiSourceTexture;
@@ -114,18 +116,18 @@ class NiRenderer : public NiObject
                                const NiBound& kWorldBound) = 0;
     virtual bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) = 0;
     // The overlays of a camera: a screen polygon and a screen texture.
-    virtual void DrawScreenPolygon(NiObject* pkPolygon) = 0;
-    virtual void DrawScreenTexture(NiObject* pkScreenTexture) = 0;
+    virtual void DrawScreenPolygon(NiScreenPolygon* pkPolygon) = 0;
+    virtual void DrawScreenTexture(NiScreenTexture* pkScreenTexture) = 0;
     virtual void SetPlaneMask(unsigned int uiWord0, unsigned int uiFlag, unsigned int uiWord1,
                               unsigned int uiMask) = 0;
     virtual bool QueryFlag(unsigned int uiWord) const;
     virtual void PurgeGeometryData(NiGeometryData* pkData);
     virtual void PurgeMaterial(NiMaterialProperty* pkMaterial);
     virtual void PurgeEffect(NiDynamicEffect* pkEffect);
-    virtual void PurgeScreenTextureData(NiObject* pkScreenTexture);
+    virtual void PurgeScreenTextureData(NiScreenTexture* pkScreenTexture);
     virtual void PurgeSkinPartitionData(NiSkinPartition* pkPartition);
     virtual void PurgeSpare(NiObject* pkObject);
-    virtual void PurgeScreenPolygonData(NiObject* pkPolygon);
+    virtual void PurgeScreenPolygonData(NiScreenPolygon* pkPolygon);
     virtual bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) = 0;
     virtual bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) = 0;
     virtual bool CreateRenderedCubeMapRendererData(NiTexture* pkTexture);
@@ -184,9 +186,9 @@ public:
     static void NotifyGeometryDataDestroyed(NiGeometryData* pkData);
     static void NotifyMaterialDestroyed(NiMaterialProperty* pkMaterial);
     static void NotifyEffectDestroyed(NiDynamicEffect* pkEffect);
-    static void NotifyScreenTextureDestroyed(NiObject* pkScreenTexture);
+    static void NotifyScreenTextureDestroyed(NiScreenTexture* pkScreenTexture);
     static void NotifySkinPartitionDestroyed(NiSkinPartition* pkPartition);
-    static void NotifyScreenPolygonDestroyed(NiObject* pkPolygon);
+    static void NotifyScreenPolygonDestroyed(NiScreenPolygon* pkPolygon);
 
     // The process-wide text in which renderer creation leaves the reason of a failure (at
     // most 255 characters kept; none empties it).

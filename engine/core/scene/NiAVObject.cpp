@@ -555,6 +555,11 @@ void NiAVObject::CullAndDisplay(NiCamera* pkCamera)
     Restore();
 }
 
+bool NiAVObject::FindRayIntersections(const NiPoint3&, const NiPoint3&, ScenePicker&)
+{
+    return false;
+}
+
 bool NiAVObject::RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) const
 {
     const NiPoint3 kDiff = kOrigin - m_kWorldBound.GetCenter();

@@ -13,6 +13,7 @@ class NiCamera;
 class NiDynamicEffectState;
 class NiNode;
 class NiPropertyState;
+class ScenePicker;
 
 // The frustum planes culling tests against, with one bit per plane that a parent already
 // lies wholly inside and the number of planes still to test. The camera fills it for a
@@ -84,6 +85,8 @@ class NiAVObject : public NiObjectNET
     virtual void Display(NiCamera* pkCamera);
     virtual void UpdateWorldBound();
     virtual void UpdateWorldTransform();
+    // Adds the picker's results for the ray; false (nothing found) here.
+    virtual bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker);
 
     // Updates this subtree, then the world bounds up to the root.
     void Update(float fTime, bool bUpdateControllers = true);

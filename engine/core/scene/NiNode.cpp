@@ -3,6 +3,7 @@
 #include "engine/core/effects/NiDynamicEffect.h"
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/scene/ScenePicker.h"
 #include "engine/core/stream/NiStream.h"
 #include "engine/core/object/NiViewerStrings.h"
 
@@ -478,6 +479,28 @@ void NiNode::UpdateEffectState(NiDynamicEffectState* pkState)
         if (pkChild)
             pkChild->UpdateEffectState(spState);
     }
+}
+
+bool NiNode::FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker)
+{
+    if (kPicker.m_bObserveAppCulled && GetAppCulled())
+        return false;
+    if (!RayHitsBound(kOrigin, kDir))
+        return false;
+    if (kPicker.m_iIntersectionKind == 0 && kPicker.m_iFirstSetting == 1)
+    {
+        kPicker.AddResult(this)->m_kColor = NiColorA(0.0f, 0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    bool bFound = false;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
+        if (kPicker.StopAtFirstHit() && kPicker.GetResultCount())
+            return true;
+        if (NiAVObject* pkChild = m_kChildren.GetAt(i))
+            bFound = pkChild->FindRayIntersections(kOrigin, kDir, kPicker) || bFound;
+    }
+    return bFound;
 }
 
 void NiNode::Display(NiCamera* pkCamera)

@@ -46,6 +46,7 @@ class NiNode : public NiAVObject
     void UpdateEffectState(NiDynamicEffectState* pkState) override;
     void Display(NiCamera* pkCamera) override;
     void UpdateWorldBound() override;
+    bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker) override;
 
     // Children. With bFirstEmpty the child takes the first empty slot, else it is appended.
     virtual void AttachChild(NiAVObject* pkChild, bool bFirstEmpty = false);

@@ -181,7 +181,7 @@ TEST_SUITE("geometry")
         for (Case& kCase : kCases)
         {
             CAPTURE(kCase.pcName);
-            kCase.kBytes.I32(0); // top-level list: the one object
+            kCase.kBytes.U32(1).I32(0); // top-level list: the one object
             NiStream kStream;
             CHECK_FALSE(LoadBytes(kCase.kBytes.m_kBytes, kStream));
             CHECK(kStream.GetObjectCount() == 0);

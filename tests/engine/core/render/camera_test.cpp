@@ -84,8 +84,8 @@ TEST_SUITE("camera")
         k.Add("wall", 5, 0, 0.5f, false);
         k.Add("far glass", 8, 0, 0.5f, true);
         k.Add("outside", 5, 10, 0.5f, false);
-        k.spCamera->GetScreenPolygons().Add(new TestLeaf);
-        k.spCamera->GetScreenTextures().Add(new TestLeaf);
+        k.spCamera->GetScreenPolygons().Add(new NiScreenPolygon);
+        k.spCamera->GetScreenTextures().Add(new NiScreenTexture);
         k.Render();
 
         CHECK(k.spRenderer->m_kLog == Log{"SetCameraData", "BeginFrameImpl", "SetPlaneMask 0",

@@ -66,8 +66,8 @@ public:
     }
     bool DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&) override { return true; }
     bool DrawLines(NiLinesData*, const NiTransform&, const NiBound&) override { return true; }
-    void DrawScreenPolygon(NiObject*) override { Log("DrawScreenPolygon"); }
-    void DrawScreenTexture(NiObject*) override { Log("DrawScreenTexture"); }
+    void DrawScreenPolygon(NiScreenPolygon*) override { Log("DrawScreenPolygon"); }
+    void DrawScreenTexture(NiScreenTexture*) override { Log("DrawScreenTexture"); }
     void SetPlaneMask(unsigned int, unsigned int, unsigned int, unsigned int uiMask) override
     {
         Log("SetPlaneMask " + std::to_string(uiMask));

@@ -167,6 +167,30 @@ TEST_SUITE("scene files")
         remove("tool_textured.pack");
     }
 
+    TEST_CASE("the scene tool's shapes scene round-trips with every layout, lines and screen overlays")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        REQUIRE(RunTool("write shapes tool_shapes.nif --plain").dwExitCode == 0);
+        const std::vector<unsigned char> kPlain = ReadBytes("tool_shapes.nif");
+        MemoryBinaryStream kIn(kPlain);
+        NiStream kFirst;
+        REQUIRE(kFirst.Load(&kIn));
+        REQUIRE(kFirst.GetObjectCount() == 1);
+        MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
+        NiStream kSecond;
+        REQUIRE(kSecond.Load(&kAgain));
+        CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+
+        const ToolRun kRun = RunTool("tool_shapes.nif");
+        INFO(kRun.kOutput);
+        CHECK(kRun.dwExitCode == 0);
+        for (const char* pcTitle : {"--- NiTriShape ---", "--- NiTriangles ---", "--- NiTriStrips ---",
+                                    "--- NiLines ---", "--- NiLinesData ---", "--- NiTriStripsData ---"})
+            CHECK(CountOf(kRun.kOutput, pcTitle) == 1);
+        remove("tool_shapes.nif");
+    }
+
     TEST_CASE("the scene tool's special-nodes scene round-trips and its listing shows each node kind")
     {
         StartEngine();
