@@ -107,6 +107,9 @@ public:
     bool is_started() const { return m_started != 0; }
     c_game_player_core* get_gfx_node() const { return m_gfx_node; }
     int get_offence_count() const { return m_offence_count; }
+    // Stealth, shot, speed, defence and attack now, with the stamina at set-up, averaged.
+    float get_overall_rating();
+    bool is_out_of_form() const { return m_base[PROP_VORM] < 70.0f; }
 
     // Position and facing, through the footballer's timelines.
     NiPoint3 get_position_at(float t);
@@ -152,6 +155,10 @@ public:
                        bool send);
     int add_targeted_command(int id, float start, float end, float facing, const NiPoint3& from,
                              const NiPoint3& to, float value, bool send);
+    // A card played on this player (or stopped), written into "Cmd Cards" and sent.
+    int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
+    // News of an opponent's card: sent by its owner, written by the receiver.
+    int AddSendInfoCommand(float t, int info_id, int target_id, bool send);
     int delete_commands_after(float t);
     int get_command_at(float t);
     float get_command_start_at(float t);
@@ -214,6 +221,7 @@ private:
     int write_command(int id, float start, float end, float facing, const NiPoint3& from, const NiPoint3& to,
                       float value, bool targeted, bool send);
     int add_state(c_game_var& timeline, float t, float duration, int value);
+    int add_card_record(int command, float t, int card_id, int target_id, float value);
     int add_effect_piece(c_game_var& timeline, float start, float end, float from, float to);
 
     int m_started;

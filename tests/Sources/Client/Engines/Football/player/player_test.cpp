@@ -24,6 +24,8 @@ public:
     }
     void send_command(const fb_player_command_message& m) override { plain.push_back(m); }
     void send_targeted_command(const fb_player_command_message& m) override { targeted.push_back(m); }
+    void send_card_command(const fb_player_card_message&) override {}
+    void send_info_command(const fb_player_card_message&) override {}
     void send_team_card_command(const fb_team_card_message&) override {}
 
     bool local_user = true;

@@ -488,3 +488,43 @@ TEST_CASE("player geometry: direction angles in degrees")
     CHECK(east.x == doctest::Approx(1.0f));
     CHECK(east.y == doctest::Approx(0.0f).epsilon(1e-5));
 }
+
+TEST_CASE("team: card commands on players: duplicates refused, a stop differs, news written by the receiver")
+{
+    team_match match;
+    match.set_up();
+    c_fb_player* own = match.teams[0].get_player(4);
+    c_fb_player* foreign = match.teams[1].get_player(4);
+    clear_error_log();
+    REQUIRE(own->AddCardCommand(2.0f, 12, foreign->get_id(), false, true) == 0);
+    CHECK(own->AddCardCommand(2.0f, 12, foreign->get_id(), false, true) == 0);
+    CHECK(error_log_has_line_ending("AddCardCommand called twice with EXCACT same paramters!\n"));
+    CHECK(match.net.cards.size() == 1);
+    // A stop of the same card is another command; it takes the place of the play.
+    REQUIRE(own->AddCardCommand(2.0f, 12, foreign->get_id(), true, true) == 0);
+    CHECK(own->card_command_timeline().count() == 1);
+    REQUIRE(match.net.cards.size() == 2);
+    CHECK(match.net.cards[1].stop == 1);
+    CHECK(match.net.cards[1].player_id == own->get_id());
+    CHECK(match.net.cards[1].target_id == foreign->get_id());
+
+    // A card command for the other side's player (a duel decided here) is logged and still goes.
+    clear_error_log();
+    REQUIRE(foreign->AddCardCommand(3.0f, FB_CARD_AUTO_STEAL, own->get_id(), false, true) == 0);
+    CHECK(error_log_has_line_ending("Sending an opponent (" + std::to_string(foreign->get_id()) +
+                                    ") card command 1000, stop=0\n"));
+    CHECK(foreign->card_command_timeline().count() == 1);
+    CHECK(match.net.cards.size() == 3);
+
+    // News of a card: its owner only sends it, the receiver writes it once.
+    REQUIRE(own->AddSendInfoCommand(4.0f, 30, foreign->get_id(), true) == 0);
+    CHECK(own->card_command_timeline().count() == 1);
+    CHECK(match.net.infos.size() == 1);
+    REQUIRE(foreign->AddSendInfoCommand(4.0f, 30, own->get_id(), false) == 0);
+    CHECK(foreign->AddSendInfoCommand(4.0f, 30, own->get_id(), false) == 0);
+    CHECK(error_log_has_line_ending("AddSendInfoCommand called twice with EXCACT same paramters!\n"));
+    CHECK(foreign->card_command_timeline().count() == 2);
+    match.frame(4.0f);
+    CHECK(foreign->get_marked_id() == own->get_id());
+    CHECK(foreign->card_command_timeline().get_keyframe_at(4.0f)->executed == 1);
+}

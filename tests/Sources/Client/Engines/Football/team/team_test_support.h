@@ -23,6 +23,8 @@ public:
     bool owns_player(int player_id) const override;
     void send_command(const fb_player_command_message& m) override { plain.push_back(m); }
     void send_targeted_command(const fb_player_command_message& m) override { targeted.push_back(m); }
+    void send_card_command(const fb_player_card_message& m) override { cards.push_back(m); }
+    void send_info_command(const fb_player_card_message& m) override { infos.push_back(m); }
     void send_team_card_command(const fb_team_card_message& m) override { team_cards.push_back(m); }
 
     c_fb_team* teams[2] = {nullptr, nullptr};
@@ -30,6 +32,8 @@ public:
     std::vector<fb_player_command_message> plain;
     std::vector<fb_player_command_message> targeted;
     std::vector<fb_team_card_message> team_cards;
+    std::vector<fb_player_card_message> cards;
+    std::vector<fb_player_card_message> infos;
 };
 
 struct applied_command
