@@ -205,11 +205,6 @@ public:
     c_game_var& card_command_timeline() { return m_kfv_cmd_card; }
     c_game_var& bonus_timeline() { return m_kfv_bonus_state; }
 
-    // Lateness of the other client's commands: seconds summed and commands counted; the game
-    // clock reads and resets them.
-    static float s_remote_lateness_sum;
-    static float s_remote_lateness_count;
-
 private:
     bool refuses_send(bool send) const;
     bool is_local_side() const;

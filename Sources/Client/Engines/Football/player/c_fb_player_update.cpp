@@ -15,9 +15,6 @@
 #include <cmath>
 #include <vector>
 
-float c_fb_player::s_remote_lateness_sum = 0.0f;
-float c_fb_player::s_remote_lateness_count = 0.0f;
-
 namespace
 {
 const float k_radians_per_degree = 3.14159265f / 180.0f;
@@ -66,8 +63,9 @@ int c_fb_player::process_commands(float t)
         return 0;
     if (!is_local_side() && !k->executed && k->start < t)
     {
-        s_remote_lateness_sum += t - k->start;
-        s_remote_lateness_count += 1.0f;
+        // The game clock reads and resets these.
+        g_lateness_sum += t - k->start;
+        g_lateness_count += 1.0f;
     }
     if (k->start < m_reset_time && !k->executed)
         return 0;

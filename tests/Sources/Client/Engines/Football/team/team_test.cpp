@@ -276,16 +276,16 @@ TEST_CASE("team: skipped commands run in order; the other side's lateness is cou
         p->add_command(pcmdRun, 1.15f, 1.3f, 0.0f, a + NiPoint3(0.0f, 2.0f, 0.0f),
                        a + NiPoint3(0.0f, 3.0f, 0.0f), false);
     }
-    c_fb_player::s_remote_lateness_sum = 0.0f;
-    c_fb_player::s_remote_lateness_count = 0.0f;
+    g_lateness_sum = 0.0f;
+    g_lateness_count = 0.0f;
     match.frame(1.25f);
     std::vector<float> times;
     for (const applied_command& a : match.machines.applied)
         if (a.player_id == own->get_id())
             times.push_back(a.t);
     CHECK(times == std::vector<float>{1.0f, 1.1f, 1.25f});
-    CHECK(c_fb_player::s_remote_lateness_sum == doctest::Approx(0.1f));
-    CHECK(c_fb_player::s_remote_lateness_count == 1.0f);
+    CHECK(g_lateness_sum == doctest::Approx(0.1f));
+    CHECK(g_lateness_count == 1.0f);
     CHECK(applied_count(match, remote->get_id()) == 3);
 }
 
@@ -527,4 +527,83 @@ TEST_CASE("team: card commands on players: duplicates refused, a stop differs, n
     match.frame(4.0f);
     CHECK(foreign->get_marked_id() == own->get_id());
     CHECK(foreign->card_command_timeline().get_keyframe_at(4.0f)->executed == 1);
+}
+
+TEST_CASE("team: running commands are supervised: tiredness re-plans, marking ends, standers face the ball")
+{
+    g_command_lead_time = 0.0f;
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    match.place_players(1);
+    c_fb_team& home = match.teams[0];
+
+    // A run whose player loses more than 0.1 of speed is planned afresh from the frame's time.
+    c_fb_player* runner = home.get_player(2);
+    REQUIRE(runner->issue_command(pcmdRun, 1.0f, NiPoint3(2.0f, 40.0f, 0.0f), true) == 0);
+    match.frame(1.0f);
+    match.frame(1.5f);
+    CHECK(runner->get_command_start_at(1.6f) == 1.0f);
+    runner->add_property_effect(1.6f, PROP_SPEED, 100.0f, -10.0f, -10.0f);
+    match.frame(2.0f);
+    CHECK(runner->get_command_start_at(2.0f) == 2.0f);
+    CHECK(match.net.plain.size() == 2);
+    CHECK(match.net.plain[1].start == 2.0f);
+
+    // A man-marker follows his man until the man gets the ball; then marking ends.
+    c_fb_player* marker = home.get_player(7);
+    c_fb_player* marked = match.teams[1].get_player(7);
+    marker->add_command(pcmdIdle, 2.5f, 300.0f, 0.0f, NiPoint3(7.0f, 10.0f, 0.0f),
+                        NiPoint3(7.0f, 10.0f, 0.0f), false);
+    marker->set_marked_id(marked->get_id());
+    marker->set_conditions(2.5f, 20.0f, COND_BOOST_MANDEKKER);
+    match.frame(2.6f);
+    match.frame(3.0f);
+    CHECK(marker->get_command_at(3.0f) == pcmdMark);
+    CHECK(near(marker->get_command_target_at(3.0f), NiPoint3(7.0f, -10.0f, 0.0f)));
+    kf_int_state_t* holds = new kf_int_state_t(marked->get_id());
+    holds->start = 5.0f;
+    holds->end = 100.0f;
+    REQUIRE(match.match_ball.owners().add_keyframe(holds) == 0);
+    match.frame(5.0f);
+    match.frame(5.1f);
+    CHECK_FALSE(marker->has_condition_at(5.5f, COND_BOOST_MANDEKKER));
+
+    // A player standing still turns towards the ball on screen; no command is written.
+    c_fb_player* stander = home.get_player(9);
+    stander->add_command(pcmdIdle, 6.0f, 300.0f, 0.0f, NiPoint3(9.0f, 10.0f, 0.0f),
+                         NiPoint3(9.0f, 10.0f, 0.0f), false);
+    match.match_ball.update(6.0f);
+    stander->get_gfx_node()->add_rotation(0.0f, 0.0f, 90.0f, 90.0f);
+    const std::size_t sent = match.net.plain.size();
+    match.frame(6.0f);
+    match.frame(6.2f);
+    // The ball is with the marked player, across the pitch.
+    const NiPoint3 ball = match.match_ball.get_position_at(6.2f);
+    CHECK(std::fabs(stander->get_rotation_at(6.4f) - 90.0f) > 10.0f);
+    CHECK(stander->get_rotation_at(6.4f) ==
+          doctest::Approx(c_fb_player::relative_direction_angle(90.0f, NiPoint3(9.0f, 10.0f, 0.0f), ball)));
+    CHECK(stander->command_timeline().count() == 1);
+    CHECK(match.net.plain.size() == sent);
+}
+
+TEST_CASE("team: a jump is cut short when a state begins; the ball sits half a metre in front")
+{
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    c_fb_player* jumper = match.teams[0].get_player(5);
+    const NiPoint3 at(5.0f, 10.0f, 0.0f);
+    jumper->add_command(pcmdJump, 1.0f, 1.9f, 0.0f, at, at, false);
+    match.frame(1.0f);
+    REQUIRE(jumper->cut_action_at(1.2f) == 0);
+    CHECK(jumper->get_command_at(1.7f) == pcmdIdle);
+    CHECK(jumper->get_command_start_at(1.7f) == doctest::Approx(1.7f));
+    CHECK(jumper->get_gfx_node()->get_animation_id_at(1.3f) ==
+          jumper->get_gfx_node()->get_animation_id("rise"));
+
+    jumper->get_gfx_node()->add_rotation(2.0f, 0.0f, 90.0f, 90.0f);
+    jumper->add_command(pcmdIdle, 2.0f, 300.0f, 90.0f, at, at, false);
+    CHECK(near(jumper->get_ball_offset_at(2.5f), NiPoint3(0.5f, 0.0f, 0.0f)));
+    CHECK(jumper->get_ball_offset_at(0.5f) == NiPoint3(0.0f, 0.0f, 0.0f));
 }
