@@ -250,8 +250,18 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
     stunned->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(6.0f, 10.0f, 0.0f), NiPoint3(6.0f, 12.0f, 0.0f),
                          false);
     stunned->set_conditions(0.0f, 10.0f, COND_STUNNED);
+    // With a later command planned, the player stands until it starts and it stays planned.
+    c_fb_player* waiting = match.teams[0].get_player(8);
+    waiting->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(8.0f, 10.0f, 0.0f), NiPoint3(8.0f, 12.0f, 0.0f),
+                         false);
+    waiting->insert_command(pcmdRun, 3.0f, 4.0f, 0.0f, NiPoint3(8.0f, 12.0f, 0.0f),
+                            NiPoint3(8.0f, 14.0f, 0.0f), false);
     match.frame(1.0f);
     match.frame(2.5f);
+    CHECK(waiting->get_command_at(2.7f) == pcmdIdle);
+    CHECK(waiting->get_command_start_at(2.7f) == 2.5f);
+    CHECK(waiting->get_command_end_at(2.7f) == 3.0f);
+    CHECK(waiting->get_command_at(3.5f) == pcmdRun);
     CHECK(runner->get_command_at(2.5f) == pcmdIdle);
     CHECK(runner->get_command_start_at(2.5f) == 2.0f);
     CHECK(near(runner->get_command_target_at(2.5f), NiPoint3(4.0f, 12.0f, 0.0f)));
