@@ -79,8 +79,9 @@ public:
     int release();
     // Defaults until a squad record arrives, drawn from the match's generator.
     int set_random_properties();
-    // Identity, properties, tiredness over two periods and move cards from a squad record
-    // playing in the given formation; properties scaled by the factor.
+    // Identity, properties and tiredness over two periods from a squad record playing in the
+    // given formation; properties scaled by the factor. (His move cards join him once cards
+    // are played on players.)
     int setup_from_squad(c_squad_player* record, const c_tactic* lineup, float factor);
     // The properties step of setup_from_squad alone (substitutions).
     int setup_properties_from_squad(c_squad_player* record, const c_tactic* lineup, float factor);
