@@ -137,3 +137,48 @@ float NiACos(float fValue)
     const double fHalf = s + s * AsinRational(z);
     return static_cast<float>(x > 0.0 ? 2.0 * fHalf : kPiD - 2.0 * fHalf);
 }
+
+namespace
+{
+// atan u for |u| <= tan(pi / 12), by its series (the terms fall below 1e-17 by the 14th).
+double KernelATan(double u)
+{
+    const double z = u * u;
+    double sum = 0.0;
+    for (int n = 14; n >= 1; --n)
+        sum = (n & 1 ? -1.0 : 1.0) / (2 * n + 1) + z * sum;
+    return u + u * z * sum;
+}
+
+// atan a for 0 <= a <= 1.
+double ATanUnit(double a)
+{
+    const double kTanTwelfth = 2.67949192431122706473e-01; // tan(pi / 12) = 2 - sqrt 3
+    const double kSqrt3 = 1.73205080756887719318e+00;
+    const double kSixthPi = 5.23598775598298815659e-01;
+    if (a <= kTanTwelfth)
+        return KernelATan(a);
+    // atan a = pi / 6 + atan((a sqrt 3 - 1) / (a + sqrt 3)).
+    return kSixthPi + KernelATan((a * kSqrt3 - 1.0) / (a + kSqrt3));
+}
+} // namespace
+
+float NiATan2(float fY, float fX)
+{
+    if (std::isnan(fY) || std::isnan(fX))
+        return fY + fX;
+    const double y = std::fabs(static_cast<double>(fY));
+    const double x = std::fabs(static_cast<double>(fX));
+    double r;
+    if (y == 0.0 && x == 0.0)
+        r = 0.0;
+    else if (std::isinf(y) || std::isinf(x))
+        r = std::isinf(y) ? (std::isinf(x) ? kHalfPiD * 0.5 : kHalfPiD) : 0.0;
+    else if (y <= x)
+        r = ATanUnit(y / x);
+    else
+        r = kHalfPiD - ATanUnit(x / y);
+    if (std::signbit(fX))
+        r = kPiD - r;
+    return static_cast<float>(std::signbit(fY) ? -r : r);
+}

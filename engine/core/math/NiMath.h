@@ -17,3 +17,7 @@ float NiCos(float fAngle);
 
 // Arc cosine clamped to [-1, 1]: kPi for w <= -1, 0 for w >= 1; the same bits everywhere.
 float NiACos(float fValue);
+
+// Angle of the point (x, y) from the positive x axis, in (-kPi, kPi]: atan2(y, x) with the
+// same bits everywhere; 0 for the origin.
+float NiATan2(float fY, float fX);

@@ -49,6 +49,16 @@ NiQuaternion AxisAngle(float fAngle, NiPoint3 kAxis)
     q.FromAngleAxis(fAngle, kAxis);
     return q;
 }
+// Distance in representable floats between two values.
+int Ulps(float a, float b)
+{
+    int32_t ia, ib;
+    memcpy(&ia, &a, 4);
+    memcpy(&ib, &b, 4);
+    if ((ia < 0) != (ib < 0))
+        return (ia & 0x7FFFFFFF) + (ib & 0x7FFFFFFF); // across zero
+    return ia > ib ? ia - ib : ib - ia;
+}
 } // namespace
 
 TEST_SUITE("engine core")
@@ -65,16 +75,6 @@ TEST_SUITE("engine core")
 
     TEST_CASE("trigonometry: within a unit in the last place, exact at the fixed points")
     {
-        // Distance in representable floats between two values of the same sign.
-        auto Ulps = [](float a, float b)
-        {
-            int32_t ia, ib;
-            memcpy(&ia, &a, 4);
-            memcpy(&ib, &b, 4);
-            if ((ia < 0) != (ib < 0))
-                return (ia & 0x7FFFFFFF) + (ib & 0x7FFFFFFF); // across zero
-            return ia > ib ? ia - ib : ib - ia;
-        };
         int iWorstSin = 0, iWorstCos = 0, iWorstACos = 0;
         // Angles far beyond a turn, both signs, and the quadrant edges near multiples of pi / 2.
         for (int i = -200000; i <= 200000; ++i)
@@ -105,6 +105,56 @@ TEST_SUITE("engine core")
         CHECK(NiACos(-7.0f) == kPi);
         CHECK(NiACos(0.0f) == kHalfPi);
         CHECK(std::isnan(NiSin(INFINITY)));
+    }
+
+    TEST_CASE("arc tangent of two values: the table of angles, every quadrant and the edges")
+    {
+        // Expected values are the floats nearest the exact angles.
+        struct Row
+        {
+            float y, x;
+            double angle;
+        };
+        const double kPiD = 3.14159265358979323846;
+        const Row kTable[] = {
+            {0.0f, 1.0f, 0.0},
+            {1.0f, 1.0f, kPiD / 4},
+            {1.0f, 0.0f, kPiD / 2},
+            {1.0f, -1.0f, 3 * kPiD / 4},
+            {0.0f, -1.0f, kPiD},
+            {-1.0f, -1.0f, -3 * kPiD / 4},
+            {-1.0f, 0.0f, -kPiD / 2},
+            {-1.0f, 1.0f, -kPiD / 4},
+            {1.0f, 1.7320508f, 0.52359876}, // pi / 6 (within the float's rounding of sqrt 3)
+            {3.0f, 4.0f, 0.64350110879328439},
+            {-4.0f, 3.0f, -0.92729521800161223},
+            {0.26794919f, 1.0f, 0.26179938}, // the kernel's boundary, pi / 12
+            {1e-30f, 1.0f, 1e-30},
+            {1.0f, 1e-30f, kPiD / 2 - 1e-30},
+            {0.0f, 0.0f, 0.0},
+        };
+        for (const Row& row : kTable)
+        {
+            CAPTURE(row.y);
+            CAPTURE(row.x);
+            CHECK(Ulps(NiATan2(row.y, row.x), static_cast<float>(row.angle)) <= 1);
+        }
+        // A sweep round the circle against the double-precision reference.
+        int iWorst = 0;
+        for (int i = -2000; i <= 2000; ++i)
+        {
+            const float fAngle = i * 0.0015707963f;
+            const float fY = static_cast<float>(std::sin(double(fAngle))) * 37.0f;
+            const float fX = static_cast<float>(std::cos(double(fAngle))) * 37.0f;
+            iWorst = std::max(iWorst,
+                              Ulps(NiATan2(fY, fX), static_cast<float>(std::atan2(double(fY), double(fX)))));
+        }
+        CHECK(iWorst <= 1);
+        CHECK(NiATan2(0.0f, -1.0f) == kPi);
+        CHECK(NiATan2(-0.0f, 1.0f) == 0.0f);
+        CHECK(NiATan2(5.0f, INFINITY) == 0.0f);
+        CHECK(NiATan2(INFINITY, 5.0f) == kHalfPi);
+        CHECK(std::isnan(NiATan2(NAN, 1.0f)));
     }
 
     TEST_CASE("vectors: normalising, cross product and the fast unitize")

@@ -2,6 +2,8 @@
 
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "Sources/Client/Engines/Football/team/fb_team_match.h"
 
 #include "engine/core/math/NiMath.h"
 
@@ -74,7 +76,20 @@ c_fb_player::c_fb_player()
     : m_started(0)
     , m_gfx_node(nullptr)
     , m_network(nullptr)
+    , m_team(nullptr)
     , m_reset_time(0.0f)
+    , m_last_command_time(0.0f)
+    , m_marked_id(-1)
+    , m_ai_kind(FB_AI_NONE)
+    , m_start_stamina(0.0f)
+    , m_card_type(0)
+    , m_squad(nullptr)
+    , m_set_piece_offset(0.0f, 0.0f, 0.0f)
+    , m_last_kick_target(0.0f, 0.0f, 0.0f)
+    , m_kick_from(0.0f, 0.0f, 0.0f)
+    , m_kick_velocity(0.0f, 0.0f, 0.0f)
+    , m_kick_spin(0.0f, 0.0f, 0.0f)
+    , m_kick_time(-1.0f)
     , m_id(-255)
     , m_squad_id(-255)
     , m_position(0)
@@ -85,8 +100,24 @@ c_fb_player::c_fb_player()
     name = "c_fb_player";
 }
 
+int c_fb_player::init(c_fb_team* team, c_game_player_core* gfx_node)
+{
+    if (!team)
+    {
+        error_msg(" %s(%d) : error : unexpected NULL c_fb_team ptr\n", k_source, __LINE__);
+        return 10000;
+    }
+    m_team = team;
+    fb_team_match* match = team->get_match();
+    if (init(match ? match->network() : nullptr, gfx_node) != 0)
+        return 10000;
+    set_random_properties();
+    return 0;
+}
+
 int c_fb_player::init(fb_player_network* network, c_game_player_core* gfx_node)
 {
+    state = 0;
     m_network = network;
     m_id = g_next_player_id++;
     if (gfx_node && !gfx_node->is_initialized())
@@ -137,11 +168,42 @@ int c_fb_player::init(fb_player_network* network, c_game_player_core* gfx_node)
     return 0;
 }
 
-int c_fb_player::start(float)
+int c_fb_player::release()
+{
+    state = 0;
+    m_ai.reset();
+    m_ai_kind = FB_AI_NONE;
+    // The move cards are released with the player once cards are played on players.
+    return 0;
+}
+
+fb_team_match* c_fb_player::get_match() const
+{
+    return m_team ? m_team->get_match() : nullptr;
+}
+
+int c_fb_player::set_ai(int kind)
+{
+    m_ai.reset();
+    m_ai_kind = FB_AI_NONE;
+    if (kind != FB_AI_KEEPER && kind != FB_AI_FIELD)
+        return 0;
+    m_ai_kind = kind;
+    if (fb_team_match* match = get_match())
+        m_ai = match->make_ai(kind, *this);
+    return 0;
+}
+
+int c_fb_player::start(float t)
 {
     if (!is_initialized())
         return 10000;
+    if (m_ai)
+        m_ai->on_start(t);
     m_reset_time = 0.0f;
+    m_last_command_time = 0.0f;
+    if (m_gfx_node)
+        m_gfx_node->set_visible(true);
     m_started = 1;
     return 0;
 }
@@ -150,6 +212,8 @@ int c_fb_player::stop()
 {
     if (!is_initialized())
         return 10000;
+    if (m_ai)
+        m_ai->on_stop();
     m_kfv_cmd_state.clear();
     m_kfv_bonus_state.clear();
     m_kfv_cmd_card.clear();

@@ -5,12 +5,21 @@
 #pragma once
 
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+#include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_network.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 
 #include "engine/core/math/NiPoint3.h"
 #include "foundation/log/c_xni_debug.h"
 #include "foundation/text/QNVString.h"
+
+#include <memory>
+
+class c_fb_team;
+class c_squad_player;
+class fb_team_match;
+class kf_cmd_t;
+struct c_tactic;
 
 enum fb_player_property
 {
@@ -60,9 +69,26 @@ public:
     c_fb_player(const c_fb_player&) = delete;
     c_fb_player& operator=(const c_fb_player&) = delete;
 
-    // Takes the next player id of the process and sets up the timelines. The network face
-    // decides which players this client may send for; none writes no command.
+    // Takes the next player id of the process, sets up the timelines and draws default
+    // properties from the match's generator. The side's network decides which players this
+    // client may send for.
+    int init(c_fb_team* team, c_game_player_core* gfx_node);
+    // A player without side (tools and tests): commands go to the given network face, none
+    // writes no command; defaults are zero until set.
     int init(fb_player_network* network, c_game_player_core* gfx_node);
+    int release();
+    // Defaults until a squad record arrives, drawn from the match's generator.
+    int set_random_properties();
+    // Identity, properties and tiredness over two periods from a squad record playing in the
+    // given formation; properties scaled by the factor. (His move cards join him once cards
+    // are played on players.)
+    int setup_from_squad(c_squad_player* record, const c_tactic* lineup, float factor);
+    // The properties step of setup_from_squad alone (substitutions).
+    int setup_properties_from_squad(c_squad_player* record, const c_tactic* lineup, float factor);
+    // 1 keeper AI, 2 field-player AI, anything else none; made by the match.
+    int set_ai(int kind);
+    fb_player_ai* get_ai() const { return m_ai.get(); }
+    int get_ai_kind() const { return m_ai_kind; }
     int start(float t);
     int stop();
     int reset_at(float t);
@@ -70,9 +96,21 @@ public:
     int get_id() const { return m_id; }
     int get_squad_id() const { return m_squad_id; }
     int get_position_code() const { return m_position; }
+    int get_card_type() const { return m_card_type; }
+    const QNVString& get_name() const { return m_player_name; }
+    c_squad_player* get_squad() const { return m_squad; }
+    int get_player_card_id() const;
+    c_fb_team* get_team() const { return m_team; }
+    fb_team_match* get_match() const;
+    int get_marked_id() const { return m_marked_id; }
+    void set_marked_id(int id) { m_marked_id = id; }
+    float get_last_command_time() const { return m_last_command_time; }
     bool is_started() const { return m_started != 0; }
     c_game_player_core* get_gfx_node() const { return m_gfx_node; }
     int get_offence_count() const { return m_offence_count; }
+    // Stealth, shot, speed, defence and attack now, with the stamina at set-up, averaged.
+    float get_overall_rating();
+    bool is_out_of_form() const { return m_base[PROP_VORM] < 70.0f; }
 
     // Position and facing, through the footballer's timelines.
     NiPoint3 get_position_at(float t);
@@ -90,6 +128,11 @@ public:
     // Adds a ramp from `from` at t to `to` at t + duration on top of the effects there.
     int add_property_effect(float t, int property, float duration, float from, float to);
     float get_speed_at(float t) { return get_property_at(t, PROP_SPEED); }
+    float get_attack_at(float t) { return get_property_at(t, PROP_ATTACK); }
+    float get_defense_at(float t) { return get_property_at(t, PROP_DEFENSE); }
+    float get_stealth_at(float t) { return get_property_at(t, PROP_STEALTH); }
+    float get_accuracy_at(float t) { return get_property_at(t, PROP_ACCURACY); }
+    float get_stun_resist_at(float t) { return get_property_at(t, PROP_STUN_RESIST); }
     float get_shoot_at(float t) { return get_property_at(t, PROP_SHOOT); }
     float get_stamina_at(float t) { return get_property_at(t, PROP_STAMINA); }
     int add_stamina_effect(float t, float duration, float from, float to)
@@ -113,6 +156,10 @@ public:
                        bool send);
     int add_targeted_command(int id, float start, float end, float facing, const NiPoint3& from,
                              const NiPoint3& to, float value, bool send);
+    // A card played on this player (or stopped), written into "Cmd Cards" and sent.
+    int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
+    // News of an opponent's card: sent by its owner, written by the receiver.
+    int AddSendInfoCommand(float t, int info_id, int target_id, bool send);
     int delete_commands_after(float t);
     int get_command_at(float t);
     float get_command_start_at(float t);
@@ -121,6 +168,39 @@ public:
     bool is_command_done_at(float t);
     bool is_in_action_at(float t);
     float command_duration(int id) const;
+    float get_kick_range(float t, int id);
+    // = do_command (id, t, the facing at t, to, 0, send).
+    int issue_command(int id, float t, const NiPoint3& to, bool send);
+    // Plans a command from where the player will be at t: the path, its length and what follows.
+    int do_command(int id, float t, float arg, const NiPoint3& to, float approach, bool send);
+    int add_attack_command(int id, float t, const NiPoint3& to, int target_id, float approach, bool send);
+    // A match state begins: a jump is cut short, an approach or marking run ends at its target.
+    int cut_action_at(float t);
+
+    // Simulation, each frame while started.
+    int update(float t);
+    int process_commands(float t);
+    int apply_command(float t);
+    int fill_idle(float t, const kf_cmd_t& k);
+    int supervise_command(float t, const kf_cmd_t& k);
+    int process_card_commands(float t);
+    int update_bonus_display(float t);
+    // Where the command valid at t will have taken the player at t, when t lies after now.
+    NiPoint3 get_planned_position_at(float now, float t);
+    // Where the ball sits relative to the player while he holds it.
+    NiPoint3 get_ball_offset_at(float t);
+    // Set by the action machine for the kick just started; -1 kick time when none.
+    void set_kick_outputs(float kick_time, const NiPoint3& from, const NiPoint3& velocity,
+                          const NiPoint3& spin);
+    float get_kick_time() const { return m_kick_time; }
+    void set_set_piece_offset(const NiPoint3& offset) { m_set_piece_offset = offset; }
+    // Time-dependent ball path around the player (headers, volleys, bicycle kicks).
+    kf_nipoint3_t& ball_path() { return m_ball_path; }
+
+    // Ground-plane geometry in degrees: 0 along +y, growing towards +x.
+    static float direction_angle(const NiPoint3& from, const NiPoint3& to);
+    static float relative_direction_angle(float reference, const NiPoint3& from, const NiPoint3& to);
+    static NiPoint3 direction_from_angle(float angle);
 
     c_game_var& command_timeline() { return m_kfv_cmd_state; }
     c_game_var& card_command_timeline() { return m_kfv_cmd_card; }
@@ -128,15 +208,37 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    bool is_local_side() const;
+    bool is_keeper() const;
+    void notify_keeper_of_kick(const kf_cmd_t& k);
+    float goal_area_speed_factor(float now, float t, const NiPoint3& pos);
+    float goal_line_y(float t);
+    NiPoint3 hold_inside_goal_line(float t, NiPoint3 point);
     int write_command(int id, float start, float end, float facing, const NiPoint3& from, const NiPoint3& to,
                       float value, bool targeted, bool send);
     int add_state(c_game_var& timeline, float t, float duration, int value);
+    int add_card_record(int command, float t, int card_id, int target_id, float value);
     int add_effect_piece(c_game_var& timeline, float start, float end, float from, float to);
 
     int m_started;
     c_game_player_core* m_gfx_node; // not owned
     fb_player_network* m_network;   // not owned
+    c_fb_team* m_team;              // not owned
     float m_reset_time;
+    float m_last_command_time;
+    int m_marked_id;
+    kf_nipoint3_t m_ball_path;
+    std::unique_ptr<fb_player_ai> m_ai;
+    int m_ai_kind;
+    float m_start_stamina;
+    int m_card_type;
+    c_squad_player* m_squad; // not owned
+    NiPoint3 m_set_piece_offset;
+    NiPoint3 m_last_kick_target;
+    NiPoint3 m_kick_from;
+    NiPoint3 m_kick_velocity;
+    NiPoint3 m_kick_spin;
+    float m_kick_time;
     int m_id;
     int m_squad_id;
     QNVString m_player_name;

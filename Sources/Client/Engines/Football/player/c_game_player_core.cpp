@@ -20,6 +20,9 @@ float fraction_at(const kf_base_t* record, float t)
 c_game_player_core::c_game_player_core()
     : m_number(-1)
     , m_animations(nullptr)
+    , m_visible(false)
+    , m_bonus_shown(-1)
+    , m_bonus_at(0.0f, 0.0f, 0.0f)
 {
     name = "c_game_player";
 }

@@ -14,6 +14,7 @@ class c_game_player_core : public c_xni_debug
 {
 public:
     c_game_player_core();
+    virtual ~c_game_player_core() {}
 
     // Takes the next footballer number (also the timelines' owner id) and names the
     // timelines "Player Position%d", "Rotation%d" and "Animation%d"; 0 or 10000.
@@ -47,6 +48,26 @@ public:
     // t > 0 deletes what follows the records valid at t; otherwise all three are emptied.
     int reset_timelines(float t);
 
+    // Shown on screen; reserves and sent-off players are hidden.
+    void set_visible(bool visible) { m_visible = visible; }
+    bool is_visible() const { return m_visible; }
+    // The bonus decal: the value it shows at a point, -1 while hidden.
+    void show_bonus(int value, const NiPoint3& at)
+    {
+        m_bonus_shown = value;
+        m_bonus_at = at;
+    }
+    void hide_bonus() { m_bonus_shown = -1; }
+    int get_bonus_shown() const { return m_bonus_shown; }
+    // The midpoint of the hands relative to the footballer at t; false without hand bones (the
+    // on-screen footballer knows its bones).
+    virtual bool get_hands_offset_at(float t, NiPoint3& offset)
+    {
+        (void)t;
+        (void)offset;
+        return false;
+    }
+
     c_game_var& position_timeline() { return m_kfv_position; }
     c_game_var& rotation_timeline() { return m_kfv_rotation; }
     c_game_var& animation_timeline() { return m_kfv_animation; }
@@ -56,6 +77,9 @@ private:
 
     int m_number;
     const c_fb_animation_table* m_animations; // not owned
+    bool m_visible;
+    int m_bonus_shown;
+    NiPoint3 m_bonus_at;
     c_game_var m_kfv_position;
     c_game_var m_kfv_rotation;
     c_game_var m_kfv_animation;

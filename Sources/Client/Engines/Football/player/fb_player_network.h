@@ -17,6 +17,29 @@ struct fb_player_command_message
     NiPoint3 to;
 };
 
+// A card played on a player (-11), or the news of an opponent's card (-17, stop unused).
+struct fb_player_card_message
+{
+    float t;
+    int card_id;
+    int player_id;
+    int target_id;
+    int stop;
+};
+
+// A team card command (coach, medic or substitution) as it travels to the other client.
+struct fb_team_card_message
+{
+    int card_id;
+    int team_index;
+    int first_id;
+    int second_id;
+    float t;
+    int first_squad_id; // -1 for an unknown player
+    int second_squad_id;
+    int quiet;
+};
+
 class fb_player_network
 {
 public:
@@ -28,4 +51,8 @@ public:
     virtual void send_command(const fb_player_command_message& message) = 0;
     // Targeted command (-15).
     virtual void send_targeted_command(const fb_player_command_message& message) = 0;
+    virtual void send_card_command(const fb_player_card_message& message) = 0;
+    virtual void send_info_command(const fb_player_card_message& message) = 0;
+    // Team card command (-16; a medic card first sends its text).
+    virtual void send_team_card_command(const fb_team_card_message& message) = 0;
 };

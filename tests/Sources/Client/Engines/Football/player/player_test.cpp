@@ -24,6 +24,9 @@ public:
     }
     void send_command(const fb_player_command_message& m) override { plain.push_back(m); }
     void send_targeted_command(const fb_player_command_message& m) override { targeted.push_back(m); }
+    void send_card_command(const fb_player_card_message&) override {}
+    void send_info_command(const fb_player_card_message&) override {}
+    void send_team_card_command(const fb_team_card_message&) override {}
 
     bool local_user = true;
     std::vector<int> own_ids;
@@ -236,7 +239,7 @@ TEST_CASE("player commands: delete after, missing network, not initialised")
     CHECK(p.get_conflict_state_at(2.0f) == 0);
 
     c_fb_player lonely;
-    REQUIRE(lonely.init(nullptr, nullptr) == 0);
+    REQUIRE(lonely.init(static_cast<fb_player_network*>(nullptr), nullptr) == 0);
     CHECK(lonely.add_command(pcmdIdle, 0.0f, 1.0f, 0.0f, spot, spot, false) == 10000);
     CHECK(lonely.get_position_at(0.0f).z == 10000.0f);
 

@@ -1,0 +1,93 @@
+// Card commands of a footballer: cards played on him and the news of the opponents' cards,
+// both in his "Cmd Cards" timeline; and his overall rating.
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+
+#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+
+namespace
+{
+const char* const k_source = "Sources/Client/Engines/Football/Fb_Player";
+
+// The card record starting exactly at t with that card, target and value, or none.
+bool same_card_record(c_game_var& timeline, float t, int command, int card_id, int target_id, float value,
+                      bool compare_value)
+{
+    const kf_base_t* found = timeline.get_keyframe_at(t);
+    if (!found || found->start != t)
+        return false;
+    const kf_cmd_t& k = *static_cast<const kf_cmd_t*>(found);
+    return k.command == command && k.args[PCMD_WORD_CARD_ID] == card_id &&
+           k.args[PCMD_WORD_TARGET_ID] == target_id &&
+           (!compare_value || pcmd_float(k, PCMD_WORD_VALUE) == value);
+}
+} // namespace
+
+int c_fb_player::add_card_record(int command, float t, int card_id, int target_id, float value)
+{
+    kf_cmd_t* record = new kf_cmd_t(command);
+    record->start = t;
+    record->end = t + 0.5f;
+    record->args[PCMD_WORD_CARD_ID] = card_id;
+    record->args[PCMD_WORD_TARGET_ID] = target_id;
+    pcmd_set_float(*record, PCMD_WORD_VALUE, value);
+    if (m_kfv_cmd_card.add_keyframe(record) != 0)
+    {
+        delete record;
+        return 10000;
+    }
+    return 0;
+}
+
+int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, bool send)
+{
+    if (!is_initialized())
+        return 10000;
+    // Cards reach the other side's players too (duels decided here), so this only logs.
+    if (refuses_send(send))
+        error_msg("(%d): Sending an opponent (%d) card command %d, stop=%d\n", __LINE__, m_id, card_id,
+                  stop ? 1 : 0);
+    const float value = stop ? 1.0f : 0.0f;
+    if (same_card_record(m_kfv_cmd_card, t, pcmdCard, card_id, target_id, value, true))
+    {
+        error_msg(" %s(%d) : error : AddCardCommand called twice with EXCACT same paramters!\n", k_source,
+                  __LINE__);
+        return 0;
+    }
+    if (add_card_record(pcmdCard, t, card_id, target_id, value) != 0)
+        return 10000;
+    if (!m_network)
+        return 10000;
+    if (send)
+        m_network->send_card_command(fb_player_card_message{t, card_id, m_id, target_id, stop ? 1 : 0});
+    // The match application shows a move card played on an own player.
+    return 0;
+}
+
+int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool send)
+{
+    if (!is_initialized() || !m_network)
+        return 10000;
+    if (send)
+    {
+        m_network->send_info_command(fb_player_card_message{t, info_id, m_id, target_id, 0});
+        return 0;
+    }
+    if (same_card_record(m_kfv_cmd_card, t, pcmdInfo, info_id, target_id, 0.0f, false))
+    {
+        error_msg(" %s(%d) : error : AddSendInfoCommand called twice with EXCACT same paramters!\n", k_source,
+                  __LINE__);
+        return 0;
+    }
+    return add_card_record(pcmdInfo, t, info_id, target_id, 0.0f);
+}
+
+float c_fb_player::get_overall_rating()
+{
+    fb_team_match* match = get_match();
+    const float t = match ? match->current_time() : 0.0f;
+    return (get_stealth_at(t) + get_shoot_at(t) + get_speed_at(t) + get_defense_at(t) + get_attack_at(t) +
+            m_start_stamina) /
+           6.0f;
+}

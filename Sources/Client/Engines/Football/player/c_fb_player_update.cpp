@@ -1,0 +1,333 @@
+// A footballer's frame: AI on the controlling client, due commands run once each and in
+// order, standing still between commands, running commands kept in line with the situation.
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+
+#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/player/fb_player_actions.h"
+#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+
+#include "engine/core/math/NiMath.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+const float k_radians_per_degree = 3.14159265f / 180.0f;
+
+bool speed_changed(c_fb_player& player, float t, const kf_cmd_t& k)
+{
+    const float change = player.get_speed_at(t) - pcmd_float(k, PCMD_WORD_VALUE);
+    return change * change > 0.01f;
+}
+
+float length_3d(const NiPoint3& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+} // namespace
+
+bool c_fb_player::is_local_side() const
+{
+    fb_team_match* match = get_match();
+    return match && m_team && match->local_user_team() == m_team->get_index();
+}
+
+int c_fb_player::update(float t)
+{
+    if (!is_initialized() || !m_started)
+        return 0;
+    // The move cards update here once cards are played on players.
+    if (m_ai && is_local_side())
+        m_ai->run_update(t);
+    process_card_commands(t);
+    process_commands(t);
+    update_bonus_display(t);
+    return 0;
+}
+
+int c_fb_player::process_commands(float t)
+{
+    if (!is_initialized() || !m_started)
+        return 0;
+    const int i = m_kfv_cmd_state.find_index_at(m_last_command_time);
+    const int j = m_kfv_cmd_state.find_index_at(t);
+    if (j < 0)
+        return 0;
+    const kf_base_t* k = m_kfv_cmd_state.get(j);
+    if (!k)
+        return 0;
+    if (!is_local_side() && !k->executed && k->start < t)
+    {
+        // The game clock reads and resets these.
+        g_lateness_sum += t - k->start;
+        g_lateness_count += 1.0f;
+    }
+    if (k->start < m_reset_time && !k->executed)
+        return 0;
+    // Commands whose start passed between two frames run in order, each at its own start.
+    std::vector<float> skipped;
+    for (int n = i + 1; n < j; ++n)
+        if (!m_kfv_cmd_state.get(n)->executed)
+            skipped.push_back(m_kfv_cmd_state.get(n)->start);
+    for (float start : skipped)
+        apply_command(start);
+    kf_base_t* current = m_kfv_cmd_state.get_keyframe_at(t);
+    if (!current)
+        return 0;
+    if (!current->executed)
+        return apply_command(t);
+    // Copied: standing still may write over the timeline.
+    const kf_cmd_t ended = *static_cast<const kf_cmd_t*>(current);
+    fill_idle(t, ended);
+    supervise_command(t, ended);
+    return 0;
+}
+
+int c_fb_player::apply_command(float t)
+{
+    if (!is_initialized() || !m_started)
+        return 0;
+    kf_base_t* found = m_kfv_cmd_state.get_keyframe_at(t);
+    if (!found || found->executed)
+        return 0;
+    kf_cmd_t& k = *static_cast<kf_cmd_t*>(found);
+    m_last_command_time = k.start;
+    m_set_piece_offset = NiPoint3(0.0f, 0.0f, 0.0f);
+    fb_team_match* match = get_match();
+    fb_player_actions* actions = match ? match->actions() : nullptr;
+    if (!actions)
+        return 0;
+    const kf_cmd_t command = k;
+    if (is_keeper())
+        return actions->apply_keeper_command(*this, t, k);
+    set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f),
+                     NiPoint3(0.0f, 0.0f, 0.0f));
+    const int result = actions->apply_field_command(*this, t, k);
+    notify_keeper_of_kick(command);
+    return result;
+}
+
+void c_fb_player::set_kick_outputs(float kick_time, const NiPoint3& from, const NiPoint3& velocity,
+                                   const NiPoint3& spin)
+{
+    m_kick_time = kick_time;
+    m_kick_from = from;
+    m_kick_velocity = velocity;
+    m_kick_spin = spin;
+}
+
+void c_fb_player::notify_keeper_of_kick(const kf_cmd_t& k)
+{
+    fb_team_match* match = get_match();
+    if (!match || is_local_side())
+        return;
+    c_fb_ball* ball = match->get_ball();
+    const bool holds = ball && ball->get_owner_at(k.start) == m_id;
+    if (!holds && !(m_kick_time > 0.0f))
+        return;
+    c_fb_team* local = match->local_user_team() >= 0 ? match->get_team(match->local_user_team()) : nullptr;
+    c_fb_player* keeper = local ? local->get_player(0) : nullptr;
+    fb_player_ai* ai = keeper ? keeper->get_ai() : nullptr;
+    if (!ai)
+        return;
+    ai->set_incoming_ball(m_kick_time, m_kick_from, m_kick_velocity, NiPoint3(0.0f, 0.0f, 0.0f));
+    ai->notify_kick(k.command, k.start, k.start + pcmd_float(k, PCMD_WORD_DURATION),
+                    pcmd_point(k, PCMD_WORD_FROM), pcmd_point(k, PCMD_WORD_TO), m_id);
+}
+
+int c_fb_player::fill_idle(float t, const kf_cmd_t& k)
+{
+    if (!is_initialized() || k.end > t || has_condition_at(t, COND_STUNNED) || has_condition_at(t, COND_KO) ||
+        m_ai_kind == FB_AI_KEEPER)
+        return 0;
+    const int b = get_command_at(t);
+    const kf_base_t* next = m_kfv_cmd_state.get_next_after(t);
+    // Both clients stand their players alike, so nothing is sent.
+    if (next)
+    {
+        if (b != pcmdIdle)
+        {
+            const NiPoint3 here = get_position_at(t);
+            return insert_command(pcmdIdle, t, next->start, get_rotation_at(t), here, here, false);
+        }
+        return 0;
+    }
+    if (b != pcmdIdle)
+        return issue_command(pcmdIdle, k.end, get_position_at(t), false);
+    return 0;
+}
+
+int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
+{
+    if (!is_initialized())
+        return 0;
+    fb_team_match* match = get_match();
+    c_fb_ball* ball = match ? match->get_ball() : nullptr;
+    const int owner = ball ? ball->get_owner_at(t) : FB_BALL_FREE;
+    if (has_condition_at(t, COND_BOOST_MANDEKKER))
+    {
+        c_fb_player* marked = match ? match->get_player(m_marked_id) : nullptr;
+        if (marked && owner != marked->get_id() && owner != m_id)
+        {
+            const float look_ahead = g_command_lead_time;
+            const NiPoint3 p = marked->get_position_at(t + look_ahead);
+            const NiPoint3 q = get_position_at(t + look_ahead);
+            if (q != p && t - k.start > 0.25f)
+                do_command(pcmdMark, t, static_cast<float>(m_marked_id), p, 0.0f, true);
+            return 0;
+        }
+        clear_condition(t, COND_BOOST_MANDEKKER);
+    }
+    switch (k.command)
+    {
+        case pcmdWalk:
+        case pcmdRun:
+            if (k.start <= t && t < k.end && speed_changed(*this, t, k))
+                issue_command(k.command, t, pcmd_point(k, PCMD_WORD_TO), true);
+            return 0;
+        case pcmdApproach:
+        {
+            m_marked_id = k.args[PCMD_WORD_TARGET_ID];
+            c_fb_player* victim = match ? match->get_player(m_marked_id) : nullptr;
+            const kf_base_t* next = m_kfv_cmd_state.get_next_after(t);
+            if (!victim || !next)
+                return issue_command(pcmdRun, t, pcmd_point(k, PCMD_WORD_TO), true);
+            const kf_cmd_t attack = *static_cast<const kf_cmd_t*>(next);
+            float w;
+            switch (attack.command)
+            {
+                case pcmdSlidingMega:
+                case pcmdRazorTackle: w = t + 2.0f * fb_command_contact_time(attack.command); break;
+                case pcmdShirtPull: w = t; break;
+                case pcmdShove:
+                case pcmdSliding:
+                case pcmdElbow:
+                case pcmdHeadButt:
+                case pcmdPush: w = t + fb_command_contact_time(attack.command); break;
+                default: w = t + 1.0f; break;
+            }
+            const NiPoint3 aim = victim->get_position_at(w);
+            if (speed_changed(*this, t, k) || length_3d(aim - pcmd_point(attack, PCMD_WORD_TO)) > 2.0f)
+                add_attack_command(attack.command, t, aim, victim->get_id(),
+                                   pcmd_float(attack, PCMD_WORD_VALUE), true);
+            return 0;
+        }
+        case pcmdKeeperPosition:
+            if (match && match->get_period_kind_at(t) == 5)
+                return 0;
+            // Otherwise as standing.
+            [[fallthrough]];
+        case pcmdIdle:
+        case pcmdAwaitBall:
+        case pcmdKeeperAlert:
+        case pcmdIdle2:
+        {
+            const int user_team = match ? match->local_user_team() : -1;
+            c_fb_team* team = user_team >= 0 ? match->get_team(user_team) : nullptr;
+            if (!team || !ball || !m_gfx_node || team->get_selected_player_at(t) == m_id)
+                return 0;
+            // Standing players turn towards the ball on screen; no command is written.
+            const float a = get_rotation_at(t);
+            const float e =
+                relative_direction_angle(a, pcmd_point(k, PCMD_WORD_FROM), ball->get_position_at(t));
+            if (std::fabs(a - e) > 10.0f)
+                m_gfx_node->add_rotation(t, 0.1f, a, e);
+            return 0;
+        }
+        default: return 0;
+    }
+}
+
+int c_fb_player::process_card_commands(float t)
+{
+    if (!is_initialized())
+        return 0;
+    kf_base_t* k = m_kfv_cmd_card.get_keyframe_at(t);
+    if (!k)
+        return 0;
+    if (k->start < m_reset_time)
+    {
+        k->executed = 1;
+        return 0;
+    }
+    if (k->executed)
+        return 0;
+    const kf_cmd_t& command = *static_cast<const kf_cmd_t*>(k);
+    if (command.command == pcmdCard || command.command == pcmdInfo)
+        m_marked_id = command.args[PCMD_WORD_TARGET_ID];
+    // The move card named by the command is activated or ended here once cards are played on
+    // players.
+    k->executed = 1;
+    return 0;
+}
+
+int c_fb_player::update_bonus_display(float t)
+{
+    if (!is_initialized() || !m_gfx_node)
+        return 0;
+    const kf_base_t* k = m_kfv_bonus_state.get_keyframe_at(t);
+    if (k && k->start <= t && t < k->end)
+        m_gfx_node->show_bonus(static_cast<const kf_state_t*>(k)->value, get_position_at(t));
+    else
+        m_gfx_node->hide_bonus();
+    return 0;
+}
+
+NiPoint3 c_fb_player::get_ball_offset_at(float t)
+{
+    const kf_base_t* found = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    if (!found)
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    const kf_cmd_t& k = *static_cast<const kf_cmd_t*>(found);
+    float distance = 0.5f;
+    switch (k.command)
+    {
+        case pcmdThrowIn:
+        case pcmdKeeperHoldBall:
+        case pcmdCatchChest:
+        case pcmdCatchLow:
+        case pcmdCatchHigh:
+        case pcmdDiveLowLeft:
+        case pcmdDiveHighLeft:
+        case pcmdDiveLowRight:
+        case pcmdDiveHighRight:
+        case pcmdStealLeft:
+        case pcmdStealRight:
+        {
+            NiPoint3 hands;
+            if (m_gfx_node && m_gfx_node->get_hands_offset_at(t, hands))
+                return hands;
+            break;
+        }
+        case pcmdScissors:
+        case pcmdZigZag:
+        case pcmdSpin: distance = 0.3f; break;
+        case pcmdHeader:
+        case pcmdBicycleKick:
+        case pcmdVolley:
+        case pcmdHeader2: return m_ball_path.get_position_at(t);
+        case pcmdFreeKick:
+        case pcmdFreeKickPass:
+        case pcmdFreeKickPower:
+            if (k.executed)
+            {
+                const NiPoint3 position = get_position_at(t);
+                const NiPoint3 target = get_target_position_at(t);
+                debug_msg("- Player free kick position (%5.2f,%5.2f,%5.2f)->(%5.2f,%5.2f,%5.2f)\n",
+                          static_cast<double>(position.x), static_cast<double>(position.y),
+                          static_cast<double>(position.z), static_cast<double>(target.x),
+                          static_cast<double>(target.y), static_cast<double>(target.z));
+                return target - position;
+            }
+            return m_set_piece_offset;
+        case pcmdSetPiece: return m_set_piece_offset;
+        default: break;
+    }
+    const float a = get_rotation_at(t) * k_radians_per_degree;
+    return NiPoint3(NiSin(a), NiCos(a), 0.0f) * distance;
+}

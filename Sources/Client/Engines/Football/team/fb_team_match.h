@@ -1,0 +1,50 @@
+// What a side and its footballers need of the match around them: field, ball, clock, state,
+// the other side's players, the in-match network, the random numbers, the action machines and
+// AIs, the cards, and the local user. The match implements it; tests record through fakes.
+#pragma once
+
+#include <memory>
+
+class c_fb_ball;
+class c_fb_card;
+class c_fb_field;
+class c_fb_player;
+class c_fb_random;
+class c_fb_team;
+class fb_player_actions;
+class fb_player_ai;
+class fb_player_network;
+class kf_cmd_t;
+
+class fb_team_match
+{
+public:
+    virtual ~fb_team_match() {}
+    // None: no formation spots and no goal areas.
+    virtual c_fb_field* get_field() = 0;
+    // None: nobody holds the ball.
+    virtual c_fb_ball* get_ball() = 0;
+    // The in-match network; none refuses every command write.
+    virtual fb_player_network* network() = 0;
+    virtual c_fb_random& random() = 0;
+    virtual float get_period_duration() = 0;
+    // The match clock's current time.
+    virtual float current_time() = 0;
+    virtual int get_state_at(float t) = 0;
+    virtual int get_period_kind_at(float t) = 0;
+    virtual c_fb_team* get_team(int index) = 0;
+    // The player of either side with that id, or none.
+    virtual c_fb_player* get_player(int player_id) = 0;
+    // The local user's side, -1 without a local user.
+    virtual int local_user_team() = 0;
+    // None: commands wait unexecuted.
+    virtual fb_player_actions* actions() = 0;
+    // A new AI of that kind for the player, or none.
+    virtual std::unique_ptr<fb_player_ai> make_ai(int kind, c_fb_player& player) = 0;
+    // The match card of that id, or none.
+    virtual const c_fb_card* get_card(int card_id) = 0;
+    // A substitution was made; the local user's selection follows the newcomer.
+    virtual void substituted(int team_index, int outgoing_id, int incoming_id, float t) = 0;
+    // A coach or medic card command of the team fell due (own: the side is the local user's).
+    virtual void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) = 0;
+};
