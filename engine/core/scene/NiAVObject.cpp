@@ -565,3 +565,25 @@ bool NiAVObject::RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) con
     const float fDot = kDiff.Dot(kDir);
     return fDot < 0.0f && fQ * kDir.Dot(kDir) <= fDot * fDot;
 }
+
+// --- Collision ---
+
+int NiAVObject::CallCollisionCallbacks(CollisionContact& kContact)
+{
+    int iAnswer = 0;
+    if (kContact.m_pkRootA && kContact.m_pkRootA->m_pfnCollideCallback)
+        iAnswer |= kContact.m_pkRootA->m_pfnCollideCallback(kContact) != 0 ? 1 : 0;
+    if (kContact.m_pkRootB && kContact.m_pkRootB->m_pfnCollideCallback)
+    {
+        NiAVObject* pkRoot = kContact.m_pkRootA;
+        kContact.m_pkRootA = kContact.m_pkRootB;
+        kContact.m_pkRootB = pkRoot;
+        const NiPoint3 kNormal = kContact.m_kNormalA;
+        kContact.m_kNormalA = kContact.m_kNormalB;
+        kContact.m_kNormalB = kNormal;
+        iAnswer |= kContact.m_pkRootA->m_pfnCollideCallback(kContact) != 0 ? 1 : 0;
+        kContact.m_pkRootB = kContact.m_pkRootA;
+        kContact.m_pkRootA = pkRoot;
+    }
+    return iAnswer;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/math/NiBound.h"
+#include "engine/core/scene/CollisionContact.h"
 #include "engine/core/object/NiObjectNET.h"
 #include "engine/core/properties/NiPropertyList.h"
 #include "engine/core/math/NiTransform.h"
@@ -152,6 +153,15 @@ class NiAVObject : public NiObjectNET
     // Whether the ray from kOrigin along kDir meets the world bound.
     bool RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) const;
 
+    // Collide callback and its caller data (both none on a new object).
+    void SetCollideCallback(CollideCallback pfnCallback) { m_pfnCollideCallback = pfnCallback; }
+    CollideCallback GetCollideCallback() const { return m_pfnCollideCallback; }
+    void SetCollideCallbackData(void* pvData) { m_pvCollideCallbackData = pvData; }
+    void* GetCollideCallbackData() const { return m_pvCollideCallbackData; }
+    // Root A's callback, then root B's with the roots and normals exchanged (the roots are
+    // exchanged back, the normals stay exchanged); 1 when either answered non-zero.
+    static int CallCollisionCallbacks(CollisionContact& kContact);
+
     const unsigned int* GetSavedPlaneBits() const { return m_auiSavedPlaneBits; }
     void SetSavedPlaneBits(const unsigned int* puiBits);
 
@@ -181,6 +191,8 @@ protected:
     NiPropertyList m_kPropertyList;
     unsigned int m_auiSavedPlaneBits[4];
     NiPointer<NiDynamicEffectState> m_spEffectStateOverride;
+    CollideCallback m_pfnCollideCallback = nullptr;
+    void* m_pvCollideCallbackData = nullptr;
 };
 
 typedef NiPointer<NiAVObject> NiAVObjectPtr;
