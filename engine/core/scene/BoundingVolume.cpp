@@ -11,6 +11,12 @@ BoundingVolume* ReadBoundingVolume(NiStream& kStream)
         return nullptr;
     if (iKind < 0 || iKind >= BoundingVolume::KIND_COUNT)
         return nullptr;
+    // A kind without reader leaves its fields unread, so the stream cannot go on.
     BoundingVolumeReader pfnRead = g_kBoundingVolumeRegistry.m_apfnReaders[iKind];
-    return pfnRead ? pfnRead(kStream) : nullptr;
+    if (!pfnRead)
+    {
+        kStream.GetInput().MarkFailed();
+        return nullptr;
+    }
+    return pfnRead(kStream);
 }

@@ -1,6 +1,6 @@
 // BoundingVolume: the abstract collision volume a scene object may carry as its model volume,
-// and the registry through which volume kinds 0..5 are read, made and tested. No kind is
-// registered in this program, so the registry stays empty and every lookup yields none.
+// and the registry through which volume kinds 0..5 are read, made and tested. The engine core
+// registers no kind; an empty entry yields none.
 #pragma once
 
 #include "engine/core/containers/NiTArray.h"
@@ -65,5 +65,6 @@ struct BoundingVolumeRegistry
 extern BoundingVolumeRegistry g_kBoundingVolumeRegistry;
 
 // Reads a 4-byte kind number and, for a registered kind 0..5, the volume behind it. Any other
-// kind, a kind without reader or a short input yields none (after the 4 bytes of the kind).
+// kind yields none after the 4 bytes of the kind; a kind 0..5 without reader, a bad volume
+// record or a short input yields none and leaves the stream failed.
 BoundingVolume* ReadBoundingVolume(NiStream& kStream);

@@ -10,6 +10,7 @@
 #include "engine/core/properties/NiPropertyList.h"
 #include "engine/core/math/NiTransform.h"
 
+class BoundingVolume;
 class NiCamera;
 class NiDynamicEffectState;
 class NiNode;
@@ -153,6 +154,12 @@ class NiAVObject : public NiObjectNET
     // Whether the ray from kOrigin along kDir meets the world bound.
     bool RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) const;
 
+    // Model collision volume (owned) and its world counterpart. Setting one deletes the old
+    // pair; a new volume gets a world counterpart updated from the world transform.
+    void SetModelCollisionVolume(BoundingVolume* pkVolume);
+    const BoundingVolume* GetModelCollisionVolume() const { return m_pkModelABV; }
+    const BoundingVolume* GetWorldCollisionVolume() const { return m_pkWorldABV; }
+
     // Collide callback and its caller data (both none on a new object).
     void SetCollideCallback(CollideCallback pfnCallback) { m_pfnCollideCallback = pfnCallback; }
     CollideCallback GetCollideCallback() const { return m_pfnCollideCallback; }
@@ -191,6 +198,8 @@ protected:
     NiPropertyList m_kPropertyList;
     unsigned int m_auiSavedPlaneBits[4];
     NiPointer<NiDynamicEffectState> m_spEffectStateOverride;
+    BoundingVolume* m_pkModelABV = nullptr;
+    BoundingVolume* m_pkWorldABV = nullptr;
     CollideCallback m_pfnCollideCallback = nullptr;
     void* m_pvCollideCallbackData = nullptr;
 };
