@@ -603,6 +603,71 @@ int NiAVObject::CallCollisionCallbacks(CollisionContact& kContact)
         iAnswer |= kContact.m_pkRootA->m_pfnCollideCallback(kContact) != 0 ? 1 : 0;
         kContact.m_pkRootB = kContact.m_pkRootA;
         kContact.m_pkRootA = pkRoot;
+        kContact.m_kNormalB = kContact.m_kNormalA;
+        kContact.m_kNormalA = kNormal;
     }
     return iAnswer;
+}
+
+bool NiAVObject::TestCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
+{
+    return false;
+}
+
+int NiAVObject::FindCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
+{
+    return 0;
+}
+
+namespace
+{
+
+// The two world volumes of a pair with at least one, the missing one made from the sphere.
+struct VolumePair
+{
+    const BoundingVolume* m_pkA = nullptr;
+    const BoundingVolume* m_pkB = nullptr;
+    BoundingVolume* m_pkMade = nullptr;
+
+    VolumePair(const BoundingVolume* pkA, const NiBound& kBoundA, const BoundingVolume* pkB,
+               const NiBound& kBoundB)
+        : m_pkA(pkA)
+        , m_pkB(pkB)
+    {
+        if (!m_pkA)
+            m_pkA = m_pkMade = MakeBoundingVolumeFromSphere(kBoundA);
+        else if (!m_pkB)
+            m_pkB = m_pkMade = MakeBoundingVolumeFromSphere(kBoundB);
+    }
+    ~VolumePair() { delete m_pkMade; }
+    VolumePair(const VolumePair&) = delete;
+    VolumePair& operator=(const VolumePair&) = delete;
+};
+
+} // namespace
+
+bool NiAVObject::TestCollision(float fTime, const NiAVObject& kOther) const
+{
+    if (!m_pkWorldABV && !kOther.m_pkWorldABV)
+        return NiBound::TestIntersect(fTime, m_kWorldBound, m_kWorldVelocity, kOther.m_kWorldBound,
+                                      kOther.m_kWorldVelocity);
+    VolumePair kPair(m_pkWorldABV, m_kWorldBound, kOther.m_pkWorldABV, kOther.m_kWorldBound);
+    if (!kPair.m_pkA || !kPair.m_pkB)
+        return false;
+    return TestBoundingVolumes(fTime, *kPair.m_pkA, m_kWorldVelocity, *kPair.m_pkB, kOther.m_kWorldVelocity);
+}
+
+bool NiAVObject::FindCollision(float fTime, const NiAVObject& kOther, float& fTimeOut, NiPoint3& kPoint,
+                               bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1) const
+{
+    if (!m_pkWorldABV && !kOther.m_pkWorldABV)
+        return NiBound::FindIntersect(fTime, m_kWorldBound, m_kWorldVelocity, kOther.m_kWorldBound,
+                                      kOther.m_kWorldVelocity, fTimeOut, kPoint, bCalcNormals, kNormal0,
+                                      kNormal1);
+    VolumePair kPair(m_pkWorldABV, m_kWorldBound, kOther.m_pkWorldABV, kOther.m_kWorldBound);
+    if (!kPair.m_pkA || !kPair.m_pkB)
+        return false;
+    return FindBoundingVolumeContact(fTime, *kPair.m_pkA, m_kWorldVelocity, *kPair.m_pkB,
+                                     kOther.m_kWorldVelocity, fTimeOut, kPoint, bCalcNormals, kNormal0,
+                                     kNormal1);
 }

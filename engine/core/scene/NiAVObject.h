@@ -11,6 +11,7 @@
 #include "engine/core/math/NiTransform.h"
 
 class BoundingVolume;
+struct CollisionQuerySide;
 class NiCamera;
 class NiDynamicEffectState;
 class NiNode;
@@ -165,9 +166,19 @@ class NiAVObject : public NiObjectNET
     CollideCallback GetCollideCallback() const { return m_pfnCollideCallback; }
     void SetCollideCallbackData(void* pvData) { m_pvCollideCallbackData = pvData; }
     void* GetCollideCallbackData() const { return m_pvCollideCallbackData; }
-    // Root A's callback, then root B's with the roots and normals exchanged (the roots are
-    // exchanged back, the normals stay exchanged); 1 when either answered non-zero.
+    // Root A's callback, then root B's with the roots and normals exchanged (both exchanged
+    // back afterwards); 1 when either answered non-zero.
     static int CallCollisionCallbacks(CollisionContact& kContact);
+
+    // Collision queries of this object (kThis) against another side over a time step: whether
+    // they touch, and the contact search (1 when a callback asked to stop). Nothing here.
+    virtual bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther);
+    virtual int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther);
+    // Bound-level test and contact of this object and another moving over the step: their
+    // world volumes (one made from the world sphere for an object without), else their spheres.
+    bool TestCollision(float fTime, const NiAVObject& kOther) const;
+    bool FindCollision(float fTime, const NiAVObject& kOther, float& fTimeOut, NiPoint3& kPoint,
+                       bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1) const;
 
     const unsigned int* GetSavedPlaneBits() const { return m_auiSavedPlaneBits; }
     void SetSavedPlaneBits(const unsigned int* puiBits);

@@ -1,5 +1,6 @@
 #include "engine/core/scene/NiNode.h"
 
+#include "engine/core/collision/CollisionTestRecord.h"
 #include "engine/core/effects/NiDynamicEffect.h"
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/properties/NiPropertyState.h"
@@ -495,4 +496,18 @@ void NiNode::Display(NiCamera* pkCamera)
 void NiNode::UpdateWorldBound()
 {
     MergeChildBounds();
+}
+
+// --- Collision ---
+
+bool NiNode::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    CollisionTestRecord kRecord(kThis, kOther, fTime);
+    return kRecord.TestOverlap();
+}
+
+int NiNode::FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    CollisionTestRecord kRecord(kThis, kOther, fTime);
+    return kRecord.FindContacts() == 1 ? 1 : 0;
 }
