@@ -609,6 +609,12 @@ int NiAVObject::CallCollisionCallbacks(CollisionContact& kContact)
     return iAnswer;
 }
 
+void NiAVObject::UpdateCollisionWorldData()
+{
+    if (m_pkModelABV && m_pkWorldABV)
+        m_pkWorldABV->UpdateWorldData(*m_pkModelABV, m_kWorld);
+}
+
 bool NiAVObject::TestCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
 {
     return false;

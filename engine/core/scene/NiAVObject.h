@@ -170,6 +170,8 @@ class NiAVObject : public NiObjectNET
     // back afterwards); 1 when either answered non-zero.
     static int CallCollisionCallbacks(CollisionContact& kContact);
 
+    // Moves the world collision volume to the world transform (nodes: then their children).
+    virtual void UpdateCollisionWorldData();
     // Collision queries of this object (kThis) against another side over a time step: whether
     // they touch, and the contact search (1 when a callback asked to stop). Nothing here.
     virtual bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther);

@@ -500,6 +500,16 @@ void NiNode::UpdateWorldBound()
 
 // --- Collision ---
 
+void NiNode::UpdateCollisionWorldData()
+{
+    NiAVObject::UpdateCollisionWorldData();
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
+        if (NiAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdateCollisionWorldData();
+    }
+}
+
 bool NiNode::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
 {
     CollisionTestRecord kRecord(kThis, kOther, fTime);

@@ -143,6 +143,18 @@ TEST_CASE("collision volumes: every kind loads and round-trips through a scene f
 TEST_CASE("collision volumes: the world volume follows the transform")
 {
     StartAnimation();
+    NiPointer<NiNode> spRoot = new NiNode;
+    NiNode* pkChild = new NiNode;
+    spRoot->AttachChild(pkChild);
+    SphereVolume* pkModel = new SphereVolume;
+    pkModel->m_fRadius = 1.0f;
+    pkChild->SetModelCollisionVolume(pkModel);
+    spRoot->SetTranslate(NiPoint3(0, 5, 0));
+    spRoot->Update(0.0f);
+    spRoot->UpdateCollisionWorldData();
+    CHECK(static_cast<const SphereVolume*>(pkChild->GetWorldCollisionVolume())->m_kCenter ==
+          NiPoint3(0, 5, 0));
+
     NiTransform kWorld;
     kWorld.m_Translate = NiPoint3(10, 0, 0);
     kWorld.m_fScale = 2.0f;
