@@ -1,8 +1,8 @@
 // Triangle-level contact of two box-tree leaves: each triangle's edges are swept against the
 // other triangle held still, and the earlier hit wins.
-#include "engine/anim/collision/OBBNode.h"
+#include "engine/core/collision/OBBNode.h"
 
-#include "engine/anim/collision/OBBTree.h"
+#include "engine/core/collision/OBBTree.h"
 #include "engine/core/scene/CollisionContact.h"
 
 namespace

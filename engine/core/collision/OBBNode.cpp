@@ -1,6 +1,6 @@
-#include "engine/anim/collision/OBBNode.h"
+#include "engine/core/collision/OBBNode.h"
 
-#include "engine/anim/collision/OBBTree.h"
+#include "engine/core/collision/OBBTree.h"
 #include "engine/core/math/NiMatrix3.h"
 #include "engine/core/scene/CollisionContact.h"
 #include "engine/core/scene/NiAVObject.h"

@@ -1,4 +1,4 @@
-#include "engine/anim/collision/TriangleSweepTest.h"
+#include "engine/core/collision/TriangleSweepTest.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The box tree: building, the moving boolean and contact queries against another tree, the
 // ray query; and two small meshes moved into each other triangle by triangle and through their
 // box trees, with the contacts taken from the roots' collide callbacks.
-#include "engine/anim/collision/OBBNode.h"
-#include "engine/anim/collision/OBBTree.h"
-#include "engine/anim/collision/TriangleSweepTest.h"
+#include "engine/core/collision/OBBNode.h"
+#include "engine/core/collision/OBBTree.h"
+#include "engine/core/collision/TriangleSweepTest.h"
 #include "engine/core/scene/NiNode.h"
 
 #include <doctest/doctest.h>

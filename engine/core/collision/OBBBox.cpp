@@ -1,5 +1,5 @@
-#include "engine/anim/collision/OBBNode.h"
-#include "engine/anim/collision/OBBTree.h"
+#include "engine/core/collision/OBBNode.h"
+#include "engine/core/collision/OBBTree.h"
 
 #include <cmath>
 
