@@ -167,3 +167,30 @@ TEST_CASE("collision walk: the boolean query skips B's leaf children, the contac
     spA->FindCollisions(0.1f, kA, kB);
     CHECK(pkLeaf->m_iFinds > 0);
 }
+
+TEST_CASE("collision walk: box-tree mode without a model volume descends as if continuing")
+{
+    g_kCalls.clear();
+    g_iAnswer = 0;
+    // A's own sphere misses B, its child meets B: only a descent regardless of A's bound finds it.
+    NiPointer<NiNode> spA = MakeNode(NiAVObject::PROPAGATE_USE_OBBS, NiPoint3(-10, 0, 0));
+    NiNode* pkChild = MakeNode(0, NiPoint3(0.5f, 0, 0));
+    spA->AttachChild(pkChild);
+    NiPointer<NiNode> spB = MakeNode(0, NiPoint3(1.5f, 0, 0));
+    spB->SetCollideCallback(nullptr);
+    CollisionQuerySide kA = Side(spA), kB = Side(spB);
+    CHECK(spA->FindCollisions(0.1f, kA, kB) == 0);
+    REQUIRE(g_kCalls.size() == 1);
+    CHECK(g_kCalls[0].pkObjectA == pkChild);
+    kA = Side(spA);
+    kB = Side(spB);
+    CHECK(spA->TestCollisions(0.1f, kA, kB));
+
+    // In triangle mode the node descends only when its own bound meets B.
+    g_kCalls.clear();
+    spA->SetPropagationMode(NiAVObject::PROPAGATE_USE_TRIANGLES);
+    kA = Side(spA);
+    kB = Side(spB);
+    CHECK(spA->FindCollisions(0.1f, kA, kB) == 0);
+    CHECK(g_kCalls.empty());
+}
