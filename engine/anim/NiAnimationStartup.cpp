@@ -1,5 +1,6 @@
 #include "engine/anim/NiAnimationStartup.h"
 
+#include "engine/anim/collision/BoundingVolumeKinds.h"
 #include "engine/anim/data/NiColorData.h"
 #include "engine/anim/data/NiFloatData.h"
 #include "engine/anim/data/NiMorphData.h"
@@ -16,6 +17,7 @@ void NiAnimationStartup()
         return;
     s_bStarted = true;
     NiRegisterAnimationKeys();
+    RegisterBoundingVolumeKinds();
     NiStream::AddLoader(NiFloatData::ms_kTypeRecord.GetName(), NiFloatData::CreateObject);
     NiStream::AddLoader(NiColorData::ms_kTypeRecord.GetName(), NiColorData::CreateObject);
     NiStream::AddLoader(NiMorphData::ms_kTypeRecord.GetName(), NiMorphData::CreateObject);

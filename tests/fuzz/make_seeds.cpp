@@ -6,6 +6,8 @@
 #include "tests/engine/core/scene_test_support.h"
 #include "tools/scenetool/SceneBuilder.h"
 
+#include "engine/anim/NiAnimationStartup.h"
+#include "engine/anim/collision/BoundingVolumeKinds.h"
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/stream/NiStream.h"
 #include "foundation/crypto/QNVBuildKeys.h"
@@ -159,6 +161,41 @@ void SceneSeeds()
     }
 }
 
+void CollisionVolumeSeeds()
+{
+    NiAnimationStartup();
+    UnionVolume both;
+    SphereVolume* sphere = new SphereVolume;
+    sphere->m_fRadius = 2.0f;
+    both.Add(sphere);
+    BoxVolume* box = new BoxVolume;
+    box->m_afExtent[0] = box->m_afExtent[1] = box->m_afExtent[2] = 1.0f;
+    both.Add(box);
+    CapsuleVolume capsule;
+    capsule.m_fExtent = 1.5f;
+    capsule.m_fRadius = 0.5f;
+    LozengeVolume lozenge;
+    HalfSpaceVolume plane;
+    const BoundingVolume* volumes[] = {&both, &capsule, &lozenge, &plane};
+    const char* names[] = {"union-sphere-box", "capsule", "lozenge", "half-space"};
+    for (int i = 0; i < 4; ++i)
+    {
+        QNVMemoryStream bytes;
+        NiStream out;
+        out.SetOutput(&bytes);
+        volumes[i]->WriteToStream(out);
+        bytes.Seek(0);
+        NiStream check;
+        check.SetInput(&bytes);
+        BoundingVolume* read = ReadBoundingVolume(check);
+        if (!read || read->Differs(*volumes[i]))
+            Fail(std::string("collision volume seed ") + names[i]);
+        delete read;
+        Seed("collision-volume", names[i],
+             std::string(reinterpret_cast<const char*>(bytes.Buffer()), static_cast<size_t>(bytes.Size())));
+    }
+}
+
 void NetworkAndLauncherSeeds()
 {
     const std::string reply = "error=0;list=2|1|127.0.0.1/update2.zip|120,3|1|127.0.0.1/update3.zip|80;";
@@ -250,6 +287,7 @@ int main(int argc, char** argv)
     TextSeeds();
     SceneSeeds();
     NetworkAndLauncherSeeds();
+    CollisionVolumeSeeds();
     ScriptSeeds(argv[2]);
     ClubSeeds();
     ImageSeeds();

@@ -1,6 +1,6 @@
 // BoundingVolume: the abstract collision volume a scene object may carry as its model volume,
-// and the registry through which volume kinds 0..5 are read, made and tested. No kind is
-// registered in this program, so the registry stays empty and every lookup yields none.
+// and the registry through which volume kinds 0..5 are read, made and tested. The engine core
+// registers no kind; an empty entry yields none.
 #pragma once
 
 #include "engine/core/containers/NiTArray.h"
@@ -65,5 +65,26 @@ struct BoundingVolumeRegistry
 extern BoundingVolumeRegistry g_kBoundingVolumeRegistry;
 
 // Reads a 4-byte kind number and, for a registered kind 0..5, the volume behind it. Any other
-// kind, a kind without reader or a short input yields none (after the 4 bytes of the kind).
+// kind yields none after the 4 bytes of the kind; a kind 0..5 without reader, a bad volume
+// record or a short input yields none and leaves the stream failed.
 BoundingVolume* ReadBoundingVolume(NiStream& kStream);
+
+// Pair dispatch through the 6 x 6 tables: the entry [kind A][kind B], else [kind B][kind A]
+// with the two sides (and in the contact variant the two normals) exchanged; false when
+// neither entry exists.
+bool TestBoundingVolumes(float fTime, const BoundingVolume& kA, const NiPoint3& kVelA,
+                         const BoundingVolume& kB, const NiPoint3& kVelB);
+bool FindBoundingVolumeContact(float fTime, const BoundingVolume& kA, const NiPoint3& kVelA,
+                               const BoundingVolume& kB, const NiPoint3& kVelB, float& fTimeOut,
+                               NiPoint3& kPoint, bool bCalcNormals, NiPoint3& kNormalA, NiPoint3& kNormalB);
+// Volume against a moving triangle by the volume's kind; false without an entry.
+bool TestVolumeAgainstTriangles(float fTime, const BoundingVolume& kVolume, const NiPoint3& kVel,
+                                const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kP2,
+                                const NiPoint3& kTriVel);
+bool FindVolumeTriangleContact(float fTime, const BoundingVolume& kVolume, const NiPoint3& kVel,
+                               const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kP2,
+                               const NiPoint3& kTriVel, float& fTimeOut, NiPoint3& kPoint, bool bCalcNormals,
+                               NiPoint3& kNormalVolume, NiPoint3& kNormalTri);
+// New volumes from a bounding sphere or from points; none without a registered maker.
+BoundingVolume* MakeBoundingVolumeFromSphere(const NiBound& kSphere);
+BoundingVolume* MakeBoundingVolumeFromPoints(unsigned short usCount, const NiPoint3* pkPoints);

@@ -37,7 +37,10 @@ NiAVObject::NiAVObject()
 {
 }
 
-NiAVObject::~NiAVObject() = default;
+NiAVObject::~NiAVObject()
+{
+    SetModelCollisionVolume(nullptr);
+}
 
 // --- Scene file ---
 
@@ -67,15 +70,10 @@ bool NiAVObject::ReadFromStream(NiStream& kStream)
         kIn.ReadUInt8(ucHasVolume);
         uiHasVolume = ucHasVolume;
     }
-    // A volume record is its 4-byte kind, then for kinds 0-5 the kind's own data. No volume
-    // kind is built into this program, so the length of that data is unknown and a record
-    // carrying one is refused; any other kind has no data and gives no volume.
+    // A volume record is its 4-byte kind, then for kinds 0-5 the kind's own data: a kind
+    // without reader or a bad record fails the stream; any other kind gives no volume.
     if (uiHasVolume != 0)
-    {
-        int iKind = -1;
-        if (kIn.ReadInt32(iKind) && iKind >= 0 && iKind < BoundingVolume::KIND_COUNT)
-            kIn.MarkFailed();
-    }
+        SetModelCollisionVolume(ReadBoundingVolume(kStream));
 
     if (uiVersion < kVersion4111)
         usFlags = static_cast<unsigned short>(((usFlags & 0xFFF8) << 1) | (usFlags & 7));
@@ -131,7 +129,9 @@ void NiAVObject::WriteToStream(NiStream& kStream)
         kProperties.push_back(pkNode->m_kItem);
     for (size_t i = kProperties.size(); i-- > 0;)
         kStream.WriteLinkId(kProperties[i]);
-    kOut.WriteUInt8(0); // no collision volume
+    kOut.WriteUInt8(m_pkModelABV ? 1 : 0);
+    if (m_pkModelABV)
+        m_pkModelABV->WriteToStream(kStream);
 }
 
 bool NiAVObject::EqualTo(const NiObject* pkObject) const
@@ -142,6 +142,9 @@ bool NiAVObject::EqualTo(const NiObject* pkObject) const
     if (GetAppCulled() != pkOther->GetAppCulled() || m_kLocal != pkOther->m_kLocal ||
         m_kLocalVelocity != pkOther->m_kLocalVelocity ||
         GetPropagationMode() != pkOther->GetPropagationMode())
+        return false;
+    if ((m_pkModelABV == nullptr) != (pkOther->m_pkModelABV == nullptr) ||
+        (m_pkModelABV && m_pkModelABV->Differs(*pkOther->m_pkModelABV)))
         return false;
 
     const NiPropertyList::Node* pkA = m_kPropertyList.GetHead();
@@ -172,6 +175,8 @@ void NiAVObject::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeBound("m_kWorldBound", m_kWorldBound));
     // The 3-bit field comes from the file: a mode without a name is shown as its number.
     kLines.Add(DescribeEnum("m_ePropagate", static_cast<int>(GetPropagationMode()), kPropagateNames, 4));
+    if (m_pkModelABV)
+        m_pkModelABV->DescribeFields("m_pkModelABV->Type", kLines);
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
         kLines.Add(DescribePointer(pkNode->m_kItem->GetClassName(), pkNode->m_kItem.Get()));
 }
@@ -184,6 +189,7 @@ void NiAVObject::CopyMembers(NiAVObject* pkCopy)
     pkCopy->m_usFlags = m_usFlags;
     pkCopy->m_kLocal = m_kLocal;
     pkCopy->m_kLocalVelocity = m_kLocalVelocity;
+    pkCopy->SetModelCollisionVolume(m_pkModelABV ? m_pkModelABV->Clone() : nullptr);
     pkCopy->m_kPropertyList.RemoveAll();
     for (const NiPropertyList::Node* pkNode = m_kPropertyList.GetHead(); pkNode; pkNode = pkNode->m_pkNext)
     {
@@ -569,4 +575,110 @@ bool NiAVObject::RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) con
         return true;
     const float fDot = kDiff.Dot(kDir);
     return fDot < 0.0f && fQ * kDir.Dot(kDir) <= fDot * fDot;
+}
+
+// --- Collision ---
+
+void NiAVObject::SetModelCollisionVolume(BoundingVolume* pkVolume)
+{
+    delete m_pkModelABV;
+    delete m_pkWorldABV;
+    m_pkModelABV = pkVolume;
+    m_pkWorldABV = nullptr;
+    if (pkVolume)
+    {
+        m_pkWorldABV = pkVolume->CreateWorldCounterpart();
+        m_pkWorldABV->UpdateWorldData(*pkVolume, m_kWorld);
+    }
+}
+
+int NiAVObject::CallCollisionCallbacks(CollisionContact& kContact)
+{
+    int iAnswer = 0;
+    if (kContact.m_pkRootA && kContact.m_pkRootA->m_pfnCollideCallback)
+        iAnswer |= kContact.m_pkRootA->m_pfnCollideCallback(kContact) != 0 ? 1 : 0;
+    if (kContact.m_pkRootB && kContact.m_pkRootB->m_pfnCollideCallback)
+    {
+        NiAVObject* pkRoot = kContact.m_pkRootA;
+        kContact.m_pkRootA = kContact.m_pkRootB;
+        kContact.m_pkRootB = pkRoot;
+        const NiPoint3 kNormal = kContact.m_kNormalA;
+        kContact.m_kNormalA = kContact.m_kNormalB;
+        kContact.m_kNormalB = kNormal;
+        iAnswer |= kContact.m_pkRootA->m_pfnCollideCallback(kContact) != 0 ? 1 : 0;
+        kContact.m_pkRootB = kContact.m_pkRootA;
+        kContact.m_pkRootA = pkRoot;
+        kContact.m_kNormalB = kContact.m_kNormalA;
+        kContact.m_kNormalA = kNormal;
+    }
+    return iAnswer;
+}
+
+void NiAVObject::UpdateCollisionWorldData()
+{
+    if (m_pkModelABV && m_pkWorldABV)
+        m_pkWorldABV->UpdateWorldData(*m_pkModelABV, m_kWorld);
+}
+
+bool NiAVObject::TestCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
+{
+    return false;
+}
+
+int NiAVObject::FindCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
+{
+    return 0;
+}
+
+namespace
+{
+
+// The two world volumes of a pair with at least one, the missing one made from the sphere.
+struct VolumePair
+{
+    const BoundingVolume* m_pkA = nullptr;
+    const BoundingVolume* m_pkB = nullptr;
+    BoundingVolume* m_pkMade = nullptr;
+
+    VolumePair(const BoundingVolume* pkA, const NiBound& kBoundA, const BoundingVolume* pkB,
+               const NiBound& kBoundB)
+        : m_pkA(pkA)
+        , m_pkB(pkB)
+    {
+        if (!m_pkA)
+            m_pkA = m_pkMade = MakeBoundingVolumeFromSphere(kBoundA);
+        else if (!m_pkB)
+            m_pkB = m_pkMade = MakeBoundingVolumeFromSphere(kBoundB);
+    }
+    ~VolumePair() { delete m_pkMade; }
+    VolumePair(const VolumePair&) = delete;
+    VolumePair& operator=(const VolumePair&) = delete;
+};
+
+} // namespace
+
+bool NiAVObject::TestCollision(float fTime, const NiAVObject& kOther) const
+{
+    if (!m_pkWorldABV && !kOther.m_pkWorldABV)
+        return NiBound::TestIntersect(fTime, m_kWorldBound, m_kWorldVelocity, kOther.m_kWorldBound,
+                                      kOther.m_kWorldVelocity);
+    VolumePair kPair(m_pkWorldABV, m_kWorldBound, kOther.m_pkWorldABV, kOther.m_kWorldBound);
+    if (!kPair.m_pkA || !kPair.m_pkB)
+        return false;
+    return TestBoundingVolumes(fTime, *kPair.m_pkA, m_kWorldVelocity, *kPair.m_pkB, kOther.m_kWorldVelocity);
+}
+
+bool NiAVObject::FindCollision(float fTime, const NiAVObject& kOther, float& fTimeOut, NiPoint3& kPoint,
+                               bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1) const
+{
+    if (!m_pkWorldABV && !kOther.m_pkWorldABV)
+        return NiBound::FindIntersect(fTime, m_kWorldBound, m_kWorldVelocity, kOther.m_kWorldBound,
+                                      kOther.m_kWorldVelocity, fTimeOut, kPoint, bCalcNormals, kNormal0,
+                                      kNormal1);
+    VolumePair kPair(m_pkWorldABV, m_kWorldBound, kOther.m_pkWorldABV, kOther.m_kWorldBound);
+    if (!kPair.m_pkA || !kPair.m_pkB)
+        return false;
+    return FindBoundingVolumeContact(fTime, *kPair.m_pkA, m_kWorldVelocity, *kPair.m_pkB,
+                                     kOther.m_kWorldVelocity, fTimeOut, kPoint, bCalcNormals, kNormal0,
+                                     kNormal1);
 }

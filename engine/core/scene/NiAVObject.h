@@ -5,10 +5,13 @@
 #pragma once
 
 #include "engine/core/math/NiBound.h"
+#include "engine/core/scene/CollisionContact.h"
 #include "engine/core/object/NiObjectNET.h"
 #include "engine/core/properties/NiPropertyList.h"
 #include "engine/core/math/NiTransform.h"
 
+class BoundingVolume;
+struct CollisionQuerySide;
 class NiCamera;
 class NiDynamicEffectState;
 class NiNode;
@@ -155,6 +158,33 @@ class NiAVObject : public NiObjectNET
     // Whether the ray from kOrigin along kDir meets the world bound.
     bool RayHitsBound(const NiPoint3& kOrigin, const NiPoint3& kDir) const;
 
+    // Model collision volume (owned) and its world counterpart. Setting one deletes the old
+    // pair; a new volume gets a world counterpart updated from the world transform.
+    void SetModelCollisionVolume(BoundingVolume* pkVolume);
+    const BoundingVolume* GetModelCollisionVolume() const { return m_pkModelABV; }
+    const BoundingVolume* GetWorldCollisionVolume() const { return m_pkWorldABV; }
+
+    // Collide callback and its caller data (both none on a new object).
+    void SetCollideCallback(CollideCallback pfnCallback) { m_pfnCollideCallback = pfnCallback; }
+    CollideCallback GetCollideCallback() const { return m_pfnCollideCallback; }
+    void SetCollideCallbackData(void* pvData) { m_pvCollideCallbackData = pvData; }
+    void* GetCollideCallbackData() const { return m_pvCollideCallbackData; }
+    // Root A's callback, then root B's with the roots and normals exchanged (both exchanged
+    // back afterwards); 1 when either answered non-zero.
+    static int CallCollisionCallbacks(CollisionContact& kContact);
+
+    // Moves the world collision volume to the world transform (nodes: then their children).
+    virtual void UpdateCollisionWorldData();
+    // Collision queries of this object (kThis) against another side over a time step: whether
+    // they touch, and the contact search (1 when a callback asked to stop). Nothing here.
+    virtual bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther);
+    virtual int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther);
+    // Bound-level test and contact of this object and another moving over the step: their
+    // world volumes (one made from the world sphere for an object without), else their spheres.
+    bool TestCollision(float fTime, const NiAVObject& kOther) const;
+    bool FindCollision(float fTime, const NiAVObject& kOther, float& fTimeOut, NiPoint3& kPoint,
+                       bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1) const;
+
     const unsigned int* GetSavedPlaneBits() const { return m_auiSavedPlaneBits; }
     void SetSavedPlaneBits(const unsigned int* puiBits);
 
@@ -184,6 +214,10 @@ protected:
     NiPropertyList m_kPropertyList;
     unsigned int m_auiSavedPlaneBits[4];
     NiPointer<NiDynamicEffectState> m_spEffectStateOverride;
+    BoundingVolume* m_pkModelABV = nullptr;
+    BoundingVolume* m_pkWorldABV = nullptr;
+    CollideCallback m_pfnCollideCallback = nullptr;
+    void* m_pvCollideCallbackData = nullptr;
 };
 
 typedef NiPointer<NiAVObject> NiAVObjectPtr;

@@ -1,5 +1,6 @@
 #include "engine/core/scene/NiNode.h"
 
+#include "engine/core/collision/CollisionTestRecord.h"
 #include "engine/core/effects/NiDynamicEffect.h"
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/properties/NiPropertyState.h"
@@ -518,4 +519,28 @@ void NiNode::Display(NiCamera* pkCamera)
 void NiNode::UpdateWorldBound()
 {
     MergeChildBounds();
+}
+
+// --- Collision ---
+
+void NiNode::UpdateCollisionWorldData()
+{
+    NiAVObject::UpdateCollisionWorldData();
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
+        if (NiAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdateCollisionWorldData();
+    }
+}
+
+bool NiNode::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    CollisionTestRecord kRecord(kThis, kOther, fTime);
+    return kRecord.TestOverlap();
+}
+
+int NiNode::FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    CollisionTestRecord kRecord(kThis, kOther, fTime);
+    return kRecord.FindContacts() == 1 ? 1 : 0;
 }

@@ -57,6 +57,11 @@ class NiNode : public NiAVObject
     // Recomputes the world bound here and up to the root.
     virtual void UpdateUpward();
 
+    void UpdateCollisionWorldData() override;
+    // Collision queries run the pair walk of this side against the other.
+    bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+
     unsigned int GetArrayCount() const { return m_kChildren.GetSize(); }
     unsigned int GetChildCount() const { return m_kChildren.GetEffectiveSize(); }
     NiAVObject* GetAt(unsigned int uiIndex) const { return m_kChildren.GetAt(uiIndex); }
