@@ -48,6 +48,8 @@ class NiGeometryData : public NiObject
     unsigned short GetVertexCount() const { return m_usVertices; }
     unsigned short GetTextureSets() const { return m_usTextureSets; }
     const NiBound& GetBound() const { return m_kBound; }
+    // Replaces the model bound (controllers that reshape the data widen it).
+    void SetBound(const NiBound& kBound) { m_kBound = kBound; }
     NiPoint3* GetVertices() const { return m_pkVertex; }
     NiPoint3* GetNormals() const { return m_pkNormal; }
     NiColorA* GetColors() const { return m_pkColor; }

@@ -137,3 +137,31 @@ float NiACos(float fValue)
     const double fHalf = s + s * AsinRational(z);
     return static_cast<float>(x > 0.0 ? 2.0 * fHalf : kPiD - 2.0 * fHalf);
 }
+
+float NiATan(float fValue)
+{
+    if (std::isnan(fValue))
+        return fValue;
+    // Reduce to |t| <= tan(pi/8): atan x = pi/2 - atan(1/x) above 1, and
+    // atan x = pi/4 + atan((x - 1) / (x + 1)) above tan(pi/8); then the odd series.
+    double x = std::fabs(static_cast<double>(fValue));
+    double dBase = 0.0;
+    if (x > 1.0)
+    {
+        x = 1.0 / x;
+        dBase = kHalfPiD;
+    }
+    const double dSign = dBase != 0.0 ? -1.0 : 1.0;
+    double dOffset = 0.0;
+    if (x > 0.41421356237309503)
+    {
+        x = (x - 1.0) / (x + 1.0);
+        dOffset = kPiD * 0.25;
+    }
+    const double x2 = x * x;
+    double dSeries = 0.0;
+    for (int k = 21; k >= 1; k -= 2)
+        dSeries = 1.0 / k - x2 * dSeries;
+    const double dAngle = dBase + dSign * (dOffset + x * dSeries);
+    return static_cast<float>(fValue < 0.0f ? -dAngle : dAngle);
+}

@@ -17,3 +17,6 @@ float NiCos(float fAngle);
 
 // Arc cosine clamped to [-1, 1]: kPi for w <= -1, 0 for w >= 1; the same bits everywhere.
 float NiACos(float fValue);
+
+// Arc tangent in (-kPi/2, kPi/2); the same bits everywhere.
+float NiATan(float fValue);
