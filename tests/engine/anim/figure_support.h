@@ -66,14 +66,16 @@ inline NiAnimationKey* MakeRotKeys(std::initializer_list<RotKeyValue> kKeys)
 inline NiFloatData* MakeFloatData(std::initializer_list<FloatKeyValue> kKeys)
 {
     NiFloatData* pkData = new NiFloatData;
-    pkData->ReplaceKeys(MakeFloatKeys(kKeys), static_cast<unsigned int>(kKeys.size()), NiAnimationKey::KEY_LINEAR);
+    pkData->ReplaceKeys(MakeFloatKeys(kKeys), static_cast<unsigned int>(kKeys.size()),
+                        NiAnimationKey::KEY_LINEAR);
     return pkData;
 }
 
 inline NiPosData* MakePosData(std::initializer_list<PosKeyValue> kKeys)
 {
     NiPosData* pkData = new NiPosData;
-    pkData->ReplaceKeys(MakePosKeys(kKeys), static_cast<unsigned int>(kKeys.size()), NiAnimationKey::KEY_LINEAR);
+    pkData->ReplaceKeys(MakePosKeys(kKeys), static_cast<unsigned int>(kKeys.size()),
+                        NiAnimationKey::KEY_LINEAR);
     return pkData;
 }
 
@@ -108,7 +110,8 @@ inline void DrawShape(NiGeometry* pkShape)
 // The bytes with another file version in the header.
 inline std::vector<unsigned char> WithVersion(std::vector<unsigned char> kBytes, unsigned int uiVersion)
 {
-    const unsigned char* pcEnd = static_cast<const unsigned char*>(memchr(kBytes.data(), '\n', kBytes.size()));
+    const unsigned char* pcEnd =
+        static_cast<const unsigned char*>(memchr(kBytes.data(), '\n', kBytes.size()));
     if (!pcEnd)
         return kBytes;
     const size_t uiAt = static_cast<size_t>(pcEnd - kBytes.data()) + 1;

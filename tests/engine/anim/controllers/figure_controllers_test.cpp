@@ -45,7 +45,8 @@ NiNode* BuildFigure()
     pkFrameController->AttachToTarget(pkPelvis);
 
     NiVisData* pkVis = new NiVisData;
-    pkVis->ReplaceKeys(new NiBoolKey[3]{NiBoolKey(0.0f, true), NiBoolKey(1.0f, false), NiBoolKey(1.5f, true)}, 3);
+    pkVis->ReplaceKeys(new NiBoolKey[3]{NiBoolKey(0.0f, true), NiBoolKey(1.0f, false), NiBoolKey(1.5f, true)},
+                       3);
     NiVisController* pkVisController = new NiVisController;
     pkVisController->SetVisData(pkVis);
     pkVisController->SetKeyTimeRange(0.0f, 2.0f);
@@ -55,7 +56,8 @@ NiNode* BuildFigure()
     NiPoint3* pkVerts = new NiPoint3[3]{NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)};
     NiPoint2* pkUV = new NiPoint2[3]{NiPoint2(0.25f, 0.5f), NiPoint2(0.75f, 0.5f), NiPoint2(0.5f, 0.5f)};
     unsigned short* pusTriangles = new unsigned short[3]{0, 1, 2};
-    NiTriShape* pkShirt = new NiTriShape(new NiTriShapeData(3, pkVerts, nullptr, nullptr, pkUV, 1, pusTriangles));
+    NiTriShape* pkShirt =
+        new NiTriShape(new NiTriShapeData(3, pkVerts, nullptr, nullptr, pkUV, 1, pusTriangles));
     pkShirt->SetName("Shirt");
     pkRoot->AttachChild(pkShirt);
 
@@ -67,9 +69,8 @@ NiNode* BuildFigure()
         pkMorph->GetTarget(0)->m_pkVertices[k] = pkVerts[k];
         pkMorph->GetTarget(1)->m_pkVertices[k] = NiPoint3(0, 0, 1);
     }
-    pkMorph->GetTarget(1)->m_kWeights.Replace(NiAnimationKey::FLOATKEY,
-                                              MakeFloatKeys({{0.0f, 0.0f}, {2.0f, 1.0f}}), 2,
-                                              NiAnimationKey::KEY_LINEAR);
+    pkMorph->GetTarget(1)->m_kWeights.Replace(
+        NiAnimationKey::FLOATKEY, MakeFloatKeys({{0.0f, 0.0f}, {2.0f, 1.0f}}), 2, NiAnimationKey::KEY_LINEAR);
     NiGeomMorpherController* pkMorpher = new NiGeomMorpherController(pkMorph);
     pkMorpher->AttachToTarget(pkShirt);
 
@@ -101,9 +102,9 @@ NiNode* BuildFigure()
     pkFlip->AttachToTarget(pkTexturing);
 
     NiNode* pkBall = MakeNode("Ball", pkRoot);
-    NiPathController* pkPath = new NiPathController(
-        MakePosData({{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(10, 0, 0)}}),
-        MakeFloatData({{0.0f, 0.0f}, {2.0f, 1.0f}}));
+    NiPathController* pkPath =
+        new NiPathController(MakePosData({{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(10, 0, 0)}}),
+                             MakeFloatData({{0.0f, 0.0f}, {2.0f, 1.0f}}));
     pkPath->SetKeyTimeRange(0.0f, 2.0f);
     pkPath->AttachToTarget(pkBall);
     return pkRoot;
@@ -183,7 +184,8 @@ void CheckFigureOverTime(NiNode* pkRoot)
     CHECK(Near(kRot.GetCol(1), NiPoint3(-1, 0, 0), 1e-3f));
     // The model bound covers every morph target.
     const NiBound& kBound = pkShirt->GetModelData()->GetBound();
-    for (const NiPoint3& kCorner : {NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1)})
+    for (const NiPoint3& kCorner :
+         {NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1)})
         CHECK((kCorner - kBound.GetCenter()).Length() <= kBound.GetRadius() + 1e-4f);
 }
 

@@ -44,7 +44,8 @@ NiMorphData* MakeMorph(bool bRelative, unsigned int uiVerts)
 
 } // namespace
 
-TEST_CASE("morph controller: relative and absolute blends at weight 0, fewer target vertices, one blend per time")
+TEST_CASE(
+    "morph controller: relative and absolute blends at weight 0, fewer target vertices, one blend per time")
 {
     StartAnimation();
     struct Case
@@ -108,7 +109,8 @@ TEST_CASE("morph controller: the record with and without the update flag, and th
             auto it = std::search(kBytes.begin(), kBytes.end(), acName, acName + sizeof(acName) - 1);
             REQUIRE(it != kBytes.end());
             // name, then next link 4, flags 2, four floats 16, target 4, data link 4: the flag.
-            const size_t uiFlag = static_cast<size_t>(it - kBytes.begin()) + sizeof(acName) - 1 + 4 + 2 + 16 + 4 + 4;
+            const size_t uiFlag =
+                static_cast<size_t>(it - kBytes.begin()) + sizeof(acName) - 1 + 4 + 2 + 16 + 4 + 4;
             kBytes.erase(kBytes.begin() + static_cast<long>(uiFlag));
         }
         std::vector<NiPointer<NiObject>> kLoaded;
@@ -134,8 +136,8 @@ TEST_CASE("path controller: segments by percent, wrap of a negative percent, end
         unsigned int i;
         float u;
     };
-    for (const Case& kCase : {Case{-0.25f, 1, 0.5f}, Case{0.0f, 0, 0.0f}, Case{1.0f, 1, 1.0f}, Case{0.25f, 0, 0.5f},
-                              Case{0.5f, 1, 0.0f}})
+    for (const Case& kCase : {Case{-0.25f, 1, 0.5f}, Case{0.0f, 0, 0.0f}, Case{1.0f, 1, 1.0f},
+                              Case{0.25f, 0, 0.5f}, Case{0.5f, 1, 0.0f}})
     {
         CAPTURE(kCase.fPercent);
         unsigned int i = 9, j = 9;
@@ -170,9 +172,8 @@ TEST_CASE("path controller: constant velocity takes equal arc steps on unevenly 
 TEST_CASE("path controller: a straight path along z has no side axes; banking and a clone's banking")
 {
     StartAnimation();
-    NiPointer<NiPathController> spStraight =
-        new NiPathController(MakePosData({{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(0, 0, 5)}}),
-                             MakeFloatData({{0.0f, 0.0f}}));
+    NiPointer<NiPathController> spStraight = new NiPathController(
+        MakePosData({{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(0, 0, 5)}}), MakeFloatData({{0.0f, 0.0f}}));
     const NiMatrix3 kRot = spStraight->ComputeRotation(0, 1, 0.5f);
     CHECK(Near(kRot.GetCol(0), NiPoint3(0, 0, 1)));
     CHECK(kRot.GetCol(1) == NiPoint3(0, 0, 0));

@@ -138,7 +138,8 @@ TEST_CASE("UV controller: offsets and tiling about the centre, only when drawn, 
     StartAnimation();
     NiPoint2* pkUV = new NiPoint2[2]{NiPoint2(0.25f, 0.5f), NiPoint2(0.75f, 0.5f)};
     NiPoint3* pkVerts = new NiPoint3[2];
-    NiPointer<NiTriShape> spShape = new NiTriShape(new NiTriShapeData(2, pkVerts, nullptr, nullptr, pkUV, 0, nullptr));
+    NiPointer<NiTriShape> spShape =
+        new NiTriShape(new NiTriShapeData(2, pkVerts, nullptr, nullptr, pkUV, 0, nullptr));
     NiPointer<NiUVData> spData = new NiUVData;
     spData->ReplaceKeys(NiUVData::U_TILING, MakeFloatKeys({{0.0f, 2.0f}, {1.0f, 0.0f}}), 2,
                         NiAnimationKey::KEY_LINEAR);

@@ -71,12 +71,14 @@ std::vector<unsigned char> WalkFile()
     pkName->SetValue("Pelvis");
     pkText->SetNext(pkName);
     spHelper->SetExtraData(pkText);
-    NiKeyframeController* pkController = MakeMoveController({{0.0f, NiPoint3(0, 5, 0)}, {1.0f, NiPoint3(0, 6, 0)}});
+    NiKeyframeController* pkController =
+        MakeMoveController({{0.0f, NiPoint3(0, 5, 0)}, {1.0f, NiPoint3(0, 6, 0)}});
     pkController->AttachToTarget(spHelper);
     return WithVersion(SaveObjects({spHelper.operator NiSequenceStreamHelper*()}), kOldVersion);
 }
 
-NiPointer<NiSequence> LoadSequenceBytes(const std::vector<unsigned char>& kBytes, const char* pcName = nullptr)
+NiPointer<NiSequence> LoadSequenceBytes(const std::vector<unsigned char>& kBytes,
+                                        const char* pcName = nullptr)
 {
     NiStream kStream;
     MemoryBinaryStream kIn(kBytes);
@@ -133,8 +135,8 @@ TEST_CASE("key-frame files: a stream helper whose first extra data is a name use
     pkSpine->SetValue("Spine");
     spHelper->SetExtraData(pkSpine);
     MakeMoveController({{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(1, 1, 1)}})->AttachToTarget(spHelper);
-    NiPointer<NiSequence> spNod =
-        LoadSequenceBytes(WithVersion(SaveObjects({spHelper.operator NiSequenceStreamHelper*()}), kOldVersion));
+    NiPointer<NiSequence> spNod = LoadSequenceBytes(
+        WithVersion(SaveObjects({spHelper.operator NiSequenceStreamHelper*()}), kOldVersion));
     REQUIRE(spNod);
     CHECK(spNod->GetTextKeys() == nullptr);
     REQUIRE(spNod->GetNumNames() == 1);
@@ -350,9 +352,9 @@ TEST_CASE("key-frame manager: external file names from a record stay inside the 
     {
         const char* pcName;
         bool bAccepted;
-    } aCases[] = {{"anims\\run.kf", true}, {"run..kf", true},       {"..\\run.kf", false},
-                  {"a/../../b.kf", false}, {"c:\\run.kf", false},   {"\\\\host\\run.kf", false},
-                  {"/etc/run.kf", false},  {"", false},             {nullptr, false}};
+    } aCases[] = {{"anims\\run.kf", true}, {"run..kf", true},     {"..\\run.kf", false},
+                  {"a/../../b.kf", false}, {"c:\\run.kf", false}, {"\\\\host\\run.kf", false},
+                  {"/etc/run.kf", false},  {"", false},           {nullptr, false}};
     for (const auto& kCase : aCases)
     {
         CAPTURE(kCase.pcName ? kCase.pcName : "(none)");
