@@ -14,6 +14,11 @@ constexpr unsigned int kFirstSequenceVersion = NiStream::PackVersion("4.1.0.3");
 // Every entry is at least its external flag and one 4-byte field.
 const unsigned int kSmallestEntryBytes = 5;
 const unsigned int kSmallestObjectBytes = 8;
+// External entries load files that may hold managers with external entries of their own; a
+// file that names itself (directly or round a loop) stops at this depth instead of recursing
+// until the stack runs out.
+const unsigned int kMaxExternalDepth = 4;
+unsigned int g_uiExternalDepth = 0;
 
 } // namespace
 
@@ -230,8 +235,12 @@ bool NiKeyframeManager::ReadFromStream(NiStream& kStream)
             const bool bRead = kStream.ReadString(pcFileName) && kIn.ReadUInt32(uiIndex);
             NiPointer<NiSequence> spSequence;
             // A name from the file steers a file open: only plain names inside the game's folders.
-            if (bRead && IsAcceptableSequenceFile(pcFileName))
+            if (bRead && IsAcceptableSequenceFile(pcFileName) && g_uiExternalDepth < kMaxExternalDepth)
+            {
+                ++g_uiExternalDepth;
                 spSequence = NiSequence::LoadFromFile(pcFileName, uiIndex, pcName);
+                --g_uiExternalDepth;
+            }
             if (spSequence)
             {
                 spSequence->SetFileName(pcFileName);

@@ -8,6 +8,7 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/stream/NiStream.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>

@@ -7,8 +7,12 @@
 #include "engine/anim/sequences/NiSequenceStreamHelper.h"
 #include "engine/anim/sequences/NiTextKeyExtraData.h"
 #include "engine/core/object/NiStringExtraData.h"
+#include "engine/core/stream/NiFile.h"
+#include "foundation/streams/QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -85,6 +89,25 @@ NiPointer<NiSequence> LoadSequenceBytes(const std::vector<unsigned char>& kBytes
     if (!kStream.Load(&kIn))
         return nullptr;
     return NiSequence::FromLoadedStream(kStream, 0, pcName);
+}
+
+// Loose files are found under the resource base folder: the test's own folder.
+void UseWorkFolderForResources()
+{
+    NiFile::ClosePack();
+    NiFile::OpenPack("no_such.pack", ".", nullptr);
+}
+
+// Loose data files are stored scrambled, as the game reads them.
+bool WriteLooseFile(const char* pcName, std::vector<unsigned char> kBytes)
+{
+    QNVXORFileStream::Scramble(kBytes.data(), static_cast<int>(kBytes.size()), 0);
+    FILE* pkFile = fopen(pcName, "wb");
+    if (!pkFile)
+        return false;
+    const size_t uiWritten = fwrite(kBytes.data(), 1, kBytes.size(), pkFile);
+    fclose(pkFile);
+    return uiWritten == kBytes.size();
 }
 
 void LoadBoth(Figure& k)
@@ -360,4 +383,89 @@ TEST_CASE("key-frame manager: external file names from a record stay inside the 
         CAPTURE(kCase.pcName ? kCase.pcName : "(none)");
         CHECK(NiKeyframeManager::IsAcceptableSequenceFile(kCase.pcName) == kCase.bAccepted);
     }
+}
+
+TEST_CASE("key-frame manager: an older record with two embedded sequences yields both, each with its objects")
+{
+    StartAnimation();
+    const unsigned int uiV = kOldVersion;
+    RecordBytes k;
+    const auto Controller = [&k](int iData)
+    { k.Str("NiKeyframeController").I32(-1).U16(12).F32(1).F32(0).F32(0).F32(1).I32(-1).I32(iData); };
+    const auto Data = [&k](float fX)
+    {
+        k.Str("NiKeyframeData").U32(0);
+        k.U32(2).U32(NiAnimationKey::KEY_LINEAR).F32(0).F32(fX).F32(0).F32(0).F32(1).F32(fX).F32(1).F32(0);
+        k.U32(0);
+    };
+    k.Header(uiV, 6);
+    k.Str("NiKeyframeManager").I32(-1).U16(12).F32(1).F32(0).F32(0).F32(1).I32(-1).U32(2);
+    k.U8(0).Str("Run").U32(0).I32(1).U32(1).Str("Pelvis").I32(2);
+    k.U8(0).Str("Nod").U32(0).I32(-1).U32(1).Str("Spine").I32(3);
+    k.Str("NiTextKeyExtraData").I32(-1).U32(0).U32(2).F32(0).Str("go").F32(1).I32(0);
+    Controller(4);
+    Controller(5);
+    Data(3);
+    Data(7);
+    k.U32(1).I32(0);
+
+    std::vector<NiPointer<NiObject>> kLoaded;
+    REQUIRE(LoadObjects(k.m_kBytes, kLoaded));
+    NiPointer<NiKeyframeManager> spManager =
+        NiDynamicCast<NiKeyframeManager>(static_cast<NiObject*>(kLoaded[0]));
+    REQUIRE(spManager);
+    REQUIRE(spManager->GetSequenceCount() == 2);
+    NiSequence* pkRun = spManager->GetSequence("Run");
+    NiSequence* pkNod = spManager->GetSequence("Nod");
+    REQUIRE(pkRun);
+    REQUIRE(pkNod);
+    REQUIRE(pkRun->GetNumNames() == 1);
+    CHECK(strcmp(pkRun->GetNameAt(0), "Pelvis") == 0);
+    REQUIRE(pkRun->GetTextKeys());
+    CHECK(pkRun->GetTextKeys()->GetNumKeys() == 2);
+    // A text of length 0 is no text.
+    CHECK(pkRun->GetTextKeys()->GetKeys()[1].m_pcText == nullptr);
+    CHECK(pkNod->GetTextKeys() == nullptr);
+    CHECK(strcmp(pkNod->GetNameAt(0), "Spine") == 0);
+    REQUIRE(pkNod->GetControllerAt(0));
+    CHECK(pkNod->GetControllerAt(0)->GetData() != pkRun->GetControllerAt(0)->GetData());
+
+    // Put on a figure, it plays: the manager is written back in the newer layout.
+    Figure kFigure = BuildFigure();
+    kFigure.spManager->RemoveAllSequences();
+    NiPointer<NiSequence> spRun = pkRun;
+    spManager->RemoveAllSequences();
+    REQUIRE(kFigure.spManager->AddSequence(spRun, true));
+    REQUIRE(kFigure.spManager->ActivateSequence("Run", "go", 0.0f));
+    kFigure.spRoot->Update(0.0f);
+    kFigure.spRoot->Update(0.5f);
+    CHECK(Near(kFigure.pkPelvis->GetTranslate(), NiPoint3(3, 0.5f, 0)));
+}
+
+TEST_CASE(
+    "key-frame manager: sequences load from key-frame files of both layouts; a file naming itself stops")
+{
+    StartAnimation();
+    UseWorkFolderForResources();
+    REQUIRE(WriteLooseFile("run.kf", RunFile()));
+    REQUIRE(WriteLooseFile("walk.kf", WalkFile()));
+    Figure k = BuildFigure();
+    REQUIRE(k.spManager->LoadSequence("run.kf", nullptr, 0, true));
+    REQUIRE(k.spManager->LoadSequence("walk.kf", "Stroll", 0, true));
+    CHECK_FALSE(k.spManager->LoadSequence("missing.kf", nullptr, 0, true));
+    CHECK(k.spManager->GetSequenceCount() == 2);
+    REQUIRE(k.spManager->GetSequence("Run"));
+    CHECK(strcmp(k.spManager->GetSequence("Run")->GetFileName(), "run.kf") == 0);
+    REQUIRE(k.spManager->ActivateSequence("Stroll", nullptr, 0.0f));
+    k.spRoot->Update(0.0f);
+    k.spRoot->Update(0.5f);
+    CHECK(Near(k.pkPelvis->GetTranslate(), NiPoint3(0, 5.5f, 0)));
+
+    // A figure whose manager names its own file as an external sequence file.
+    k.spManager->DeactivateSequence("Stroll");
+    k.spManager->GetSequence("Run")->SetFileName("loop.kf");
+    REQUIRE(WriteLooseFile("loop.kf", SaveObjects({k.spRoot.operator NiNode*()})));
+    NiStream kStream;
+    REQUIRE(kStream.LoadFile("loop.kf"));
+    NiFile::ClosePack();
 }
