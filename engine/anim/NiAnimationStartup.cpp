@@ -1,6 +1,7 @@
 #include "engine/anim/NiAnimationStartup.h"
 
 #include "engine/anim/collision/BoundingVolumeKinds.h"
+#include "engine/anim/NiControllerRegistrations.h"
 #include "engine/anim/data/NiColorData.h"
 #include "engine/anim/data/NiFloatData.h"
 #include "engine/anim/data/NiMorphData.h"
@@ -24,4 +25,5 @@ void NiAnimationStartup()
     NiStream::AddLoader(NiPosData::ms_kTypeRecord.GetName(), NiPosData::CreateObject);
     NiStream::AddLoader(NiUVData::ms_kTypeRecord.GetName(), NiUVData::CreateObject);
     NiStream::AddLoader(NiVisData::ms_kTypeRecord.GetName(), NiVisData::CreateObject);
+    NiRegisterAnimationControllers();
 }

@@ -63,6 +63,7 @@ class NiGeometryData : public NiObject
     // For arrays replaced with several texture sets laid out set after set.
     void SetTextureSets(unsigned short usSets) { m_usTextureSets = m_pkTexture ? usSets : 0; }
     const NiBound& GetBound() const { return m_kBound; }
+    // Replaces the model bound (controllers that reshape the data widen it).
     void SetBound(const NiBound& kBound) { m_kBound = kBound; }
     NiPoint3* GetVertices() const { return m_pkVertex; }
     NiPoint3* GetNormals() const { return m_pkNormal; }

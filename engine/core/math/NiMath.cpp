@@ -182,3 +182,8 @@ float NiATan2(float fY, float fX)
         r = kPiD - r;
     return static_cast<float>(std::signbit(fY) ? -r : r);
 }
+
+float NiATan(float fValue)
+{
+    return NiATan2(fValue, 1.0f);
+}

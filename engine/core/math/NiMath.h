@@ -21,3 +21,5 @@ float NiACos(float fValue);
 // Angle of the point (x, y) from the positive x axis, in (-kPi, kPi]: atan2(y, x) with the
 // same bits everywhere; 0 for the origin.
 float NiATan2(float fY, float fX);
+// Arc tangent in (-kPi/2, kPi/2); the same bits everywhere.
+float NiATan(float fValue);

@@ -1,0 +1,8 @@
+#include "engine/anim/sequences/NiSequenceStreamHelper.h"
+
+NiImplementTypeRecord(NiSequenceStreamHelper, NiObjectNET);
+
+NiObject* NiSequenceStreamHelper::CreateObject()
+{
+    return new NiSequenceStreamHelper;
+}
