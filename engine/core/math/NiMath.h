@@ -17,3 +17,7 @@ float NiCos(float fAngle);
 
 // Arc cosine clamped to [-1, 1]: kPi for w <= -1, 0 for w >= 1; the same bits everywhere.
 float NiACos(float fValue);
+
+// e to the power x with the same bits everywhere (decays of the particle forces); 0 below -104,
+// infinity above 88.72.
+float NiExp(float fValue);
