@@ -6,6 +6,8 @@
 #include "tests/engine/core/scene_test_support.h"
 #include "tools/scenetool/SceneBuilder.h"
 
+#include "engine/anim/NiAnimationStartup.h"
+
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/stream/NiStream.h"
 #include "foundation/crypto/QNVBuildKeys.h"
@@ -153,6 +155,22 @@ void SceneSeeds()
         if (!check.Load(&in))
             Fail(std::string("scene seed ") + scene.name);
         Seed("scene", scene.name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The particle fountain, fresh and with live particles.
+    NiAnimationStartup();
+    for (float steps : {0.0f, 6.0f})
+    {
+        NiNodePtr fountain = BuildScene("particles");
+        for (float step = 0.0f; step < steps; step += 1.0f)
+            fountain->Update(0.1f * step);
+        const std::vector<unsigned char> bytes = SaveToBytes(fountain);
+        NiStream check;
+        MemoryBinaryStream in(bytes);
+        if (!check.Load(&in))
+            Fail("particle scene seed");
+        Seed("particle-scene", steps == 0.0f ? "fountain.nif" : "fountain-live.nif",
+             std::string(bytes.begin(), bytes.end()));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "tools/scenetool/TexturedScene.h"
 
 #include "tools/scenetool/KeyScene.h"
+#include "tools/scenetool/ParticleScene.h"
 
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/effects/NiAmbientLight.h"
@@ -162,6 +163,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildGrid(5000);
     if (strcmp(pcName, "textured") == 0)
         return BuildTexturedScene();
+    if (strcmp(pcName, "particles") == 0)
+        return BuildParticleScene();
     return nullptr;
 }
 
@@ -181,5 +184,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, keys";
+    return "stadium, grid5000, textured, keys, particles";
 }

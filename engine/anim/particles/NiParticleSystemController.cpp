@@ -580,17 +580,12 @@ void NiParticleSystemController::RelinkClone()
 
     // The geometry's copy shares this target's data by now (the data is copied after the
     // controllers); this target takes a copy of its own so that the two systems stop sharing.
+    // Plain particle data is copied as well: two systems moving particles in one data object
+    // would overwrite each other's particles.
     NiParticles* pkTarget = NiDynamicCast<NiParticles>(m_pTarget);
     NiParticlesData* pkData = pkTarget ? pkTarget->GetParticleData() : nullptr;
-    if (!pkCopy || !pkData)
-        return;
-    NiParticlesData* pkOwnData = nullptr;
-    if (NiIsKindOf<NiAutoNormalParticlesData>(pkData))
-        pkOwnData = static_cast<NiAutoNormalParticlesData*>(pkData)->MakeCopy();
-    else if (NiIsKindOf<NiRotatingParticlesData>(pkData))
-        pkOwnData = static_cast<NiRotatingParticlesData*>(pkData)->MakeCopy();
-    if (pkOwnData)
-        pkTarget->SetModelData(pkOwnData);
+    if (pkCopy && pkData)
+        pkTarget->SetModelData(pkData->MakeCopy());
 }
 
 // --- Scene file ---

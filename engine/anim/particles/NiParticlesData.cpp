@@ -91,6 +91,14 @@ void NiParticlesData::CopyParticleFields(NiParticlesData* pkCopy) const
     pkCopy->m_pfSizes = CopyArray(m_pfSizes, m_usVertices);
 }
 
+NiParticlesData* NiParticlesData::MakeCopy() const
+{
+    NiParticlesData* pkCopy = new NiParticlesData(m_usVertices, CopyArray(m_pkVertex, m_usVertices),
+                                                  CopyArray(m_pkNormal, m_usVertices), CopyArray(m_pkColor, m_usVertices));
+    CopyParticleFields(pkCopy);
+    return pkCopy;
+}
+
 // --- Scene file ---
 
 bool NiParticlesData::ReadFromStream(NiStream& kStream)
@@ -105,6 +113,8 @@ bool NiParticlesData::ReadFromStream(NiStream& kStream)
     unsigned short usActive = 0;
     kIn.ReadUInt16(usActive);
     // A count beyond the arrays would send every later loop past their end.
+    if (usActive > m_usVertices)
+        kIn.MarkFailed();
     SetActiveVertexCount(usActive);
     bool bSizes;
     if (bOld)
@@ -183,7 +193,7 @@ void NiAutoNormalParticlesData::DescribeFields(NiTArray<char*>& kLines) const
     kLines.Add(DescribeTitle(ms_kTypeRecord.GetName()));
 }
 
-NiAutoNormalParticlesData* NiAutoNormalParticlesData::MakeCopy() const
+NiParticlesData* NiAutoNormalParticlesData::MakeCopy() const
 {
     NiAutoNormalParticlesData* pkCopy = new NiAutoNormalParticlesData(
         m_usVertices, CopyArray(m_pkVertex, m_usVertices), CopyArray(m_pkColor, m_usVertices));

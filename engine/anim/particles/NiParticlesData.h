@@ -30,6 +30,9 @@ class NiParticlesData : public NiGeometryData
     void CalculateNormals() override {}
     // Removes the live particle at the vertex index by moving the last live one into it.
     virtual void RemoveParticle(unsigned short usIndex);
+    // A new data object of the same family with copies of the arrays and the particle fields
+    // (what a cloned particle system takes so that two systems never share one data object).
+    virtual NiParticlesData* MakeCopy() const;
 
     float GetRadius() const { return m_fRadius; }
     void SetRadius(float fRadius) { m_fRadius = fRadius; }
@@ -55,8 +58,7 @@ class NiAutoNormalParticlesData : public NiParticlesData
     static NiObject* CreateObject();
 
     void DescribeFields(NiTArray<char*>& kLines) const override;
-    // A new data object with copies of this one's positions, colours and particle fields.
-    NiAutoNormalParticlesData* MakeCopy() const;
+    NiParticlesData* MakeCopy() const override;
 };
 
 typedef NiPointer<NiParticlesData> NiParticlesDataPtr;

@@ -50,7 +50,7 @@ void NiRotatingParticlesData::RemoveParticle(unsigned short usIndex)
     NiParticlesData::RemoveParticle(usIndex);
 }
 
-NiRotatingParticlesData* NiRotatingParticlesData::MakeCopy() const
+NiParticlesData* NiRotatingParticlesData::MakeCopy() const
 {
     NiRotatingParticlesData* pkCopy = new NiRotatingParticlesData;
     pkCopy->ReplaceArrays(m_usVertices, CopyArray(m_pkVertex, m_usVertices),

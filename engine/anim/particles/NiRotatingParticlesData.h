@@ -23,8 +23,7 @@ class NiRotatingParticlesData : public NiParticlesData
     void RemoveParticle(unsigned short usIndex) override;
 
     NiQuaternion* GetRotations() const { return m_pkRotations; }
-    // A new data object with copies of every array and the particle fields.
-    NiRotatingParticlesData* MakeCopy() const;
+    NiParticlesData* MakeCopy() const override;
 
 protected:
     NiQuaternion* m_pkRotations;
