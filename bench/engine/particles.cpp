@@ -27,8 +27,8 @@ NiNode* BuildSystem(NiParticleSystemController*& pkSystem)
 {
     const unsigned short usCapacity = kParticles + 1; // emission stops one short of the capacity
     NiNode* pkRoot = new NiNode;
-    NiParticles* pkParticles =
-        new NiParticles(new NiParticlesData(usCapacity, new NiPoint3[usCapacity], nullptr, new NiColorA[usCapacity]));
+    NiParticles* pkParticles = new NiParticles(
+        new NiParticlesData(usCapacity, new NiPoint3[usCapacity], nullptr, new NiColorA[usCapacity]));
     pkRoot->AttachChild(pkParticles);
     pkSystem = new NiParticleSystemController;
     pkSystem->SetKeyTimeRange(0.0f, 1000.0f);
@@ -56,8 +56,8 @@ NiNode* BuildSystem(NiParticleSystemController*& pkSystem)
     pkGravity->AttachToSystem(pkSystem);
     NiPlanarCollider* pkFloor = new NiPlanarCollider;
     pkFloor->SetPlane(NiPlane(NiPoint3(0.0f, 0.0f, 1.0f), -1.0f));
-    pkFloor->SetArea(NiPoint3(0.0f, 0.0f, -1.0f), NiPoint3(1.0f, 0.0f, 0.0f), 200.0f, NiPoint3(0.0f, 1.0f, 0.0f),
-                     200.0f);
+    pkFloor->SetArea(NiPoint3(0.0f, 0.0f, -1.0f), NiPoint3(1.0f, 0.0f, 0.0f), 200.0f,
+                     NiPoint3(0.0f, 1.0f, 0.0f), 200.0f);
     pkFloor->SetBounce(0.6f);
     pkFloor->AttachToSystem(pkSystem);
     return pkRoot;
@@ -84,8 +84,9 @@ int main()
         pkSystem->AnimateTarget(kStep * static_cast<float>(i));
     const double fSeconds = std::chrono::duration<double>(Clock::now() - kStart).count();
     const double fUpdates = static_cast<double>(kParticles) * kSteps;
-    printf("particles: %u particles x %u steps (gravity, colour, floor plane) in %.3f s: %.0f particle updates/s\n",
-           kParticles, kSteps, fSeconds, fUpdates / fSeconds);
+    printf(
+        "particles: %u particles x %u steps (gravity, colour, floor plane) in %.3f s: %.0f particle updates/s\n",
+        kParticles, kSteps, fSeconds, fUpdates / fSeconds);
     printf("particles: %u still live\n", pkSystem->GetLiveCount());
     return 0;
 }

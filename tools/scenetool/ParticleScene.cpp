@@ -23,7 +23,8 @@ NiNode* BuildParticleScene()
 
     NiPoint3* pkVertices = new NiPoint3[S::kCapacity];
     NiColorA* pkColors = new NiColorA[S::kCapacity];
-    NiParticles* pkParticles = new NiParticles(new NiParticlesData(S::kCapacity, pkVertices, nullptr, pkColors));
+    NiParticles* pkParticles =
+        new NiParticles(new NiParticlesData(S::kCapacity, pkVertices, nullptr, pkColors));
     pkParticles->SetName("fountain");
     pkRoot->AttachChild(pkParticles);
 

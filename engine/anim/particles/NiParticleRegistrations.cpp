@@ -4,6 +4,8 @@
 #include "engine/anim/particles/NiParticleBomb.h"
 #include "engine/anim/particles/NiParticleColorModifier.h"
 #include "engine/anim/particles/NiParticleGrowFade.h"
+#include "engine/anim/particles/NiParticleMeshModifier.h"
+#include "engine/anim/particles/NiParticleMeshes.h"
 #include "engine/anim/particles/NiParticleRotation.h"
 #include "engine/anim/particles/NiParticleSystemController.h"
 #include "engine/anim/particles/NiParticles.h"
@@ -26,14 +28,17 @@ void NiRegisterParticleClasses()
     Register<NiParticlesData>();
     Register<NiAutoNormalParticlesData>();
     Register<NiRotatingParticlesData>();
+    Register<NiParticleMeshesData>();
     Register<NiParticles>();
     Register<NiAutoNormalParticles>();
     Register<NiRotatingParticles>();
+    Register<NiParticleMeshes>();
     Register<NiParticleSystemController>();
     Register<NiGravity>();
     Register<NiParticleBomb>();
     Register<NiParticleColorModifier>();
     Register<NiParticleGrowFade>();
+    Register<NiParticleMeshModifier>();
     Register<NiParticleRotation>();
     Register<NiPlanarCollider>();
     Register<NiSphericalCollider>();

@@ -18,8 +18,11 @@ namespace
 constexpr unsigned int kVersion33015 = NiStream::PackVersion("3.3.0.15");
 const float kPreRollStep = 1.0f / 30.0f;
 // A fixed bound samples every 0.1 s of one cycle; a file's key range may ask for any number,
-// so the samples stop after an hour of key time.
-const int kMaxBoundSamples = 36000;
+// so the samples stop after a minute of key time.
+const int kMaxBoundSamples = 600;
+// The pre-roll runs at most the last minute before the current time: a file's emission start
+// may lie any distance back, and particles older than that have long been replaced.
+const float kMaxPreRoll = 60.0f;
 
 bool ReadFlag(NiBoundedReader& kIn, bool& bValue)
 {
@@ -195,7 +198,9 @@ void NiParticleSystemController::AnimateTarget(float fTime)
     if (m_bRestartPending)
     {
         m_fLastUpdate = m_fEmitStartTime;
-        for (float u = m_fEmitStartTime; fScaled - u > 0.0001f; u += kPreRollStep)
+        const float fFirst =
+            fScaled - m_fEmitStartTime > kMaxPreRoll ? fScaled - kMaxPreRoll : m_fEmitStartTime;
+        for (float u = fFirst; fScaled - u > 0.0001f; u += kPreRollStep)
         {
             StepTo(u, pkData);
             if (u + kPreRollStep == u)

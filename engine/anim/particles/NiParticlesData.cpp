@@ -93,8 +93,9 @@ void NiParticlesData::CopyParticleFields(NiParticlesData* pkCopy) const
 
 NiParticlesData* NiParticlesData::MakeCopy() const
 {
-    NiParticlesData* pkCopy = new NiParticlesData(m_usVertices, CopyArray(m_pkVertex, m_usVertices),
-                                                  CopyArray(m_pkNormal, m_usVertices), CopyArray(m_pkColor, m_usVertices));
+    NiParticlesData* pkCopy =
+        new NiParticlesData(m_usVertices, CopyArray(m_pkVertex, m_usVertices),
+                            CopyArray(m_pkNormal, m_usVertices), CopyArray(m_pkColor, m_usVertices));
     CopyParticleFields(pkCopy);
     return pkCopy;
 }

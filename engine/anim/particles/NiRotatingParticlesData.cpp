@@ -53,12 +53,17 @@ void NiRotatingParticlesData::RemoveParticle(unsigned short usIndex)
 NiParticlesData* NiRotatingParticlesData::MakeCopy() const
 {
     NiRotatingParticlesData* pkCopy = new NiRotatingParticlesData;
+    CopyArraysInto(pkCopy);
+    return pkCopy;
+}
+
+void NiRotatingParticlesData::CopyArraysInto(NiRotatingParticlesData* pkCopy) const
+{
     pkCopy->ReplaceArrays(m_usVertices, CopyArray(m_pkVertex, m_usVertices),
                           CopyArray(m_pkNormal, m_usVertices), CopyArray(m_pkColor, m_usVertices), nullptr);
     delete[] pkCopy->m_pkRotations;
     pkCopy->m_pkRotations = CopyArray(m_pkRotations, m_usVertices);
     CopyParticleFields(pkCopy);
-    return pkCopy;
 }
 
 // --- Scene file ---

@@ -26,5 +26,8 @@ class NiRotatingParticlesData : public NiParticlesData
     NiParticlesData* MakeCopy() const override;
 
 protected:
+    // Copies of every array and the particle fields, into a new object of this family.
+    void CopyArraysInto(NiRotatingParticlesData* pkCopy) const;
+
     NiQuaternion* m_pkRotations;
 };

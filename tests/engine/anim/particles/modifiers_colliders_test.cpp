@@ -51,7 +51,8 @@ TEST_CASE("particle modifiers: the newest runs first, attaching twice changes no
 {
     ParticleRig kRig(4);
     std::vector<int> kLog;
-    NiPointer<OrderProbe> aspProbes[3] = {new OrderProbe(kLog, 1), new OrderProbe(kLog, 2), new OrderProbe(kLog, 3)};
+    NiPointer<OrderProbe> aspProbes[3] = {new OrderProbe(kLog, 1), new OrderProbe(kLog, 2),
+                                          new OrderProbe(kLog, 3)};
     for (auto& spProbe : aspProbes)
         spProbe->AttachToSystem(kRig.m_pkSystem);
     aspProbes[1]->AttachToSystem(kRig.m_pkSystem);
@@ -108,8 +109,8 @@ TEST_CASE("particle modifiers: gravity, bomb, grow and fade, colour and rotation
         {
             float fLastUpdate, fTime, fPush;
         };
-        for (const Step& kStep : {Step{0.0f, 0.9f, 0.0f}, Step{0.8f, 1.2f, 2.0f}, Step{1.4f, 2.0f, 1.0f},
-                                  Step{1.5f, 2.0f, 0.0f}})
+        for (const Step& kStep :
+             {Step{0.0f, 0.9f, 0.0f}, Step{0.8f, 1.2f, 2.0f}, Step{1.4f, 2.0f, 1.0f}, Step{1.5f, 2.0f, 0.0f}})
         {
             CAPTURE(kStep.fTime);
             kRecord.m_kVelocity = kZeroPoint;
@@ -133,8 +134,9 @@ TEST_CASE("particle modifiers: gravity, bomb, grow and fade, colour and rotation
         {
             float fAge, fLife, fSize;
         };
-        for (const Case& kCase : {Case{0.5f, 10.0f, 0.25f}, Case{5.0f, 10.0f, 1.0f}, Case{9.5f, 10.0f, 0.5f},
-                                  Case{0.5f, 1.0f, 0.25f}, Case{0.0f, 10.0f, 0.0001f}, Case{12.0f, 10.0f, 0.0001f}})
+        for (const Case& kCase :
+             {Case{0.5f, 10.0f, 0.25f}, Case{5.0f, 10.0f, 1.0f}, Case{9.5f, 10.0f, 0.5f},
+              Case{0.5f, 1.0f, 0.25f}, Case{0.0f, 10.0f, 0.0001f}, Case{12.0f, 10.0f, 0.0001f}})
         {
             CAPTURE(kCase.fAge);
             kRecord.m_fAge = kCase.fAge;
@@ -163,9 +165,9 @@ TEST_CASE("particle modifiers: gravity, bomb, grow and fade, colour and rotation
             float fAge;
             NiColorA kColor;
         };
-        for (const Case& kCase : {Case{1.0f, NiColorA(0.0f, 1.0f, 0.0f, 1.0f)},
-                                  Case{5.0f, NiColorA(0.5f, 0.5f, 1.0f, 0.5f)},
-                                  Case{9.0f, NiColorA(1.0f, 0.0f, 1.0f, 0.0f)}})
+        for (const Case& kCase :
+             {Case{1.0f, NiColorA(0.0f, 1.0f, 0.0f, 1.0f)}, Case{5.0f, NiColorA(0.5f, 0.5f, 1.0f, 0.5f)},
+              Case{9.0f, NiColorA(1.0f, 0.0f, 1.0f, 0.0f)}})
         {
             CAPTURE(kCase.fAge);
             kRecord.m_fAge = kCase.fAge;
@@ -183,8 +185,8 @@ TEST_CASE("particle modifiers: gravity, bomb, grow and fade, colour and rotation
 TEST_CASE("particle modifiers: rotation turns about the record's axis and restarts above 10 pi")
 {
     NiPointer<NiNode> spRoot = new NiNode;
-    NiRotatingParticles* pkParticles = new NiRotatingParticles(
-        new NiRotatingParticlesData(2, new NiPoint3[2], nullptr, nullptr));
+    NiRotatingParticles* pkParticles =
+        new NiRotatingParticles(new NiRotatingParticlesData(2, new NiPoint3[2], nullptr, nullptr));
     spRoot->AttachChild(pkParticles);
     NiParticleSystemController* pkSystem = new NiParticleSystemController;
     pkSystem->AttachToTarget(pkParticles);
@@ -196,7 +198,8 @@ TEST_CASE("particle modifiers: rotation turns about the record's axis and restar
     kRecord.m_usVertexIndex = 1;
     spRotation->InitializeParticle(kRecord);
     CHECK(kRecord.m_kRotationAxis == NiPoint3(0.0f, 0.0f, 1.0f));
-    NiQuaternion& kRotation = static_cast<NiRotatingParticlesData*>(pkParticles->GetModelData())->GetRotations()[1];
+    NiQuaternion& kRotation =
+        static_cast<NiRotatingParticlesData*>(pkParticles->GetModelData())->GetRotations()[1];
     CHECK(kRotation.m_fW == doctest::Approx(1.0f));
 
     struct Step
@@ -243,8 +246,9 @@ TEST_CASE("particle colliders: plane area, resting particles, the earlier hit, t
         NiPoint3 kStart;
         bool bHit;
     };
-    for (const Case& kCase : {Case{NiPoint3(1.41f, 2.82f, 1.0f), true}, Case{NiPoint3(1.42f, 0.0f, 1.0f), false},
-                              Case{NiPoint3(0.0f, 2.84f, 1.0f), false}, Case{NiPoint3(0.0f, 0.0f, 3.0f), false}})
+    for (const Case& kCase :
+         {Case{NiPoint3(1.41f, 2.82f, 1.0f), true}, Case{NiPoint3(1.42f, 0.0f, 1.0f), false},
+          Case{NiPoint3(0.0f, 2.84f, 1.0f), false}, Case{NiPoint3(0.0f, 0.0f, 3.0f), false}})
     {
         CAPTURE(kCase.kStart.x);
         CAPTURE(kCase.kStart.y);
@@ -268,8 +272,8 @@ TEST_CASE("particle colliders: plane area, resting particles, the earlier hit, t
     // Two colliders: the earlier hit wins, whichever comes first in the chain.
     NiPointer<NiPlanarCollider> spCeiling = new NiPlanarCollider;
     spCeiling->SetPlane(NiPlane(NiPoint3(0.0f, 0.0f, 1.0f), 0.5f));
-    spCeiling->SetArea(NiPoint3(0.0f, 0.0f, 0.5f), NiPoint3(1.0f, 0.0f, 0.0f), 10.0f, NiPoint3(0.0f, 1.0f, 0.0f),
-                       10.0f);
+    spCeiling->SetArea(NiPoint3(0.0f, 0.0f, 0.5f), NiPoint3(1.0f, 0.0f, 0.0f), 10.0f,
+                       NiPoint3(0.0f, 1.0f, 0.0f), 10.0f);
     spCeiling->AttachToSystem(kRig.m_pkSystem);
     for (bool bFloorFirst : {false, true})
     {
@@ -293,12 +297,13 @@ TEST_CASE("particle colliders: plane area, resting particles, the earlier hit, t
         NiPoint3 kStart, kVelocity;
         float fHitTime; // below 0: no hit
     };
-    for (const SphereCase& kCase : {SphereCase{"inside, stopped at the exit", kZeroPoint, NiPoint3(2, 0, 0), 0.5f},
-                                    SphereCase{"outside, coming in", NiPoint3(3, 0, 0), NiPoint3(-4, 0, 0), 0.5f},
-                                    SphereCase{"outside, moving away", NiPoint3(3, 0, 0), NiPoint3(4, 0, 0), -1},
-                                    SphereCase{"outside, passing by", NiPoint3(3, 2, 0), NiPoint3(-4, 0, 0), -1},
-                                    SphereCase{"inside at rest", NiPoint3(0.5f, 0, 0), kZeroPoint, -1},
-                                    SphereCase{"too far to arrive", NiPoint3(9, 0, 0), NiPoint3(-4, 0, 0), -1}})
+    for (const SphereCase& kCase :
+         {SphereCase{"inside, stopped at the exit", kZeroPoint, NiPoint3(2, 0, 0), 0.5f},
+          SphereCase{"outside, coming in", NiPoint3(3, 0, 0), NiPoint3(-4, 0, 0), 0.5f},
+          SphereCase{"outside, moving away", NiPoint3(3, 0, 0), NiPoint3(4, 0, 0), -1},
+          SphereCase{"outside, passing by", NiPoint3(3, 2, 0), NiPoint3(-4, 0, 0), -1},
+          SphereCase{"inside at rest", NiPoint3(0.5f, 0, 0), kZeroPoint, -1},
+          SphereCase{"too far to arrive", NiPoint3(9, 0, 0), NiPoint3(-4, 0, 0), -1}})
     {
         CAPTURE(kCase.pcName);
         kRig.Place(0, kCase.kStart, kCase.kVelocity);
@@ -327,7 +332,8 @@ TEST_CASE("particle colliders: die on collide removes the particle; spawn and di
     };
     // One particle falls onto the floor in the second step; with spawning, three children of
     // generation 1 appear at the hit (the multiplier), the parent dies or stays.
-    for (const Case& kCase : {Case{false, true, 0}, Case{true, true, 3}, Case{true, false, 4}, Case{false, false, 1}})
+    for (const Case& kCase :
+         {Case{false, true, 0}, Case{true, true, 3}, Case{true, false, 4}, Case{false, false, 1}})
     {
         CAPTURE(kCase.bSpawn);
         CAPTURE(kCase.bDie);

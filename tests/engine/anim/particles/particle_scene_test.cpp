@@ -138,7 +138,8 @@ TEST_CASE("particle scene: positions, colours and sizes after fixed steps follow
 TEST_CASE("particle scene: the same seed gives the same particles, another seed others")
 {
     StartAnimation();
-    auto Run = [](unsigned int uiSeed) {
+    auto Run = [](unsigned int uiSeed)
+    {
         Scene kScene(BuildParticleScene());
         kScene.m_pkSystem->SetRandomSeed(uiSeed);
         kScene.StepTo(0, 8);

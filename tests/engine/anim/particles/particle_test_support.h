@@ -21,8 +21,8 @@ struct ParticleRig
     explicit ParticleRig(unsigned short usCapacity)
     {
         m_spRoot = new NiNode;
-        m_pkParticles = new NiParticles(new NiParticlesData(usCapacity, new NiPoint3[usCapacity],
-                                                            new NiPoint3[usCapacity], new NiColorA[usCapacity]));
+        m_pkParticles = new NiParticles(new NiParticlesData(
+            usCapacity, new NiPoint3[usCapacity], new NiPoint3[usCapacity], new NiColorA[usCapacity]));
         m_spRoot->AttachChild(m_pkParticles);
         m_pkSystem = new NiParticleSystemController;
         m_pkSystem->SetKeyTimeRange(0.0f, 10.0f);

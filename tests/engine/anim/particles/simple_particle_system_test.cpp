@@ -14,16 +14,14 @@ namespace
 class QuietSpawner : public NiSimpleParticleSpawner
 {
 public:
-    void Spawn(NiSimpleParticleSystem&, float, float fStep) override
-    {
-        m_kSteps.push_back(fStep);
-    }
+    void Spawn(NiSimpleParticleSystem&, float, float fStep) override { m_kSteps.push_back(fStep); }
     std::vector<float> m_kSteps;
 };
 
 } // namespace
 
-TEST_CASE("simple particles: the first update has step 0, a second within 1/60 s does nothing, steps cap at 0.1 s")
+TEST_CASE(
+    "simple particles: the first update has step 0, a second within 1/60 s does nothing, steps cap at 0.1 s")
 {
     NiPointer<NiSimpleParticleSystem> spSystem = new NiSimpleParticleSystem(new NiSimpleParticlePool(8), 8);
     QuietSpawner* pkSpawner = new QuietSpawner;
@@ -79,10 +77,13 @@ TEST_CASE("simple particles: systems sharing an empty pool stop spawning without
     CHECK(spSecond->GetLiveCount() + spPool->GetFreeCount() == 10);
 }
 
-TEST_CASE("simple particles: the default fountain rises, falls back and fades, the same way for the same seed")
+TEST_CASE(
+    "simple particles: the default fountain rises, falls back and fades, the same way for the same seed")
 {
-    auto Run = [](unsigned int uiSeed, std::vector<float>& kHeights) {
-        NiPointer<NiSimpleParticleSystem> spSystem = new NiSimpleParticleSystem(new NiSimpleParticlePool(200), 200);
+    auto Run = [](unsigned int uiSeed, std::vector<float>& kHeights)
+    {
+        NiPointer<NiSimpleParticleSystem> spSystem =
+            new NiSimpleParticleSystem(new NiSimpleParticlePool(200), 200);
         spSystem->m_spSpawner->SetSeed(uiSeed);
         NiSimpleParticle* pkWatched = nullptr;
         float fBirth = 0.0f;
@@ -98,7 +99,8 @@ TEST_CASE("simple particles: the default fountain rises, falls back and fades, t
                 CHECK(pkWatched->m_kColor.a == 1.0f);
                 CHECK(pkWatched->m_fSize <= 0.2f);
             }
-            if (pkWatched && pkWatched->m_fBirthTime == fBirth && spSystem->GetSystemTime() < pkWatched->m_fDeathTime)
+            if (pkWatched && pkWatched->m_fBirthTime == fBirth &&
+                spSystem->GetSystemTime() < pkWatched->m_fDeathTime)
                 fTop = fTop > pkWatched->m_kPosition.z ? fTop : pkWatched->m_kPosition.z;
         }
         REQUIRE(pkWatched);
@@ -128,7 +130,8 @@ TEST_CASE("simple particles: the geometry draws additively with vertex colours; 
 {
     NiPointer<NiSimpleParticleSystem> spSystem = new NiSimpleParticleSystem(new NiSimpleParticlePool(4), 4);
     NiAutoNormalParticles* pkGeometry = spSystem->GetGeometry();
-    NiAlphaProperty* pkAlpha = static_cast<NiAlphaProperty*>(pkGeometry->FindPropertyByType(NiProperty::ALPHA));
+    NiAlphaProperty* pkAlpha =
+        static_cast<NiAlphaProperty*>(pkGeometry->FindPropertyByType(NiProperty::ALPHA));
     REQUIRE(pkAlpha);
     CHECK(pkAlpha->GetAlphaBlending());
     CHECK(pkAlpha->GetDestBlendMode() == NiAlphaProperty::ALPHA_ONE);
