@@ -672,6 +672,19 @@ void NiParticleSystemController::ResolveLinks(NiStream& kStream)
     m_spEmitter = static_cast<NiAVObject*>(kStream.GetNextLinkedObject(&NiAVObject::ms_kTypeRecord));
     m_spCompanion =
         static_cast<NiTimeController*>(kStream.GetNextLinkedObject(&NiTimeController::ms_kTypeRecord));
+    // Companions that lead back here would update, compare and copy each other without end.
+    // The companions resolved so far never loop, so this walk ends.
+    for (NiTimeController* pkLink = m_spCompanion; pkLink;)
+    {
+        if (pkLink == this)
+        {
+            m_spCompanion = nullptr;
+            kStream.SetLinkFailed();
+            break;
+        }
+        NiParticleSystemController* pkSystem = NiDynamicCast<NiParticleSystemController>(pkLink);
+        pkLink = pkSystem ? pkSystem->m_spCompanion.Get() : nullptr;
+    }
     m_spModifier =
         static_cast<NiParticleModifier*>(kStream.GetNextLinkedObject(&NiParticleModifier::ms_kTypeRecord));
     m_spCollider =

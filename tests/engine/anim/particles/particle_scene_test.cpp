@@ -199,6 +199,39 @@ TEST_CASE("particle scene: counts a file cannot hold fail the load")
         PutBytes(kBytes, kCase.lOffset, kCase.usValue);
         CHECK_FALSE(LoadRoot(kBytes));
     }
+    // Links that loop: the system as its own companion, the first modifier as its own next.
+    const long lCompanion = lCounts + 4 + 40 * usCapacity;
+    const std::string kText(kGood.begin(), kGood.end());
+    const long lName = static_cast<long>(kText.find("fountain"));
+    const long lGravityNext = static_cast<long>(kText.find("NiGravity")) + 9;
+    REQUIRE(lName > 0);
+    REQUIRE(lGravityNext > 9);
+    int iSystemId = 0;
+    int iGravityId = 0;
+    memcpy(&iSystemId, &kGood[static_cast<size_t>(lName + 8 + 4)], 4); // after the extra-data link
+    memcpy(&iGravityId, &kGood[static_cast<size_t>(lCompanion + 4)], 4);
+    int iNoCompanion = 0;
+    int iGravityNext = 0;
+    memcpy(&iNoCompanion, &kGood[static_cast<size_t>(lCompanion)], 4);
+    memcpy(&iGravityNext, &kGood[static_cast<size_t>(lGravityNext)], 4);
+    REQUIRE(iNoCompanion == -1); // the offsets name the link fields
+    REQUIRE(iGravityNext > 0);
+    REQUIRE(iGravityNext != iGravityId);
+    struct BadLink
+    {
+        const char* pcName;
+        long lOffset;
+        int iValue;
+    };
+    for (const BadLink& kCase : {BadLink{"companion loop", lCompanion, iSystemId},
+                                 BadLink{"modifier loop", lGravityNext, iGravityId}})
+    {
+        CAPTURE(kCase.pcName);
+        std::vector<unsigned char> kBytes = kGood;
+        PutBytes(kBytes, kCase.lOffset, kCase.iValue);
+        CHECK_FALSE(LoadRoot(kBytes));
+    }
+
     // Cut anywhere inside the records: the load fails, never reads past the input.
     for (long lEnd = lCounts; lEnd < lCounts + 4 + 40 * usCapacity; lEnd += 97)
     {
