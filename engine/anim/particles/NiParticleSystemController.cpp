@@ -121,6 +121,8 @@ void NiParticleSystemController::SetCompanion(NiTimeController* pkCompanion)
 
 NiParticlesData* NiParticleSystemController::GetParticleData() const
 {
+    if (m_spStepData)
+        return m_spStepData;
     NiParticles* pkTarget = NiDynamicCast<NiParticles>(m_pTarget);
     NiParticlesData* pkData = pkTarget ? pkTarget->GetParticleData() : nullptr;
     return pkData && pkData->GetVertices() ? pkData : nullptr;
@@ -184,6 +186,7 @@ void NiParticleSystemController::AnimateTarget(float fTime)
     m_fScaledTime = fScaled;
     // A companion that leads back here would never end.
     m_bAnimating = true;
+    m_spStepData = pkData;
     MatchRecordsToData(pkData);
 
     if (fScaled < m_fLastUpdate && m_bResetOnTimeReversal)
@@ -209,6 +212,7 @@ void NiParticleSystemController::AnimateTarget(float fTime)
     }
     StepTo(fScaled, pkData);
     pkData->MarkChanged(7);
+    m_spStepData = nullptr;
     m_bAnimating = false;
 }
 

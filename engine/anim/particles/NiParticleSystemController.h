@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/anim/particles/NiParticleRandom.h"
+#include "engine/anim/particles/NiParticlesData.h"
 #include "engine/anim/particles/NiParticleRecord.h"
 #include "engine/core/math/NiColor.h"
 #include "engine/core/math/NiMatrix3.h"
@@ -16,7 +17,6 @@
 class NiParticleCollider;
 class NiParticleModifier;
 class NiParticles;
-class NiParticlesData;
 
 class NiParticleSystemController : public NiTimeController
 {
@@ -178,6 +178,9 @@ private:
     float m_fLastEmission;
     NiParticleRandom m_kRandom;
     bool m_bAnimating; // inside AnimateTarget (a companion leading back here stops)
+    // The target's data during an update, held so that it outlives the update whatever the
+    // update does to the target, and so that the modifiers need not look it up per particle.
+    NiPointer<NiParticlesData> m_spStepData;
 };
 
 typedef NiPointer<NiParticleSystemController> NiParticleSystemControllerPtr;
