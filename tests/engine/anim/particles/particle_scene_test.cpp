@@ -260,3 +260,25 @@ TEST_CASE("particle scene: a cloned system runs on data of its own")
     CHECK(kSource.m_pkSystem->GetLiveCount() == kSource.Data()->GetActiveVertexCount());
     CHECK(kCopy.m_pkSystem->GetLiveCount() == kCopy.Data()->GetActiveVertexCount());
 }
+
+TEST_CASE("particle scene: a fixed bound stays put and the world bound follows the emitter")
+{
+    StartAnimation();
+    Scene kScene(BuildParticleScene());
+    kScene.m_pkSystem->SetStaticBound(true);
+    kScene.m_pkSystem->ComputeStaticBound();
+    const NiBound kFixed = kScene.Data()->GetBound();
+    CHECK(kFixed.GetRadius() > 0.0f);
+    NiAVObject* pkEmitter = kScene.m_spRoot->FindByName("fountain_emitter");
+    for (float fX : {0.0f, 3.0f})
+    {
+        CAPTURE(fX);
+        pkEmitter->SetTranslate(NiPoint3(fX, 0.0f, ParticleSceneSetup::kEmitterHeight));
+        kScene.StepTo(fX == 0.0f ? 0 : 6, fX == 0.0f ? 5 : 9);
+        CHECK(kScene.Data()->GetBound() == kFixed);
+        CHECK(kScene.m_pkParticles->GetEmitterOffset() == pkEmitter);
+        const NiPoint3 kShift = kScene.m_pkParticles->GetWorldBound().GetCenter() - kFixed.GetCenter();
+        CHECK(kShift.x == doctest::Approx(fX));
+        CHECK(kShift.z == doctest::Approx(ParticleSceneSetup::kEmitterHeight));
+    }
+}
