@@ -11,6 +11,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/engine/core/stream/nif_stream_test.cpp
     tests/engine/core/stream/scene_tool_test.cpp
     tests/engine/anim/data/scene_tool_keys_test.cpp
+    tests/engine/anim/particles/scene_tool_particles_test.cpp
     tests/foundation/log/logging_test.cpp
     tests/foundation/pack/pack_test.cpp
     tests/foundation/platform/clock_test.cpp

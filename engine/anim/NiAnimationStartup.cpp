@@ -9,6 +9,7 @@
 #include "engine/anim/data/NiUVData.h"
 #include "engine/anim/data/NiVisData.h"
 #include "engine/anim/keys/NiKeyRegistrations.h"
+#include "engine/anim/particles/NiParticleRegistrations.h"
 #include "engine/core/stream/NiStream.h"
 
 void NiAnimationStartup()
@@ -26,4 +27,5 @@ void NiAnimationStartup()
     NiStream::AddLoader(NiUVData::ms_kTypeRecord.GetName(), NiUVData::CreateObject);
     NiStream::AddLoader(NiVisData::ms_kTypeRecord.GetName(), NiVisData::CreateObject);
     NiRegisterAnimationControllers();
+    NiRegisterParticleClasses();
 }

@@ -159,6 +159,22 @@ void SceneSeeds()
             Fail(std::string("scene seed ") + scene.name);
         Seed("scene", scene.name, std::string(bytes.begin(), bytes.end()));
     }
+
+    // The particle fountain, fresh and with live particles.
+    NiAnimationStartup();
+    for (float steps : {0.0f, 6.0f})
+    {
+        NiNodePtr fountain = BuildScene("particles");
+        for (float step = 0.0f; step < steps; step += 1.0f)
+            fountain->Update(0.1f * step);
+        const std::vector<unsigned char> bytes = SaveToBytes(fountain);
+        NiStream check;
+        MemoryBinaryStream in(bytes);
+        if (!check.Load(&in))
+            Fail("particle scene seed");
+        Seed("particle-scene", steps == 0.0f ? "fountain.nif" : "fountain-live.nif",
+             std::string(bytes.begin(), bytes.end()));
+    }
 }
 
 void CollisionVolumeSeeds()

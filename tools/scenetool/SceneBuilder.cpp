@@ -5,6 +5,7 @@
 #include "tools/scenetool/ShapesScene.h"
 
 #include "tools/scenetool/KeyScene.h"
+#include "tools/scenetool/ParticleScene.h"
 
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/effects/NiAmbientLight.h"
@@ -171,6 +172,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildSkinnedScene();
     if (strcmp(pcName, "shapes") == 0)
         return BuildShapesScene();
+    if (strcmp(pcName, "particles") == 0)
+        return BuildParticleScene();
     return nullptr;
 }
 
@@ -190,5 +193,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles";
 }

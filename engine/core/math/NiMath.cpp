@@ -187,3 +187,31 @@ float NiATan(float fValue)
 {
     return NiATan2(fValue, 1.0f);
 }
+
+float NiExp(float fValue)
+{
+    if (std::isnan(fValue))
+        return fValue;
+    if (fValue > 88.72f)
+        return HUGE_VALF;
+    if (fValue < -104.0f)
+        return 0.0f;
+    // x = k ln 2 + r with |r| <= ln 2 / 2, ln 2 in two parts so that k x part is exact; then
+    // exp r from its series (|r| <= 0.35: 13 terms are far below a float's last place) and the
+    // exact scaling by 2^k.
+    const double kLn2Hi = 6.93147180369123816490e-01;
+    const double kLn2Lo = 1.90821492927058770002e-10;
+    const double kInvLn2 = 1.44269504088896338700e+00;
+    const double x = fValue;
+    const double t = x * kInvLn2;
+    const int k = static_cast<int>(t < 0.0 ? t - 0.5 : t + 0.5);
+    const double r = (x - k * kLn2Hi) - k * kLn2Lo;
+    double dSum = 1.0;
+    double dTerm = 1.0;
+    for (int n = 1; n <= 13; ++n)
+    {
+        dTerm = dTerm * r / n;
+        dSum += dTerm;
+    }
+    return static_cast<float>(std::ldexp(dSum, k));
+}

@@ -23,3 +23,6 @@ float NiACos(float fValue);
 float NiATan2(float fY, float fX);
 // Arc tangent in (-kPi/2, kPi/2); the same bits everywhere.
 float NiATan(float fValue);
+// e to the power x with the same bits everywhere (decays of the particle forces); 0 below -104,
+// infinity above 88.72.
+float NiExp(float fValue);
