@@ -3,6 +3,10 @@
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 #include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 
+#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -489,6 +493,33 @@ TEST_CASE("senders: only the local side's players are sent; the form text")
     CHECK(client.transport.sent[0].type == MSG_TEXT_FORM);
     CHECK(client.transport.sent[0].body == "id=1003;vorm=80;");
     CHECK(client.transport.sent[1].body.size() == 31u);
+}
+
+TEST_CASE(
+    "a player's command with the send flag leaves as its sub-message; another side's player sends nothing")
+{
+    protocol_client client(0);
+    c_fb_animation_table animations;
+    c_game_player_core footballer;
+    c_fb_player player;
+    REQUIRE(footballer.init(&animations) == 0);
+    REQUIRE(player.init(&client.network, &footballer) == 0);
+    client.receiver.extra_player = player.get_id();
+    client.receiver.extra_team = 0;
+
+    REQUIRE(player.add_command(7, 1.0f, 2.0f, 0.5f, NiPoint3(1, 2, 0), NiPoint3(3, 4, 0), true) == 0);
+    client.network.flush();
+    REQUIRE(client.transport.sent.size() == 1);
+    std::string expected = unhex("f6"
+                                 "0000803f0000004000004040000080400000803f000000400000003f07");
+    expected += static_cast<char>(player.get_id());
+    CHECK(client.transport.sent[0].body == expected);
+
+    client.transport.sent.clear();
+    client.receiver.extra_team = 1;
+    player.add_command(7, 3.0f, 4.0f, 0.5f, NiPoint3(1, 2, 0), NiPoint3(3, 4, 0), true);
+    client.network.flush();
+    CHECK(client.transport.sent.empty());
 }
 
 TEST_CASE("opponent: only teams 0 and 1")

@@ -38,7 +38,12 @@ class recording_receiver : public fb_protocol_receiver
 {
 public:
     int local_team() const override { return local; }
-    int player_team(int id) const override { return id >= 1 && id <= 14 ? 0 : id >= 15 && id <= 28 ? 1 : -1; }
+    int player_team(int id) const override
+    {
+        if (id == extra_player)
+            return extra_team;
+        return id >= 1 && id <= 14 ? 0 : id >= 15 && id <= 28 ? 1 : -1;
+    }
     int squad_player_id(int id) const override { return 1000 + id; }
     int shootout_goals(int team) const override { return team == 0 ? 4 : 3; }
     int substitutions_left(int) const override { return substitutions; }
@@ -117,6 +122,8 @@ public:
     void show_message(const char* message) override { shown.push_back(message); }
 
     int local = 1;
+    int extra_player = -1; // a player made by the test, of extra_team
+    int extra_team = -1;
     int substitutions = 3;
     bool match_ready = true;
     bool clock_ready = true;
