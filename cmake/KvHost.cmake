@@ -67,7 +67,7 @@ kv_host_library(kv_host_engine_core FOLDERS engine/core DEPS kv_host_foundation)
 kv_host_library(kv_host_engine_anim FOLDERS engine/anim DEPS kv_host_engine_core)
 kv_host_library(kv_host_gamedata FOLDERS gamedata DEPS kv_host_foundation kv_host_network)
 kv_host_library(kv_host_datatool SOURCES tools/datatool/DataTool.cpp DEPS kv_host_foundation)
-kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEPS kv_host_engine_core kv_host_gamedata)
+kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEPS kv_host_engine_core kv_host_gamedata kv_host_network)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers

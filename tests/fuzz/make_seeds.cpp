@@ -3,6 +3,7 @@
 // scene tool's scenes, frame writer) or taken from our data files, into
 // <corpus folder>/<target>/seed-<what>. Each seed is read back by its reader first, so a
 // seed that the reader refuses stops the program. Regression inputs are not touched.
+#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 #include "tests/engine/core/scene_test_support.h"
 #include "tools/scenetool/SceneBuilder.h"
 
@@ -288,6 +289,55 @@ void ImageSeeds()
     seed("dxt1.dds", Dds("DXT1", 8, 4, 1, DxtChain("DXT1", 8, 4, 1)));
 }
 
+// Packages of the in-match protocol from its senders, each walked whole by the receiver.
+void MatchProtocolSeeds()
+{
+    protocol_client sender(0);
+    c_game_network& out = sender.network;
+    const NiPoint3 at(1.0f, -2.0f, 0.5f);
+    out.send_command(fb_player_command_message{7, 3, 1.0f, 2.0f, 0.5f, 0.0f, at, NiPoint3(3, 4, 0)});
+    out.send_targeted_command(fb_player_command_message{8, 3, 1.0f, 2.0f, 0.5f, -1.0f, at, NiPoint3(4, 1, 0.5f)});
+    out.send_cmd_card(2.0f, 300, 3, 16, false);
+    out.send_info(2.0f, 5, 4, 0);
+    out.send_team_card(3.0f, 20007, 0, 2, 12, false);
+    out.send_ball_owner(3.5f, 20);
+    out.send_clock_sample(4.0f, 2.0f);
+    out.flush();
+    out.send_goal(5.0f, 9, 0, 1, 0);
+    out.send_off_field(5.5f, 1, at);
+    out.send_corner(6.0f, 1, at);
+    out.send_goal_kick(6.5f, 0, at);
+    out.send_keeper_has_ball(7.0f, 1, at);
+    out.send_play(7.5f);
+    out.send_penalty(8.0f, 1);
+    out.send_penalty_shot_taken(8.5f, 1);
+    out.send_conflict_resolved(fb_conflict_message{at, NiPoint3(), 9.0f, 0x3f800000u, 1000, 17, 3, 4, 1});
+    out.send_offence(9.5f, 5, at, 1);
+    out.send_turn_team(10.0f, 0);
+    out.send_match_status(10.5f, fb_match_status{5, 1, 0, 255});
+    out.send_end_game(11.0f, 3);
+    out.flush();
+    out.send_clock_start();
+    out.flush();
+    int number = 0;
+    for (const recorded_message& sent : sender.transport.sent)
+    {
+        if (sent.type != MSG_PACKAGE)
+            continue;
+        protocol_client check(1);
+        check.network.receive_message(MSG_PACKAGE, sent.body.data(), static_cast<int>(sent.body.size()));
+        size_t count = 0;
+        for (size_t at = 0; at < sent.body.size(); ++count)
+            at += 1 + static_cast<size_t>(fb_sub_message_payload_size(static_cast<signed char>(sent.body[at])));
+        const size_t statuses = sent.body.find(static_cast<char>(MSG_MATCH_STATUS)) != std::string::npos ? 1 : 0;
+        if (check.receiver.calls.size() + statuses < count)
+            Fail("match-protocol: a package was not walked whole");
+        Seed("match-protocol", "package-" + std::to_string(++number), sent.body);
+    }
+    // Received values the checks refuse or clamp.
+    Seed("match-protocol", "team-index-2", std::string("\xec\x00\x00\x80\x3f\x09\x02\x01\x00", 9));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,5 +358,6 @@ int main(int argc, char** argv)
     ClubSeeds();
     ImageSeeds();
     LobbySeeds(argv[2]);
+    MatchProtocolSeeds();
     return 0;
 }
