@@ -187,3 +187,25 @@ TEST_CASE("team cards: the other client applies the same effects with a card of 
     match.frame(3.0f);
     CHECK(untouched(q));
 }
+
+TEST_CASE("team cards: the substitution card swaps the players and is never applied as an effect")
+{
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    c_fb_card* wissel = add_card(match, FB_CARD_SUBSTITUTION, 14, 0);
+    wissel->bonus[PROP_SPEED] = 8.0f;
+    c_fb_team& home = match.teams[0];
+    home.add_coach_card(7);
+    REQUIRE(home.get_coach_cards().size() == 1);
+    c_fb_team_card* card = home.get_coach_cards()[0].get();
+    c_fb_player* outgoing = home.get_player(3);
+    c_fb_player* incoming = home.get_reserve(0);
+    REQUIRE(card->activate(2.0f, outgoing, incoming) == 0);
+    REQUIRE(match.net.team_cards.size() == 1);
+    CHECK(match.net.team_cards[0].second_id == incoming->get_id());
+    match.frame(2.0f);
+    CHECK(home.get_player(3) == incoming);
+    CHECK(untouched(incoming));
+    CHECK(untouched(home.get_player(4)));
+}
