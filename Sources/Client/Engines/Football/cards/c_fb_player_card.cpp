@@ -4,6 +4,7 @@
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
 
@@ -226,6 +227,23 @@ c_fb_player* c_fb_player_card::armed_candidate(float t)
                 if (nearest && ball && ball->get_owner_at(t) == nearest->get_id())
                     nearest = other->find_nearest_player(t, p, FB_NEAREST_SECOND);
                 return nearest;
+            }
+            case 8:
+            {
+                // The player the other side's ball owner has armed an assist card on.
+                if (m_target)
+                    return nullptr;
+                c_fb_player* holder = ball ? other->get_player_by_id(ball->get_owner_at(t)) : nullptr;
+                if (!holder)
+                    return nullptr;
+                for (const auto& card : holder->get_attack_moves())
+                    if (card->get_state() == PLAYER_CARD_ARMED &&
+                        card->get_card()->type == FB_CARD_TYPE_ASSIST)
+                    {
+                        m_target = card->get_target();
+                        return m_target;
+                    }
+                return nullptr;
             }
             default: return nullptr;
         }

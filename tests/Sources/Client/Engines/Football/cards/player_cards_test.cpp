@@ -281,3 +281,38 @@ TEST_CASE("player cards: move cards from the squad record play through the card 
     match.frame(3.0f);
     CHECK(mirrored->get_state() == PLAYER_CARD_ENDED);
 }
+
+TEST_CASE("player cards: a defence card on the assistant follows the ball owner's armed assist card")
+{
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    match.place_players(1);
+    make_card(match, 12, 10, 8);
+    make_card(match, 22, 11, 7);
+    PlayerCardDef definition;
+    definition.ID = 7;
+    definition.Type = "M";
+    MoveCardDef assist;
+    assist.ID = 22;
+    assist.Werking = "A";
+    c_squad_player record;
+    record.card = &definition;
+    REQUIRE(record.set_attack_move(&assist, 0));
+    // The away ball owner arms his assist card (through the other client's info command).
+    c_fb_player* holder = match.teams[1].get_player(6);
+    holder->setup_from_squad(&record, nullptr, 1.0f);
+    give_ball(match, holder);
+    c_fb_player* assistant = match.teams[1].get_player(8);
+    REQUIRE(holder->AddSendInfoCommand(0.5f, 22, assistant->get_id(), false) == 0);
+    match.frame(0.5f);
+    REQUIRE(holder->find_card(22)->get_state() == PLAYER_CARD_ARMED);
+
+    c_fb_player* defender = match.teams[0].get_player(7);
+    CAppRCPtr<c_fb_player_card> move = carried(match.cards[12], defender);
+    REQUIRE(move->activate(1.0f, false) == 0);
+    move->update(1.5f);
+    CHECK(move->get_target() == assistant);
+    REQUIRE(match.net.cards.size() == 1);
+    CHECK(match.net.cards[0].target_id == assistant->get_id());
+}
