@@ -1,5 +1,7 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
 
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 #include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
 
 #include "gamedata/cards/MoveCardDef.h"
@@ -169,4 +171,21 @@ CAppRCPtr<c_fb_card> fb_match_cards::get_card(int card_id) const
     if (card_id < FB_CARD_MEDIC_BASE)
         return move_cards.get_card(card_id);
     return medic_cards.get_card(card_id - FB_CARD_MEDIC_BASE);
+}
+
+c_fb_player_card* c_fb_move_cards::make_player_card(int number) const
+{
+    return fb_make_player_card(get_card(number).get());
+}
+
+c_fb_team_card* c_fb_medic_cards::make_team_card(int number) const
+{
+    CAppRCPtr<c_fb_card> card = get_card(number);
+    return card ? new c_fb_team_card(card.get()) : nullptr;
+}
+
+c_fb_team_card* c_fb_coach_cards::make_team_card(int number) const
+{
+    CAppRCPtr<c_fb_card> card = get_card(number);
+    return card ? new c_fb_team_card(card.get()) : nullptr;
 }

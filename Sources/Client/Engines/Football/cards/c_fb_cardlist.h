@@ -39,11 +39,16 @@ protected:
     std::map<int, CAppRCPtr<c_fb_card>> m_cards;
 };
 
+class c_fb_player_card;
+class c_fb_team_card;
+
 class c_fb_move_cards : public c_fb_cardlist_baseclass
 {
 public:
     c_fb_move_cards();
     int load() override;
+    // A new player card for the move card of that number, by its type; none without one.
+    c_fb_player_card* make_player_card(int number) const;
 
 private:
     void add_virtual_card(int card_id, const char* effect_name, const char* card_name,
@@ -55,6 +60,8 @@ class c_fb_medic_cards : public c_fb_cardlist_baseclass
 public:
     c_fb_medic_cards();
     int load() override;
+    // A new team card holding the medic card of that number; none when absent.
+    c_fb_team_card* make_team_card(int number) const;
 };
 
 class c_fb_coach_cards : public c_fb_cardlist_baseclass
@@ -62,6 +69,8 @@ class c_fb_coach_cards : public c_fb_cardlist_baseclass
 public:
     c_fb_coach_cards();
     int load() override;
+    // A new team card holding the coach card of that number; none when absent.
+    c_fb_team_card* make_team_card(int number) const;
 };
 
 // The three lists of a match and the lookup by card id.

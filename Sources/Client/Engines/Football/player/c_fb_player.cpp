@@ -173,7 +173,8 @@ int c_fb_player::release()
     state = 0;
     m_ai.reset();
     m_ai_kind = FB_AI_NONE;
-    // The move cards are released with the player once cards are played on players.
+    m_attack_moves.clear();
+    m_defense_moves.clear();
     return 0;
 }
 
@@ -535,7 +536,7 @@ int c_fb_player::delete_commands_after(float t)
     m_kfv_cmd_state.delete_from(t);
     m_kfv_cmd_card.delete_from(t);
     m_kfv_conflict_state.delete_from(t);
-    return 0;
+    return end_active_cards();
 }
 
 int c_fb_player::get_command_at(float t)

@@ -4,6 +4,7 @@
 // it faces lives on its footballer's timelines (c_game_player_core), which it writes.
 #pragma once
 
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 #include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_network.h"
@@ -14,6 +15,7 @@
 #include "foundation/text/QNVString.h"
 
 #include <memory>
+#include <vector>
 
 class c_fb_team;
 class c_squad_player;
@@ -80,8 +82,8 @@ public:
     // Defaults until a squad record arrives, drawn from the match's generator.
     int set_random_properties();
     // Identity, properties and tiredness over two periods from a squad record playing in the
-    // given formation; properties scaled by the factor. (His move cards join him once cards
-    // are played on players.)
+    // given formation; properties scaled by the factor; his attack and defence move cards (one
+    // object for a card in both lists).
     int setup_from_squad(c_squad_player* record, const c_tactic* lineup, float factor);
     // The properties step of setup_from_squad alone (substitutions).
     int setup_properties_from_squad(c_squad_player* record, const c_tactic* lineup, float factor);
@@ -184,6 +186,14 @@ public:
     int fill_idle(float t, const kf_cmd_t& k);
     int supervise_command(float t, const kf_cmd_t& k);
     int process_card_commands(float t);
+    // Move cards: updated each frame, attack list first.
+    int update_cards(float t);
+    int end_active_cards();
+    int end_active_card(int card_id);
+    c_fb_player_card* get_active_card();
+    c_fb_player_card* find_card(int card_id);
+    const std::vector<CAppRCPtr<c_fb_player_card>>& get_attack_moves() const { return m_attack_moves; }
+    const std::vector<CAppRCPtr<c_fb_player_card>>& get_defense_moves() const { return m_defense_moves; }
     int update_bonus_display(float t);
     // Where the command valid at t will have taken the player at t, when t lies after now.
     NiPoint3 get_planned_position_at(float now, float t);
@@ -208,6 +218,7 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    void set_up_move_cards(c_squad_player* record);
     bool is_local_side() const;
     bool is_keeper() const;
     void notify_keeper_of_kick(const kf_cmd_t& k);
@@ -252,4 +263,6 @@ private:
     c_game_var m_kfv_cmd_card;
     c_game_var m_kfv_condition[COND_COUNT];
     c_game_var m_kfv_conflict_state;
+    std::vector<CAppRCPtr<c_fb_player_card>> m_attack_moves;
+    std::vector<CAppRCPtr<c_fb_player_card>> m_defense_moves;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/math/NiMath.h"
 #include "gamedata/cards/PlayerCardDef.h"
 #include "gamedata/club/c_squad_player.h"
+#include "gamedata/club/c_staff_slots.h"
 
 #include <cmath>
 
@@ -77,6 +78,35 @@ int c_fb_player::setup_properties_from_squad(c_squad_player* record, const c_tac
     return 0;
 }
 
+// A squad record's move card in a slot as a card of this player, or none.
+static CAppRCPtr<c_fb_player_card> make_move_card(fb_team_match* match, const c_card_slot_entry* slot)
+{
+    c_fb_card* card = match && slot ? const_cast<c_fb_card*>(match->get_card(slot->card_id)) : nullptr;
+    return CAppRCPtr<c_fb_player_card>(fb_make_player_card(card));
+}
+
+void c_fb_player::set_up_move_cards(c_squad_player* record)
+{
+    m_attack_moves.clear();
+    m_defense_moves.clear();
+    fb_team_match* match = get_match();
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        if (CAppRCPtr<c_fb_player_card> card = make_move_card(match, record->get_attack_move(slot)))
+            m_attack_moves.push_back(card);
+        if (CAppRCPtr<c_fb_player_card> card = make_move_card(match, record->get_defense_move(slot)))
+            m_defense_moves.push_back(card);
+    }
+    // A card in both lists is one object.
+    for (auto& attack : m_attack_moves)
+        for (auto& defense : m_defense_moves)
+            if (attack->get_card()->id == defense->get_card()->id)
+                attack = defense;
+    for (auto* list : {&m_attack_moves, &m_defense_moves})
+        for (auto& card : *list)
+            card->set_owner(this);
+}
+
 int c_fb_player::setup_from_squad(c_squad_player* record, const c_tactic* lineup, float factor)
 {
     if (!is_initialized() || !record)
@@ -101,7 +131,7 @@ int c_fb_player::setup_from_squad(c_squad_player* record, const c_tactic* lineup
         m_base[PROP_STAMINA] = 100.0f;
         m_bonus[PROP_STAMINA] = 0.0f;
     }
-    // The move cards of the squad record join the player with the cards played on players.
+    set_up_move_cards(record);
     m_offence_count = 0;
     return 0;
 }

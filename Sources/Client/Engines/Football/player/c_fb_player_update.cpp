@@ -41,7 +41,7 @@ int c_fb_player::update(float t)
 {
     if (!is_initialized() || !m_started)
         return 0;
-    // The move cards update here once cards are played on players.
+    update_cards(t);
     if (m_ai && is_local_side())
         m_ai->run_update(t);
     process_card_commands(t);
@@ -258,11 +258,36 @@ int c_fb_player::process_card_commands(float t)
     if (k->executed)
         return 0;
     const kf_cmd_t& command = *static_cast<const kf_cmd_t*>(k);
-    if (command.command == pcmdCard || command.command == pcmdInfo)
-        m_marked_id = command.args[PCMD_WORD_TARGET_ID];
-    // The move card named by the command is activated or ended here once cards are played on
-    // players.
     k->executed = 1;
+    if (command.command != pcmdCard && command.command != pcmdInfo)
+        return 0;
+    const int target_id = command.args[PCMD_WORD_TARGET_ID];
+    m_marked_id = target_id;
+    c_fb_player_card* card = find_card(command.args[PCMD_WORD_CARD_ID]);
+    fb_team_match* match = get_match();
+    if (!card || !match)
+        return 0;
+    const bool local = is_local_side();
+    if (command.command == pcmdInfo)
+    {
+        if (!local)
+            card->mirror_info(match->get_player(target_id), command.args[PCMD_WORD_CARD_ID], k->start);
+        return 0;
+    }
+    const bool stop = pcmd_float(command, PCMD_WORD_VALUE) != 0.0f;
+    if (stop || !fb_is_card_play_state(match->get_state_at(k->start)))
+    {
+        if (!local && !card->is_fixed())
+            card->finish();
+        return 0;
+    }
+    c_fb_player* target = target_id >= 0 ? match->get_player(target_id) : nullptr;
+    if (target)
+        card->play(k->start, target);
+    else
+        card->play_untargeted(k->start);
+    if (!local)
+        card->mirror_play(command.args[PCMD_WORD_CARD_ID]);
     return 0;
 }
 
@@ -330,4 +355,48 @@ NiPoint3 c_fb_player::get_ball_offset_at(float t)
     }
     const float a = get_rotation_at(t) * k_radians_per_degree;
     return NiPoint3(NiSin(a), NiCos(a), 0.0f) * distance;
+}
+
+int c_fb_player::update_cards(float t)
+{
+    for (auto& card : m_attack_moves)
+        card->update(t);
+    for (auto& card : m_defense_moves)
+        card->update(t);
+    return 0;
+}
+
+int c_fb_player::end_active_cards()
+{
+    for (auto* list : {&m_attack_moves, &m_defense_moves})
+        for (auto& card : *list)
+            card->finish();
+    return 0;
+}
+
+int c_fb_player::end_active_card(int card_id)
+{
+    for (auto* list : {&m_attack_moves, &m_defense_moves})
+        for (auto& card : *list)
+            if (card->get_card()->id == card_id)
+                card->finish();
+    return 0;
+}
+
+c_fb_player_card* c_fb_player::get_active_card()
+{
+    for (auto* list : {&m_attack_moves, &m_defense_moves})
+        for (auto& card : *list)
+            if (card->get_state() == PLAYER_CARD_ACTIVE)
+                return card.get();
+    return nullptr;
+}
+
+c_fb_player_card* c_fb_player::find_card(int card_id)
+{
+    for (auto* list : {&m_attack_moves, &m_defense_moves})
+        for (auto& card : *list)
+            if (card->get_card()->id == card_id)
+                return card.get();
+    return nullptr;
 }

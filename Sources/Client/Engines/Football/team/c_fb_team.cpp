@@ -210,7 +210,12 @@ int c_fb_team::update(float t)
     m_selected_player = get_selected_player_at(t);
     m_state = get_state_at(t);
     const bool handled = is_sector_handled(t) != 0;
-    // The coach and medic cards update here once cards are played on teams.
+    for (auto& card : m_coach_cards)
+        if (card)
+            card->update(t);
+    for (auto& card : m_medic_cards)
+        if (card)
+            card->update(t);
     process_card_command(t);
     kf_base_t* state_record = m_kfv_state.get_keyframe_at(t);
     const bool pending = state_record && !state_record->executed;
@@ -639,7 +644,62 @@ int c_fb_team::process_card_command(float t)
     if (command.card_id() == FB_CARD_SUBSTITUTION)
         substitute(record.start, command.first_id(), command.second_id());
     else
-        m_match->apply_team_card(*this, record, m_match->local_user_team() == m_team_index);
+    {
+        const bool own = m_match->local_user_team() == m_team_index;
+        fb_apply_team_card_command(*this, record, own);
+        m_match->apply_team_card(*this, record, own);
+    }
     record.executed = 1;
     return 0;
+}
+
+// The club's team cards.
+
+namespace
+{
+CAppRCPtr<c_fb_team_card> make_team_card(fb_team_match* match, c_fb_team* team, int card_id, int uses)
+{
+    c_fb_card* card = match ? const_cast<c_fb_card*>(match->get_card(card_id)) : nullptr;
+    if (!card)
+        return CAppRCPtr<c_fb_team_card>();
+    CAppRCPtr<c_fb_team_card> team_card(new c_fb_team_card(card));
+    team_card->set_team(team);
+    team_card->set_uses(uses);
+    return team_card;
+}
+} // namespace
+
+int c_fb_team::add_coach_card(int coach_number)
+{
+    m_coach_cards.push_back(coach_number > 0
+                                ? make_team_card(m_match, this, FB_CARD_COACH_BASE + coach_number, 1)
+                                : CAppRCPtr<c_fb_team_card>());
+    int filled = 0;
+    for (const auto& card : m_coach_cards)
+        if (card)
+            ++filled;
+    return filled;
+}
+
+int c_fb_team::add_medic_card(int medic_number, int count)
+{
+    m_medic_cards.push_back(medic_number > 0
+                                ? make_team_card(m_match, this, FB_CARD_MEDIC_BASE + medic_number, count)
+                                : CAppRCPtr<c_fb_team_card>());
+    return 0;
+}
+
+void c_fb_team::release_team_cards()
+{
+    m_coach_cards.clear();
+    m_medic_cards.clear();
+}
+
+CAppRCPtr<c_fb_team_card> c_fb_team::find_team_card(int card_id) const
+{
+    for (const auto* list : {&m_coach_cards, &m_medic_cards})
+        for (const auto& card : *list)
+            if (card && card->get_card() && card->get_card()->id == card_id)
+                return card;
+    return CAppRCPtr<c_fb_team_card>();
 }

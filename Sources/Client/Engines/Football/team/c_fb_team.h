@@ -5,6 +5,7 @@
 // for a kick-off and at the side line.
 #pragma once
 
+#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/team/fb_team_match.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
@@ -12,6 +13,8 @@
 #include "engine/core/math/NiPoint3.h"
 #include "foundation/log/c_xni_debug.h"
 #include "foundation/text/QNVString.h"
+
+#include <vector>
 
 class c_account_data;
 class kf_cmd_t;
@@ -113,6 +116,16 @@ public:
     int AddCardCommand(float t, int card_id, int team_index, int first_id, int second_id, bool quiet,
                        bool send);
     c_game_var& card_command_timeline() { return m_kfv_cmd_card; }
+    // The club's coach and medic cards in this match (entries may be empty): a card number
+    // below 1 appends an empty entry, else the match's card bound to this side with 1 use (coach)
+    // or the count (medic). Answers the number of non-empty coach entries.
+    int add_coach_card(int coach_number);
+    int add_medic_card(int medic_number, int count);
+    void release_team_cards();
+    const std::vector<CAppRCPtr<c_fb_team_card>>& get_coach_cards() const { return m_coach_cards; }
+    const std::vector<CAppRCPtr<c_fb_team_card>>& get_medic_cards() const { return m_medic_cards; }
+    // The first own team card with that card id, coach cards first; none when absent.
+    CAppRCPtr<c_fb_team_card> find_team_card(int card_id) const;
 
     QNVString club_name;
     short club_class;
@@ -151,6 +164,8 @@ private:
     float m_last_refresh_time;
     c_account_data* m_club;        // not owned
     const c_tactic* m_club_tactic; // not owned
+    std::vector<CAppRCPtr<c_fb_team_card>> m_coach_cards;
+    std::vector<CAppRCPtr<c_fb_team_card>> m_medic_cards;
     c_fb_player m_players[kSlots];
     c_fb_player* m_slots[kSlots];
 };

@@ -45,6 +45,7 @@ public:
     virtual const c_fb_card* get_card(int card_id) = 0;
     // A substitution was made; the local user's selection follows the newcomer.
     virtual void substituted(int team_index, int outgoing_id, int incoming_id, float t) = 0;
-    // A coach or medic card command of the team fell due (own: the side is the local user's).
+    // A coach or medic card command of the team fell due and the side applied its effects
+    // (own: the side is the local user's); the match shows the card.
     virtual void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) = 0;
 };

@@ -1,6 +1,8 @@
 #include <doctest/doctest.h>
 
 #include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 #include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
 
 #include "gamedata/cards/CardEffectDef.h"
@@ -176,4 +178,25 @@ TEST_CASE("card lists without the virtual cards' effects leave those keys empty"
     fb_match_cards none;
     CHECK(none.init(nullptr) == 5002);
     CHECK(error_log_has_line_ending(" : error : could not initialize move cards dbase\n"));
+}
+
+TEST_CASE("our card data speaks the vocabulary: every move card makes a player card")
+{
+    card_database db;
+    fb_match_cards cards;
+    REQUIRE(cards.init(&db.database) == 0);
+    REQUIRE(cards.move_cards.count() > 2);
+    for (int number = 1; number <= 4; ++number)
+    {
+        CAPTURE(number);
+        const CAppRCPtr<c_fb_player_card> card(cards.move_cards.make_player_card(number));
+        CHECK(static_cast<bool>(card));
+    }
+    const CAppRCPtr<c_fb_team_card> coach(cards.coach_cards.make_team_card(1));
+    const CAppRCPtr<c_fb_team_card> medic(cards.medic_cards.make_team_card(1));
+    REQUIRE(coach);
+    REQUIRE(medic);
+    CHECK(coach->get_card()->power_level == 3);
+    CHECK(medic->get_card()->power_level == 4);
+    CHECK_FALSE(cards.coach_cards.make_team_card(99));
 }
