@@ -1,7 +1,7 @@
 # Sources that include an operating-system header (Win32, Winsock, the Windows C run-time
 # headers io.h/direct.h/share.h) or minizip, directly or through a header of ours, and
 # tests that need what the host platform face does not give (registry, windows, Winsock
-# test peers, Windows paths). Folders named win32/ (the Windows side of the platform face)
+# error numbers, Windows paths). Folders named win32/ (the Windows side of the platform face)
 # are Windows-only as a whole. The host build leaves exactly these out; everything else of a host library or host test
 # folder is compiled for Linux, so a new file that includes a Windows header either goes
 # on this list or breaks the host build (never dropped silently). Paths are relative to
@@ -18,9 +18,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/foundation/platform/engine_services_test.cpp
     tests/foundation/platform/registry_test.cpp
     tests/foundation/platform/socket_test.cpp
-    # tests that talk to the scripted test peers (Winsock) or drive the launcher's windows
-    tests/network/connection_test.cpp
-    tests/network/message_client_test.cpp
+    # tests that drive the launcher's windows or its Win32 downloads
     tests/launcher/download/download_test.cpp
     tests/launcher/install/install_test.cpp
     tests/launcher/lib/settings_texts_test.cpp

@@ -134,6 +134,7 @@ int SocketOpen(bool aStream, uintptr_t& aSocket);
 // Connects without blocking and waits at most aTimeoutMs for the outcome (kSocketTimedOut
 // when none came); the socket is blocking again afterwards.
 int SocketConnect(uintptr_t aSocket, uint32_t aAddress, uint16_t aPort, unsigned int aTimeoutMs);
+// Closing wakes every thread that waits on the socket (in a receive or a wait).
 int SocketClose(uintptr_t aSocket);
 // One send or receive call; the count is 0 after an error, and a receive count of 0 means
 // the peer closed the connection.
@@ -145,4 +146,17 @@ int SocketWaitReadable(uintptr_t aSocket, int aSeconds, bool& aReady);
 int SocketSetBlocking(uintptr_t aSocket, bool aBlocking);
 // A one-byte option (such as TCP_NODELAY: level 6, option 1).
 int SocketSetOption(uintptr_t aSocket, int aLevel, int aOption, unsigned char aFlag);
+
+// The server side, for local peers (test servers, the local update server).
+// A TCP socket listening on 127.0.0.1:aPort (0: a free port the system picks) that no
+// other socket may share the port with; aPort is set to the port taken.
+int SocketListenLoopback(int& aPort, int aBacklog, uintptr_t& aSocket);
+// The next waiting connection of a listening socket (blocking).
+int SocketAccept(uintptr_t aListener, uintptr_t& aSocket);
+// Waits until the socket is readable (a listener: a connection waits), at most aMs.
+int SocketPollReadable(uintptr_t aSocket, int aMs, bool& aReady);
+// Ends sending (aSendOnly) or both directions; a thread blocked on the socket wakes up.
+int SocketShutdown(uintptr_t aSocket, bool aSendOnly);
+// The socket's receive buffer size in bytes.
+int SocketSetReceiveBuffer(uintptr_t aSocket, int aBytes);
 } // namespace KvPlatform

@@ -64,7 +64,7 @@ TEST_SUITE("network")
         peer_script script;
         script.on_accept({peer_step::frame(1, "data")});
         peer_server server(script);
-        REQUIRE(server.start_in_range(test_port_first, test_port_count, 20000));
+        REQUIRE(server.start(0, 20000));
         recording_owner owner;
         owner.linger_ms = 400;
         c_network_connection connection;
@@ -76,8 +76,7 @@ TEST_SUITE("network")
         // The owner may go away now: the thread has left it and reports nothing more.
         CHECK_FALSE(owner.inside.load());
         int calls = owner.calls.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        CHECK(owner.calls.load() == calls);
+        CHECK_FALSE(wait_until([&] { return owner.calls.load() != calls; }, 100));
         CHECK(owner.closed.load() == 0);
         CHECK(owner.error.load() == 0);
     }
@@ -87,12 +86,12 @@ TEST_SUITE("network")
         peer_script script;
         script.on_accept({peer_step::frame(1, std::string(60000, 'z'))}); // more than the buffer
         peer_server server(script);
-        REQUIRE(server.start_in_range(test_port_first, test_port_count, 20000));
+        REQUIRE(server.start(0, 20000));
         c_network_connection connection;
         REQUIRE(connection.connect("127.0.0.1", server.port(), false));
         REQUIRE(wait_until([&] { return connection.is_open(); }, 3000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        CHECK(connection.is_open()); // the full buffer did not end the connection
+        // the full buffer does not end the connection
+        CHECK_FALSE(wait_until([&] { return !connection.is_open(); }, 200));
         CHECK(connection.send("abc", 3));
         connection.close(0);
         CHECK_FALSE(connection.send("abc", 3));
@@ -106,7 +105,7 @@ TEST_SUITE("network")
         peer_script script;
         script.receive_buffer(16384).on_accept({peer_step::wait(500)});
         peer_server server(script);
-        REQUIRE(server.start_in_range(test_port_first, test_port_count, 20000));
+        REQUIRE(server.start(0, 20000));
         c_network_message_client client;
         client.init(8192);
         seen_list seen;
@@ -145,7 +144,7 @@ TEST_SUITE("network")
         peer_script script;
         script.receive_buffer(2048).on_accept({peer_step::wait(4000)});
         peer_server server(script);
-        REQUIRE(server.start_in_range(test_port_first, test_port_count, 20000));
+        REQUIRE(server.start(0, 20000));
         c_network_message_client client;
         client.init(8192);
         seen_list seen;

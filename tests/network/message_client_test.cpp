@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "foundation/platform/QNVClock.h"
+#include "network/network_frame.h"
 #include "network/network_scramble.h"
 #include "network/network_server_text.h"
 #include "tests/network/network_test_support.h"
@@ -40,13 +41,37 @@ struct slow_reporting_client : client_t
     }
 };
 
-// A server running aScript on the first free test port.
+// A client that counts what its receive thread has handled, for waits on it.
+struct counting_client : client_t
+{
+    std::atomic<int> handled_bytes{0};
+    int on_received(char* aData, int aLength) override
+    {
+        int used = client_t::on_received(aData, aLength);
+        handled_bytes += used;
+        return used;
+    }
+};
+
+bool wait_until(const std::function<bool()>& aCondition, int aTimeoutMs)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
+    while (!aCondition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A server running aScript on a free port.
 struct running_server
 {
     explicit running_server(const peer_script& aScript)
         : server(aScript)
     {
-        server.start_in_range(test_port_first, test_port_count, 20000);
+        REQUIRE(server.start(0, 20000));
         REQUIRE(server.port() != 0);
     }
     peer_server server;
@@ -460,7 +485,7 @@ TEST_SUITE("network")
         std::string body(8, '\0');
         for (int i = 0; i < 8; ++i)
             body[static_cast<size_t>(i)] = static_cast<char>((stamp >> (8 * i)) & 0xFF);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        REQUIRE(wait_until([&] { return QNVClockElapsedMs(stamp) >= 60; }, 1000));
         REQUIRE(s.server.push(0, {peer_step::frame(client_t::type_clock, body)}));
         REQUIRE(pump(client, seen, 3000, has_type(client_t::type_clock)));
         CHECK(seen.back().body.size() == 4);
@@ -491,7 +516,7 @@ TEST_SUITE("network")
         script.on(80, {peer_step::frame(81, "one"), peer_step::frame(82, "two")});
         script.on(90, {peer_step::frame(91, "lost"), peer_step::wait(100), peer_step::close()});
         running_server s(script);
-        client_t client;
+        counting_client client;
         client.init(8192);
         seen_list seen;
         REQUIRE(connect_client(client, s.server, seen));
@@ -499,16 +524,16 @@ TEST_SUITE("network")
         CHECK(client.collect()->count() == 0);
 
         REQUIRE(client.send(80, nullptr, 0));
-        REQUIRE(s.server.wait_frames(1, 2000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const int both = 2 * (network_frame_header_size + 3);
+        REQUIRE(wait_until([&] { return client.handled_bytes.load() >= both; }, 3000));
         c_network_message_list* first = client.collect();
         REQUIRE(first->count() == 2);
         c_network_message* record = first->get(0);
         CHECK(record->type == 81);
         // Messages arriving now go to the other list; the handed-out records stay intact.
         REQUIRE(client.send_request(90, nullptr, 0, 0, 99));
-        REQUIRE(s.server.wait_disconnected(1, 3000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // The loss is queued before the client reports itself not connected.
+        REQUIRE(wait_until([&] { return !client.is_connected(); }, 3000));
         CHECK(record->type == 81);
         CHECK(std::string(record->body, 3) == "one");
         CHECK(client.get_pending_count() == 0); // dropped with the connection

@@ -12,10 +12,6 @@
 #include <thread>
 #include <vector>
 
-// Ports of the scripted server in these tests (each start takes the first free one).
-const int test_port_first = 47310;
-const int test_port_count = 60;
-
 struct seen_message
 {
     int type;

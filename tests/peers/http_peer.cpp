@@ -1,22 +1,21 @@
-// Winsock side of the test HTTP server.
 #include "tests/peers/http_peer.h"
 
 #include "tests/peers/peer_socket.h"
-
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <chrono>
 
 namespace
 {
-bool send_all(SOCKET s, const std::string& aBytes, const std::atomic<bool>& aStop)
+// The port whose exclusive listener is the download port's guard.
+const int guard_port = kUpdateDownloadPort - 1;
+
+bool send_all(peer_socket s, const std::string& aBytes, const std::atomic<bool>& aStop)
 {
     size_t done = 0;
     while (done < aBytes.size() && !aStop.load())
     {
         int chunk = static_cast<int>(aBytes.size() - done < (1u << 22) ? aBytes.size() - done : (1u << 22));
-        int sent = send(s, aBytes.data() + done, chunk, 0);
+        int sent = peer_send(s, aBytes.data() + done, chunk);
         if (sent <= 0)
             return false;
         done += static_cast<size_t>(sent);
@@ -32,19 +31,13 @@ void sleep_ms(int ms)
 
 http_port_guard::http_port_guard(int aWaitMs)
 {
-    mFile =
-        CreateFileA("Z:\\tmp\\kv-http-port-6019.lock", GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (mFile == INVALID_HANDLE_VALUE)
-    {
-        mFile = nullptr;
-        return;
-    }
+    peer_sockets_start();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(aWaitMs);
     for (;;)
     {
-        OVERLAPPED at = {};
-        if (LockFileEx(mFile, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        int port = guard_port;
+        mListen = peer_listen_loopback(port, 1);
+        if (mListen != 0)
         {
             mHeld = true;
             return;
@@ -57,14 +50,8 @@ http_port_guard::http_port_guard(int aWaitMs)
 
 http_port_guard::~http_port_guard()
 {
-    if (mFile == nullptr)
-        return;
     if (mHeld)
-    {
-        OVERLAPPED at = {};
-        UnlockFileEx(mFile, 0, 1, 0, &at);
-    }
-    CloseHandle(mFile);
+        peer_close(mListen);
 }
 
 http_reply http_reply::ok(const std::string& aBody, int aSplit, int aGapMs)
@@ -135,16 +122,17 @@ void http_peer::serve(const std::string& aPath, const http_reply& aReply)
 
 bool http_peer::start(int aPort, int aWaitMs)
 {
-    peer_winsock_start();
+    peer_sockets_start();
     if (mStarted)
         return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(aWaitMs);
     for (;;)
     {
-        SOCKET s = peer_listen_loopback(aPort, 16);
-        if (s != INVALID_SOCKET)
+        int port = aPort;
+        peer_socket s = peer_listen_loopback(port, 16);
+        if (s != 0)
         {
-            mListen = static_cast<unsigned long long>(s);
+            mListen = s;
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline)
@@ -164,7 +152,8 @@ void http_peer::stop()
     mStop.store(true);
     if (mAcceptThread.joinable())
         mAcceptThread.join();
-    closesocket(static_cast<SOCKET>(mListen));
+    peer_close(mListen);
+    mListen = 0;
     std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> guard(mLock);
@@ -178,23 +167,23 @@ void http_peer::stop()
 
 void http_peer::accept_loop()
 {
-    SOCKET listener = static_cast<SOCKET>(mListen);
+    peer_socket listener = mListen;
     while (!mStop.load())
     {
         if (peer_wait_readable(listener, 20) != 1)
             continue;
-        SOCKET s = accept(listener, nullptr, nullptr);
-        if (s == INVALID_SOCKET)
+        peer_socket s = peer_accept(listener);
+        if (s == 0)
             continue;
         peer_set_nodelay(s);
         std::lock_guard<std::mutex> guard(mLock);
-        mThreads.emplace_back(&http_peer::connection_loop, this, static_cast<unsigned long long>(s));
+        mThreads.emplace_back(&http_peer::connection_loop, this, s);
     }
 }
 
-void http_peer::connection_loop(unsigned long long aSocket)
+void http_peer::connection_loop(uintptr_t aSocket)
 {
-    SOCKET s = static_cast<SOCKET>(aSocket);
+    peer_socket s = aSocket;
     std::string request;
     bool peerGone = false;
     // One request: up to its blank line (64 KB at most).
@@ -207,7 +196,7 @@ void http_peer::connection_loop(unsigned long long aSocket)
         if (ready == 0)
             continue;
         char buffer[4096];
-        int got = recv(s, buffer, sizeof(buffer), 0);
+        int got = peer_receive(s, buffer, sizeof(buffer));
         if (got <= 0)
         {
             peerGone = true;
@@ -245,24 +234,24 @@ void http_peer::connection_loop(unsigned long long aSocket)
             while (!mStop.load())
             {
                 int ready = peer_wait_readable(s, 20);
-                if (ready < 0 || (ready > 0 && recv(s, buffer, sizeof(buffer), 0) <= 0))
+                if (ready < 0 || (ready > 0 && peer_receive(s, buffer, sizeof(buffer)) <= 0))
                     break;
             }
         }
         else
         {
             // A graceful close: the client reads every byte, then sees the end.
-            shutdown(s, SD_SEND);
+            peer_shutdown(s, true);
             char buffer[256];
             for (int i = 0; i < 100 && !mStop.load(); ++i)
             {
                 int ready = peer_wait_readable(s, 20);
-                if (ready < 0 || (ready > 0 && recv(s, buffer, sizeof(buffer), 0) <= 0))
+                if (ready < 0 || (ready > 0 && peer_receive(s, buffer, sizeof(buffer)) <= 0))
                     break;
             }
         }
     }
-    closesocket(s);
+    peer_close(s);
     {
         std::lock_guard<std::mutex> guard(mLock);
         ++mFinished;

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,7 +27,8 @@
 // The download port is fixed, so test programs of several builds running at once would
 // meet on it (a client reaching another program's server, or a server where a test
 // expects none). A test that uses the port holds this guard for its whole length: an
-// exclusive lock on a file in the host's temporary folder, seen by every program.
+// exclusive listener on the port below it, which every program sees and which the system
+// releases when the program ends, however it ends.
 class http_port_guard
 {
 public:
@@ -37,7 +39,7 @@ public:
     bool held() const { return mHeld; }
 
 private:
-    void* mFile;
+    uintptr_t mListen = 0;
     bool mHeld = false;
 };
 
@@ -85,7 +87,7 @@ public:
 
 private:
     void accept_loop();
-    void connection_loop(unsigned long long aSocket);
+    void connection_loop(uintptr_t aSocket);
 
     std::mutex mLock;
     std::condition_variable mChanged;
@@ -95,6 +97,6 @@ private:
     int mFinished = 0;
     std::thread mAcceptThread;
     std::atomic<bool> mStop{false};
-    unsigned long long mListen = ~0ULL;
+    uintptr_t mListen = 0;
     bool mStarted = false;
 };

@@ -1,17 +1,28 @@
-// Winsock side of the scripted test server.
 #include "tests/peers/peer_server.h"
 
 #include "network/network_frame.h"
 #include "tests/peers/peer_socket.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <chrono>
+
+struct peer_server::connection
+{
+    int number = 0;
+    std::mutex socket_lock; // the socket's number: only its own thread closes it
+    peer_socket socket = 0;
+    std::mutex send_lock; // steps of this connection, pushes and relays may meet
+    std::atomic<bool> open{true};
+    std::thread thread;
+    std::string output; // replies to one received chunk, sent together (own thread only)
+    bool batching = false;
+};
 
 namespace
 {
 const int poll_ms = 20;
+
+// The connection whose thread is running (none on other threads).
+thread_local const peer_server::connection* current_connection = nullptr;
 
 unsigned int now_ms()
 {
@@ -20,17 +31,6 @@ unsigned int now_ms()
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 }
-
-struct peer_server::connection
-{
-    int number = 0;
-    SOCKET socket = INVALID_SOCKET;
-    std::mutex send_lock; // steps of this connection, pushes and relays may meet
-    std::atomic<bool> open{true};
-    std::thread thread;
-    std::string output; // replies to one received chunk, sent together (connection thread only)
-    std::atomic<bool> batching{false};
-};
 
 peer_server::peer_server(const peer_script& aScript)
     : mScript(aScript)
@@ -44,14 +44,15 @@ peer_server::~peer_server()
 
 bool peer_server::start(int aPort, int aLifetimeMs)
 {
-    peer_winsock_start();
+    peer_sockets_start();
     if (mStarted)
         return false;
-    SOCKET s = peer_listen_loopback(aPort, mScript.listen_backlog());
-    if (s == INVALID_SOCKET)
+    int port = aPort;
+    peer_socket s = peer_listen_loopback(port, mScript.listen_backlog());
+    if (s == 0)
         return false;
-    mListen = static_cast<unsigned long long>(s);
-    mPort = aPort;
+    mListen = s;
+    mPort = port;
     mDeadline = now_ms() + static_cast<unsigned int>(aLifetimeMs);
     mStop.store(false);
     mAcceptHeld.store(mScript.accept_held());
@@ -87,19 +88,18 @@ void peer_server::stop()
     }
     // A connection blocked in a send to a client that does not read must wake up too.
     for (auto& c : connections)
-        if (c->open.load())
-            shutdown(c->socket, SD_BOTH);
+        end_connection(*c);
     for (auto& c : connections)
         if (c->thread.joinable())
             c->thread.join();
-    closesocket(static_cast<SOCKET>(mListen));
-    mListen = ~0ULL;
+    peer_close(mListen);
+    mListen = 0;
     mStarted = false;
 }
 
 void peer_server::accept_loop()
 {
-    SOCKET listener = static_cast<SOCKET>(mListen);
+    peer_socket listener = mListen;
     while (!mStop.load() && !expired())
     {
         if (mAcceptHeld.load())
@@ -109,12 +109,12 @@ void peer_server::accept_loop()
         }
         if (peer_wait_readable(listener, poll_ms) <= 0)
             continue;
-        SOCKET s = accept(listener, nullptr, nullptr);
-        if (s == INVALID_SOCKET)
+        peer_socket s = peer_accept(listener);
+        if (s == 0)
             continue;
         int rcvbuf = mScript.receive_buffer_size();
         if (rcvbuf > 0)
-            setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&rcvbuf), sizeof(rcvbuf));
+            peer_set_receive_buffer(s, rcvbuf);
         peer_set_nodelay(s);
         auto c = std::make_shared<connection>();
         c->socket = s;
@@ -132,6 +132,7 @@ void peer_server::accept_loop()
 void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
 {
     connection& c = *aConnection;
+    current_connection = &c;
     run_steps(c, mScript.accept_steps(), nullptr);
     std::string buffer;
     char chunk[16384];
@@ -140,7 +141,7 @@ void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
         int ready = peer_wait_readable(c.socket, poll_ms);
         if (ready == 0)
             continue;
-        int got = ready < 0 ? -1 : recv(c.socket, chunk, sizeof(chunk), 0);
+        int got = ready < 0 ? -1 : peer_receive(c.socket, chunk, sizeof(chunk));
         if (got <= 0)
             break;
         buffer.append(chunk, static_cast<size_t>(got));
@@ -197,11 +198,12 @@ void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
         buffer.erase(0, used);
     }
     close_connection(c);
+    current_connection = nullptr;
 }
 
 void peer_server::queue_out(connection& aConnection, const std::string& aBytes)
 {
-    if (!aConnection.batching || std::this_thread::get_id() != aConnection.thread.get_id())
+    if (current_connection != &aConnection || !aConnection.batching)
     {
         send_all(aConnection, aBytes.data(), static_cast<int>(aBytes.size()));
         return;
@@ -211,7 +213,7 @@ void peer_server::queue_out(connection& aConnection, const std::string& aBytes)
 
 void peer_server::flush_out(connection& aConnection)
 {
-    if (aConnection.output.empty() || std::this_thread::get_id() != aConnection.thread.get_id())
+    if (current_connection != &aConnection || aConnection.output.empty())
         return;
     send_all(aConnection, aConnection.output.data(), static_cast<int>(aConnection.output.size()));
     aConnection.output.clear();
@@ -225,7 +227,7 @@ bool peer_server::send_all(connection& aConnection, const char* aData, int aLeng
     {
         if (!aConnection.open.load())
             return false;
-        int n = ::send(aConnection.socket, aData + done, aLength - done, 0);
+        int n = peer_send(aConnection.socket, aData + done, aLength - done);
         if (n <= 0)
             return false;
         done += n;
@@ -280,15 +282,29 @@ void peer_server::run_steps(connection& aConnection, const peer_steps& aSteps, c
     }
 }
 
+void peer_server::end_connection(connection& aConnection)
+{
+    std::lock_guard<std::mutex> guard(aConnection.socket_lock);
+    aConnection.open.store(false);
+    if (aConnection.socket != 0)
+        peer_shutdown(aConnection.socket, false);
+}
+
 void peer_server::close_connection(connection& aConnection)
 {
-    std::lock_guard<std::mutex> guard(aConnection.send_lock);
-    if (aConnection.socket == INVALID_SOCKET)
+    // Other threads only end the connection (a blocked send or wait wakes up); its own
+    // thread closes the socket as it leaves, so no thread uses a closed number.
+    end_connection(aConnection);
+    if (current_connection != &aConnection)
         return;
-    aConnection.open.store(false);
-    shutdown(aConnection.socket, SD_BOTH);
-    closesocket(aConnection.socket);
-    aConnection.socket = INVALID_SOCKET;
+    {
+        std::lock_guard<std::mutex> sending(aConnection.send_lock);
+        std::lock_guard<std::mutex> guard(aConnection.socket_lock);
+        if (aConnection.socket == 0)
+            return;
+        peer_close(aConnection.socket);
+        aConnection.socket = 0;
+    }
     {
         std::lock_guard<std::mutex> lock(mLock);
         ++mDisconnected;

@@ -25,6 +25,7 @@
 #include "tests/peers/peer_script.h"
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -39,8 +40,8 @@ public:
     peer_server(const peer_server&) = delete;
     peer_server& operator=(const peer_server&) = delete;
 
-    // Listens on 127.0.0.1:aPort; false when the port cannot be had. The server stops by
-    // itself after aLifetimeMs.
+    // Listens on 127.0.0.1:aPort (0: a free port, see port()); false when the port cannot
+    // be had. The server stops by itself after aLifetimeMs.
     bool start(int aPort, int aLifetimeMs = 30000);
     // Tries aCount ports from aFirst on; the port taken, 0 when none.
     int start_in_range(int aFirst, int aCount, int aLifetimeMs = 30000);
@@ -63,15 +64,16 @@ public:
     int disconnected();
     bool wait_disconnected(int aCount, int aTimeoutMs);
 
-private:
     struct connection;
 
+private:
     void accept_loop();
     void connection_loop(std::shared_ptr<connection> aConnection);
     void run_steps(connection& aConnection, const peer_steps& aSteps, const peer_frame* aReceived);
     bool send_all(connection& aConnection, const char* aData, int aLength);
     void queue_out(connection& aConnection, const std::string& aBytes);
     void flush_out(connection& aConnection);
+    void end_connection(connection& aConnection);
     void close_connection(connection& aConnection);
     bool expired() const;
 
@@ -85,7 +87,7 @@ private:
     std::thread mAcceptThread;
     std::atomic<bool> mStop{false};
     std::atomic<bool> mAcceptHeld{false};
-    unsigned long long mListen = ~0ULL; // the listening socket
+    uintptr_t mListen = 0; // the listening socket
     int mPort = 0;
     unsigned int mDeadline = 0;
     bool mStarted = false;

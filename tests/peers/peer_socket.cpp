@@ -1,59 +1,75 @@
 #include "tests/peers/peer_socket.h"
 
-#include <ws2tcpip.h>
+#include "foundation/platform/KvPlatform.h"
 
 namespace
 {
-struct winsock_user
+struct sockets_user
 {
-    winsock_user()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~winsock_user() { WSACleanup(); }
+    sockets_user() { KvPlatform::SocketsStartup(); }
+    ~sockets_user() { KvPlatform::SocketsCleanup(); }
 };
 } // namespace
 
-void peer_winsock_start()
+void peer_sockets_start()
 {
-    static winsock_user winsock; // kept for the whole program
+    static sockets_user sockets; // kept for the whole program
 }
 
-SOCKET peer_listen_loopback(int aPort, int aBacklog)
+peer_socket peer_listen_loopback(int& aPort, int aBacklog)
 {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET)
-        return INVALID_SOCKET;
-    BOOL exclusive = TRUE;
-    setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
-               sizeof(exclusive));
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(aPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(s, aBacklog) != 0)
-    {
-        closesocket(s);
-        return INVALID_SOCKET;
-    }
+    uintptr_t s = 0;
+    int port = aPort;
+    if (KvPlatform::SocketListenLoopback(port, aBacklog, s) != 0)
+        return 0;
+    aPort = port;
     return s;
 }
 
-int peer_wait_readable(SOCKET aSocket, int aMs)
+peer_socket peer_accept(peer_socket aListener)
 {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(aSocket, &set);
-    timeval tv;
-    tv.tv_sec = aMs / 1000;
-    tv.tv_usec = (aMs % 1000) * 1000;
-    int r = select(0, &set, nullptr, nullptr, &tv);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    uintptr_t s = 0;
+    return KvPlatform::SocketAccept(aListener, s) == 0 ? s : 0;
 }
 
-void peer_set_nodelay(SOCKET aSocket)
+int peer_wait_readable(peer_socket aSocket, int aMs)
 {
-    BOOL nodelay = TRUE;
-    setsockopt(aSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&nodelay), sizeof(nodelay));
+    bool ready = false;
+    if (KvPlatform::SocketPollReadable(aSocket, aMs, ready) != 0)
+        return -1;
+    return ready ? 1 : 0;
+}
+
+void peer_set_nodelay(peer_socket aSocket)
+{
+    const int tcpLevel = 6; // IPPROTO_TCP
+    const int noDelay = 1;  // TCP_NODELAY
+    KvPlatform::SocketSetOption(aSocket, tcpLevel, noDelay, 1);
+}
+
+void peer_set_receive_buffer(peer_socket aSocket, int aBytes)
+{
+    KvPlatform::SocketSetReceiveBuffer(aSocket, aBytes);
+}
+
+int peer_send(peer_socket aSocket, const char* aData, int aLength)
+{
+    int sent = 0;
+    return KvPlatform::SocketSend(aSocket, aData, aLength, sent) == 0 ? sent : -1;
+}
+
+int peer_receive(peer_socket aSocket, char* aBuffer, int aSize)
+{
+    int received = 0;
+    return KvPlatform::SocketReceive(aSocket, aBuffer, aSize, received) == 0 ? received : -1;
+}
+
+void peer_shutdown(peer_socket aSocket, bool aSendOnly)
+{
+    KvPlatform::SocketShutdown(aSocket, aSendOnly);
+}
+
+void peer_close(peer_socket aSocket)
+{
+    KvPlatform::SocketClose(aSocket);
 }

@@ -366,6 +366,8 @@ int SocketConnect(uintptr_t aSocket, uint32_t aAddress, uint16_t aPort, unsigned
 
 int SocketClose(uintptr_t aSocket)
 {
+    // As on Windows, closing wakes a thread that waits on the socket: close alone does not.
+    shutdown(static_cast<int>(aSocket) - 1, SHUT_RDWR);
     return close(static_cast<int>(aSocket) - 1) == 0 ? 0 : SocketError();
 }
 
@@ -408,6 +410,64 @@ int SocketSetOption(uintptr_t aSocket, int aLevel, int aOption, unsigned char aF
 {
     const int value = aFlag;
     return setsockopt(static_cast<int>(aSocket) - 1, aLevel, aOption, &value, sizeof(value)) == 0
+               ? 0
+               : SocketError();
+}
+
+int SocketListenLoopback(int& aPort, int aBacklog, uintptr_t& aSocket)
+{
+    aSocket = 0;
+    const int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (handle < 0)
+        return SocketError();
+    // Without SO_REUSEADDR no other socket can bind the port while this one holds it.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(aPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(handle, aBacklog) != 0 ||
+        getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    {
+        const int error = SocketError();
+        close(handle);
+        return error;
+    }
+    aPort = ntohs(address.sin_port);
+    aSocket = static_cast<uintptr_t>(handle) + 1;
+    return 0;
+}
+
+int SocketAccept(uintptr_t aListener, uintptr_t& aSocket)
+{
+    aSocket = 0;
+    const int handle = accept4(static_cast<int>(aListener) - 1, nullptr, nullptr, SOCK_CLOEXEC);
+    if (handle < 0)
+        return SocketError();
+    aSocket = static_cast<uintptr_t>(handle) + 1;
+    return 0;
+}
+
+int SocketPollReadable(uintptr_t aSocket, int aMs, bool& aReady)
+{
+    aReady = false;
+    pollfd wait{static_cast<int>(aSocket) - 1, POLLIN, 0};
+    const int ready = poll(&wait, 1, aMs < 0 ? 0 : aMs);
+    if (ready < 0)
+        return SocketError();
+    aReady = ready > 0;
+    return 0;
+}
+
+int SocketShutdown(uintptr_t aSocket, bool aSendOnly)
+{
+    return shutdown(static_cast<int>(aSocket) - 1, aSendOnly ? SHUT_WR : SHUT_RDWR) == 0 ? 0 : SocketError();
+}
+
+int SocketSetReceiveBuffer(uintptr_t aSocket, int aBytes)
+{
+    return setsockopt(static_cast<int>(aSocket) - 1, SOL_SOCKET, SO_RCVBUF, &aBytes, sizeof(aBytes)) == 0
                ? 0
                : SocketError();
 }

@@ -182,4 +182,72 @@ int SocketSetOption(uintptr_t aSocket, int aLevel, int aOption, unsigned char aF
         return WSAGetLastError();
     return 0;
 }
+
+int SocketListenLoopback(int& aPort, int aBacklog, uintptr_t& aSocket)
+{
+    aSocket = 0;
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET)
+        return LastError(kSocketNotSocket);
+    BOOL exclusive = TRUE;
+    setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+               sizeof(exclusive));
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(aPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof(address);
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(s, aBacklog) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    {
+        int error = WSAGetLastError();
+        closesocket(s);
+        return error != 0 ? error : kSocketAddressNotAvailable;
+    }
+    aPort = ntohs(address.sin_port);
+    aSocket = static_cast<uintptr_t>(s);
+    return 0;
+}
+
+int SocketAccept(uintptr_t aListener, uintptr_t& aSocket)
+{
+    aSocket = 0;
+    SOCKET s = accept(static_cast<SOCKET>(aListener), nullptr, nullptr);
+    if (s == INVALID_SOCKET)
+        return LastError(kSocketNotSocket);
+    aSocket = static_cast<uintptr_t>(s);
+    return 0;
+}
+
+int SocketPollReadable(uintptr_t aSocket, int aMs, bool& aReady)
+{
+    aReady = false;
+    SOCKET s = static_cast<SOCKET>(aSocket);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval limit;
+    limit.tv_sec = aMs / 1000;
+    limit.tv_usec = (aMs % 1000) * 1000;
+    int ready = select(0, &readable, nullptr, nullptr, &limit);
+    if (ready == SOCKET_ERROR)
+        return WSAGetLastError();
+    aReady = ready > 0;
+    return 0;
+}
+
+int SocketShutdown(uintptr_t aSocket, bool aSendOnly)
+{
+    if (shutdown(static_cast<SOCKET>(aSocket), aSendOnly ? SD_SEND : SD_BOTH) != 0)
+        return WSAGetLastError();
+    return 0;
+}
+
+int SocketSetReceiveBuffer(uintptr_t aSocket, int aBytes)
+{
+    if (setsockopt(static_cast<SOCKET>(aSocket), SOL_SOCKET, SO_RCVBUF,
+                   reinterpret_cast<const char*>(&aBytes), sizeof(aBytes)) != 0)
+        return WSAGetLastError();
+    return 0;
+}
 } // namespace KvPlatform
