@@ -24,6 +24,21 @@ NiObject* NiParticles::CreateObject()
     return new NiParticles;
 }
 
+bool NiParticles::TestCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
+{
+    return false;
+}
+
+int NiParticles::FindCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
+{
+    return 0;
+}
+
+bool NiParticles::FindRayIntersections(const NiPoint3&, const NiPoint3&, ScenePicker&)
+{
+    return false;
+}
+
 NiObject* NiParticles::CopyForClone()
 {
     NiParticles* pkCopy = new NiParticles;

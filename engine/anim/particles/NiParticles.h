@@ -20,6 +20,10 @@ class NiParticles : public NiGeometry
     void DescribeFields(NiTArray<char*>& kLines) const override;
     void UpdateWorldBound() override;
     void Display(NiCamera* pkCamera) override;
+    // Particles neither collide nor are picked.
+    bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker) override;
 
     // The model data when it is particle data (a file may bind any geometry data), else none.
     NiParticlesData* GetParticleData() const { return NiDynamicCast<NiParticlesData>(GetModelData()); }

@@ -1,7 +1,6 @@
 #include "engine/core/collision/CollisionTestRecord.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriStrips.h"
+#include "engine/core/geometry/NiTriBasedGeom.h"
 #include "engine/core/scene/CollisionContact.h"
 #include "engine/core/scene/NiNode.h"
 
@@ -17,7 +16,7 @@ NiNode* AsNode(NiAVObject* pkObject)
 
 bool IsTriangleGeometry(const NiAVObject* pkObject)
 {
-    return NiIsKindOf<NiTriShape>(pkObject) || NiIsKindOf<NiTriStrips>(pkObject);
+    return NiIsKindOf<NiTriBasedGeom>(pkObject);
 }
 
 // The object's mode; box-tree mode without a model volume means: use the children.

@@ -1,7 +1,8 @@
 #include "engine/core/geometry/NiTriBasedGeom.h"
 
 #include "engine/core/geometry/IntersectRayTriangle.h"
-#include "engine/core/geometry/OBBRoot.h"
+#include "engine/core/geometry/ScenePickerRayQuery.h"
+#include "engine/core/collision/OBBTree.h"
 #include "engine/core/object/NiViewerStrings.h"
 #include "engine/core/scene/ScenePicker.h"
 
@@ -9,12 +10,14 @@ NiImplementTypeRecord(NiTriBasedGeom, NiGeometry);
 
 NiTriBasedGeom::NiTriBasedGeom()
     : m_pkOBBRoot(nullptr)
+    , m_pkTreeVertices(nullptr)
 {
 }
 
 NiTriBasedGeom::NiTriBasedGeom(NiTriBasedGeomData* pkData)
     : NiGeometry(pkData)
     , m_pkOBBRoot(nullptr)
+    , m_pkTreeVertices(nullptr)
 {
 }
 
@@ -43,6 +46,12 @@ void NiTriBasedGeom::SetModelData(NiGeometryData* pkData)
     DestroyOBBTree();
 }
 
+void NiTriBasedGeom::DestroyWorldVertices()
+{
+    DestroyOBBTree();
+    NiGeometry::DestroyWorldVertices();
+}
+
 // --- Box tree ---
 
 unsigned short* NiTriBasedGeom::BuildTriangleList() const
@@ -55,16 +64,21 @@ unsigned short* NiTriBasedGeom::BuildTriangleList() const
     return pusList;
 }
 
-OBBRoot* NiTriBasedGeom::CreateOBBTree(int iBuildArgument)
+OBBTree* NiTriBasedGeom::CreateOBBTree(int iBinSize)
 {
     NiTriBasedGeomData* pkData = GetTriData();
-    if (m_pkOBBRoot || !pkData)
+    if (!pkData)
         return m_pkOBBRoot;
-    // The tree keeps pointers into the world vertices, so they must exist.
-    CreateWorldVertices();
+    // The leaves keep pointers into the world vertices, so they must exist, and a tree over an
+    // array that has since been replaced is built anew.
+    const NiPoint3* pkWorld = CreateWorldVertices();
+    if (m_pkOBBRoot && m_pkTreeVertices == pkWorld)
+        return m_pkOBBRoot;
+    DestroyOBBTree();
     unsigned short* pusList = BuildTriangleList();
-    m_pkOBBRoot = new OBBRoot(pkData->GetTriangleCount(), pusList, pkData->GetVertices(), GetWorldVertices(),
-                              iBuildArgument);
+    m_pkOBBRoot = new OBBTree(pkData->GetTriangleCount(), pusList, pkData->GetVertexCount(),
+                              pkData->GetVertices(), pkWorld, iBinSize);
+    m_pkTreeVertices = pkWorld;
     delete[] pusList;
     return m_pkOBBRoot;
 }
@@ -73,6 +87,7 @@ void NiTriBasedGeom::DestroyOBBTree()
 {
     delete m_pkOBBRoot;
     m_pkOBBRoot = nullptr;
+    m_pkTreeVertices = nullptr;
 }
 
 void NiTriBasedGeom::CornersAt(NiPoint3* pkArray, unsigned int i0, unsigned int i1, unsigned int i2,
@@ -113,16 +128,22 @@ bool NiTriBasedGeom::FindRayIntersections(const NiPoint3& kOrigin, const NiPoint
         return true;
     }
     if (kPicker.m_bAllowBoxTrees && GetPropagationMode() == PROPAGATE_USE_OBBS)
-    {
-        OBBRoot* pkRoot = CreateOBBTree(1);
-        if (!pkRoot)
-            return false;
-        pkRoot->SetTransform(m_kWorld);
-        bool bHit = false;
-        pkRoot->FindRayIntersection(kOrigin, kDir, kPicker, bHit, this, pkRoot->GetRevision());
-        return bHit;
-    }
+        return PickThroughOBBTree(kOrigin, kDir, kPicker);
     return PickTriangles(kOrigin, kDir, kPicker);
+}
+
+bool NiTriBasedGeom::PickThroughOBBTree(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker)
+{
+    OBBTree* pkTree = CreateOBBTree(1);
+    if (!pkTree)
+        return false;
+    pkTree->SetTransform(m_kWorld);
+    UpdateWorldVertices();
+    // The tree's own flag tells only about the last triangle it tried; any recorded hit counts.
+    ScenePickerRayQuery kQuery(kPicker, m_kWorld);
+    bool bLastHit = false;
+    pkTree->FindRayIntersection(kOrigin, kDir, kQuery, bLastHit, this);
+    return kQuery.GetHitCount() != 0;
 }
 
 bool NiTriBasedGeom::PickTriangles(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker)

@@ -1,11 +1,13 @@
-// NiTriBasedGeom: geometry drawn as triangles, whatever their layout. It answers ray picks at
-// triangle level and keeps the box tree over its triangles once one is asked for.
+// NiTriBasedGeom: geometry drawn as triangles, whatever their layout. It answers ray picks and
+// collision queries at triangle level and keeps the box tree over its triangles once one is
+// asked for.
 #pragma once
 
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/geometry/NiTriBasedGeomData.h"
 
-class OBBRoot;
+struct CollisionQuerySide;
+class OBBTree;
 
 class NiTriBasedGeom : public NiGeometry
 {
@@ -17,11 +19,17 @@ class NiTriBasedGeom : public NiGeometry
     bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker) override;
     // Drops the box tree, which was built over the old data.
     void SetModelData(NiGeometryData* pkData) override;
+    // Drops the box tree too: its leaves point into the world vertices.
+    void DestroyWorldVertices() override;
+    // Triangle-level collision queries, by the two objects' collision modes.
+    bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
 
-    // Builds the box tree over the triangles when there is none; the argument goes to the tree.
-    virtual OBBRoot* CreateOBBTree(int iBuildArgument);
+    // Builds the box tree over the triangles when there is none (or its world vertices were
+    // reallocated); the bin size goes to the tree.
+    virtual OBBTree* CreateOBBTree(int iBinSize);
     virtual void DestroyOBBTree();
-    OBBRoot* GetOBBRoot() const { return m_pkOBBRoot; }
+    OBBTree* GetOBBRoot() const { return m_pkOBBRoot; }
 
     // The three corner positions of a triangle in the model positions or the world-vertex
     // array; three nones when the array is missing or the triangle is not there.
@@ -46,8 +54,17 @@ protected:
     void LookUpCorners(NiPoint3* pkArray, unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
                        NiPoint3*& pkP2) const;
 
-    OBBRoot* m_pkOBBRoot;
+    OBBTree* m_pkOBBRoot;
+    // The world-vertex array the tree's leaves point into.
+    const NiPoint3* m_pkTreeVertices;
 
 private:
     bool PickTriangles(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker);
+    bool PickThroughOBBTree(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker);
+    // The collision walk of two triangle geometries by their modes (TestCollisions with bFind
+    // false, else FindCollisions), and of this geometry against any other object.
+    int CollideGeometries(bool bFind, float fTime, NiTriBasedGeom& kOther, CollisionQuerySide& kThis,
+                          CollisionQuerySide& kOtherSide);
+    int CollideWithVolume(bool bFind, float fTime, NiAVObject& kOther, CollisionQuerySide& kThis,
+                          CollisionQuerySide& kOtherSide);
 };

@@ -1,6 +1,7 @@
 #include "engine/core/scene/nodes/NiCollisionSwitch.h"
 
 #include "engine/core/object/NiViewerStrings.h"
+#include "engine/core/scene/ScenePicker.h"
 
 NiImplementTypeRecord(NiCollisionSwitch, NiNode);
 
@@ -40,4 +41,22 @@ NiObject* NiCollisionSwitch::CopyForClone()
     NiCollisionSwitch* pkCopy = new NiCollisionSwitch;
     CopyChildren(pkCopy);
     return pkCopy;
+}
+
+bool NiCollisionSwitch::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    return GetPropagate() && NiNode::TestCollisions(fTime, kThis, kOther);
+}
+
+int NiCollisionSwitch::FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    return GetPropagate() ? NiNode::FindCollisions(fTime, kThis, kOther) : 0;
+}
+
+bool NiCollisionSwitch::FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir,
+                                             ScenePicker& kPicker)
+{
+    if ((kPicker.m_bObserveAppCulled && GetAppCulled()) || !GetPropagate())
+        return false;
+    return NiNode::FindRayIntersections(kOrigin, kDir, kPicker);
 }

@@ -21,6 +21,11 @@ class NiCollisionSwitch : public NiNode
     bool EqualTo(const NiObject* pkObject) const override;
     void DescribeFields(NiTArray<char*>& kLines) const override;
 
+    // Collisions and picks of the subtree only while the switch is on.
+    bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker) override;
+
     // True while collisions and picks reach the subtree.
     bool GetPropagate() const { return (m_usFlags & PROPAGATE_SWITCH_MASK) != 0; }
     void SetPropagate(bool bPropagate);

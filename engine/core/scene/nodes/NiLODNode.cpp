@@ -1,5 +1,6 @@
 #include "engine/core/scene/nodes/NiLODNode.h"
 
+#include "engine/core/collision/CollisionTestRecord.h"
 #include "engine/core/object/NiViewerStrings.h"
 #include "engine/core/render/NiCamera.h"
 #include "engine/core/stream/NiStream.h"
@@ -136,4 +137,38 @@ NiObject* NiLODNode::CopyForClone()
     pkCopy->m_kCenter = m_kCenter;
     pkCopy->m_kRanges = m_kRanges;
     return pkCopy;
+}
+
+// --- Collision ---
+
+int NiLODNode::CollideChildren(bool bFind, float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    NiAVObject* pkOther = kOther.m_pkObject;
+    if (!pkOther)
+        return 0;
+    const bool bOnlyActive = GetUpdateOnlyActive();
+    NiAVObject* pkActive = bOnlyActive ? GetActiveChild() : nullptr;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (!pkChild || (bOnlyActive && pkChild != pkActive))
+            continue;
+        CollisionQuerySide kChild = CollisionQuerySide::ForChild(kThis, pkChild);
+        if (bFind ? pkOther->FindCollisions(fTime, kOther, kChild) == 1
+                  : pkOther->TestCollisions(fTime, kOther, kChild))
+            return 1;
+        if (bOnlyActive)
+            break;
+    }
+    return 0;
+}
+
+bool NiLODNode::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    return CollideChildren(false, fTime, kThis, kOther) != 0;
+}
+
+int NiLODNode::FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    return CollideChildren(true, fTime, kThis, kOther);
 }

@@ -35,6 +35,9 @@ class NiLODNode : public NiSwitchNode
     // Scene operations.
     void UpdateWorldTransform() override;
     void Display(NiCamera* pkCamera) override;
+    // The active child collides when only it is updated, else each child in turn.
+    bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
 
     const NiPoint3& GetCenter() const { return m_kCenter; }
     void SetCenter(const NiPoint3& kCenter) { m_kCenter = kCenter; }
@@ -53,6 +56,9 @@ protected:
     // Ranges and children pair up by index; a file may give fewer ranges than children (or
     // more), so only the shorter of the two lists is walked.
     unsigned int GetPairedCount() const;
+    // The other side's query against this side's active child or, when every child is
+    // updated, against each child until one answers yes (1 for the contact query).
+    int CollideChildren(bool bFind, float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther);
 
     NiPoint3 m_kCenter;
     NiPoint3 m_kWorldCenter;

@@ -1,6 +1,8 @@
 #include "engine/core/scene/nodes/NiSwitchNode.h"
 
+#include "engine/core/collision/CollisionTestRecord.h"
 #include "engine/core/object/NiViewerStrings.h"
+#include "engine/core/scene/ScenePicker.h"
 #include "engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiSwitchNode, NiNode);
@@ -275,4 +277,43 @@ void NiSwitchNode::CopyMembers(NiSwitchNode* pkCopy)
 {
     CopyChildren(pkCopy);
     pkCopy->m_iIndex = m_iIndex;
+}
+
+// --- Collision and picking ---
+
+bool NiSwitchNode::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    if (!GetUpdateOnlyActive())
+        return NiNode::TestCollisions(fTime, kThis, kOther);
+    NiAVObject* pkChild = GetActiveChild();
+    if (!pkChild || !kOther.m_pkObject)
+        return false;
+    CollisionQuerySide kChild = CollisionQuerySide::ForChild(kThis, pkChild);
+    return kOther.m_pkObject->TestCollisions(fTime, kOther, kChild);
+}
+
+int NiSwitchNode::FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
+{
+    if (!GetUpdateOnlyActive())
+        return NiNode::FindCollisions(fTime, kThis, kOther);
+    NiAVObject* pkChild = GetActiveChild();
+    if (!pkChild || !kOther.m_pkObject)
+        return 0;
+    CollisionQuerySide kChild = CollisionQuerySide::ForChild(kThis, pkChild);
+    return kOther.m_pkObject->FindCollisions(fTime, kOther, kChild);
+}
+
+bool NiSwitchNode::FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker)
+{
+    if (kPicker.m_bObserveAppCulled && GetAppCulled())
+        return false;
+    if (!RayHitsBound(kOrigin, kDir))
+        return false;
+    if (kPicker.m_iIntersectionKind == 0 && kPicker.m_iFirstSetting == 1)
+    {
+        kPicker.AddResult(this)->m_kColor = NiColorA(0.0f, 0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    NiAVObject* pkChild = GetActiveChild();
+    return pkChild && pkChild->FindRayIntersections(kOrigin, kDir, kPicker);
 }

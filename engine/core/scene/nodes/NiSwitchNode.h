@@ -34,6 +34,10 @@ class NiSwitchNode : public NiNode
     void SelectiveUpdateRigid(float fTime) override;
     void UpdateWorldBound() override;
     void Display(NiCamera* pkCamera) override;
+    // Only the active child collides when only it is updated, and only it is picked.
+    bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
+    bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker) override;
 
     // Children: every change restarts the update counter.
     void AttachChild(NiAVObject* pkChild, bool bFirstEmpty = false) override;

@@ -4,6 +4,8 @@
 #include "tests/engine/anim/anim_test_support.h"
 #include "tests/engine/anim/particles/particle_test_support.h"
 
+#include "engine/core/collision/CollisionTestRecord.h"
+#include "engine/core/scene/ScenePicker.h"
 #include "tools/scenetool/ParticleScene.h"
 
 #include <doctest/doctest.h>
@@ -281,4 +283,33 @@ TEST_CASE("particle scene: a fixed bound stays put and the world bound follows t
         CHECK(kShift.x == doctest::Approx(fX));
         CHECK(kShift.z == doctest::Approx(ParticleSceneSetup::kEmitterHeight));
     }
+}
+
+TEST_CASE("particle scene: particles are neither picked nor collided with")
+{
+    // Two particle clouds on the same spot, moving into each other.
+    ParticleRig kRig(4), kOther(4);
+    for (ParticleRig* pkRig : {&kRig, &kOther})
+    {
+        for (unsigned short i = 0; i < 4; ++i)
+            pkRig->Place(i, NiPoint3(float(i), 0.0f, 0.0f), NiPoint3(0, 0, 0));
+        pkRig->Data()->SetActiveVertexCount(4);
+        pkRig->m_pkParticles->GetModelData()->SetBound(NiBound(NiPoint3(1.5f, 0, 0), 2.0f));
+        pkRig->m_spRoot->Update(0.0f);
+    }
+    REQUIRE(kRig.m_pkParticles->GetWorldBound().GetRadius() > 0.0f);
+
+    ScenePicker kPicker;
+    kPicker.m_iIntersectionKind = 1;
+    kPicker.m_spRoot = kRig.m_spRoot;
+    CHECK_FALSE(kPicker.PickObjects(NiPoint3(1, 0, 5), NiPoint3(0, 0, -1)));
+    CHECK(kPicker.GetResultCount() == 0);
+    kPicker.m_iIntersectionKind = 0;
+    CHECK_FALSE(kRig.m_pkParticles->FindRayIntersections(NiPoint3(1, 0, 5), NiPoint3(0, 0, -1), kPicker));
+
+    CollisionQuerySide kThis, kThat;
+    kThis.m_pkRoot = kThis.m_pkObject = kRig.m_pkParticles;
+    kThat.m_pkRoot = kThat.m_pkObject = kOther.m_pkParticles;
+    CHECK_FALSE(kRig.m_pkParticles->TestCollisions(1.0f, kThis, kThat));
+    CHECK(kRig.m_pkParticles->FindCollisions(1.0f, kThis, kThat) == 0);
 }

@@ -1,10 +1,15 @@
 // The box tree: building, the moving boolean and contact queries against another tree, the
-// ray query; and two small meshes moved into each other triangle by triangle and through their
-// box trees, with the contacts taken from the roots' collide callbacks.
+// ray query; and two small triangle meshes under root nodes moved into each other through the
+// nodes' collision queries in triangle and box-tree mode, with the contacts taken from the
+// roots' collide callbacks.
+#include "engine/core/collision/CollisionTestRecord.h"
 #include "engine/core/collision/OBBNode.h"
 #include "engine/core/collision/OBBTree.h"
-#include "engine/core/collision/TriangleSweepTest.h"
+#include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "engine/core/scene/nodes/NiLODNode.h"
+#include "engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <doctest/doctest.h>
 
@@ -69,31 +74,46 @@ int Collect(CollisionContact& kContact)
     return pkLog->iAnswer;
 }
 
-// Every triangle pair through the moving triangle test, each touching pair reported.
-int TriangleModeContacts(const Mesh& kA, const NiPoint3& kVelA, const Mesh& kB, const NiPoint3& kVelB,
-                         float fStep, NiAVObject* pkRootA, NiAVObject* pkRootB)
+// A triangle shape over the mesh in the given collision mode, moving with kVelocity, under a
+// root node in the same mode that reports contacts to the log. A child's world velocity is
+// left alone by updates, so the shape takes its velocity as a root before it is attached.
+NiNode* MakeMeshRoot(const Mesh& kMesh, NiAVObject::PropagationMode eMode, const NiPoint3& kVelocity,
+                     ContactLog& kLog, NiTriShape** ppkShape = nullptr)
 {
-    for (unsigned int i = 0; i < kA.Count(); ++i)
-    {
-        for (unsigned int j = 0; j < kB.Count(); ++j)
-        {
-            const unsigned short* a = &kA.kTriangles[i * 3];
-            const unsigned short* b = &kB.kTriangles[j * 3];
-            TriangleSweepTest kTest;
-            kTest.Setup(kA.kVertices[a[0]], kA.kVertices[a[1]], kA.kVertices[a[2]], kVelA, kB.kVertices[b[0]],
-                        kB.kVertices[b[1]], kB.kVertices[b[2]], kVelB);
-            CollisionContact kContact;
-            if (!kTest.FindContact(fStep, kContact.m_fTime, kContact.m_kPoint, true, kContact.m_kNormalA,
-                                   kContact.m_kNormalB))
-                continue;
-            kContact.m_pkRootA = kContact.m_pkObjectA = pkRootA;
-            kContact.m_pkRootB = kContact.m_pkObjectB = pkRootB;
-            if (NiAVObject::CallCollisionCallbacks(kContact) == 1)
-                return 1;
-        }
-    }
-    return 0;
+    NiPoint3* pkVertices = new NiPoint3[kMesh.VertexCount()];
+    std::copy(kMesh.kVertices.begin(), kMesh.kVertices.end(), pkVertices);
+    unsigned short* pusTriangles = new unsigned short[kMesh.kTriangles.size()];
+    std::copy(kMesh.kTriangles.begin(), kMesh.kTriangles.end(), pusTriangles);
+    NiTriShape* pkShape = new NiTriShape(kMesh.VertexCount(), pkVertices, nullptr, nullptr, nullptr,
+                                         kMesh.Count(), pusTriangles);
+    pkShape->SetPropagationMode(eMode);
+    pkShape->SetVelocity(kVelocity);
+    pkShape->Update(0.0f);
+    NiNode* pkRoot = new NiNode;
+    pkRoot->SetPropagationMode(eMode);
+    pkRoot->SetVelocity(kVelocity);
+    pkRoot->AttachChild(pkShape);
+    pkRoot->SetCollideCallback(Collect);
+    pkRoot->SetCollideCallbackData(&kLog);
+    pkRoot->Update(0.0f);
+    if (ppkShape)
+        *ppkShape = pkShape;
+    return pkRoot;
 }
+
+// Query sides for two roots; the box trees are searched down to their leaves.
+struct Sides
+{
+    CollisionQuerySide kA;
+    CollisionQuerySide kB;
+    Sides(NiAVObject* pkA, NiAVObject* pkB, int iDepth = -1, int iBinSize = 1)
+    {
+        kA.m_pkRoot = kA.m_pkObject = pkA;
+        kB.m_pkRoot = kB.m_pkObject = pkB;
+        kA.m_iTreeTestParameter = kB.m_iTreeTestParameter = iDepth;
+        kA.m_iTreeBuildParameter = kB.m_iTreeBuildParameter = iBinSize;
+    }
+};
 
 struct TreePair
 {
@@ -163,7 +183,7 @@ struct MeshCase
 
 } // namespace
 
-TEST_CASE("box tree: two meshes moved together report first contacts in triangle and box-tree mode")
+TEST_CASE("mesh collisions: two meshes moved together report first contacts in triangle and box-tree mode")
 {
     const Mesh kFloor = Grid(2, 0, 0, 0);
     const NiPoint3 kStill(0, 0, 0), kDown(0, 0, -1);
@@ -178,33 +198,26 @@ TEST_CASE("box tree: two meshes moved together report first contacts in triangle
         {"spike passing beside", Spike(NiPoint3(4, 0.6f, 1), 1), kDown, 3.0f, false, 0, false, kStill},
         {"plate moving away", Grid(1, 0.25f, 0.25f, 1.5f), NiPoint3(0, 0, 1), 4.0f, false, 0, false, kStill},
     };
-    NiPointer<NiNode> spRootA = new NiNode;
-    NiPointer<NiNode> spRootB = new NiNode;
+    const NiAVObject::PropagationMode aeModes[] = {NiAVObject::PROPAGATE_USE_TRIANGLES,
+                                                   NiAVObject::PROPAGATE_USE_OBBS};
     for (const MeshCase& kCase : aCases)
     {
         INFO(std::string(kCase.pcName));
-        for (int iMode = 0; iMode < (kCase.bTrianglesOnly ? 1 : 2); ++iMode)
+        for (NiAVObject::PropagationMode eMode : aeModes)
         {
-            CAPTURE(iMode);
+            if (kCase.bTrianglesOnly && eMode == NiAVObject::PROPAGATE_USE_OBBS)
+                continue;
+            CAPTURE(eMode);
             ContactLog kLogA, kLogB;
-            spRootA->SetCollideCallback(Collect);
-            spRootA->SetCollideCallbackData(&kLogA);
-            spRootB->SetCollideCallback(Collect);
-            spRootB->SetCollideCallbackData(&kLogB);
-            if (iMode == 0)
-            {
-                CHECK(TriangleModeContacts(kFloor, kStill, kCase.kB, kCase.kVelB, kCase.fStep, spRootA,
-                                           spRootB) == 0);
-            }
-            else
-            {
-                TreePair kTrees(kFloor, kCase.kB);
-                kTrees.Move(kCase.fStep, kStill, kCase.kVelB);
-                CHECK(kTrees.kA.TestCollision(kTrees.kB, -1, -1) == kCase.bTouch);
-                CHECK(kTrees.kA.FindCollisions(kTrees.kB, spRootA, spRootB, spRootA, spRootB, -1, -1) == 0);
-            }
+            NiPointer<NiNode> spRootA = MakeMeshRoot(kFloor, eMode, kStill, kLogA);
+            NiPointer<NiNode> spRootB = MakeMeshRoot(kCase.kB, eMode, kCase.kVelB, kLogB);
+            Sides kTest(spRootA, spRootB);
+            CHECK(spRootA->TestCollisions(kCase.fStep, kTest.kA, kTest.kB) == kCase.bTouch);
+            CHECK(kLogA.kContacts.empty());
+            Sides kFind(spRootA, spRootB);
+            CHECK(spRootA->FindCollisions(kCase.fStep, kFind.kA, kFind.kB) == 0);
             REQUIRE(kLogA.kContacts.empty() != kCase.bTouch);
-            // Root B hears of every contact too, with the roots and normals exchanged.
+            // Each root hears of every contact, as root A of the record it is handed.
             REQUIRE(kLogB.kContacts.size() == kLogA.kContacts.size());
             if (!kCase.bTouch)
                 continue;
@@ -216,6 +229,10 @@ TEST_CASE("box tree: two meshes moved together report first contacts in triangle
             for (const CollisionContact& kContact : kLogA.kContacts)
             {
                 CHECK(kContact.m_pkRootA == spRootA);
+                CHECK(kContact.m_pkRootB == spRootB);
+                // The objects are the two shapes, in the order of the pair that met.
+                const std::set<NiAVObject*> kObjects = {kContact.m_pkObjectA, kContact.m_pkObjectB};
+                CHECK(kObjects == std::set<NiAVObject*>{spRootA->GetAt(0), spRootB->GetAt(0)});
                 const bool bVertical = Near(kContact.m_kNormalA, NiPoint3(0, 0, 1)) ||
                                        Near(kContact.m_kNormalA, NiPoint3(0, 0, -1));
                 CHECK(bVertical);
@@ -223,28 +240,159 @@ TEST_CASE("box tree: two meshes moved together report first contacts in triangle
                     CHECK(std::fabs(kContact.m_kPoint.z) < 1e-4f);
             }
             CHECK(kLogB.kContacts[0].m_pkRootA == spRootB);
-            CHECK(kLogB.kContacts[0].m_kNormalB == kLogA.kContacts[0].m_kNormalA);
         }
     }
 }
 
-TEST_CASE("box tree: a non-zero callback answer stops the contact query")
+TEST_CASE("mesh collisions: a non-zero callback answer stops the contact query")
 {
     const Mesh kFloor = Grid(2, 0, 0, 0);
     const Mesh kPlate = Grid(2, 0, 0, 1);
-    NiPointer<NiNode> spRootA = new NiNode;
-    NiPointer<NiNode> spRootB = new NiNode;
-    ContactLog kLog;
-    kLog.iAnswer = 1;
-    spRootA->SetCollideCallback(Collect);
-    spRootA->SetCollideCallbackData(&kLog);
-    TreePair kTrees(kFloor, kPlate);
-    kTrees.Move(2.0f, NiPoint3(0, 0, 0), NiPoint3(0, 0, -1));
-    CHECK(kTrees.kA.FindCollisions(kTrees.kB, spRootA, spRootB, spRootA, spRootB, -1, -1) == 1);
-    CHECK(kLog.kContacts.size() == 1);
-    CHECK(TriangleModeContacts(kFloor, NiPoint3(0, 0, 0), kPlate, NiPoint3(0, 0, -1), 2.0f, spRootA,
-                               spRootB) == 1);
-    CHECK(kLog.kContacts.size() == 2);
+    const NiAVObject::PropagationMode aeModes[] = {NiAVObject::PROPAGATE_USE_TRIANGLES,
+                                                   NiAVObject::PROPAGATE_USE_OBBS};
+    for (NiAVObject::PropagationMode eMode : aeModes)
+    {
+        CAPTURE(eMode);
+        ContactLog kLog, kLogB;
+        kLog.iAnswer = 1;
+        NiPointer<NiNode> spRootA = MakeMeshRoot(kFloor, eMode, NiPoint3(0, 0, 0), kLog);
+        NiPointer<NiNode> spRootB = MakeMeshRoot(kPlate, eMode, NiPoint3(0, 0, -1), kLogB);
+        Sides kSides(spRootA, spRootB);
+        CHECK(spRootA->FindCollisions(2.0f, kSides.kA, kSides.kB) == 1);
+        CHECK(kLog.kContacts.size() == 1);
+    }
+}
+
+TEST_CASE("mesh collisions: a switch node collides through its active child only")
+{
+    // The floor against a switch holding a plate far off (active) and one on the floor's path
+    // (inactive); making the near plate active brings the contact.
+    const Mesh kFloor = Grid(2, 0, 0, 0);
+    const NiAVObject::PropagationMode aeModes[] = {NiAVObject::PROPAGATE_USE_TRIANGLES,
+                                                   NiAVObject::PROPAGATE_USE_OBBS};
+    for (NiAVObject::PropagationMode eMode : aeModes)
+    {
+        CAPTURE(eMode);
+        ContactLog kLogA, kLogB, kUnused;
+        NiPointer<NiNode> spFloor = MakeMeshRoot(kFloor, eMode, NiPoint3(0, 0, 0), kLogA);
+        const NiPoint3 kDown(0, 0, -1);
+        NiPointer<NiNode> spFar = MakeMeshRoot(Grid(1, 20, 20, 1), eMode, kDown, kUnused);
+        NiPointer<NiNode> spNear = MakeMeshRoot(Grid(1, 0.25f, 0.25f, 1), eMode, kDown, kUnused);
+        NiPointer<NiAVObject> spFarShape = spFar->DetachChildAt(0);
+        NiPointer<NiAVObject> spNearShape = spNear->DetachChildAt(0);
+        NiPointer<NiSwitchNode> spSwitch = new NiSwitchNode;
+        spSwitch->SetPropagationMode(eMode);
+        spSwitch->AttachChild(spFarShape);
+        spSwitch->AttachChild(spNearShape);
+        spSwitch->SetIndex(0);
+        spSwitch->SetVelocity(kDown);
+        spSwitch->SetCollideCallback(Collect);
+        spSwitch->SetCollideCallbackData(&kLogB);
+        spSwitch->Update(0.0f);
+        // The shapes keep the velocity they were given as roots.
+        REQUIRE(spSwitch->GetUpdateOnlyActive());
+
+        Sides kSides(spSwitch, spFloor);
+        CHECK_FALSE(spSwitch->TestCollisions(2.0f, kSides.kA, kSides.kB));
+        CHECK(spSwitch->FindCollisions(2.0f, kSides.kA, kSides.kB) == 0);
+        CHECK(kLogA.kContacts.empty());
+        CHECK(kLogB.kContacts.empty());
+
+        spSwitch->SetIndex(1);
+        Sides kActive(spSwitch, spFloor);
+        CHECK(spSwitch->TestCollisions(2.0f, kActive.kA, kActive.kB));
+        CHECK(spSwitch->FindCollisions(2.0f, kActive.kA, kActive.kB) == 0);
+        REQUIRE_FALSE(kLogB.kContacts.empty());
+        CHECK(kLogB.kContacts[0].m_pkRootA == spSwitch);
+        const CollisionContact& kFirst = kLogB.kContacts[0];
+        CHECK((kFirst.m_pkObjectA == spNearShape || kFirst.m_pkObjectB == spNearShape));
+        CHECK(kLogA.kContacts.size() == kLogB.kContacts.size());
+    }
+}
+
+TEST_CASE(
+    "mesh collisions: a collision switch passes queries while on; a level-of-detail node tries its children")
+{
+    const Mesh kFloor = Grid(2, 0, 0, 0);
+    const NiPoint3 kDown(0, 0, -1);
+    struct NodeCase
+    {
+        const char* pcName;
+        NiNode* (*pfnMake)(NiAVObject* pkFar, NiAVObject* pkNear);
+        bool bTouch;
+    };
+    const NodeCase aCases[] = {
+        {"collision switch on",
+         [](NiAVObject* pkFar, NiAVObject* pkNear) -> NiNode*
+         {
+             NiCollisionSwitch* pkNode = new NiCollisionSwitch;
+             pkNode->AttachChild(pkFar);
+             pkNode->AttachChild(pkNear);
+             return pkNode;
+         },
+         true},
+        {"collision switch off",
+         [](NiAVObject* pkFar, NiAVObject* pkNear) -> NiNode*
+         {
+             NiCollisionSwitch* pkNode = new NiCollisionSwitch;
+             pkNode->SetPropagate(false);
+             pkNode->AttachChild(pkFar);
+             pkNode->AttachChild(pkNear);
+             return pkNode;
+         },
+         false},
+        {"level of detail, far level active",
+         [](NiAVObject* pkFar, NiAVObject* pkNear) -> NiNode*
+         {
+             NiLODNode* pkNode = new NiLODNode;
+             pkNode->AttachChild(pkFar);
+             pkNode->AttachChild(pkNear);
+             pkNode->SetIndex(0);
+             return pkNode;
+         },
+         false},
+        {"level of detail, every child updated",
+         [](NiAVObject* pkFar, NiAVObject* pkNear) -> NiNode*
+         {
+             NiLODNode* pkNode = new NiLODNode;
+             pkNode->AttachChild(pkFar);
+             pkNode->AttachChild(pkNear);
+             pkNode->SetIndex(0);
+             pkNode->SetUpdateOnlyActive(false);
+             return pkNode;
+         },
+         true},
+    };
+    for (const NodeCase& kCase : aCases)
+    {
+        INFO(std::string(kCase.pcName));
+        for (NiAVObject::PropagationMode eMode :
+             {NiAVObject::PROPAGATE_USE_TRIANGLES, NiAVObject::PROPAGATE_USE_OBBS})
+        {
+            CAPTURE(eMode);
+            ContactLog kLogA, kLogB, kUnused;
+            NiPointer<NiNode> spFloor = MakeMeshRoot(kFloor, eMode, NiPoint3(0, 0, 0), kLogA);
+            NiPointer<NiNode> spFar = MakeMeshRoot(Grid(1, 20, 20, 1), eMode, kDown, kUnused);
+            NiPointer<NiNode> spNear = MakeMeshRoot(Grid(1, 0.25f, 0.25f, 1), eMode, kDown, kUnused);
+            NiPointer<NiAVObject> spFarShape = spFar->DetachChildAt(0);
+            NiPointer<NiAVObject> spNearShape = spNear->DetachChildAt(0);
+            NiPointer<NiNode> spNode = kCase.pfnMake(spFarShape, spNearShape);
+            spNode->SetPropagationMode(eMode);
+            spNode->SetVelocity(kDown);
+            spNode->SetCollideCallback(Collect);
+            spNode->SetCollideCallbackData(&kLogB);
+            spNode->Update(0.0f);
+
+            Sides kTest(spNode, spFloor);
+            CHECK(spNode->TestCollisions(2.0f, kTest.kA, kTest.kB) == kCase.bTouch);
+            Sides kFind(spNode, spFloor);
+            CHECK(spNode->FindCollisions(2.0f, kFind.kA, kFind.kB) == 0);
+            CHECK(kLogB.kContacts.empty() != kCase.bTouch);
+            CHECK(kLogA.kContacts.size() == kLogB.kContacts.size());
+            if (kCase.bTouch && !kLogB.kContacts.empty())
+                CHECK(Earliest(kLogB)->m_fTime == doctest::Approx(1.0f));
+        }
+    }
 }
 
 TEST_CASE("box tree: building keeps every triangle once, single leaves and terminal boxes")

@@ -6,12 +6,15 @@
 
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/geometry/OBBRoot.h"
+#include "engine/core/collision/OBBTree.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/scene/ScenePicker.h"
+#include "engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -228,30 +231,172 @@ TEST_SUITE("picking")
         CHECK(kBounds.GetResultAt(0)->m_spObject == spRoot);
     }
 
-    TEST_CASE("box trees: made on request, dropped with the data, revision raised by new transforms")
+    TEST_CASE("box trees: picks through the tree give the plain picks' hits; the tree follows its data")
     {
         StartEngine();
         NiPointer<NiTriShape> spSquare = MakePlacedSquare();
-        OBBRoot* pkRoot = spSquare->CreateOBBTree(1);
-        REQUIRE(pkRoot);
-        CHECK(spSquare->CreateOBBTree(1) == pkRoot);
-        CHECK(spSquare->GetWorldVertices() != nullptr);
-        CHECK(pkRoot->GetRevision() == 0);
-        pkRoot->SetTransform(spSquare->GetWorldTransform());
-        CHECK(pkRoot->GetRevision() == 1);
-        pkRoot->SetTransform(spSquare->GetWorldTransform());
-        CHECK(pkRoot->GetRevision() == 1);
-        CHECK_FALSE(pkRoot->TestCollision(pkRoot, 0, 0));
+        struct Hit
+        {
+            NiPoint3 kPoint;
+            float fDistance;
+            NiPoint3 kNormal;
+            bool operator<(const Hit& kOther) const
+            {
+                return kPoint.x + kPoint.z < kOther.kPoint.x + kOther.kPoint.z;
+            }
+        };
+        auto Pick = [&](const NiPoint3& kOrigin, const NiPoint3& kDir, bool bTree, bool bFrontOnly,
+                        int iCoords, bool& bFound)
+        {
+            spSquare->SetPropagationMode(bTree ? NiAVObject::PROPAGATE_USE_OBBS
+                                               : NiAVObject::PROPAGATE_USE_TRIANGLES);
+            ScenePicker kPicker;
+            AskTriangles(kPicker);
+            kPicker.m_bAllowBoxTrees = true;
+            kPicker.m_bFrontOnly = bFrontOnly;
+            kPicker.m_iCoordinateKind = iCoords;
+            bFound = spSquare->FindRayIntersections(kOrigin, kDir, kPicker);
+            std::vector<Hit> kHits;
+            for (unsigned int i = 0; i < kPicker.GetResultCount(); ++i)
+            {
+                const ScenePickResult* pkResult = kPicker.GetResultAt(i);
+                CHECK(pkResult->m_spObject == spSquare);
+                kHits.push_back({pkResult->m_kIntersection, pkResult->m_fDistance, pkResult->m_kNormal});
+            }
+            std::sort(kHits.begin(), kHits.end());
+            return kHits;
+        };
+        struct Ray
+        {
+            const char* pcName;
+            NiPoint3 kOrigin, kDir;
+            bool bFrontOnly;
+            unsigned int uiHits;
+        };
+        const NiPoint3 kUp(0, 1, 0), kDown(0, -1, 0);
+        const Ray akRays[] = {
+            {"front face", {10.5f, -5, 0.5f}, kUp, false, 1},
+            {"back face", {11.5f, 5, 1.5f}, kDown, false, 1},
+            {"back face, front only", {11.5f, 5, 1.5f}, kDown, true, 0},
+            {"long direction", {10.5f, -5, 0.5f}, kUp * 2.0f, false, 1},
+            {"beside the triangles", {11, -5, -0.2f}, kUp, false, 0},
+            {"along the plane", {9.5f, 0, 0.5f}, NiPoint3(1, 0, 0), false, 0},
+            {"pointing away", {10.5f, -5, 0.5f}, kDown, false, 0},
+            {"shared edge: both triangles", {11, -5, 1}, kUp, false, 2},
+            {"slanted", {10, -4, 0.2f}, NiPoint3(0.25f, 1, 0.25f), false, 1},
+        };
+        for (const Ray& kRay : akRays)
+        {
+            CAPTURE(kRay.pcName);
+            for (int iCoords = 0; iCoords < 2; ++iCoords)
+            {
+                CAPTURE(iCoords);
+                bool bPlainFound = false, bTreeFound = false;
+                const std::vector<Hit> kPlain =
+                    Pick(kRay.kOrigin, kRay.kDir, false, kRay.bFrontOnly, iCoords, bPlainFound);
+                const std::vector<Hit> kTree =
+                    Pick(kRay.kOrigin, kRay.kDir, true, kRay.bFrontOnly, iCoords, bTreeFound);
+                CHECK(bPlainFound == (kRay.uiHits != 0));
+                CHECK(bTreeFound == bPlainFound);
+                REQUIRE(kPlain.size() == kRay.uiHits);
+                REQUIRE(kTree.size() == kPlain.size());
+                for (size_t i = 0; i < kPlain.size(); ++i)
+                {
+                    CHECK(kTree[i].fDistance == doctest::Approx(kPlain[i].fDistance));
+                    CHECK(kTree[i].kPoint.x == doctest::Approx(kPlain[i].kPoint.x));
+                    CHECK(kTree[i].kPoint.y == doctest::Approx(kPlain[i].kPoint.y));
+                    CHECK(kTree[i].kPoint.z == doctest::Approx(kPlain[i].kPoint.z));
+                    CHECK(kTree[i].kNormal.x == doctest::Approx(kPlain[i].kNormal.x));
+                    CHECK(kTree[i].kNormal.y == doctest::Approx(kPlain[i].kNormal.y));
+                    CHECK(kTree[i].kNormal.z == doctest::Approx(kPlain[i].kNormal.z));
+                }
+            }
+        }
+        OBBTree* pkTree = spSquare->GetOBBRoot();
+        REQUIRE(pkTree);
+        CHECK(spSquare->CreateOBBTree(1) == pkTree);
+        CHECK(pkTree->GetStamp() == 1);
+
+        // A moved geometry is picked at its new place through the same tree.
+        spSquare->SetTranslate(NiPoint3(20, 0, 0));
+        spSquare->Update(0.0f);
+        bool bFound = false;
+        std::vector<Hit> kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, false, 1, bFound);
+        REQUIRE(kMoved.size() == 1);
+        CHECK(kMoved[0].kPoint.x == doctest::Approx(20.5f));
+        CHECK(spSquare->GetOBBRoot() == pkTree);
+        CHECK(pkTree->GetStamp() == 2);
 
         // A clone of a geometry with a tree gets its own.
         NiPointer<NiObject> spClone = spSquare->Clone();
         NiTriShape* pkClone = NiDynamicCast<NiTriShape>(spClone.Get());
         REQUIRE(pkClone);
         CHECK(pkClone->GetOBBRoot() != nullptr);
-        CHECK(pkClone->GetOBBRoot() != pkRoot);
+        CHECK(pkClone->GetOBBRoot() != pkTree);
 
-        NiPointer<NiTriShape> spOther = MakeSquare();
-        spSquare->SetModelData(spOther->GetModelData());
+        // The leaves point into the world vertices: a new array means a new tree, which picks
+        // from the new array.
+        spSquare->DestroyWorldVertices();
         CHECK(spSquare->GetOBBRoot() == nullptr);
+        kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, false, 1, bFound);
+        CHECK(kMoved.size() == 1);
+        CHECK(spSquare->GetOBBRoot() != nullptr);
+
+        // New data with another vertex count reallocates the world vertices and drops the tree.
+        NiPointer<NiTriShape> spTriangle = new NiTriShape(3, Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                                          nullptr, nullptr, nullptr, 1, Indices({0, 1, 2}));
+        spSquare->SetModelData(spTriangle->GetModelData());
+        CHECK(spSquare->GetOBBRoot() == nullptr);
+        spSquare->Update(0.0f);
+        kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, false, 1, bFound);
+        CHECK(kMoved.size() == 1);
+        kMoved = Pick(NiPoint3(21.5f, -5, 1.5f), kUp, true, false, 1, bFound);
+        CHECK(kMoved.empty());
+    }
+
+    TEST_CASE("special nodes: a switch picks only its active child, a collision switch nothing while off")
+    {
+        StartEngine();
+        // Two squares on the same spot, one under each slot of the switch.
+        NiPointer<NiSwitchNode> spSwitch = new NiSwitchNode;
+        NiPointer<NiTriShape> spFirst = MakeSquare();
+        NiPointer<NiTriShape> spSecond = MakeSquare();
+        spSwitch->AttachChild(spFirst);
+        spSwitch->AttachChild(spSecond);
+        spSwitch->SetUpdateOnlyActive(false);
+        NiPointer<NiCollisionSwitch> spGate = new NiCollisionSwitch;
+        spGate->AttachChild(spSwitch);
+        spGate->Update(0.0f);
+
+        struct PickCase
+        {
+            const char* pcName;
+            int iIndex;
+            bool bPropagate;
+            NiTriShape* pkExpected;
+        };
+        const PickCase aCases[] = {
+            {"first active", 0, true, spFirst},          {"second active", 1, true, spSecond},
+            {"none active", -1, true, nullptr},          {"index past the children", 2, true, nullptr},
+            {"collision switch off", 0, false, nullptr},
+        };
+        for (const PickCase& kCase : aCases)
+        {
+            CAPTURE(kCase.pcName);
+            spSwitch->SetIndex(kCase.iIndex);
+            spGate->SetPropagate(kCase.bPropagate);
+            ScenePicker kPicker;
+            AskTriangles(kPicker);
+            kPicker.m_spRoot = spGate;
+            CHECK(kPicker.PickObjects(NiPoint3(0.25f, 0.25f, 5), NiPoint3(0, 0, -1)) ==
+                  (kCase.pkExpected != nullptr));
+            if (!kCase.pkExpected)
+            {
+                CHECK(kPicker.GetResultCount() == 0);
+                continue;
+            }
+            REQUIRE(kPicker.GetResultCount() == 1);
+            CHECK(kPicker.GetResultAt(0)->m_spObject == kCase.pkExpected);
+        }
     }
 }
