@@ -1,6 +1,7 @@
 #include "engine/anim/NiControllerRegistrations.h"
 
 #include "engine/anim/controllers/NiAlphaController.h"
+#include "engine/anim/controllers/NiBoneLODController.h"
 #include "engine/anim/controllers/NiFlipController.h"
 #include "engine/anim/controllers/NiGeomMorpherController.h"
 #include "engine/anim/controllers/NiKeyframeController.h"
@@ -28,6 +29,7 @@ void NiRegisterAnimationControllers()
     // In the order the library has always registered them.
     const Loader akLoaders[] = {
         {NiAlphaController::ms_kTypeRecord, NiAlphaController::CreateObject},
+        {NiBoneLODController::ms_kTypeRecord, NiBoneLODController::CreateObject},
         {NiFlipController::ms_kTypeRecord, NiFlipController::CreateObject},
         {NiGeomMorpherController::ms_kTypeRecord, NiGeomMorpherController::CreateObject},
         {NiKeyframeData::ms_kTypeRecord, NiKeyframeData::CreateObject},

@@ -176,6 +176,17 @@ void SceneSeeds()
         Seed("particle-scene", steps == 0.0f ? "fountain.nif" : "fountain-live.nif",
              std::string(bytes.begin(), bytes.end()));
     }
+
+    // The animated figure: skinned, with every figure controller and a bone level of detail.
+    {
+        NiNodePtr figure = BuildScene("figure");
+        const std::vector<unsigned char> bytes = SaveToBytes(figure);
+        NiStream check;
+        MemoryBinaryStream in(bytes);
+        if (!check.Load(&in))
+            Fail("figure scene seed");
+        Seed("particle-scene", "figure.nif", std::string(bytes.begin(), bytes.end()));
+    }
 }
 
 void CollisionVolumeSeeds()

@@ -6,6 +6,7 @@
 
 #include "tools/scenetool/KeyScene.h"
 #include "tools/scenetool/ParticleScene.h"
+#include "tools/scenetool/FigureScene.h"
 
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/effects/NiAmbientLight.h"
@@ -174,6 +175,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildShapesScene();
     if (strcmp(pcName, "particles") == 0)
         return BuildParticleScene();
+    if (strcmp(pcName, "figure") == 0)
+        return BuildFigureScene();
     return nullptr;
 }
 
@@ -193,5 +196,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure";
 }
