@@ -66,6 +66,34 @@ bool QNVListFiles(const QNVString& aFolder, QNVStringList& aList, const QNVStrin
     return true;
 }
 
+bool QNVCreateFolders(const QNVString& aFolder)
+{
+    // Walk up to the first part that stands, then make the missing ones downwards.
+    std::string at = aFolder.c_str();
+    std::vector<std::string> missing;
+    for (;;)
+    {
+        while (at.size() > 1 && (at.back() == '\\' || at.back() == '/'))
+            at.pop_back();
+        if (at.empty())
+            return false;
+        const KvPlatform::PathKind kind = KvPlatform::KindOfPath(at.c_str());
+        if (kind == KvPlatform::PathKind::File)
+            return false;
+        if (kind == KvPlatform::PathKind::Folder)
+            break;
+        missing.push_back(at);
+        const size_t cut = at.find_last_of("\\/");
+        if (cut == std::string::npos || cut == 0)
+            break;
+        at.resize(cut);
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+        if (!KvPlatform::CreateFolder(folder->c_str()))
+            return false;
+    return true;
+}
+
 bool QNVFileExists(const QNVString& aPath)
 {
     return KvPlatform::KindOfFirstMatch(aPath.c_str()) == KvPlatform::PathKind::File;

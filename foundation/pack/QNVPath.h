@@ -21,6 +21,10 @@ QNVString QNVPathFileName(const QNVString& aPath);
 // Adds folder\name of every file (not folder) matching aMask in aFolder, in the order
 // the system lists them; false only when nothing matched at all.
 bool QNVListFiles(const QNVString& aFolder, QNVStringList& aList, const QNVString& aMask);
+// Makes the folder and every missing folder above it ('\' or '/' separated). True when
+// the whole path stands as folders afterwards; false when a file stands in the way or a
+// folder cannot be made (the folders made before stay).
+bool QNVCreateFolders(const QNVString& aFolder);
 // True when the path names an existing file (not a folder).
 bool QNVFileExists(const QNVString& aPath);
 // The running program's full path; empty on failure.

@@ -40,6 +40,10 @@ bool PathAccessible(const char* aPath, int aMode);
 // nothing at all.
 bool ListFiles(const std::string& aFolder, const std::string& aPattern, std::vector<std::string>& aNames);
 
+// Makes one folder whose parent exists. True when it was made or already stands as a
+// folder; false when its parent is missing or something else stands in its place.
+bool CreateFolder(const char* aPath);
+
 // Share modes of OpenFile, with the run-time library's values.
 const int kShareDenyAll = 0x10;
 const int kShareDenyWrite = 0x20;

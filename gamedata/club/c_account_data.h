@@ -99,6 +99,7 @@ public:
     bool save_sac_file(const QNVString& path) const;
     bool path_for_account(const QNVString& name, QNVString* out_path) const;
     bool load_account(const QNVString& name);
+    // Makes "Data\Accounts" when it is missing; a failed save is logged.
     bool save_account(const QNVString& name) const;
     // The folder the account files live below; the program's folder while empty.
     void set_program_folder(const QNVString& folder) { m_program_folder = folder; }

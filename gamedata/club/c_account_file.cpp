@@ -1,6 +1,7 @@
 // The club record's account file (".sac"), the blocked names and the saved-account list.
 #include "gamedata/club/c_account_data.h"
 
+#include "foundation/log/c_xni_log.h"
 #include "foundation/pack/QNVPath.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/streams/QNVStream.h"
@@ -156,7 +157,13 @@ bool c_account_data::load_account(const QNVString& name)
 bool c_account_data::save_account(const QNVString& name) const
 {
     QNVString path;
-    return path_for_account(name, &path) && save_sac_file(path);
+    if (!path_for_account(name, &path))
+        return false;
+    // A fresh install has no accounts folder yet.
+    if (QNVCreateFolders(QNVPathDirectory(path)) && save_sac_file(path))
+        return true;
+    xni_error_msg("ERROR - save_account(c_account_data)(Unable to write account file %s)\n", path.c_str());
+    return false;
 }
 
 // ---- saved accounts by world ----

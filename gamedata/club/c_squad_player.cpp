@@ -238,18 +238,15 @@ void c_squad_player::read_xp_code(const QNVString& code, const SoccerDatabase* d
 QNVString c_squad_player::build_move_code() const
 {
     QNVString code;
-    for (const c_card_slot_entry* slot : m_attack)
-        club_code_append(code, slot ? slot->card_id : 0);
-    for (const c_card_slot_entry* slot : m_defense)
-        club_code_append(code, slot ? slot->card_id : 0);
+    club_code_append_slots(code, m_attack, kSlots);
+    club_code_append_slots(code, m_defense, kSlots);
     return code;
 }
 
 QNVString c_squad_player::build_bonus_code() const
 {
     QNVString code;
-    for (const c_card_slot_entry* slot : m_bonus)
-        club_code_append(code, slot ? slot->card_id : 0);
+    club_code_append_slots(code, m_bonus, kSlots);
     return code;
 }
 

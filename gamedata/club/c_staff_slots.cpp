@@ -60,11 +60,16 @@ bool c_coach_slots::parse_code(const QNVString& code, const SoccerDatabase* data
     return true;
 }
 
+void club_code_append_slots(QNVString& code, const c_card_slot_entry* const* slots, int count)
+{
+    for (int i = 0; i < count; ++i)
+        club_code_append(code, slots[i] ? slots[i]->card_id : 0);
+}
+
 QNVString c_coach_slots::build_code() const
 {
     QNVString code;
-    for (const c_card_slot_entry* slot : m_slots)
-        club_code_append(code, slot ? slot->card_id : 0);
+    club_code_append_slots(code, m_slots, kSlots);
     return code;
 }
 

@@ -21,6 +21,9 @@ struct c_card_slot_entry
     int slot_index;
 };
 
+// Appends one code pair per slot: its card ID, 0 for an empty slot.
+void club_code_append_slots(QNVString& code, const c_card_slot_entry* const* slots, int count);
+
 class c_coach_slots
 {
 public:

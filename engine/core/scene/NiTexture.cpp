@@ -9,34 +9,21 @@ const NiTextureFormatPrefs NiTextureFormatPrefs::ms_kDefault;
 namespace
 {
 
-NiTexture* g_pkHead = nullptr;
-NiTexture* g_pkTail = nullptr;
+NiIntrusiveList g_kTextures;
 
 } // namespace
 
 NiTexture::NiTexture()
     : m_pkRendererData(nullptr)
-    , m_pkPrev(g_pkTail)
-    , m_pkNext(nullptr)
 {
-    if (g_pkTail)
-        g_pkTail->m_pkNext = this;
-    else
-        g_pkHead = this;
-    g_pkTail = this;
+    m_kListLink.m_pkOwner = this;
+    g_kTextures.PushBack(&m_kListLink);
 }
 
 NiTexture::~NiTexture()
 {
     DeleteRendererData();
-    if (m_pkPrev)
-        m_pkPrev->m_pkNext = m_pkNext;
-    else
-        g_pkHead = m_pkNext;
-    if (m_pkNext)
-        m_pkNext->m_pkPrev = m_pkPrev;
-    else
-        g_pkTail = m_pkPrev;
+    g_kTextures.Unlink(&m_kListLink);
 }
 
 NiObject* NiTexture::CopyForClone()
@@ -68,5 +55,5 @@ void NiTexture::DeleteRendererData()
 
 NiTexture* NiTexture::GetListHead()
 {
-    return g_pkHead;
+    return NiIntrusiveOwnerNode<NiTexture>::OwnerOf(g_kTextures.GetHead());
 }

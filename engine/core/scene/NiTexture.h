@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/object/NiObjectNET.h"
+#include "foundation/system/NiIntrusiveList.h"
 
 // What the application would like the renderer to make of a texture.
 struct NiTextureFormatPrefs
@@ -93,15 +94,14 @@ class NiTexture : public NiObjectNET
 
     // The global texture list, oldest first.
     static NiTexture* GetListHead();
-    NiTexture* GetListNext() const { return m_pkNext; }
+    NiTexture* GetListNext() const { return NiIntrusiveOwnerNode<NiTexture>::OwnerOf(m_kListLink.m_pkNext); }
 
 protected:
     NiTextureFormatPrefs m_kFormatPrefs;
     NiTextureRendererData* m_pkRendererData;
 
 private:
-    NiTexture* m_pkPrev;
-    NiTexture* m_pkNext;
+    NiIntrusiveOwnerNode<NiTexture> m_kListLink;
 };
 
 typedef NiPointer<NiTexture> NiTexturePtr;

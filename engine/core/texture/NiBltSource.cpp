@@ -10,8 +10,7 @@ NiImplementTypeRecord(NiBltSource, NiObject);
 namespace
 {
 
-NiBltSource* g_pkHead = nullptr;
-NiBltSource* g_pkTail = nullptr;
+NiIntrusiveList g_kBltSources;
 
 } // namespace
 
@@ -19,14 +18,9 @@ NiBltSource::NiBltSource()
     : m_pcFileName(nullptr)
     , m_pcResolvedName(nullptr)
     , m_pkRendererData(nullptr)
-    , m_pkPrev(g_pkTail)
-    , m_pkNext(nullptr)
 {
-    if (g_pkTail)
-        g_pkTail->m_pkNext = this;
-    else
-        g_pkHead = this;
-    g_pkTail = this;
+    m_kListLink.m_pkOwner = this;
+    g_kBltSources.PushBack(&m_kListLink);
 }
 
 NiBltSource::~NiBltSource()
@@ -34,14 +28,7 @@ NiBltSource::~NiBltSource()
     delete m_pkRendererData;
     delete[] m_pcFileName;
     delete[] m_pcResolvedName;
-    if (m_pkPrev)
-        m_pkPrev->m_pkNext = m_pkNext;
-    else
-        g_pkHead = m_pkNext;
-    if (m_pkNext)
-        m_pkNext->m_pkPrev = m_pkPrev;
-    else
-        g_pkTail = m_pkPrev;
+    g_kBltSources.Unlink(&m_kListLink);
 }
 
 NiObject* NiBltSource::CreateObject()
@@ -51,7 +38,7 @@ NiObject* NiBltSource::CreateObject()
 
 NiBltSource* NiBltSource::GetListHead()
 {
-    return g_pkHead;
+    return NiIntrusiveOwnerNode<NiBltSource>::OwnerOf(g_kBltSources.GetHead());
 }
 
 void NiBltSource::SetFileName(const char* pcFileName)

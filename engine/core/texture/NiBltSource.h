@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/object/NiObject.h"
+#include "foundation/system/NiIntrusiveList.h"
 #include "engine/core/texture/NiPixelData.h"
 
 class NiBltSource : public NiObject
@@ -44,15 +45,17 @@ class NiBltSource : public NiObject
 
     // The global blit-source list, oldest first.
     static NiBltSource* GetListHead();
-    NiBltSource* GetListNext() const { return m_pkNext; }
+    NiBltSource* GetListNext() const
+    {
+        return NiIntrusiveOwnerNode<NiBltSource>::OwnerOf(m_kListLink.m_pkNext);
+    }
 
 private:
     char* m_pcFileName;
     char* m_pcResolvedName;
     NiPointer<NiPixelData> m_spPixelData;
     RendererData* m_pkRendererData;
-    NiBltSource* m_pkPrev;
-    NiBltSource* m_pkNext;
+    NiIntrusiveOwnerNode<NiBltSource> m_kListLink;
 };
 
 typedef NiPointer<NiBltSource> NiBltSourcePtr;

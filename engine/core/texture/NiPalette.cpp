@@ -11,8 +11,7 @@ NiImplementTypeRecord(NiPalette, NiObject);
 namespace
 {
 
-NiPalette* g_pkHead = nullptr;
-NiPalette* g_pkTail = nullptr;
+NiIntrusiveList g_kPalettes;
 
 void AskRenderers(NiPalette* pkPalette)
 {
@@ -29,8 +28,6 @@ NiPalette::NiPalette(bool bAlpha, const PaletteEntry* pkEntries)
     : m_bAlpha(bAlpha)
     , m_uiRevID(1)
     , m_pkRendererData(nullptr)
-    , m_pkPrev(nullptr)
-    , m_pkNext(nullptr)
 {
     if (pkEntries)
         memcpy(m_akEntries, pkEntries, sizeof(m_akEntries));
@@ -42,8 +39,6 @@ NiPalette::NiPalette(const NiPalette& kOther)
     , m_bAlpha(kOther.m_bAlpha)
     , m_uiRevID(1)
     , m_pkRendererData(nullptr)
-    , m_pkPrev(nullptr)
-    , m_pkNext(nullptr)
 {
     memcpy(m_akEntries, kOther.m_akEntries, sizeof(m_akEntries));
     LinkAndPrepare();
@@ -63,24 +58,13 @@ NiPalette& NiPalette::operator=(const NiPalette& kOther)
 NiPalette::~NiPalette()
 {
     delete m_pkRendererData;
-    if (m_pkPrev)
-        m_pkPrev->m_pkNext = m_pkNext;
-    else
-        g_pkHead = m_pkNext;
-    if (m_pkNext)
-        m_pkNext->m_pkPrev = m_pkPrev;
-    else
-        g_pkTail = m_pkPrev;
+    g_kPalettes.Unlink(&m_kListLink);
 }
 
 void NiPalette::LinkAndPrepare()
 {
-    m_pkPrev = g_pkTail;
-    if (g_pkTail)
-        g_pkTail->m_pkNext = this;
-    else
-        g_pkHead = this;
-    g_pkTail = this;
+    m_kListLink.m_pkOwner = this;
+    g_kPalettes.PushBack(&m_kListLink);
     AskRenderers(this);
 }
 
@@ -91,7 +75,7 @@ NiObject* NiPalette::CreateObject()
 
 NiPalette* NiPalette::GetListHead()
 {
-    return g_pkHead;
+    return NiIntrusiveOwnerNode<NiPalette>::OwnerOf(g_kPalettes.GetHead());
 }
 
 void NiPalette::SetRendererData(RendererData* pkData)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/object/NiObject.h"
+#include "foundation/system/NiIntrusiveList.h"
 
 class NiPalette : public NiObject
 {
@@ -59,7 +60,7 @@ class NiPalette : public NiObject
 
     // The global palette list, oldest first.
     static NiPalette* GetListHead();
-    NiPalette* GetListNext() const { return m_pkNext; }
+    NiPalette* GetListNext() const { return NiIntrusiveOwnerNode<NiPalette>::OwnerOf(m_kListLink.m_pkNext); }
 
 private:
     void LinkAndPrepare();
@@ -68,8 +69,7 @@ private:
     unsigned int m_uiRevID;
     PaletteEntry m_akEntries[ENTRIES];
     RendererData* m_pkRendererData;
-    NiPalette* m_pkPrev;
-    NiPalette* m_pkNext;
+    NiIntrusiveOwnerNode<NiPalette> m_kListLink;
 };
 
 typedef NiPointer<NiPalette> NiPalettePtr;

@@ -181,6 +181,15 @@ bool ListFiles(const std::string& aFolder, const std::string& aPattern, std::vec
     return found;
 }
 
+bool CreateFolder(const char* aPath)
+{
+    if (!aPath || !*aPath)
+        return false;
+    if (mkdir(HostPath(aPath).c_str(), 0777) == 0)
+        return true;
+    return errno == EEXIST && KindOfPath(aPath) == PathKind::Folder;
+}
+
 FILE* OpenFile(const char* aPath, const char* aMode, int)
 {
     return aPath && aMode ? std::fopen(HostPath(aPath).c_str(), aMode) : nullptr;

@@ -67,6 +67,15 @@ bool ListFiles(const std::string& aFolder, const std::string& aPattern, std::vec
     return true;
 }
 
+bool CreateFolder(const char* aPath)
+{
+    if (!aPath || !*aPath)
+        return false;
+    if (CreateDirectoryA(aPath, nullptr))
+        return true;
+    return GetLastError() == ERROR_ALREADY_EXISTS && KindOfPath(aPath) == PathKind::Folder;
+}
+
 FILE* OpenFile(const char* aPath, const char* aMode, int aShare)
 {
     if (!aPath || !aMode)

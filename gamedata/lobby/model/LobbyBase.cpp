@@ -4,6 +4,8 @@
 #include "foundation/tables/QNVLanguages.h"
 #include "network/network_server_text.h"
 
+#include <climits>
+
 namespace
 {
 const char* const kGeneralSection = "lobby_msg_general";
@@ -168,6 +170,17 @@ LobbyPlayer* LobbyBase::FindOwnPlayer(const c_account_data* aOwnClub) const
 bool LobbyBase::AddNotice(const QNVString& aText)
 {
     return chat.Add(GetText(kGeneralSection, "header"), aText, true, false);
+}
+
+void LobbyBase::CreditWinner(const QNVString& aWinner, bool aPrizeWon, int LobbyPlayer::*aWins)
+{
+    if (aWinner.IsEmpty())
+        return;
+    LobbyPlayer* player = players.Find(aWinner);
+    if (player && player->*aWins < INT_MAX)
+        ++(player->*aWins);
+    if (aPrizeWon)
+        prices.AddWinner(aWinner);
 }
 
 int LobbyBase::StepCountdown(int aCountdown, int& aLastStep) const

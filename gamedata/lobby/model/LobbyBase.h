@@ -70,6 +70,9 @@ protected:
     // Countdown step shared by the kinds: the whole seconds since the last step come off,
     // the last step becomes now. Returns the new countdown, 0 at the least.
     int StepCountdown(int aCountdown, int& aLastStep) const;
+    // The named winner of a tournament or competition: one more win in the player's counter
+    // (aWins, capped at INT_MAX) and, when a prize was won, an entry in the prize winners.
+    void CreditWinner(const QNVString& aWinner, bool aPrizeWon, int LobbyPlayer::*aWins);
 
     const QNVLanguages* mTextTable;
     QNVString mSection;

@@ -6,14 +6,6 @@
 
 #include <climits>
 
-namespace
-{
-bool ReadTime(const QNVString& aText, int& aTime)
-{
-    return lobby_int_field(get_key_value(aText, "time"), -1, 0, kLobbyMaxSeconds, aTime) && aTime >= 0;
-}
-} // namespace
-
 LobbyCompetition::LobbyCompetition()
     : phase(kPhaseUnknown)
     , countdown(0)
@@ -35,7 +27,7 @@ bool LobbyCompetition::SetSchedule(const QNVString& aText, c_account_data* aOwnC
 {
     int time = 0;
     const QNVString list = get_key_value(aText, "list");
-    if (!ReadTime(aText, time) || !LobbyPriceList::CheckText(aText) ||
+    if (!lobby_time_field(aText, time) || !LobbyPriceList::CheckText(aText) ||
         !LobbyCompetitionTable::CheckList(list))
         return false;
     countdown = time;
@@ -56,7 +48,7 @@ bool LobbyCompetition::SetRound(const QNVString& aText, bool aStarted, c_account
 {
     int time = 0;
     const QNVString opponent = get_key_value(aText, "opp");
-    if (!ReadTime(aText, time) || !lobby_name_fits(opponent))
+    if (!lobby_time_field(aText, time) || !lobby_name_fits(opponent))
         return false;
     countdown = time;
     if (aStarted)
@@ -107,7 +99,7 @@ void LobbyCompetition::SetOwnPairing(LobbyPlayer* aOwn, const QNVString& aOppone
 bool LobbyCompetition::SetIdle(const QNVString& aText, c_account_data* /*aOwnClub*/)
 {
     int time = 0;
-    if (!ReadTime(aText, time))
+    if (!lobby_time_field(aText, time))
         return false;
     countdown = time;
     for (int i = 0; i < players.Count(); ++i)
@@ -131,7 +123,7 @@ bool LobbyCompetition::SetWinner(const QNVString& aText, c_account_data* /*aOwnC
 {
     int time = 0;
     const QNVString name = get_key_value(aText, "winner");
-    if (!ReadTime(aText, time) || !lobby_name_fits(name))
+    if (!lobby_time_field(aText, time) || !lobby_name_fits(name))
         return false;
     countdown = time;
     for (int i = 0; i < players.Count(); ++i)
@@ -145,14 +137,7 @@ bool LobbyCompetition::SetWinner(const QNVString& aText, c_account_data* /*aOwnC
     prize_type = get_key_value(aText, "pricetype").ToInt(0);
     prize = get_key_value(aText, "price").ToInt(0);
     last_step = ClockSecond();
-    if (!winner.IsEmpty())
-    {
-        LobbyPlayer* player = players.Find(winner);
-        if (player && player->competitions_won < INT_MAX)
-            ++player->competitions_won;
-        if (prize_won != 0)
-            prices.AddWinner(winner);
-    }
+    CreditWinner(winner, prize_won != 0, &LobbyPlayer::competitions_won);
     players.changed = 1;
     phase = kPhaseOver;
     return true;

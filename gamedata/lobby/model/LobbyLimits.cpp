@@ -1,6 +1,7 @@
 #include "gamedata/lobby/model/LobbyLimits.h"
 
 #include "gamedata/lobby/server_list_fields.h"
+#include "network/network_server_text.h"
 
 bool lobby_int_field(const QNVString& aField, int aDefault, int aMin, int aMax, int& aValue)
 {
@@ -36,4 +37,9 @@ bool lobby_int_field(const QNVString& aField, int aDefault, int aMin, int aMax, 
 bool lobby_name_fits(const QNVString& aName)
 {
     return aName.Length() <= kMaxServerFieldLength;
+}
+
+bool lobby_time_field(const QNVString& aText, int& aTime)
+{
+    return lobby_int_field(get_key_value(aText, "time"), -1, 0, kLobbyMaxSeconds, aTime) && aTime >= 0;
 }

@@ -16,5 +16,9 @@ const int kLobbyMaxQueuePosition = 1000000;
 // (nothing is checked then); false when it is a number outside aMin..aMax, however long.
 bool lobby_int_field(const QNVString& aField, int aDefault, int aMin, int aMax, int& aValue);
 
+// The "time" countdown of a lobby message; false when it is missing or outside
+// 0..kLobbyMaxSeconds.
+bool lobby_time_field(const QNVString& aText, int& aTime);
+
 // A name from a server text that fits the field bound (kMaxServerFieldLength).
 bool lobby_name_fits(const QNVString& aName);

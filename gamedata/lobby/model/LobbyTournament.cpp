@@ -8,15 +8,10 @@
 
 namespace
 {
-// "round" and "time" of a tournament message; false when either is missing or out of range.
+// "round" of a tournament message; false when it is missing or out of range.
 bool ReadRound(const QNVString& aText, int& aRound)
 {
     return lobby_int_field(get_key_value(aText, "round"), -1, 0, kLobbyMaxRound, aRound) && aRound >= 0;
-}
-
-bool ReadTime(const QNVString& aText, int& aTime)
-{
-    return lobby_int_field(get_key_value(aText, "time"), -1, 0, kLobbyMaxSeconds, aTime) && aTime >= 0;
 }
 
 // "delid" or "changeid": -1 when missing; false for a number out of range.
@@ -53,7 +48,7 @@ bool LobbyTournament::SetSchedule(const QNVString& aText, c_account_data* aOwnCl
     int round = 0;
     int time = 0;
     const QNVString list = get_key_value(aText, "list");
-    if (!ReadRound(aText, round) || !ReadTime(aText, time) || !LobbyPriceList::CheckText(aText) ||
+    if (!ReadRound(aText, round) || !lobby_time_field(aText, time) || !LobbyPriceList::CheckText(aText) ||
         (round != 0 && !LobbyTournamentRound::CheckList(list)))
         return false;
     current_round = round;
@@ -83,7 +78,7 @@ bool LobbyTournament::SetRound(const QNVString& aText, bool aStarted, c_account_
     int round = 0;
     int time = 0;
     const QNVString list = get_key_value(aText, "list");
-    if (!ReadRound(aText, round) || !ReadTime(aText, time) || !LobbyTournamentRound::CheckList(list))
+    if (!ReadRound(aText, round) || !lobby_time_field(aText, time) || !LobbyTournamentRound::CheckList(list))
         return false;
     current_round = round;
     countdown = time;
@@ -111,7 +106,7 @@ bool LobbyTournament::SetRound(const QNVString& aText, bool aStarted, c_account_
 bool LobbyTournament::SetIdle(const QNVString& aText, c_account_data* /*aOwnClub*/)
 {
     int time = 0;
-    if (!ReadTime(aText, time))
+    if (!lobby_time_field(aText, time))
         return false;
     countdown = time;
     SetAllStatuses(kStatusWaiting, false);
@@ -153,7 +148,7 @@ bool LobbyTournament::SetWinner(const QNVString& aText, c_account_data* /*aOwnCl
 {
     int time = 0;
     const QNVString name = get_key_value(aText, "winner");
-    if (!ReadTime(aText, time) || !lobby_name_fits(name))
+    if (!lobby_time_field(aText, time) || !lobby_name_fits(name))
         return false;
     countdown = time;
     SetAllStatuses(kStatusWaiting, true);
@@ -163,14 +158,7 @@ bool LobbyTournament::SetWinner(const QNVString& aText, c_account_data* /*aOwnCl
     prize_type = get_key_value(aText, "pricetype").ToInt(0);
     prize = get_key_value(aText, "price").ToInt(0);
     last_step = ClockSecond();
-    if (!winner.IsEmpty())
-    {
-        LobbyPlayer* player = players.Find(winner);
-        if (player && player->tournaments_won < INT_MAX)
-            ++player->tournaments_won;
-        if (prize_won != 0)
-            prices.AddWinner(winner);
-    }
+    CreditWinner(winner, prize_won != 0, &LobbyPlayer::tournaments_won);
     players.changed = 1;
     phase = kPhaseOver;
     return true;

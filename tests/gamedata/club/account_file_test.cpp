@@ -87,6 +87,35 @@ TEST_CASE("account file: layout, round trip and damaged files")
     CHECK_FALSE(club.blocked.contains("Amy"));
 }
 
+TEST_CASE(
+    "saving an account makes the missing accounts folders, and fails cleanly where a file is in the way")
+{
+    TestScratchFolder scratch("fresh install");
+    const QNVString program = scratch.Root().string().c_str();
+    c_account_data club;
+    club.set_program_folder(program);
+    FillLogin(club, "Abc", "Alpha");
+    REQUIRE(club.save_account("Abc"));
+    CHECK(std::filesystem::is_regular_file(scratch.Root() / "Data" / "Accounts" / "616263.sac"));
+    c_account_data loaded;
+    loaded.set_program_folder(program);
+    REQUIRE(loaded.load_account("abc"));
+    CHECK(loaded.world_name == "Alpha");
+
+    // A plain file named like either folder: no save, nothing made below it.
+    for (const char* blocker : {"Data", "Data/Accounts"})
+    {
+        const std::string blocker_name = blocker;
+        CAPTURE(blocker_name);
+        TestScratchFolder blocked("blocked");
+        std::filesystem::create_directories((blocked.Root() / blocker).parent_path());
+        blocked.Write(blocker, "not a folder");
+        club.set_program_folder(blocked.Root().string().c_str());
+        CHECK_FALSE(club.save_account("Abc"));
+        CHECK(std::filesystem::is_regular_file(blocked.Root() / blocker));
+    }
+}
+
 TEST_CASE("account files are saved in the accounts folder by hex name")
 {
     TestScratchFolder scratch("accounts");

@@ -9,6 +9,7 @@
 #include "engine/core/stream/NiFile.h"
 #include "engine/core/stream/NiStream.h"
 #include "engine/core/texture/NiBltSource.h"
+#include "engine/core/texture/NiPalette.h"
 #include "engine/core/texture/NiRenderedTexture.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "foundation/pack/QNVPackWriter.h"
@@ -77,10 +78,44 @@ NiTexturingProperty* TexturingOf(NiObject* pkObject)
                 : nullptr;
 }
 
+// The listed objects among the given ones, in list order.
+template <class T>
+std::vector<T*> ListedAmong(const std::vector<T*>& kMine)
+{
+    std::vector<T*> kOrder;
+    for (T* pkItem = T::GetListHead(); pkItem; pkItem = pkItem->GetListNext())
+        if (std::find(kMine.begin(), kMine.end(), pkItem) != kMine.end())
+            kOrder.push_back(pkItem);
+    return kOrder;
+}
+
+// Makes three, drops the middle and the newest, makes a fourth: the global list holds them
+// oldest first throughout.
+template <class T, class TMake>
+void CheckGlobalListOrder(TMake kMake)
+{
+    NiPointer<T> spA = kMake(), spB = kMake(), spC = kMake();
+    CHECK(ListedAmong<T>({spA, spB, spC}) == std::vector<T*>{spA, spB, spC});
+    T* pkB = spB;
+    T* pkC = spC;
+    spB = nullptr;
+    spC = nullptr;
+    NiPointer<T> spD = kMake();
+    CHECK(ListedAmong<T>({spA, pkB, pkC, spD}) == std::vector<T*>{spA, spD});
+}
+
 } // namespace
 
 TEST_SUITE("textures")
 {
+    TEST_CASE("textures, blit sources and palettes are listed oldest first, and leave the list when freed")
+    {
+        StartEngine();
+        CheckGlobalListOrder<NiTexture>([] { return new NiSourceTexture; });
+        CheckGlobalListOrder<NiBltSource>([] { return new NiBltSource; });
+        CheckGlobalListOrder<NiPalette>([] { return new NiPalette; });
+    }
+
     TEST_CASE(
         "creation asks every renderer for its device copy only while the switch is on, and fails with it")
     {
