@@ -145,3 +145,18 @@ TEST_CASE("match: a goal kick for a side without its keeper goes to another play
     const int owner = m.match.ball().get_owner_at(m.now());
     CHECK(owner == home->get_player(1)->get_id());
 }
+
+TEST_CASE("match: a penalty against a side without its keeper sets up the rest of the side")
+{
+    headless_match m;
+    play_until_five(m);
+    c_fb_team* home = m.match.get_team(0);
+    home->remove_player(home->get_player(0)->get_id());
+    const float t = m.now() + 0.05f;
+    m.match.add_command_penalty(t, 1, false);
+    m.run_until(t + 0.5f);
+    CHECK(m.match.get_current_state() == MATCH_STATE_PENALTY_INTRO);
+    m.run_until(t + 1.5f);
+    CHECK(m.match.get_current_state() == MATCH_STATE_PENALTY_AWAIT_SHOT);
+    CHECK(m.user.mode == 8);
+}
