@@ -110,6 +110,8 @@ public:
     bool is_started() const { return m_started != 0; }
     c_game_player_core* get_gfx_node() const { return m_gfx_node; }
     int get_offence_count() const { return m_offence_count; }
+    // A yellow card counts 1, a red card 2; above 1 the player is sent off.
+    void add_offence_count(int count) { m_offence_count += count; }
     // Stealth, shot, speed, defence and attack now, with the stamina at set-up, averaged.
     float get_overall_rating();
     bool is_out_of_form() const { return m_base[PROP_VORM] < 70.0f; }

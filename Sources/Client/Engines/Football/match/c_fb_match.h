@@ -1,0 +1,237 @@
+// c_fb_match: the root of one match. It owns the field, the two sides, the ball and the period
+// timer, keeps the match's own timelines (state, commands, play period), plans the match script
+// from the commands both clients apply at the same times, and runs the handler of the state
+// valid at each frame's match time. The application is reached through narrow faces
+// (fb_match_outside.h), so a match runs headless under a test.
+#pragma once
+
+#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+#include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "Sources/Client/Engines/Football/match/fb_match_outside.h"
+#include "Sources/Client/Engines/Football/match/fb_match_states.h"
+#include "Sources/Client/Engines/Football/objects/c_fb_random.h"
+#include "Sources/Client/Engines/Football/period/c_fb_match_periods.h"
+#include "Sources/Client/Engines/Football/period/c_fb_match_timer.h"
+#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+
+#include "foundation/log/c_xni_debug.h"
+
+#include <map>
+#include <memory>
+
+class c_game_clock;
+class QNVIniFile;
+
+// Everything a match is initialised with; pointers are not owned. Only the data source and
+// the clock are required.
+struct fb_match_setup
+{
+    fb_data_source source;
+    c_game_clock* clock = nullptr;
+    fb_match_user* user = nullptr;
+    fb_match_camera* camera = nullptr;
+    fb_match_network* network = nullptr;
+    fb_player_network* player_network = nullptr;
+    fb_match_application* application = nullptr;
+    fb_sound_output* sound = nullptr;
+    fb_player_actions* actions = nullptr;
+    fb_ball_view* ball_view = nullptr;
+    // 28 consecutive footballers: 14 of team 0, then 14 of team 1.
+    c_game_player_core* footballers = nullptr;
+    uint32_t seed = 0;
+};
+
+class c_fb_match : public c_xni_debug, public fb_team_match, public fb_ball_match, public c_fb_match_periods
+{
+public:
+    c_fb_match();
+    ~c_fb_match() override;
+    c_fb_match(const c_fb_match&) = delete;
+    c_fb_match& operator=(const c_fb_match&) = delete;
+
+    // Life cycle.
+    int init(const fb_match_setup& setup);
+    int reset();
+    int start(float t);
+    int update(float t);
+    int stop();
+    void release(bool force);
+    // Reads section "Match" of the FieldDb.ini file into the durations and flags.
+    void apply_settings(const QNVIniFile& ini);
+
+    // Queries.
+    c_fb_team* get_opponent_team(int index);
+    int get_state_start_at(float t);
+    int set_state(float start, float duration, int state_id);
+    float get_state_duration(int state_id) const;
+    float get_half_duration() { return get_period_duration() * 0.5f; }
+    float get_period_elapsed_at(float t) { return m_timer.get_elapsed(t, 1); }
+    float get_time_left_at(float t) { return m_timer.get_time_left(t); }
+    bool is_running_between(float t1, float t2) { return m_timer.is_running_between(t1, t2); }
+    float get_set_piece_time_left(float t) const;
+    void set_play_period(float t, int value);
+    void next_play_period(float t);
+    int get_current_state() const { return m_current_state; }
+    int get_period_kind() const { return m_period_kind; }
+    int get_turn_team() const { return m_turn_team; }
+    bool is_running() const { return m_running != 0; }
+    float get_last_step() const;
+
+    // Match commands (sent to the other client when send is set).
+    int add_command_goal(float t, int team, int scorer_id, int score, int other_score, bool send);
+    int add_command_off_field(float t, int team, const NiPoint3& position, bool send);
+    int add_command_offence(float t, int player_id, const NiPoint3& position, int offence_type, bool send);
+    int add_command_end_game(float t, int reason, bool send);
+    int add_command_end_match(float t, int first, int second, bool send);
+    int add_command_play(float t, bool send);
+    int add_command_end_period(float t);
+    int add_command_corner(float t, int team, const NiPoint3& position, bool send);
+    int add_command_goal_kick(float t, int team, const NiPoint3& position, bool send);
+    int add_command_keeper_has_ball(float t, int team, const NiPoint3& position, bool send);
+    int add_command_penalty(float t, int team, bool send);
+    int add_command_penalty_shot_taken(float t, int team, bool send);
+    void set_turn_team(float t, int team, bool send);
+
+    // Match script.
+    int process_command_at(float t);
+    int start_script(float t);
+    int schedule_half_end(float t);
+    void schedule_end_match(float t);
+    // True when the shoot-out ends at t (and END_MATCH is planned), false when it goes on.
+    bool penalty_next(float t, int team_index);
+    bool decides_locally(float t);
+    bool ball_entered_goal(float t, int team_index);
+
+    // Shared steps of the state handlers.
+    void cancel_future(float t);
+    void remove_sent_off_players();
+    void interrupt_players(float t);
+    void halt_players(float t);
+    bool check_goal(float t);
+    int get_ball_out_kind(float t);
+    bool handle_ball_out(float t);
+    c_fb_player* find_corner_taker(int team, int corner_code, const NiPoint3& p);
+    c_fb_player* find_penalty_taker(int team);
+    // The wall size of a free kick at that distance from the goal.
+    static int wall_size(float distance);
+
+    // Members the handlers and tests read.
+    c_game_var& state_timeline() { return m_kfv_state; }
+    c_game_var& command_timeline() { return m_kfv_command; }
+    c_game_var& play_period_timeline() { return m_kfv_play_period; }
+    c_fb_match_timer& timer() { return m_timer; }
+    c_fb_ball& ball() { return m_ball; }
+    int event_team = -1;
+    int event_player = -1;
+    NiPoint3 event_position;
+    int event_extra = -1;
+    float set_piece_window = 0.0f;
+    float set_piece_start = 0.0f;
+    float pending_trim = -1.0f;
+    bool finals = false;
+    bool sudden_death = false;
+    bool competition = false;
+    int script_changed = 0;
+
+    // fb_team_match
+    c_fb_field* get_field() override { return &m_field; }
+    c_fb_ball* get_ball() override { return &m_ball; }
+    fb_player_network* network() override { return m_setup.player_network; }
+    c_fb_random& random() override { return m_random; }
+    float get_period_duration() override;
+    float current_time() override { return m_now; }
+    int get_state_at(float t) override;
+    int get_period_kind_at(float) override { return m_period_kind; }
+    c_fb_team* get_team(int index) override;
+    c_fb_player* get_player(int player_id) override;
+    int local_user_team() override;
+    fb_player_actions* actions() override { return m_setup.actions; }
+    std::unique_ptr<fb_player_ai> make_ai(int kind, c_fb_player& player) override;
+    const c_fb_card* get_card(int card_id) override;
+    void substituted(int team_index, int outgoing_id, int incoming_id, float t) override;
+    void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) override;
+
+    // fb_ball_match
+    const fb_data_source& data_source() const override { return m_setup.source; }
+    c_fb_field& field() override { return m_field; }
+    fb_sound_output* sound() override { return m_setup.sound; }
+    const fb_ball_holder* find_player(int player_id) const override;
+    bool is_local_team_player(int player_id) const override;
+    bool local_controls_team0() const override;
+    bool send_ball_owner(int player_id, float t) override;
+
+    // c_fb_match_periods
+    int get_play_period_at(float t) override;
+    float get_match_duration() const override { return m_match_duration; }
+    float get_extra_time_duration() const override { return m_extra_time; }
+
+private:
+    class holder;
+    int run_handler(int state, kf_state_t* record, float t, bool entering);
+    void user_action(int on);
+    void camera(int behaviour);
+    void user_camera();
+    void whistle(int n);
+    void clear_script_from(float t);
+    void run_clock(float s, float x) { m_timer.set_enabled(s, x, 1); }
+    void stop_clock(float t, float x) { m_timer.set_disabled(t, x); }
+    int add_match_command(float t, int id, const int* words, const char* line);
+    fb_match_network* send_to(bool send) const { return send ? m_setup.network : nullptr; }
+
+    // Scripts.
+    void script_play(float t);
+    void script_goal(float t);
+    void script_off_field(float t, int restart_state);
+    void script_offence(float t, int id);
+    void script_goal_kick(float t);
+    void script_keeper_has_ball(float t);
+    void script_penalty(float t);
+    void script_shot_taken(float t);
+
+    // Handlers.
+    int handle_state_connecting(kf_state_t& k, float t, bool entering);
+    int handle_state_enter_field(kf_state_t& k, float t, bool entering);
+    int handle_state_kick_off(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_play(kf_state_t& k, float t, bool entering);
+    int handle_state_end_period(kf_state_t& k, float t, bool entering);
+    int handle_state_end_match(kf_state_t& k, float t, bool entering);
+    int handle_state_finished(kf_state_t& k, float t, bool entering);
+    int handle_state_goal(kf_state_t& k, float t, bool entering);
+    int handle_state_off_field(kf_state_t& k, float t, bool entering);
+    int handle_state_keeper_catches_ball(kf_state_t& k, float t, bool entering);
+    int handle_state_offence(kf_state_t& k, float t, bool entering);
+    int handle_state_draw_card(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_set_piece(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_penalty_intro(kf_state_t& k, float t, bool entering);
+    int handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering);
+    int handle_state_penalty_await_shot(kf_state_t& k, float t, bool entering);
+    int handle_state_penalty_show_action(kf_state_t& k, float t, bool entering);
+
+    // Set-piece steps.
+    c_fb_player* prepare_set_piece(kf_state_t& k, int state);
+    int drive_set_piece(kf_state_t& k, float t, int state);
+    void place_free_kick_wall(float s, const NiPoint3& p, const NiPoint3& w, float facing);
+
+    fb_match_setup m_setup;
+    c_game_var m_kfv_state;
+    c_game_var m_kfv_command;
+    c_game_var m_kfv_conflict;
+    c_game_var m_kfv_play_period;
+    int m_current_state;
+    int m_period_kind;
+    int m_turn_team;
+    float m_extra_time;
+    float m_match_duration;
+    float m_durations[MATCH_STATE_COUNT];
+    int m_running;
+    int m_whistles[3];
+    int m_penalty_rotation;
+    float m_now;
+    c_fb_field m_field;
+    c_fb_team m_teams[2];
+    c_fb_ball m_ball;
+    c_fb_match_timer m_timer;
+    c_fb_random m_random;
+    std::map<int, std::unique_ptr<holder>> m_holders;
+};

@@ -1,0 +1,540 @@
+// The handlers of the flow states of a match and the steps they share.
+#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+
+#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+
+#include <cmath>
+
+namespace
+{
+const int kSwitchingCondition = 14;
+
+float max0(float v)
+{
+    return v < 0.0f ? 0.0f : v;
+}
+
+float facing_from_to(const NiPoint3& from, const NiPoint3& to)
+{
+    return c_fb_player::direction_angle(from, to);
+}
+} // namespace
+
+// Shared steps.
+
+void c_fb_match::cancel_future(float t)
+{
+    m_ball.cancel_from(t);
+    for (c_fb_team& team : m_teams)
+        for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+            if (c_fb_player* p = team.get_player(k))
+                p->delete_commands_after(t);
+}
+
+void c_fb_match::remove_sent_off_players()
+{
+    for (c_fb_team& team : m_teams)
+        for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+            if (c_fb_player* p = team.get_player(k))
+                if (p->get_offence_count() > 1)
+                    team.remove_player(p->get_id());
+}
+
+void c_fb_match::interrupt_players(float t)
+{
+    for (c_fb_team& team : m_teams)
+        for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+            if (c_fb_player* p = team.get_player(k))
+            {
+                p->cut_action_at(t);
+                p->clear_condition(t, kSwitchingCondition);
+            }
+}
+
+void c_fb_match::halt_players(float t)
+{
+    for (c_fb_team& team : m_teams)
+        for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+            if (c_fb_player* p = team.get_player(k))
+            {
+                p->issue_command(pcmdIdle, t, p->get_target_position_at(t), false);
+                p->clear_condition(t, kSwitchingCondition);
+            }
+}
+
+bool c_fb_match::check_goal(float t)
+{
+    int scorer = m_ball.get_last_kicker_before(t);
+    if (scorer < 0)
+        scorer = m_ball.get_last_owner_before(t);
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!ball_entered_goal(t, i))
+            continue;
+        if (decides_locally(t))
+            add_command_goal(t, i, scorer, m_teams[i].get_score_at(t) + 1, m_teams[1 - i].get_score_at(t),
+                             true);
+        return true;
+    }
+    return false;
+}
+
+int c_fb_match::get_ball_out_kind(float t)
+{
+    const int owner = m_ball.get_owner_at(t);
+    for (c_fb_team& team : m_teams)
+        if (c_fb_player* keeper = team.get_player(0))
+            if (owner >= 0 && keeper->get_id() == owner)
+                return 0;
+    const int code = m_field.get_sector(m_ball.get_position_at(t));
+    if (code == m_field.get_sector(m_ball.get_position_at(t - get_last_step())))
+        return 0;
+    switch (code)
+    {
+        case FB_OUTSIDE_MIN_X:
+        case FB_OUTSIDE_MAX_X: return 1;
+        case FB_OUTSIDE_MAX_Y: return 2;
+        case FB_OUTSIDE_MIN_Y: return 3;
+        default: return 0;
+    }
+}
+
+bool c_fb_match::handle_ball_out(float t)
+{
+    const int kind = get_ball_out_kind(t);
+    if (kind == 0)
+        return false;
+    const int last = m_ball.get_last_owner_before(t);
+    const int p = m_teams[0].get_player_by_id(last) ? 0 : 1;
+    const int other = 1 - p;
+    const NiPoint3 ball = m_ball.get_position_at(t);
+    if (!decides_locally(t))
+        return true;
+    if (kind == 1)
+        add_command_off_field(t, other, m_field.get_throw_in_spot(ball), true);
+    else if (m_teams[p].get_play_direction_at(t) == kind - 2)
+        add_command_corner(t, other, m_field.get_corner_spot(ball), true);
+    else
+        add_command_goal_kick(t, other, m_field.get_goal_kick_spot(ball), true);
+    return true;
+}
+
+// Handlers.
+
+int c_fb_match::handle_state_connecting(kf_state_t& k, float t, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        remove_sent_off_players();
+        for (c_fb_team& team : m_teams)
+        {
+            team.set_sector(t, m_match_duration, -1, false);
+            for (int i = 0; i < c_fb_team::kFieldSlots; ++i)
+                if (c_fb_player* p = team.get_player(i))
+                {
+                    const NiPoint3 at = team.get_lineup_point(i);
+                    p->add_command(pcmdPlace, t, t + 0.1f,
+                                   facing_from_to(at, at + NiPoint3(1.0f, 0.0f, 0.0f)), at, at, false);
+                }
+        }
+        m_ball.add_command_set_position(t, NiPoint3(0.0f, 0.0f, 0.0f));
+    }
+    if (entering)
+    {
+        user_action(0);
+        if (m_setup.network)
+            m_setup.network->clear_clock_start();
+    }
+    else
+    {
+        const float d = t - s;
+        if (d > 60.0f)
+            add_command_end_game(t, END_GAME_ABANDONED, true);
+        else if (local_user_team() == 0 && static_cast<int>(d) % 3 == 0 && m_setup.network)
+            m_setup.network->send_clock_start(t, 0);
+    }
+    camera(CT_CONNECTING);
+    return 0;
+}
+
+int c_fb_match::handle_state_enter_field(kf_state_t& k, float, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        remove_sent_off_players();
+        for (int i = 0; i < 2; ++i)
+        {
+            m_teams[i].set_play_direction(s, m_match_duration, i);
+            m_teams[i].set_sector(s, m_match_duration, FB_SECTOR_KICK_OFF + i, false);
+            m_teams[i].set_state(s, m_match_duration, TEAM_STATE_FORMATION);
+        }
+    }
+    if (entering)
+    {
+        user_action(0);
+        interrupt_players(s);
+    }
+    camera(CT_ENTER_FIELD);
+    return 0;
+}
+
+int c_fb_match::handle_state_kick_off(kf_state_t& k, float, bool entering, int state_id)
+{
+    const float s = k.start;
+    const float e = k.end;
+    int kicking = 0;
+    if (state_id == MATCH_STATE_KICK_OFF_SECOND_HALF)
+        kicking = 1;
+    else if (state_id == MATCH_STATE_KICK_OFF_AFTER_GOAL)
+        kicking = event_team == 0 ? 1 : 0;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        pending_trim = s;
+        cancel_future(s);
+        remove_sent_off_players();
+        const int r = get_play_period_at(s);
+        const NiPoint3 centre(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 2; ++i)
+        {
+            c_fb_team& team = m_teams[i];
+            team.set_play_direction(s, m_match_duration, r % 2 == 0 ? i : 1 - i);
+            team.set_sector(s, m_match_duration, i == kicking ? FB_SECTOR_KICK_OFF : FB_SECTOR_KICK_OFF_OTHER,
+                            true);
+            c_fb_player* kicker = nullptr;
+            c_fb_player* partner = nullptr;
+            if (i == kicking)
+            {
+                for (int slot = c_fb_team::kFieldSlots - 1; slot >= 1 && !partner; --slot)
+                    if (c_fb_player* p = team.get_player(slot))
+                        (kicker ? partner : kicker) = p;
+                if (!kicker || !partner)
+                    error_msg("(%d) not enough team members to intiate a kickoff\n", __LINE__);
+                const NiPoint3 q(team.get_play_direction_at(s) != 0 ? -3.0f : 3.0f, 0.0f, 0.0f);
+                if (kicker)
+                {
+                    const NiPoint3 at = q * (0.6f / 3.0f);
+                    kicker->insert_command(pcmdSetPiece, s, e, facing_from_to(at, q), at, at, false);
+                    kicker->add_targeted_command(pcmdShot, e, e + kicker->command_duration(pcmdShot),
+                                                 facing_from_to(at, q), at, q,
+                                                 kicker->get_kick_range(e, pcmdShot), false);
+                    m_ball.set_owner(s, kicker->get_id(), false);
+                }
+                if (partner)
+                    partner->do_command(pcmdAwaitBall, s, facing_from_to(q, centre), q, 0.0f, false);
+            }
+            for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+            {
+                c_fb_player* p = team.get_player(slot);
+                if (!p)
+                    continue;
+                if (p != kicker && p != partner)
+                {
+                    const NiPoint3 at = team.refresh_and_get_formation_position(s, slot);
+                    p->add_command(pcmdPlace, s, s + 0.1f, facing_from_to(at, centre), at, at, false);
+                }
+                p->add_stamina_effect(s, get_half_duration(), (100.0f - p->get_stamina_at(s)) / 2.0f, 0.0f);
+            }
+            if (c_fb_player* nearest = team.find_nearest_to_formation(centre, 0))
+                team.set_selected_player(s, get_half_duration(), nearest->get_id());
+            team.mark_sector_handled(s);
+        }
+    }
+    if (entering)
+    {
+        user_action(0);
+        if (m_setup.user)
+            m_setup.user->show_mouse_pointer();
+        camera(CT_KICK_OFF);
+        interrupt_players(s);
+        whistle(1);
+    }
+    else
+        user_camera();
+    return 0;
+}
+
+int c_fb_match::handle_state_play(kf_state_t& k, float t, bool entering)
+{
+    const float s = k.start;
+    const int u = local_user_team();
+    if (!k.executed)
+    {
+        k.executed = 1;
+        remove_sent_off_players();
+        const float d = max0(k.end - s);
+        if (u >= 0)
+        {
+            m_teams[u].set_state(s, d, TEAM_STATE_PLAY_USER);
+            m_teams[1 - u].set_state(s, d, TEAM_STATE_PLAY_OTHER);
+            if (c_fb_player* p = m_teams[u].find_nearest_player(s, m_ball.get_position_at(s), 0))
+                m_teams[u].set_selected_player(s, get_period_duration(), p->get_id());
+            if (m_setup.user)
+                m_setup.user->set_mode(1);
+        }
+    }
+    if (entering)
+    {
+        user_camera();
+        user_action(1);
+        event_player = -1;
+        return 0;
+    }
+    if (check_goal(t) || handle_ball_out(t))
+        return 0;
+    const float m = std::floor(2.0f * t + 1.0f) * 0.5f;
+    const int code = m_field.get_sector(m_ball.get_position_at(m));
+    for (c_fb_team& team : m_teams)
+        if (team.get_sector_at(m) != code)
+            team.set_sector(m, m_match_duration, code, false);
+    return 0;
+}
+
+int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed && t < s + 0.9f)
+    {
+        if (set_piece_start != -256.0f)
+        {
+            user_action(0);
+            whistle(2);
+            set_piece_start = -256.0f;
+        }
+        return 0;
+    }
+    if (!k.executed)
+    {
+        k.executed = 1;
+        set_piece_start = 0.0f;
+        cancel_future(s);
+        remove_sent_off_players();
+        // Entering proper: the whistle frames are over.
+        user_action(0);
+        camera(CT_END_PERIOD);
+        next_play_period(s);
+        m_kfv_command.delete_from(s);
+        m_kfv_conflict.delete_from(s);
+        interrupt_players(s);
+    }
+    (void)entering;
+    return 0;
+}
+
+int c_fb_match::handle_state_end_match(kf_state_t& k, float t, bool entering)
+{
+    const float s = k.start;
+    const int n = get_play_period_at(s);
+    if (!k.executed && t < s + 0.9f)
+    {
+        if (set_piece_start != -255.0f)
+        {
+            user_action(0);
+            if (n < 4)
+                whistle(3);
+            set_piece_start = -255.0f;
+        }
+        return 0;
+    }
+    if (k.executed)
+        return 0;
+    (void)entering;
+    k.executed = 1;
+    set_piece_start = 0.0f;
+    cancel_future(s);
+    remove_sent_off_players();
+    float e = k.end;
+    const bool draw = m_teams[0].get_score_at(s) == m_teams[1].get_score_at(s);
+    // A drawn final goes to extra time, then to the shoot-out; once the shoot-out's periods
+    // have run the match ends like any other.
+    if (finals && draw && n < 5)
+    {
+        if (n <= 2)
+        {
+            m_period_kind = MATCH_PERIOD_EXTRA_TIME;
+            const float h = get_half_duration();
+            for (int i = 0; i < 2; ++i)
+            {
+                m_teams[i].set_play_direction(e, h, i);
+                m_teams[i].set_sector(e, h, FB_SECTOR_KICK_OFF + i, false);
+                m_teams[i].set_state(e, h, TEAM_STATE_FORMATION);
+            }
+            const float kick_off = get_state_duration(MATCH_STATE_KICK_OFF);
+            set_state(e, kick_off, MATCH_STATE_KICK_OFF);
+            m_timer.add_period(e, h);
+            set_state(e + kick_off, h, MATCH_STATE_PLAY);
+            run_clock(e + kick_off, h);
+            schedule_half_end(e + kick_off);
+        }
+        else
+        {
+            m_period_kind = MATCH_PERIOD_SHOOT_OUT;
+            for (c_fb_team& team : m_teams)
+                team.set_state(s, max0(e - s), TEAM_STATE_SIDELINE);
+            if (decides_locally(s))
+                add_command_penalty(e, 0, true);
+        }
+    }
+    else
+    {
+        m_period_kind = MATCH_PERIOD_ENDED;
+        e += 5.0f;
+        k.end = e;
+        const int reason = n < 3 ? END_GAME_REGULAR : n < 5 ? END_GAME_EXTRA_TIME : END_GAME_SHOOT_OUT;
+        add_command_end_game(e, reason, true);
+        if (m_setup.clock)
+        {
+            m_setup.clock->set_clock_speed(1.0f);
+            m_setup.clock->set_synchronising(false);
+        }
+    }
+    user_action(0);
+    interrupt_players(s);
+    camera(CT_END_PERIOD);
+    next_play_period(s);
+    return 0;
+}
+
+int c_fb_match::handle_state_finished(kf_state_t& k, float, bool entering)
+{
+    k.executed = 1;
+    if (entering)
+    {
+        cancel_future(k.start);
+        remove_sent_off_players();
+        interrupt_players(k.start);
+    }
+    else if (m_setup.application)
+        m_setup.application->switch_state(MATCH_MENU_STATE);
+    return 0;
+}
+
+int c_fb_match::handle_state_goal(kf_state_t& k, float, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        cancel_future(s);
+        remove_sent_off_players();
+        if (m_ball.get_owner_at(s) >= 0)
+            m_ball.set_owner(s, FB_BALL_FREE, false);
+    }
+    if (entering)
+    {
+        user_action(0);
+        camera(CT_GOAL);
+        interrupt_players(s);
+    }
+    return 0;
+}
+
+int c_fb_match::handle_state_off_field(kf_state_t& k, float, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        cancel_future(s);
+        remove_sent_off_players();
+        pending_trim = s;
+    }
+    if (entering)
+    {
+        user_action(0);
+        interrupt_players(s);
+        camera(CT_GOAL);
+        if (m_period_kind != MATCH_PERIOD_SHOOT_OUT)
+            whistle(1);
+    }
+    return 0;
+}
+
+int c_fb_match::handle_state_keeper_catches_ball(kf_state_t& k, float t, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        cancel_future(s);
+    }
+    if (entering)
+    {
+        user_action(0);
+        camera(CT_GOAL);
+        interrupt_players(s);
+        return 0;
+    }
+    if (!check_goal(t))
+        handle_ball_out(t);
+    return 0;
+}
+
+int c_fb_match::handle_state_offence(kf_state_t& k, float, bool entering)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        cancel_future(s);
+        remove_sent_off_players();
+    }
+    if (entering)
+    {
+        user_action(0);
+        camera(CT_SHOW_EVENT);
+        whistle(1);
+    }
+    return 0;
+}
+
+int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, int state_id)
+{
+    const float s = k.start;
+    if (!k.executed)
+    {
+        k.executed = 1;
+        remove_sent_off_players();
+        c_fb_player* carded = get_player(event_player);
+        if (carded)
+        {
+            const NiPoint3 p = carded->get_position_at(t);
+            const float shout_end = s + carded->command_duration(pcmdShout);
+            const float facing = carded->get_rotation_at(t);
+            if (state_id == MATCH_STATE_RED_CARD)
+            {
+                c_fb_team* team = carded->get_team();
+                if (team && team->get_index() == local_user_team())
+                    if (c_fb_player* next = team->find_nearest_player(t, p, FB_NEAREST_SECOND))
+                        team->set_selected_player(k.end, get_period_duration(), next->get_id());
+                m_ball.add_command_set_position(s, m_ball.get_position_at(s));
+                m_ball.set_owner(s, FB_BALL_KICKED, false);
+                carded->add_command(pcmdShout, s, shout_end, facing, p, p, false);
+                carded->add_offence_count(2);
+                if (team)
+                    carded->issue_command(pcmdWalk, shout_end,
+                                          team->get_lineup_point(team->find_player_index(carded->get_id())),
+                                          false);
+            }
+            else
+            {
+                carded->add_command(pcmdShout, s, shout_end, facing, p, p, false);
+                m_ball.add_command_set_position(s, m_ball.get_position_at(s));
+                carded->add_offence_count(1);
+            }
+        }
+        else if (state_id == MATCH_STATE_RED_CARD)
+            error_msg("(%d), no player (%d) or no xni_cam (%d)\n", __LINE__, 0, m_setup.camera ? 1 : 0);
+    }
+    if (entering)
+    {
+        user_action(0);
+        camera(CT_GOAL);
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+// What the match asks of the application around it: the local user, the game camera, the
+// in-match network and the application's state switch. The match application implements
+// them; tests record through fakes.
+#pragma once
+
+#include "engine/core/math/NiPoint3.h"
+
+// Camera behaviours the match selects.
+enum
+{
+    CT_CONNECTING = 0,
+    CT_ENTER_FIELD = 1,
+    CT_KICK_OFF = 2,
+    CT_END_PERIOD = 3,
+    CT_GOAL = 4,
+    CT_SHOW_EVENT = 5,
+    CT_FREE_ACTION = 6,
+    CT_PENALTY = 7,
+    CT_USER_DEFAULT = 9,
+};
+
+class fb_match_user
+{
+public:
+    virtual ~fb_match_user() {}
+    // The local user's side, -1 without one.
+    virtual int get_team() const = 0;
+    virtual void set_action(int on) = 0;
+    virtual void set_mode(int mode) = 0;
+    virtual void show_mouse_pointer() = 0;
+    // Input actions (7 = "ACTION", 24 + slot = pass to that slot): false when not defined.
+    virtual bool has_input_action(int id) const = 0;
+    // Or-s the action's flag byte with the flags; false when not defined.
+    virtual bool trigger_input_action(int id, int flags) = 0;
+};
+
+class fb_match_camera
+{
+public:
+    virtual ~fb_match_camera() {}
+    virtual void select_behaviour(int behaviour) = 0;
+    virtual void select_user_behaviour() = 0;
+    virtual void set_user_behaviour(int behaviour) = 0;
+    virtual void select_behaviour_at(int behaviour, const NiPoint3& point, const NiPoint3& direction) = 0;
+    virtual void select_behaviour_looking(int behaviour, const NiPoint3& point, const NiPoint3& target) = 0;
+    virtual void select_behaviour_with_points(int behaviour, const NiPoint3& point, const NiPoint3& direction,
+                                              const NiPoint3& other) = 0;
+    // The pitch rectangle, given once at init.
+    virtual void set_pitch(float min_x, float min_y, float max_x, float max_y) = 0;
+};
+
+// The match's sends to the other client; the in-match protocol implements them.
+class fb_match_network
+{
+public:
+    virtual ~fb_match_network() {}
+    virtual void send_goal(float t, int team, int scorer_squad_id, int score, int other_score) = 0;
+    virtual void send_off_field(float t, int team, const NiPoint3& position) = 0;
+    virtual void send_offence(float t, int player_id, const NiPoint3& position, int offence_type) = 0;
+    virtual void send_end_game(float t, int reason) = 0;
+    virtual void send_end_match(float t, int first, int second) = 0;
+    virtual void send_play(float t) = 0;
+    virtual void send_corner(float t, int team, const NiPoint3& position) = 0;
+    virtual void send_goal_kick(float t, int team, const NiPoint3& position) = 0;
+    virtual void send_keeper_has_ball(float t, int team, const NiPoint3& position) = 0;
+    virtual void send_penalty(float t, int team) = 0;
+    virtual void send_penalty_shot_taken(float t, int team) = 0;
+    virtual void send_turn_team(float t, int team) = 0;
+    virtual void send_ball_owner(float t, int player_id) = 0;
+    virtual void send_clock_start(float t, int value) = 0;
+    virtual void clear_clock_start() = 0;
+};
+
+class fb_match_application
+{
+public:
+    virtual ~fb_match_application() {}
+    virtual void switch_state(int state_id) = 0;
+};
