@@ -17,6 +17,7 @@
 #include "foundation/pack/QNVPackWriter.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "gamedata/club/c_account_data.h"
+#include "tools/assetforge/GlyphSetForge.h"
 #include "tools/imageforge/ImageForge.h"
 #include "foundation/tables/QNVIniFile.h"
 #include "foundation/tables/QNVLanguages.h"
@@ -288,6 +289,25 @@ void ImageSeeds()
     seed("dxt1.dds", Dds("DXT1", 8, 4, 1, DxtChain("DXT1", 8, 4, 1)));
 }
 
+void AsciiSetSeeds()
+{
+    // A small texture keeps the seeds short; the glyphs sit in its first cell.
+    GlyphSetForge::GlyphSource source;
+    source.texture_width = 16;
+    source.texture_height = 16;
+    GlyphSetForge::Glyph glyph;
+    glyph.code = 0;
+    glyph.advance = 9;
+    glyph.offset = 1;
+    glyph.rows = {"..##..", ".#59#.", "######", "#....#"};
+    source.glyphs = {glyph};
+    glyph.code = 32;
+    source.glyphs.push_back(glyph);
+    const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(source);
+    Seed("ascii-set", "small.img", std::string(bytes.begin(), bytes.end()));
+    Seed("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,5 +328,6 @@ int main(int argc, char** argv)
     ClubSeeds();
     ImageSeeds();
     LobbySeeds(argv[2]);
+    AsciiSetSeeds();
     return 0;
 }
