@@ -131,9 +131,9 @@ TEST_CASE("name hash: one item per name in any letter case, counted uses, failed
         CHECK(Loaded::creations == 3); // tried again on every request
 
         // Names whose leading bytes sum below zero are served from the spare bucket.
-        Loaded* high = hash.get("\xE9\xE9\xE9.tga");
+        Loaded* high = hash.get("\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9.tga");
         REQUIRE(high);
-        CHECK(hash.get("\xE9\xE9\xE9.tga") == high);
+        CHECK(hash.get("\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9.tga") == high);
 
         hash.release();
         CHECK(Loaded::releases == 1);

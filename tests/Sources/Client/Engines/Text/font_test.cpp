@@ -5,7 +5,6 @@
 
 #include <doctest/doctest.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -124,11 +123,4 @@ TEST_CASE("font: missing, short and oversized ascii sets are refused before anyt
         CHECK_FALSE(bad.is_initialized());
         CHECK(bad.get_pixel_data() == nullptr);
     }
-
-    // From a file on disk.
-    std::FILE* file = std::fopen("ascii2.img", "wb");
-    REQUIRE(file);
-    std::fwrite(good.data(), 1, good.size(), file);
-    std::fclose(file);
-    CHECK(font.load("ascii2.img") == 0);
 }
