@@ -105,8 +105,8 @@ int main()
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const double strings = static_cast<double>(kStrings) * kFrames;
-    std::printf("text: %d strings of %d characters per frame, %d frames in %.3f s\n", kStrings, kLength, kFrames,
-                seconds);
+    std::printf("text: %d strings of %d characters per frame, %d frames in %.3f s\n", kStrings, kLength,
+                kFrames, seconds);
     std::printf("text decals per second: %.0f (glyph decals per second: %.0f)\n", strings / seconds,
                 strings * kLength / seconds);
     std::printf("draw calls per frame: %lld\n", renderer->draws / kFrames);

@@ -94,8 +94,8 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
         error = "glyph " + std::to_string(open->code) + " has no end";
         return false;
     }
-    if (source.texture_width < CELL * 16 || source.texture_height < CELL * 16 || source.texture_width > 4096 ||
-        source.texture_height > 4096)
+    if (source.texture_width < CELL * 16 || source.texture_height < CELL * 16 ||
+        source.texture_width > 4096 || source.texture_height > 4096)
     {
         error = "texture must be 256 to 4096 pixels a side";
         return false;

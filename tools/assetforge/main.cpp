@@ -13,17 +13,16 @@
 
 namespace
 {
-const char* const kHelp =
-    "assetforge: writes game files from readable sources or from code.\n"
-    "  assetforge glyphs <source.txt> <out.img>\n"
-    "      an ascii set file (glyph records, sizes, RGBA texture) from a glyph source\n"
-    "  assetforge targa <width> <height> <RRGGBBAA> <out.tga>\n"
-    "      a 32-bit Targa picture of one colour\n"
+const char* const kHelp = "assetforge: writes game files from readable sources or from code.\n"
+                          "  assetforge glyphs <source.txt> <out.img>\n"
+                          "      an ascii set file (glyph records, sizes, RGBA texture) from a glyph source\n"
+                          "  assetforge targa <width> <height> <RRGGBBAA> <out.tga>\n"
+                          "      a 32-bit Targa picture of one colour\n"
 #ifdef KV_ASSETFORGE_FREETYPE
-    "  assetforge rasterise <font file> <pixel height> <out.txt>\n"
-    "      a glyph source of the printable ASCII glyphs of a font (FreeType)\n"
+                          "  assetforge rasterise <font file> <pixel height> <out.txt>\n"
+                          "      a glyph source of the printable ASCII glyphs of a font (FreeType)\n"
 #endif
-    "  assetforge --help\n";
+                          "  assetforge --help\n";
 
 bool ReadText(const std::string& path, std::string& text)
 {
@@ -99,7 +98,9 @@ int main(int argc, char** argv)
         std::string error;
         if (!FontRasteriser::Rasterise(argv[2], std::atoi(argv[3]), source, error))
             return Fail(error);
-        return WriteBytes(argv[4], GlyphSetForge::Write(source)) ? 0 : Fail(std::string("cannot write ") + argv[4]);
+        return WriteBytes(argv[4], GlyphSetForge::Write(source))
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[4]);
     }
 #endif
     std::fputs(kHelp, command == "--help" ? stdout : stderr);

@@ -14,12 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     c_xni_font kFont;
     if (kFont.load_from_stream(kStream, "fuzz.img") == 0)
     {
-        KV_FUZZ_CHECK(kFont.get_texture_width() > 0 && kFont.get_texture_width() <= c_xni_font::MAX_TEXTURE_SIDE);
+        KV_FUZZ_CHECK(kFont.get_texture_width() > 0 &&
+                      kFont.get_texture_width() <= c_xni_font::MAX_TEXTURE_SIDE);
         KV_FUZZ_CHECK(kFont.get_texture_height() > 0 &&
                       kFont.get_texture_height() <= c_xni_font::MAX_TEXTURE_SIDE);
         KV_FUZZ_CHECK(kFont.get_texture() != nullptr);
         for (int c = 0; c < 256; ++c)
-            (void)(kFont.get_char_width(static_cast<unsigned char>(c)) + kFont.get_char_advance(static_cast<unsigned char>(c)));
+            (void)(kFont.get_char_width(static_cast<unsigned char>(c)) +
+                   kFont.get_char_advance(static_cast<unsigned char>(c)));
     }
     return 0;
 }

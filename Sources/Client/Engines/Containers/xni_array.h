@@ -14,7 +14,8 @@
 
 #define XNI_ARRAY_SOURCE "Engines/xni_array"
 
-template <class T> class T_ARRAY : public c_xni_debug
+template <class T>
+class T_ARRAY : public c_xni_debug
 {
 public:
     T_ARRAY()
@@ -93,8 +94,8 @@ public:
         }
         if (index < 0 || index >= m_count)
         {
-            error_msg(" %s(%d) : out of boundaries %s<%s>[%d] while definition is [0..%d]\n", XNI_ARRAY_SOURCE,
-                      __LINE__, m_array_name, m_type_name, index, m_count);
+            error_msg(" %s(%d) : out of boundaries %s<%s>[%d] while definition is [0..%d]\n",
+                      XNI_ARRAY_SOURCE, __LINE__, m_array_name, m_type_name, index, m_count);
             return m_spare;
         }
         if (m_registered[index] == 0)
@@ -110,8 +111,8 @@ public:
     {
         if (index < 0 || index >= m_count || !m_registered)
         {
-            error_msg(" %s(%d) : T_ARRAY::is_used : illegal index %d, array %s[%d] of type %s\n", XNI_ARRAY_SOURCE,
-                      __LINE__, index, m_array_name, m_count, m_type_name);
+            error_msg(" %s(%d) : T_ARRAY::is_used : illegal index %d, array %s[%d] of type %s\n",
+                      XNI_ARRAY_SOURCE, __LINE__, index, m_array_name, m_count, m_type_name);
             return false;
         }
         return m_registered[index] == 1;
@@ -193,8 +194,8 @@ private:
     }
     void log_not_initialized(const char* operation) const
     {
-        error_msg(" %s(%d) : T_ARRAY::%s %s[%d] of type %s not initialized\n", XNI_ARRAY_SOURCE, __LINE__, operation,
-                  m_array_name, m_count, m_type_name);
+        error_msg(" %s(%d) : T_ARRAY::%s %s[%d] of type %s not initialized\n", XNI_ARRAY_SOURCE, __LINE__,
+                  operation, m_array_name, m_count, m_type_name);
     }
 
     T m_spare{};
@@ -209,7 +210,8 @@ private:
 
 // An item of a T_HASH. T derives from c_xni_debug (its state word tells whether the value
 // exists) and offers int hash_create(const char* name) and int release(int force).
-template <class T> struct T_HASH_ITEM
+template <class T>
+struct T_HASH_ITEM
 {
     QNVString m_name; // upper-cased
     T m_value;
@@ -243,17 +245,20 @@ template <class T> struct T_HASH_ITEM
     }
 };
 
-template <class T> struct T_HASH_BUCKET
+template <class T>
+struct T_HASH_BUCKET
 {
     int m_live = 1;
     std::list<T_HASH_ITEM<T>> m_items;
 };
 
-template <class T> class T_HASH
+template <class T>
+class T_HASH
 {
 public:
     // log: the owner's logging base, which writes the table's lines.
-    explicit T_HASH(const c_xni_debug& log) : m_log(log)
+    explicit T_HASH(const c_xni_debug& log)
+        : m_log(log)
     {
         m_table.set_names("T_HASH_ITEM<T>", "T_HASH::m_table");
     }

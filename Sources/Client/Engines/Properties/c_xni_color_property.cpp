@@ -34,7 +34,8 @@ int c_xni_color_property::create(int source, int lighting, NiVertexColorProperty
     m_property = property;
     if (!property)
     {
-        error_msg(" %s(%d) : error : not enough memory for vertex color property\n", XNI_COLOR_SOURCE, __LINE__);
+        error_msg(" %s(%d) : error : not enough memory for vertex color property\n", XNI_COLOR_SOURCE,
+                  __LINE__);
         return 10000;
     }
     state = 1;

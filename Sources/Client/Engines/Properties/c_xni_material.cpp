@@ -19,7 +19,8 @@ int c_xni_material::create()
     m_property = new (std::nothrow) NiMaterialProperty;
     if (!m_property)
     {
-        error_msg(" %s(%d) : error : not enough memory for material property\n", "Engines/Xni_material", __LINE__);
+        error_msg(" %s(%d) : error : not enough memory for material property\n", "Engines/Xni_material",
+                  __LINE__);
         return 10000;
     }
     state = 1;

@@ -34,7 +34,8 @@ int c_xni_stencil_property::create(int draw_mode, int enable)
     m_property = property;
     if (!property)
     {
-        error_msg(" %s(%d) : error : not enough memory for stencil property\n", "Engines/Xni_stencil", __LINE__);
+        error_msg(" %s(%d) : error : not enough memory for stencil property\n", "Engines/Xni_stencil",
+                  __LINE__);
         return 10000;
     }
     state = 1;
@@ -64,8 +65,8 @@ int c_xni_stencil_property::set_draw_mode(int mode)
         return 10000;
     if (mode < 0 || mode > 3)
     {
-        error_msg(" %s(%d) : error : unrecognized draw mode for stencil property <%d>\n", "Engines/Xni_stencil",
-                  __LINE__, mode);
+        error_msg(" %s(%d) : error : unrecognized draw mode for stencil property <%d>\n",
+                  "Engines/Xni_stencil", __LINE__, mode);
         return 10000;
     }
     m_draw_mode = mode;

@@ -4,7 +4,8 @@
 
 #include <new>
 
-template <class P> int c_xni_switch_property<P>::create(int enable)
+template <class P>
+int c_xni_switch_property<P>::create(int enable)
 {
     P* property = new (std::nothrow) P;
     if (property)
@@ -20,7 +21,8 @@ template <class P> int c_xni_switch_property<P>::create(int enable)
     return 0;
 }
 
-template <class P> int c_xni_switch_property<P>::release(int force)
+template <class P>
+int c_xni_switch_property<P>::release(int force)
 {
     if (!force && !is_initialized())
         return 0;

@@ -6,11 +6,13 @@
 #include "engine/core/properties/NiSpecularProperty.h"
 #include "foundation/log/c_xni_debug.h"
 
-template <class P> class c_xni_switch_property : public c_xni_debug
+template <class P>
+class c_xni_switch_property : public c_xni_debug
 {
 public:
     c_xni_switch_property(const char* class_name, const char* source, const char* what)
-        : m_source(source), m_what(what)
+        : m_source(source)
+        , m_what(what)
     {
         name = class_name;
         set_uninitialized();
@@ -36,11 +38,17 @@ private:
 class c_xni_dither : public c_xni_switch_property<NiDitherProperty>
 {
 public:
-    c_xni_dither() : c_xni_switch_property("c_xni_dither", "Engines/Xni_dither", "dither property") {}
+    c_xni_dither()
+        : c_xni_switch_property("c_xni_dither", "Engines/Xni_dither", "dither property")
+    {
+    }
 };
 
 class c_xni_specular : public c_xni_switch_property<NiSpecularProperty>
 {
 public:
-    c_xni_specular() : c_xni_switch_property("c_xni_specular", "Engines/Xni_specular", "specular property") {}
+    c_xni_specular()
+        : c_xni_switch_property("c_xni_specular", "Engines/Xni_specular", "specular property")
+    {
+    }
 };

@@ -13,9 +13,9 @@ namespace
 // The base map, made first when missing (clamp wrap/wrap, nearest filter, set 0).
 NiTexturingProperty::Map& base_map(NiTexturingProperty& texturing)
 {
-    NiTexturingProperty::Map* map =
-        texturing.GetMapCount() > NiTexturingProperty::BASE_INDEX ? texturing.GetMap(NiTexturingProperty::BASE_INDEX)
-                                                                  : nullptr;
+    NiTexturingProperty::Map* map = texturing.GetMapCount() > NiTexturingProperty::BASE_INDEX
+                                        ? texturing.GetMap(NiTexturingProperty::BASE_INDEX)
+                                        : nullptr;
     if (!map)
     {
         map = new NiTexturingProperty::Map;
@@ -46,9 +46,10 @@ int c_xni_decal::init(int x, int y, int width, int height, xni_texture_slots& sl
     m_height = height;
 
     NiPropertyState* property_state = new (std::nothrow) NiPropertyState;
-    m_polygon = property_state ? new (std::nothrow) NiScreenPolygon(4, m_vertices, m_texture_coords, m_colors,
-                                                                    false, property_state)
-                               : nullptr;
+    m_polygon = property_state
+                    ? new (std::nothrow)
+                          NiScreenPolygon(4, m_vertices, m_texture_coords, m_colors, false, property_state)
+                    : nullptr;
     if (!m_polygon)
     {
         delete property_state;
@@ -163,7 +164,8 @@ int c_xni_decal::set_texture_rect(float u, float v, float width, float height)
 {
     if (!is_initialized())
     {
-        error_msg(" %s(%d) : error : setting texture position for uninited decal\n", XNI_DECAL_SOURCE, __LINE__);
+        error_msg(" %s(%d) : error : setting texture position for uninited decal\n", XNI_DECAL_SOURCE,
+                  __LINE__);
         return 0;
     }
     NiPoint2* coords = m_polygon->GetTextures();
@@ -209,7 +211,8 @@ int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, xni_text
         m_texturing = slots.m_texturing ? slots.m_texturing.Get() : new (std::nothrow) NiTexturingProperty;
         if (!m_texturing)
         {
-            error_msg(" %s(%d) : error : not enough memory for texturing property\n", XNI_DECAL_SOURCE, __LINE__);
+            error_msg(" %s(%d) : error : not enough memory for texturing property\n", XNI_DECAL_SOURCE,
+                      __LINE__);
             return 10000;
         }
         m_texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);

@@ -33,7 +33,8 @@ void c_xni_ascii_decal::log_uninitialized() const
     error_msg(" %s(%d) : error : accessing unitialized ascii decal\n", XNI_ASCII_SOURCE, __LINE__);
 }
 
-int c_xni_ascii_decal::init(c_xni_texture* texture, int x, int y, int width, int height, xni_texture_slots& slots)
+int c_xni_ascii_decal::init(c_xni_texture* texture, int x, int y, int width, int height,
+                            xni_texture_slots& slots)
 {
     release();
     if (m_decal.init(x, y, width, height, slots) != 0)
@@ -90,8 +91,8 @@ int c_xni_ascii_decal::init_font(c_xni_font* font, xni_texture_slots& slots)
     return 0;
 }
 
-int c_xni_ascii_decal::start(const xni_effect_step* program, int character, int x, int y, int width, int height,
-                             float depth, int layer)
+int c_xni_ascii_decal::start(const xni_effect_step* program, int character, int x, int y, int width,
+                             int height, float depth, int layer)
 {
     if (!is_initialized())
     {
@@ -147,7 +148,8 @@ int c_xni_ascii_decal::next_step()
     if (step.flags & xni_effect_step::RANDOM_EXTRA)
     {
         const int spread = static_cast<int>(static_cast<float>(step.duration) * 0.2f + 0.5f);
-        const int extra = spread > 0 ? static_cast<int>(next_random() % static_cast<unsigned int>(spread + 1)) : 0;
+        const int extra =
+            spread > 0 ? static_cast<int>(next_random() % static_cast<unsigned int>(spread + 1)) : 0;
         hundredths = step.duration + extra;
     }
     else

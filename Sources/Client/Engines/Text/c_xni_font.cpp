@@ -14,7 +14,8 @@ namespace
 int read_int(const unsigned char* bytes)
 {
     return static_cast<int>(static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
-                            static_cast<unsigned int>(bytes[2]) << 16 | static_cast<unsigned int>(bytes[3]) << 24);
+                            static_cast<unsigned int>(bytes[2]) << 16 |
+                            static_cast<unsigned int>(bytes[3]) << 24);
 }
 
 float read_float(const unsigned char* bytes)
@@ -55,7 +56,8 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     {
         if (!stream.Read(record, GLYPH_RECORD_SIZE))
         {
-            error_msg(" %s(%d) : error could not read ascii set <%s>\n", XNI_FONT_SOURCE, __LINE__, file_name);
+            error_msg(" %s(%d) : error could not read ascii set <%s>\n", XNI_FONT_SOURCE, __LINE__,
+                      file_name);
             return 1001;
         }
         xni_glyph& glyph = m_glyphs[i];
@@ -94,7 +96,8 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     m_texture_height = height;
 
     const size_t row_bytes = static_cast<size_t>(width) * 4;
-    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[static_cast<size_t>(pixel_bytes)]);
+    std::unique_ptr<unsigned char[]> pixels(
+        new (std::nothrow) unsigned char[static_cast<size_t>(pixel_bytes)]);
     if (!pixels)
     {
         error_msg(" %s(%d) : error : pixel data could not be allocated\n", XNI_FONT_SOURCE, __LINE__);
@@ -104,13 +107,14 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     {
         if (!stream.Read(pixels.get() + row * row_bytes, static_cast<int>(row_bytes)))
         {
-            error_msg(" %s(%d) : error could not read ascii set <%s>\n", XNI_FONT_SOURCE, __LINE__, file_name);
+            error_msg(" %s(%d) : error could not read ascii set <%s>\n", XNI_FONT_SOURCE, __LINE__,
+                      file_name);
             return 1001;
         }
     }
 
-    m_pixel_data = new (std::nothrow) NiPixelData(static_cast<unsigned int>(width),
-                                                  static_cast<unsigned int>(height), NiPixelFormat::RGBA32, 1);
+    m_pixel_data = new (std::nothrow) NiPixelData(
+        static_cast<unsigned int>(width), static_cast<unsigned int>(height), NiPixelFormat::RGBA32, 1);
     if (!m_pixel_data)
     {
         error_msg(" %s(%d) : error : pixel data could not be allocated\n", XNI_FONT_SOURCE, __LINE__);

@@ -64,7 +64,8 @@ void xni_effect_drop_out(c_xni_ascii_decal* decal)
 void xni_effect_drop_in(c_xni_ascii_decal* decal)
 {
     const float p = decal->get_progress();
-    decal->get_decal().set_position(decal->get_x(), static_cast<int>(static_cast<float>(decal->get_y()) * p * p));
+    decal->get_decal().set_position(decal->get_x(),
+                                    static_cast<int>(static_cast<float>(decal->get_y()) * p * p));
     set_gray(decal, p * p);
 }
 
@@ -99,9 +100,10 @@ void xni_effect_hold_scaled(c_xni_ascii_decal* decal)
     const float* p = decal->get_params();
     const float w = static_cast<float>(decal->get_width());
     const float h = static_cast<float>(decal->get_height());
-    decal->get_decal().set_rect(static_cast<int>(static_cast<float>(decal->get_x()) - (p[0] - 1.0f) * w * 0.5f),
-                                static_cast<int>(static_cast<float>(decal->get_y()) - (p[1] - 1.0f) * h * 0.5f),
-                                static_cast<int>(w * p[0]), static_cast<int>(h * p[1]));
+    decal->get_decal().set_rect(
+        static_cast<int>(static_cast<float>(decal->get_x()) - (p[0] - 1.0f) * w * 0.5f),
+        static_cast<int>(static_cast<float>(decal->get_y()) - (p[1] - 1.0f) * h * 0.5f),
+        static_cast<int>(w * p[0]), static_cast<int>(h * p[1]));
     decal->restart_step();
     decal->get_decal().set_color(step_color(decal, 1.0f));
 }

@@ -23,7 +23,8 @@ int c_xni_texture::create(const char* file_name, unsigned int pixel_layout, unsi
     m_texture = NiSourceTexture::CreateFromFile(file_name, prefs);
     if (!m_texture)
     {
-        error_msg(" %s(%d) : error : could not create texture <%s>\n", "Engines/Xni_texture", __LINE__, file_name);
+        error_msg(" %s(%d) : error : could not create texture <%s>\n", "Engines/Xni_texture", __LINE__,
+                  file_name);
         return 2000;
     }
     m_file_name = file_name;

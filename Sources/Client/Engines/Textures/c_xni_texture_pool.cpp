@@ -1,6 +1,7 @@
 #include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
 
-c_xni_texture_pool::c_xni_texture_pool() : m_table(*this)
+c_xni_texture_pool::c_xni_texture_pool()
+    : m_table(*this)
 {
     name = "c_xni_texture_pool";
     set_uninitialized();

@@ -88,7 +88,8 @@ TEST_CASE("fixed array: allocation, checked access with the spare element, used 
     CHECK(&array[0] == &array.get_spare());
 }
 
-TEST_CASE("fixed array: a new allocation gives the previous elements back, and names are cut to 24 characters")
+TEST_CASE(
+    "fixed array: a new allocation gives the previous elements back, and names are cut to 24 characters")
 {
     {
         T_ARRAY<Counted> array;
@@ -124,7 +125,8 @@ TEST_CASE("name hash: one item per name in any letter case, counted uses, failed
         const int key = T_HASH<Loaded>::key("data\\menus\\pointer.tga");
         REQUIRE(hash.get_table()[key].m_items.size() == 1);
         CHECK(hash.get_table()[key].m_items.front().m_use_count == 3);
-        CHECK(std::string(hash.get_table()[key].m_items.front().m_name.c_str()) == "DATA\\MENUS\\POINTER.TGA");
+        CHECK(std::string(hash.get_table()[key].m_items.front().m_name.c_str()) ==
+              "DATA\\MENUS\\POINTER.TGA");
 
         CHECK(hash.get("missing.tga") == nullptr);
         CHECK(hash.get("missing.tga") == nullptr);

@@ -86,7 +86,8 @@ TEST_CASE("decal: pixels map to screen coordinates, corners in order, on-screen 
     // The property state: blending on, vertex colours emissive without lighting.
     NiPropertyState* state = decal.get_polygon()->GetPropertyState();
     CHECK(static_cast<NiAlphaProperty*>(state->GetProperty(NiProperty::ALPHA))->GetFlags() == 0x00ED);
-    NiVertexColorProperty* color = static_cast<NiVertexColorProperty*>(state->GetProperty(NiProperty::VERTEX_COLOR));
+    NiVertexColorProperty* color =
+        static_cast<NiVertexColorProperty*>(state->GetProperty(NiProperty::VERTEX_COLOR));
     CHECK(color->GetSourceMode() == NiVertexColorProperty::SOURCE_EMISSIVE);
     CHECK(color->GetLightingMode() == NiVertexColorProperty::LIGHTING_E);
 
@@ -185,7 +186,8 @@ TEST_CASE("decals in screen layers are drawn layer by layer, each as one screen 
     NiPointer<OrderRenderer> ordered = new OrderRenderer;
     ordered->order = &order;
     screen.draw(ordered);
-    CHECK(order == std::vector<NiScreenPolygon*>{back.get_polygon(), middle.get_polygon(), front.get_polygon()});
+    CHECK(order ==
+          std::vector<NiScreenPolygon*>{back.get_polygon(), middle.get_polygon(), front.get_polygon()});
 
     screen.draw(renderer);
     CHECK(renderer->m_kLog.size() == 3);

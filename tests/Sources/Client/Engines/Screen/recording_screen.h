@@ -20,7 +20,10 @@ public:
     };
 
     RecordingScreen(int width = 640, int height = 480, int depth = 32)
-        : m_width(width), m_height(height), m_depth(depth), m_layers(LAYERS)
+        : m_width(width)
+        , m_height(height)
+        , m_depth(depth)
+        , m_layers(LAYERS)
     {
         NiEngineStartup();
         xni_set_screen(this);

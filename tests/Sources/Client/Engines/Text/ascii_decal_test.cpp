@@ -65,7 +65,8 @@ TEST_CASE("text decals lay a string out with the forge-made glyph widths, line b
     c_xni_font font;
     LoadFont(font, source);
 
-    const xni_effect_step tinted[] = {{&xni_effect_show_tinted, 0, 50, {1, 1, 1.0f, 0.5f, 0.25f, 1.0f}}, kEnd};
+    const xni_effect_step tinted[] = {{&xni_effect_show_tinted, 0, 50, {1, 1, 1.0f, 0.5f, 0.25f, 1.0f}},
+                                      kEnd};
     const std::string text = "Wii kick!\nAVA";
     const int left = 20;
     const int top = 40;

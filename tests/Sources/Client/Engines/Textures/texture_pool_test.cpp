@@ -29,6 +29,14 @@ public:
     }
 };
 
+bool IsLive(const NiTexture* texture)
+{
+    for (const NiTexture* live = NiTexture::GetListHead(); live; live = live->GetListNext())
+        if (live == texture)
+            return true;
+    return false;
+}
+
 void WritePicture(const char* name)
 {
     ImageForge::Picture picture;
@@ -80,7 +88,6 @@ TEST_CASE("a pooled texture lives on with its last user after the pool gives it 
     c_xni_texture* texture = pool.get_texture("wnd.tga");
     REQUIRE(texture);
     NiSourceTexture* engine_texture = texture->get_texture();
-    const int live = NiRefObject::GetTotalObjectCount();
 
     xni_texture_slots slots;
     c_xni_decal decal;
@@ -90,8 +97,7 @@ TEST_CASE("a pooled texture lives on with its last user after the pool gives it 
 
     pool.release();
     CHECK(engine_texture->GetRefCount() == 1); // the decal's
-    const int with_decal = NiRefObject::GetTotalObjectCount();
+    CHECK(IsLive(engine_texture));
     decal.release(0);
-    CHECK(NiRefObject::GetTotalObjectCount() < with_decal);
-    CHECK(NiRefObject::GetTotalObjectCount() < live);
+    CHECK_FALSE(IsLive(engine_texture)); // freed with its last user
 }
