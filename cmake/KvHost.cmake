@@ -68,6 +68,28 @@ kv_host_library(kv_host_engine_anim FOLDERS engine/anim DEPS kv_host_engine_core
 kv_host_library(kv_host_gamedata FOLDERS gamedata DEPS kv_host_foundation kv_host_network)
 kv_host_library(kv_host_datatool SOURCES tools/datatool/DataTool.cpp DEPS kv_host_foundation)
 kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEPS kv_host_engine_core kv_host_gamedata kv_host_network)
+kv_host_library(kv_host_client_engines
+    FOLDERS Sources/Client/Engines/Properties Sources/Client/Engines/Screen
+            Sources/Client/Engines/Textures Sources/Client/Engines/Text
+    DEPS kv_host_engine_core)
+# The asset forge (a build-machine program in both builds); here with its font rasteriser
+# (FreeType, Debian libfreetype-dev, turns a font of Debian's into our readable glyph source).
+# It writes the game folder's ascii set.
+find_package(Freetype)
+if(NOT FREETYPE_FOUND)
+    message(FATAL_ERROR "The host build's asset forge needs FreeType: install libfreetype-dev")
+endif()
+add_executable(assetforge tools/assetforge/main.cpp tools/assetforge/GlyphSetForge.cpp
+    tools/imageforge/ImageForge.cpp)
+target_include_directories(assetforge PRIVATE ${PROJECT_SOURCE_DIR})
+target_sources(assetforge PRIVATE tools/assetforge/FontRasteriser.cpp)
+target_compile_definitions(assetforge PRIVATE KV_ASSETFORGE_FREETYPE)
+target_link_libraries(assetforge PRIVATE Freetype::Freetype)
+add_custom_command(OUTPUT ${KV_GAME_DIR}/ascii2.img
+    COMMAND assetforge glyphs ${PROJECT_SOURCE_DIR}/data/fonts/ascii-dejavu-sans-13.txt ${KV_GAME_DIR}/ascii2.img
+    DEPENDS assetforge ${PROJECT_SOURCE_DIR}/data/fonts/ascii-dejavu-sans-13.txt
+    COMMENT "Game folder: ascii2.img")
+add_custom_target(game_fonts ALL DEPENDS ${KV_GAME_DIR}/ascii2.img)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers

@@ -18,6 +18,7 @@
 #include "foundation/pack/QNVPackWriter.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "gamedata/club/c_account_data.h"
+#include "tools/assetforge/GlyphSetForge.h"
 #include "tools/imageforge/ImageForge.h"
 #include "foundation/tables/QNVIniFile.h"
 #include "foundation/tables/QNVLanguages.h"
@@ -347,6 +348,23 @@ void MatchProtocolSeeds()
     }
     // Received values the checks refuse or clamp.
     Seed("match-protocol", "team-index-2", std::string("\xec\x00\x00\x80\x3f\x09\x02\x01\x00", 9));
+void AsciiSetSeeds()
+{
+    // A small texture keeps the seeds short; the glyphs sit in its first cell.
+    GlyphSetForge::GlyphSource source;
+    source.texture_width = 16;
+    source.texture_height = 16;
+    GlyphSetForge::Glyph glyph;
+    glyph.code = 0;
+    glyph.advance = 9;
+    glyph.offset = 1;
+    glyph.rows = {"..##..", ".#59#.", "######", "#....#"};
+    source.glyphs = {glyph};
+    glyph.code = 32;
+    source.glyphs.push_back(glyph);
+    const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(source);
+    Seed("ascii-set", "small.img", std::string(bytes.begin(), bytes.end()));
+    Seed("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
 }
 
 } // namespace
@@ -370,5 +388,6 @@ int main(int argc, char** argv)
     ImageSeeds();
     LobbySeeds(argv[2]);
     MatchProtocolSeeds();
+    AsciiSetSeeds();
     return 0;
 }

@@ -1,0 +1,71 @@
+// c_xni_ascii_decal: a decal that shows one glyph of a font (or a plain texture) at a base
+// rectangle and runs an effect program over it. start puts it into a screen layer, the
+// program's end or stop takes it out.
+#pragma once
+
+#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "Sources/Client/Engines/Text/xni_effect.h"
+
+class c_xni_font;
+class c_xni_texture;
+
+class c_xni_ascii_decal : public c_xni_debug
+{
+public:
+    c_xni_ascii_decal();
+    ~c_xni_ascii_decal();
+    c_xni_ascii_decal(const c_xni_ascii_decal&) = delete;
+    c_xni_ascii_decal& operator=(const c_xni_ascii_decal&) = delete;
+
+    int init(c_xni_texture* texture, int x, int y, int width, int height, xni_texture_slots& slots);
+    int init_font(c_xni_font* font, xni_texture_slots& slots);
+    int start(const xni_effect_step* program, int character, int x, int y, int width, int height, float depth,
+              int layer);
+    int set_effect(const xni_effect_step* program);
+    // 1 while the program runs, 0 when it ended this frame, 10000 without program.
+    int update();
+    int stop();
+    void release();
+
+    // The source of the random extra durations (seeded per decal).
+    void set_random_seed(unsigned int seed) { m_random = seed; }
+
+    c_xni_decal& get_decal() { return m_decal; }
+    int get_x() const { return m_x; }
+    int get_y() const { return m_y; }
+    int get_width() const { return m_width; }
+    int get_height() const { return m_height; }
+    int get_character() const { return m_character; }
+    float get_progress() const { return m_progress; }
+    float get_duration() const { return m_duration; }
+    const float* get_params() const { return m_params; }
+    bool is_running() const { return m_program != nullptr; }
+    int get_layer() const { return m_layer; }
+    // The clock effects run on; the engine clock unless a test sets its own.
+    static void set_clock(float (*clock)());
+    // The start time is set to now, so a holding step never ends.
+    void restart_step();
+
+private:
+    int next_step();
+    unsigned int next_random();
+    void log_uninitialized() const;
+
+    c_xni_decal m_decal;
+    int m_x = 0;
+    int m_y = 0;
+    int m_width = 0;
+    int m_height = 0;
+    NiColorA m_color{1.0f, 1.0f, 1.0f, 1.0f};
+    int m_character = -1;
+    const xni_effect_step* m_program = nullptr;
+    int m_step = 0;
+    xni_effect_callback m_callback = nullptr;
+    float m_progress = 0.0f;
+    float m_start = 0.0f;
+    float m_duration = 0.0f;
+    float m_params[10] = {};
+    c_xni_font* m_font = nullptr;
+    int m_layer = 0;
+    unsigned int m_random = 1;
+};

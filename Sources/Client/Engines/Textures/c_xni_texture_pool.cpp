@@ -1,0 +1,35 @@
+#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+
+c_xni_texture_pool::c_xni_texture_pool()
+    : m_table(*this)
+{
+    name = "c_xni_texture_pool";
+    set_uninitialized();
+}
+
+c_xni_texture_pool::~c_xni_texture_pool()
+{
+    release();
+}
+
+int c_xni_texture_pool::init()
+{
+    debug_msg("Initializing Texture pool\n");
+    m_table.init(2048);
+    state = 1;
+    return 0;
+}
+
+c_xni_texture* c_xni_texture_pool::get_texture(const char* file_name)
+{
+    return m_table.get(file_name);
+}
+
+void c_xni_texture_pool::release()
+{
+    if (!is_initialized())
+        return;
+    debug_msg("Releasing Texture pool\n");
+    m_table.release();
+    set_uninitialized();
+}

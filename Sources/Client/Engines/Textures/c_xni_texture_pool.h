@@ -1,0 +1,25 @@
+// c_xni_texture_pool: the program's one cache of textures by file name. The first request
+// of a name loads the file, later ones share that texture; all are given back at release.
+#pragma once
+
+#include "Sources/Client/Engines/Containers/xni_array.h"
+#include "Sources/Client/Engines/Textures/c_xni_texture.h"
+
+class c_xni_texture_pool : public c_xni_debug
+{
+public:
+    c_xni_texture_pool();
+    ~c_xni_texture_pool();
+    c_xni_texture_pool(const c_xni_texture_pool&) = delete;
+    c_xni_texture_pool& operator=(const c_xni_texture_pool&) = delete;
+
+    int init();
+    // The pooled texture, or null when it cannot be loaded (retried on the next request).
+    c_xni_texture* get_texture(const char* file_name);
+    void release();
+
+    T_HASH<c_xni_texture>& get_table() { return m_table; }
+
+private:
+    T_HASH<c_xni_texture> m_table;
+};

@@ -1,0 +1,126 @@
+#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "foundation/streams/QNVMemoryStream.h"
+#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
+#include "tools/assetforge/GlyphSetForge.h"
+
+#include <doctest/doctest.h>
+
+#include <cstring>
+
+namespace
+{
+GlyphSetForge::GlyphSource SmallSource()
+{
+    GlyphSetForge::GlyphSource source;
+    source.default_width = 7;
+    source.default_height = 14;
+    GlyphSetForge::Glyph space;
+    space.code = 32;
+    space.advance = 4;
+    space.rows.assign(14, "...");
+    GlyphSetForge::Glyph a;
+    a.code = 'A';
+    a.advance = 9;
+    a.offset = 1;
+    a.rows = {"..##..", ".#..#.", "######", "#....#"};
+    source.glyphs = {space, a};
+    return source;
+}
+
+int Load(c_xni_font& font, const GlyphSetForge::Bytes& bytes)
+{
+    QNVMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int>(bytes.size()));
+    stream.Seek(0);
+    return font.load_from_stream(stream, "test.img");
+}
+
+void PutInt(GlyphSetForge::Bytes& bytes, size_t at, int value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+} // namespace
+
+TEST_CASE("font: glyph metrics and pixels of a forge-made ascii set")
+{
+    RecordingScreen screen;
+    const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(SmallSource());
+    CHECK(bytes.size() == static_cast<size_t>(c_xni_font::HEADER_SIZE) + 256 * 256 * 4);
+    c_xni_font font;
+    REQUIRE(Load(font, bytes) == 0);
+    CHECK(font.is_initialized());
+    CHECK(font.get_texture_width() == 256);
+    CHECK(font.get_default_height() == 14);
+
+    CHECK(font.is_defined('A'));
+    CHECK(font.get_char_width('A') == 6);
+    CHECK(font.get_char_advance('A') == 9);
+    CHECK(font.get_char_offset('A') == 1);
+    const xni_glyph& a = font.get_glyph('A');
+    CHECK(a.left == 16.0f / 256); // cell (1, 4)
+    CHECK(a.top == 64.0f / 256);
+    CHECK(a.bottom == 68.0f / 256);
+
+    // Undefined glyphs measure the defaults; 160 draws as a space.
+    CHECK_FALSE(font.is_defined('B'));
+    CHECK(font.get_char_width('B') == 7);
+    CHECK(font.get_char_advance('B') == 7);
+    CHECK(font.get_char_offset('B') == 0);
+    CHECK(font.is_defined(160));
+    CHECK(font.get_char_advance(160) == 4);
+    CHECK(std::memcmp(&font.get_glyph(160), &font.get_glyph(32), sizeof(xni_glyph)) == 0);
+
+    // The top-left pixel of 'A' row 0 column 2 is covered, column 0 is not.
+    const unsigned char* pixels = font.get_pixel_data()->GetPixels();
+    CHECK(pixels[(64 * 256 + 16 + 2) * 4 + 3] == 255);
+    CHECK(pixels[(64 * 256 + 16 + 0) * 4 + 3] == 0);
+    REQUIRE(font.get_texture());
+    CHECK(font.get_texture()->GetFormatPrefs().m_ePixelLayout == 2);
+    CHECK(font.get_texture()->GetFormatPrefs().m_eAlphaFormat == 3);
+
+    CHECK(font.release(0) == 1);
+    CHECK(font.get_texture() == nullptr);
+    CHECK(font.release(0) == 0);
+}
+
+TEST_CASE("font: missing, short and oversized ascii sets are refused before anything is allocated")
+{
+    RecordingScreen screen;
+    c_xni_font font;
+    CHECK(font.load("no such font.img") == 1000);
+
+    const GlyphSetForge::Bytes good = GlyphSetForge::AsciiSet(SmallSource());
+    const size_t sizes = 256 * 28;
+    struct Case
+    {
+        const char* what;
+        size_t keep;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"records cut short", 100 * 28 + 5, 256, 256},
+        {"sizes cut short", sizes + 6, 256, 256},
+        {"pixel rows cut short", good.size() - 1, 256, 256},
+        {"width beyond the bound", good.size(), 0x10000, 256},
+        {"width times height overflowing", good.size(), 0x40000000, 0x40000000},
+        {"negative height", good.size(), 256, -1},
+        {"zero width", good.size(), 0, 256},
+        {"more pixels than the file holds", good.size(), 512, 512},
+    };
+    for (const Case& c : cases)
+    {
+        CAPTURE(c.what);
+        GlyphSetForge::Bytes bytes(good.begin(), good.begin() + static_cast<long>(c.keep));
+        if (bytes.size() >= sizes + 8)
+        {
+            PutInt(bytes, sizes, c.width);
+            PutInt(bytes, sizes + 4, c.height);
+        }
+        c_xni_font bad;
+        CHECK(Load(bad, bytes) == 1001);
+        CHECK_FALSE(bad.is_initialized());
+        CHECK(bad.get_pixel_data() == nullptr);
+    }
+}

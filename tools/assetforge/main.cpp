@@ -1,0 +1,108 @@
+// assetforge: writes game files from the readable sources in data/ or from code.
+#include "tools/assetforge/GlyphSetForge.h"
+#include "tools/imageforge/ImageForge.h"
+#ifdef KV_ASSETFORGE_FREETYPE
+#include "tools/assetforge/FontRasteriser.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+const char* const kHelp = "assetforge: writes game files from readable sources or from code.\n"
+                          "  assetforge glyphs <source.txt> <out.img>\n"
+                          "      an ascii set file (glyph records, sizes, RGBA texture) from a glyph source\n"
+                          "  assetforge targa <width> <height> <RRGGBBAA> <out.tga>\n"
+                          "      a 32-bit Targa picture of one colour\n"
+#ifdef KV_ASSETFORGE_FREETYPE
+                          "  assetforge rasterise <font file> <pixel height> <out.txt>\n"
+                          "      a glyph source of the printable ASCII glyphs of a font (FreeType)\n"
+#endif
+                          "  assetforge --help\n";
+
+bool ReadText(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "assetforge: %s\n", message.c_str());
+    return 1;
+}
+
+int Glyphs(const std::string& source_path, const std::string& out_path)
+{
+    std::string text;
+    if (!ReadText(source_path, text))
+        return Fail("cannot read " + source_path);
+    GlyphSetForge::GlyphSource source;
+    std::string error;
+    if (!GlyphSetForge::Parse(text, source, error))
+        return Fail(source_path + ": " + error);
+    const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(source);
+    if (!WriteBytes(out_path, std::string(bytes.begin(), bytes.end())))
+        return Fail("cannot write " + out_path);
+    return 0;
+}
+
+int Targa(const std::string& width_text, const std::string& height_text, const std::string& colour_text,
+          const std::string& out_path)
+{
+    const int width = std::atoi(width_text.c_str());
+    const int height = std::atoi(height_text.c_str());
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || colour_text.size() != 8)
+        return Fail("targa: sizes 1..4096 and a colour RRGGBBAA");
+    const unsigned long colour = std::strtoul(colour_text.c_str(), nullptr, 16);
+    ImageForge::Picture picture;
+    picture.width = static_cast<unsigned int>(width);
+    picture.height = static_cast<unsigned int>(height);
+    picture.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < picture.rgba.size(); i += 4)
+        for (size_t c = 0; c < 4; ++c)
+            picture.rgba[i + c] = static_cast<uint8_t>(colour >> (24 - 8 * c));
+    if (!ImageForge::WriteFile(out_path, ImageForge::TgaTrueColour(picture, 32, true, false)))
+        return Fail("cannot write " + out_path);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "glyphs" && argc == 4)
+        return Glyphs(argv[2], argv[3]);
+    if (command == "targa" && argc == 6)
+        return Targa(argv[2], argv[3], argv[4], argv[5]);
+#ifdef KV_ASSETFORGE_FREETYPE
+    if (command == "rasterise" && argc == 5)
+    {
+        GlyphSetForge::GlyphSource source;
+        std::string error;
+        if (!FontRasteriser::Rasterise(argv[2], std::atoi(argv[3]), source, error))
+            return Fail(error);
+        return WriteBytes(argv[4], GlyphSetForge::Write(source))
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[4]);
+    }
+#endif
+    std::fputs(kHelp, command == "--help" ? stdout : stderr);
+    return command == "--help" ? 0 : 2;
+}
