@@ -348,6 +348,8 @@ void MatchProtocolSeeds()
     }
     // Received values the checks refuse or clamp.
     Seed("match-protocol", "team-index-2", std::string("\xec\x00\x00\x80\x3f\x09\x02\x01\x00", 9));
+}
+
 void AsciiSetSeeds()
 {
     // A small texture keeps the seeds short; the glyphs sit in its first cell.
