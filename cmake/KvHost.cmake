@@ -68,6 +68,9 @@ kv_host_library(kv_host_engine_anim FOLDERS engine/anim DEPS kv_host_engine_core
 kv_host_library(kv_host_gamedata FOLDERS gamedata DEPS kv_host_foundation kv_host_network)
 kv_host_library(kv_host_datatool SOURCES tools/datatool/DataTool.cpp DEPS kv_host_foundation)
 kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEPS kv_host_engine_core kv_host_gamedata kv_host_network)
+# The sound layer (its wave-output back end is win32/) and the sound system over it.
+kv_host_library(kv_host_bass FOLDERS platform/bass)
+kv_host_library(kv_host_client_sound FOLDERS Sources/Client/Engines/Sound DEPS kv_host_bass kv_host_foundation)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers
