@@ -18,6 +18,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/foundation/platform/engine_services_test.cpp
     tests/foundation/platform/registry_test.cpp
     tests/foundation/platform/socket_test.cpp
+    tests/Sources/Client/Application/Sound/sound_registry_test.cpp
     # tests that talk to the scripted test peers (Winsock) or drive the launcher's windows
     tests/network/connection_test.cpp
     tests/network/message_client_test.cpp
