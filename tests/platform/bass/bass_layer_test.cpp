@@ -71,7 +71,7 @@ TEST_CASE("bass devices and initialisation")
 
 TEST_CASE("bass without devices refuses to start")
 {
-    SilentLayer layer({});
+    SilentLayer layer(std::vector<std::string>{});
     CHECK(BASS_GetDeviceDescription(0) == nullptr);
     CHECK_FALSE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
     CHECK(BASS_ErrorGetCode() == kBassErrorDevice);

@@ -3,6 +3,7 @@
 
 #include "engine/core/stream/NiFile.h"
 #include "foundation/pack/QNVPackWriter.h"
+#include "tools/soundforge/MenuSounds.h"
 
 #include <doctest/doctest.h>
 
@@ -10,7 +11,7 @@
 
 namespace
 {
-// The nine menu sounds as short clicks of rising pitch, in a resource pack the engine's
+// The nine menu sounds of the sound forge, in a resource pack the engine's
 // file access opens (closed again at the end).
 struct MenuSoundPack
 {
@@ -19,7 +20,7 @@ struct MenuSoundPack
         QNVPackWriter writer;
         for (int i = 0; i < c_sound_manager::menu_sound_count; ++i)
         {
-            std::vector<unsigned char> wave = KvBassToneWave(8000, 100, 400.0 + 100.0 * i, 0.5, true);
+            std::vector<unsigned char> wave = MenuSoundWave(i);
             writer.AddData(c_sound_manager::menu_sounds[i], wave.data(), int(wave.size()));
         }
         REQUIRE(writer.Write("sounds.dat", true));
@@ -157,7 +158,7 @@ TEST_CASE("sound manager with sound switched off")
 
 TEST_CASE("sound manager defaults and a failed sound system")
 {
-    SilentSound sound({});
+    SilentSound sound(std::vector<std::string>{});
     WriteSoundSwitch("yes"); // not a number: on
     c_sound_manager manager;
     CHECK(manager.music_volume() == 50);

@@ -85,7 +85,7 @@ TEST_CASE("sound device override, range and ini switches")
 
 TEST_CASE("sound without devices stays off")
 {
-    SilentSound sound({});
+    SilentSound sound(std::vector<std::string>{});
     c_bs_main main;
     CHECK(main.init_default(nullptr) == 10000);
     CHECK_FALSE(main.is_initialized());
