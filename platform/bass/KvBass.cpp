@@ -13,7 +13,7 @@ struct Sample
 {
     std::vector<unsigned char> data;
     KvBassPcmFormat format;
-    BASS_SAMPLE info;
+    KvBassSampleInfo info;
     std::vector<KvBassHandle> channels; // oldest first
 };
 
@@ -102,7 +102,7 @@ KvBassVoice VoiceOf(const Channel& channel)
 
 void ResetChannel(Channel& channel, const Sample& sample)
 {
-    channel.frequency = sample.info.freq;
+    channel.frequency = sample.info.rate;
     channel.volume = int(sample.info.volume);
     channel.pan = sample.info.pan;
     channel.flags = sample.info.flags;
@@ -167,7 +167,7 @@ KvBassBool BASS_Init(int device, KvBassDword frequency, KvBassDword, void* windo
     return Succeed();
 }
 
-KvBassBool BASS_GetInfo(BASS_INFO* info)
+KvBassBool BASS_GetInfo(KvBassInfo* info)
 {
     Layer& layer = TheLayer();
     if (!layer.open)
@@ -237,20 +237,20 @@ KvBassHandle BASS_SampleLoad(KvBassBool mem, const void* data, KvBassDword offse
     Sample& sample = layer.samples[handle];
     sample.data.assign(wave.data, wave.data + wave.length);
     sample.format = wave.format;
-    sample.info = BASS_SAMPLE();
-    sample.info.freq = wave.format.rate;
+    sample.info = KvBassSampleInfo();
+    sample.info.rate = wave.format.rate;
     sample.info.volume = 100;
     sample.info.pan = 0;
     sample.info.flags = flags;
     sample.info.length = wave.length;
     sample.info.max = max;
-    sample.info.chans = wave.format.channels;
-    sample.info.resolution = wave.format.bits;
+    sample.info.channels = wave.format.channels;
+    sample.info.bits = wave.format.bits;
     Succeed();
     return handle;
 }
 
-KvBassBool BASS_SampleGetInfo(KvBassHandle handle, BASS_SAMPLE* info)
+KvBassBool BASS_SampleGetInfo(KvBassHandle handle, KvBassSampleInfo* info)
 {
     Sample* sample = FindSample(handle);
     if (!sample)
@@ -330,7 +330,7 @@ KvBassBool BASS_ChannelSetAttributes(KvBassHandle handle, int frequency, int vol
         volume > 100 || (pan != -101 && (pan < -100 || pan > 100)))
         return Fail(kBassErrorParameter);
     if (frequency == 0)
-        channel->frequency = TheLayer().samples[channel->sample].info.freq;
+        channel->frequency = TheLayer().samples[channel->sample].info.rate;
     else if (frequency > 0)
         channel->frequency = KvBassDword(frequency);
     if (volume >= 0)
@@ -356,7 +356,7 @@ KvBassBool BASS_ChannelGetAttributes(KvBassHandle handle, KvBassDword* frequency
     return Succeed();
 }
 
-KvBassBool BASS_ChannelGetInfo(KvBassHandle handle, BASS_CHANNELINFO* info)
+KvBassBool BASS_ChannelGetInfo(KvBassHandle handle, KvBassChannelInfo* info)
 {
     Channel* channel = FindChannel(handle);
     if (!channel)
@@ -364,10 +364,10 @@ KvBassBool BASS_ChannelGetInfo(KvBassHandle handle, BASS_CHANNELINFO* info)
     if (!info)
         return Fail(kBassErrorParameter);
     const Sample& sample = TheLayer().samples[channel->sample];
-    info->freq = channel->frequency;
-    info->chans = sample.format.channels;
+    info->rate = channel->frequency;
+    info->channels = sample.format.channels;
     info->flags = channel->flags;
-    info->resolution = sample.format.bits;
+    info->bits = sample.format.bits;
     info->sample = channel->sample;
     return Succeed();
 }

@@ -20,7 +20,7 @@ const KvBassDword kBassInit3D = 4;
 const KvBassDword kBassLoop = 4;
 const KvBassDword kBassVoiceManaged = 0x40;
 const KvBassDword kBassOverrideLongest = 0x20000;
-// BASS_INFO flags.
+// KvBassInfo flags.
 const KvBassDword kBassInfoEmulated = 0x20;
 
 // Device numbers besides 0..n-1.
@@ -43,39 +43,39 @@ enum KvBassError
 };
 
 // Output information.
-struct BASS_INFO
+struct KvBassInfo
 {
-    KvBassDword flags;  // kBassInfoEmulated: no hardware mixing
-    KvBassDword hwsize; // hardware memory, bytes
-    KvBassDword hwfree;
-    KvBassDword freesam; // free hardware sample slots
-    KvBassDword free3d;
-    KvBassDword minrate; // sample rates the output takes
-    KvBassDword maxrate;
+    KvBassDword flags;           // kBassInfoEmulated: no hardware mixing
+    KvBassDword hardware_memory; // hardware memory, bytes
+    KvBassDword hardware_free;
+    KvBassDword free_slots; // free hardware sample slots
+    KvBassDword free_3d_slots;
+    KvBassDword min_rate; // sample rates the output takes
+    KvBassDword max_rate;
     KvBassBool eax;
-    double dsver; // version of the system's sound interface
+    double interface_version; // version of the system's sound interface
 };
 
 // A loaded sample.
-struct BASS_SAMPLE
+struct KvBassSampleInfo
 {
-    KvBassDword freq;   // sample rate
+    KvBassDword rate;   // sample rate
     KvBassDword volume; // default volume 0..100
     int pan;            // default pan -100..100
     KvBassDword flags;
     KvBassDword length; // PCM data, bytes
     KvBassDword max;    // simultaneous playbacks
-    KvBassDword chans;
-    KvBassDword resolution; // bits per sample (8 or 16)
+    KvBassDword channels;
+    KvBassDword bits; // bits per sample (8 or 16)
 };
 
 // A channel; the flags are its third word.
-struct BASS_CHANNELINFO
+struct KvBassChannelInfo
 {
-    KvBassDword freq;
-    KvBassDword chans;
+    KvBassDword rate;
+    KvBassDword channels;
     KvBassDword flags;
-    KvBassDword resolution;
+    KvBassDword bits;
     KvBassHandle sample;
 };
 
@@ -87,7 +87,7 @@ const char* BASS_GetDeviceDescription(KvBassDword device);
 // device -2..n-1 (-1 the default); the window is passed to the back end unchanged; the
 // class identifier is unused.
 KvBassBool BASS_Init(int device, KvBassDword frequency, KvBassDword flags, void* window, const void* classId);
-KvBassBool BASS_GetInfo(BASS_INFO* info);
+KvBassBool BASS_GetInfo(KvBassInfo* info);
 KvBassBool BASS_Start();
 KvBassBool BASS_Stop();
 // Frees every sample and channel and closes the output.
@@ -98,7 +98,7 @@ KvBassBool BASS_SetVolume(KvBassDword volume);
 // Only memory is read (mem true): the data is copied. max 1..65535 channels; flags as above.
 KvBassHandle BASS_SampleLoad(KvBassBool mem, const void* data, KvBassDword offset, KvBassDword length,
                              KvBassDword max, KvBassDword flags);
-KvBassBool BASS_SampleGetInfo(KvBassHandle sample, BASS_SAMPLE* info);
+KvBassBool BASS_SampleGetInfo(KvBassHandle sample, KvBassSampleInfo* info);
 // A channel of the sample: an idle one, a new one while fewer than max exist, else (with
 // kBassOverrideLongest and onlyNew false) the one playing longest; 0 when none.
 KvBassHandle BASS_SampleGetChannel(KvBassHandle sample, KvBassBool onlyNew);
@@ -110,7 +110,7 @@ KvBassBool BASS_SampleFree(KvBassHandle sample);
 KvBassBool BASS_ChannelSetAttributes(KvBassHandle channel, int frequency, int volume, int pan);
 KvBassBool BASS_ChannelGetAttributes(KvBassHandle channel, KvBassDword* frequency, KvBassDword* volume,
                                      int* pan);
-KvBassBool BASS_ChannelGetInfo(KvBassHandle channel, BASS_CHANNELINFO* info);
+KvBassBool BASS_ChannelGetInfo(KvBassHandle channel, KvBassChannelInfo* info);
 KvBassBool BASS_ChannelSetFlags(KvBassHandle channel, KvBassDword flags);
 KvBassBool BASS_ChannelPlay(KvBassHandle channel, KvBassBool restart);
 // 1 while playing, 0 when stopped or ended.

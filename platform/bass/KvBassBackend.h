@@ -28,7 +28,7 @@ public:
     virtual void close() = 0;
     virtual bool start() = 0;
     virtual bool stop() = 0;
-    virtual void describe(BASS_INFO& info) = 0;
+    virtual void describe(KvBassInfo& info) = 0;
     virtual void set_master_volume(int volume) = 0;
 
     // Starts the voice from its beginning.

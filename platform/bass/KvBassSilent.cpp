@@ -43,13 +43,13 @@ bool KvBassSilentBackend::stop()
     return m_open;
 }
 
-void KvBassSilentBackend::describe(BASS_INFO& info)
+void KvBassSilentBackend::describe(KvBassInfo& info)
 {
-    info = BASS_INFO();
+    info = KvBassInfo();
     info.flags = kBassInfoEmulated;
-    info.minrate = 1000;
-    info.maxrate = 192000;
-    info.dsver = 0.0;
+    info.min_rate = 1000;
+    info.max_rate = 192000;
+    info.interface_version = 0.0;
 }
 
 bool KvBassSilentBackend::play(KvBassHandle channel, const KvBassVoice& voice)

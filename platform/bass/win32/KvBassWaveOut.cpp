@@ -209,13 +209,13 @@ bool KvBassWaveOutBackend::stop()
     return m_output->wave && waveOutPause(m_output->wave) == MMSYSERR_NOERROR;
 }
 
-void KvBassWaveOutBackend::describe(BASS_INFO& info)
+void KvBassWaveOutBackend::describe(KvBassInfo& info)
 {
-    info = BASS_INFO();
+    info = KvBassInfo();
     info.flags = kBassInfoEmulated; // mixed in software
-    info.minrate = 1000;
-    info.maxrate = 192000;
-    info.dsver = 0.0;
+    info.min_rate = 1000;
+    info.max_rate = 192000;
+    info.interface_version = 0.0;
 }
 
 void KvBassWaveOutBackend::set_master_volume(int volume)

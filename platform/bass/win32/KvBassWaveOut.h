@@ -21,7 +21,7 @@ public:
     void close() override;
     bool start() override;
     bool stop() override;
-    void describe(BASS_INFO& info) override;
+    void describe(KvBassInfo& info) override;
     void set_master_volume(int volume) override;
     bool play(KvBassHandle channel, const KvBassVoice& voice) override;
     void update(KvBassHandle channel, const KvBassVoice& voice) override;

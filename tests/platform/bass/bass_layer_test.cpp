@@ -59,7 +59,7 @@ TEST_CASE("bass devices and initialisation")
     CHECK(layer.backend.window() == &window);
     CHECK_FALSE(BASS_Init(0, 44100, 0, nullptr, nullptr));
     CHECK(BASS_ErrorGetCode() == kBassErrorAlready);
-    BASS_INFO info;
+    KvBassInfo info;
     CHECK(BASS_GetInfo(&info));
     CHECK((info.flags & kBassInfoEmulated) != 0);
     CHECK(BASS_SetVolume(40));
@@ -84,13 +84,13 @@ TEST_CASE("bass sample playback keeps time")
     std::vector<unsigned char> wave = ShortTone();
     KvBassHandle sample = LoadSample(wave);
     REQUIRE(sample != 0);
-    BASS_SAMPLE info;
+    KvBassSampleInfo info;
     REQUIRE(BASS_SampleGetInfo(sample, &info));
-    CHECK(info.freq == 8000);
+    CHECK(info.rate == 8000);
     CHECK(info.length == 1600);
     CHECK(info.max == 1);
-    CHECK(info.chans == 1);
-    CHECK(info.resolution == 16);
+    CHECK(info.channels == 1);
+    CHECK(info.bits == 16);
 
     KvBassHandle channel = BASS_SampleGetChannel(sample, 0);
     REQUIRE(channel != 0);
@@ -137,7 +137,7 @@ TEST_CASE("bass looping channel plays until stopped")
     std::vector<unsigned char> wave = ShortTone();
     KvBassHandle sample = LoadSample(wave);
     KvBassHandle channel = BASS_SampleGetChannel(sample, 0);
-    BASS_CHANNELINFO info;
+    KvBassChannelInfo info;
     REQUIRE(BASS_ChannelGetInfo(channel, &info));
     CHECK(reinterpret_cast<const KvBassDword*>(&info)[2] == info.flags);
     CHECK(BASS_ChannelSetFlags(channel, info.flags | kBassLoop));

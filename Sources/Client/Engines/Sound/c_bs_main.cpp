@@ -150,19 +150,19 @@ int c_bs_main::log_info()
     debug_msg("<%s>\n", name.c_str());
     debug_msg("-------------------------------------\n");
     debug_msg("BASS Version    : %d.%d\n", int(m_version & 0xffff), int(m_version >> 16));
-    debug_msg("DSound Version  : %5.2f\n", m_info.dsver);
+    debug_msg("DSound Version  : %5.2f\n", m_info.interface_version);
     bool hardware = (m_info.flags & kBassInfoEmulated) == 0;
     debug_msg("Hardware device : %s\n", hardware ? "Yes" : "No");
     if (hardware)
     {
-        debug_msg("Hardware Memory : %d\n", int(m_info.hwsize));
-        debug_msg("Free Memory     : %d\n", int(m_info.hwfree));
-        debug_msg("Sample Slots    : %d\n", int(m_info.freesam));
-        debug_msg("3d Sample Slots : %d\n", int(m_info.free3d));
+        debug_msg("Hardware Memory : %d\n", int(m_info.hardware_memory));
+        debug_msg("Free Memory     : %d\n", int(m_info.hardware_free));
+        debug_msg("Sample Slots    : %d\n", int(m_info.free_slots));
+        debug_msg("3d Sample Slots : %d\n", int(m_info.free_3d_slots));
         debug_msg("EAX Support     : %s\n", m_info.eax ? "Yes" : "No");
     }
-    debug_msg("Minimum rate    : %d\n", int(m_info.minrate));
-    debug_msg("Maximum rate    : %d\n", int(m_info.maxrate));
+    debug_msg("Minimum rate    : %d\n", int(m_info.min_rate));
+    debug_msg("Maximum rate    : %d\n", int(m_info.max_rate));
     debug_msg("Volume          : %d\n", m_master_volume);
     debug_msg("-------------------------------------\n");
     return 0;

@@ -37,7 +37,7 @@ private:
     int m_device;
     const char* m_descriptions[max_devices];
     unsigned m_device_flags;
-    BASS_INFO m_info;
+    KvBassInfo m_info;
     unsigned m_version;
     int m_master_volume;
 };

@@ -79,7 +79,7 @@ int c_bs_sample::play(int volume, int pan, int loop)
         line = __LINE__;
     else if (loop)
     {
-        BASS_CHANNELINFO info;
+        KvBassChannelInfo info;
         if (!BASS_ChannelGetInfo(channel, &info))
             line = __LINE__;
         else if (!BASS_ChannelSetFlags(channel, info.flags | kBassLoop))

@@ -28,12 +28,12 @@ public:
 
     bs_channel_slots& channels() { return m_channels; }
     const QNVString& file_name() const { return m_file_name; }
-    const BASS_SAMPLE& info() const { return m_info; }
+    const KvBassSampleInfo& info() const { return m_info; }
     KvBassHandle handle() const { return m_handle; }
 
 private:
     KvBassHandle m_handle;
     bs_channel_slots m_channels;
-    BASS_SAMPLE m_info;
+    KvBassSampleInfo m_info;
     QNVString m_file_name;
 };

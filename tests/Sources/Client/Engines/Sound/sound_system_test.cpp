@@ -145,7 +145,7 @@ TEST_CASE("sound looping sample stays active until stopped")
     REQUIRE(sample.load("loop.wav", nullptr, ".") == 0);
     REQUIRE(sample.play(50, 0, 1) == 0);
     c_bs_channel* channel = sample.channels().get(0);
-    BASS_CHANNELINFO info;
+    KvBassChannelInfo info;
     REQUIRE(BASS_ChannelGetInfo(channel->handle(), &info));
     CHECK((info.flags & kBassLoop) != 0);
     sound.clock.advance(30.0);
