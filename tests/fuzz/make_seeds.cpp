@@ -24,6 +24,7 @@
 #include "foundation/tables/QNVLanguages.h"
 #include "foundation/tables/QNVTextTable.h"
 #include "network/network_frame.h"
+#include "platform/bass/KvBassWaveWriter.h"
 
 #include <cstdio>
 #include <fstream>
@@ -369,6 +370,19 @@ void AsciiSetSeeds()
     Seed("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
 }
 
+void WaveSeeds()
+{
+    std::vector<unsigned char> tone = KvBassToneWave(8000, 20, 1000.0, 0.5, true);
+    Seed("wave", "tone-mono-16", std::string(tone.begin(), tone.end()));
+    KvBassPcmFormat stereo;
+    stereo.rate = 11025;
+    stereo.channels = 2;
+    stereo.bits = 8;
+    std::vector<unsigned char> pcm(61, 0x80); // odd length: a pad byte and a cut frame
+    std::vector<unsigned char> file = KvBassWaveFile(stereo, pcm);
+    Seed("wave", "stereo-8-odd", std::string(file.begin(), file.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -391,5 +405,6 @@ int main(int argc, char** argv)
     LobbySeeds(argv[2]);
     MatchProtocolSeeds();
     AsciiSetSeeds();
+    WaveSeeds();
     return 0;
 }
