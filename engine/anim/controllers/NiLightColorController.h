@@ -1,10 +1,9 @@
 // NiLightColorController: sets its target light's colours from point keys read as colours (bit 4 of the flags: ambient mode).
 #pragma once
 
-#include "engine/anim/data/NiPosData.h"
-#include "engine/core/object/NiTimeController.h"
+#include "engine/anim/controllers/NiPosColorController.h"
 
-class NiLightColorController : public NiTimeController
+class NiLightColorController : public NiPosColorController
 {
     NiDeclareTypeRecord
 
@@ -12,27 +11,9 @@ class NiLightColorController : public NiTimeController
     ~NiLightColorController() override;
     static NiObject* CreateObject();
 
-    NiPosData* GetPosData() const { return m_spPosData; }
-    void SetPosData(NiPosData* pkData) { m_spPosData = pkData; }
-    // The bits of the flags word this class owns (bits 4-6, shifted down).
-    unsigned int GetModeBits() const { return (m_usFlags >> 4) & 7u; }
-    void SetModeBits(unsigned int uiBits)
-    {
-        m_usFlags = static_cast<unsigned short>((m_usFlags & ~0x70u) | ((uiBits & 7u) << 4));
-    }
-
     NiObject* CopyForClone() override;
-    bool ReadFromStream(NiStream& kStream) override;
-    void ResolveLinks(NiStream& kStream) override;
-    bool RegisterForSave(NiStream& kStream) override;
-    void WriteToStream(NiStream& kStream) override;
-    bool EqualTo(const NiObject* pkObject) const override;
-    void DescribeFields(NiTArray<char*>& kLines) const override;
-    void AnimateTarget(float fTime) override;
-    void EnsureKeysAtRange(const Range& kRange) override;
     bool IsTargetTypeValid() const override;
 
-private:
-    unsigned int m_uiLastIdx;
-    NiPointer<NiPosData> m_spPosData;
+protected:
+    void ApplyColor(const NiColor& kColor) override;
 };
