@@ -61,10 +61,7 @@ int c_fb_match::add_match_command(float t, int id, const int* words, const char*
 int c_fb_match::add_command_goal(float t, int team, int scorer_id, int score, int other_score, bool send)
 {
     if (fb_match_network* net = send_to(send))
-    {
-        c_fb_player* scorer = get_player(scorer_id);
-        net->send_goal(t, team, scorer ? scorer->get_squad_id() : scorer_id, score, other_score);
-    }
+        net->send_goal(t, team, scorer_id, score, other_score);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};
     words[W_SCORE] = score;
     words[W_SCORER] = scorer_id;

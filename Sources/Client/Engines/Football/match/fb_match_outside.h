@@ -54,7 +54,8 @@ class fb_match_network
 {
 public:
     virtual ~fb_match_network() {}
-    virtual void send_goal(float t, int team, int scorer_squad_id, int score, int other_score) = 0;
+    // The scorer travels by player id; the network finds the squad id for the server's text.
+    virtual void send_goal(float t, int team, int scorer_id, int score, int other_score) = 0;
     virtual void send_off_field(float t, int team, const NiPoint3& position) = 0;
     virtual void send_offence(float t, int player_id, const NiPoint3& position, int offence_type) = 0;
     virtual void send_end_game(float t, int reason) = 0;

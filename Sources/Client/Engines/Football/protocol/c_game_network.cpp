@@ -19,6 +19,7 @@ c_game_network::c_game_network()
     , m_receiver(nullptr)
     , m_opponent(nullptr)
     , m_current(0)
+    , m_match_link(*this)
 {
     name = "c_game_network";
     for (package& each : m_packages)

@@ -7,6 +7,7 @@
 
 #include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
 #include "Sources/Client/Engines/Football/player/fb_player_network.h"
+#include "Sources/Client/Engines/Football/protocol/c_game_network_match_link.h"
 #include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
 #include "Sources/Client/Engines/Football/protocol/fb_protocol_receiver.h"
 
@@ -41,6 +42,10 @@ public:
     void bind(fb_match_transport* transport);
     int get_link_state() const { return m_link_state; }
     bool is_started() const { return m_started != 0; }
+    // The next clock start or answer starts the clock again.
+    void clear_started() { m_started = 0; }
+    // The match's sends, forwarded to the senders below.
+    fb_match_network* match_network() { return &m_match_link; }
 
     bool add_sub_message(int id, const void* payload, int size);
     void flush();
@@ -114,4 +119,5 @@ private:
     const c_game_opponent* m_opponent;
     package m_packages[FB_PACKAGE_COUNT];
     int m_current;
+    c_game_network_match_link m_match_link;
 };

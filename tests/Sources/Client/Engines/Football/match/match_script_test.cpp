@@ -31,6 +31,19 @@ TEST_CASE("match: a goal stops play and the side that conceded kicks off")
     CHECK(m.match.get_current_state() == MATCH_STATE_PLAY);
 }
 
+TEST_CASE("match: a goal written on the deciding client is sent with the scorer's player id")
+{
+    headless_match m;
+    play_until_five(m);
+    const float t = m.now() + 0.1f;
+    c_fb_player* scorer = m.match.get_team(0)->get_player(9);
+    REQUIRE(scorer);
+    REQUIRE(scorer->get_squad_id() != scorer->get_id());
+    m.match.add_command_goal(t, 0, scorer->get_id(), 1, 0, true);
+    CHECK(m.net.count("goal") == 1);
+    CHECK(m.net.last_scorer == scorer->get_id());
+}
+
 TEST_CASE("match: the ball leaving the pitch gives throw-in, corner or goal kick")
 {
     struct row

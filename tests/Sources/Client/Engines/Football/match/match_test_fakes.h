@@ -53,9 +53,10 @@ public:
 class fake_network : public fb_match_network
 {
 public:
-    void send_goal(float t, int team, int, int score, int other) override
+    void send_goal(float t, int team, int scorer, int score, int other) override
     {
         add("goal", t, team, score, other);
+        last_scorer = scorer;
     }
     void send_off_field(float t, int team, const NiPoint3&) override { add("off_field", t, team); }
     void send_offence(float t, int, const NiPoint3&, int type) override { add("offence", t, type); }
@@ -78,6 +79,7 @@ public:
     int count(const std::string& name) const;
     std::vector<std::string> sent;
     std::vector<float> clock_starts;
+    int last_scorer = -1;
 
 private:
     void add(const char* name, float t, int a = -99, int b = -99, int c = -99);

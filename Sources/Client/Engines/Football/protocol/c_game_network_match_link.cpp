@@ -1,0 +1,78 @@
+#include "Sources/Client/Engines/Football/protocol/c_game_network_match_link.h"
+
+#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
+
+void c_game_network_match_link::send_goal(float t, int team, int scorer_id, int score, int other_score)
+{
+    m_network.send_goal(t, scorer_id, team, score, other_score);
+}
+
+void c_game_network_match_link::send_off_field(float t, int team, const NiPoint3& position)
+{
+    m_network.send_off_field(t, team, position);
+}
+
+void c_game_network_match_link::send_offence(float t, int player_id, const NiPoint3& position,
+                                             int offence_type)
+{
+    m_network.send_offence(t, player_id, position, offence_type);
+}
+
+void c_game_network_match_link::send_end_game(float t, int reason)
+{
+    m_network.send_end_game(t, reason);
+}
+
+void c_game_network_match_link::send_end_match(float, int, int)
+{
+}
+
+void c_game_network_match_link::send_play(float t)
+{
+    m_network.send_play(t);
+}
+
+void c_game_network_match_link::send_corner(float t, int team, const NiPoint3& position)
+{
+    m_network.send_corner(t, team, position);
+}
+
+void c_game_network_match_link::send_goal_kick(float t, int team, const NiPoint3& position)
+{
+    m_network.send_goal_kick(t, team, position);
+}
+
+void c_game_network_match_link::send_keeper_has_ball(float t, int team, const NiPoint3& position)
+{
+    m_network.send_keeper_has_ball(t, team, position);
+}
+
+void c_game_network_match_link::send_penalty(float t, int team)
+{
+    m_network.send_penalty(t, team);
+}
+
+void c_game_network_match_link::send_penalty_shot_taken(float t, int team)
+{
+    m_network.send_penalty_shot_taken(t, team);
+}
+
+void c_game_network_match_link::send_turn_team(float t, int team)
+{
+    m_network.send_turn_team(t, team);
+}
+
+void c_game_network_match_link::send_ball_owner(float t, int player_id)
+{
+    m_network.send_ball_owner(t, player_id);
+}
+
+void c_game_network_match_link::send_clock_start(float, int)
+{
+    m_network.send_clock_start();
+}
+
+void c_game_network_match_link::clear_clock_start()
+{
+    m_network.clear_started();
+}
