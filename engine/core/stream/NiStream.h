@@ -182,6 +182,10 @@ private:
     bool ReadTopLevel();
     bool CheckLinkIds() const;
     bool LinkAndFinish();
+    // Skin instances point at their bones and root without holding them: every one of those
+    // must be held by the loaded scene (a top object or a child below one), or the bones
+    // would die with the stream and be used afterwards.
+    bool CheckSkinBonesHeld() const;
     // Registers and writes the whole file into m_pkOutputBytes.
     bool BuildOutput();
 

@@ -216,6 +216,11 @@ bool NiStream::LinkAndFinish()
     }
     for (unsigned int i = 0; i < uiLoaded; ++i)
         m_kObjects.GetAt(i)->AfterLoad();
+    if (!CheckSkinBonesHeld())
+    {
+        SetError(BAD_RECORD, "damaged NIF record", "NiSkinInstance");
+        return false;
+    }
 
     // Older files carry no selective-update flags: scene roots compute them.
     if (m_uiNifFileVersion < kSceneFixupBefore)

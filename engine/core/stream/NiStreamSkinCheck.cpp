@@ -1,0 +1,44 @@
+#include "engine/core/stream/NiStream.h"
+
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/scene/NiNode.h"
+
+#include <unordered_set>
+#include <vector>
+
+bool NiStream::CheckSkinBonesHeld() const
+{
+    // What the top objects hold through the scene's child lists.
+    std::unordered_set<const NiObject*> kHeld;
+    std::vector<const NiObject*> kPending;
+    for (unsigned int i = 0; i < m_kTopObjects.GetSize(); ++i)
+        if (m_kTopObjects.GetAt(i))
+            kPending.push_back(m_kTopObjects.GetAt(i));
+    while (!kPending.empty())
+    {
+        const NiObject* pkObject = kPending.back();
+        kPending.pop_back();
+        if (!kHeld.insert(pkObject).second)
+            continue;
+        const NiNode* pkNode = NiDynamicCast<const NiNode>(pkObject);
+        if (!pkNode)
+            continue;
+        for (unsigned int c = 0; c < pkNode->GetArrayCount(); ++c)
+            if (pkNode->GetAt(c))
+                kPending.push_back(pkNode->GetAt(c));
+    }
+
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i)
+    {
+        const NiSkinInstance* pkSkin = NiDynamicCast<const NiSkinInstance>(m_kObjects.GetAt(i).Get());
+        if (!pkSkin)
+            continue;
+        if (pkSkin->GetRootParent() && !kHeld.count(pkSkin->GetRootParent()))
+            return false;
+        NiAVObject* const* ppkBones = pkSkin->GetBones();
+        for (unsigned int b = 0; ppkBones && b < pkSkin->GetBoneCount(); ++b)
+            if (ppkBones[b] && !kHeld.count(ppkBones[b]))
+                return false;
+    }
+    return true;
+}
