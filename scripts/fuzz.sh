@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh all [seconds]              every target in turn
 #   scripts/fuzz.sh <target> --replay FILE...  runs each input once
 # A run starts from the target's corpus (tests/fuzz/corpus/<target>/, read only); inputs
-# it finds go to build-host/fuzz-work/<target>/, a crash, leak or time-out to
+# it finds go to build-host/fuzz-work/<target>/ (it runs in build-host/fuzz-run/<target>/), a crash, leak or time-out to
 # build-host/fuzz-crashes/<target>/. Fails when any input misbehaves, naming the input.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +19,8 @@ usage() {
 
 [ $# -ge 1 ] || usage
 "$here/scripts/host-build.sh" >/dev/null
+HOST_BUILD_DIR=$(cd "$HOST_BUILD_DIR" && pwd)
+fuzz_dir=$HOST_BUILD_DIR/fuzz
 
 targets() { cat "$fuzz_dir/targets.txt"; }
 
@@ -33,12 +35,14 @@ fuzz_one() {
     work=$HOST_BUILD_DIR/fuzz-work/$target
     crashes=$HOST_BUILD_DIR/fuzz-crashes/$target
     log=$HOST_BUILD_DIR/fuzz-work/$target.log
-    mkdir -p "$work" "$crashes"
+    # The targets' own log files land in a folder of the run, never in the caller's.
+    run=$HOST_BUILD_DIR/fuzz-run/$target
+    mkdir -p "$work" "$crashes" "$run"
     status=0
     start=$(date +%s)
-    "$fuzz_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    (cd "$run" && exec "$fuzz_dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$crashes/" \
-        "$work" "$here/tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+        "$work" "$here/tests/fuzz/corpus/$target") >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     runs=${runs:-0}
     if [ "$status" -ne 0 ]; then

@@ -49,6 +49,15 @@ int c_xni_font::load(const char* file_name)
     return load_from_stream(*stream, file_name);
 }
 
+namespace
+{
+int clamp_metric(int value)
+{
+    const int bound = c_xni_font::MAX_TEXTURE_SIDE;
+    return value < -bound ? -bound : (value > bound ? bound : value);
+}
+} // namespace
+
 int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
 {
     unsigned char record[GLYPH_RECORD_SIZE];
@@ -66,8 +75,9 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
         glyph.top = read_float(record + 8);
         glyph.right = read_float(record + 12);
         glyph.bottom = read_float(record + 16);
-        glyph.advance = read_int(record + 20);
-        glyph.offset = read_int(record + 24);
+        // Advances and offsets are added up along a line: bounded like the texture's sides.
+        glyph.advance = clamp_metric(read_int(record + 20));
+        glyph.offset = clamp_metric(read_int(record + 24));
     }
     m_glyphs[160] = m_glyphs[32];
 
@@ -79,15 +89,16 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     }
     const int width = read_int(sizes);
     const int height = read_int(sizes + 4);
-    const int default_width = read_int(sizes + 8);
-    const int default_height = read_int(sizes + 12);
+    const int default_width = clamp_metric(read_int(sizes + 8));
+    const int default_height = clamp_metric(read_int(sizes + 12));
     debug_msg(" width/height : %d/%d [%d/%d]\n", width, height, default_width, default_height);
 
     // The sizes come from the file: they are bounded, and the pixels must all be there,
     // before anything is allocated for them.
-    const long long pixel_bytes = static_cast<long long>(width) * height * 4;
-    if (width <= 0 || height <= 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE ||
-        pixel_bytes > static_cast<long long>(stream.Size() - stream.Position()))
+    const bool sides_bounded =
+        width > 0 && height > 0 && width <= MAX_TEXTURE_SIDE && height <= MAX_TEXTURE_SIDE;
+    const long long pixel_bytes = sides_bounded ? static_cast<long long>(width) * height * 4 : 0;
+    if (!sides_bounded || pixel_bytes > static_cast<long long>(stream.Size() - stream.Position()))
     {
         error_msg(" %s(%d) : error could not read ascii set <%s>\n", XNI_FONT_SOURCE, __LINE__, file_name);
         return 1001;
@@ -169,8 +180,10 @@ int c_xni_font::get_char_width(unsigned char c) const
     if (!glyph.defined)
         return m_default_width;
     const float width = (glyph.right - glyph.left) * static_cast<float>(m_texture_width) + 0.5f;
-    // Rectangles come from the file: a value no int holds measures 0.
-    if (!(width > -2.0e9f && width < 2.0e9f))
+    // Rectangles come from the file: a width beyond the texture's bound (or none at all)
+    // measures 0, so that widths can be added along a line.
+    const float bound = static_cast<float>(MAX_TEXTURE_SIDE);
+    if (!(width >= -bound && width <= bound))
         return 0;
     return static_cast<int>(width);
 }
