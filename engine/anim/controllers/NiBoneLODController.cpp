@@ -1,5 +1,7 @@
 #include "engine/anim/controllers/NiBoneLODController.h"
 
+#include <cstring>
+
 #include "engine/core/containers/NiTMap.h"
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/object/NiViewerStrings.h"
@@ -349,6 +351,17 @@ bool NiBoneLODController::EqualTo(const NiObject* pkObject) const
         return false;
     const auto bSame = [](const NiObject* pkA, const NiObject* pkB)
     { return (!pkA || !pkB) ? (!pkA && !pkB) : pkA->EqualTo(pkB); };
+    // Bones and shapes live elsewhere in the scene (the controller's own target may be one):
+    // they compare by class and name, so a comparison never comes back round to this one.
+    const auto bSameLink = [](const NiObjectNET* pkA, const NiObjectNET* pkB)
+    {
+        if (!pkA || !pkB)
+            return !pkA && !pkB;
+        const char* pcA = pkA->GetName();
+        const char* pcB = pkB->GetName();
+        return pkA->GetTypeRecord() == pkB->GetTypeRecord() &&
+               ((!pcA || !pcB) ? (!pcA && !pcB) : strcmp(pcA, pcB) == 0);
+    };
 
     for (unsigned int i = 0; i < m_kBoneGroups.GetSize(); ++i)
     {
@@ -363,7 +376,7 @@ bool NiBoneLODController::EqualTo(const NiObject* pkObject) const
         if (pkA->size() != pkB->size())
             return false;
         for (size_t k = 0; k < pkA->size(); ++k)
-            if (!bSame((*pkA)[k], (*pkB)[k]))
+            if (!bSameLink((*pkA)[k], (*pkB)[k]))
                 return false;
     }
     for (unsigned int i = 0; i < m_kSkinGroups.GetSize(); ++i)
@@ -379,7 +392,7 @@ bool NiBoneLODController::EqualTo(const NiObject* pkObject) const
         if (pkA->size() != pkB->size())
             return false;
         for (size_t k = 0; k < pkA->size(); ++k)
-            if (!bSame((*pkA)[k].m_pkShape, (*pkB)[k].m_pkShape) ||
+            if (!bSameLink((*pkA)[k].m_pkShape, (*pkB)[k].m_pkShape) ||
                 !bSame((*pkA)[k].m_spSkinInstance, (*pkB)[k].m_spSkinInstance))
                 return false;
     }

@@ -38,9 +38,11 @@ void NiProperty::DescribeClass(NiTArray<char*>& kLines) const
 
 void NiProperty::UpdateControllers(float fTime)
 {
+    // A file may attach a controller to an object of a kind it cannot drive: it stays still.
     for (NiTimeController* pkController = GetFirstController(); pkController;
          pkController = pkController->GetNext())
-        pkController->AnimateTarget(fTime);
+        if (pkController->IsTargetTypeValid())
+            pkController->AnimateTarget(fTime);
 }
 
 void NiProperty::SetFlagsField(unsigned int uiValue, unsigned int uiMask, unsigned int uiShift)

@@ -365,9 +365,11 @@ void NiAVObject::RunControllers(float fTime, bool bPropertyControllers)
         if (pkNode->m_kItem->HasControllers())
             pkNode->m_kItem->UpdateControllers(fTime);
     }
+    // A file may attach a controller to an object of a kind it cannot drive: it stays still.
     for (NiTimeController* pkController = GetFirstController(); pkController;
          pkController = pkController->GetNext())
-        pkController->AnimateTarget(fTime);
+        if (pkController->IsTargetTypeValid())
+            pkController->AnimateTarget(fTime);
 }
 
 void NiAVObject::UpdateControllers(float fTime)

@@ -186,6 +186,9 @@ private:
     // must be held by the loaded scene (a top object or a child below one), or the bones
     // would die with the stream and be used afterwards.
     bool CheckSkinBonesHeld() const;
+    // No node is its own descendant (a file may link children in a ring; every walk of the
+    // tree would then run forever).
+    bool CheckNoChildRings() const;
     // Registers and writes the whole file into m_pkOutputBytes.
     bool BuildOutput();
 

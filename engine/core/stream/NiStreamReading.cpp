@@ -216,6 +216,11 @@ bool NiStream::LinkAndFinish()
     }
     for (unsigned int i = 0; i < uiLoaded; ++i)
         m_kObjects.GetAt(i)->AfterLoad();
+    if (!CheckNoChildRings())
+    {
+        SetError(BAD_RECORD, "damaged NIF record", "NiNode");
+        return false;
+    }
     if (!CheckSkinBonesHeld())
     {
         SetError(BAD_RECORD, "damaged NIF record", "NiSkinInstance");

@@ -3,6 +3,7 @@
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/scene/NiNode.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,50 @@ bool NiStream::CheckSkinBonesHeld() const
         for (unsigned int b = 0; ppkBones && b < pkSkin->GetBoneCount(); ++b)
             if (ppkBones[b] && !kHeld.count(ppkBones[b]))
                 return false;
+    }
+    return true;
+}
+
+bool NiStream::CheckNoChildRings() const
+{
+    // Depth-first walk from every loaded node; a child met while still on the path closes a ring.
+    enum Mark
+    {
+        ON_PATH = 1,
+        DONE = 2
+    };
+    std::unordered_map<const NiNode*, int> kMarks;
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i)
+    {
+        const NiNode* pkStart = NiDynamicCast<const NiNode>(m_kObjects.GetAt(i).Get());
+        if (!pkStart || kMarks.count(pkStart))
+            continue;
+        std::vector<std::pair<const NiNode*, unsigned int>> kPath;
+        kPath.emplace_back(pkStart, 0u);
+        kMarks[pkStart] = ON_PATH;
+        while (!kPath.empty())
+        {
+            const NiNode* pkNode = kPath.back().first;
+            unsigned int& uiNext = kPath.back().second;
+            if (uiNext >= pkNode->GetArrayCount())
+            {
+                kMarks[pkNode] = DONE;
+                kPath.pop_back();
+                continue;
+            }
+            const NiNode* pkChild = NiDynamicCast<const NiNode>(pkNode->GetAt(uiNext++));
+            if (!pkChild)
+                continue;
+            const auto kFound = kMarks.find(pkChild);
+            if (kFound != kMarks.end())
+            {
+                if (kFound->second == ON_PATH)
+                    return false;
+                continue;
+            }
+            kMarks[pkChild] = ON_PATH;
+            kPath.emplace_back(pkChild, 0u);
+        }
     }
     return true;
 }
