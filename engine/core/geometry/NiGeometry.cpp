@@ -177,6 +177,41 @@ void NiGeometry::UpdateWorldTransform()
     m_bWorldNormalsStale = true;
 }
 
+void NiGeometry::BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative)
+{
+    if (!m_spModelData)
+        return;
+    NiMatrix3 kOwnRotate = kRotate;
+    NiPoint3 kOwnTranslate = kTranslate;
+    if (bRelative && !BakeTransformToOwnSpace(kRotate, kTranslate, kOwnRotate, kOwnTranslate))
+        return;
+    const unsigned short usActive = m_spModelData->GetActiveVertexCount();
+    if (NiPoint3* pkVertex = m_spModelData->GetVertices())
+    {
+        for (unsigned short i = 0; i < usActive; ++i)
+            pkVertex[i] = kOwnRotate * pkVertex[i] + kOwnTranslate;
+    }
+    // Normals follow the inverse transpose, not renormalised; a singular rotation has none,
+    // and the normals then stay as they are.
+    NiMatrix3 kInverse;
+    NiPoint3* pkNormal = m_spModelData->GetNormals();
+    if (pkNormal && kOwnRotate.Inverse(kInverse))
+    {
+        const NiMatrix3 kNormalRotate = kInverse.Transpose();
+        for (unsigned short i = 0; i < usActive; ++i)
+            pkNormal[i] = kNormalRotate * pkNormal[i];
+        m_spModelData->MarkChanged(NiGeometryData::CHANGED_NORMALS);
+    }
+    NiBound kBound;
+    if (usActive && m_spModelData->GetVertices())
+        kBound.ComputeFromPoints(usActive, m_spModelData->GetVertices());
+    else
+        kBound.SetCenterAndRadius(NiPoint3(0.0f, 0.0f, 0.0f), 0.0f);
+    m_spModelData->SetBound(kBound);
+    m_bWorldVerticesStale = m_pkWorldVertex != nullptr;
+    m_bWorldNormalsStale = m_pkWorldNormal != nullptr;
+}
+
 NiPoint3* NiGeometry::CreateWorldVertices()
 {
     if (!m_pkWorldVertex && m_spModelData && m_spModelData->GetVertexCount())

@@ -36,6 +36,9 @@ class NiGeometry : public NiAVObject
     NiPointer<NiDynamicEffectState> GetEffectState() const override;
     void UpdateWorldBound() override;
     void UpdateWorldTransform() override;
+    // Moves the active positions and normals of the model data (shared with every clone) and
+    // recomputes its bound from the active positions.
+    void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative) override;
 
     virtual NiPoint3* CreateWorldVertices();
     virtual void UpdateWorldVertices();

@@ -46,6 +46,12 @@ void NiTriBasedGeom::SetModelData(NiGeometryData* pkData)
     DestroyOBBTree();
 }
 
+void NiTriBasedGeom::BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative)
+{
+    NiGeometry::BakeTransform(kRotate, kTranslate, bRelative);
+    DestroyOBBTree();
+}
+
 void NiTriBasedGeom::DestroyWorldVertices()
 {
     DestroyOBBTree();

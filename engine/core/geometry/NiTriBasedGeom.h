@@ -19,6 +19,8 @@ class NiTriBasedGeom : public NiGeometry
     bool FindRayIntersections(const NiPoint3& kOrigin, const NiPoint3& kDir, ScenePicker& kPicker) override;
     // Drops the box tree, which was built over the old data.
     void SetModelData(NiGeometryData* pkData) override;
+    // Drops the box tree too: its boxes were fitted to the model positions before the move.
+    void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative) override;
     // Drops the box tree too: its leaves point into the world vertices.
     void DestroyWorldVertices() override;
     // Triangle-level collision queries, by the two objects' collision modes.

@@ -381,6 +381,24 @@ void NiAVObject::ComputeModelSpaceBound()
 {
 }
 
+void NiAVObject::BakeTransform(const NiMatrix3&, const NiPoint3&, bool)
+{
+}
+
+bool NiAVObject::BakeTransformToOwnSpace(const NiMatrix3& kRotate, const NiPoint3& kTranslate,
+                                         NiMatrix3& kOwnRotate, NiPoint3& kOwnTranslate) const
+{
+    const float fScale = m_kLocal.m_fScale;
+    if (fScale == 0.0f)
+        return false;
+    const NiMatrix3& kLocal = m_kLocal.m_Rotate;
+    const NiPoint3& kLocalTranslate = m_kLocal.m_Translate;
+    kOwnRotate = kLocal.TransposeTimes(kRotate * kLocal);
+    kOwnTranslate =
+        kLocal.Transpose() * (kRotate * kLocalTranslate + kTranslate - kLocalTranslate) * (1.0f / fScale);
+    return true;
+}
+
 void NiAVObject::ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
                                              bool& bRigid)
 {

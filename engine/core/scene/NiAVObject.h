@@ -74,6 +74,10 @@ class NiAVObject : public NiObjectNET
     // Scene operations.
     virtual void UpdateControllers(float fTime);
     virtual void ComputeModelSpaceBound();
+    // Moves the model data of this subtree by the rotation and translation, leaving every
+    // local transform as it is. With bRelative the transform is given in the parent's space,
+    // else in this object's own space. Nothing here.
+    virtual void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative);
     virtual NiAVObject* FindByName(const char* pcName);
     virtual void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
                                              bool& bRigid);
@@ -192,6 +196,11 @@ protected:
     friend class NiNode;
 
     void CopyMembers(NiAVObject* pkCopy);
+    // A transform given in the parent's space, expressed in this object's own space:
+    // Lt x R x L and Lt x (R x t + T - t) / s for the local rotation L, translation t and
+    // scale s. False (outputs unchanged) for a local scale of 0, which nothing can undo.
+    bool BakeTransformToOwnSpace(const NiMatrix3& kRotate, const NiPoint3& kTranslate, NiMatrix3& kOwnRotate,
+                                 NiPoint3& kOwnTranslate) const;
     // Applies this object's properties to kState: the same state when it has none, else
     // the state changed in place or (bCopy) a changed copy.
     NiPointer<NiPropertyState> PushLocalProperties(NiPropertyState* pkState, bool bCopy) const;

@@ -343,6 +343,19 @@ void NiNode::ComputeModelSpaceBound()
     m_kModelBound.Transform(m_kWorldBound, kInverse);
 }
 
+void NiNode::BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative)
+{
+    NiMatrix3 kOwnRotate = kRotate;
+    NiPoint3 kOwnTranslate = kTranslate;
+    if (bRelative && !BakeTransformToOwnSpace(kRotate, kTranslate, kOwnRotate, kOwnTranslate))
+        return;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); ++i)
+    {
+        if (NiAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->BakeTransform(kOwnRotate, kOwnTranslate, true);
+    }
+}
+
 NiAVObject* NiNode::FindByName(const char* pcName)
 {
     if (NiAVObject* pkFound = NiAVObject::FindByName(pcName))

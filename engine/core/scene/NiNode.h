@@ -35,6 +35,8 @@ class NiNode : public NiAVObject
     // Scene operations.
     void UpdateControllers(float fTime) override;
     void ComputeModelSpaceBound() override;
+    // Hands the transform to every child as one in its parent's space.
+    void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative) override;
     NiAVObject* FindByName(const char* pcName) override;
     void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
                                      bool& bRigid) override;

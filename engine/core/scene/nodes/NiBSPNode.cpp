@@ -29,6 +29,24 @@ void NiBSPNode::UpdateWorldTransform()
                               kNormal.Dot(m_kWorld.m_Translate));
 }
 
+void NiBSPNode::BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative)
+{
+    NiMatrix3 kOwnRotate = kRotate;
+    NiPoint3 kOwnTranslate = kTranslate;
+    if (bRelative && !BakeTransformToOwnSpace(kRotate, kTranslate, kOwnRotate, kOwnTranslate))
+        return;
+    // A plane n . x = c moved by x' = R x + T is n' . x' = c + n' . T with n' = inverse(R)t n.
+    // A singular rotation has no such plane: the plane then stays as it is.
+    NiMatrix3 kInverse;
+    if (kOwnRotate.Inverse(kInverse))
+    {
+        const NiPoint3 kNormal = kInverse.Transpose() * m_kModelPlane.GetNormal();
+        m_kModelPlane.SetConstant(m_kModelPlane.GetConstant() + kNormal.Dot(kOwnTranslate));
+        m_kModelPlane.SetNormal(kNormal);
+    }
+    NiNode::BakeTransform(kOwnRotate, kOwnTranslate, false);
+}
+
 void NiBSPNode::Display(NiCamera* pkCamera)
 {
     const NiPoint3& kNormal = m_kWorldPlane.GetNormal();

@@ -22,6 +22,8 @@ class NiBSPNode : public NiNode
 
     // Scene operations: the world plane follows the world transform.
     void UpdateWorldTransform() override;
+    // The model plane moves with the children.
+    void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative) override;
     void Display(NiCamera* pkCamera) override;
 
     const NiPlane& GetModelPlane() const { return m_kModelPlane; }
