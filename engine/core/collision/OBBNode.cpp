@@ -325,6 +325,7 @@ int OBBNode::FindRayHits(const NiPoint3& kOrigin, const NiPoint3& kDir, OBBRayQu
 
 OBBLeaf::OBBLeaf(OBBTree* pkTree, const unsigned short* pusTriList, unsigned short usVertices,
                  const NiPoint3* pkModel, const NiPoint3* pkWorld, unsigned short usTriangle)
+    : m_usTriangle(usTriangle)
 {
     const NiPoint3* apkModel[3];
     for (unsigned int k = 0; k < 3; ++k)
@@ -354,16 +355,9 @@ int OBBLeaf::FindRayHits(const NiPoint3& kOrigin, const NiPoint3& kDir, OBBRayQu
     const NiPoint3& kP0 = *m_apkWorld[0];
     const NiPoint3& kP1 = *m_apkWorld[1];
     const NiPoint3& kP2 = *m_apkWorld[2];
-    bHit = kQuery.IntersectTriangle(kOrigin, kDir, kP0, kP1, kP2, kPoint, fT);
-    if (bHit)
-    {
-        NiPoint3 kNormal;
-        if (kQuery.WantsNormals())
-        {
-            kNormal = (kP1 - kP0).Cross(kP2 - kP0);
-            kNormal.Normalize();
-        }
-        kQuery.AddHit(pkOwner, kPoint, fT, kNormal);
-    }
+    float fU = 0.0f, fV = 0.0f;
+    bHit = kQuery.IntersectTriangle(kOrigin, kDir, kP0, kP1, kP2, kPoint, fT, fU, fV);
+    if (bHit && kQuery.AddHit(pkOwner, m_usTriangle, kPoint, fT, fU, fV))
+        return 1;
     return 0;
 }

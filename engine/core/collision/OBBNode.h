@@ -104,4 +104,5 @@ private:
                             NiAVObject* pkObjectB);
 
     const NiPoint3* m_apkWorld[3];
+    unsigned short m_usTriangle;
 };

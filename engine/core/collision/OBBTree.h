@@ -37,7 +37,8 @@ public:
     // Reports contacts to the roots' callbacks; 1 when a callback asked to stop.
     int FindCollisions(OBBTree& kOther, NiAVObject* pkRootA, NiAVObject* pkRootB, NiAVObject* pkObjectA,
                        NiAVObject* pkObjectB, int iDepthA, int iDepthB);
-    // Adds every hit triangle to the query; bHit holds the last triangle test's answer.
+    // Adds every hit triangle to the query until it asks to stop (then 1, else 0); bHit holds
+    // the last triangle test's answer.
     int FindRayIntersection(const NiPoint3& kOrigin, const NiPoint3& kDir, OBBRayQuery& kQuery, bool& bHit,
                             NiAVObject* pkOwner);
 
@@ -50,15 +51,18 @@ private:
 };
 
 // What a ray query through the tree needs of the picker that runs it: the ray-triangle test
-// with the picker's settings, whether normals are wanted, and where a hit is recorded.
+// with the picker's settings, and where a hit is recorded.
 class OBBRayQuery
 {
 public:
     virtual ~OBBRayQuery() = default;
-    // The ray meets the triangle: the point and the ray parameter of the hit.
+    // The ray meets the triangle: the point, the ray parameter and the weights of corners 1 and
+    // 2 of the hit.
     virtual bool IntersectTriangle(const NiPoint3& kOrigin, const NiPoint3& kDir, const NiPoint3& kP0,
-                                   const NiPoint3& kP1, const NiPoint3& kP2, NiPoint3& kPoint, float& fT) = 0;
-    virtual bool WantsNormals() const = 0;
-    // Records a hit of the owner (the normal is zero unless normals are wanted).
-    virtual void AddHit(NiAVObject* pkOwner, const NiPoint3& kPoint, float fT, const NiPoint3& kNormal) = 0;
+                                   const NiPoint3& kP1, const NiPoint3& kP2, NiPoint3& kPoint, float& fT,
+                                   float& fU, float& fV) = 0;
+    // Records a hit of the owner's triangle at the world point with the test's answers; true
+    // stops the walk.
+    virtual bool AddHit(NiAVObject* pkOwner, unsigned short usTriangle, const NiPoint3& kPoint, float fT,
+                        float fU, float fV) = 0;
 };

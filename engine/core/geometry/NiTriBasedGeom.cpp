@@ -146,7 +146,7 @@ bool NiTriBasedGeom::PickThroughOBBTree(const NiPoint3& kOrigin, const NiPoint3&
     pkTree->SetTransform(m_kWorld);
     UpdateWorldVertices();
     // The tree's own flag tells only about the last triangle it tried; any recorded hit counts.
-    ScenePickerRayQuery kQuery(kPicker, m_kWorld);
+    ScenePickerRayQuery kQuery(kPicker, *this);
     bool bLastHit = false;
     pkTree->FindRayIntersection(kOrigin, kDir, kQuery, bLastHit, this);
     return kQuery.GetHitCount() != 0;
@@ -162,71 +162,90 @@ bool NiTriBasedGeom::PickTriangles(const NiPoint3& kOrigin, const NiPoint3& kDir
     const NiPoint3 kModelOrigin =
         m_kWorld.m_Rotate.Transpose() * (kOrigin - m_kWorld.m_Translate) * fInvScale;
     const NiPoint3 kModelDir = m_kWorld.m_Rotate.Transpose() * kDir * fInvScale;
-    const bool bWorld = kPicker.m_iCoordinateKind == 1;
 
     const NiPoint3* pkVertex = pkData->GetVertices();
-    const NiPoint3* pkNormal = pkData->GetNormals();
-    const NiColorA* pkColor = pkData->GetColors();
-    const NiPoint2* pkTexture = pkData->GetTextureSet(0);
     const unsigned short usVertices = pkData->GetVertexCount();
     const unsigned short usTriangles = pkData->GetActiveTriangleCount();
     bool bFound = false;
     for (unsigned short t = 0; t < usTriangles; ++t)
     {
-        unsigned short ai[3];
-        pkData->GetTriangleIndices(t, ai[0], ai[1], ai[2]);
-        if (ai[0] >= usVertices || ai[1] >= usVertices || ai[2] >= usVertices)
+        unsigned short i0, i1, i2;
+        pkData->GetTriangleIndices(t, i0, i1, i2);
+        if (i0 >= usVertices || i1 >= usVertices || i2 >= usVertices)
             continue;
-        const NiPoint3& P = pkVertex[ai[0]];
-        const NiPoint3& Q = pkVertex[ai[1]];
-        const NiPoint3& R = pkVertex[ai[2]];
         NiPoint3 kPoint;
         float fT, fU, fV;
-        if (!IntersectRayTriangle(kModelOrigin, kModelDir, P, Q, R, kPicker.m_bFrontOnly, kPoint, fT, fU, fV))
+        if (!IntersectRayTriangle(kModelOrigin, kModelDir, pkVertex[i0], pkVertex[i1], pkVertex[i2],
+                                  kPicker.m_bFrontOnly, kPoint, fT, fU, fV))
+            continue;
+        if (!AddPickResult(kPicker, t, kPoint, fT, fU, fV))
             continue;
         bFound = true;
-        ScenePickResult* pkResult = kPicker.AddResult(this);
-        pkResult->m_kIntersection = bWorld ? m_kWorld * kPoint : kPoint;
-        pkResult->m_fDistance = fT;
-        pkResult->m_usTriangle = t;
-        for (int c = 0; c < 3; ++c)
-            pkResult->m_ausVertex[c] = ai[c];
-        const float afWeight[3] = {1.0f - fU - fV, fU, fV};
-        if (kPicker.m_bReturnTexture && pkTexture)
-        {
-            NiPoint2 kUV(0.0f, 0.0f);
-            for (int c = 0; c < 3; ++c)
-            {
-                kUV.x += pkTexture[ai[c]].x * afWeight[c];
-                kUV.y += pkTexture[ai[c]].y * afWeight[c];
-            }
-            pkResult->m_kTexture = kUV;
-        }
-        if (kPicker.m_bReturnColor && pkColor)
-        {
-            NiColorA kColor(0.0f, 0.0f, 0.0f, 0.0f);
-            for (int c = 0; c < 3; ++c)
-                kColor = kColor + pkColor[ai[c]] * afWeight[c];
-            pkResult->m_kColor = kColor;
-        }
-        if (kPicker.m_bReturnNormal)
-        {
-            NiPoint3 kNormal(0.0f, 0.0f, 0.0f);
-            if (kPicker.m_bSmoothNormal && pkNormal)
-            {
-                for (int c = 0; c < 3; ++c)
-                    kNormal += pkNormal[ai[c]] * afWeight[c];
-            }
-            else
-            {
-                kNormal = (Q - P).Cross(R - Q);
-            }
-            const float fLength = kNormal.Length();
-            kNormal = fLength > 1e-6f ? kNormal * (1.0f / fLength) : NiPoint3(0.0f, 0.0f, 0.0f);
-            pkResult->m_kNormal = bWorld ? m_kWorld.m_Rotate * kNormal : kNormal;
-        }
         if (kPicker.StopAtFirstHit())
             break;
     }
     return bFound;
+}
+
+bool NiTriBasedGeom::AddPickResult(ScenePicker& kPicker, unsigned short usTriangle,
+                                   const NiPoint3& kModelPoint, float fT, float fU, float fV)
+{
+    NiTriBasedGeomData* pkData = GetTriData();
+    if (!pkData || !pkData->GetVertices() || usTriangle >= pkData->GetActiveTriangleCount())
+        return false;
+    unsigned short ai[3];
+    pkData->GetTriangleIndices(usTriangle, ai[0], ai[1], ai[2]);
+    const unsigned short usVertices = pkData->GetVertexCount();
+    if (ai[0] >= usVertices || ai[1] >= usVertices || ai[2] >= usVertices)
+        return false;
+
+    const bool bWorld = kPicker.m_iCoordinateKind == 1;
+    ScenePickResult* pkResult = kPicker.AddResult(this);
+    pkResult->m_kIntersection = bWorld ? m_kWorld * kModelPoint : kModelPoint;
+    pkResult->m_fDistance = fT;
+    pkResult->m_usTriangle = usTriangle;
+    for (int c = 0; c < 3; ++c)
+        pkResult->m_ausVertex[c] = ai[c];
+    const float afWeight[3] = {1.0f - fU - fV, fU, fV};
+    const NiPoint2* pkTexture = pkData->GetTextureSet(0);
+    if (kPicker.m_bReturnTexture && pkTexture)
+    {
+        NiPoint2 kUV(0.0f, 0.0f);
+        for (int c = 0; c < 3; ++c)
+        {
+            kUV.x += pkTexture[ai[c]].x * afWeight[c];
+            kUV.y += pkTexture[ai[c]].y * afWeight[c];
+        }
+        pkResult->m_kTexture = kUV;
+    }
+    const NiColorA* pkColor = pkData->GetColors();
+    if (kPicker.m_bReturnColor && pkColor)
+    {
+        NiColorA kColor(0.0f, 0.0f, 0.0f, 0.0f);
+        for (int c = 0; c < 3; ++c)
+            kColor = kColor + pkColor[ai[c]] * afWeight[c];
+        pkResult->m_kColor = kColor;
+    }
+    if (kPicker.m_bReturnNormal)
+    {
+        const NiPoint3* pkVertex = pkData->GetVertices();
+        const NiPoint3* pkNormal = pkData->GetNormals();
+        NiPoint3 kNormal(0.0f, 0.0f, 0.0f);
+        if (kPicker.m_bSmoothNormal && pkNormal)
+        {
+            for (int c = 0; c < 3; ++c)
+                kNormal += pkNormal[ai[c]] * afWeight[c];
+        }
+        else
+        {
+            const NiPoint3& P = pkVertex[ai[0]];
+            const NiPoint3& Q = pkVertex[ai[1]];
+            const NiPoint3& R = pkVertex[ai[2]];
+            kNormal = (Q - P).Cross(R - Q);
+        }
+        const float fLength = kNormal.Length();
+        kNormal = fLength > 1e-6f ? kNormal * (1.0f / fLength) : NiPoint3(0.0f, 0.0f, 0.0f);
+        pkResult->m_kNormal = bWorld ? m_kWorld.m_Rotate * kNormal : kNormal;
+    }
+    return true;
 }

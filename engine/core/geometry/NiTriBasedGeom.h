@@ -42,6 +42,14 @@ class NiTriBasedGeom : public NiGeometry
 
     NiTriBasedGeomData* GetTriData() const { return static_cast<NiTriBasedGeomData*>(GetModelData()); }
 
+    // Records a ray hit of a triangle at a model-space point (ray parameter fT, weights fU and
+    // fV of corners 1 and 2) with what the picker asks for: point, triangle and corners, texture
+    // coordinate, colour and normal, in its coordinates; the record becomes the last result.
+    // False (nothing recorded) for a triangle outside the active ones or with a corner past the
+    // vertices.
+    bool AddPickResult(ScenePicker& kPicker, unsigned short usTriangle, const NiPoint3& kModelPoint, float fT,
+                       float fU, float fV);
+
 protected:
     NiTriBasedGeom();
     explicit NiTriBasedGeom(NiTriBasedGeomData* pkData);

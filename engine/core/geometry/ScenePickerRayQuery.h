@@ -1,27 +1,29 @@
 // ScenePickerRayQuery: lets a box tree's ray query run for a scene picker. The tree tests world
-// triangles; hits go to the picker as records of the geometry, in the coordinates it asks for.
+// triangles; each hit is brought back to model space and recorded by the geometry the same way
+// as a pick without the tree.
 #pragma once
 
 #include "engine/core/collision/OBBTree.h"
-#include "engine/core/math/NiTransform.h"
 
+class NiTriBasedGeom;
 class ScenePicker;
 
 class ScenePickerRayQuery : public OBBRayQuery
 {
 public:
-    // kWorld: the geometry's world transform, to bring hits back to model space when asked.
-    ScenePickerRayQuery(ScenePicker& kPicker, const NiTransform& kWorld);
+    ScenePickerRayQuery(ScenePicker& kPicker, NiTriBasedGeom& kGeometry);
 
     bool IntersectTriangle(const NiPoint3& kOrigin, const NiPoint3& kDir, const NiPoint3& kP0,
-                           const NiPoint3& kP1, const NiPoint3& kP2, NiPoint3& kPoint, float& fT) override;
-    bool WantsNormals() const override;
-    void AddHit(NiAVObject* pkOwner, const NiPoint3& kPoint, float fT, const NiPoint3& kNormal) override;
+                           const NiPoint3& kP1, const NiPoint3& kP2, NiPoint3& kPoint, float& fT, float& fU,
+                           float& fV) override;
+    // Stops the walk after the first record when the picker asks for the first hit only.
+    bool AddHit(NiAVObject* pkOwner, unsigned short usTriangle, const NiPoint3& kPoint, float fT, float fU,
+                float fV) override;
 
     unsigned int GetHitCount() const { return m_uiHits; }
 
 private:
     ScenePicker& m_kPicker;
-    const NiTransform& m_kWorld;
+    NiTriBasedGeom& m_kGeometry;
     unsigned int m_uiHits = 0;
 };

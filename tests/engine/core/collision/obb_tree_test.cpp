@@ -492,12 +492,14 @@ TEST_CASE("box tree: still boxes meet at the middle, depth 0 gives one contact, 
 namespace
 {
 
-// The ray-triangle test with back faces allowed, hits recorded in order.
+// The ray-triangle test with back faces allowed, hits recorded in order; with bStopAtFirst
+// the first hit stops the walk.
 class RecordingRayQuery : public OBBRayQuery
 {
 public:
     bool IntersectTriangle(const NiPoint3& kOrigin, const NiPoint3& kDir, const NiPoint3& kP,
-                           const NiPoint3& kQ, const NiPoint3& kR, NiPoint3& kPoint, float& fT) override
+                           const NiPoint3& kQ, const NiPoint3& kR, NiPoint3& kPoint, float& fT, float& fU,
+                           float& fV) override
     {
         const NiPoint3 e1 = kQ - kP, e2 = kR - kP;
         const NiPoint3 h = kDir.Cross(e2);
@@ -505,25 +507,29 @@ public:
         if (std::fabs(fDet) < 1e-5f)
             return false;
         const NiPoint3 s = kOrigin - kP;
-        const float u = s.Dot(h) / fDet;
+        fU = s.Dot(h) / fDet;
         const NiPoint3 q = s.Cross(e1);
-        const float v = kDir.Dot(q) / fDet;
+        fV = kDir.Dot(q) / fDet;
         fT = e2.Dot(q) / fDet;
-        if (u < 0 || v < 0 || u + v > 1 || fT < 0)
+        if (fU < 0 || fV < 0 || fU + fV > 1 || fT < 0)
             return false;
         kPoint = kOrigin + kDir * fT;
         return true;
     }
-    bool WantsNormals() const override { return true; }
-    void AddHit(NiAVObject*, const NiPoint3& kPoint, float fT, const NiPoint3& kNormal) override
+    bool AddHit(NiAVObject*, unsigned short usTriangle, const NiPoint3& kPoint, float fT, float fU,
+                float fV) override
     {
-        m_kPoints.push_back(kPoint);
-        m_kTimes.push_back(fT);
-        m_kNormals.push_back(kNormal);
+        m_kHits.push_back({usTriangle, kPoint, fT, fU, fV});
+        return m_bStopAtFirst;
     }
-    std::vector<NiPoint3> m_kPoints;
-    std::vector<float> m_kTimes;
-    std::vector<NiPoint3> m_kNormals;
+    struct Hit
+    {
+        unsigned short usTriangle;
+        NiPoint3 kPoint;
+        float fT, fU, fV;
+    };
+    std::vector<Hit> m_kHits;
+    bool m_bStopAtFirst = false;
 };
 
 } // namespace
@@ -559,14 +565,29 @@ TEST_CASE("box tree: a ray query lists every hit triangle")
         RecordingRayQuery kQuery;
         bool bHit = false;
         CHECK(kTree.FindRayIntersection(kCase.kOrigin, kCase.kDir, kQuery, bHit, nullptr) == 0);
-        std::vector<float> kTimes = kQuery.m_kTimes;
+        std::vector<float> kTimes;
+        for (const RecordingRayQuery::Hit& kHit : kQuery.m_kHits)
+        {
+            kTimes.push_back(kHit.fT);
+            // Each hit names its triangle: the weights of its corners give the point.
+            const unsigned short* pusCorner = &kMesh.kTriangles[3u * kHit.usTriangle];
+            const NiPoint3 kFromCorners = kMesh.kVertices[pusCorner[0]] * (1 - kHit.fU - kHit.fV) +
+                                          kMesh.kVertices[pusCorner[1]] * kHit.fU +
+                                          kMesh.kVertices[pusCorner[2]] * kHit.fV;
+            CHECK(Near(kFromCorners, kHit.kPoint));
+        }
         std::sort(kTimes.begin(), kTimes.end());
         REQUIRE(kTimes.size() == kCase.kTimes.size());
         for (size_t i = 0; i < kTimes.size(); ++i)
             CHECK(kTimes[i] == doctest::Approx(kCase.kTimes[i]));
-        for (const NiPoint3& kNormal : kQuery.m_kNormals)
-            CHECK(Near(kNormal, NiPoint3(0, 0, 1)));
     }
+
+    // A query that asks to stop after its first hit gets one, and the walk answers 1.
+    RecordingRayQuery kFirst;
+    kFirst.m_bStopAtFirst = true;
+    bool bHit = false;
+    CHECK(kTree.FindRayIntersection(NiPoint3(1.3f, 0.1f, 5), NiPoint3(0, 0, -1), kFirst, bHit, nullptr) == 1);
+    CHECK(kFirst.m_kHits.size() == 1);
 
     // A ray that starts inside a box hits it.
     const OBBBox& kRoot = kTree.GetRoot()->GetBox();

@@ -235,81 +235,101 @@ TEST_SUITE("picking")
     {
         StartEngine();
         NiPointer<NiTriShape> spSquare = MakePlacedSquare();
-        struct Hit
+        struct PickOptions
         {
-            NiPoint3 kPoint;
-            float fDistance;
-            NiPoint3 kNormal;
-            bool operator<(const Hit& kOther) const
-            {
-                return kPoint.x + kPoint.z < kOther.kPoint.x + kOther.kPoint.z;
-            }
+            bool bFrontOnly;
+            bool bStopAtFirst;
+            int iCoords;
+            bool bExtras; // texture coordinates, colours and smooth normals
         };
-        auto Pick = [&](const NiPoint3& kOrigin, const NiPoint3& kDir, bool bTree, bool bFrontOnly,
-                        int iCoords, bool& bFound)
+        // The records sorted by triangle.
+        auto Pick = [&](const NiPoint3& kOrigin, const NiPoint3& kDir, bool bTree,
+                        const PickOptions& kOptions, bool& bFound)
         {
             spSquare->SetPropagationMode(bTree ? NiAVObject::PROPAGATE_USE_OBBS
                                                : NiAVObject::PROPAGATE_USE_TRIANGLES);
             ScenePicker kPicker;
             AskTriangles(kPicker);
             kPicker.m_bAllowBoxTrees = true;
-            kPicker.m_bFrontOnly = bFrontOnly;
-            kPicker.m_iCoordinateKind = iCoords;
+            kPicker.m_bFrontOnly = kOptions.bFrontOnly;
+            kPicker.m_iFirstSetting = kPicker.m_iSecondSetting = kOptions.bStopAtFirst ? 1 : 0;
+            kPicker.m_iCoordinateKind = kOptions.iCoords;
+            kPicker.m_bReturnTexture = kPicker.m_bReturnColor = kPicker.m_bSmoothNormal = kOptions.bExtras;
             bFound = spSquare->FindRayIntersections(kOrigin, kDir, kPicker);
-            std::vector<Hit> kHits;
+            std::vector<ScenePickResult> kHits;
             for (unsigned int i = 0; i < kPicker.GetResultCount(); ++i)
-            {
-                const ScenePickResult* pkResult = kPicker.GetResultAt(i);
-                CHECK(pkResult->m_spObject == spSquare);
-                kHits.push_back({pkResult->m_kIntersection, pkResult->m_fDistance, pkResult->m_kNormal});
-            }
-            std::sort(kHits.begin(), kHits.end());
+                kHits.push_back(*kPicker.GetResultAt(i));
+            std::sort(kHits.begin(), kHits.end(),
+                      [](const ScenePickResult& a, const ScenePickResult& b)
+                      { return a.m_usTriangle < b.m_usTriangle; });
             return kHits;
+        };
+        auto CheckSame = [](const ScenePickResult& kTree, const ScenePickResult& kPlain)
+        {
+            CHECK(kTree.m_spObject == kPlain.m_spObject);
+            CHECK(kTree.m_usTriangle == kPlain.m_usTriangle);
+            for (int c = 0; c < 3; ++c)
+                CHECK(kTree.m_ausVertex[c] == kPlain.m_ausVertex[c]);
+            CHECK(kTree.m_fDistance == doctest::Approx(kPlain.m_fDistance));
+            const NiPoint3 akPoints[][2] = {{kTree.m_kIntersection, kPlain.m_kIntersection},
+                                            {kTree.m_kNormal, kPlain.m_kNormal}};
+            for (const auto& akPair : akPoints)
+            {
+                CHECK(akPair[0].x == doctest::Approx(akPair[1].x));
+                CHECK(akPair[0].y == doctest::Approx(akPair[1].y));
+                CHECK(akPair[0].z == doctest::Approx(akPair[1].z));
+            }
+            CHECK(kTree.m_kTexture.x == doctest::Approx(kPlain.m_kTexture.x));
+            CHECK(kTree.m_kTexture.y == doctest::Approx(kPlain.m_kTexture.y));
+            CHECK(kTree.m_kColor.r == doctest::Approx(kPlain.m_kColor.r));
+            CHECK(kTree.m_kColor.g == doctest::Approx(kPlain.m_kColor.g));
+            CHECK(kTree.m_kColor.b == doctest::Approx(kPlain.m_kColor.b));
+            CHECK(kTree.m_kColor.a == doctest::Approx(kPlain.m_kColor.a));
         };
         struct Ray
         {
             const char* pcName;
             NiPoint3 kOrigin, kDir;
             bool bFrontOnly;
+            bool bStopAtFirst;
             unsigned int uiHits;
         };
         const NiPoint3 kUp(0, 1, 0), kDown(0, -1, 0);
         const Ray akRays[] = {
-            {"front face", {10.5f, -5, 0.5f}, kUp, false, 1},
-            {"back face", {11.5f, 5, 1.5f}, kDown, false, 1},
-            {"back face, front only", {11.5f, 5, 1.5f}, kDown, true, 0},
-            {"long direction", {10.5f, -5, 0.5f}, kUp * 2.0f, false, 1},
-            {"beside the triangles", {11, -5, -0.2f}, kUp, false, 0},
-            {"along the plane", {9.5f, 0, 0.5f}, NiPoint3(1, 0, 0), false, 0},
-            {"pointing away", {10.5f, -5, 0.5f}, kDown, false, 0},
-            {"shared edge: both triangles", {11, -5, 1}, kUp, false, 2},
-            {"slanted", {10, -4, 0.2f}, NiPoint3(0.25f, 1, 0.25f), false, 1},
+            {"front face", {10.5f, -5, 0.5f}, kUp, false, false, 1},
+            {"back face", {11.5f, 5, 1.5f}, kDown, false, false, 1},
+            {"back face, front only", {11.5f, 5, 1.5f}, kDown, true, false, 0},
+            {"long direction", {10.5f, -5, 0.5f}, kUp * 2.0f, false, false, 1},
+            {"beside the triangles", {11, -5, -0.2f}, kUp, false, false, 0},
+            {"along the plane", {9.5f, 0, 0.5f}, NiPoint3(1, 0, 0), false, false, 0},
+            {"pointing away", {10.5f, -5, 0.5f}, kDown, false, false, 0},
+            {"shared edge: both triangles", {11, -5, 1}, kUp, false, false, 2},
+            {"shared edge, stop at the first hit", {11, -5, 1}, kUp, false, true, 1},
+            {"slanted", {10, -4, 0.2f}, NiPoint3(0.25f, 1, 0.25f), false, false, 1},
+            {"slanted into the first triangle", {9.8f, -4, 0}, NiPoint3(0.25f, 1, 0.25f), false, false, 1},
         };
         for (const Ray& kRay : akRays)
         {
-            CAPTURE(kRay.pcName);
-            for (int iCoords = 0; iCoords < 2; ++iCoords)
+            INFO(kRay.pcName);
+            for (int iVariant = 0; iVariant < 4; ++iVariant)
             {
-                CAPTURE(iCoords);
+                const PickOptions kOptions = {kRay.bFrontOnly, kRay.bStopAtFirst, iVariant & 1,
+                                              (iVariant & 2) != 0};
+                CAPTURE(kOptions.iCoords);
+                CAPTURE(kOptions.bExtras);
                 bool bPlainFound = false, bTreeFound = false;
-                const std::vector<Hit> kPlain =
-                    Pick(kRay.kOrigin, kRay.kDir, false, kRay.bFrontOnly, iCoords, bPlainFound);
-                const std::vector<Hit> kTree =
-                    Pick(kRay.kOrigin, kRay.kDir, true, kRay.bFrontOnly, iCoords, bTreeFound);
+                const std::vector<ScenePickResult> kPlain =
+                    Pick(kRay.kOrigin, kRay.kDir, false, kOptions, bPlainFound);
+                const std::vector<ScenePickResult> kTree =
+                    Pick(kRay.kOrigin, kRay.kDir, true, kOptions, bTreeFound);
                 CHECK(bPlainFound == (kRay.uiHits != 0));
                 CHECK(bTreeFound == bPlainFound);
                 REQUIRE(kPlain.size() == kRay.uiHits);
                 REQUIRE(kTree.size() == kPlain.size());
+                if (kRay.bStopAtFirst)
+                    continue; // either triangle of the edge may come first
                 for (size_t i = 0; i < kPlain.size(); ++i)
-                {
-                    CHECK(kTree[i].fDistance == doctest::Approx(kPlain[i].fDistance));
-                    CHECK(kTree[i].kPoint.x == doctest::Approx(kPlain[i].kPoint.x));
-                    CHECK(kTree[i].kPoint.y == doctest::Approx(kPlain[i].kPoint.y));
-                    CHECK(kTree[i].kPoint.z == doctest::Approx(kPlain[i].kPoint.z));
-                    CHECK(kTree[i].kNormal.x == doctest::Approx(kPlain[i].kNormal.x));
-                    CHECK(kTree[i].kNormal.y == doctest::Approx(kPlain[i].kNormal.y));
-                    CHECK(kTree[i].kNormal.z == doctest::Approx(kPlain[i].kNormal.z));
-                }
+                    CheckSame(kTree[i], kPlain[i]);
             }
         }
         OBBTree* pkTree = spSquare->GetOBBRoot();
@@ -321,9 +341,10 @@ TEST_SUITE("picking")
         spSquare->SetTranslate(NiPoint3(20, 0, 0));
         spSquare->Update(0.0f);
         bool bFound = false;
-        std::vector<Hit> kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, false, 1, bFound);
+        const PickOptions kWorldPick = {false, false, 1, false};
+        std::vector<ScenePickResult> kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, kWorldPick, bFound);
         REQUIRE(kMoved.size() == 1);
-        CHECK(kMoved[0].kPoint.x == doctest::Approx(20.5f));
+        CHECK(kMoved[0].m_kIntersection.x == doctest::Approx(20.5f));
         CHECK(spSquare->GetOBBRoot() == pkTree);
         CHECK(pkTree->GetStamp() == 2);
 
@@ -338,7 +359,7 @@ TEST_SUITE("picking")
         // from the new array.
         spSquare->DestroyWorldVertices();
         CHECK(spSquare->GetOBBRoot() == nullptr);
-        kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, false, 1, bFound);
+        kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, kWorldPick, bFound);
         CHECK(kMoved.size() == 1);
         CHECK(spSquare->GetOBBRoot() != nullptr);
 
@@ -348,9 +369,9 @@ TEST_SUITE("picking")
         spSquare->SetModelData(spTriangle->GetModelData());
         CHECK(spSquare->GetOBBRoot() == nullptr);
         spSquare->Update(0.0f);
-        kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, false, 1, bFound);
+        kMoved = Pick(NiPoint3(20.5f, -5, 0.5f), kUp, true, kWorldPick, bFound);
         CHECK(kMoved.size() == 1);
-        kMoved = Pick(NiPoint3(21.5f, -5, 1.5f), kUp, true, false, 1, bFound);
+        kMoved = Pick(NiPoint3(21.5f, -5, 1.5f), kUp, true, kWorldPick, bFound);
         CHECK(kMoved.empty());
     }
 
