@@ -92,7 +92,7 @@ add_custom_command(OUTPUT ${KV_GAME_DIR}/ascii2.img
 add_custom_target(game_fonts ALL DEPENDS ${KV_GAME_DIR}/ascii2.img)
 # The sound layer (its wave-output back end is win32/) and the sound system over it.
 kv_host_library(kv_host_bass FOLDERS platform/bass)
-kv_host_library(kv_host_client_sound FOLDERS Sources/Client/Engines/Sound DEPS kv_host_bass kv_host_foundation)
+kv_host_library(kv_host_client_sound FOLDERS Sources/Client/Engines/Sound DEPS kv_host_bass kv_host_client_engines kv_host_foundation)
 kv_host_library(kv_host_client_sound_manager FOLDERS Sources/Client/Application/Sound DEPS kv_host_client_sound kv_host_engine_core)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.

@@ -206,19 +206,18 @@ int c_sound_manager::stop_sample(int number)
 void c_sound_manager::stop_channel(int number, int slot)
 {
     c_bs_sample* sample = playable(number);
-    if (!sample || slot < 0 || slot >= sample->channels().size())
+    if (!sample || slot < 0 || slot >= sample->channels().get_count())
         return;
-    if (c_bs_channel* channel = sample->channels().get(slot))
-        channel->stop();
+    // A slot that is not playing hands out the array's idle spare: nothing is stopped.
+    sample->channels()[slot].stop();
 }
 
 int c_sound_manager::set_channel_volume(int number, int slot, int volume)
 {
     c_bs_sample* sample = playable(number);
-    if (!sample || slot < 0 || slot >= sample->channels().size())
+    if (!sample || slot < 0 || slot >= sample->channels().get_count())
         return 0;
-    c_bs_channel* channel = sample->channels().get(slot);
-    return channel ? channel->set_volume(volume) : 0;
+    return sample->channels()[slot].set_volume(volume);
 }
 
 void c_sound_manager::start_stream()

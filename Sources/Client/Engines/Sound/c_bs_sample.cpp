@@ -7,10 +7,10 @@
 
 c_bs_sample::c_bs_sample()
     : m_handle(0)
-    , m_channels("c_bs_sample.m_channels")
     , m_info()
 {
     name = "c_bs_sample";
+    m_channels.set_names("c_bs_sample.m_channels", "c_xni_ascii_decal*");
 }
 
 c_bs_sample::~c_bs_sample()
@@ -39,7 +39,7 @@ int c_bs_sample::load(const QNVString& file_name, QNVPackFile* pack, const QNVSt
         return 10000;
     }
     m_file_name = file_name;
-    m_channels.alloc(1);
+    m_channels.alloc(1, false);
     state = 1;
     if (!BASS_SampleGetInfo(m_handle, &m_info))
     {
@@ -55,11 +55,11 @@ int c_bs_sample::play(int volume, int pan, int loop)
     if (!is_initialized())
         return 0;
     int freed = 0;
-    for (int i = 0; i < m_channels.size(); ++i)
+    for (int i = 0; i < m_channels.get_count(); ++i)
     {
-        if (m_channels.is_registered(i) && m_channels.get(i)->is_active() == 0)
+        if (m_channels.is_used(i) && m_channels[i].is_active() == 0)
         {
-            m_channels.get(i)->release();
+            m_channels[i].release();
             m_channels.free(i);
             ++freed;
         }
@@ -92,7 +92,7 @@ int c_bs_sample::play(int volume, int pan, int loop)
         error_msg(" %s(%d) : error : could not play <%s>\n", __FILE__, line, m_file_name.c_str());
         return 10000; // the slot stays taken until the next play finds its channel stopped
     }
-    m_channels.get(slot)->attach(channel);
+    m_channels[slot].attach(channel);
     return slot;
 }
 
@@ -118,6 +118,11 @@ void c_bs_sample::unload()
     if (!is_initialized())
         return;
     state = 0;
+    // The array keeps its elements past its release: the channels still in use let go of
+    // their layer channels and DSPs here, before the sample that owns them is freed.
+    for (int i = 0; i < m_channels.get_count(); ++i)
+        if (m_channels.is_used(i))
+            m_channels[i].release();
     m_channels.release();
     if (m_handle)
     {

@@ -2,7 +2,8 @@
 // sample never restarts while it is audible.
 #pragma once
 
-#include "Sources/Client/Engines/Sound/bs_channel_slots.h"
+#include "Sources/Client/Engines/Containers/xni_array.h"
+#include "Sources/Client/Engines/Sound/c_bs_channel.h"
 #include "foundation/log/c_xni_debug.h"
 #include "foundation/text/QNVString.h"
 #include "platform/bass/KvBass.h"
@@ -26,14 +27,15 @@ public:
     int stop();
     void unload();
 
-    bs_channel_slots& channels() { return m_channels; }
+    // One slot, registered while its channel plays.
+    T_ARRAY<c_bs_channel>& channels() { return m_channels; }
     const QNVString& file_name() const { return m_file_name; }
     const KvBassSampleInfo& info() const { return m_info; }
     KvBassHandle handle() const { return m_handle; }
 
 private:
     KvBassHandle m_handle;
-    bs_channel_slots m_channels;
+    T_ARRAY<c_bs_channel> m_channels;
     KvBassSampleInfo m_info;
     QNVString m_file_name;
 };

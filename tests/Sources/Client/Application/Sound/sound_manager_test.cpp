@@ -37,8 +37,8 @@ void WriteSoundSwitch(const char* value)
 
 int ChannelVolume(c_sound_manager& manager, int number)
 {
-    c_bs_channel* channel = manager.get_sample(number)->channels().get(0);
-    return channel ? channel->volume() : -1;
+    T_ARRAY<c_bs_channel>& channels = manager.get_sample(number)->channels();
+    return channels.is_used(0) ? channels[0].volume() : -1;
 }
 }
 
@@ -107,7 +107,7 @@ TEST_CASE("sound manager volumes, pan and channels")
 
     manager.set_effects_volume(60);
     REQUIRE(manager.play_with_pan(4, 50, true, 70) == 0);
-    c_bs_channel* channel = manager.get_sample(4)->channels().get(0);
+    c_bs_channel* channel = &manager.get_sample(4)->channels()[0];
     const KvBassVoice* voice = sound.backend.voice(channel->handle());
     REQUIRE(voice);
     CHECK(voice->volume == 30);

@@ -101,10 +101,15 @@ TEST_CASE("sound sample refuses to replay while audible")
     c_bs_sample sample;
     REQUIRE(sample.load("data/menus/sounds/btn_click.wav", nullptr, ".") == 0);
     CHECK(sample.info().length == 1600);
-    CHECK(sample.channels().size() == 1);
+    CHECK(sample.channels().get_count() == 1);
+    // Before the first play the slot is free: its access is logged and hands out the idle spare.
+    CHECK_FALSE(sample.channels().is_used(0));
+    CHECK(&sample.channels()[0] == &sample.channels().get_spare());
+    CHECK(LogHolds("xni_error.txt",
+                   "array element not registered c_xni_ascii_decal* c_bs_sample.m_channels[0]"));
 
     CHECK(sample.play(80, -30, 0) == 0);
-    c_bs_channel* channel = sample.channels().get(0);
+    c_bs_channel* channel = &sample.channels()[0];
     REQUIRE(channel);
     CHECK(channel->volume() == 80);
     CHECK(channel->pan() == -30);
@@ -123,15 +128,17 @@ TEST_CASE("sound sample refuses to replay while audible")
     CHECK(channel->is_active() == 0);
     CHECK(sample.play_with_volume(60, 0) == 0);
     CHECK(LogHolds("xni_debug.txt", "Freed 1 channels"));
-    channel = sample.channels().get(0);
-    REQUIRE(channel);
+    channel = &sample.channels()[0];
     // The pan left unchanged is the sample's own (centre).
     CHECK(channel->pan() == 0);
     CHECK(channel->volume() == 60);
 
     CHECK(sample.stop() == 0);
     CHECK(channel->is_active() == 0);
+    // Unloading lets go of the channel that still held its slot.
+    CHECK(channel->is_initialized());
     sample.unload();
+    CHECK_FALSE(channel->is_initialized());
     CHECK(sample.play(50, 0, 0) == 0);
 }
 
@@ -144,7 +151,7 @@ TEST_CASE("sound looping sample stays active until stopped")
     c_bs_sample sample;
     REQUIRE(sample.load("loop.wav", nullptr, ".") == 0);
     REQUIRE(sample.play(50, 0, 1) == 0);
-    c_bs_channel* channel = sample.channels().get(0);
+    c_bs_channel* channel = &sample.channels()[0];
     KvBassChannelInfo info;
     REQUIRE(BASS_ChannelGetInfo(channel->handle(), &info));
     CHECK((info.flags & kBassLoop) != 0);
