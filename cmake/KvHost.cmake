@@ -74,16 +74,16 @@ kv_host_library(kv_host_client_engines
     DEPS kv_host_engine_core)
 # The asset forge (a build-machine program in both builds); here with its font rasteriser
 # (FreeType, Debian libfreetype-dev, turns a font of Debian's into our readable glyph source).
-# It writes the game folder's ascii set.
+# It writes the game folder's ascii set; its menu sounds are scrambled with the build's key.
 find_package(Freetype)
 if(NOT FREETYPE_FOUND)
     message(FATAL_ERROR "The host build's asset forge needs FreeType: install libfreetype-dev")
 endif()
 add_executable(assetforge tools/assetforge/main.cpp tools/assetforge/GlyphSetForge.cpp
-    tools/imageforge/ImageForge.cpp)
+    tools/assetforge/MenuSounds.cpp platform/bass/KvBassWaveWriter.cpp tools/imageforge/ImageForge.cpp)
 target_include_directories(assetforge PRIVATE ${PROJECT_SOURCE_DIR})
 target_sources(assetforge PRIVATE tools/assetforge/FontRasteriser.cpp)
-target_compile_definitions(assetforge PRIVATE KV_ASSETFORGE_FREETYPE)
+target_compile_definitions(assetforge PRIVATE KV_ASSETFORGE_FREETYPE KV_SCRAMBLE_KEY=${KV_SCRAMBLE_KEY})
 target_link_libraries(assetforge PRIVATE Freetype::Freetype)
 add_custom_command(OUTPUT ${KV_GAME_DIR}/ascii2.img
     COMMAND assetforge glyphs ${PROJECT_SOURCE_DIR}/data/fonts/ascii-dejavu-sans-13.txt ${KV_GAME_DIR}/ascii2.img

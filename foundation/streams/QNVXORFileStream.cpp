@@ -1,29 +1,12 @@
 #include "foundation/streams/QNVXORFileStream.h"
 
-#include "foundation/crypto/QNVBuildKeys.h"
+#include "foundation/streams/QNVScramble.h"
 
-#include <cstdint>
 #include <cstring>
 
 void QNVXORFileStream::Scramble(unsigned char* aBytes, int aCount, int aPosition)
 {
-    // The key rotated so that its first byte belongs to aPosition, as one 8-byte word.
-    unsigned char rotated[kQNVScrambleKeySize];
-    for (int i = 0; i < kQNVScrambleKeySize; ++i)
-        rotated[i] = kQNVScrambleKey[(static_cast<unsigned>(aPosition) + i) % kQNVScrambleKeySize];
-    uint64_t word;
-    memcpy(&word, rotated, sizeof word);
-
-    int i = 0;
-    for (; i + 8 <= aCount; i += 8)
-    {
-        uint64_t data;
-        memcpy(&data, aBytes + i, sizeof data);
-        data ^= word;
-        memcpy(aBytes + i, &data, sizeof data);
-    }
-    for (; i < aCount; ++i)
-        aBytes[i] ^= rotated[i % kQNVScrambleKeySize];
+    QNVScrambleBytes(aBytes, aCount, aPosition);
 }
 
 bool QNVXORFileStream::Read(void* aBuffer, int aCount)

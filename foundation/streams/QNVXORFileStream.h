@@ -1,5 +1,5 @@
 // QNVXORFileStream: a file stream that scrambles every byte with the fixed 8-byte key
-// of QNVBuildKeys.h chosen by the byte's file position: the byte stored at position q
+// of QNVScrambleKey.h chosen by the byte's file position: the byte stored at position q
 // is the plain byte ^ key[q % 8]. A file written through it reads back from any position.
 #pragma once
 

@@ -1,5 +1,8 @@
 // assetforge: writes game files from the readable sources in data/ or from code.
+#include "Sources/Client/Application/Sound/menu_sound_files.h"
+#include "foundation/streams/QNVScramble.h"
 #include "tools/assetforge/GlyphSetForge.h"
+#include "tools/assetforge/MenuSounds.h"
 #include "tools/imageforge/ImageForge.h"
 #ifdef KV_ASSETFORGE_FREETYPE
 #include "tools/assetforge/FontRasteriser.h"
@@ -7,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +22,9 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      an ascii set file (glyph records, sizes, RGBA texture) from a glyph source\n"
                           "  assetforge targa <width> <height> <RRGGBBAA> <out.tga>\n"
                           "      a 32-bit Targa picture of one colour\n"
+                          "  assetforge sounds [--plain] <folder>\n"
+                          "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
+                          "      game reads loose data files (--plain: plain WAV files)\n"
 #ifdef KV_ASSETFORGE_FREETYPE
                           "  assetforge rasterise <font file> <pixel height> <out.txt>\n"
                           "      a glyph source of the printable ASCII glyphs of a font (FreeType)\n"
@@ -82,6 +89,21 @@ int Targa(const std::string& width_text, const std::string& height_text, const s
         return Fail("cannot write " + out_path);
     return 0;
 }
+int Sounds(const std::string& folder, bool plain)
+{
+    for (int i = 0; i < kMenuSoundCount; ++i)
+    {
+        const std::filesystem::path path = std::filesystem::path(folder) / kMenuSoundFiles[i];
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        std::vector<unsigned char> wave = MenuSoundWave(i);
+        if (!plain)
+            QNVScrambleBytes(wave.data(), static_cast<int>(wave.size()), 0);
+        if (!WriteBytes(path.string(), std::string(wave.begin(), wave.end())))
+            return Fail("cannot write " + path.string());
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +113,10 @@ int main(int argc, char** argv)
         return Glyphs(argv[2], argv[3]);
     if (command == "targa" && argc == 6)
         return Targa(argv[2], argv[3], argv[4], argv[5]);
+    if (command == "sounds" && argc == 3)
+        return Sounds(argv[2], false);
+    if (command == "sounds" && argc == 4 && std::string(argv[2]) == "--plain")
+        return Sounds(argv[3], true);
 #ifdef KV_ASSETFORGE_FREETYPE
     if (command == "rasterise" && argc == 5)
     {

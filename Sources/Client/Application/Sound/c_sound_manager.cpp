@@ -9,11 +9,6 @@
 
 c_sound_manager* g_sound_manager = nullptr;
 
-const char* const c_sound_manager::menu_sounds[menu_sound_count] = {
-    "data/menus/sounds/btn_click.wav", "data/menus/sounds/btn_over.wav",   "data/menus/sounds/key_click.wav",
-    "data/menus/sounds/newround.wav",  "data/menus/sounds/startround.wav", "data/menus/sounds/finisched.wav",
-    "data/menus/sounds/friendmsg.wav", "data/menus/sounds/gamestart.wav",  "data/menus/sounds/upgrade.wav"};
-
 const char* const c_sound_manager::registry_key = "Software\\Veltrum\\Kickvale\\Sound";
 
 namespace

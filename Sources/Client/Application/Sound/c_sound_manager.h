@@ -3,6 +3,7 @@
 // and plays the numbered samples for menus, controls and the match.
 #pragma once
 
+#include "Sources/Client/Application/Sound/menu_sound_files.h"
 #include "Sources/Client/Engines/Sound/c_bs_main.h"
 #include "Sources/Client/Engines/Sound/c_bs_sample.h"
 #include "Sources/Client/Engines/Sound/c_bs_stream.h"
@@ -12,8 +13,8 @@
 class c_sound_manager : public c_xni_debug
 {
 public:
-    static const int menu_sound_count = 9;
-    static const char* const menu_sounds[menu_sound_count];
+    static const int menu_sound_count = kMenuSoundCount;
+    static constexpr const char* const (&menu_sounds)[menu_sound_count] = kMenuSoundFiles;
     static const char* const registry_key; // below HKEY_CURRENT_USER
 
     c_sound_manager();

@@ -3,7 +3,7 @@
 
 #include "engine/core/stream/NiFile.h"
 #include "foundation/pack/QNVPackWriter.h"
-#include "tools/soundforge/MenuSounds.h"
+#include "tools/assetforge/MenuSounds.h"
 
 #include <doctest/doctest.h>
 

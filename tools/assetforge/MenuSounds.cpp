@@ -1,4 +1,4 @@
-#include "tools/soundforge/MenuSounds.h"
+#include "tools/assetforge/MenuSounds.h"
 
 #include "platform/bass/KvBassWaveWriter.h"
 
