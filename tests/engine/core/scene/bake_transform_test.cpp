@@ -144,6 +144,7 @@ TEST_SUITE("scene graph")
             NiTransform kLocal;
             NiPoint3 kPoint, kNormal; // what vertex 1, (1, 0, 0) with normal (1, 1, 0), becomes
         };
+        const NiTransform kPlain;
         NiTransform kScaled;
         kScaled.m_Translate = NiPoint3(7, 0, 0);
         kScaled.m_fScale = 2.0f;
@@ -166,6 +167,14 @@ TEST_SUITE("scene graph")
              kTurned,
              {8, 0, 0},
              {0.5f, 1, 0}},
+            // A flattening matrix has no inverse: the positions move, the normals stay.
+            {"own space, singular",
+             NiMatrix3(2, 0, 0, 0, 1, 0, 0, 0, 0),
+             NiPoint3(0, 0, 0),
+             false,
+             kPlain,
+             {2, 0, 0},
+             {1, 1, 0}},
             {"parent's space, zero scale: nothing",
              kStretch,
              NiPoint3(1, 1, 1),
