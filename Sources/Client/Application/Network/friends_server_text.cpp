@@ -18,15 +18,16 @@ bool bounded(const QNVString& aField)
 bool read_shirt(const QNVString& aField, int& aOut)
 {
     const QNVString text = aField.Trim();
-    const int value = text.ToInt(-1);
-    if (value == -1 && text != "-1")
+    // Only a text that is no number gives both defaults.
+    if (text.ToInt(-1) == -1 && text.ToInt(0) == 0)
     {
         aOut = 0;
         return true;
     }
+    // Digits only from here; the conversion wraps, so the length decides the range.
     if (text[0] == '-' || text.Length() > 10 || (text.Length() == 10 && text.Compare("2147483647") > 0))
         return false;
-    aOut = value;
+    aOut = text.ToInt(0);
     return true;
 }
 } // namespace

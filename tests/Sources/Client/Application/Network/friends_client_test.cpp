@@ -259,6 +259,8 @@ TEST_CASE("friends client: hostile server texts change nothing")
         {"status with an overlong name", 200, "friend=" + long_text + ":0:away:4;"},
         {"status with a negative shirt", 200, "friend=ann:0:away:-4;"},
         {"status with a shirt beyond the int range", 200, "friend=ann:0:away:99999999999;"},
+        {"status with a shirt that wraps to -1", 200, "friend=ann:0:away:4294967295;"},
+        {"status with a shirt just beyond the int range", 200, "friend=ann:0:away:2147483648;"},
         {"status with the wrong separators", 200, "friend=ann,0,away,4;"},
         {"status without its key", 200, "friends=ann:0:away:4;"},
         {"chat from a stranger", 201, "from=ghost;txt=hi;"},
