@@ -30,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -383,6 +384,22 @@ void WaveSeeds()
     Seed("wave", "stereo-8-odd", std::string(file.begin(), file.end()));
 }
 
+// The friends server's texts, each behind the byte that picks its message (see the target).
+void FriendsSeeds()
+{
+    const std::pair<const char*, const char*> seeds[] = {
+        {"login", "error=0;friends=ann:1:Trade lobby:7,bob:0:Offline:3;"},
+        {"add", "error=0;friend=cleo;online=1;location=Lobby 3;shirt=9;"},
+        {"search", "error=0;echo=1;top=40;page=Rovers:1:2:3:4:5:6:7:8:9:10:11;"},
+        {"status", "friend=ann:0:Free play:4;"},
+        {"chat", "from=zed;txt=hello;"},
+        {"close", ""},
+    };
+    char pick = 0;
+    for (const auto& seed : seeds)
+        Seed("friends-texts", seed.first, std::string(1, pick++) + seed.second);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -398,6 +415,7 @@ int main(int argc, char** argv)
     TextSeeds();
     SceneSeeds();
     NetworkAndLauncherSeeds();
+    FriendsSeeds();
     CollisionVolumeSeeds();
     ScriptSeeds(argv[2]);
     ClubSeeds();

@@ -1,0 +1,152 @@
+#include "Sources/Client/Application/Network/c_network_client_request.h"
+
+#include "network/network_scramble.h"
+#include "network/network_server_text.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const int no_port = -1;
+const int init_result = 0;
+const int closing_wait_ms = 1000;
+} // namespace
+
+c_network_client_request::c_network_client_request()
+    : mState(state_done)
+    , mServerPort(no_port)
+    , mRequestId(0)
+    , mUnscrambleReply(0)
+    , mResultCode(0)
+    , mResultDetail(0)
+    , mReplyTimeoutMs(default_reply_timeout_ms)
+    , mClosing(false)
+{
+    set_object_name("c_network_client_request");
+}
+
+c_network_client_request::~c_network_client_request()
+{
+    release(0);
+}
+
+int c_network_client_request::init()
+{
+    mClient.init(message_capacity);
+    set_initialized();
+    return init_result;
+}
+
+int c_network_client_request::release(int aForce)
+{
+    if (!aForce && !is_initialized())
+        return 0;
+    mClient.release(1);
+    set_uninitialized();
+    return 1;
+}
+
+void c_network_client_request::set_server(const QNVString& aHost, int aPort)
+{
+    mServerHost = aHost;
+    mServerPort = aPort;
+}
+
+void c_network_client_request::set_request(int aId, const QNVString& aText, bool aScramble,
+                                           bool aUnscrambleReply)
+{
+    mRequestId = aId;
+    if (aScramble && aText.Length() > 0)
+    {
+        // Scrambled bytes may hold zeros: the stored text keeps its full length.
+        std::vector<char> bytes(aText.c_str(), aText.c_str() + aText.Length());
+        scramble_text(bytes.data(), static_cast<int>(bytes.size()));
+        mRequestText = QNVString(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    else
+        mRequestText = aText;
+    mUnscrambleReply = aUnscrambleReply ? 1 : 0;
+}
+
+bool c_network_client_request::start()
+{
+    if (mServerPort == no_port)
+    {
+        finish(result_no_server, 0);
+        return false;
+    }
+    wait_for_closed_connection();
+    if (!mClient.connect(mServerHost, mServerPort, true))
+    {
+        finish(result_not_connected, 0);
+        return false;
+    }
+    mState = state_connecting;
+    return true;
+}
+
+void c_network_client_request::update()
+{
+    if (mState == state_done || mState == state_failed)
+        return;
+    c_network_message_list* list = mClient.collect();
+    // A finished request handles nothing more, not even the rest of this frame's messages.
+    for (int i = 0; i < list->count() && mState != state_done && mState != state_failed; ++i)
+    {
+        c_network_message* message = list->get(i);
+        if (message->type == mRequestId)
+            handle_reply(*message);
+        else if (message->type == c_network_message_client::type_lost)
+            finish(result_lost, message->get_int(0));
+        else if (message->type == c_network_message_client::type_connected)
+            handle_connected(message->get_int(-1));
+    }
+}
+
+void c_network_client_request::handle_connected(int aResult)
+{
+    if (aResult != 0)
+    {
+        finish(result_not_connected, aResult);
+        return;
+    }
+    if (mClient.send_request(mRequestId, mRequestText.c_str(), mRequestText.Length(), mReplyTimeoutMs,
+                             mRequestId))
+        mState = state_waiting;
+    else
+        finish(result_not_sent, 0);
+}
+
+void c_network_client_request::handle_reply(c_network_message& aReply)
+{
+    mReplyText = aReply.get_text(mUnscrambleReply != 0);
+    if (aReply.timed_out)
+    {
+        finish(result_timed_out, 0);
+        return;
+    }
+    finish(get_key_value(mReplyText, "error").ToInt(result_no_error_value), 0);
+}
+
+void c_network_client_request::finish(int aCode, int aDetail)
+{
+    mResultCode = aCode;
+    mResultDetail = aDetail;
+    mServerPort = no_port;
+    mState = aCode != 0 ? state_failed : state_done;
+    mClosing = mClient.disconnect();
+}
+
+void c_network_client_request::wait_for_closed_connection()
+{
+    // The last request's connection ends on its receive thread shortly after finish
+    // closed it; a request started in the same frame would otherwise be refused.
+    if (!mClosing)
+        return;
+    mClosing = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(closing_wait_ms);
+    while (mClient.is_connected() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
