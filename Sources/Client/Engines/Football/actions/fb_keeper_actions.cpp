@@ -88,7 +88,7 @@ int fb_keeper_steal(fb_action& act, const char* animation)
     const float contact = fb_action::ct(animation);
     act.turn(s, length, e, e);
     act.move(s, contact, act.from, act.to);
-    act.glide(s + contact, length - contact, -1.0f, act.to,
+    act.glide(s + contact, length > contact ? length - contact : 0.0f, -1.0f, act.to,
               act.to + c_fb_player::direction_from_angle(e) * 0.4f);
     act.play_then(animation, k_ball_idle);
     // The duels read the boost while the steal lasts.
