@@ -205,6 +205,9 @@ public:
     void set_kick_outputs(float kick_time, const NiPoint3& from, const NiPoint3& velocity,
                           const NiPoint3& spin);
     float get_kick_time() const { return m_kick_time; }
+    const NiPoint3& get_kick_from() const { return m_kick_from; }
+    const NiPoint3& get_kick_velocity() const { return m_kick_velocity; }
+    const NiPoint3& get_kick_spin() const { return m_kick_spin; }
     void set_set_piece_offset(const NiPoint3& offset) { m_set_piece_offset = offset; }
     // Time-dependent ball path around the player (headers, volleys, bicycle kicks).
     kf_nipoint3_t& ball_path() { return m_ball_path; }
