@@ -138,6 +138,8 @@ public:
     void apply_card_to_team(float t, const c_fb_card& card, c_fb_player* acting, c_fb_team& team,
                             int position_class);
     c_game_var& conflict_timeline() { return m_kfv_conflict; }
+    // The id of the owned player card behind a player, else the player id.
+    int squad_player_id(int player_id);
     // The distance within which a player reaches the ball in a duel.
     float match_reach = 1.0f;
     // The factor of the attack changes of move cards 81-85.
@@ -218,7 +220,6 @@ private:
     void stop_clock(float t, float x) { m_timer.set_disabled(t, x); }
     int add_match_command(float t, int id, const int* words, const char* line);
     fb_match_network* send_to(bool send) const { return send ? m_setup.network : nullptr; }
-    int squad_player_id(int player_id);
 
     // Duel steps.
     bool can_take_ball(float t, c_fb_player* player, float distance);
