@@ -63,6 +63,9 @@ const char* fb_condition_name(int condition);
 // Position code for a card definition's position text: "A" 3, "K" 0, "M" 2, "V" 1 by its
 // first letter in any case; any other text leaves the code.
 int fb_position_from_letter(const char* position_text, int current);
+// The id the next initialised player takes. Each client numbers from 0 once per run; a program
+// that holds both clients of a match (tests, tools) sets it before setting up each.
+void fb_set_next_player_id(int id);
 
 class c_fb_player : public c_xni_debug
 {

@@ -135,7 +135,9 @@ class headless_match
 {
 public:
     // The [Match] section's extra lines (after short durations and a 40 s match).
-    explicit headless_match(int user_team = 0, const std::string& match_lines = "");
+    // With networks given, the match sends through them in place of the recording fakes.
+    explicit headless_match(int user_team = 0, const std::string& match_lines = "",
+                            fb_match_network* network = nullptr, fb_player_network* player_network = nullptr);
     ~headless_match();
 
     // One frame of real time step: the clock advances, the match updates; the state at the
