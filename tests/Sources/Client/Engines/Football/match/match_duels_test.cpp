@@ -329,3 +329,60 @@ TEST_CASE("duels: a card that is not an attack card never fouls")
     CHECK(s.m.match.random().get_state() == before);
     CHECK(s.m.net.count("offence") == 0);
 }
+
+TEST_CASE("duels: a stunning card makes its target fall for its duration less his stun resistance")
+{
+    struct row
+    {
+        int card_id;
+        float stun_resist;
+        float fall_start; // after t
+        float fall_end;
+    };
+    // Duration 4: resistance 50 leaves 2 s, 10 is held at 25 and leaves 3 s. Card 14 falls at
+    // once, other cards after half a second's stagger.
+    const row rows[] = {{20, 50.0f, 0.5f, 2.5f}, {20, 10.0f, 0.5f, 3.5f}, {14, 50.0f, 0.0f, 2.0f}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.card_id);
+        CAPTURE(r.stun_resist);
+        duel_scene s(0);
+        c_fb_player* target = s.player(1, 6);
+        duel_scene::set_skill(target, PROP_STUN_RESIST, r.stun_resist);
+        c_fb_card card(r.card_id);
+        card.side_effect = COND_STUNNED;
+        card.attack[FB_CARD_DURATION] = 4.0f;
+        card.attack[PROP_SPEED] = -10.0f;
+        const float t = 2.0f;
+        s.m.match.apply_card_to_player(t, card, s.player(0, 6), *target);
+        const float mid = t + (r.fall_start + r.fall_end) * 0.5f;
+        CHECK(target->get_command_at(mid) == pcmdStunned);
+        CHECK(target->get_command_start_at(mid) == doctest::Approx(t + r.fall_start));
+        CHECK(target->get_command_end_at(mid) == doctest::Approx(t + r.fall_end));
+        CHECK(target->get_command_at(t + 0.25f) == (r.fall_start > 0.0f ? pcmdRun : pcmdStunned));
+        CHECK(target->has_condition_at(t + r.fall_end - 0.05f, COND_STUNNED));
+        CHECK_FALSE(target->has_condition_at(t + r.fall_end + 0.05f, COND_STUNNED));
+        CHECK(target->get_property_effect_at(mid, PROP_SPEED) == doctest::Approx(-10.0f));
+        CHECK(target->get_property_effect_at(t + r.fall_end + 0.05f, PROP_SPEED) == doctest::Approx(0.0f));
+    }
+}
+
+TEST_CASE("duels: a card that changes the form changes the base at once and only team 0's client reports it")
+{
+    for (int user = 0; user < 2; ++user)
+    {
+        CAPTURE(user);
+        duel_scene s(user);
+        c_fb_player* target = s.player(1, 2);
+        duel_scene::set_skill(target, PROP_VORM, 80.0f);
+        c_fb_card card(2);
+        card.attack[FB_CARD_DURATION] = 5.0f;
+        card.attack[PROP_VORM] = -5.0f;
+        s.m.match.apply_card_to_player(1.0f, card, s.player(0, 2), *target);
+        CHECK(target->get_base_property(PROP_VORM) == 75.0f);
+        CHECK(target->get_property_effect_at(2.0f, PROP_VORM) == 0.0f);
+        CHECK(s.m.net.count("form") == (user == 0 ? 1 : 0));
+        if (user == 0)
+            CHECK(s.m.net.sent.back() == "form 0 " + std::to_string(target->get_id()) + " 75");
+    }
+}
