@@ -137,6 +137,14 @@ public:
     void apply_card_to_player(float t, const c_fb_card& card, c_fb_player* acting, c_fb_player& target);
     void apply_card_to_team(float t, const c_fb_card& card, c_fb_player* acting, c_fb_team& team,
                             int position_class);
+    // A shot on the keeper: the save draw by the shooter's and the keeper's skills, and where
+    // and when the ball meets the keeper or ends his dive past him. The shot is the shooter's
+    // last kick; goal is the index of the goal the keeper defends.
+    bool keeper_save_draw(float t, c_fb_player& keeper, c_fb_player& shooter, int command);
+    static int keeper_save_chance(float difference);
+    void plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point,
+                               float& time);
+    void plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point, float& time);
     c_game_var& conflict_timeline() { return m_kfv_conflict; }
     // The id of the owned player card behind a player, else the player id.
     int squad_player_id(int player_id);

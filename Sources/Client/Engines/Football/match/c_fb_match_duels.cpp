@@ -311,8 +311,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
         if (team && success)
         {
             const c_fb_goal& goal = m_field.goal(team->get_play_direction_at(s) != 0 ? 1 : 0);
-            add_command_keeper_has_ball(
-                w, team->get_index(), (NiPoint3(0.0f, goal.line_y, 0.0f) + goal.penalty_spot) * 0.5f, false);
+            add_command_keeper_has_ball(w, team->get_index(), goal.half_penalty_spot, false);
             m_ball.set_owner(w, acting->get_id(), false);
         }
     }

@@ -386,3 +386,60 @@ TEST_CASE("duels: a card that changes the form changes the base at once and only
             CHECK(s.m.net.sent.back() == "form 0 " + std::to_string(target->get_id()) + " 75");
     }
 }
+
+TEST_CASE("keeper shots: the save chance falls as the keeper outclasses the shooter")
+{
+    struct row
+    {
+        float diff; // keeper's defence - shot strength
+        int chance; // the draw must exceed it for a save
+    };
+    const row rows[] = {{0.0f, 37}, {200.0f, 22}, {-200.0f, 52}, {10.0f, 34}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.diff);
+        CHECK(c_fb_match::keeper_save_chance(r.diff) == r.chance);
+    }
+}
+
+TEST_CASE("keeper shots: the dive past a missed shot ends before the line and inside the posts")
+{
+    struct row
+    {
+        int state;
+        int turn_team;
+        float shot_x;   // the shot runs straight along y at this x
+        float expected; // where the dive ends across the goal
+    };
+    // Goal 0 has its line at y = 50 and its posts at x = -3.66 and 3.66.
+    const row rows[] = {
+        {MATCH_STATE_PLAY, 0, -10.0f, -2.66f},
+        {MATCH_STATE_PLAY, 0, 1.0f, 1.0f},
+        {MATCH_STATE_PLAY, 0, 10.0f, 2.66f},
+        // In a penalty the keeper guessed wrong: the kick-taker's side sees the far side.
+        {MATCH_STATE_PENALTY_TAKE_SHOT, 0, 2.0f, -2.0f},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, 1, 2.0f, 2.0f},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, 1, -2.0f, 2.0f},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.state);
+        CAPTURE(r.turn_team);
+        CAPTURE(r.shot_x);
+        duel_scene s(0);
+        s.m.match.set_state(0.0f, 100.0f, r.state);
+        s.m.match.set_turn_team(0.0f, r.turn_team, false);
+        c_fb_player* shooter = s.player(1, 9);
+        c_fb_player* keeper = s.player(0, 0);
+        duel_scene::place(keeper, NiPoint3(0.0f, 49.0f, 0.0f));
+        shooter->set_kick_outputs(2.0f, NiPoint3(r.shot_x, 30.0f, 0.11f), NiPoint3(0.0f, 30.0f, 0.0f),
+                                  NiPoint3(0.0f, 0.0f, 0.0f));
+        NiPoint3 point;
+        float time = 0.0f;
+        s.m.match.plan_keeper_miss(*shooter, *keeper, 0, point, time);
+        CHECK(point.x == doctest::Approx(r.expected));
+        CHECK(point.y < 50.0f);
+        CHECK(point.y > 45.0f);
+        CHECK(time > 2.0f);
+    }
+}
