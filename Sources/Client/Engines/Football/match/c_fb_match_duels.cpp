@@ -88,6 +88,16 @@ int player_id(const c_fb_player* p)
     return p ? p->get_id() : -1;
 }
 
+// The player an action is aimed at: the opponent concerned travels in the facing word of a
+// scissors dribble and of the attacks, so both clients know him; other actions keep him in
+// the target word.
+int target_id_of(const kf_cmd_t& k)
+{
+    if (k.command == pcmdScissors || in_range(k.command, pcmdShoveInPassing, pcmdShirtPull))
+        return static_cast<int>(pcmd_float(k, PCMD_WORD_FACING));
+    return k.args[PCMD_WORD_TARGET_ID];
+}
+
 // The player's command record at t, or none.
 const kf_cmd_t* command_record_at(c_fb_player& p, float t)
 {
@@ -673,7 +683,7 @@ bool c_fb_match::resolve_player(float t, c_fb_player& p)
     c_fb_player_card* active = p.get_active_card();
     const c_fb_card* card = active ? active->get_card().get() : nullptr;
     int card_id = card ? card->id : -1;
-    c_fb_player* target = find_target(p, record->args[PCMD_WORD_TARGET_ID]);
+    c_fb_player* target = find_target(p, target_id_of(*record));
     if (target && target->get_conflict_state_at(t) != 0)
         return false;
     const NiPoint3 at = p.get_position_at(t);

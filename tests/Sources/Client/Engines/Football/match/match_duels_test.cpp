@@ -4,7 +4,6 @@
 
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 
 #include <algorithm>
 #include <string>
@@ -48,15 +47,13 @@ struct duel_scene
         m.match.ball().update(t);
         return m.match.ball().get_owner_at(t);
     }
-    // P of team 0 starts a shove in passing at t against the holder.
+    // P starts a shove in passing at t against the holder, whose id travels in the facing word.
     void shove(c_fb_player* p, float t, c_fb_player* target)
     {
         const NiPoint3 at = p->get_position_at(t);
-        REQUIRE(p->add_command(pcmdShoveInPassing, t, t + 1.0f, 0.0f, at, at, false) == 0);
-        kf_cmd_t* k = static_cast<kf_cmd_t*>(p->command_timeline().get_keyframe_at(t));
-        REQUIRE(k);
-        REQUIRE(k->command == pcmdShoveInPassing);
-        k->args[PCMD_WORD_TARGET_ID] = target->get_id();
+        REQUIRE(p->add_command(pcmdShoveInPassing, t, t + 1.0f, static_cast<float>(target->get_id()), at, at,
+                               false) == 0);
+        REQUIRE(p->get_command_at(t) == pcmdShoveInPassing);
     }
 
     headless_match m;

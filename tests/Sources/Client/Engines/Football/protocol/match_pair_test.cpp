@@ -6,6 +6,7 @@
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,4 +191,61 @@ TEST_CASE(
         CHECK(each->get_team(0)->get_score_at(g + 0.2f) == 1);
         CHECK(each->get_team(1)->get_score_at(g + 0.2f) == 0);
     }
+}
+
+TEST_CASE(
+    "match pair: the holder's client draws the tackle that the other client's steal starts, and both apply it")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+    // The same set-up on both clients: team 0's player 5 holds the ball, team 1's player 5
+    // stands half a metre away.
+    for (paired_client* client : {&pair.home, &pair.away})
+    {
+        // The shove takes its animation's time.
+        client->match.animations.add("shoveL", 0.8f);
+        c_fb_match& m = client->match.match;
+        c_fb_player* holder = m.get_team(0)->get_player(5);
+        c_fb_player* tackler = m.get_team(1)->get_player(5);
+        holder->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 5.0f, 0.0f), NiPoint3(0.0f, 5.0f, 0.0f));
+        tackler->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.6f, 5.0f, 0.0f), NiPoint3(0.6f, 5.0f, 0.0f));
+        for (c_fb_player* p : {holder, tackler})
+            for (int property : {PROP_STAMINA, PROP_ATTACK, PROP_DEFENSE})
+            {
+                p->add_base_property(property, -200.0f);
+                p->add_base_property(property, property == PROP_STAMINA ? 100.0f : 50.0f);
+            }
+    }
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int holder_id = home.get_team(0)->get_player(5)->get_id();
+    const int tackler_id = home.get_team(1)->get_player(5)->get_id();
+    REQUIRE(home.ball().add_command_set_player(t0, holder_id, true) == 0);
+    pair.exchange();
+    pair.run_until(t0 + 0.1f);
+    REQUIRE(home.ball().get_owner_at(t0 + 0.05f) == holder_id);
+    REQUIRE(away.ball().get_owner_at(t0 + 0.05f) == holder_id);
+
+    const uint64_t away_draws = away.random().get_state();
+    for (int guard = 0; guard < 200 && home.conflict_timeline().count() == 0; ++guard)
+        pair.frame();
+    REQUIRE(home.conflict_timeline().count() >= 1);
+    CHECK(away.random().get_state() == away_draws);
+    const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(home.conflict_timeline().get(0));
+    CHECK(decided.card_id == FB_CARD_AUTO_STEAL);
+    CHECK(decided.acting_player_id == tackler_id);
+    CHECK(decided.other_player_id == holder_id);
+
+    pair.run_until(decided.start + 0.5f);
+    REQUIRE(away.conflict_timeline().count() >= 1);
+    const kf_cr_cmd_t* received = static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+    CHECK(received->start == decided.start);
+    CHECK(received->outcome == decided.outcome);
+    CHECK(received->executed == 1);
+    const int winner = decided.outcome == 1 ? tackler_id : holder_id;
+    CHECK(home.ball().get_owner_at(decided.start + 0.05f) == winner);
+    CHECK(away.ball().get_owner_at(decided.start + 0.05f) == winner);
+    CHECK(home.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
+    CHECK(away.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
 }
