@@ -440,3 +440,24 @@ TEST_CASE("keeper shots: the dive past a missed shot ends before the line and in
         CHECK(time > 2.0f);
     }
 }
+
+TEST_CASE("keeper shots: a saved shot meets the keeper short of him and nobody takes the ball on its way")
+{
+    duel_scene s(0);
+    c_fb_player* shooter = s.player(1, 9);
+    c_fb_player* keeper = s.player(0, 0);
+    duel_scene::place(keeper, NiPoint3(0.0f, 45.0f, 0.0f));
+    shooter->set_kick_outputs(2.0f, NiPoint3(0.0f, 30.0f, 0.11f), NiPoint3(0.0f, 30.0f, 0.0f),
+                              NiPoint3(0.0f, 0.0f, 0.0f));
+    NiPoint3 point;
+    float time = 0.0f;
+    s.m.match.plan_keeper_intercept(*shooter, *keeper, 0, point, time);
+    // The ball's height makes the 3-D distance to the keeper reach just past him: the meeting
+    // point is held 0.2 m in front of him, and the ball is met 0.1 m before it.
+    CHECK(point.x == doctest::Approx(0.0f));
+    CHECK(point.y == doctest::Approx(44.7f).epsilon(0.0005));
+    CHECK(time > 2.0f);
+    CHECK(time < 3.0f);
+    s.m.match.ball().update(2.0f + (time - 2.0f) * 0.5f);
+    CHECK(s.m.match.ball().get_owner_at(2.0f + (time - 2.0f) * 0.5f) == FB_BALL_KICKED);
+}
