@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 
+#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
@@ -193,6 +194,7 @@ int c_fb_match::reset()
     sudden_death = false;
     set_piece_start = 0.0f;
     pending_trim = -1.0f;
+    card_factor = 1.0f;
     m_penalty_rotation = 0;
     set_state(0.0f, m_match_duration, MATCH_STATE_NONE);
     return 0;
@@ -279,6 +281,7 @@ int c_fb_match::update(float t)
     process_command_at(t);
     if (!is_initialized() || !m_running)
         return kFailed;
+    apply_conflict_result(t);
     m_current_state = get_state_at(t);
     kf_state_t* record = static_cast<kf_state_t*>(m_kfv_state.get_keyframe_at(t));
     float previous = t - get_last_step();
@@ -293,6 +296,21 @@ int c_fb_match::update(float t)
     {
         m_teams[i].set_play_mode(t, 500.0f, m_teams[i].get_player_by_id(owner) ? 1 : 0);
         m_teams[i].update(t);
+    }
+    if (m_current_state == MATCH_STATE_PLAY)
+        detect_ball_contact(t);
+    switch (m_current_state)
+    {
+        case MATCH_STATE_PLAY:
+        case MATCH_STATE_CORNER:
+        case MATCH_STATE_FREE_KICK:
+        case MATCH_STATE_GOAL_KICK:
+        case MATCH_STATE_THROW_IN:
+        case MATCH_STATE_PENALTY_INTRO:
+        case MATCH_STATE_PENALTY_TAKE_SHOT:
+        case MATCH_STATE_PENALTY_AWAIT_SHOT:
+        case MATCH_STATE_PENALTY_SHOW_ACTION: resolve_conflicts(t); break;
+        default: break;
     }
     return 0;
 }
@@ -512,9 +530,9 @@ std::unique_ptr<fb_player_ai> c_fb_match::make_ai(int, c_fb_player&)
     return nullptr;
 }
 
-const c_fb_card* c_fb_match::get_card(int)
+const c_fb_card* c_fb_match::get_card(int card_id)
 {
-    return nullptr;
+    return m_setup.cards ? m_setup.cards->get_card(card_id).get() : nullptr;
 }
 
 void c_fb_match::substituted(int team_index, int, int incoming_id, float t)

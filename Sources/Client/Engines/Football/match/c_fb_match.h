@@ -9,6 +9,7 @@
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/match/fb_match_outside.h"
 #include "Sources/Client/Engines/Football/match/fb_match_states.h"
+#include "Sources/Client/Engines/Football/match/kf_cr_cmd.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
 #include "Sources/Client/Engines/Football/period/c_fb_match_periods.h"
 #include "Sources/Client/Engines/Football/period/c_fb_match_timer.h"
@@ -20,7 +21,10 @@
 #include <map>
 #include <memory>
 
+class c_fb_card;
+class c_fb_player_card;
 class c_game_clock;
+class fb_match_cards;
 class QNVIniFile;
 
 // Everything a match is initialised with; pointers are not owned. Only the data source and
@@ -39,6 +43,8 @@ struct fb_match_setup
     fb_ball_view* ball_view = nullptr;
     // 28 consecutive footballers: 14 of team 0, then 14 of team 1.
     c_game_player_core* footballers = nullptr;
+    // The match's move, coach and medic cards; none: no card is found.
+    const fb_match_cards* cards = nullptr;
     uint32_t seed = 0;
 };
 
@@ -102,6 +108,50 @@ public:
     bool penalty_next(float t, int team_index);
     bool decides_locally(float t);
     bool ball_entered_goal(float t, int team_index);
+
+    // Duels around the ball. Only the deciding client draws and writes; the other receives the
+    // records (send cleared) and both apply them when they fall due.
+    int add_command_conflict_resolved(float t, int type, int card_id, int acting_id, int other_id,
+                                      const NiPoint3& point_a, const NiPoint3& point_b, int outcome,
+                                      uint32_t extra, bool send);
+    int apply_conflict_result(float t);
+    void detect_ball_contact(float t);
+    void resolve_conflicts(float t);
+    // The client whose side holds the ball, else last held it, else the one of team 0.
+    bool decides_duels(float t);
+    // A draw weighted by a - b: succeeds 3 to 97 times in 100.
+    bool duel_draw(float a, float b);
+    // The chance in percent (truncated) of a duel with that difference; the cap 0.47 keeps it
+    // within 3-97.
+    static int duel_chance(float difference);
+    // The base of an attack card in a tackle duel.
+    static float tackle_base(int card_id);
+    // Attack cards only: a foul by the offender is drawn and written as an offence command.
+    void decide_offence(float t, const c_fb_card& card, const NiPoint3& position, c_fb_player& offender,
+                        c_fb_player& other);
+    // A played kick card meets the first player of the team whose interception card wins its
+    // duel against the kicker.
+    bool card_duel(float t, c_fb_player& kicker, int team, c_fb_player*& interceptor);
+    void freeze_field_players(float t, float duration);
+    static bool is_vorm_card_type(int type);
+    void apply_card_to_player(float t, const c_fb_card& card, c_fb_player* acting, c_fb_player& target);
+    void apply_card_to_team(float t, const c_fb_card& card, c_fb_player* acting, c_fb_team& team,
+                            int position_class);
+    // A shot on the keeper: the save draw by the shooter's and the keeper's skills, and where
+    // and when the ball meets the keeper or ends his dive past him. The shot is the shooter's
+    // last kick; goal is the index of the goal the keeper defends.
+    bool keeper_save_draw(float t, c_fb_player& keeper, c_fb_player& shooter, int command);
+    static int keeper_save_chance(float difference);
+    void plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point,
+                               float& time);
+    void plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point, float& time);
+    c_game_var& conflict_timeline() { return m_kfv_conflict; }
+    // The id of the owned player card behind a player, else the player id.
+    int squad_player_id(int player_id);
+    // The distance within which a player reaches the ball in a duel.
+    float match_reach = 1.0f;
+    // The factor of the attack changes of move cards 81-85.
+    float card_factor = 1.0f;
 
     // Shared steps of the state handlers.
     void cancel_future(float t);
@@ -178,6 +228,21 @@ private:
     void stop_clock(float t, float x) { m_timer.set_disabled(t, x); }
     int add_match_command(float t, int id, const int* words, const char* line);
     fb_match_network* send_to(bool send) const { return send ? m_setup.network : nullptr; }
+
+    // Duel steps.
+    bool can_take_ball(float t, c_fb_player* player, float distance);
+    void try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, float dm, const NiPoint3& ball);
+    bool kick_in_early_phase(float t, c_fb_player* kicker);
+    c_fb_player* find_target(c_fb_player& player, int target_id);
+    // False when the player's action has nothing to resolve or the target is out of reach.
+    bool resolve_player(float t, c_fb_player& player);
+    void resolve_group_card(float t, c_fb_player& player, const c_fb_card& card);
+    void resolve_tackle(float t, c_fb_player& player, c_fb_player& target, int command, int card_id,
+                        const c_fb_card* card);
+    void resolve_keeper_steal(float t, c_fb_player& player, c_fb_player* target, const c_fb_card* card);
+    void apply_conflict(float t, const kf_cr_cmd_t& k);
+    void apply_card_conflict(float t, const kf_cr_cmd_t& k, c_fb_player* acting, c_fb_player* other,
+                             const c_fb_card* card);
 
     // Scripts.
     void script_play(float t);

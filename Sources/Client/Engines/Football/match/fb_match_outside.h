@@ -5,6 +5,8 @@
 
 #include "engine/core/math/NiPoint3.h"
 
+#include <cstdint>
+
 // Camera behaviours the match selects.
 enum
 {
@@ -68,6 +70,12 @@ public:
     virtual void send_penalty_shot_taken(float t, int team) = 0;
     virtual void send_turn_team(float t, int team) = 0;
     virtual void send_ball_owner(float t, int player_id) = 0;
+    // A duel's result; extra is the record's extra word, bit for bit.
+    virtual void send_conflict_resolved(float t, int type, int card_id, int acting_id, int other_id,
+                                        const NiPoint3& point_a, const NiPoint3& point_b, int outcome,
+                                        uint32_t extra) = 0;
+    // A player's new form for the server; the network finds the squad id.
+    virtual void send_form(int player_id, int form) = 0;
     virtual void send_clock_start(float t, int value) = 0;
     virtual void clear_clock_start() = 0;
 };

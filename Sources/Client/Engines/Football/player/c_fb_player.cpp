@@ -44,6 +44,11 @@ float effect_value_at(const kf_float_t* k, float x)
 }
 } // namespace
 
+void fb_set_next_player_id(int id)
+{
+    g_next_player_id = id;
+}
+
 const char* fb_property_name(int property)
 {
     return valid_property(property) ? k_property_names[property] : "";

@@ -63,6 +63,9 @@ const char* fb_condition_name(int condition);
 // Position code for a card definition's position text: "A" 3, "K" 0, "M" 2, "V" 1 by its
 // first letter in any case; any other text leaves the code.
 int fb_position_from_letter(const char* position_text, int current);
+// The id the next initialised player takes. Each client numbers from 0 once per run; a program
+// that holds both clients of a match (tests, tools) sets it before setting up each.
+void fb_set_next_player_id(int id);
 
 class c_fb_player : public c_xni_debug
 {
@@ -208,6 +211,9 @@ public:
     // The target point of the last shot or pass the player started.
     void set_last_kick_target(const NiPoint3& target) { m_last_kick_target = target; }
     const NiPoint3& get_last_kick_target() const { return m_last_kick_target; }
+    const NiPoint3& get_kick_from() const { return m_kick_from; }
+    const NiPoint3& get_kick_velocity() const { return m_kick_velocity; }
+    const NiPoint3& get_kick_spin() const { return m_kick_spin; }
     void set_set_piece_offset(const NiPoint3& offset) { m_set_piece_offset = offset; }
     // Time-dependent ball path around the player (headers, volleys, bicycle kicks).
     kf_nipoint3_t& ball_path() { return m_ball_path; }

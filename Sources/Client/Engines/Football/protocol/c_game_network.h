@@ -93,6 +93,8 @@ public:
     bool send_turn_team(float time, int team);
     bool send_match_status(float time, const fb_match_status& status);
     bool send_form(int squad_player_id, int form);
+    // send_form for a match player, by his squad id.
+    bool send_player_form(int player_id, int form);
 
 private:
     struct package

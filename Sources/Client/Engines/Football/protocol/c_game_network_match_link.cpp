@@ -67,6 +67,28 @@ void c_game_network_match_link::send_ball_owner(float t, int player_id)
     m_network.send_ball_owner(t, player_id);
 }
 
+void c_game_network_match_link::send_conflict_resolved(float t, int type, int card_id, int acting_id,
+                                                       int other_id, const NiPoint3& point_a,
+                                                       const NiPoint3& point_b, int outcome, uint32_t extra)
+{
+    fb_conflict_message conflict{};
+    conflict.point_a = point_a;
+    conflict.point_b = point_b;
+    conflict.time = t;
+    conflict.extra = extra;
+    conflict.card_id = card_id;
+    conflict.acting_player_id = acting_id;
+    conflict.other_player_id = other_id;
+    conflict.conflict_type = type;
+    conflict.outcome = outcome;
+    m_network.send_conflict_resolved(conflict);
+}
+
+void c_game_network_match_link::send_form(int player_id, int form)
+{
+    m_network.send_player_form(player_id, form);
+}
+
 void c_game_network_match_link::send_clock_start(float, int)
 {
     m_network.send_clock_start();

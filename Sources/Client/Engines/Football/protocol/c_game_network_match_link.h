@@ -28,6 +28,11 @@ public:
     void send_penalty_shot_taken(float t, int team) override;
     void send_turn_team(float t, int team) override;
     void send_ball_owner(float t, int player_id) override;
+    // Ids that travel in one byte or 16 bits; -1 travels as all ones.
+    void send_conflict_resolved(float t, int type, int card_id, int acting_id, int other_id,
+                                const NiPoint3& point_a, const NiPoint3& point_b, int outcome,
+                                uint32_t extra) override;
+    void send_form(int player_id, int form) override;
     // The start carries the sender's real clock time, not the match time.
     void send_clock_start(float t, int value) override;
     // Entering the connecting state lets the next start or answer start the clock again.

@@ -347,3 +347,10 @@ bool c_game_network::send_form(int squad_player_id, int form)
     std::snprintf(text, sizeof text, "id=%d;vorm=%d;", squad_player_id, form);
     return send_text(MSG_TEXT_FORM, text);
 }
+
+bool c_game_network::send_player_form(int player_id, int form)
+{
+    if (!is_initialized())
+        return false;
+    return send_form(m_receiver->squad_player_id(player_id), form);
+}

@@ -44,7 +44,8 @@ bool fake_player_network::owns_player(int player_id) const
     return team && team->get_player_by_id(player_id);
 }
 
-headless_match::headless_match(int user_team, const std::string& match_lines)
+headless_match::headless_match(int user_team, const std::string& match_lines, fb_match_network* network,
+                               fb_player_network* player_network)
     : data("match")
 {
     data.write("FieldDb.ini", std::string(kField) + kMatch + match_lines);
@@ -59,8 +60,8 @@ headless_match::headless_match(int user_team, const std::string& match_lines)
     setup.clock = &clock;
     setup.user = &user;
     setup.camera = &camera;
-    setup.network = &net;
-    setup.player_network = &player_net;
+    setup.network = network ? network : &net;
+    setup.player_network = player_network ? player_network : &player_net;
     player_net.match = &match;
     player_net.user = &user;
     setup.application = &app;

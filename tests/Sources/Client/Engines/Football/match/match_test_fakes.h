@@ -73,6 +73,15 @@ public:
     void send_penalty_shot_taken(float t, int team) override { add("shot_taken", t, team); }
     void send_turn_team(float t, int team) override { add("turn_team", t, team); }
     void send_ball_owner(float, int) override {}
+    // "conflict t type card acting other outcome".
+    void send_conflict_resolved(float t, int type, int card, int acting, int other, const NiPoint3&,
+                                const NiPoint3&, int outcome, uint32_t) override
+    {
+        sent.push_back("conflict " + std::to_string(t) + " " + std::to_string(type) + " " +
+                       std::to_string(card) + " " + std::to_string(acting) + " " + std::to_string(other) +
+                       " " + std::to_string(outcome));
+    }
+    void send_form(int player_id, int form) override { add("form", 0.0f, player_id, form); }
     void send_clock_start(float t, int) override { clock_starts.push_back(t); }
     void clear_clock_start() override {}
     // The sends of that name.
@@ -126,7 +135,9 @@ class headless_match
 {
 public:
     // The [Match] section's extra lines (after short durations and a 40 s match).
-    explicit headless_match(int user_team = 0, const std::string& match_lines = "");
+    // With networks given, the match sends through them in place of the recording fakes.
+    explicit headless_match(int user_team = 0, const std::string& match_lines = "",
+                            fb_match_network* network = nullptr, fb_player_network* player_network = nullptr);
     ~headless_match();
 
     // One frame of real time step: the clock advances, the match updates; the state at the

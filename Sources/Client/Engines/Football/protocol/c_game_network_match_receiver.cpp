@@ -1,0 +1,274 @@
+#include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
+
+#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
+
+namespace
+{
+const int kNoCard = 0xFFFF;
+const int kNoPlayer = 0xFF;
+const int kNoOwner = 255;
+
+int travelled_id(int value, int none)
+{
+    return value == none ? -1 : value;
+}
+
+NiPoint3 on_ground(const NiPoint3& p)
+{
+    return NiPoint3(p.x, p.y, 0.0f);
+}
+} // namespace
+
+bool c_game_network_match_receiver::match_ready() const
+{
+    return m_match.is_initialized() && m_match.is_running();
+}
+
+c_fb_team* c_game_network_match_receiver::team(int index) const
+{
+    return m_match.is_initialized() ? m_match.get_team(index) : nullptr;
+}
+
+c_fb_player* c_game_network_match_receiver::player(int player_id) const
+{
+    return match_ready() ? m_match.get_player(player_id) : nullptr;
+}
+
+int c_game_network_match_receiver::local_team() const
+{
+    return m_match.local_user_team();
+}
+
+int c_game_network_match_receiver::player_team(int player_id) const
+{
+    for (int i = 0; i < 2; ++i)
+        if (c_fb_team* side = team(i))
+            if (side->get_player_by_id(player_id))
+                return i;
+    return -1;
+}
+
+int c_game_network_match_receiver::squad_player_id(int player_id) const
+{
+    return m_match.is_initialized() ? m_match.squad_player_id(player_id) : player_id;
+}
+
+int c_game_network_match_receiver::shootout_goals(int index) const
+{
+    c_fb_team* side = team(index);
+    return side ? side->get_shootout_goals() : 0;
+}
+
+int c_game_network_match_receiver::substitutions_left(int index) const
+{
+    c_fb_team* side = team(index);
+    return side ? side->get_substitutions_left() : 0;
+}
+
+bool c_game_network_match_receiver::match_status_at(float time, fb_match_status& status) const
+{
+    if (!match_ready())
+        return false;
+    status.state = m_match.get_state_at(time);
+    status.score0 = team(0)->get_score_at(time);
+    status.score1 = team(1)->get_score_at(time);
+    const int owner = m_match.ball().get_owner_at(time);
+    status.ball_owner = owner >= 0 ? owner : kNoOwner;
+    return true;
+}
+
+float c_game_network_match_receiver::real_clock_time() const
+{
+    return m_clock.current_real_time();
+}
+
+bool c_game_network_match_receiver::add_player_command(const fb_player_command_message& m)
+{
+    c_fb_player* p = player(m.player_id);
+    if (!p)
+        return false;
+    p->add_command(m.command, m.start, m.end, m.facing, on_ground(m.from), on_ground(m.to), false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_targeted_command(const fb_player_command_message& m)
+{
+    c_fb_player* p = player(m.player_id);
+    if (!p)
+        return false;
+    p->add_targeted_command(m.command, m.start, m.end, m.facing, m.from, m.to, m.value, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_player_card(float time, int card_id, int player_id, int target_id,
+                                                    bool stop)
+{
+    c_fb_player* p = player(player_id);
+    if (!p)
+        return false;
+    p->AddCardCommand(time, card_id, target_id, stop, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_player_info(float time, int info_id, int player_id, int target_id)
+{
+    c_fb_player* p = player(player_id);
+    if (!p)
+        return false;
+    p->AddSendInfoCommand(time, info_id, target_id, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_team_card(float time, int card_id, int index, int first_id,
+                                                  int second_id, bool stop)
+{
+    c_fb_team* side = match_ready() ? team(index) : nullptr;
+    if (!side)
+        return false;
+    side->AddCardCommand(time, card_id, index, first_id, second_id, stop, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::set_ball_owner(float time, int player_id)
+{
+    if (!match_ready() || !m_match.ball().is_initialized())
+        return false;
+    m_match.ball().set_owner(time, player_id, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::select_player(float time, int index, int player_id)
+{
+    c_fb_team* side = match_ready() ? team(index) : nullptr;
+    if (!side)
+        return false;
+    side->set_selected_player(time, m_match.get_period_duration(), player_id);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_goal(float time, int index, int scorer_id, int score, int other_score)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_goal(time, index, scorer_id, score, other_score, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_position_command(int id, float time, int index,
+                                                         const NiPoint3& position)
+{
+    if (!match_ready())
+        return false;
+    switch (id)
+    {
+        case MSG_OFF_FIELD: m_match.add_command_off_field(time, index, position, false); return true;
+        case MSG_CORNER: m_match.add_command_corner(time, index, position, false); return true;
+        case MSG_GOAL_KICK: m_match.add_command_goal_kick(time, index, position, false); return true;
+        case MSG_KEEPER_HAS_BALL:
+            m_match.add_command_keeper_has_ball(time, index, position, false);
+            return true;
+        default: return false;
+    }
+}
+
+bool c_game_network_match_receiver::add_play(float time)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_play(time, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_penalty(float time, int index)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_penalty(time, index, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_penalty_shot_taken(float time, int index)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_penalty_shot_taken(time, index, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_conflict_resolved(const fb_conflict_message& c)
+{
+    if (!match_ready())
+        return false;
+    // A record already held is refused (and logged) by the match; the package goes on.
+    m_match.add_command_conflict_resolved(c.time, c.conflict_type, travelled_id(c.card_id, kNoCard),
+                                          travelled_id(c.acting_player_id, kNoPlayer),
+                                          travelled_id(c.other_player_id, kNoPlayer), c.point_a, c.point_b,
+                                          c.outcome, c.extra, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_offence(float time, int player_id, const NiPoint3& position,
+                                                int offence_type)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_offence(time, player_id, position, offence_type, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_end_game(float time, int reason)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_end_game(time, reason, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::set_turn_team(float time, int index)
+{
+    if (!match_ready())
+        return false;
+    m_match.set_turn_team(time, index, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_end_match(float time, int first, int second)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_end_match(time, first, second, false);
+    return true;
+}
+
+bool c_game_network_match_receiver::add_end_period(float time)
+{
+    if (!match_ready())
+        return false;
+    m_match.add_command_end_period(time);
+    return true;
+}
+
+bool c_game_network_match_receiver::set_remote_time(float sequence, float clock_value)
+{
+    if (!m_clock.is_initialized())
+        return false;
+    m_clock.set_remote_time(sequence, clock_value);
+    return true;
+}
+
+bool c_game_network_match_receiver::start_clock_and_script()
+{
+    if (!m_clock.is_initialized() || !match_ready())
+        return false;
+    m_clock.restart(0.0f);
+    m_clock.set_synchronising(true);
+    m_match.start_script(0.0f);
+    return true;
+}
+
+void c_game_network_match_receiver::show_message(const char* text)
+{
+    m_last_message = text ? text : "";
+}

@@ -1,0 +1,251 @@
+#include <doctest/doctest.h>
+
+#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
+#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
+
+#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Holds what one client sends until the test hands it to the other.
+class relay_transport : public fb_match_transport
+{
+public:
+    bool send(int type, const char* body, int length) override
+    {
+        queue.push_back({type, std::string(body, static_cast<std::size_t>(length))});
+        return true;
+    }
+    std::vector<recorded_message> queue;
+};
+
+// Each client of the pair numbers its players from 0, as two programs do.
+struct ids_from_zero
+{
+    ids_from_zero() { fb_set_next_player_id(0); }
+};
+
+// One client: its headless match sending through a real in-match network, and the match side
+// that applies what the other client sends.
+struct paired_client
+{
+    explicit paired_client(int team)
+        : match(team, "", network.match_network(), &network)
+        , receiver(match.match, match.clock)
+    {
+        REQUIRE(opponent.init(1 - team) == 0);
+        REQUIRE(network.init(&receiver, &opponent) == 0);
+        network.bind(&out);
+    }
+
+    ids_from_zero ids;
+    c_game_network network;
+    relay_transport out;
+    c_game_opponent opponent;
+    headless_match match;
+    c_game_network_match_receiver receiver;
+};
+
+void deliver(relay_transport& from, c_game_network& to)
+{
+    std::vector<recorded_message> messages;
+    messages.swap(from.queue);
+    for (const recorded_message& m : messages)
+        to.receive_message(m.type, m.body.data(), static_cast<int>(m.body.size()));
+}
+
+// Two clients of one match, team 0 and team 1, joined through the relay.
+struct match_pair
+{
+    match_pair()
+        : home(0)
+        , away(1)
+    {
+        home.match.begin();
+        away.match.begin();
+        exchange();
+    }
+
+    // Sends what both packed this frame and hands it over.
+    void exchange()
+    {
+        home.network.flush();
+        away.network.flush();
+        deliver(home.out, away.network);
+        deliver(away.out, home.network);
+    }
+
+    void frame()
+    {
+        home.match.frame();
+        away.match.frame();
+        exchange();
+    }
+
+    // Frames until both clocks passed t.
+    void run_until(float t)
+    {
+        for (int guard = 0; guard < 20000 && (home.match.now() < t || away.match.now() < t); ++guard)
+            frame();
+    }
+
+    // Both clocks started and both matches in PLAY.
+    void start_play()
+    {
+        for (int guard = 0; guard < 2000; ++guard)
+        {
+            frame();
+            if (home.match.match.get_current_state() == MATCH_STATE_PLAY &&
+                away.match.match.get_current_state() == MATCH_STATE_PLAY)
+                return;
+        }
+        FAIL("the pair never reached PLAY");
+    }
+
+    paired_client home;
+    paired_client away;
+};
+
+std::vector<int> seen(const std::vector<int>& states)
+{
+    std::vector<int> out;
+    for (int s : states)
+        if (s != MATCH_STATE_NONE)
+            out.push_back(s);
+    return out;
+}
+} // namespace
+
+TEST_CASE("match pair: the clock start of team 0's client starts both clocks and both match scripts")
+{
+    match_pair pair;
+    pair.run_until(6.0f);
+    CHECK(pair.home.network.is_started());
+    CHECK(pair.away.network.is_started());
+    // Both restarted at 0 within a frame of each other and walk the same states.
+    CHECK(pair.home.match.now() == doctest::Approx(pair.away.match.now()).epsilon(0.02));
+    const std::vector<int> expected = {MATCH_STATE_CONNECTING, MATCH_STATE_ENTER_FIELD, MATCH_STATE_KICK_OFF,
+                                       MATCH_STATE_PLAY};
+    CHECK(seen(pair.home.match.states) == expected);
+    CHECK(seen(pair.away.match.states) == expected);
+}
+
+TEST_CASE(
+    "match pair: a player command, a goal and a duel's outcome sent by one client are applied by the other")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float t = pair.home.match.now() + 0.5f;
+
+    // A command of the home side's player reaches the same player on the other client.
+    c_fb_player* runner = home.get_team(0)->get_player(4);
+    c_fb_player* mirrored = away.get_team(0)->get_player(4);
+    REQUIRE(runner->get_id() == mirrored->get_id());
+    const NiPoint3 from = runner->get_position_at(t);
+    REQUIRE(runner->add_command(pcmdRun, t, t + 1.0f, 90.0f, from, from + NiPoint3(5.0f, 0.0f, 0.0f), true) ==
+            0);
+
+    // A duel decided by the away client, with none for the card and the other player.
+    c_fb_player* actor = away.get_team(1)->get_player(6);
+    REQUIRE(away.add_command_conflict_resolved(t, FB_CONFLICT_CARD, -1, actor->get_id(), -1,
+                                               NiPoint3(1.5f, -2.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f), 1,
+                                               0x3f800000u, true) == 0);
+    pair.exchange();
+
+    c_game_var& commands = mirrored->command_timeline();
+    const kf_cmd_t* got = static_cast<const kf_cmd_t*>(commands.get_keyframe_at(t + 0.5f));
+    REQUIRE(got);
+    CHECK(got->command == pcmdRun);
+    CHECK(got->start == t);
+    CHECK(got->end == t + 1.0f);
+
+    c_game_var& records = home.conflict_timeline();
+    REQUIRE(records.count() == 1);
+    const kf_cr_cmd_t* k = static_cast<const kf_cr_cmd_t*>(records.get(0));
+    CHECK(k->start == t);
+    CHECK(k->conflict_type == FB_CONFLICT_CARD);
+    CHECK(k->card_id == -1);
+    CHECK(k->other_player_id == -1);
+    CHECK(k->acting_player_id == actor->get_id());
+    CHECK(k->outcome == 1);
+    CHECK(k->extra_time() == 1.0f);
+    CHECK(k->point_a == NiPoint3(1.5f, -2.0f, 0.0f));
+
+    // The home client decides a goal for its side.
+    const float g = t + 1.0f;
+    REQUIRE(home.add_command_goal(g, 0, runner->get_id(), 1, 0, true) == 0);
+    pair.run_until(g + 0.5f);
+    // Both applied the duel at its time: the actor is busy with it on both clients.
+    CHECK(static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0))->executed == 1);
+    CHECK(k->executed == 1);
+    for (c_fb_match* each : {&home, &away})
+    {
+        CHECK(each->get_state_at(g + 0.2f) == MATCH_STATE_GOAL);
+        CHECK(each->get_team(0)->get_score_at(g + 0.2f) == 1);
+        CHECK(each->get_team(1)->get_score_at(g + 0.2f) == 0);
+    }
+}
+
+TEST_CASE(
+    "match pair: the holder's client draws the tackle that the other client's steal starts, and both apply it")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+    // The same set-up on both clients: team 0's player 5 holds the ball, team 1's player 5
+    // stands half a metre away.
+    for (paired_client* client : {&pair.home, &pair.away})
+    {
+        // The shove takes its animation's time.
+        client->match.animations.add("shoveL", 0.8f);
+        c_fb_match& m = client->match.match;
+        c_fb_player* holder = m.get_team(0)->get_player(5);
+        c_fb_player* tackler = m.get_team(1)->get_player(5);
+        holder->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 5.0f, 0.0f), NiPoint3(0.0f, 5.0f, 0.0f));
+        tackler->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.6f, 5.0f, 0.0f), NiPoint3(0.6f, 5.0f, 0.0f));
+        for (c_fb_player* p : {holder, tackler})
+            for (int property : {PROP_STAMINA, PROP_ATTACK, PROP_DEFENSE})
+            {
+                p->add_base_property(property, -200.0f);
+                p->add_base_property(property, property == PROP_STAMINA ? 100.0f : 50.0f);
+            }
+    }
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int holder_id = home.get_team(0)->get_player(5)->get_id();
+    const int tackler_id = home.get_team(1)->get_player(5)->get_id();
+    REQUIRE(home.ball().add_command_set_player(t0, holder_id, true) == 0);
+    pair.exchange();
+    pair.run_until(t0 + 0.1f);
+    REQUIRE(home.ball().get_owner_at(t0 + 0.05f) == holder_id);
+    REQUIRE(away.ball().get_owner_at(t0 + 0.05f) == holder_id);
+
+    const uint64_t away_draws = away.random().get_state();
+    for (int guard = 0; guard < 200 && home.conflict_timeline().count() == 0; ++guard)
+        pair.frame();
+    REQUIRE(home.conflict_timeline().count() >= 1);
+    CHECK(away.random().get_state() == away_draws);
+    const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(home.conflict_timeline().get(0));
+    CHECK(decided.card_id == FB_CARD_AUTO_STEAL);
+    CHECK(decided.acting_player_id == tackler_id);
+    CHECK(decided.other_player_id == holder_id);
+
+    pair.run_until(decided.start + 0.5f);
+    REQUIRE(away.conflict_timeline().count() >= 1);
+    const kf_cr_cmd_t* received = static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+    CHECK(received->start == decided.start);
+    CHECK(received->outcome == decided.outcome);
+    CHECK(received->executed == 1);
+    const int winner = decided.outcome == 1 ? tackler_id : holder_id;
+    CHECK(home.ball().get_owner_at(decided.start + 0.05f) == winner);
+    CHECK(away.ball().get_owner_at(decided.start + 0.05f) == winner);
+    CHECK(home.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
+    CHECK(away.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
+}
