@@ -113,6 +113,7 @@ private:
     void enter_come_out(float t);
     void enter_catch(float t);
     void watch_ball(float t);
+    float free_time(float t);
     void stand_still(float t);
 
     // Geometry and the side.

@@ -157,12 +157,27 @@ int c_fb_keeper_ai::keeper_command(int id, float start, float end, float facing,
     return m_player->add_command(id, start, end, facing, from, to, true);
 }
 
+// When the keeper is free for a new command: now, or when his move or action ends. Stances last
+// 300 s and give way at once.
+float c_fb_keeper_ai::free_time(float t)
+{
+    switch (m_player->get_command_at(t))
+    {
+        case -1:
+        case pcmdIdle:
+        case pcmdIdleFacing:
+        case pcmdAwaitBall:
+        case pcmdKeeperAlert:
+        case pcmdKeeperHoldBall:
+        case pcmdIdle2: return t;
+        default: return m_player->is_command_done_at(t) ? t : m_player->get_command_end_at(t);
+    }
+}
+
 // Stands at his place now, or where his unfinished command ends.
 void c_fb_keeper_ai::stand_still(float t)
 {
-    float s = t;
-    if (m_player->get_command_at(t) >= 0 && !m_player->is_command_done_at(t))
-        s = m_player->get_command_end_at(t);
+    const float s = free_time(t);
     m_player->issue_command(pcmdIdle, s, m_player->get_position_at(s), true);
 }
 
@@ -366,9 +381,7 @@ void c_fb_keeper_ai::enter_back_to_goal(float t, float end)
         set_state(t, KEEPER_TO_GOAL, k_state_duration);
         return;
     }
-    float start = t;
-    if (m_player->get_command_at(t) >= 0 && !m_player->is_command_done_at(t))
-        start = m_player->get_command_end_at(t);
+    const float start = free_time(t);
     const NiPoint3 from = m_player->get_position_at(start);
     keeper_command(s >= 2.0f ? pcmdRun : pcmdKeeperPosition, start, start + T, m_player->get_rotation_at(t),
                    from, target);
