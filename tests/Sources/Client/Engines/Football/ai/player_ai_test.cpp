@@ -110,7 +110,8 @@ TEST_CASE(
     };
     for (const case_t& c : cases)
     {
-        CAPTURE(c.name);
+        const std::string name = c.name;
+        CAPTURE(name);
         lead_time_guard lead(0.15f);
         ai_match match;
         set_up_open_play(match, NiPoint3(10.0f, -20.0f, 0.11f));
