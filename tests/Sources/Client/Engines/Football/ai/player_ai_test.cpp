@@ -148,3 +148,25 @@ TEST_CASE("player ai: a running player is reconsidered only on every fifth tick"
     REQUIRE(runs.size() == before + 1);
     CHECK(runs.back().start >= 2.0f + 0.15f);
 }
+
+TEST_CASE("player ai: a decision that would start before the previous run keeps the previous look-ahead")
+{
+    lead_time_guard lead(0.5f);
+    ai_match match;
+    set_up_open_play(match, NiPoint3(10.0f, -20.0f, 0.11f));
+    c_fb_player& player = *match.teams[0].get_player(5);
+    match.run(1.0f, 1.05f);
+    auto runs = runs_of(match, player.get_id());
+    REQUIRE(runs.size() == 1);
+    const float decided = runs[0].start - 0.5f;
+    // The look-ahead shrinks and the ball moves on before his run has begun.
+    g_command_lead_time = 0.05f;
+    match.lay_ball(decided + 0.1f, NiPoint3(-20.0f, 35.0f, 0.11f));
+    match.run(decided + 0.1f, decided + 0.4f);
+    runs = runs_of(match, player.get_id());
+    REQUIRE(runs.size() == 2);
+    // His next tick comes 0.25 or 0.4 s later (by the parity of his id); with the new
+    // look-ahead the run would start before the first one.
+    const float gap = runs[1].start - runs[0].start;
+    CHECK((gap == doctest::Approx(0.25f) || gap == doctest::Approx(0.4f)));
+}
