@@ -1,5 +1,6 @@
 #include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
 
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
 #include <doctest/doctest.h>
@@ -457,4 +458,36 @@ TEST_CASE("ai: the same seed and the same match give the same decisions")
     for (const std::string& line : first)
         keeper = keeper || line.rfind("0/0 ", 0) == 0;
     CHECK(keeper);
+}
+
+TEST_CASE("keeper ai: a move card 64 played on a keeper disturbs his AI on both clients")
+{
+    for (int local : {0, 1})
+    {
+        CAPTURE(local);
+        ai_match match;
+        match.net.local_team = local;
+        set_up_keeper(match, NiPoint3(0.0f, 48.0f, 0.0f));
+        c_fb_card* card = new c_fb_card(64);
+        card->add_ref();
+        card->type = 9;
+        card->target = 2;
+        card->bonus[FB_CARD_DURATION] = 4.0f;
+        card->effect_radius = 8.0f;
+        card->duration_active = 10.0f;
+        card->duration_ready = 6.0f;
+        card->action_radius = 60.0f;
+        match.cards[64] = card;
+        CAppRCPtr<c_fb_player_card> move(fb_make_player_card(card));
+        REQUIRE(move);
+        move->set_owner(match.teams[0].get_player(5));
+        move->in_use = true;
+        REQUIRE(move->activate(1.0f, false) == 0);
+        c_fb_player& keeper = *match.teams[1].get_player(0);
+        move->play(2.0f, &keeper);
+        c_fb_keeper_ai& ai = *match.keeper_ai(1);
+        CHECK(ai.get_disturbance_at(1.9f) == -1.0f);
+        CHECK(ai.get_disturbance_at(4.0f) == doctest::Approx(7.0f));
+        CHECK(ai.get_disturbance_at(6.1f) == -1.0f);
+    }
 }
