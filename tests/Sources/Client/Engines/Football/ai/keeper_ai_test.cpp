@@ -491,3 +491,17 @@ TEST_CASE("keeper ai: a move card 64 played on a keeper disturbs his AI on both 
         CHECK(ai.get_disturbance_at(6.1f) == -1.0f);
     }
 }
+
+TEST_CASE("keeper ai: back to the goal line at his own speed, however long the state is written for")
+{
+    ai_match match;
+    c_fb_player& keeper = set_up_keeper(match, NiPoint3(3.0f, 46.0f, 0.0f));
+    c_fb_keeper_ai& ai = *match.keeper_ai(0);
+    ai.set_state(1.0f, KEEPER_TO_GOAL, 999.0f);
+    ai.update(1.0f);
+    const float T = std::sqrt(3.0f * 3.0f + 4.0f * 4.0f) / ai.get_keeper_speed();
+    CHECK(keeper.get_command_at(1.0f) == pcmdKeeperPosition);
+    CHECK(keeper.get_command_end_at(1.0f) == doctest::Approx(1.0f + T));
+    CHECK(keeper.get_command_target_at(1.0f) == NiPoint3(0.0f, 50.0f, 0.0f));
+    CHECK(keeper.get_command_at(1.0f + T) == pcmdKeeperAlert);
+}
