@@ -281,6 +281,8 @@ int c_fb_keeper_ai::react_to_attacker(float t, float end, const NiPoint3& from, 
         set_state(t, KEEPER_HOLD, k_state_duration);
         return 0;
     }
+    // The same run seen again in the next frame: only where he runs from has changed.
+    const bool seen = m_shooter == attacker_id && m_ball_then == to && m_shot_end == end;
     record_shot(from, to, t, end, attacker_id);
     int next = KEEPER_TO_GOAL;
     if (std::fabs(to.y - goal_line_at(t)) < m_settings.look_distance_alert)
@@ -299,6 +301,9 @@ int c_fb_keeper_ai::react_to_attacker(float t, float end, const NiPoint3& from, 
     }
     if (m_current_state == KEEPER_TO_GOAL && next == KEEPER_TO_GOAL)
         return 1;
+    // Planned already: a new plan would send the same commands again in every frame.
+    if (seen && next == m_current_state)
+        return 0;
     m_kfv_state.delete_from(t);
     set_state(t, next, end - t);
     if (run)

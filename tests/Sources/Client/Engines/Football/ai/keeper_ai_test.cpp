@@ -416,6 +416,14 @@ TEST_CASE("keeper ai: an attacker running at goal brings the keeper out when he 
         ai.update(2.0f);
         CHECK(ai.get_shooter() == attacker.get_id());
         CHECK(ai.get_state_at(2.0f) == c.state);
+        if (c.state == KEEPER_TO_GOAL)
+            continue;
+        // The same run in the next frames plans nothing new.
+        const size_t sent = match.net.plain.size();
+        attacker.get_gfx_node()->add_move(2.0f, 1.0f, c.from, c.to);
+        ai.update(2.05f);
+        ai.update(2.1f);
+        CHECK(match.net.plain.size() == sent);
     }
     // Somebody who does not hold the ball is no attacker.
     clear_error_log();
