@@ -5,6 +5,7 @@
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
 
@@ -375,6 +376,8 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x, bool& acted)
         m_owner->add_attack_command(pcmdJumpToward, t, own_position, x.get_id(), 0.0f, true);
         return true;
     }
+    if (id == 64)
+        return x.get_ai() && x.get_ai()->as_keeper(); // the disturbance itself: play
     if (id == 63 || id == 67)
     {
         // Marking: stand at the effect radius from where X will be, toward the ball.
@@ -450,6 +453,10 @@ void c_fb_player_card::play(float t, c_fb_player* target)
         if (!apply)
             acted = false;
     }
+    // The keeper's AI decides on his own client, so both clients disturb it.
+    fb_keeper_ai* keeper = target->get_ai() ? target->get_ai()->as_keeper() : nullptr;
+    if (m_card->id == 64 && keeper && apply)
+        keeper->disturb(t, m_card->bonus[FB_CARD_DURATION], m_card->effect_radius);
     if (apply)
     {
         fb_apply_card_bonus(*m_card, *m_owner, t, false, nullptr);

@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/ai/fb_player_ai_factory.h"
 #include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
@@ -525,9 +526,9 @@ int c_fb_match::local_user_team()
     return m_setup.user ? m_setup.user->get_team() : -1;
 }
 
-std::unique_ptr<fb_player_ai> c_fb_match::make_ai(int, c_fb_player&)
+std::unique_ptr<fb_player_ai> c_fb_match::make_ai(int kind, c_fb_player& player)
 {
-    return nullptr;
+    return fb_make_player_ai(kind, player, m_setup.source);
 }
 
 const c_fb_card* c_fb_match::get_card(int card_id)

@@ -201,6 +201,7 @@ public:
     const c_fb_card* get_card(int card_id) override;
     void substituted(int team_index, int outgoing_id, int incoming_id, float t) override;
     void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) override;
+    float last_clock_step() override { return get_last_step(); }
 
     // fb_ball_match
     const fb_data_source& data_source() const override { return m_setup.source; }

@@ -4,6 +4,8 @@
 
 #include "engine/core/math/NiPoint3.h"
 
+class fb_keeper_ai;
+
 enum
 {
     FB_AI_NONE = 0,
@@ -22,4 +24,6 @@ public:
                                    const NiPoint3& spin) = 0;
     virtual void notify_kick(int command, float start, float end, const NiPoint3& from, const NiPoint3& to,
                              int player_id) = 0;
+    // The keeper's side of this AI; none for a field player's.
+    virtual fb_keeper_ai* as_keeper() { return nullptr; }
 };

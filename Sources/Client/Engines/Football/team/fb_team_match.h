@@ -48,4 +48,6 @@ public:
     // A coach or medic card command of the team fell due and the side applied its effects
     // (own: the side is the local user's); the match shows the card.
     virtual void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) = 0;
+    // The game clock's last step of match time (0 without a clock).
+    virtual float last_clock_step() { return 0.0f; }
 };
