@@ -94,6 +94,8 @@ add_custom_target(game_fonts ALL DEPENDS ${KV_GAME_DIR}/ascii2.img)
 kv_host_library(kv_host_bass FOLDERS platform/bass)
 kv_host_library(kv_host_client_sound FOLDERS Sources/Client/Engines/Sound DEPS kv_host_bass kv_host_foundation)
 kv_host_library(kv_host_client_sound_manager FOLDERS Sources/Client/Application/Sound DEPS kv_host_client_sound kv_host_engine_core)
+# The lobby client.
+kv_host_library(kv_host_client_lobby FOLDERS Sources/Client/Application/Lobby DEPS kv_host_gamedata kv_host_network)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers

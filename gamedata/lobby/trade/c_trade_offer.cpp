@@ -44,8 +44,8 @@ c_trade_offer::c_trade_offer()
 
 c_trade_offer::~c_trade_offer() = default;
 
-void c_trade_offer::start(c_account_data* aOwnClub, c_account_data* aPartnerClub, const QNVString& aCardFilter,
-                          float aPercentage, int aFixed)
+void c_trade_offer::start(c_account_data* aOwnClub, c_account_data* aPartnerClub,
+                          const QNVString& aCardFilter, float aPercentage, int aFixed)
 {
     reset();
     mMine.set_price_terms(aPercentage, aFixed);
@@ -114,7 +114,8 @@ bool c_trade_offer::return_to_inventory(const c_trade_side& aSide, c_card_invent
     return true;
 }
 
-bool c_trade_offer::parse_counter_offer(c_trade_side& aSide, const QNVString& aText, const SoccerDatabase* aDatabase)
+bool c_trade_offer::parse_counter_offer(c_trade_side& aSide, const QNVString& aText,
+                                        const SoccerDatabase* aDatabase)
 {
     aSide.clear();
     int credits = 0;
@@ -138,12 +139,14 @@ bool c_trade_offer::apply_counter_offer(const QNVString& aText)
     offer.set_price_terms(mHis.price_percentage, mHis.fixed_price);
     if (!parse_counter_offer(offer, aText, mPartnerClub->database()))
     {
-        xni_error_msg(" %s(%d) : error : trade offer refused: unknown card or bad value\n", __FILE__, __LINE__);
+        xni_error_msg(" %s(%d) : error : trade offer refused: unknown card or bad value\n", __FILE__,
+                      __LINE__);
         return false;
     }
     if (offer.credits > mPartnerClub->credits)
     {
-        xni_error_msg(" %s(%d) : error : trade offer refused: more credits than the partner has\n", __FILE__, __LINE__);
+        xni_error_msg(" %s(%d) : error : trade offer refused: more credits than the partner has\n", __FILE__,
+                      __LINE__);
         return false;
     }
     // Copies free to offer: the partner's inventory with the current offer given back.
@@ -159,7 +162,8 @@ bool c_trade_offer::apply_counter_offer(const QNVString& aText)
         const int free_copies = entry ? (entry->owned < 0 ? 0 : entry->owned) + offered_now[want.first] : 0;
         if (!entry || want.second > free_copies)
         {
-            xni_error_msg(" %s(%d) : error : trade offer refused: the partner does not hold the cards\n", __FILE__, __LINE__);
+            xni_error_msg(" %s(%d) : error : trade offer refused: the partner does not hold the cards\n",
+                          __FILE__, __LINE__);
             return false;
         }
     }
@@ -178,8 +182,8 @@ void c_trade_offer::complete()
 {
     if (mOwnClub)
     {
-        mOwnClub->credits = ClampedInt(static_cast<long long>(mOwnClub->credits) + mHis.credits - mMine.credits -
-                                       mHis.price_total);
+        mOwnClub->credits = ClampedInt(static_cast<long long>(mOwnClub->credits) + mHis.credits -
+                                       mMine.credits - mHis.price_total);
         for (int i = 0; i < mMine.count(); ++i)
         {
             const c_trade_item* item = mMine.item_at(i);

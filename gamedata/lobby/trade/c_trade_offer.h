@@ -40,7 +40,8 @@ public:
     // An offer text read into a side (cleared first): "credits", "tradeid" and the card
     // lists of the ten kinds. False for a card the database lacks, a malformed ID or
     // credits or an id out of range.
-    static bool parse_counter_offer(c_trade_side& aSide, const QNVString& aText, const SoccerDatabase* aDatabase);
+    static bool parse_counter_offer(c_trade_side& aSide, const QNVString& aText,
+                                    const SoccerDatabase* aDatabase);
 
     // The partner's new offer. It is checked whole before anything changes: a card the
     // database lacks, more copies of a card than the partner holds free, or more credits

@@ -14,7 +14,7 @@
 namespace
 {
 const char* const kKindKeys[kTradeKinds] = {"player", "move",  "bonus",   "doc",        "trainer",
-                                             "coach",  "build", "sponsor", "fooddrinks", "fanshop"};
+                                            "coach",  "build", "sponsor", "fooddrinks", "fanshop"};
 
 // A card ID: decimal digits only, at least 1; -1 otherwise.
 int PositiveId(const QNVString& aText)

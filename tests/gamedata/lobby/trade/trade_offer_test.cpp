@@ -69,8 +69,8 @@ TEST_CASE("Trade side: the fee follows the cards and the price terms")
         int cards; // how many of a, b, c, d
         int total;
     } cases[] = {
-        {0.0f, 50, 0, 50},   {75.0f, 50, 0, 50}, // no cards: the fixed price whatever the percentage
-        {10.0f, 0, 3, 33},   {10.0f, 7, 3, 40},  // 333 at 10 %: 33.3 cut to 33
+        {0.0f, 50, 0, 50},   {75.0f, 50, 0, 50},        // no cards: the fixed price whatever the percentage
+        {10.0f, 0, 3, 33},   {10.0f, 7, 3, 40},         // 333 at 10 %: 33.3 cut to 33
         {100.0f, 0, 1, 111}, {1e30f, 0, 1, 2147483647}, // a hostile percentage stays an int
     };
     for (const Case& test : cases)
@@ -127,17 +127,17 @@ TEST_CASE("Trade offer: the partner's offers are read whole, and refused offers 
     CHECK(world.HisSide() == "300/5/14/0"); // fee 5 + 9; the card is no longer free
 
     const char* hostile[] = {
-        "tradeid=3;credits=0;player=0;",       // no card 0
-        "tradeid=3;credits=0;player=99;",      // not in the database
-        "tradeid=3;credits=0;player=5,x;",     // not a number
-        "tradeid=3;credits=0;player=-5;",      // negative
-        "tradeid=3;credits=0;player=3;",       // the partner holds no card 3
-        "tradeid=3;credits=0;player=5,5;",     // one copy held, two offered
-        "tradeid=3;credits=-10;",              // credits taken rather than given
-        "tradeid=3;credits=301;",              // more than the partner has
-        "tradeid=3;credits=99999999999999;",   // past every int
-        "tradeid=-1;credits=0;",               // no such trade id
-        "tradeid=3;credits=0;build=77;",       // a kind of its own, an unknown card
+        "tradeid=3;credits=0;player=0;",     // no card 0
+        "tradeid=3;credits=0;player=99;",    // not in the database
+        "tradeid=3;credits=0;player=5,x;",   // not a number
+        "tradeid=3;credits=0;player=-5;",    // negative
+        "tradeid=3;credits=0;player=3;",     // the partner holds no card 3
+        "tradeid=3;credits=0;player=5,5;",   // one copy held, two offered
+        "tradeid=3;credits=-10;",            // credits taken rather than given
+        "tradeid=3;credits=301;",            // more than the partner has
+        "tradeid=3;credits=99999999999999;", // past every int
+        "tradeid=-1;credits=0;",             // no such trade id
+        "tradeid=3;credits=0;build=77;",     // a kind of its own, an unknown card
     };
     for (const char* text : hostile)
     {
