@@ -317,6 +317,12 @@ void c_network_client_lobby::poll()
     }
 }
 
+void c_network_client_lobby::handle_message(c_network_message* aMessage)
+{
+    mFinishedInPoll = false;
+    dispatch(aMessage);
+}
+
 void c_network_client_lobby::dispatch(c_network_message* aMessage)
 {
     if (!aMessage)

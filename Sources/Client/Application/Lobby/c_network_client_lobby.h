@@ -78,6 +78,8 @@ public:
     void connect();
     void finish(int aCode, int aDetail);
     void update();
+    // One message as the poll hands it to the handlers (the fuzz target feeds it this way).
+    void handle_message(c_network_message* aMessage);
     bool logoff(const QNVString& aTactic, const QNVString& aFormation);
     bool check_banned(bool aFinish);
 
