@@ -96,6 +96,8 @@ kv_host_library(kv_host_client_sound FOLDERS Sources/Client/Engines/Sound DEPS k
 kv_host_library(kv_host_client_sound_manager FOLDERS Sources/Client/Application/Sound DEPS kv_host_client_sound kv_host_engine_core)
 # The menus' request and friends clients.
 kv_host_library(kv_host_client_network FOLDERS Sources/Client/Application/Network DEPS kv_host_gamedata kv_host_network)
+# The lobby client.
+kv_host_library(kv_host_client_lobby FOLDERS Sources/Client/Application/Lobby DEPS kv_host_gamedata kv_host_network)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers

@@ -288,6 +288,28 @@ void LobbySeeds(const std::string& aSource)
         Fail("lobby-messages: no messages in the fixture");
 }
 
+// Bodies of the lobby client's messages: replies, challenges, offers, results.
+void LobbyClientSeeds()
+{
+    const char* const bodies[] = {
+        "error=0;pricetype=2;price=100;pprc=10;pfix=5;credits=1500;",
+        "error=0;list=Me:1:0:0:1:0,Ann:4:0:0:2:1;",
+        "error=0;round=1;time=30;winners=Old;list=1:Me:::0:Ann:::0::0;",
+        "error=0;name=Ann;rank=4;ecnt=1;pos=2;",
+        "name=Ann;",
+        "team=2;pcards=0101;credits=40;",
+        "tradeid=1;credits=20;ptot=9;player=1,2;",
+        "p1=Me;p2=Ann;start=1;",
+        "error=0;status=0;round=1;time=20;list=1:Me:::0:Ann:::0::0;",
+        "error=5;bandate=2026-12-31;banreason=spam;",
+        "winner=Me;logout=1;ticketsleft=3;",
+        "opp=Ann;time=30;",
+    };
+    int number = 0;
+    for (const char* body : bodies)
+        Seed("lobby-client", "message-" + std::to_string(++number), body);
+}
+
 void ImageSeeds()
 {
     using namespace ImageForge;
@@ -421,6 +443,7 @@ int main(int argc, char** argv)
     ClubSeeds();
     ImageSeeds();
     LobbySeeds(argv[2]);
+    LobbyClientSeeds();
     MatchProtocolSeeds();
     AsciiSetSeeds();
     WaveSeeds();

@@ -35,9 +35,14 @@ inline const char* const kGameDataFiles[] = {
     "sponsorcards.dat", "slotcosts.dat",   "xppatches.dat",    "mainlanguages.dat", "cardlanguages.dat",
     "tactics.dat",      "wordfilter.dat"};
 
+// Test programs outside tests/gamedata name the folder themselves.
+#ifndef KV_GAMEDATA_DATA_DIR
+#define KV_GAMEDATA_DATA_DIR KV_TEST_SOURCE_DIR "/../../data/gamedata/data"
+#endif
+
 inline std::filesystem::path GameDataSource(const std::string& aName)
 {
-    return std::filesystem::path(KV_TEST_SOURCE_DIR) / ".." / ".." / "data" / "gamedata" / "data" / aName;
+    return std::filesystem::path(KV_GAMEDATA_DATA_DIR) / aName;
 }
 
 inline std::string ReadGameDataSource(const std::string& aName)

@@ -41,6 +41,26 @@ bool LobbyTrade::SetTradingPlayers(const QNVString& aText)
     return true;
 }
 
+void LobbyTrade::StartTrade(c_account_data* aOwnClub, c_account_data* aPartnerClub, const QNVString& aFilter,
+                            float aPercentage, int aFixed)
+{
+    offer.start(aOwnClub, aPartnerClub, aFilter, aPercentage, aFixed);
+    trade_active = 1;
+    trade_chat.Clear();
+    trade_phase = 0;
+    trade_result = 0;
+    partner_confirmed = 0;
+    trade_changed = 1;
+}
+
+bool LobbyTrade::ApplyCounterOffer(const QNVString& aText, c_account_data*)
+{
+    if (!offer.apply_counter_offer(aText))
+        return false;
+    trade_active = 1;
+    return true;
+}
+
 void LobbyTrade::Reset()
 {
     LobbyBase::Reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gamedata/lobby/model/LobbyBase.h"
+#include "gamedata/lobby/trade/c_trade_offer.h"
 
 class LobbyTrade : public LobbyBase
 {
@@ -18,9 +19,16 @@ public:
     // Sets the trading flag of every listed player named in "list" (names trimmed); no
     // flag is cleared.
     bool SetTradingPlayers(const QNVString& aText);
+    // A trade begins: the offer starts over with both clubs, the inventories' card filter
+    // and the lobby's price terms; the trade chat is emptied and the flags start afresh.
+    void StartTrade(c_account_data* aOwnClub, c_account_data* aPartnerClub, const QNVString& aFilter,
+                    float aPercentage, int aFixed);
+    // The partner's offer; a refused offer changes nothing.
+    bool ApplyCounterOffer(const QNVString& aText, c_account_data* aOwnClub);
 
     void Reset() override;
 
+    c_trade_offer offer; // the model's reset leaves it alone
     LobbyChatList trade_chat;
     unsigned char trade_active;
     unsigned char trade_changed;
