@@ -313,7 +313,7 @@ QNVIniFile* c_ctrl_window::load_menu_ini(const QNVString& ini_name)
 
 void c_ctrl_window::update(int)
 {
-    const float now = ctrl_clock_seconds() * 1000.0f;
+    const float now = ctrl_clock_ms();
     if (m_start_time == 0.0f)
         m_start_time = now;
     m_elapsed = static_cast<int>(now - m_start_time);

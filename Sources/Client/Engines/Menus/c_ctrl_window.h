@@ -84,7 +84,7 @@ public:
     c_m3d_state* get_state_owner() const { return m_app_state; }
     c_settings_manager* get_settings() const { return m_settings; }
     float get_start_time() const { return m_start_time; }
-    const QNVList& get_layer(int layer) const { return m_layers[layer]; }
+    const QNVList& get_draw_list(int layer) const { return m_layers[layer]; }
 
     // The program's one modal dialog, its caller and its result (-1 while it runs).
     static c_ctrl_window* get_modal_window();

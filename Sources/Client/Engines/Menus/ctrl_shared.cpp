@@ -35,8 +35,8 @@ bool ctrl_application_active()
     return query ? query() : true;
 }
 
-float ctrl_clock_seconds()
+float ctrl_clock_ms()
 {
     float (*clock)() = ctrl_get_shared().clock;
-    return clock ? clock() : ClockSeconds();
+    return clock ? clock() : ClockSeconds() * 1000.0f;
 }

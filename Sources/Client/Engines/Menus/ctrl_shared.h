@@ -23,7 +23,7 @@ struct ctrl_shared
     int decal_show_count = 0; // decals filed minus removed
     c_xni_texture_pool* texture_pool = nullptr;
     bool (*is_active)() = nullptr; // none: always active
-    float (*clock)() = nullptr;    // seconds; none: the engine clock
+    float (*clock)() = nullptr;    // milliseconds; none: the engine clock
 };
 
 ctrl_shared& ctrl_get_shared();
@@ -34,8 +34,8 @@ void ctrl_set_design_scale(float horizontal, float vertical);
 void ctrl_set_texture_pool(c_xni_texture_pool* pool);
 // Whether the application draws (none: always).
 void ctrl_set_active_query(bool (*is_active)());
-// The windows' clock in seconds (none: the engine clock).
+// The windows' clock in milliseconds (none: the engine clock's seconds x 1000).
 void ctrl_set_clock(float (*clock)());
 
 bool ctrl_application_active();
-float ctrl_clock_seconds();
+float ctrl_clock_ms();
