@@ -55,7 +55,11 @@ public:
     std::vector<c_control*> notified;
     int modal_result = -100;
 
-    void on_notify(c_control* control) override { notified.push_back(control); }
+    void on_notify(c_control* control) override
+    {
+        if (control != this) // the window's own end of a transition
+            notified.push_back(control);
+    }
     void on_click(c_control* control) override;
     void on_change(c_control*) override { events.push_back("change"); }
     void on_show() override
