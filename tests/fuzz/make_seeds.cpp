@@ -298,8 +298,7 @@ void LobbySeeds(const std::string& aSource)
         if (end == std::string::npos)
             end = messages.size();
         if (end > start)
-            Seed("lobby-messages", "message-" + std::to_string(++number),
-                 messages.substr(start, end - start));
+            Seed("lobby-messages", "message-" + std::to_string(++number), messages.substr(start, end - start));
         start = end + 1;
     }
     if (number == 0)
@@ -328,8 +327,7 @@ void MatchProtocolSeeds()
     c_game_network& out = sender.network;
     const NiPoint3 at(1.0f, -2.0f, 0.5f);
     out.send_command(fb_player_command_message{7, 3, 1.0f, 2.0f, 0.5f, 0.0f, at, NiPoint3(3, 4, 0)});
-    out.send_targeted_command(
-        fb_player_command_message{8, 3, 1.0f, 2.0f, 0.5f, -1.0f, at, NiPoint3(4, 1, 0.5f)});
+    out.send_targeted_command(fb_player_command_message{8, 3, 1.0f, 2.0f, 0.5f, -1.0f, at, NiPoint3(4, 1, 0.5f)});
     out.send_cmd_card(2.0f, 300, 3, 16, false);
     out.send_info(2.0f, 5, 4, 0);
     out.send_team_card(3.0f, 20007, 0, 2, 12, false);
@@ -361,10 +359,8 @@ void MatchProtocolSeeds()
         check.network.receive_message(MSG_PACKAGE, sent.body.data(), static_cast<int>(sent.body.size()));
         size_t count = 0;
         for (size_t at = 0; at < sent.body.size(); ++count)
-            at +=
-                1 + static_cast<size_t>(fb_sub_message_payload_size(static_cast<signed char>(sent.body[at])));
-        const size_t statuses =
-            sent.body.find(static_cast<char>(MSG_MATCH_STATUS)) != std::string::npos ? 1 : 0;
+            at += 1 + static_cast<size_t>(fb_sub_message_payload_size(static_cast<signed char>(sent.body[at])));
+        const size_t statuses = sent.body.find(static_cast<char>(MSG_MATCH_STATUS)) != std::string::npos ? 1 : 0;
         if (check.receiver.calls.size() + statuses < count)
             Fail("match-protocol: a package was not walked whole");
         Seed("match-protocol", "package-" + std::to_string(++number), sent.body);
