@@ -86,7 +86,7 @@ TEST_CASE("hit search: strict edges, later siblings win, deeper hits first, hidd
 
 TEST_CASE("focus: holders keep their byte, plain controls ask their parents, hiding drops it")
 {
-    MenuFixture fixture;
+    MenuFixture fixture(2048, 1536);
     RecordingWindow window;
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     Probe* holder = add_probe(window, 0, 0, 100, 100, 1);
@@ -112,11 +112,12 @@ TEST_CASE("focus: holders keep their byte, plain controls ask their parents, hid
     CHECK(c_control::get_focused() == nullptr);
     CHECK(other->calls == std::vector<std::string>{"blur"});
 
-    // A press travels up in the parent's pixel frame, and so does a leave.
+    // A press travels up in the parent's pixel frame (the part sits 20 pixels in at this
+    // scale), and so does a leave.
     part->on_mouse_down(3, 4, 1);
-    CHECK(holder->calls.back() == "down 13,14");
+    CHECK(holder->calls.back() == "down 23,24");
     part->on_mouse_leave(part, 3, 4);
-    CHECK(holder->calls.back() == "leave 13,14");
+    CHECK(holder->calls.back() == "leave 23,24");
 }
 
 TEST_CASE("tab stops: registered in opening order, removed on close and with the control")
