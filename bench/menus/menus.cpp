@@ -1,5 +1,5 @@
 // The menus' control toolkit: loads and lays out a screen of 200 controls (forty panels,
-// each holding an image, a text, a line and a group with a text of its own) from a
+// each holding a text, an image or a line, and a group with a text of its own) from a
 // scrambled menu script 100 times, then runs frames of that screen with every control
 // animated (slides, wobbles and fades) and draws them through a renderer that only counts.
 #include "Sources/Client/Engines/Menus/c_ctrl_window.h"
@@ -60,19 +60,18 @@ std::string Script()
     {
         const int x = (block % 8) * 128;
         const int y = (block / 8) * 150;
-        text +=
-            "<control type=panel id=" + std::to_string(block * 10) + " left=" + std::to_string(x) +
-            " top=" + std::to_string(y) +
-            " width=120 height=140\r\n"
-            "  <border size=2 color=FFFFFFFF> <background color=10203040> <blink speed=300 on=0>\r\n"
-            "  <control type=image left=4 top=4 width=64 height=64 <texture tx=8 spacing=2 color=FFFFFFC0>>\r\n"
-            "  <control type=text left=4 top=70 width=112 height=16 <text font=Font12b1s value=\"Block " +
-            std::to_string(block) +
-            "\" align=CENTER>>\r\n"
-            "  <control type=line left=4 top=90 width=112 height=2 style=HORZ>\r\n"
-            "  <control type=group left=0 top=96 width=120 height=40\r\n"
-            "    <control type=text left=4 top=4 width=112 height=16 <text font=Font12b1s length=12 "
-            "value=\"Score 100\">>>>\r\n";
+        text += "<control type=panel id=" + std::to_string(block * 10) + " left=" + std::to_string(x) +
+                " top=" + std::to_string(y) + " width=120 height=140\r\n";
+        text += "  <border size=2 color=FFFFFFFF> <background color=10203040> <blink speed=300 on=0>\r\n";
+        if (block % 2)
+            text += "  <control type=image left=4 top=4 width=64 height=64 <texture tx=8 spacing=2>>\r\n";
+        else
+            text += "  <control type=line left=4 top=90 width=112 height=2 style=HORZ>\r\n";
+        text += "  <control type=text left=4 top=70 width=112 height=16 <text font=Font12b1s value=\"Block " +
+                std::to_string(block) + "\" align=CENTER>>\r\n";
+        text += "  <control type=group left=0 top=96 width=120 height=40\r\n"
+                "    <control type=text left=4 top=4 width=112 height=16 <text font=Font12b1s length=12 "
+                "value=\"Score 100\">>>>\r\n";
     }
     return text + ">\r\n";
 }
