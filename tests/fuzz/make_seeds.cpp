@@ -255,6 +255,24 @@ void ScriptSeeds(const std::string& aSource)
          "RemoveIniValue ( settings.ini, App, drop )\r\n");
 }
 
+void MenuScriptSeeds(const std::string& aSource)
+{
+    for (const char* name : {"menu_layout.cml", "menu_dialog.cml"})
+    {
+        const std::string script = ReadFile(aSource + "/tests/Sources/Client/Engines/Menus/scripts/" + name);
+        QNVMemoryStream stream;
+        Fill(stream, script);
+        QNVMLRoot document;
+        if (!document.LoadFromStream(&stream) || !document.Root()->FindChild("window"))
+            Fail(std::string("menu-script seed ") + name);
+        Seed("menu-script", name, script);
+    }
+    Seed("menu-script", "every-kind.cml",
+         "<window <control type=panel width=50 height=50 <texture bordersize=4 file=f.tga> <blink on=1>"
+         " <control type=group <control type=text <text font=Font12b1s value=AAA length=2 secure=1>>"
+         " <control type=image <texture file=i.tga tw=4>> <control type=line layer=30>>>>\r\n");
+}
+
 void ClubSeeds()
 {
     c_account_data club;
@@ -440,6 +458,7 @@ int main(int argc, char** argv)
     FriendsSeeds();
     CollisionVolumeSeeds();
     ScriptSeeds(argv[2]);
+    MenuScriptSeeds(argv[2]);
     ClubSeeds();
     ImageSeeds();
     LobbySeeds(argv[2]);

@@ -1,0 +1,384 @@
+#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
+
+#include "Sources/Client/Engines/Menus/ctrl_factory.h"
+#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+#include "engine/core/render/NiRenderer.h"
+#include "foundation/markup/QNVMLElement.h"
+#include "foundation/markup/QNVMLRoot.h"
+#include "foundation/pack/QNVOpenFile.h"
+#include "foundation/streams/QNVStream.h"
+#include "foundation/tables/QNVIniFile.h"
+#include "gamedata/settings/c_settings_manager.h"
+
+#include <cstdint>
+#include <memory>
+
+#define CTRL_WINDOW_SOURCE "Sources/Client/Engines/ctrl_window"
+
+namespace
+{
+c_ctrl_window* g_modal_window = nullptr;
+c_ctrl_window* g_modal_caller = nullptr;
+int g_modal_result = -1;
+
+int compare_address(const void* item, const void* key)
+{
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(item);
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(key);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+} // namespace
+
+c_ctrl_window::c_ctrl_window()
+{
+    name = "c_ctrl_window";
+}
+
+c_ctrl_window::~c_ctrl_window()
+{
+    release(false);
+}
+
+c_ctrl_window* c_ctrl_window::get_modal_window()
+{
+    return g_modal_window;
+}
+
+c_ctrl_window* c_ctrl_window::get_modal_caller()
+{
+    return g_modal_caller;
+}
+
+int c_ctrl_window::get_modal_result()
+{
+    return g_modal_result;
+}
+
+int c_ctrl_window::init_window(c_m3d_state* app_state, int, int x, int y, int width, int height)
+{
+    m_app_state = app_state;
+    if (!app_state)
+    {
+        error_msg(" %s(%d) : error : invalid state pointer = NULL\n", CTRL_WINDOW_SOURCE, __LINE__);
+        return 10000;
+    }
+    if (c_control::init(nullptr, x, y, width, height, -1) != 0)
+    {
+        error_msg(" %s(%d) : error : initializing base class\n", CTRL_WINDOW_SOURCE, __LINE__);
+        return 10000;
+    }
+    return 0;
+}
+
+bool c_ctrl_window::release(bool force)
+{
+    if (!force && !is_initialized())
+        return false;
+    c_control::release(true);
+    clear_layers();
+    if (g_modal_window == this)
+        g_modal_window = nullptr;
+    if (g_modal_caller == this)
+        g_modal_caller = nullptr;
+    m_loaded = 0;
+    set_uninitialized();
+    return true;
+}
+
+void c_ctrl_window::reset_timer()
+{
+    m_start_time = 0.0f;
+}
+
+// ---- modal dialog
+
+void c_ctrl_window::show_modal(c_ctrl_window* caller)
+{
+    if (g_modal_window)
+    {
+        error_msg("can't show modal for dialog: %s (%s)\n", name.c_str(), g_modal_window->name.c_str());
+        return;
+    }
+    debug_msg("show modal for dialog: %s\n", name.c_str());
+    ctrl_shared& shared = ctrl_get_shared();
+    if (c_control* focused = shared.focused)
+    {
+        focused->on_focus(false);
+        shared.focused = nullptr;
+    }
+    g_modal_window = this;
+    g_modal_caller = caller;
+    g_modal_result = -1;
+    open();
+}
+
+void c_ctrl_window::set_modal_result(int code)
+{
+    if (g_modal_window != this)
+        return;
+    debug_msg("modal result for dialog: (%d) %s\n", code, name.c_str());
+    g_modal_result = code;
+    close(true);
+}
+
+void c_ctrl_window::clear_modal()
+{
+    g_modal_window = nullptr;
+    g_modal_caller = nullptr;
+}
+
+// ---- drawing
+
+void c_ctrl_window::add_decal(c_xni_decal* decal, int layer)
+{
+    if (layer < 0 || layer >= LAYER_COUNT || !decal)
+        return;
+    m_layers[layer].AddSorted(&compare_address, decal);
+}
+
+void c_ctrl_window::remove_decal(c_xni_decal* decal, int layer)
+{
+    if (layer < 0 || layer >= LAYER_COUNT || !decal)
+        return;
+    m_layers[layer].RemoveSorted(&compare_address, decal);
+}
+
+void c_ctrl_window::clear_layers()
+{
+    for (QNVList& layer : m_layers)
+        layer.Clear();
+}
+
+int c_ctrl_window::draw_layer(NiRenderer* renderer, int layer, bool frame)
+{
+    if (!renderer || layer < 0 || layer >= LAYER_COUNT)
+        return 0;
+    const QNVList& list = m_layers[layer];
+    const int count = list.Count();
+    if (count == 0 || !ctrl_application_active())
+        return count;
+    if (frame)
+        renderer->BeginFrame();
+    for (int i = 0; i < count; ++i)
+    {
+        c_xni_decal* decal = static_cast<c_xni_decal*>(list.Get(i));
+        if (decal->is_on_screen() && decal->get_polygon())
+            decal->get_polygon()->Draw(renderer);
+    }
+    if (frame)
+        renderer->EndFrame();
+    return count;
+}
+
+int c_ctrl_window::draw(NiRenderer* renderer, bool frame)
+{
+    if (!renderer)
+        return 0;
+    if (frame)
+        renderer->BeginFrame();
+    int total = 0;
+    for (int layer = 0; layer < LAYER_COUNT; ++layer)
+        total += draw_layer(renderer, layer, false);
+    if (frame)
+        renderer->EndFrame();
+    return total;
+}
+
+c_xni_texture* c_ctrl_window::load_texture(const QNVString& texture_name)
+{
+    c_xni_texture_pool* pool = ctrl_get_shared().texture_pool;
+    if (!pool || texture_name.IsEmpty())
+        return nullptr;
+    return pool->get_texture((m_texture_path + texture_name).c_str());
+}
+
+// ---- loading
+
+QNVString c_ctrl_window::name_from_path(const QNVString& path)
+{
+    int cut = -1;
+    for (int i = 0; i < path.Length(); ++i)
+        if (path[i] == '\\' || path[i] == '/')
+            cut = i;
+    QNVString file = path.SubString(cut + 1, path.Length() - cut - 1).ToLower();
+    if (file.SubString(0, 5) == "menu_")
+        file = file.SubString(5, file.Length() - 5);
+    const int extension = file.Find(".cml");
+    if (extension >= 0)
+        file = file.SubString(0, extension);
+    return file;
+}
+
+bool c_ctrl_window::load_from_file(const QNVString& path, QNVPackFile* pack, const QNVString& base_folder,
+                                   c_sound_manager* sound, c_settings_manager* settings)
+{
+    std::unique_ptr<QNVStream> stream(QNVOpenFile(path, pack, base_folder, true));
+    if (!stream)
+    {
+        error_msg("ERROR - load_from_file(c_ctrl_window)(Unable to open script file %s)\n", path.c_str());
+        return false;
+    }
+    int cut = -1;
+    for (int i = 0; i < path.Length(); ++i)
+        if (path[i] == '\\' || path[i] == '/')
+            cut = i;
+    QNVMLRoot document;
+    if (!document.LoadFromStreamNamed(stream.get(), path.SubString(cut + 1, path.Length() - cut - 1)))
+    {
+        error_msg("ERROR - load_from_file(c_ctrl_window)(Error parsing SCRIPT %s - %s)\n", path.c_str(),
+                  document.ErrorText().c_str());
+        return false;
+    }
+    stream.reset();
+    QNVMLElement* window = document.Root()->FindChild("window");
+    if (!window)
+    {
+        error_msg("ERROR - load_from_file(c_ctrl_window)(No WINDOW ELEMENT in SCRIPT %s - %s)\n",
+                  path.c_str(), document.ErrorText().c_str());
+        return false;
+    }
+    if (!load(window, sound, settings))
+        return false;
+    if (!load_strings(&document))
+        return false;
+    m_loaded = 1;
+    m_settings = settings;
+    m_name = name_from_path(path);
+    return true;
+}
+
+bool c_ctrl_window::load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings)
+{
+    if (!load_controls(this, element, sound, settings))
+        return false;
+    if (!bind_controls())
+        return false;
+    show();
+    return true;
+}
+
+bool c_ctrl_window::load_controls(c_control* parent, QNVMLElement* element, c_sound_manager* sound,
+                                  c_settings_manager* settings)
+{
+    if (!parent || !element)
+        return false;
+    const QNVString control_name("control");
+    const int count = element->CountChildren(control_name);
+    for (int i = 0; i < count; ++i)
+    {
+        QNVMLElement* child = element->FindChild(control_name, i);
+        if (!child)
+            return false;
+        const QNVString type = child->AttributeValue("type", QNVString());
+        c_control* control = ctrl_create_control(type);
+        if (!control)
+        {
+            error_msg("ERROR - load_controls(c_ctrl_window)(Unknown Control in SCRIPT %s)\n", type.c_str());
+            return false;
+        }
+        control->init(parent);
+        control->set_window(this);
+        control->set_user_data(m_user_data);
+        if (!control->load(child, sound, settings))
+            return false;
+        if (!load_controls(control, child, sound, settings))
+            return false;
+    }
+    return true;
+}
+
+QNVString c_ctrl_window::get_text(const QNVString& section, const QNVString& key)
+{
+    if (!m_loaded || !m_settings)
+        return QNVString();
+    return m_settings->m_main_texts.GetText(section, key);
+}
+
+QNVString c_ctrl_window::get_window_text(const QNVString& key)
+{
+    return get_text(m_name, key);
+}
+
+QNVIniFile* c_ctrl_window::load_menu_ini(const QNVString& ini_name)
+{
+    std::unique_ptr<QNVIniFile> ini(new QNVIniFile);
+    if (!ini->LoadFromFile(QNVString("data/menus/") + ini_name))
+        return nullptr;
+    return ini.release();
+}
+
+// ---- time and transitions
+
+void c_ctrl_window::update(int)
+{
+    const float now = ctrl_clock_ms();
+    if (m_start_time == 0.0f)
+        m_start_time = now;
+    m_elapsed = static_cast<int>(now - m_start_time);
+    animate(m_elapsed);
+    for (int i = 0; i < get_control_count(); ++i)
+        get_control(i)->update(m_elapsed);
+    update_open_state();
+    finish_transition();
+}
+
+void c_ctrl_window::open()
+{
+    m_start_time = 0.0f;
+    m_opened_pending = 0;
+    m_animations_allowed = 1;
+    c_control::open();
+    update(0);
+}
+
+void c_ctrl_window::close(bool animate)
+{
+    m_start_time = 0.0f;
+    m_opened_pending = 0;
+    m_animations_allowed = animate ? 1 : 0;
+    c_control::close(animate);
+    update(0);
+}
+
+void c_ctrl_window::update_open_state()
+{
+    if (m_state & STATE_SHOW_PENDING)
+    {
+        m_state &= ~STATE_SHOW_PENDING;
+        on_show();
+    }
+    // A closing window opened again is opening: it does not hide.
+    if ((m_state & STATE_CLOSING) && !(m_state & STATE_OPENING) && !is_animating())
+        on_hide();
+}
+
+void c_ctrl_window::finish_transition()
+{
+    if (m_opened_pending)
+    {
+        m_opened_pending = 0;
+        on_opened();
+    }
+    if ((m_state & STATE_OPENING) && !is_animating())
+    {
+        m_state = STATE_OPEN;
+        m_opened_pending = 1;
+    }
+    if ((m_state & STATE_CLOSING) && !is_animating())
+    {
+        m_state = STATE_CLOSED;
+        on_closed();
+        if (g_modal_window == this)
+        {
+            debug_msg("reset modal for dialog: %s\n", name.c_str());
+            g_modal_window = nullptr;
+            if (g_modal_caller)
+            {
+                debug_msg("giving modal result: %s\n", g_modal_caller->name.c_str());
+                g_modal_caller->on_modal_result(g_modal_result);
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#include "Sources/Client/Engines/Menus/ctrl_decals.h"
+
+#include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+
+xni_texture_slots& ctrl_empty_slots()
+{
+    static xni_texture_slots slots;
+    return slots;
+}
+
+c_xni_texture* ctrl_pooled_texture(const QNVString& file)
+{
+    c_xni_texture_pool* pool = ctrl_get_shared().texture_pool;
+    if (!pool || file.IsEmpty())
+        return nullptr;
+    return pool->get_texture(file.c_str());
+}
+
+void ctrl_init_decal(c_xni_decal& decal, int x, int y, int width, int height)
+{
+    decal.init(x, y, width, height, ctrl_empty_slots());
+    c_control::count_decal_init(1);
+}
+
+void ctrl_release_decal(c_xni_decal& decal)
+{
+    if (decal.release(0))
+        c_control::count_decal_init(-1);
+}
+
+int ctrl_file_decal(c_control& owner, c_xni_decal& decal)
+{
+    decal.set_depth(owner.get_depth());
+    decal.upload();
+    owner.add_decal(&decal, owner.get_layer());
+    c_control::count_decal_show(1);
+    return owner.get_layer();
+}
+
+void ctrl_unfile_decal(c_control& owner, c_xni_decal& decal, int layer)
+{
+    owner.remove_decal(&decal, layer);
+    c_control::count_decal_show(-1);
+}
+
+void ctrl_color_decal(c_xni_decal& decal, const NiColorA& color)
+{
+    if (!decal.is_initialized())
+        return;
+    decal.set_color(color);
+    decal.upload();
+}

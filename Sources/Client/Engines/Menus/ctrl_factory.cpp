@@ -1,0 +1,36 @@
+#include "Sources/Client/Engines/Menus/ctrl_factory.h"
+
+#include "Sources/Client/Engines/Menus/c_ctrl_group.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_image.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_line.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
+
+namespace
+{
+template <class Kind>
+c_control* make()
+{
+    return new Kind;
+}
+
+struct ctrl_kind
+{
+    const char* type;
+    c_control* (*create)();
+};
+
+// In the order the types are compared.
+const ctrl_kind kKinds[] = {
+    {"panel", &make<c_ctrl_panel>}, {"text", &make<c_ctrl_text>},   {"image", &make<c_ctrl_image>},
+    {"line", &make<c_ctrl_line>},   {"group", &make<c_ctrl_group>},
+};
+} // namespace
+
+c_control* ctrl_create_control(const QNVString& type)
+{
+    for (const ctrl_kind& kind : kKinds)
+        if (type.CompareNoCase(kind.type) == 0)
+            return kind.create();
+    return nullptr;
+}

@@ -1,0 +1,42 @@
+#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+
+#include "foundation/platform/NiSystem.h"
+
+ctrl_shared& ctrl_get_shared()
+{
+    static ctrl_shared shared;
+    return shared;
+}
+
+void ctrl_set_design_scale(float horizontal, float vertical)
+{
+    ctrl_get_shared().scale_x = horizontal;
+    ctrl_get_shared().scale_y = vertical;
+}
+
+void ctrl_set_texture_pool(c_xni_texture_pool* pool)
+{
+    ctrl_get_shared().texture_pool = pool;
+}
+
+void ctrl_set_active_query(bool (*is_active)())
+{
+    ctrl_get_shared().is_active = is_active;
+}
+
+void ctrl_set_clock(float (*clock)())
+{
+    ctrl_get_shared().clock = clock;
+}
+
+bool ctrl_application_active()
+{
+    bool (*query)() = ctrl_get_shared().is_active;
+    return query ? query() : true;
+}
+
+float ctrl_clock_ms()
+{
+    float (*clock)() = ctrl_get_shared().clock;
+    return clock ? clock() : ClockSeconds() * 1000.0f;
+}
