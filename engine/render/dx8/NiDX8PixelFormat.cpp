@@ -167,7 +167,7 @@ const char* NiDX8PixelFormat::GetFormatName(unsigned int uiD3DFormat)
     return "UNKNOWN";
 }
 
-int NiDX8PixelFormat::GetBitsPerPixel(unsigned int uiD3DFormat)
+int NiDX8PixelFormat::GetFormatBits(unsigned int uiD3DFormat)
 {
     switch (uiD3DFormat)
     {

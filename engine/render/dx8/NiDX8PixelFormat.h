@@ -44,7 +44,7 @@ public:
 
     static const char* GetFormatName(unsigned int uiD3DFormat);
     // Bits per pixel: 0 for unknown, compressed and video formats; -1 for unnamed ones.
-    static int GetBitsPerPixel(unsigned int uiD3DFormat);
+    static int GetFormatBits(unsigned int uiD3DFormat);
     static bool HasStencil(unsigned int uiD3DFormat);
 
     // The first present entry of the table for the preferences' layout and alpha, or none.

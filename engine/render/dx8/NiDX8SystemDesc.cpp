@@ -117,7 +117,7 @@ unsigned int NiDX8DeviceDesc::ChooseFrameBufferFormat(bool bWindowed, int iBits)
     {
         if (bWindowed
                 ? kFormat.m_bWindowed
-                : (kFormat.m_bFullscreen && NiDX8PixelFormat::GetBitsPerPixel(kFormat.m_uiFormat) == iBits))
+                : (kFormat.m_bFullscreen && NiDX8PixelFormat::GetFormatBits(kFormat.m_uiFormat) == iBits))
         {
             pkChosen = &kFormat;
             break;
@@ -209,7 +209,7 @@ NiDX8AdapterDesc::NiDX8AdapterDesc(NiDX8Direct3D* pkD3D, unsigned int uiAdapter)
         NiDX8DisplayMode kNew;
         kNew.m_uiWidth = kMode.Width;
         kNew.m_uiHeight = kMode.Height;
-        kNew.m_iBitsPerPixel = NiDX8PixelFormat::GetBitsPerPixel(kMode.Format);
+        kNew.m_iBitsPerPixel = NiDX8PixelFormat::GetFormatBits(kMode.Format);
         kNew.m_uiFormat = kMode.Format;
         kNew.m_kRefreshRates.push_back(kMode.RefreshRate);
         m_kModes.push_back(kNew);
