@@ -360,7 +360,8 @@ bool NiDX8Renderer::FillPresentParameters(const CreateParams& kParams)
     m_kPresent.BackBufferCount = kParams.m_uiBackBufferCount;
     m_kPresent.Windowed = bWindowed ? 1 : 0;
     m_kPresent.SwapEffect = bMultisample ? SWAPEFFECT_DISCARD : SwapEffect(kParams.m_uiSwapKind);
-    m_kPresent.Flags = kParams.m_uiMultiSample == 1 ? PRESENTFLAG_LOCKABLE_BACKBUFFER : 0;
+    m_kPresent.Flags =
+        kParams.m_uiMultiSample == 1 ? static_cast<unsigned int>(PRESENTFLAG_LOCKABLE_BACKBUFFER) : 0u;
     m_kPresent.hDeviceWindow = kParams.m_pvDeviceWindow;
     m_kPresent.FullScreen_RefreshRateInHz = kParams.m_iRefreshRate == -1
                                                 ? PRESENT_RATE_UNLIMITED

@@ -198,7 +198,8 @@ const NiDX8PixelFormat* NiDX8SourceTextureData::ChooseTextureFormat(const NiPixe
             if (uiLayout != NiTextureFormatPrefs::HIGH_COLOR_16 &&
                 uiLayout != NiTextureFormatPrefs::TRUE_COLOR_32)
                 Add({8 + (uiKind - NiPixelFormat::FORMAT_DXT1)});
-            // fall through: then as a source with alpha
+            // then as a source with alpha
+            [[fallthrough]];
         case NiPixelFormat::FORMAT_RGBA:
         case NiPixelFormat::FORMAT_PALALPHA:
             if (uiLayout == NiTextureFormatPrefs::COMPRESSED)
@@ -516,5 +517,6 @@ unsigned int NiDX8TextureManager::GetFormatKind(NiTexture* pkTexture)
     bool bMipmapped = false;
     PrepareTexture(pkTexture, bCreated, bMipmapped);
     const NiDX8TextureData* pkData = static_cast<const NiDX8TextureData*>(pkTexture->GetRendererData());
-    return pkData ? pkData->GetPixelFormat().GetTableIndex() : NiDX8PixelFormat::TEX_TABLE_SIZE;
+    return pkData ? pkData->GetPixelFormat().GetTableIndex()
+                  : static_cast<unsigned int>(NiDX8PixelFormat::TEX_TABLE_SIZE);
 }
