@@ -181,7 +181,7 @@ void NiDX8Renderer::SetKind(unsigned int uiKind, bool bMultithreaded)
 {
     m_uiDeviceKind = uiKind;
     m_uiDeviceType = kDeviceKinds[uiKind].m_uiType;
-    m_uiBehaviour = kDeviceKinds[uiKind].m_uiBehaviour | (bMultithreaded ? CREATE_MULTITHREADED : 0);
+    m_uiBehaviour = kDeviceKinds[uiKind].m_uiBehaviour | (bMultithreaded ? NiD3D::CREATE_MULTITHREADED : 0u);
 }
 
 NiDX8Renderer* NiDX8Renderer::Create(const CreateParams& kParams)
@@ -208,7 +208,7 @@ NiDX8Renderer* NiDX8Renderer::Create(const CreateParams& kParams)
         delete pkRenderer;
         return nullptr;
     }
-    const bool bMultithreaded = (kParams.m_uiFlags & CREATE_MULTITHREADED) != 0;
+    const bool bMultithreaded = (kParams.m_uiFlags & CREATE_MULTITHREADED_DEVICE) != 0;
     pkRenderer->SetKind(kParams.m_uiDeviceKind, bMultithreaded);
 
     pkRenderer->m_pkAdapterDesc = pkRenderer->m_pkSystemDesc->GetAdapter(kParams.m_uiAdapter);
@@ -558,7 +558,7 @@ const char* NiDX8Renderer::GetDriverDescription() const
     m_acBehaviour[0] = '\0';
     if (m_uiBehaviour & CREATE_PUREDEVICE)
         std::strcat(m_acBehaviour, "PURE");
-    if (m_uiBehaviour & CREATE_MULTITHREADED)
+    if (m_uiBehaviour & NiD3D::CREATE_MULTITHREADED)
         std::strcat(m_acBehaviour, " MT");
     if (m_uiBehaviour & CREATE_HARDWARE_VERTEXPROCESSING)
         std::strcat(m_acBehaviour, " HWVP");

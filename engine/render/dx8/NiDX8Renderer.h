@@ -46,7 +46,7 @@ class NiDX8Renderer : public NiRenderer
             CREATE_FULLSCREEN = 0x4,
             CREATE_STENCIL = 0x8,
             CREATE_16BIT = 0x10,
-            CREATE_MULTITHREADED = 0x20
+            CREATE_MULTITHREADED_DEVICE = 0x20
         };
 
     // Device kinds, tried downward from the one asked for.

@@ -352,7 +352,9 @@ public:
     NiD3D::Result CheckDeviceType(unsigned int, unsigned int uiType, unsigned int, unsigned int,
                                   bool) override
     {
-        return uiType == NiD3D::DEVTYPE_HAL ? 0 : NiD3D::Code(NiD3D::ERR_NOTAVAILABLE);
+        return (uiType == NiD3D::DEVTYPE_HAL || (uiType == NiD3D::DEVTYPE_REF && m_bHasReference))
+                   ? 0
+                   : NiD3D::Code(NiD3D::ERR_NOTAVAILABLE);
     }
     NiD3D::Result CheckDeviceFormat(unsigned int, unsigned int, unsigned int, unsigned int uiUsage,
                                     unsigned int uiResource, unsigned int uiFormat) override
