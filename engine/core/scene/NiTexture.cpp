@@ -53,6 +53,17 @@ void NiTexture::DeleteRendererData()
     m_pkRendererData = nullptr;
 }
 
+NiTextureRendererData* NiTexture::DetachRendererData()
+{
+    NiTextureRendererData* pkFirst = m_pkRendererData;
+    if (pkFirst)
+    {
+        m_pkRendererData = pkFirst->m_pkNext;
+        pkFirst->m_pkNext = nullptr;
+    }
+    return pkFirst;
+}
+
 NiTexture* NiTexture::GetListHead()
 {
     return NiIntrusiveOwnerNode<NiTexture>::OwnerOf(g_kTextures.GetHead());

@@ -91,6 +91,8 @@ class NiTexture : public NiObjectNET
     void AddRendererData(NiTextureRendererData* pkData);
     // Deletes the whole chain.
     void DeleteRendererData();
+    // Unlinks the first renderer data (its successor becomes the first) and hands it over.
+    NiTextureRendererData* DetachRendererData();
 
     // The global texture list, oldest first.
     static NiTexture* GetListHead();

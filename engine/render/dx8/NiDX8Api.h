@@ -1,0 +1,429 @@
+// The Direct3D 8 numbers the renderer speaks: state ids, formats, flags, result codes and the
+// plain records of its calls, with the values and layouts of the public Direct3D 8 interface.
+// The renderer's logic uses only these, so it compiles and is tested without a system header;
+// the Windows adapter (win32/) checks every value against the real header when it is built.
+#pragma once
+
+#include <cstdint>
+
+namespace NiD3D
+{
+// Render states.
+enum : unsigned int
+{
+    RS_ZENABLE = 7,
+    RS_FILLMODE = 8,
+    RS_SHADEMODE = 9,
+    RS_LINEPATTERN = 10,
+    RS_ZWRITEENABLE = 14,
+    RS_ALPHATESTENABLE = 15,
+    RS_LASTPIXEL = 16,
+    RS_SRCBLEND = 19,
+    RS_DESTBLEND = 20,
+    RS_CULLMODE = 22,
+    RS_ZFUNC = 23,
+    RS_ALPHAREF = 24,
+    RS_ALPHAFUNC = 25,
+    RS_DITHERENABLE = 26,
+    RS_ALPHABLENDENABLE = 27,
+    RS_FOGENABLE = 28,
+    RS_SPECULARENABLE = 29,
+    RS_FOGCOLOR = 34,
+    RS_FOGTABLEMODE = 35,
+    RS_FOGSTART = 36,
+    RS_FOGEND = 37,
+    RS_FOGDENSITY = 38,
+    RS_EDGEANTIALIAS = 40,
+    RS_ZBIAS = 47,
+    RS_RANGEFOGENABLE = 48,
+    RS_STENCILENABLE = 52,
+    RS_STENCILFAIL = 53,
+    RS_STENCILZFAIL = 54,
+    RS_STENCILPASS = 55,
+    RS_STENCILFUNC = 56,
+    RS_STENCILREF = 57,
+    RS_STENCILMASK = 58,
+    RS_STENCILWRITEMASK = 59,
+    RS_TEXTUREFACTOR = 60,
+    RS_WRAP0 = 128,
+    RS_WRAP7 = 135,
+    RS_CLIPPING = 136,
+    RS_LIGHTING = 137,
+    RS_AMBIENT = 139,
+    RS_FOGVERTEXMODE = 140,
+    RS_COLORVERTEX = 141,
+    RS_LOCALVIEWER = 142,
+    RS_NORMALIZENORMALS = 143,
+    RS_DIFFUSEMATERIALSOURCE = 145,
+    RS_SPECULARMATERIALSOURCE = 146,
+    RS_AMBIENTMATERIALSOURCE = 147,
+    RS_EMISSIVEMATERIALSOURCE = 148,
+    RS_VERTEXBLEND = 151,
+    RS_CLIPPLANEENABLE = 152,
+    RS_SOFTWAREVERTEXPROCESSING = 153,
+    RS_POINTSIZE = 154,
+    RS_POINTSIZE_MIN = 155,
+    RS_POINTSPRITEENABLE = 156,
+    RS_POINTSCALEENABLE = 157,
+    RS_POINTSCALE_A = 158,
+    RS_POINTSCALE_B = 159,
+    RS_POINTSCALE_C = 160,
+    RS_MULTISAMPLEANTIALIAS = 161,
+    RS_MULTISAMPLEMASK = 162,
+    RS_PATCHEDGESTYLE = 163,
+    RS_PATCHSEGMENTS = 164,
+    RS_DEBUGMONITORTOKEN = 165,
+    RS_POINTSIZE_MAX = 166,
+    RS_INDEXEDVERTEXBLENDENABLE = 167,
+    RS_COLORWRITEENABLE = 168,
+    RS_TWEENFACTOR = 170,
+    RS_BLENDOP = 171,
+    RS_POSITIONORDER = 172,
+    RS_NORMALORDER = 173,
+    RENDER_STATE_COUNT = 256
+};
+
+// Texture-stage states.
+enum : unsigned int
+{
+    TSS_COLOROP = 1,
+    TSS_COLORARG1 = 2,
+    TSS_COLORARG2 = 3,
+    TSS_ALPHAOP = 4,
+    TSS_ALPHAARG1 = 5,
+    TSS_ALPHAARG2 = 6,
+    TSS_BUMPENVMAT00 = 7,
+    TSS_BUMPENVMAT01 = 8,
+    TSS_BUMPENVMAT10 = 9,
+    TSS_BUMPENVMAT11 = 10,
+    TSS_TEXCOORDINDEX = 11,
+    TSS_ADDRESSU = 13,
+    TSS_ADDRESSV = 14,
+    TSS_BORDERCOLOR = 15,
+    TSS_MAGFILTER = 16,
+    TSS_MINFILTER = 17,
+    TSS_MIPFILTER = 18,
+    TSS_MIPMAPLODBIAS = 19,
+    TSS_MAXMIPLEVEL = 20,
+    TSS_MAXANISOTROPY = 21,
+    TSS_BUMPENVLSCALE = 22,
+    TSS_BUMPENVLOFFSET = 23,
+    TSS_TEXTURETRANSFORMFLAGS = 24,
+    TSS_ADDRESSW = 25,
+    TSS_COLORARG0 = 26,
+    TSS_ALPHAARG0 = 27,
+    TSS_RESULTARG = 28,
+    STAGE_STATE_COUNT = 32,
+    TEXTURE_STAGE_COUNT = 8
+};
+
+// Values of the states above.
+enum : unsigned int
+{
+    ZB_FALSE = 0,
+    ZB_TRUE = 1,
+    ZB_USEW = 2,
+    FILL_WIREFRAME = 2,
+    FILL_SOLID = 3,
+    SHADE_FLAT = 1,
+    SHADE_GOURAUD = 2,
+    CULL_NONE = 1,
+    CULL_CW = 2,
+    CULL_CCW = 3,
+    FOG_NONE = 0,
+    FOG_LINEAR = 3,
+    MCS_MATERIAL = 0,
+    MCS_COLOR1 = 1,
+    MCS_COLOR2 = 2,
+    TOP_DISABLE = 1,
+    TOP_SELECTARG1 = 2,
+    TOP_MODULATE = 4,
+    TA_DIFFUSE = 0,
+    TA_CURRENT = 1,
+    TA_TEXTURE = 2
+};
+
+// Blend factors and comparison functions.
+enum : unsigned int
+{
+    BLEND_ZERO = 1,
+    BLEND_ONE = 2,
+    BLEND_SRCCOLOR = 3,
+    BLEND_INVSRCCOLOR = 4,
+    BLEND_SRCALPHA = 5,
+    BLEND_INVSRCALPHA = 6,
+    BLEND_DESTALPHA = 7,
+    BLEND_INVDESTALPHA = 8,
+    BLEND_DESTCOLOR = 9,
+    BLEND_INVDESTCOLOR = 10,
+    BLEND_SRCALPHASAT = 11,
+    CMP_NEVER = 1,
+    CMP_LESS = 2,
+    CMP_EQUAL = 3,
+    CMP_LESSEQUAL = 4,
+    CMP_GREATER = 5,
+    CMP_NOTEQUAL = 6,
+    CMP_GREATEREQUAL = 7,
+    CMP_ALWAYS = 8,
+    STENCILOP_KEEP = 1,
+    STENCILOP_ZERO = 2,
+    STENCILOP_REPLACE = 3,
+    STENCILOP_INCRSAT = 4,
+    STENCILOP_DECRSAT = 5,
+    STENCILOP_INVERT = 6
+};
+
+// Surface and texture formats.
+constexpr unsigned int FourCC(char a, char b, char c, char d)
+{
+    return static_cast<unsigned int>(static_cast<unsigned char>(a)) |
+           static_cast<unsigned int>(static_cast<unsigned char>(b)) << 8 |
+           static_cast<unsigned int>(static_cast<unsigned char>(c)) << 16 |
+           static_cast<unsigned int>(static_cast<unsigned char>(d)) << 24;
+}
+
+enum : unsigned int
+{
+    FMT_UNKNOWN = 0,
+    FMT_R8G8B8 = 20,
+    FMT_A8R8G8B8 = 21,
+    FMT_X8R8G8B8 = 22,
+    FMT_R5G6B5 = 23,
+    FMT_X1R5G5B5 = 24,
+    FMT_A1R5G5B5 = 25,
+    FMT_A4R4G4B4 = 26,
+    FMT_R3G3B2 = 27,
+    FMT_A8 = 28,
+    FMT_A8R3G3B2 = 29,
+    FMT_X4R4G4B4 = 30,
+    FMT_A8P8 = 40,
+    FMT_P8 = 41,
+    FMT_L8 = 50,
+    FMT_A8L8 = 51,
+    FMT_A4L4 = 52,
+    FMT_V8U8 = 60,
+    FMT_L6V5U5 = 61,
+    FMT_X8L8V8U8 = 62,
+    FMT_Q8W8V8U8 = 63,
+    FMT_V16U16 = 64,
+    FMT_W11V11U10 = 65,
+    FMT_D16_LOCKABLE = 70,
+    FMT_D32 = 71,
+    FMT_D15S1 = 73,
+    FMT_D24S8 = 75,
+    FMT_D24X8 = 77,
+    FMT_D24X4S4 = 79,
+    FMT_D16 = 80,
+    FMT_VERTEXDATA = 100,
+    FMT_INDEX16 = 101,
+    FMT_INDEX32 = 102,
+    FMT_UYVY = FourCC('U', 'Y', 'V', 'Y'),
+    FMT_YUY2 = FourCC('Y', 'U', 'Y', '2'),
+    FMT_DXT1 = FourCC('D', 'X', 'T', '1'),
+    FMT_DXT2 = FourCC('D', 'X', 'T', '2'),
+    FMT_DXT3 = FourCC('D', 'X', 'T', '3'),
+    FMT_DXT4 = FourCC('D', 'X', 'T', '4'),
+    FMT_DXT5 = FourCC('D', 'X', 'T', '5')
+};
+
+// Device kinds, creation, presentation and resource words.
+enum : unsigned int
+{
+    SDK_VERSION = 220,
+    DEVTYPE_HAL = 1,
+    DEVTYPE_REF = 2,
+    DEVTYPE_SW = 3,
+    CREATE_MULTITHREADED = 0x4,
+    CREATE_PUREDEVICE = 0x10,
+    CREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
+    CREATE_HARDWARE_VERTEXPROCESSING = 0x40,
+    CREATE_MIXED_VERTEXPROCESSING = 0x80,
+    ENUM_NO_WHQL_LEVEL = 0x2,
+    MULTISAMPLE_NONE = 0,
+    SWAPEFFECT_DISCARD = 1,
+    SWAPEFFECT_FLIP = 2,
+    SWAPEFFECT_COPY = 3,
+    SWAPEFFECT_COPY_VSYNC = 4,
+    PRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1,
+    PRESENT_RATE_UNLIMITED = 0x7FFFFFFF,
+    PRESENT_INTERVAL_DEFAULT = 0,
+    PRESENT_INTERVAL_ONE = 0x1,
+    PRESENT_INTERVAL_TWO = 0x2,
+    PRESENT_INTERVAL_THREE = 0x4,
+    PRESENT_INTERVAL_FOUR = 0x8,
+    PRESENT_INTERVAL_IMMEDIATE = 0x80000000,
+    CLEAR_TARGET = 0x1,
+    CLEAR_ZBUFFER = 0x2,
+    CLEAR_STENCIL = 0x4,
+    TS_VIEW = 2,
+    TS_PROJECTION = 3,
+    TS_WORLD = 256,
+    USAGE_RENDERTARGET = 0x1,
+    USAGE_DEPTHSTENCIL = 0x2,
+    RTYPE_SURFACE = 1,
+    RTYPE_TEXTURE = 3,
+    RTYPE_CUBETEXTURE = 5,
+    POOL_DEFAULT = 0,
+    POOL_MANAGED = 1,
+    LOCK_READONLY = 0x10,
+    LIGHT_POINT = 1,
+    LIGHT_SPOT = 2,
+    LIGHT_DIRECTIONAL = 3
+};
+
+// Capability bits the renderer reads.
+enum : unsigned int
+{
+    CAPS2_CANRENDERWINDOWED = 0x00080000,
+    DEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000,
+    PRASTERCAPS_FOGTABLE = 0x00000100,
+    PRASTERCAPS_WBUFFER = 0x00040000,
+    PRASTERCAPS_WFOG = 0x00100000,
+    PTEXTURECAPS_SQUAREONLY = 0x00000020,
+    PTEXTURECAPS_MIPCUBEMAP = 0x00010000
+};
+
+// Result codes.
+typedef std::int32_t Result;
+enum : std::uint32_t
+{
+    E_FAIL_CODE = 0x80004005u,
+    E_OUTOFMEMORY_CODE = 0x8007000Eu,
+    E_INVALIDARG_CODE = 0x80070057u,
+    ERR_DEVICELOST = 0x88760868u,
+    ERR_DEVICENOTRESET = 0x88760869u,
+    ERR_NOTAVAILABLE = 0x8876086Au,
+    ERR_INVALIDCALL = 0x8876086Cu
+};
+inline bool Succeeded(Result hr)
+{
+    return hr >= 0;
+}
+inline bool Failed(Result hr)
+{
+    return hr < 0;
+}
+inline Result Code(std::uint32_t uiCode)
+{
+    return static_cast<Result>(uiCode);
+}
+
+// The records of the calls, laid out word for word as Direct3D 8's.
+struct ColorValue
+{
+    float r, g, b, a;
+};
+
+struct Vector
+{
+    float x, y, z;
+};
+
+struct Material
+{
+    ColorValue Diffuse;
+    ColorValue Ambient;
+    ColorValue Specular;
+    ColorValue Emissive;
+    float Power;
+};
+
+struct Light
+{
+    unsigned int Type;
+    ColorValue Diffuse;
+    ColorValue Specular;
+    ColorValue Ambient;
+    Vector Position;
+    Vector Direction;
+    float Range;
+    float Falloff;
+    float Attenuation0;
+    float Attenuation1;
+    float Attenuation2;
+    float Theta;
+    float Phi;
+};
+
+struct Viewport
+{
+    unsigned int X, Y, Width, Height;
+    float MinZ, MaxZ;
+};
+
+struct Rect
+{
+    long left, top, right, bottom;
+};
+
+struct Point
+{
+    long x, y;
+};
+
+struct LockedRect
+{
+    int Pitch;
+    void* pBits;
+};
+
+// The presentation parameters: 13 words in Direct3D's order.
+struct PresentParameters
+{
+    unsigned int BackBufferWidth;
+    unsigned int BackBufferHeight;
+    unsigned int BackBufferFormat;
+    unsigned int BackBufferCount;
+    unsigned int MultiSampleType;
+    unsigned int SwapEffect;
+    void* hDeviceWindow;
+    int Windowed;
+    int EnableAutoDepthStencil;
+    unsigned int AutoDepthStencilFormat;
+    unsigned int Flags;
+    unsigned int FullScreen_RefreshRateInHz;
+    unsigned int FullScreen_PresentationInterval;
+};
+
+struct DisplayMode
+{
+    unsigned int Width;
+    unsigned int Height;
+    unsigned int RefreshRate;
+    unsigned int Format;
+};
+
+struct SurfaceDesc
+{
+    unsigned int Format;
+    unsigned int Type;
+    unsigned int Usage;
+    unsigned int Pool;
+    unsigned int Size;
+    unsigned int MultiSampleType;
+    unsigned int Width;
+    unsigned int Height;
+};
+
+// What the renderer reads of the adapter identifier.
+struct AdapterIdentifier
+{
+    char Driver[512];
+    char Description[512];
+};
+
+// What the renderer reads of the device capabilities. A device type of 0 marks caps that
+// could not be read.
+struct Caps
+{
+    unsigned int DeviceType;
+    unsigned int Caps2;
+    unsigned int PresentationIntervals;
+    unsigned int DevCaps;
+    unsigned int RasterCaps;
+    unsigned int TextureCaps;
+    unsigned int MaxTextureBlendStages;
+    unsigned int MaxSimultaneousTextures;
+    unsigned int MaxVertexBlendMatrices;
+};
+} // namespace NiD3D

@@ -1,0 +1,301 @@
+#include "engine/render/dx8/NiDX8LightManager.h"
+
+#include "engine/core/effects/NiDirectionalLight.h"
+#include "engine/core/effects/NiDynamicEffectState.h"
+#include "engine/core/effects/NiLight.h"
+#include "engine/core/effects/NiPointLight.h"
+#include "engine/core/effects/NiSpotLight.h"
+#include "engine/core/math/NiMath.h"
+#include "engine/core/properties/NiTexturingProperty.h"
+#include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/render/dx8/NiDX8Device.h"
+#include "engine/render/dx8/NiDX8RenderState.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace NiD3D;
+
+namespace
+{
+// The square root of the largest float: point and spot lights reach everywhere.
+const float kUnlimitedRange = 1.8446743e19f;
+
+NiD3D::Vector ToVector(const NiPoint3& kPoint)
+{
+    return {kPoint.x, kPoint.y, kPoint.z};
+}
+
+NiD3D::ColorValue Scaled(const NiColor& kColor, float fScale)
+{
+    return {kColor.r * fScale, kColor.g * fScale, kColor.b * fScale, 0.0f};
+}
+} // namespace
+
+NiDX8LightManager::NiDX8LightManager(NiDX8RenderState* pkRenderState, NiDX8Device* pkDevice)
+    : m_pkDevice(pkDevice)
+    , m_pkRenderState(pkRenderState)
+    , m_pkLastEffects(nullptr)
+    , m_bLastWanted(false)
+    , m_iApplyMode(0)
+    , m_bLightingOn(false)
+    , m_bLightingWanted(false)
+    , m_iLastSourceMode(0)
+    , m_uiLastAmbient(0)
+{
+    m_pkDevice->AddRef();
+    m_pkRenderState->SetRenderState(RS_AMBIENT, 0);
+    m_pkRenderState->SetRenderState(RS_LIGHTING, 0);
+    m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE, MCS_MATERIAL);
+    m_pkRenderState->SetRenderState(RS_AMBIENTMATERIALSOURCE, MCS_MATERIAL);
+    m_pkRenderState->SetRenderState(RS_DIFFUSEMATERIALSOURCE, MCS_MATERIAL);
+}
+
+NiDX8LightManager::~NiDX8LightManager()
+{
+    for (auto& kEntry : m_kLights)
+    {
+        if (kEntry.second)
+        {
+            kEntry.first->SetRendererData(nullptr);
+            delete kEntry.second;
+        }
+    }
+    m_kLights.clear();
+    m_kActive.clear();
+    m_pkDevice->Release();
+}
+
+bool NiDX8LightManager::IsActive(const NiLight* pkLight) const
+{
+    return std::find(m_kActive.begin(), m_kActive.end(), pkLight) != m_kActive.end();
+}
+
+void NiDX8LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects,
+                                      const NiTexturingProperty* pkTexturing,
+                                      const NiVertexColorProperty* pkVertexColor)
+{
+    if (pkTexturing)
+    {
+        m_iApplyMode = pkTexturing->GetApplyMode();
+        const NiTexturingProperty::Map* pkBase =
+            pkTexturing->GetMapCount() > 0 ? pkTexturing->GetMap(0) : nullptr;
+        if (pkBase && pkBase->m_spTexture && m_iApplyMode == NiTexturingProperty::APPLY_REPLACE)
+        {
+            if (m_bLightingOn)
+            {
+                m_pkRenderState->SetRenderState(RS_LIGHTING, 0);
+                m_bLightingOn = false;
+            }
+            return;
+        }
+    }
+
+    const int iSource = pkVertexColor ? pkVertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
+    const int iLighting =
+        pkVertexColor ? pkVertexColor->GetLightingMode() : NiVertexColorProperty::LIGHTING_E_A_D;
+    if (iLighting == NiVertexColorProperty::LIGHTING_E_A_D && iSource >= 0 && iSource <= 2)
+    {
+        if (iSource != m_iLastSourceMode)
+        {
+            m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE,
+                                            iSource == 1 ? MCS_COLOR1 : MCS_MATERIAL);
+            m_pkRenderState->SetRenderState(RS_AMBIENTMATERIALSOURCE,
+                                            iSource == 2 ? MCS_COLOR1 : MCS_MATERIAL);
+            m_pkRenderState->SetRenderState(RS_DIFFUSEMATERIALSOURCE,
+                                            iSource == 2 ? MCS_COLOR1 : MCS_MATERIAL);
+            m_iLastSourceMode = iSource;
+        }
+        m_bLightingWanted = true;
+    }
+    else if (iLighting != NiVertexColorProperty::LIGHTING_E_A_D && (iSource == 0 || iSource == 2))
+    {
+        m_bLightingWanted = false;
+        if (m_iLastSourceMode == 1)
+        {
+            m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE, MCS_MATERIAL);
+            m_iLastSourceMode = 0;
+        }
+    }
+    else
+    {
+        if (m_bLightingOn)
+        {
+            m_pkRenderState->SetRenderState(RS_LIGHTING, 0);
+            m_bLightingOn = false;
+        }
+        return;
+    }
+
+    if (!m_bLightingOn)
+    {
+        m_pkRenderState->SetRenderState(RS_LIGHTING, 1);
+        m_bLightingOn = true;
+    }
+
+    if (pkEffects == m_pkLastEffects && m_bLightingWanted == m_bLastWanted)
+        return;
+    SetLights(pkEffects);
+    m_pkLastEffects = pkEffects;
+    m_bLastWanted = m_bLightingWanted;
+}
+
+void NiDX8LightManager::SetLights(const NiDynamicEffectState* pkEffects)
+{
+    for (NiLight* pkLight : m_kActive)
+    {
+        const NiDX8LightRecord* pkRecord = static_cast<const NiDX8LightRecord*>(pkLight->GetRendererData());
+        m_pkDevice->LightEnable(pkRecord ? pkRecord->m_uiIndex : pkLight->GetIndex(), false);
+    }
+    m_kActive.clear();
+
+    float afAmbient[3] = {0.0f, 0.0f, 0.0f};
+    if (m_bLightingWanted && pkEffects)
+    {
+        for (const NiDynamicEffectState::ListNode* pkNode = pkEffects->GetLightList(); pkNode;
+             pkNode = pkNode->m_pkNext)
+        {
+            NiLight* pkLight = NiDynamicCast<NiLight>(pkNode->m_pkEffect);
+            if (!pkLight || !pkLight->GetSwitch() || pkLight->GetDimmer() < 0.01f)
+                continue;
+            if (pkLight->GetEffectType() == NiDynamicEffect::AMBIENT_LIGHT)
+            {
+                const NiColor& kAmb = pkLight->GetAmbientColor();
+                const float fDimmer = pkLight->GetDimmer();
+                afAmbient[0] += fDimmer * kAmb.r;
+                afAmbient[1] += fDimmer * kAmb.g;
+                afAmbient[2] += fDimmer * kAmb.b;
+                continue;
+            }
+            NiDX8LightRecord* pkRecord = static_cast<NiDX8LightRecord*>(pkLight->GetRendererData());
+            if (!pkRecord)
+            {
+                pkRecord = new NiDX8LightRecord();
+                std::memset(pkRecord, 0, sizeof(*pkRecord));
+                pkRecord->m_uiIndex = pkLight->GetIndex();
+                FillLightRecord(*pkRecord, pkLight);
+                m_kLights[pkLight] = pkRecord;
+                pkLight->SetRendererData(pkRecord);
+                m_pkDevice->SetLight(pkRecord->m_uiIndex, pkRecord->m_kLight);
+            }
+            else if (FillLightRecord(*pkRecord, pkLight))
+            {
+                m_pkDevice->SetLight(pkRecord->m_uiIndex, pkRecord->m_kLight);
+            }
+            m_pkDevice->LightEnable(pkRecord->m_uiIndex, true);
+            m_kActive.push_back(pkLight);
+        }
+    }
+
+    unsigned int uiAmbient = 0xFF000000u;
+    for (int i = 0; i < 3; ++i)
+    {
+        const unsigned int uiChannel = static_cast<unsigned int>(std::min(afAmbient[i], 1.0f) * 255.0f);
+        uiAmbient |= (uiChannel & 0xFF) << (16 - 8 * i);
+    }
+    if (uiAmbient != m_uiLastAmbient)
+    {
+        m_pkRenderState->SetRenderState(RS_AMBIENT, uiAmbient);
+        m_uiLastAmbient = uiAmbient;
+    }
+}
+
+void NiDX8LightManager::DisableActiveLights()
+{
+    for (NiLight* pkLight : m_kActive)
+    {
+        const NiDX8LightRecord* pkRecord = static_cast<const NiDX8LightRecord*>(pkLight->GetRendererData());
+        m_pkDevice->LightEnable(pkRecord ? pkRecord->m_uiIndex : pkLight->GetIndex(), false);
+    }
+    m_kActive.clear();
+    m_pkLastEffects = nullptr;
+}
+
+void NiDX8LightManager::ResetStates()
+{
+    m_pkRenderState->SetRenderState(RS_AMBIENT, 0);
+    m_pkRenderState->SetRenderState(RS_LIGHTING, 0);
+    m_uiLastAmbient = 0;
+    m_bLightingOn = false;
+    m_bLightingWanted = false;
+    m_iLastSourceMode = 0;
+    m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE, MCS_MATERIAL);
+    m_pkRenderState->SetRenderState(RS_AMBIENTMATERIALSOURCE, MCS_MATERIAL);
+    m_pkRenderState->SetRenderState(RS_DIFFUSEMATERIALSOURCE, MCS_MATERIAL);
+    m_pkLastEffects = nullptr;
+}
+
+void NiDX8LightManager::ForgetAllLights()
+{
+    for (auto& kEntry : m_kLights)
+    {
+        if (!kEntry.second)
+            continue;
+        m_pkDevice->LightEnable(kEntry.second->m_uiIndex, false);
+        kEntry.first->SetRendererData(nullptr);
+        delete kEntry.second;
+        kEntry.second = nullptr;
+    }
+    // The lights enabled before the reset are gone with the old device.
+    m_kActive.clear();
+    m_pkLastEffects = nullptr;
+}
+
+void NiDX8LightManager::PurgeLight(NiLight* pkLight)
+{
+    NiDX8LightRecord* pkRecord = static_cast<NiDX8LightRecord*>(pkLight->GetRendererData());
+    if (!pkRecord)
+        return;
+    m_kLights.erase(pkLight);
+    m_pkDevice->LightEnable(pkRecord->m_uiIndex, false);
+    m_kActive.remove(pkLight);
+    pkLight->SetRendererData(nullptr);
+    delete pkRecord;
+}
+
+bool NiDX8LightManager::FillLightRecord(NiDX8LightRecord& kRecord, const NiLight* pkLight)
+{
+    if (kRecord.m_uiRevision == pkLight->GetRevisionID())
+        return false;
+    kRecord.m_uiRevision = pkLight->GetRevisionID();
+    Light& kLight = kRecord.m_kLight;
+    std::memset(&kLight, 0, sizeof(kLight));
+    switch (pkLight->GetEffectType())
+    {
+        case NiDynamicEffect::DIR_LIGHT:
+            kLight.Type = LIGHT_DIRECTIONAL;
+            kLight.Direction = ToVector(static_cast<const NiDirectionalLight*>(pkLight)->GetWorldDirection());
+            break;
+        case NiDynamicEffect::POINT_LIGHT:
+        case NiDynamicEffect::SPOT_LIGHT:
+        {
+            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkLight);
+            kLight.Position = ToVector(pkLight->GetWorldTranslate());
+            kLight.Attenuation0 = pkPoint->GetConstantAttenuation();
+            kLight.Attenuation1 = pkPoint->GetLinearAttenuation();
+            kLight.Attenuation2 = pkPoint->GetQuadraticAttenuation();
+            kLight.Range = kUnlimitedRange;
+            if (pkLight->GetEffectType() == NiDynamicEffect::SPOT_LIGHT)
+            {
+                const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(pkLight);
+                kLight.Type = LIGHT_SPOT;
+                kLight.Direction = ToVector(pkSpot->GetWorldDirection());
+                // The spot angle is the half opening in degrees; the device wants the full cone.
+                kLight.Theta = pkSpot->GetSpotAngle() * kPi / 90.0f;
+                kLight.Phi = kLight.Theta;
+                kLight.Falloff = pkSpot->GetSpotExponent();
+            }
+            else
+            {
+                kLight.Type = LIGHT_POINT;
+            }
+            break;
+        }
+        default: break;
+    }
+    const float fDimmer = pkLight->GetDimmer();
+    kLight.Diffuse = Scaled(pkLight->GetDiffuseColor(), fDimmer);
+    kLight.Specular = Scaled(pkLight->GetSpecularColor(), fDimmer);
+    kLight.Ambient = Scaled(pkLight->GetAmbientColor(), fDimmer);
+    return true;
+}

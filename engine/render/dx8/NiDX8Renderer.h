@@ -1,0 +1,252 @@
+// NiDX8Renderer: the engine's renderer for Direct3D 8. It loads Direct3D at run time, creates
+// the device with its fallbacks from the fastest kind downward, chooses frame-buffer, depth/
+// stencil, multisample and full-screen settings, keeps the texture-format tables, and runs the
+// frame: clears, begin and end, present, the lazy recovery of a lost device, the camera's
+// transforms, render targets, screen capture and blits. States reach the device only through
+// its render-state cache and light manager; the device is reached through NiDX8Device.
+#pragma once
+
+#include "engine/core/math/NiPoint3.h"
+#include "engine/core/render/NiRenderer.h"
+#include "engine/render/dx8/NiDX8Api.h"
+#include "engine/render/dx8/NiDX8LightManager.h"
+#include "engine/render/dx8/NiDX8PixelFormat.h"
+#include "engine/render/dx8/NiDX8RenderState.h"
+
+#include <map>
+
+class NiDX8AdapterDesc;
+class NiDX8Device;
+class NiDX8DeviceDesc;
+class NiDX8RenderedTextureData;
+class NiDX8Surface;
+class NiDX8SystemDesc;
+class NiDX8TextureManager;
+class NiPixelData;
+
+// A place the frame is drawn into: the back buffer or a rendered texture.
+struct NiDX8RenderTarget
+{
+    unsigned int m_uiWidth = 0;
+    unsigned int m_uiHeight = 0;
+    NiPixelFormat* m_pkFormat = nullptr;
+    unsigned int m_uiTextureTarget = 0;
+    NiDX8Surface* m_pkColor = nullptr;
+    NiDX8Surface* m_pkDepth = nullptr;
+};
+
+class NiDX8Renderer : public NiRenderer
+{
+    NiDeclareTypeRecord
+
+        public :
+        // Creation flags.
+        enum {
+            CREATE_NO_DEPTH = 0x1,
+            CREATE_FULLSCREEN = 0x4,
+            CREATE_STENCIL = 0x8,
+            CREATE_16BIT = 0x10,
+            CREATE_MULTITHREADED_DEVICE = 0x20
+        };
+
+    // Device kinds, tried downward from the one asked for.
+    enum
+    {
+        DEVICE_HAL_PURE = 0,
+        DEVICE_HAL_HWVP,
+        DEVICE_HAL_MIXEDVP,
+        DEVICE_HAL_SWVP,
+        DEVICE_REF,
+        DEVICE_KIND_COUNT
+    };
+
+    // Capability flags.
+    enum
+    {
+        CAPS_BASE = 0x6D,
+        CAPS_SQUARE_TEXTURES = 0x2,
+        CAPS_STENCIL = 0x80,
+        CAPS_WBUFFER = 0x100
+    };
+
+    // The four texture-format tables.
+    enum
+    {
+        TABLE_TEXTURE = 0,
+        TABLE_RENDER_TEXTURE,
+        TABLE_CUBE,
+        TABLE_RENDER_CUBE,
+        TABLE_COUNT
+    };
+
+    struct CreateParams
+    {
+        unsigned int m_uiWidth = 0;
+        unsigned int m_uiHeight = 0;
+        unsigned int m_uiFlags = 0;
+        void* m_pvDeviceWindow = nullptr;
+        void* m_pvFocusWindow = nullptr;
+        unsigned int m_uiAdapter = 0;
+        unsigned int m_uiDeviceKind = DEVICE_HAL_PURE;
+        unsigned int m_uiFrameBufferFormat = 0;  // 0 = choose, 1-11 = R8G8B8 .. X4R4G4B4
+        unsigned int m_uiDepthStencilFormat = 0; // 0 = choose
+        unsigned int m_uiPresentInterval = 1;
+        unsigned int m_uiSwapKind = 0;
+        unsigned int m_uiMultiSample = 0;
+        unsigned int m_uiBackBufferCount = 1;
+        int m_iRefreshRate = 0; // 0 = default, -1 = unlimited
+    };
+
+    // A new renderer, or none with the reason in the last-error text.
+    static NiDX8Renderer* Create(const CreateParams& kParams);
+    ~NiDX8Renderer() override;
+
+    const char* GetDriverDescription() const override;
+    unsigned int GetFlags() const override { return m_uiCapsFlags; }
+    const NiPixelFormat* FindClosestPixelFormat(const NiTextureFormatPrefs& kPrefs) const override;
+    unsigned int ValidateStates(NiPropertyState* pkProperties, NiDynamicEffectState* pkEffects) override;
+    void DisplayFrame() override;
+    void ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags) override;
+    bool IsMirrored() const override;
+    bool SetMirrored(bool bMirrored) override;
+    bool UseWBuffer(bool bUse) override;
+    unsigned int GetScreenWidth() const override;
+    unsigned int GetScreenHeight() const override;
+    unsigned int GetColorDepth() const override;
+    int GetCounter() const override { return 0; }
+    NiPixelData* CaptureScreen(const NiPixelRect* pkRect) override;
+    void BlitToBackBuffer(NiBltSource* pkSource, const NiPixelRect* pkSourceRect, unsigned int uiX,
+                          unsigned int uiY) override;
+    void SetDepthClearValue(float fValue) override { m_fDepthClear = fValue; }
+    void SetStencilClearValue(unsigned int uiValue) override { m_uiStencilClear = uiValue; }
+    float GetFogFactor() const override;
+    void SetFogFactor(float fFactor) override;
+    bool PrepareTexture(NiTexture* pkTexture, unsigned int uiWord, bool bLoadNow) override;
+    bool ReleaseAllTextureData(unsigned int uiWord) override;
+    bool ReleaseTextureData(NiTexture* pkTexture) override;
+    bool GetTextureMemory(unsigned int& uiTotal, unsigned int& uiFree) const override;
+    bool GetTextureStatistics(unsigned int& ui0, unsigned int& ui1, unsigned int& ui2, unsigned int& ui3,
+                              unsigned int& ui4, unsigned int& ui5) const override;
+    int GetTextureManagerValue() const override { return 0; }
+    bool SetTextureManagerSetting(int) override { return false; }
+    int GetTextureManagerSetting() const override { return 0; }
+    void QueryValue(unsigned int uiKey, unsigned int& uiValue) const override;
+    void SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
+                       const NiPoint3& kWorldRight, const NiFrustum& kFrustum,
+                       const NiFloatRect& kPort) override;
+    bool DrawTriShape(NiTriShapeData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                      const NiBound& kWorldBound) override;
+    bool DrawTriangles(NiTrianglesData* pkData, const NiTransform& kWorld,
+                       const NiBound& kWorldBound) override;
+    bool DrawTriStrip(NiTriStripData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) override;
+    bool DrawTriStrips(NiTriStripsData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                       const NiBound& kWorldBound) override;
+    bool DrawParticles(NiParticlesData* pkData, const NiTransform& kWorld,
+                       const NiBound& kWorldBound) override;
+    bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) override;
+    void DrawScreenPolygon(NiScreenPolygon* pkPolygon) override;
+    void DrawScreenTexture(NiScreenTexture* pkScreenTexture) override;
+    void SetPlaneMask(unsigned int, unsigned int, unsigned int, unsigned int) override {}
+    bool QueryFlag(unsigned int) const override { return true; }
+    void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
+    void PurgeEffect(NiDynamicEffect* pkEffect) override;
+    bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
+    bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
+    void CreatePaletteRendererData(NiPalette*) override {}
+    bool CreateBltSourceRendererData(NiBltSource* pkSource) override;
+
+    // Device reset after a loss; false when the device refused (the next frame tries again).
+    bool Recreate();
+    // The rendered texture's data leaves the table (when the table still lists that data).
+    void RemoveRenderedTexture(NiTexture* pkTexture, NiDX8RenderedTextureData* pkData);
+
+    NiDX8Device* GetDevice() const { return m_pkDevice; }
+    NiDX8RenderState* GetRenderState() const { return m_spRenderState; }
+    NiDX8LightManager* GetLightManager() const { return m_spLightManager; }
+    NiDX8TextureManager* GetTextureManager() const { return m_pkTextureManager; }
+    NiDX8PixelFormat* const* GetTextureFormats(unsigned int uiTable) const { return m_aapkFormats[uiTable]; }
+    NiDX8PixelFormat* GetDefaultFormat(unsigned int uiTable) const { return m_apkDefaultFormat[uiTable]; }
+    NiPixelData* GetDefaultPixelData(unsigned int uiTable) const { return m_aspDefaultData[uiTable]; }
+    unsigned int GetRenderTargetDepthFormat(unsigned int uiEntry) const { return m_auiTargetDepth[uiEntry]; }
+    const NiDX8RenderTarget& GetBackBuffer() const { return m_kBackBuffer; }
+    const NiDX8RenderTarget* GetCurrentTarget() const { return m_pkCurrentTarget; }
+    const NiD3D::PresentParameters& GetPresentParameters() const { return m_kPresent; }
+    unsigned int GetBackgroundColorValue() const { return m_uiBackground; }
+    bool IsInScene() const { return m_bInScene; }
+    bool GetMipmapDefault() const { return true; }
+    bool GetCubeMapMipmaps() const { return m_bCubeMipmaps; }
+    const NiD3D::Viewport& GetViewport() const { return m_kViewport; }
+    const float* GetViewMatrix() const { return m_afView; }
+    const float* GetProjectionMatrix() const { return m_afProjection; }
+    unsigned int GetFrameCount() const { return m_uiFrameCount; }
+    unsigned int GetDeviceKind() const { return m_uiDeviceKind; }
+
+    // Whether the depth buffer of the last created device is a 16-bit one.
+    static bool IsDepth16Bit();
+
+protected:
+    void ApplyBackgroundColor(const NiColor& kColor) override;
+    bool ApplyRenderTarget(NiTexture* pkTarget) override;
+    void BeginFrameImpl() override;
+    void EndFrameImpl() override;
+
+private:
+    NiDX8Renderer();
+
+    // The device-loss test of the frame operations: true when they may go on.
+    bool CheckDevice();
+    bool FillPresentParameters(const CreateParams& kParams);
+    bool CheckCapabilities();
+    bool BuildBackBufferTarget();
+    void ReleaseBackBufferTarget();
+    void BuildTextureFormatTables();
+    void FreeTextureFormatTables();
+    void SetKind(unsigned int uiKind, bool bMultithreaded);
+    static void Trace(const char* pcText);
+
+    NiDX8Device* m_pkDevice;
+    void* m_pvDeviceWindow;
+    mutable char m_acDescription[512];
+    unsigned int m_uiAdapter;
+    unsigned int m_uiDeviceType;
+    unsigned int m_uiDeviceKind;
+    void* m_pvFocusWindow;
+    unsigned int m_uiBehaviour;
+    NiD3D::PresentParameters m_kPresent;
+    NiDX8SystemDesc* m_pkSystemDesc;
+    const NiDX8AdapterDesc* m_pkAdapterDesc;
+    const NiDX8DeviceDesc* m_pkDeviceDesc;
+    unsigned int m_uiBackground;
+    float m_fDepthClear;
+    unsigned int m_uiStencilClear;
+    unsigned int m_uiCapsFlags;
+    mutable char m_acBehaviour[32];
+    NiPoint3 m_kCameraRight;
+    NiPoint3 m_kCameraUp;
+    NiPoint3 m_kModelCameraRight;
+    NiPoint3 m_kModelCameraUp;
+    float m_fNearDepth;
+    float m_fDepthRange;
+    float m_afIdentity[16];
+    float m_afScreenSpace[16];
+    NiD3D::Viewport m_kViewport;
+    bool m_bInScene;
+    unsigned int m_uiMaxVertexBlendMatrices;
+    bool m_bCubeMipmaps;
+    NiDX8PixelFormat* m_aapkFormats[TABLE_COUNT][NiDX8PixelFormat::TEX_TABLE_SIZE];
+    NiDX8PixelFormat* m_apkDefaultFormat[TABLE_COUNT];
+    NiPointer<NiPixelData> m_aspDefaultData[TABLE_COUNT];
+    unsigned int m_auiTargetDepth[NiDX8PixelFormat::TEX_TABLE_SIZE];
+    NiDX8RenderTarget m_kBackBuffer;
+    NiDX8RenderTarget* m_pkCurrentTarget;
+    NiDX8RenderStatePtr m_spRenderState;
+    NiDX8TextureManager* m_pkTextureManager;
+    NiDX8LightManagerPtr m_spLightManager;
+    std::map<NiTexture*, NiDX8RenderedTextureData*> m_kRenderedTextures;
+    float m_afWorld[16];
+    float m_afView[16];
+    float m_afProjection[16];
+    unsigned int m_uiFrameCount;
+};
+
+typedef NiPointer<NiDX8Renderer> NiDX8RendererPtr;
