@@ -3,6 +3,8 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/ai/fb_player_ai_factory.h"
+#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
+#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
 #include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
@@ -65,6 +67,22 @@ private:
     c_fb_player* m_player;
 };
 
+// What the crowd reads of its match.
+class c_fb_match::crowd_link : public fb_crowd_match
+{
+public:
+    explicit crowd_link(c_fb_match* match)
+        : m_match(match)
+    {
+    }
+    fb_sound_output* sound() override { return m_match->sound(); }
+    int event_team() const override { return m_match->event_team; }
+    int local_user_team() const override { return m_match->local_user_team(); }
+
+private:
+    c_fb_match* m_match;
+};
+
 c_fb_match::c_fb_match()
     : m_current_state(MATCH_STATE_INITIAL)
     , m_period_kind(MATCH_PERIOD_REGULAR)
@@ -74,6 +92,7 @@ c_fb_match::c_fb_match()
     , m_running(0)
     , m_penalty_rotation(0)
     , m_now(0.0f)
+    , m_crowd_link(new crowd_link(this))
 {
     name = "c_fb_match";
     for (float& d : m_durations)
@@ -120,6 +139,11 @@ int c_fb_match::init(const fb_match_setup& setup)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_MatchState\n", k_source, __LINE__);
         return kFailed;
+    }
+    if (m_crowd.init(m_crowd_link.get()) != 0)
+    {
+        error_msg(" %s(%d) : error : could not initialize the crowd\n", k_source, __LINE__);
+        return kMissing;
     }
     if (m_field.init(setup.source) != 0)
         return kMissing;
@@ -209,6 +233,7 @@ int c_fb_match::start(float t)
         error_msg(" %s(%d) : error : match wasn't initialized\n", k_source, __LINE__);
         return kFailed;
     }
+    m_crowd.start(t);
     m_ball.on_start(t);
     m_teams[0].start(t);
     m_teams[1].start(t);
@@ -229,6 +254,7 @@ int c_fb_match::stop()
         error_msg(" %s(%d) : error : match wasn't initialized\n", k_source, __LINE__);
         return kFailed;
     }
+    m_crowd.stop();
     m_ball.on_stop(0.0f);
     finals = false;
     sudden_death = false;
@@ -251,6 +277,7 @@ void c_fb_match::release(bool force)
     if (!is_initialized() && !force)
         return;
     debug_msg("Releasing Match\n");
+    m_crowd.release(force);
     m_field.release(force);
     m_ball.release();
     m_teams[0].release();
@@ -292,6 +319,7 @@ int c_fb_match::update(float t)
     m_ball.update(t);
     if (run_handler(m_current_state, record, t, entering) != 0)
         return kFailed;
+    m_crowd.update(t);
     const int owner = m_ball.get_owner_at(t);
     for (int i = 0; i < 2; ++i)
     {
@@ -544,6 +572,33 @@ void c_fb_match::substituted(int team_index, int, int incoming_id, float t)
 
 void c_fb_match::apply_team_card(c_fb_team&, const kf_cmd_t&, bool)
 {
+}
+
+void c_fb_match::card_played(c_fb_player& player, int card_id, float t)
+{
+    c_fb_team* team = player.get_team();
+    if (!m_setup.statistics || !team)
+        return;
+    m_setup.statistics->add_card_event(t, player.get_id(), team->get_index(), card_id,
+                                       team->find_player_index(player.get_id()), fb_match_event::CARD_PLAYED);
+}
+
+fb_keeper_ai* c_fb_match::keeper_ai_of(c_fb_player* player)
+{
+    fb_player_ai* ai = player ? player->get_ai() : nullptr;
+    return ai ? ai->as_keeper() : nullptr;
+}
+
+void c_fb_match::set_keeper_state(c_fb_player* keeper, float t, int state_id, float duration)
+{
+    if (fb_keeper_ai* ai = keeper_ai_of(keeper))
+        ai->set_state(t, state_id, duration);
+}
+
+void c_fb_match::crowd_state(const kf_state_t& k)
+{
+    const float length = k.end - k.start;
+    m_crowd.add_state(k.start, length > 0.0f ? length : 0.0f, static_cast<float>(k.value));
 }
 
 const fb_ball_holder* c_fb_match::find_player(int player_id) const

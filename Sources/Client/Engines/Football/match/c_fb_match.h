@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+#include "Sources/Client/Engines/Football/crowd/c_fb_crowd.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/match/fb_match_outside.h"
 #include "Sources/Client/Engines/Football/match/fb_match_states.h"
@@ -24,6 +25,8 @@
 class c_fb_card;
 class c_fb_player_card;
 class c_game_clock;
+class c_game_statistics;
+class fb_keeper_ai;
 class fb_match_cards;
 class QNVIniFile;
 
@@ -45,6 +48,8 @@ struct fb_match_setup
     c_game_player_core* footballers = nullptr;
     // The match's move, coach and medic cards; none: no card is found.
     const fb_match_cards* cards = nullptr;
+    // The match statistics the duels count into and weigh fouls by; none: nothing is counted.
+    c_game_statistics* statistics = nullptr;
     uint32_t seed = 0;
 };
 
@@ -145,6 +150,16 @@ public:
     void plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point,
                                float& time);
     void plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point, float& time);
+    // The keeper's answer to the shooter's last kick: 0 no conflict, 1 caught, 2 missed, 3
+    // deflected, with the keeper's point and time, the deflection target and the card that
+    // acted (left as it is unless a card decided).
+    int resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3& point,
+                               float& time, NiPoint3& deflection, int& card_id, int command);
+    // What both clients play from a shot record: the keeper's states and the ball.
+    void keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time);
+    void keeper_dive_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time);
+    void keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point,
+                                float time, const NiPoint3& deflection);
     c_game_var& conflict_timeline() { return m_kfv_conflict; }
     // The id of the owned player card behind a player, else the player id.
     int squad_player_id(int player_id);
@@ -172,6 +187,7 @@ public:
     c_game_var& play_period_timeline() { return m_kfv_play_period; }
     c_fb_match_timer& timer() { return m_timer; }
     c_fb_ball& ball() { return m_ball; }
+    c_fb_crowd& crowd() { return m_crowd; }
     int event_team = -1;
     int event_player = -1;
     NiPoint3 event_position;
@@ -219,6 +235,13 @@ public:
 
 private:
     class holder;
+    class crowd_link;
+    // The keeper AI of a player, none without one.
+    static fb_keeper_ai* keeper_ai_of(c_fb_player* player);
+    void set_keeper_state(c_fb_player* keeper, float t, int state, float duration);
+    void crowd_state(const kf_state_t& k);
+    // Counts a move card played on a player of a side (the foul chances weigh it).
+    void card_played(c_fb_player& player, int card_id, float t) override;
     int run_handler(int state, kf_state_t* record, float t, bool entering);
     void user_action(int on);
     void camera(int behaviour);
@@ -244,6 +267,9 @@ private:
     void apply_conflict(float t, const kf_cr_cmd_t& k);
     void apply_card_conflict(float t, const kf_cr_cmd_t& k, c_fb_player* acting, c_fb_player* other,
                              const c_fb_card* card);
+    void apply_shot_conflict(float t, const kf_cr_cmd_t& k, c_fb_player* shooter, c_fb_player* keeper);
+    // A kick just launched by the player meets the other side's keeper.
+    void resolve_kick(float t, c_fb_player& player, int command);
 
     // Scripts.
     void script_play(float t);
@@ -298,6 +324,8 @@ private:
     c_fb_team m_teams[2];
     c_fb_ball m_ball;
     c_fb_match_timer m_timer;
+    c_fb_crowd m_crowd;
+    std::unique_ptr<crowd_link> m_crowd_link;
     c_fb_random m_random;
     std::map<int, std::unique_ptr<holder>> m_holders;
 };

@@ -3,11 +3,14 @@
 // conflict records, which each applies once when they fall due.
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 
+#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
 
 #include <cmath>
 #include <cstring>
@@ -248,9 +251,7 @@ void c_fb_match::apply_conflict(float s, const kf_cr_cmd_t& k)
     switch (k.conflict_type)
     {
         case FB_CONFLICT_CARD: apply_card_conflict(s, k, acting, other, card); break;
-        case FB_CONFLICT_SHOT_ON_KEEPER:
-            // The keeper's answer to a shot is played by his keeper AI.
-            break;
+        case FB_CONFLICT_SHOT_ON_KEEPER: apply_shot_conflict(s, k, acting, other); break;
         default: error_msg("(%d) Unknown conflict type %d given\n", __LINE__, k.conflict_type); break;
     }
 }
@@ -324,6 +325,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
             add_command_keeper_has_ball(w, team->get_index(), goal.half_penalty_spot, false);
             m_ball.set_owner(w, acting->get_id(), false);
         }
+        set_keeper_state(acting, s, success ? KEEPER_HAS_BALL : KEEPER_POSITIONING, 999.0f);
     }
     else if (acting)
     {
@@ -335,6 +337,31 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
     }
     if (acting)
         acting->end_active_card(id);
+}
+
+void c_fb_match::apply_shot_conflict(float s, const kf_cr_cmd_t& k, c_fb_player* shooter, c_fb_player* keeper)
+{
+    if (!shooter || !keeper)
+        return;
+    if (m_setup.statistics && keeper->get_team())
+        m_setup.statistics->add_goal_attempt(keeper->get_team()->get_index());
+    const float tau = k.extra_time();
+    // The ball is nobody's on its way into the keeper's hands, on both clients alike.
+    if (k.outcome == FB_KEEPER_CAUGHT || k.outcome == FB_KEEPER_DEFLECTED)
+    {
+        const float kicked = shooter->get_kick_time();
+        if (kicked >= 0.0f && tau > kicked)
+            m_ball.attach_to_player(kicked, FB_BALL_KICKED, tau - kicked);
+    }
+    switch (k.outcome)
+    {
+        case FB_KEEPER_CAUGHT: keeper_catch_outcome(s, *shooter, *keeper, k.point_a, tau); break;
+        case FB_KEEPER_MISSED: keeper_dive_outcome(s, *shooter, *keeper, k.point_a, tau); break;
+        case FB_KEEPER_DEFLECTED:
+            keeper_deflect_outcome(s, *shooter, *keeper, k.point_a, tau, k.point_b);
+            break;
+        default: break;
+    }
 }
 
 // Card effects.
@@ -446,8 +473,11 @@ void c_fb_match::decide_offence(float t, const c_fb_card& card, const NiPoint3& 
 {
     if (card.type != FB_CARD_TYPE_ATTACK)
         return;
-    // Uses of this card by the other's side in this match are not counted here.
-    const float e = 0.0f;
+    // How often the other's side has played this card in the match.
+    c_fb_team* others = other.get_team();
+    const float e = m_setup.statistics && others
+                        ? static_cast<float>(m_setup.statistics->get_card_plays(card.id, others->get_index()))
+                        : 0.0f;
     float h = 0.0f;
     bool never = false;
     switch (card.id)
@@ -692,8 +722,11 @@ bool c_fb_match::resolve_player(float t, c_fb_player& p)
     float distance = to_target;
     if (is_kick_command(command))
     {
-        // A shot meets the keeper through the keeper's own answer.
-        return false;
+        // Only in the frame in which his kick left the foot.
+        if (m_ball.get_last_kicker_before(t) != p.get_id() ||
+            m_ball.get_last_kicker_before(t - get_last_step()) == p.get_id())
+            return false;
+        distance = 0.0f;
     }
     else if (is_dribble(command) || in_range(command, pcmdShove, pcmdShirtPull))
     {
@@ -729,7 +762,11 @@ bool c_fb_match::resolve_player(float t, c_fb_player& p)
     if (distance > reach)
         return false;
     const NiPoint3 none(0.0f, 0.0f, 0.0f);
-    if (is_dribble(command))
+    if (is_kick_command(command))
+    {
+        resolve_kick(t, p, command);
+    }
+    else if (is_dribble(command))
     {
         if (card && target)
             add_command_conflict_resolved(t, FB_CONFLICT_CARD, card_id, p.get_id(), target->get_id(), at,
@@ -756,6 +793,27 @@ bool c_fb_match::resolve_player(float t, c_fb_player& p)
         resolve_keeper_steal(t, p, target, card);
     }
     return true;
+}
+
+void c_fb_match::resolve_kick(float t, c_fb_player& p, int command)
+{
+    c_fb_team* own = p.get_team();
+    c_fb_team* other = own ? get_opponent_team(own->get_index()) : nullptr;
+    c_fb_player* keeper = other ? other->get_player(0) : nullptr;
+    if (!keeper || m_ball.get_last_kicker_before(t) != p.get_id())
+        return;
+    NiPoint3 point(0.0f, 0.0f, 0.0f);
+    NiPoint3 deflection(0.0f, 0.0f, 0.0f);
+    float time = t;
+    int card_id = -1;
+    const int outcome = resolve_shot_on_keeper(t, p, *keeper, point, time, deflection, card_id, command);
+    if (outcome < FB_KEEPER_CAUGHT || outcome > FB_KEEPER_DEFLECTED)
+        return;
+    freeze_field_players(t, time - t);
+    uint32_t extra;
+    std::memcpy(&extra, &time, sizeof extra);
+    add_command_conflict_resolved(t, FB_CONFLICT_SHOT_ON_KEEPER, card_id, p.get_id(), keeper->get_id(), point,
+                                  deflection, outcome, extra, true);
 }
 
 void c_fb_match::resolve_group_card(float t, c_fb_player& p, const c_fb_card& card)

@@ -1,10 +1,16 @@
-// A shot on the keeper: whether he saves it, and where the ball meets him or ends his dive.
+// A shot on the keeper: whether he saves it, where the ball meets him or ends his dive, and
+// what both clients play from the decision's record.
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 
+#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -47,6 +53,29 @@ NiPoint3 before_goal_line(const NiPoint3& from, const NiPoint3& p, float goal_y)
     const NiPoint3 u = ground_direction(from, p, length);
     return NiPoint3(crossing.x - 0.5f * u.x, crossing.y - 0.5f * u.y, p.z);
 }
+
+NiPoint3 unit_3d(const NiPoint3& v)
+{
+    const float length = distance_3d_between(NiPoint3(0.0f, 0.0f, 0.0f), v);
+    return length > 1e-6f ? v * (1.0f / length) : NiPoint3(0.0f, 0.0f, 0.0f);
+}
+
+// A point behind the keeper (seen from the centre line) is held 0.2 m in front of him.
+void hold_in_front(NiPoint3& a, const NiPoint3& keeper)
+{
+    if (a.y > 0.0f && a.y > keeper.y)
+        a.y = keeper.y - 0.2f;
+    else if (a.y < 0.0f && a.y < keeper.y)
+        a.y = keeper.y + 0.2f;
+}
+
+// Catch kinds near enough to take the ball at the body, by its height.
+int near_catch_kind(float z)
+{
+    return z <= 0.7f ? 3 : z <= 1.6f ? 2 : z <= 2.5f ? 1 : 11;
+}
+
+const int kCatchOverBar = 11;
 } // namespace
 
 int c_fb_match::keeper_save_chance(float diff)
@@ -134,4 +163,173 @@ void c_fb_match::plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int
     else if (m.x > target.right_x)
         m.x = target.right_x - 1.0f;
     point = m;
+}
+
+int c_fb_match::resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3& point,
+                                       float& time, NiPoint3& deflection, int& card_id, int command)
+{
+    fb_player_ai* ai = keeper.get_ai();
+    fb_keeper_ai* keeper_ai = ai ? ai->as_keeper() : nullptr;
+    c_fb_team* team = keeper.get_team();
+    if (!keeper_ai || !team)
+        return FB_KEEPER_NO_CONFLICT;
+    const int goal_index = team->get_play_direction_at(t) != 0 ? 1 : 0;
+    const c_fb_goal& goal = m_field.goal(goal_index);
+    const float g = goal.line_y;
+    if (std::fabs(shooter.get_last_kick_target().y - g) > keeper_ai->get_look_distance_alert())
+        return FB_KEEPER_NO_CONFLICT;
+    ai->set_incoming_ball(shooter.get_kick_time(), shooter.get_kick_from(), shooter.get_kick_velocity(),
+                          NiPoint3(0.0f, 0.0f, 0.0f));
+    NiPoint3 crossing(0.0f, 0.0f, 0.0f);
+    if (!keeper_ai->will_enter_goal(goal, crossing))
+        return FB_KEEPER_NO_CONFLICT;
+    c_fb_player_card* active = keeper.get_active_card();
+    const c_fb_card* card = active ? active->get_card().get() : nullptr;
+    const int active_id = card ? card->id : -1;
+    if (active_id == 65)
+    {
+        // A deflection away from the goal, a random way between the ball's way back and out.
+        plan_keeper_intercept(shooter, keeper, goal_index, point, time);
+        const NiPoint3 d1 = unit_3d(m_ball.get_position_at(t) - point);
+        const NiPoint3 d2 = unit_3d(point - NiPoint3(0.0f, g, 0.0f));
+        const float w = 0.1f * static_cast<float>(m_random.next_below(10));
+        const NiPoint3 m = unit_3d(d1 * (1.0f - w) + d2 * w);
+        int range = std::abs(static_cast<int>(card->action_radius - card->minimum_action_radius));
+        if (range == 0)
+            range = 3;
+        const float n =
+            std::trunc(static_cast<float>(m_random.next_below(range)) + card->minimum_action_radius);
+        deflection = point + m * n;
+        deflection.z = 0.0f;
+        return FB_KEEPER_DEFLECTED;
+    }
+    if (active_id == 70)
+    {
+        plan_keeper_intercept(shooter, keeper, goal_index, point, time);
+        if (m_current_state != MATCH_STATE_PLAY && !is_running_between(t, time + 1.0f))
+            return FB_KEEPER_NO_CONFLICT;
+        card_id = 70;
+        return FB_KEEPER_CAUGHT;
+    }
+    bool wrong_side = false;
+    const int state = get_state_at(t);
+    if (state >= MATCH_STATE_PENALTY_INTRO && state <= MATCH_STATE_PENALTY_SHOW_ACTION)
+    {
+        const float keeper_x = keeper.get_position_at(t).x;
+        const bool beyond = g > 0.0f ? crossing.x > keeper_x : crossing.x < keeper_x;
+        wrong_side = (beyond && m_turn_team == 0) || (!beyond && m_turn_team == 1);
+    }
+    if (!wrong_side && keeper_save_draw(t, keeper, shooter, command))
+    {
+        plan_keeper_intercept(shooter, keeper, goal_index, point, time);
+        if (m_current_state != MATCH_STATE_PLAY && !is_running_between(t, time + 1.0f))
+            return FB_KEEPER_NO_CONFLICT;
+        return FB_KEEPER_CAUGHT;
+    }
+    plan_keeper_miss(shooter, keeper, goal_index, point, time);
+    return FB_KEEPER_MISSED;
+}
+
+// The outcomes, played on both clients from the record.
+
+void c_fb_match::keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 a,
+                                      float tau)
+{
+    fb_keeper_ai* ai = keeper_ai_of(&keeper);
+    if (!ai)
+        return;
+    if (ai->is_running())
+        ai->reset_after(t);
+    const NiPoint3 k = keeper.get_position_at(t);
+    float d;
+    const NiPoint3 u = ground_direction(k, a, d);
+    hold_in_front(a, k);
+    float speed = ai->get_keeper_speed();
+    if (!(speed > 0.0f))
+        speed = 2.5f;
+    NiPoint3 n = k;
+    int kind;
+    if (d <= 0.9f)
+    {
+        kind = near_catch_kind(a.z);
+        n.x = a.x;
+    }
+    else if (d < 1.5f && (d - 0.9f) / (0.25f * speed) < tau - t)
+    {
+        kind = near_catch_kind(a.z);
+        n = k + u * (d - 0.9f);
+    }
+    else
+        kind = a.z <= 1.5f ? 5 : a.z <= 2.5f ? 4 : kCatchOverBar;
+    n.z = 0.0f;
+    const float lead = ai->get_action_lead(kind);
+    const float b = tau - lead > t ? tau - lead : t;
+    ai->set_intercept_point(a);
+    ai->set_stored_facing(c_fb_player::direction_angle(a, shooter.get_position_at(t)));
+    ai->set_catch_kind(kind);
+    ai->set_target_point(n);
+    if (b > t)
+        ai->set_state(t, KEEPER_TO_TARGET, b - t);
+    if (kind == kCatchOverBar)
+    {
+        // Out of reach above him: he only dives, and the ball flies on.
+        ai->set_state(b, KEEPER_DIVE, lead);
+        return;
+    }
+    ai->set_state(b, KEEPER_CATCH, lead);
+    m_ball.blend_from_current(b, b + lead, a);
+    m_ball.set_owner(b + lead, keeper.get_id(), false);
+    if (c_fb_team* team = keeper.get_team())
+        add_command_keeper_has_ball(
+            b + lead, team->get_index(),
+            m_field.goal(team->get_play_direction_at(t) != 0 ? 1 : 0).half_penalty_spot, false);
+}
+
+void c_fb_match::keeper_dive_outcome(float t, c_fb_player&, c_fb_player& keeper, NiPoint3 a, float tau)
+{
+    fb_keeper_ai* ai = keeper_ai_of(&keeper);
+    if (!ai)
+        return;
+    if (ai->is_running())
+        ai->reset_after(t);
+    const int kind = a.z > 1.5f ? 8 : 9;
+    const float lead = ai->get_action_lead(kind);
+    ai->set_intercept_point(a);
+    ai->set_catch_kind(kind);
+    ai->set_state(tau - lead > t ? tau - lead : t, KEEPER_DIVE, lead);
+}
+
+void c_fb_match::keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 a,
+                                        float tau, const NiPoint3& deflection)
+{
+    fb_keeper_ai* ai = keeper_ai_of(&keeper);
+    if (!ai)
+        return;
+    if (ai->is_running())
+        ai->reset_after(t);
+    const NiPoint3 k = keeper.get_position_at(t);
+    hold_in_front(a, k);
+    int kind = 6;
+    if (!(a.z > 1.5f))
+    {
+        kind = 7;
+        a.z = 0.1f;
+    }
+    const float lead = ai->get_action_lead(kind);
+    const float b = tau - lead > t ? tau - lead : t;
+    ai->set_intercept_point(a);
+    ai->set_stored_facing(c_fb_player::direction_angle(a, shooter.get_position_at(t)));
+    ai->set_catch_kind(kind);
+    ai->set_target_point(NiPoint3(k.x, k.y, 0.0f));
+    if (b > t)
+        ai->set_state(t, KEEPER_TO_TARGET, b - t);
+    ai->set_state(b, KEEPER_DIVE_SHORT, lead);
+    float g = keeper.get_shoot_at(t) * 0.01f;
+    g = g < 0.0f ? 0.0f : g > 1.0f ? 1.0f : g;
+    const NiPoint3 v =
+        compute_launch_velocity(a, NiPoint3(deflection.x, deflection.y, 0.0f), 1.0f, 8.0f + 7.0f * g, true);
+    m_ball.blend_from_current(b, b + lead, a);
+    m_ball.set_owner(b + lead, keeper.get_id(), false);
+    m_ball.add_command_launch_from(b + lead, keeper.get_id(), a, v, 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),
+                                   FB_BALL_SOUND_HEADER, false);
 }

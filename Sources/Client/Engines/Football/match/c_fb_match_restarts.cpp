@@ -3,6 +3,7 @@
 // writes the PLAY command.
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 
+#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@ const int kPassActionBase = 24;
 const int kAutomaticFlag = 2;
 const float kSetPieceHold = 300.0f;
 const NiPoint3 kPenaltyRun(0.37139067f, 0.9284767f, 0.0f);
+const float kKeeperStateLength = 999.0f;
 
 NiPoint3 unit(const NiPoint3& v)
 {
@@ -148,6 +150,8 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
             sectors[1] = 131;
             // A keeper who was sent off leaves the restart to the next occupied slot.
             taker = keeper_or_stand_in(*taking);
+            if (state_id == MATCH_STATE_GOAL_KICK)
+                set_keeper_state(taking->get_player(0), s, KEEPER_HOLD, kKeeperStateLength);
             break;
     }
     if (!taker)
@@ -319,6 +323,9 @@ int c_fb_match::drive_set_piece(kf_state_t&, float t, int state_id)
                               : start + contact;
         if (due < t)
         {
+            if (state_id == MATCH_STATE_GOAL_KICK || state_id == MATCH_STATE_KEEPER_HAS_BALL)
+                set_keeper_state(m_teams[u].get_player(0), t + 0.05f, KEEPER_BACK_TO_GOAL,
+                                 kKeeperStateLength);
             add_command_play(state_id == MATCH_STATE_FREE_KICK ? t : t + 0.05f, true);
             set_piece_start = -1.0f;
         }
@@ -397,6 +404,7 @@ int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering)
             c_fb_player* keeper = defending.get_player(0);
             if (keeper)
             {
+                set_keeper_state(keeper, s, KEEPER_ON_GOAL_LINE, (k.end - k.start) * 0.5f);
                 defending.set_selected_player(s, (k.end - k.start), keeper->get_id());
                 if (shoot_out)
                     keeper->issue_command(pcmdPlace, s - 0.1f,

@@ -1,6 +1,7 @@
 // The handlers of the flow states of a match and the steps they share.
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 
+#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
@@ -145,6 +146,7 @@ int c_fb_match::handle_state_connecting(kf_state_t& k, float t, bool entering)
     if (entering)
     {
         user_action(0);
+        crowd_state(k);
         if (m_setup.network)
             m_setup.network->clear_clock_start();
     }
@@ -178,6 +180,7 @@ int c_fb_match::handle_state_enter_field(kf_state_t& k, float, bool entering)
     {
         user_action(0);
         interrupt_players(s);
+        crowd_state(k);
     }
     camera(CT_ENTER_FIELD);
     return 0;
@@ -238,6 +241,8 @@ int c_fb_match::handle_state_kick_off(kf_state_t& k, float, bool entering, int s
                     const NiPoint3 at = team.refresh_and_get_formation_position(s, slot);
                     p->add_command(pcmdPlace, s, s + 0.1f, facing_from_to(at, centre), at, at, false);
                 }
+                if (slot == 0)
+                    set_keeper_state(p, s, KEEPER_HOLD, 999.0f);
                 p->add_stamina_effect(s, get_half_duration(), (100.0f - p->get_stamina_at(s)) / 2.0f, 0.0f);
             }
             if (c_fb_player* nearest = team.find_nearest_to_formation(centre, 0))
@@ -397,6 +402,7 @@ int c_fb_match::handle_state_end_match(kf_state_t& k, float t, bool entering)
     interrupt_players(s);
     camera(CT_END_PERIOD);
     next_play_period(s);
+    crowd_state(k);
     return 0;
 }
 
@@ -430,6 +436,7 @@ int c_fb_match::handle_state_goal(kf_state_t& k, float, bool entering)
         user_action(0);
         camera(CT_GOAL);
         interrupt_players(s);
+        crowd_state(k);
     }
     return 0;
 }
@@ -468,6 +475,7 @@ int c_fb_match::handle_state_keeper_catches_ball(kf_state_t& k, float t, bool en
         user_action(0);
         camera(CT_GOAL);
         interrupt_players(s);
+        crowd_state(k);
         return 0;
     }
     if (!check_goal(t))
@@ -488,6 +496,7 @@ int c_fb_match::handle_state_offence(kf_state_t& k, float, bool entering)
     {
         user_action(0);
         camera(CT_SHOW_EVENT);
+        crowd_state(k);
         whistle(1);
     }
     return 0;
@@ -535,6 +544,8 @@ int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, in
     {
         user_action(0);
         camera(CT_GOAL);
+        if (state_id == MATCH_STATE_YELLOW_CARD)
+            crowd_state(k);
     }
     return 0;
 }

@@ -61,7 +61,9 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, 
         return 10000;
     if (send)
         m_network->send_card_command(fb_player_card_message{t, card_id, m_id, target_id, stop ? 1 : 0});
-    // The match application shows a move card played on an own player.
+    if (card_id < 1000 && !stop)
+        if (fb_team_match* match = get_match())
+            match->card_played(*this, card_id, t);
     return 0;
 }
 

@@ -48,6 +48,13 @@ public:
     // A coach or medic card command of the team fell due and the side applied its effects
     // (own: the side is the local user's); the match shows the card.
     virtual void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) = 0;
+    // A move card (below 1000) was played on the player, not stopped.
+    virtual void card_played(c_fb_player& player, int card_id, float t)
+    {
+        (void)player;
+        (void)card_id;
+        (void)t;
+    }
     // The game clock's last step of match time (0 without a clock).
     virtual float last_clock_step() { return 0.0f; }
 };

@@ -66,6 +66,7 @@ headless_match::headless_match(int user_team, const std::string& match_lines, fb
     player_net.user = &user;
     setup.application = &app;
     setup.footballers = footballers;
+    setup.statistics = &stats;
     setup.seed = 7;
     REQUIRE(clock.init(&link) == 0);
     REQUIRE(match.init(setup) == 0);

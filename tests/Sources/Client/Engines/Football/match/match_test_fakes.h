@@ -10,6 +10,7 @@
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
 
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ public:
     fake_application app;
     quiet_link link;
     manual_match_clock clock;
+    c_game_statistics stats;
     c_fb_match match;
     std::vector<int> states;
 };

@@ -3,6 +3,7 @@
 #include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
 #include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 
+#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
 
@@ -248,4 +249,77 @@ TEST_CASE(
     CHECK(away.ball().get_owner_at(decided.start + 0.05f) == winner);
     CHECK(home.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
     CHECK(away.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
+}
+
+TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot and both clients play it")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+    const float kick = t0 + 0.5f;
+    const NiPoint3 from(0.0f, 30.0f, 0.11f);
+    const NiPoint3 velocity(0.0f, 30.0f, 0.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* shooter = away.get_team(1)->get_player(9);
+    const int shooter_id = shooter->get_id();
+    const int keeper_id = away.get_team(0)->get_player(0)->get_id();
+    REQUIRE(away.ball().add_command_set_player(t0, shooter_id, true) == 0);
+    // The shooter holds the ball until his kick on both clients.
+    pair.exchange();
+    // The same scene on both clients: team 1's player 9 shoots from 20 m at team 0's keeper.
+    for (paired_client* client : {&pair.home, &pair.away})
+    {
+        c_fb_match& m = client->match.match;
+        c_fb_player* shooter = m.get_team(1)->get_player(9);
+        c_fb_player* keeper = m.get_team(0)->get_player(0);
+        shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 30.0f, 0.0f),
+                                          NiPoint3(0.0f, 30.0f, 0.0f));
+        keeper->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 49.0f, 0.0f),
+                                         NiPoint3(0.0f, 49.0f, 0.0f));
+        shooter->set_kick_outputs(kick, from, velocity, NiPoint3(0.0f, 0.0f, 0.0f));
+        shooter->set_last_kick_target(NiPoint3(0.0f, 50.0f, 0.0f));
+        // Both clients launch a kick from the same command.
+        REQUIRE(m.ball().add_command_launch_from(kick, shooter->get_id(), from, velocity, 0.0f,
+                                                 NiPoint3(0.0f, 0.0f, 0.0f), FB_BALL_SOUND_SHOT2,
+                                                 false) == 0);
+    }
+    REQUIRE(shooter->add_command(pcmdShot, kick - 0.3f, kick + 0.5f, 0.0f, NiPoint3(0.0f, 30.0f, 0.0f),
+                                 NiPoint3(0.0f, 50.0f, 0.0f), true) == 0);
+    pair.exchange();
+
+    const uint64_t home_draws = home.random().get_state();
+    pair.run_until(kick + 0.3f);
+    REQUIRE(away.conflict_timeline().count() == 1);
+    CHECK(home.random().get_state() == home_draws);
+    const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+    CHECK(decided.conflict_type == FB_CONFLICT_SHOT_ON_KEEPER);
+    CHECK(decided.acting_player_id == shooter_id);
+    CHECK(decided.other_player_id == keeper_id);
+    REQUIRE((decided.outcome == FB_KEEPER_CAUGHT || decided.outcome == FB_KEEPER_MISSED));
+    const float tau = decided.extra_time();
+    CHECK(tau > kick);
+
+    pair.run_until(tau + 1.0f);
+    REQUIRE(home.conflict_timeline().count() == 1);
+    const kf_cr_cmd_t* received = static_cast<const kf_cr_cmd_t*>(home.conflict_timeline().get(0));
+    CHECK(received->start == decided.start);
+    CHECK(received->outcome == decided.outcome);
+    CHECK(received->point_a == decided.point_a);
+    CHECK(received->executed == 1);
+    for (c_fb_match* each : {&home, &away})
+    {
+        auto& ai = *static_cast<c_fb_keeper_ai*>(each->get_player(keeper_id)->get_ai());
+        CHECK(ai.get_intercept_point() == decided.point_a);
+        if (decided.outcome == FB_KEEPER_CAUGHT)
+        {
+            CHECK(each->ball().get_owner_at(tau + 0.9f) == keeper_id);
+            CHECK(each->get_state_at(tau + 0.9f) == MATCH_STATE_KEEPER_CATCHES_BALL);
+        }
+        else
+        {
+            CHECK(ai.get_catch_kind() == 9);
+            CHECK(each->ball().get_owner_at(tau + 0.9f) != keeper_id);
+        }
+    }
 }
