@@ -118,7 +118,8 @@ TEST_CASE("button: colours without a colors element and with an empty one")
     }
 }
 
-TEST_CASE("button: auto-repeat clicks one first delay after the first update, then every interval, and at release")
+TEST_CASE(
+    "button: auto-repeat clicks one first delay after the first update, then every interval, and at release")
 {
     MenuFixture fixture;
     ButtonWindow window;
@@ -158,7 +159,8 @@ TEST_CASE("button: auto-repeat clicks one first delay after the first update, th
     CHECK(face_color(*button) == NiColorA(0.42f, 0.42f, 0.42f, 1.0f));
 }
 
-TEST_CASE("text button: label colours follow the state, the icon takes the face colour, set_text touches only the label")
+TEST_CASE(
+    "text button: label colours follow the state, the icon takes the face colour, set_text touches only the label")
 {
     MenuFixture fixture;
     SoundRecorder sound;
@@ -208,7 +210,8 @@ TEST_CASE("check box: radio boxes exclude each other, a checked radio box ignore
     REQUIRE(fixture.Load(window, "menu_buttons.cml"));
     c_ctrl_checkbox* boxes[4] = {&find<c_ctrl_checkbox>(window, 21), &find<c_ctrl_checkbox>(window, 22),
                                  &find<c_ctrl_checkbox>(window, 23), &find<c_ctrl_checkbox>(window, 24)};
-    auto checked = [&]() {
+    auto checked = [&]()
+    {
         std::string flags;
         for (c_ctrl_checkbox* box : boxes)
             flags += box->is_checked() ? '1' : '0';
@@ -346,7 +349,8 @@ TEST_CASE("tab button: trims by state and place, a selected tab is silent and ke
     REQUIRE(fixture.Load(window, "menu_buttons.cml"));
     c_ctrl_tabbutton& top = find<c_ctrl_tabbutton>(window, 40);
     c_ctrl_tabbutton& other = find<c_ctrl_tabbutton>(window, 41);
-    auto v_cut = [](c_ctrl_tabbutton& tab) {
+    auto v_cut = [](c_ctrl_tabbutton& tab)
+    {
         const NiPoint2* uv = tab.get_face().get_texture_coords();
         return uv[c_xni_decal::BOTTOM_LEFT].y - uv[c_xni_decal::TOP_LEFT].y;
     };
