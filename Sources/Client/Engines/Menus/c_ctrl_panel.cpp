@@ -380,6 +380,14 @@ void c_ctrl_panel::recalc_screen_rect()
     m_client_rect.bottom = m_height - m_spacing.bottom - m_inset.bottom - p;
 }
 
+void c_ctrl_panel::narrow_pieces(int pixels)
+{
+    m_screen_copy.left += pixels;
+    m_screen_copy.right -= pixels;
+    m_background_rect.left += pixels;
+    m_background_rect.right -= pixels;
+}
+
 void c_ctrl_panel::set_piece_rect(c_xni_decal& piece, bool resize, int x, int y, int width, int height)
 {
     if (!piece.is_initialized())

@@ -80,6 +80,11 @@ public:
     c_xni_decal& get_border_piece(int piece) { return m_border_pieces[piece]; }
     c_xni_decal& get_background_piece() { return m_background_piece; }
 
+protected:
+    // Narrows where border and background are drawn by some pixels at the left and the right
+    // (for kinds that put something beside them); the next placing of the pieces uses it.
+    void narrow_pieces(int pixels);
+
 private:
     void place_pieces(bool resize);
     void set_piece_rect(c_xni_decal& piece, bool resize, int x, int y, int width, int height);

@@ -1,10 +1,17 @@
 #include "Sources/Client/Engines/Menus/ctrl_factory.h"
 
+#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_checkbox.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_group.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_image.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_line.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_selectionbox.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_statebutton.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_tabbutton.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_text.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_textbutton.h"
 
 namespace
 {
@@ -22,8 +29,18 @@ struct ctrl_kind
 
 // In the order the types are compared.
 const ctrl_kind kKinds[] = {
-    {"panel", &make<c_ctrl_panel>}, {"text", &make<c_ctrl_text>},   {"image", &make<c_ctrl_image>},
-    {"line", &make<c_ctrl_line>},   {"group", &make<c_ctrl_group>},
+    {"panel", &make<c_ctrl_panel>},
+    {"text", &make<c_ctrl_text>},
+    {"image", &make<c_ctrl_image>},
+    {"line", &make<c_ctrl_line>},
+    {"group", &make<c_ctrl_group>},
+    {"button", &make<c_ctrl_button>},
+    {"textbutton", &make<c_ctrl_textbutton>},
+    {"checkbox", &make<c_ctrl_checkbox>},
+    {"statebutton", &make<c_ctrl_statebutton>},
+    {"tabbutton", &make<c_ctrl_tabbutton>},
+    {"scrollbar", &make<c_ctrl_scrollbar>},
+    {"selectionbox", &make<c_ctrl_selectionbox>},
 };
 } // namespace
 
