@@ -73,7 +73,7 @@ kv_host_library(kv_host_client_engines
             Sources/Client/Engines/Textures Sources/Client/Engines/Text
     DEPS kv_host_engine_core)
 # The menus' control toolkit over the 2D layer and the settings manager.
-kv_host_library(kv_host_client_menus FOLDERS Sources/Client/Engines/Menus DEPS kv_host_client_engines kv_host_gamedata)
+kv_host_library(kv_host_client_menus FOLDERS Sources/Client/Engines/Menus DEPS kv_host_client_engines kv_host_gamedata kv_host_client_sound_manager)
 # The asset forge (a build-machine program in both builds); here with its font rasteriser
 # (FreeType, Debian libfreetype-dev, turns a font of Debian's into our readable glyph source).
 # It writes the game folder's ascii set; its menu sounds are scrambled with the build's key.

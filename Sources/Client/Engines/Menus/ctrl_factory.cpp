@@ -5,6 +5,10 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_line.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_text.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_led.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_progress.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_stats.h"
 
 namespace
 {
@@ -24,6 +28,10 @@ struct ctrl_kind
 const ctrl_kind kKinds[] = {
     {"panel", &make<c_ctrl_panel>}, {"text", &make<c_ctrl_text>},   {"image", &make<c_ctrl_image>},
     {"line", &make<c_ctrl_line>},   {"group", &make<c_ctrl_group>},
+    {"editbox", &make<c_ctrl_editbox>},
+    {"led", &make<c_ctrl_led>},
+    {"progress", &make<c_ctrl_progress>},
+    {"stats", &make<c_ctrl_stats>},
 };
 } // namespace
 
