@@ -104,7 +104,7 @@ void c_ctrl_stats::set_font(c_xni_font* font)
         position_glyphs();
         apply_colors();
     }
-    c_control::on_resized();
+    on_resized();
 }
 
 void c_ctrl_stats::set_colors(const NiColorA& first, const NiColorA& second, const NiColorA& separator)

@@ -1,7 +1,11 @@
+#include "Sources/Client/Application/Sound/c_sound_manager.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
+#include "engine/core/stream/NiFile.h"
+#include "foundation/pack/QNVPackWriter.h"
 
 #include <doctest/doctest.h>
 
@@ -294,4 +298,64 @@ TEST_CASE("edit box decals are filed one layer above the panel and counted back"
     }
     CHECK(c_control::get_decal_init_count() == decals);
     CHECK(c_control::get_decal_show_count() == shown);
+}
+
+TEST_CASE("edit box key sample: every offered character and editing key, only while enabled")
+{
+    SilentSound sound;
+    EditForm form;
+    // The sound manager reads its samples through the engine's pack.
+    QNVPackWriter writer;
+    const std::vector<unsigned char> click = ShortClick();
+    writer.AddData("key.wav", click.data(), static_cast<int>(click.size()));
+    REQUIRE(writer.Write("sounds.dat", true));
+    REQUIRE(NiFile::OpenPack("sounds.dat", ".", nullptr));
+    c_sound_manager manager;
+    REQUIRE(manager.init() == 0);
+    const int key = manager.add_sample("key.wav");
+    REQUIRE(manager.get_sample(key)->is_initialized());
+    form.digits->set_sound_player(&manager);
+    form.digits->set_key_sample(key);
+
+    // Playing again answers -1 while the sample still sounds.
+    auto played = [&]()
+    {
+        const bool busy = manager.play(key) == -1;
+        sound.clock.advance(0.5);
+        return busy;
+    };
+    struct sample_case
+    {
+        const char* what;
+        int character; // 0: the key instead
+        int key;
+        bool played;
+    };
+    const sample_case cases[] = {
+        {"digit", '1', 0, true},
+        {"letter", 'a', 0, false},
+        {"digits", '2', 0, true},
+        {"", '3', 0, true},
+        {"", '4', 0, true},
+        {"fifth", '5', 0, true},
+        {"refused by the limit", '6', 0, true},
+        {"backspace", 0, 8, true},
+        {"delete", 0, 46, true},
+        {"home", 0, 36, false},
+        {"enter", 0, 13, false},
+    };
+    for (const sample_case& entry : cases)
+    {
+        CAPTURE(entry.what);
+        if (entry.character)
+            form.digits->on_char(entry.character);
+        else
+            form.digits->on_key_down(entry.key);
+        CHECK(played() == entry.played);
+    }
+    form.digits->set_enabled(false);
+    form.digits->on_char('7');
+    CHECK_FALSE(played());
+    form.digits->set_sound_player(nullptr);
+    NiFile::ClosePack();
 }
