@@ -104,7 +104,7 @@ bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
             set_flags(entry.style);
 
     const QNVString font_name = element->AttributeValue("text:font", QNVString());
-    set_font(settings && !font_name.IsEmpty() ? settings->get_font(font_name) : nullptr);
+    set_font(settings ? settings->get_font(font_name) : nullptr);
     const NiColorA focused = parse_rgba_color(element->AttributeValue("text:focuscolor", "FFFFFFFF"));
     const NiColorA normal = parse_rgba_color(element->AttributeValue("text:color", "FFFFFFBF"));
     set_text_colors(normal, focused, kDisabled);

@@ -63,7 +63,7 @@ bool c_ctrl_stats::load(QNVMLElement* element, c_sound_manager* sound, c_setting
         return false;
     }
     const QNVString font_name = element->AttributeValue("stats:font", QNVString());
-    set_font(settings && !font_name.IsEmpty() ? settings->get_font(font_name) : nullptr);
+    set_font(settings ? settings->get_font(font_name) : nullptr);
     set_values(element->AttributeInt("stats:min", 0), element->AttributeInt("stats:max", 0));
     set_user_flag(0);
     layout_glyphs();
