@@ -295,7 +295,8 @@ void c_ctrl_editbox::rebuild_glyphs()
     release_glyphs();
     if (!m_font)
         return;
-    for (int i = 0; i < m_line.max_chars(); ++i)
+    const int count = std::min(m_line.max_chars(), static_cast<int>(MAX_GLYPHS));
+    for (int i = 0; i < count; ++i)
     {
         c_xni_decal* glyph = new c_xni_decal;
         ctrl_init_decal(*glyph, 0, 0, 0, 0);

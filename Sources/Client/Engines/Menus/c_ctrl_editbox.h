@@ -30,7 +30,9 @@ public:
     enum
     {
         PARKED = 2048,
-        BLINK_MS = 300
+        BLINK_MS = 300,
+        // More glyphs than a screen line can hold are not made, whatever a script's length.
+        MAX_GLYPHS = 1024
     };
     // Colour sets.
     enum

@@ -6,6 +6,8 @@
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "foundation/markup/QNVMLElement.h"
 
+#include <algorithm>
+
 c_ctrl_progress::c_ctrl_progress()
 {
     name = "c_ctrl_progress";
@@ -101,7 +103,7 @@ void c_ctrl_progress::set_count(int count)
 
 void c_ctrl_progress::set_total(int total)
 {
-    m_total = total < 0 ? 0 : total;
+    m_total = std::max(0, std::min(total, static_cast<int>(MAX_SEGMENTS)));
     rebuild_segments();
 }
 

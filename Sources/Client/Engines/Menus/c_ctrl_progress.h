@@ -16,6 +16,12 @@ class c_xni_texture;
 class c_ctrl_progress : public c_control
 {
 public:
+    enum
+    {
+        // The most segments a bar makes, whatever a script's total.
+        MAX_SEGMENTS = 1024
+    };
+
     c_ctrl_progress();
     ~c_ctrl_progress() override;
 

@@ -109,6 +109,12 @@ TEST_CASE("progress bar: lit, dark and empty segments, clamped values, sizes")
     CHECK(textured.get_segment(3)->get_x() == 103);
     CHECK(textured.get_segment(0)->get_texturing() != nullptr);
 
+    // A script's total is bounded; values clamp to what is made.
+    textured.set_total(1 << 30);
+    CHECK(textured.get_segment_count() == c_ctrl_progress::MAX_SEGMENTS);
+    textured.set_level(1 << 30);
+    CHECK(textured.get_level() == c_ctrl_progress::MAX_SEGMENTS);
+
     // The alpha of the whole bar.
     bar.set_color(0.5f);
     CHECK(bar.get_on_color().a == 0.5f);

@@ -151,6 +151,10 @@ TEST_CASE("edit box glyphs, password stars and the pixel limit")
     for (int i = 0; i < 25; ++i)
         form.plain->on_char('x');
     CHECK(form.plain->get_text().Length() == 18);
+    // A huge length limits the line but makes no more glyphs than a line can show.
+    form.letters->set_length(1 << 30);
+    CHECK(form.letters->get_line().max_chars() == 1 << 30);
+    CHECK(form.letters->get_glyph_count() == c_ctrl_editbox::MAX_GLYPHS);
     // A set text longer than the glyphs shows only the first ones.
     form.digits->set_text("1234567");
     CHECK(form.digits->get_text() == "1234567");
