@@ -12,6 +12,10 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_tabbutton.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_text.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_textbutton.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_led.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_progress.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_stats.h"
 
 namespace
 {
@@ -41,6 +45,10 @@ const ctrl_kind kKinds[] = {
     {"tabbutton", &make<c_ctrl_tabbutton>},
     {"scrollbar", &make<c_ctrl_scrollbar>},
     {"selectionbox", &make<c_ctrl_selectionbox>},
+    {"editbox", &make<c_ctrl_editbox>},
+    {"led", &make<c_ctrl_led>},
+    {"progress", &make<c_ctrl_progress>},
+    {"stats", &make<c_ctrl_stats>},
 };
 } // namespace
 

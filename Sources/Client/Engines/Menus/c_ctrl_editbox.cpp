@@ -1,0 +1,608 @@
+#include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
+#include "Sources/Client/Engines/Menus/ctrl_sound.h"
+
+#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
+#include "Sources/Client/Engines/Menus/ctrl_color.h"
+#include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "foundation/markup/QNVMLElement.h"
+#include "gamedata/settings/c_settings_manager.h"
+
+#include <algorithm>
+
+namespace
+{
+const unsigned char kStar = '*';
+const unsigned char kBlank = ' ';
+const NiColorA kDisabled(0.8f, 0.8f, 0.8f, 0.8f);
+
+enum
+{
+    KEY_BACKSPACE = 8,
+    KEY_ENTER = 13,
+    KEY_END = 35,
+    KEY_HOME = 36,
+    KEY_LEFT = 37,
+    KEY_RIGHT = 39,
+    KEY_DELETE = 46
+};
+
+struct style_name
+{
+    const char* name;
+    int style;
+};
+const style_name kStyleNames[] = {{"ALLCHARS", c_ctrl_editbox::STYLE_ALLCHARS},
+                                  {"ALPHACHARS", c_ctrl_editbox::STYLE_ALPHACHARS},
+                                  {"NUMBERS", c_ctrl_editbox::STYLE_NUMBERS},
+                                  {"CUSTOMCHARS", c_ctrl_editbox::STYLE_CUSTOMCHARS}};
+// Filters in the order a character is offered to them.
+const int kFilters[] = {c_ctrl_editbox::STYLE_ALLCHARS, c_ctrl_editbox::STYLE_ALPHACHARS,
+                        c_ctrl_editbox::STYLE_NUMBERS, c_ctrl_editbox::STYLE_CUSTOMCHARS};
+
+bool is_lower(unsigned char ch)
+{
+    return ch >= 'a' && ch <= 'z';
+}
+
+bool is_upper(unsigned char ch)
+{
+    return ch >= 'A' && ch <= 'Z';
+}
+} // namespace
+
+c_ctrl_editbox::c_ctrl_editbox()
+{
+    name = "c_ctrl_editbox";
+    m_flags |= FLAG_FOCUS_HOLDER | FLAG_TAB_STOP;
+}
+
+c_ctrl_editbox::~c_ctrl_editbox()
+{
+    release(false);
+    free_glyphs();
+}
+
+// ---- life cycle
+
+int c_ctrl_editbox::init(c_control* parent, int x, int y, int width, int height, int id)
+{
+    const int result = c_ctrl_panel::init(parent, x, y, width, height, id);
+    ctrl_init_decal(m_cursor, 0, 0, 0, 0);
+    ctrl_color_decal(m_cursor, NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
+    return result;
+}
+
+int c_ctrl_editbox::init(c_control* parent)
+{
+    const int result = c_ctrl_panel::init(parent);
+    ctrl_init_decal(m_cursor, 0, 0, 0, 0);
+    ctrl_color_decal(m_cursor, NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
+    return result;
+}
+
+bool c_ctrl_editbox::release(bool force)
+{
+    if (!force && !is_initialized())
+        return false;
+    c_ctrl_panel::release(force); // hides first: the decals leave the draw lists
+    free_glyphs();
+    ctrl_release_decal(m_cursor);
+    set_uninitialized();
+    return true;
+}
+
+bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings)
+{
+    if (!element)
+        return false;
+    c_ctrl_panel::load(element, sound, settings);
+    const QNVString style = element->AttributeValue("style", "ALLCHARS").ToUpper();
+    for (const style_name& entry : kStyleNames)
+        if (style == entry.name)
+            set_flags(entry.style);
+
+    const QNVString font_name = element->AttributeValue("text:font", QNVString());
+    set_font(settings ? settings->get_font(font_name) : nullptr);
+    const NiColorA focused = parse_rgba_color(element->AttributeValue("text:focuscolor", "FFFFFFFF"));
+    const NiColorA normal = parse_rgba_color(element->AttributeValue("text:color", "FFFFFFBF"));
+    set_text_colors(normal, focused, kDisabled);
+    set_secure(element->AttributeInt("text:secure", 0) != 0);
+    set_length(element->AttributeInt("text:length", 0));
+    set_text(element->AttributeValue("text:value", QNVString()));
+    set_uppercase(element->AttributeInt("text:uppercase", 0) != 0);
+    set_lowercase(element->AttributeInt("text:lowercase", 0) != 0);
+
+    set_cursor_color(parse_rgba_color(element->AttributeValue("cursor:color", "9999997F")));
+    if (element->FindChild("cursor") && element->AttributeInt("cursor:blink", 1) != 0)
+        m_style |= STYLE_BLINK;
+    set_custom_chars(element->AttributeValue("chars:value", QNVString()));
+    set_border_colors(parse_rgba_color(element->AttributeValue("border:color", "FFFFFFFF")),
+                      parse_rgba_color(element->AttributeValue("border:focuscolor", "FFFFFFFF")), kDisabled);
+    set_background_colors(parse_rgba_color(element->AttributeValue("background:color", "FFFFFFE5")),
+                          parse_rgba_color(element->AttributeValue("background:focuscolor", "FFFFFFFF")),
+                          kDisabled);
+    const int button_id = element->AttributeInt("button:id", -1);
+    if (button_id != -1 && m_window)
+        if (c_control* button = m_window->find_control(button_id, true))
+            set_button(button);
+    return true;
+}
+
+// ---- setters
+
+void c_ctrl_editbox::set_font(c_xni_font* font)
+{
+    m_font = font;
+    if (font)
+        for (int code = 32; code < 256; ++code)
+            m_line.set_char_width(code, font->get_char_advance(static_cast<unsigned char>(code)));
+    rebuild_glyphs();
+    on_resized();
+}
+
+void c_ctrl_editbox::set_text(const QNVString& text)
+{
+    m_line.set_text(text.c_str());
+    layout_text();
+    place_cursor();
+    on_change(this);
+}
+
+void c_ctrl_editbox::set_length(int count)
+{
+    m_line.set_max_chars(std::max(0, count));
+    rebuild_glyphs();
+}
+
+void c_ctrl_editbox::set_custom_chars(const QNVString& chars)
+{
+    m_custom_chars = chars;
+}
+
+void c_ctrl_editbox::set_secure(bool secure)
+{
+    m_secure = secure ? 1 : 0;
+}
+
+void c_ctrl_editbox::set_uppercase(bool on)
+{
+    m_uppercase = on ? 1 : 0;
+}
+
+void c_ctrl_editbox::set_lowercase(bool on)
+{
+    m_lowercase = on ? 1 : 0;
+}
+
+void c_ctrl_editbox::set_button(c_control* button)
+{
+    m_button = button;
+}
+
+void c_ctrl_editbox::set_text_colors(const NiColorA& normal, const NiColorA& focused,
+                                     const NiColorA& disabled)
+{
+    m_text_colors[COLOR_NORMAL] = normal;
+    m_text_colors[COLOR_FOCUSED] = focused;
+    m_text_colors[COLOR_DISABLED] = disabled;
+    apply_colors();
+}
+
+// Kept for screens that read them; the panel draws in its own element colours.
+void c_ctrl_editbox::set_background_colors(const NiColorA& normal, const NiColorA& focused,
+                                           const NiColorA& disabled)
+{
+    m_background_colors[COLOR_NORMAL] = normal;
+    m_background_colors[COLOR_FOCUSED] = focused;
+    m_background_colors[COLOR_DISABLED] = disabled;
+    apply_colors();
+}
+
+void c_ctrl_editbox::set_border_colors(const NiColorA& normal, const NiColorA& focused,
+                                       const NiColorA& disabled)
+{
+    m_border_colors[COLOR_NORMAL] = normal;
+    m_border_colors[COLOR_FOCUSED] = focused;
+    m_border_colors[COLOR_DISABLED] = disabled;
+    apply_colors();
+}
+
+void c_ctrl_editbox::set_cursor_color(const NiColorA& color)
+{
+    m_cursor_color = color;
+    m_lit_alpha = color.a;
+    apply_colors();
+}
+
+void c_ctrl_editbox::set_key_sample(int index)
+{
+    m_key_sample = index;
+}
+
+void c_ctrl_editbox::set_flags(int flags)
+{
+    m_style = flags;
+}
+
+void c_ctrl_editbox::append_text(const QNVString& text)
+{
+    for (int i = 0; i < text.Length(); ++i)
+        m_line.type_char(text[i]);
+    layout_text();
+    place_cursor();
+    on_change(this);
+}
+
+QNVString c_ctrl_editbox::get_text()
+{
+    return m_line.text();
+}
+
+// ---- glyphs
+
+void c_ctrl_editbox::file_decals()
+{
+    // One layer above the panel.
+    m_filed_layer = get_layer() - 1;
+    for (int i = 0; i < m_glyphs.Count(); ++i)
+    {
+        c_xni_decal* glyph = get_glyph(i);
+        glyph->set_depth(get_depth());
+        glyph->upload();
+        add_decal(glyph, m_filed_layer);
+        count_decal_show(1);
+    }
+    m_cursor.set_depth(get_depth());
+    m_cursor.upload();
+    add_decal(&m_cursor, m_filed_layer);
+    count_decal_show(1);
+}
+
+void c_ctrl_editbox::unfile_decals()
+{
+    if (m_filed_layer < 0)
+        return;
+    for (int i = 0; i < m_glyphs.Count(); ++i)
+        ctrl_unfile_decal(*this, *get_glyph(i), m_filed_layer);
+    ctrl_unfile_decal(*this, m_cursor, m_filed_layer);
+    m_filed_layer = -1;
+}
+
+void c_ctrl_editbox::release_glyphs()
+{
+    // Filed glyphs leave the draw list before they are freed.
+    if (m_filed_layer >= 0)
+        for (int i = 0; i < m_glyphs.Count(); ++i)
+            ctrl_unfile_decal(*this, *get_glyph(i), m_filed_layer);
+    for (int i = 0; i < m_glyphs.Count(); ++i)
+    {
+        c_xni_decal* glyph = get_glyph(i);
+        ctrl_release_decal(*glyph);
+        delete glyph;
+    }
+    m_glyphs.Clear();
+}
+
+void c_ctrl_editbox::free_glyphs()
+{
+    release_glyphs();
+}
+
+void c_ctrl_editbox::rebuild_glyphs()
+{
+    release_glyphs();
+    if (!m_font)
+        return;
+    const int count = std::min(m_line.max_chars(), static_cast<int>(MAX_GLYPHS));
+    for (int i = 0; i < count; ++i)
+    {
+        c_xni_decal* glyph = new c_xni_decal;
+        ctrl_init_decal(*glyph, 0, 0, 0, 0);
+        glyph->set_ni_texture(m_font->get_texture(), CTRL_TEXTURE_OPTIONS, ctrl_empty_slots());
+        glyph->upload();
+        m_glyphs.Add(glyph);
+    }
+    // A shown box shows its new glyphs at once.
+    if (m_filed_layer >= 0)
+        for (int i = 0; i < m_glyphs.Count(); ++i)
+        {
+            c_xni_decal* glyph = get_glyph(i);
+            glyph->set_depth(get_depth());
+            add_decal(glyph, m_filed_layer);
+            count_decal_show(1);
+        }
+    layout_text();
+    apply_colors();
+}
+
+unsigned char c_ctrl_editbox::shown_char(int index) const
+{
+    return m_secure ? kStar : static_cast<unsigned char>(m_line.c_str()[index]);
+}
+
+int c_ctrl_editbox::shown_count() const
+{
+    return std::min(m_line.length(), m_glyphs.Count());
+}
+
+int c_ctrl_editbox::text_left() const
+{
+    return get_background_rect().left + 3;
+}
+
+int c_ctrl_editbox::cursor_top() const
+{
+    const int height = m_font ? m_font->get_default_height() : 0;
+    return m_screen_rect.top + m_pixel_height / 2 - height / 2;
+}
+
+int c_ctrl_editbox::glyph_top() const
+{
+    return cursor_top() + 1;
+}
+
+int c_ctrl_editbox::font_pixel_height() const
+{
+    return static_cast<int>(static_cast<float>(m_font->get_default_height()) * ctrl_get_shared().scale_y);
+}
+
+void c_ctrl_editbox::layout_text()
+{
+    if (!m_font)
+        return;
+    const float scale_x = ctrl_get_shared().scale_x;
+    const int count = shown_count();
+    const int y = glyph_top();
+    const int height = font_pixel_height();
+    int x = text_left();
+    for (int i = 0; i < count; ++i)
+    {
+        const unsigned char ch = shown_char(i);
+        c_xni_decal* glyph = get_glyph(i);
+        glyph->set_texture_bounds(m_font->get_glyph(ch));
+        glyph->set_rect(x + m_font->get_char_offset(ch), y,
+                        static_cast<int>(static_cast<float>(m_font->get_char_width(ch)) * scale_x), height);
+        glyph->upload();
+        x += m_font->get_char_advance(ch);
+    }
+    for (int i = count; i < m_glyphs.Count(); ++i)
+    {
+        c_xni_decal* glyph = get_glyph(i);
+        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
+        glyph->set_position(PARKED, PARKED);
+        glyph->upload();
+    }
+}
+
+void c_ctrl_editbox::position_glyphs()
+{
+    if (!m_font)
+        return;
+    const int count = shown_count();
+    const int y = glyph_top();
+    int x = text_left();
+    for (int i = 0; i < count; ++i)
+    {
+        const unsigned char ch = shown_char(i);
+        c_xni_decal* glyph = get_glyph(i);
+        glyph->set_position(x + m_font->get_char_offset(ch), y);
+        glyph->upload();
+        x += m_font->get_char_advance(ch);
+    }
+}
+
+// ---- cursor and colours
+
+void c_ctrl_editbox::hide_cursor()
+{
+    if (!m_cursor.is_initialized())
+        return;
+    m_cursor.set_rect(PARKED, PARKED, 0, 0);
+    m_cursor.upload();
+}
+
+void c_ctrl_editbox::place_cursor()
+{
+    if (!m_font || !m_has_focus || !m_cursor.is_initialized())
+        return;
+    int x = 0;
+    int width = 0;
+    if (m_secure)
+    {
+        x = m_font->get_char_advance(kStar) * m_line.cursor();
+        width = m_font->get_char_advance(m_line.cursor() < m_line.length() ? kStar : kBlank);
+    }
+    else
+    {
+        int row = 0;
+        m_line.cursor_location(row, x, width);
+    }
+    m_cursor.set_rect(text_left() + x + 1, cursor_top(), width, font_pixel_height());
+    NiColorA color = m_cursor_color;
+    color.a = m_cursor_alpha;
+    m_cursor.set_color(color);
+    m_cursor.upload();
+}
+
+void c_ctrl_editbox::apply_colors()
+{
+    c_ctrl_panel::apply_colors();
+    const int index = !m_enabled ? COLOR_DISABLED : m_has_focus ? COLOR_FOCUSED : COLOR_NORMAL;
+    for (int i = 0; i < m_glyphs.Count(); ++i)
+        ctrl_color_decal(*get_glyph(i), m_text_colors[index]);
+    NiColorA cursor = m_cursor_color;
+    cursor.a = m_cursor_alpha + m_cursor_color.a;
+    ctrl_color_decal(m_cursor, cursor);
+}
+
+void c_ctrl_editbox::update(int elapsed_ms)
+{
+    c_ctrl_panel::update(elapsed_ms);
+    if (!m_has_focus || !(m_style & STYLE_BLINK))
+        return;
+    const int since = elapsed_ms - m_last_toggle;
+    if (since < BLINK_MS && since >= 0)
+        return;
+    m_cursor_alpha = m_cursor_alpha == 0.0f ? m_lit_alpha : 0.0f;
+    m_last_toggle = elapsed_ms;
+    NiColorA color = m_cursor_color;
+    color.a = m_cursor_alpha;
+    ctrl_color_decal(m_cursor, color);
+}
+
+// ---- input
+
+void c_ctrl_editbox::play_key_sample()
+{
+    if (m_enabled)
+        ctrl_play_sample(m_key_sample);
+}
+
+// ';' ends a pair of the server texts that typed values go into, and '=' (after a blank)
+// would start a key of its own: the text filter takes neither.
+bool c_ctrl_editbox::accepts(int filter, unsigned char ch) const
+{
+    switch (filter)
+    {
+        case STYLE_ALLCHARS:
+            if (ch == ';' || ch == '=')
+                return false;
+            return ch == 32 || ch == 33 || ch == 38 || (ch >= 40 && ch <= 93) || (ch >= 97 && ch <= 122) ||
+                   ch >= 192;
+        case STYLE_ALPHACHARS:
+            return is_upper(ch) || is_lower(ch) || ch == ' ' || ch == '&' || ch == '!' || ch == ',' ||
+                   ch == '.';
+        case STYLE_NUMBERS: return ch >= '0' && ch <= '9';
+        case STYLE_CUSTOMCHARS: return ch != 0 && m_custom_chars.Find(static_cast<char>(ch)) >= 0;
+        default: return false;
+    }
+}
+
+unsigned char c_ctrl_editbox::converted(int filter, unsigned char ch) const
+{
+    if (filter == STYLE_NUMBERS)
+        return ch;
+    if (m_uppercase && is_lower(ch))
+        return static_cast<unsigned char>(ch - 'a' + 'A');
+    if (filter == STYLE_CUSTOMCHARS && m_lowercase && is_upper(ch))
+        return static_cast<unsigned char>(ch - 'A' + 'a');
+    return ch;
+}
+
+bool c_ctrl_editbox::on_char(int character)
+{
+    if (character < 0 || character > 255)
+        return true;
+    const unsigned char ch = static_cast<unsigned char>(character);
+    for (int filter : kFilters)
+    {
+        if (!(m_style & filter) || !accepts(filter, ch))
+            continue;
+        m_line.type_char(static_cast<char>(converted(filter, ch)));
+        place_cursor();
+        layout_text();
+        play_key_sample();
+        on_change(this);
+    }
+    return true;
+}
+
+bool c_ctrl_editbox::on_key_down(int key)
+{
+    switch (key)
+    {
+        case KEY_BACKSPACE:
+            m_line.backspace();
+            on_change(this);
+            play_key_sample();
+            break;
+        case KEY_ENTER:
+            // Through the base forwarding: only an enabled button reaches the window.
+            if (m_button)
+                on_click(m_button);
+            break;
+        case KEY_END: m_line.cursor_end(); break;
+        case KEY_HOME: m_line.cursor_home(); break;
+        case KEY_LEFT: m_line.cursor_left(); break;
+        case KEY_RIGHT: m_line.cursor_right(); break;
+        case KEY_DELETE:
+            m_line.delete_forward();
+            on_change(this);
+            play_key_sample();
+            break;
+        default: break;
+    }
+    place_cursor();
+    layout_text();
+    return true;
+}
+
+c_control* c_ctrl_editbox::on_focus(bool gained)
+{
+    c_ctrl_panel::on_focus(gained);
+    if (gained)
+    {
+        m_cursor_alpha = 0.0f;
+        place_cursor();
+    }
+    else
+        hide_cursor();
+    on_focus_change(this);
+    apply_colors();
+    return this;
+}
+
+void c_ctrl_editbox::on_mouse_down(int x, int, int)
+{
+    m_line.set_cursor_at(0, m_pixel_x + x - get_background_rect().left);
+    place_cursor();
+    layout_text();
+}
+
+void c_ctrl_editbox::on_enable(bool enabled)
+{
+    c_ctrl_panel::on_enable(enabled);
+    apply_colors();
+    hide_cursor();
+}
+
+void c_ctrl_editbox::on_show()
+{
+    c_ctrl_panel::on_show();
+    m_last_toggle = 0;
+}
+
+void c_ctrl_editbox::on_moved()
+{
+    c_ctrl_panel::on_moved();
+    position_glyphs();
+    place_cursor();
+}
+
+void c_ctrl_editbox::on_resized()
+{
+    c_ctrl_panel::on_resized();
+    const ctrl_rect& background = get_background_rect();
+    m_line.set_max_width(background.right - background.left - 2);
+    position_glyphs();
+    place_cursor();
+}
+
+// ---- showing
+
+void c_ctrl_editbox::show()
+{
+    if (m_shown || !m_visible)
+        return;
+    c_ctrl_panel::show();
+    file_decals();
+}
+
+void c_ctrl_editbox::hide()
+{
+    if (m_shown)
+        unfile_decals();
+    c_ctrl_panel::hide();
+}
