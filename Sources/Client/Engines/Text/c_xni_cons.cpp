@@ -90,14 +90,15 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
 
     // Computed wide: the sizes come from the start-up settings.
     const long long cells = static_cast<long long>(columns) * rows;
-    if (cells <= 0 || cells > MAX_CELLS)
+    // Two negative counts would make a positive product; -1 was resolved above.
+    if (columns <= 0 || rows <= 0 || cells > MAX_CELLS)
     {
         error_msg(" %s(%d) : error illegal console size <%d,%d>\n", XNI_CONS_SOURCE, __LINE__, columns, rows);
         return 10000;
     }
     m_cell_width = width / columns;
     m_cell_height = height / rows;
-    if (static_cast<long long>(m_cell_width) * m_cell_height <= 0)
+    if (m_cell_width <= 0 || m_cell_height <= 0)
     {
         error_msg(" %s(%d) : error illegal console char size <%d,%d>\n", XNI_CONS_SOURCE, __LINE__,
                   m_cell_width, m_cell_height);

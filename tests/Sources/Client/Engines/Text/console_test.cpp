@@ -80,6 +80,9 @@ TEST_CASE("console: a missing ascii set or an illegal grid fails with its line a
         // Sizes from the settings whose grid would not fit an int: refused, not allocated.
         {1000000, 1000000, 100000, 100000, "error illegal console size <100000,100000>"},
         {20, -1, 40, -1, "error illegal console char size <0,16>"},
+        // Two negative counts, whose product is positive.
+        {100, 100, -2, -5, "error illegal console size <-2,-5>"},
+        {-100, -100, 10, 10, "error illegal console char size <-10,-10>"},
     };
     for (const Case& c : cases)
     {
