@@ -23,6 +23,7 @@ int measure(int char_width, float extent)
     // Rectangles come from the file: a measure beyond any screen counts as none.
     return k >= 1.0f && k <= 4096.0f ? static_cast<int>(k) : 16;
 }
+
 // Sizes from the settings times glyph sizes, kept well within int.
 int bounded_product(int a, int b)
 {
@@ -65,9 +66,9 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     if (height == -1)
         height = rows == -1 ? screen_height : bounded_product(rows, m_font.get_default_height());
     if (x == -1)
-        x = (screen_width - width) / 2;
+        x = static_cast<int>((static_cast<long long>(screen_width) - width) / 2);
     if (y == -1)
-        y = (screen_height - height) / 2;
+        y = static_cast<int>((static_cast<long long>(screen_height) - height) / 2);
 
     const xni_glyph& m = m_font.get_glyph('M');
     const int char_width = m_font.get_char_width('M');
