@@ -189,8 +189,12 @@ public:
 private:
     static void copy_name(char (&field)[25], const char* text)
     {
-        std::strncpy(field, text ? text : "", sizeof field - 1);
-        field[sizeof field - 1] = 0;
+        const char* source = text ? text : "";
+        size_t length = 0;
+        while (length < sizeof field - 1 && source[length])
+            ++length;
+        std::memcpy(field, source, length);
+        field[length] = 0;
     }
     void log_not_initialized(const char* operation) const
     {
