@@ -487,6 +487,8 @@ public:
             kCaps.DevCaps = kReal.DevCaps;
             kCaps.RasterCaps = kReal.RasterCaps;
             kCaps.TextureCaps = kReal.TextureCaps;
+            kCaps.TextureAddressCaps = kReal.TextureAddressCaps;
+            kCaps.TextureOpCaps = kReal.TextureOpCaps;
             kCaps.MaxTextureBlendStages = kReal.MaxTextureBlendStages;
             kCaps.MaxSimultaneousTextures = kReal.MaxSimultaneousTextures;
             kCaps.MaxVertexBlendMatrices = kReal.MaxVertexBlendMatrices;
