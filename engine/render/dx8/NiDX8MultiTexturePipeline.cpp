@@ -269,7 +269,7 @@ unsigned int NiDX8MultiTexturePipeline::ConfigurePasses(const NiPropertyState* p
     if (m_bOverflowed)
         m_pkLastOverflow = m_pkTexturing;
     m_uiSetupIndex = 0;
-    return m_iLastPass > 1 ? MANY_PASSES : 0;
+    return m_iLastPass > 1 ? static_cast<unsigned int>(MANY_PASSES) : 0u;
 }
 
 const NiFogProperty* NiDX8MultiTexturePipeline::ChooseFog(unsigned int uiPass)

@@ -99,7 +99,8 @@ unsigned int NiDX8Pass::ApplyStages(const NiDX8StageTarget& kTarget)
         if (m_apkStages[i])
             m_apkStages[i]->Apply(kTarget);
     }
-    const unsigned int uiMax = kTarget.m_uiMaxStages < MAX_STAGES ? kTarget.m_uiMaxStages : MAX_STAGES;
+    const unsigned int uiMax =
+        kTarget.m_uiMaxStages < MAX_STAGES ? kTarget.m_uiMaxStages : static_cast<unsigned int>(MAX_STAGES);
     if (uiUsed < uiMax)
     {
         NiDX8RenderState* pkState = kTarget.m_pkRenderState;
