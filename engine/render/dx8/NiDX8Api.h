@@ -143,6 +143,35 @@ enum : unsigned int
     TA_TEXTURE = 2
 };
 
+// Texture-stage operations, arguments, addressing, filters and coordinate sources.
+enum : unsigned int
+{
+    TOP_SELECTARG2 = 3,
+    TOP_MODULATE2X = 5,
+    TOP_ADD = 7,
+    TOP_BLENDTEXTUREALPHA = 13,
+    TOP_BUMPENVMAP = 22,
+    TOP_BUMPENVMAPLUMINANCE = 23,
+    TA_TFACTOR = 3,
+    TADDRESS_WRAP = 1,
+    TADDRESS_CLAMP = 3,
+    TEXF_NONE = 0,
+    TEXF_POINT = 1,
+    TEXF_LINEAR = 2,
+    TTFF_DISABLE = 0,
+    TTFF_COUNT2 = 2,
+    TTFF_COUNT3 = 3,
+    TTFF_PROJECTED = 256,
+    TCI_CAMERASPACENORMAL = 0x10000,
+    TCI_CAMERASPACEPOSITION = 0x20000,
+    TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000,
+    TS_TEXTURE0 = 16,
+    TOPCAPS_BUMPENVMAP = 0x00200000,
+    TOPCAPS_BUMPENVMAPLUMINANCE = 0x00400000,
+    PTADDRESSCAPS_INDEPENDENTUV = 0x00000010,
+    PTEXTURECAPS_PROJECTED = 0x00000400
+};
+
 // Blend factors and comparison functions.
 enum : unsigned int
 {
@@ -422,6 +451,8 @@ struct Caps
     unsigned int DevCaps;
     unsigned int RasterCaps;
     unsigned int TextureCaps;
+    unsigned int TextureAddressCaps;
+    unsigned int TextureOpCaps;
     unsigned int MaxTextureBlendStages;
     unsigned int MaxSimultaneousTextures;
     unsigned int MaxVertexBlendMatrices;

@@ -103,6 +103,25 @@ static_assert(Same(NiD3D::ZB_USEW, D3DZB_USEW) && Same(NiD3D::FILL_WIREFRAME, D3
                   Same(NiD3D::TOP_MODULATE, D3DTOP_MODULATE) && Same(NiD3D::TA_CURRENT, D3DTA_CURRENT) &&
                   Same(NiD3D::TA_TEXTURE, D3DTA_TEXTURE),
               "state values");
+static_assert(Same(NiD3D::TOP_SELECTARG2, D3DTOP_SELECTARG2) &&
+                  Same(NiD3D::TOP_MODULATE2X, D3DTOP_MODULATE2X) && Same(NiD3D::TOP_ADD, D3DTOP_ADD) &&
+                  Same(NiD3D::TOP_BLENDTEXTUREALPHA, D3DTOP_BLENDTEXTUREALPHA) &&
+                  Same(NiD3D::TOP_BUMPENVMAP, D3DTOP_BUMPENVMAP) &&
+                  Same(NiD3D::TOP_BUMPENVMAPLUMINANCE, D3DTOP_BUMPENVMAPLUMINANCE) &&
+                  Same(NiD3D::TA_TFACTOR, D3DTA_TFACTOR) && Same(NiD3D::TADDRESS_WRAP, D3DTADDRESS_WRAP) &&
+                  Same(NiD3D::TADDRESS_CLAMP, D3DTADDRESS_CLAMP) && Same(NiD3D::TEXF_POINT, D3DTEXF_POINT) &&
+                  Same(NiD3D::TEXF_LINEAR, D3DTEXF_LINEAR) && Same(NiD3D::TTFF_COUNT2, D3DTTFF_COUNT2) &&
+                  Same(NiD3D::TTFF_COUNT3, D3DTTFF_COUNT3) &&
+                  Same(NiD3D::TTFF_PROJECTED, D3DTTFF_PROJECTED) &&
+                  Same(NiD3D::TCI_CAMERASPACENORMAL, D3DTSS_TCI_CAMERASPACENORMAL) &&
+                  Same(NiD3D::TCI_CAMERASPACEPOSITION, D3DTSS_TCI_CAMERASPACEPOSITION) &&
+                  Same(NiD3D::TCI_CAMERASPACEREFLECTIONVECTOR, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR) &&
+                  Same(NiD3D::TS_TEXTURE0, D3DTS_TEXTURE0) &&
+                  Same(NiD3D::TOPCAPS_BUMPENVMAP, D3DTEXOPCAPS_BUMPENVMAP) &&
+                  Same(NiD3D::TOPCAPS_BUMPENVMAPLUMINANCE, D3DTEXOPCAPS_BUMPENVMAPLUMINANCE) &&
+                  Same(NiD3D::PTADDRESSCAPS_INDEPENDENTUV, D3DPTADDRESSCAPS_INDEPENDENTUV) &&
+                  Same(NiD3D::PTEXTURECAPS_PROJECTED, D3DPTEXTURECAPS_PROJECTED),
+              "texture stage values");
 static_assert(Same(NiD3D::BLEND_ZERO, D3DBLEND_ZERO) && Same(NiD3D::BLEND_ONE, D3DBLEND_ONE) &&
                   Same(NiD3D::BLEND_SRCCOLOR, D3DBLEND_SRCCOLOR) &&
                   Same(NiD3D::BLEND_INVSRCCOLOR, D3DBLEND_INVSRCCOLOR) &&
@@ -487,6 +506,8 @@ public:
             kCaps.DevCaps = kReal.DevCaps;
             kCaps.RasterCaps = kReal.RasterCaps;
             kCaps.TextureCaps = kReal.TextureCaps;
+            kCaps.TextureAddressCaps = kReal.TextureAddressCaps;
+            kCaps.TextureOpCaps = kReal.TextureOpCaps;
             kCaps.MaxTextureBlendStages = kReal.MaxTextureBlendStages;
             kCaps.MaxSimultaneousTextures = kReal.MaxSimultaneousTextures;
             kCaps.MaxVertexBlendMatrices = kReal.MaxVertexBlendMatrices;
