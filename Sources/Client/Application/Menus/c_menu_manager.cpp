@@ -30,6 +30,23 @@ bool is_open(c_control* control)
     return control->get_state() == c_control::STATE_OPEN;
 }
 
+bool belongs_to(const c_control* control, const c_ctrl_window* window)
+{
+    for (const c_control* c = control; c; c = c->get_parent())
+        if (c == window || c->get_window() == window)
+            return true;
+    return false;
+}
+
+// The hovered and pressed controls must not outlive their window's release.
+void forget_controls_of(c_ctrl_window* window)
+{
+    if (belongs_to(g_hovered, window))
+        g_hovered = nullptr;
+    if (belongs_to(g_pressed, window))
+        g_pressed = nullptr;
+}
+
 int relative_x(c_control* control, int x)
 {
     return x - control->get_screen_rect().left;
@@ -120,6 +137,9 @@ int c_menu_manager::release(int force)
     for (int i = 0; i < m_windows.Count(); ++i)
         delete static_cast<window_entry*>(m_windows.Get(i));
     m_windows.Clear();
+    // The screens may already be gone: forget the shared controls without asking them.
+    g_hovered = nullptr;
+    g_pressed = nullptr;
     m_tooltip.release(false);
     set_uninitialized();
     return 1;
@@ -153,6 +173,7 @@ void c_menu_manager::remove_window(c_ctrl_window* window)
         window_entry* entry = static_cast<window_entry*>(m_windows.Get(i));
         if (entry->window != window)
             continue;
+        forget_controls_of(window);
         window->release(false);
         delete entry;
         m_windows.Delete(i);
