@@ -71,7 +71,7 @@ kv_host_library(kv_host_datatool SOURCES tools/datatool/DataTool.cpp DEPS kv_hos
 kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEPS kv_host_engine_core kv_host_gamedata kv_host_network)
 kv_host_library(kv_host_client_engines
     FOLDERS Sources/Client/Engines/Properties Sources/Client/Engines/Screen
-            Sources/Client/Engines/Textures Sources/Client/Engines/Text
+            Sources/Client/Engines/Textures Sources/Client/Engines/Text Sources/Client/Engines/Shell
     DEPS kv_host_engine_core)
 # The menus' control toolkit over the 2D layer and the settings manager.
 kv_host_library(kv_host_client_menus FOLDERS Sources/Client/Engines/Menus DEPS kv_host_client_engines kv_host_gamedata)
@@ -97,6 +97,9 @@ add_custom_target(game_fonts ALL DEPENDS ${KV_GAME_DIR}/ascii2.img)
 kv_host_library(kv_host_bass FOLDERS platform/bass)
 kv_host_library(kv_host_client_sound FOLDERS Sources/Client/Engines/Sound DEPS kv_host_bass kv_host_client_engines kv_host_foundation)
 kv_host_library(kv_host_client_sound_manager FOLDERS Sources/Client/Application/Sound DEPS kv_host_client_sound kv_host_engine_core)
+# The menu manager over the toolkit, the pointer and the sound manager.
+kv_host_library(kv_host_client_menu_manager FOLDERS Sources/Client/Application/Menus
+    DEPS kv_host_client_menus kv_host_client_sound_manager)
 # The menus' request and friends clients.
 kv_host_library(kv_host_client_network FOLDERS Sources/Client/Application/Network DEPS kv_host_gamedata kv_host_network)
 # The lobby client.

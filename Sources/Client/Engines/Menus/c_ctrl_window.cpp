@@ -56,6 +56,11 @@ int c_ctrl_window::get_modal_result()
     return g_modal_result;
 }
 
+void c_ctrl_window::forget_modal_caller()
+{
+    g_modal_caller = nullptr;
+}
+
 int c_ctrl_window::init_window(c_m3d_state* app_state, int, int x, int y, int width, int height)
 {
     m_app_state = app_state;

@@ -90,6 +90,8 @@ public:
     static c_ctrl_window* get_modal_window();
     static c_ctrl_window* get_modal_caller();
     static int get_modal_result();
+    // The modal window's result then reaches no caller.
+    static void forget_modal_caller();
 
     // The window's name for a script path: the lower-case file name without a leading
     // "menu_" and cut before ".cml".

@@ -1,0 +1,628 @@
+#include "Sources/Client/Application/Menus/c_menu_manager.h"
+
+#include "Sources/Client/Application/Menus/menu_shell.h"
+#include "Sources/Client/Application/Sound/c_sound_manager.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
+#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
+#include "engine/core/render/NiRenderer.h"
+
+#define MENU_MANAGER_SOURCE "Application/menu_manager"
+
+namespace
+{
+c_control* g_hovered = nullptr;
+c_control* g_pressed = nullptr;
+
+// Screens run in a design space of 1024 x 768.
+const int DESIGN_WIDTH = 1024;
+const int DESIGN_HEIGHT = 768;
+// Clicks reach the controls as the left button.
+const int LEFT_BUTTON = 1;
+
+bool is_closed(c_control* control)
+{
+    return control->get_state() == c_control::STATE_CLOSED;
+}
+
+bool is_open(c_control* control)
+{
+    return control->get_state() == c_control::STATE_OPEN;
+}
+
+bool belongs_to(const c_control* control, const c_ctrl_window* window)
+{
+    for (const c_control* c = control; c; c = c->get_parent())
+        if (c == window || c->get_window() == window)
+            return true;
+    return false;
+}
+
+// The hovered and pressed controls must not outlive their window's release.
+void forget_controls_of(c_ctrl_window* window)
+{
+    if (belongs_to(g_hovered, window))
+        g_hovered = nullptr;
+    if (belongs_to(g_pressed, window))
+        g_pressed = nullptr;
+}
+
+int relative_x(c_control* control, int x)
+{
+    return x - control->get_screen_rect().left;
+}
+
+int relative_y(c_control* control, int y)
+{
+    return y - control->get_screen_rect().top;
+}
+} // namespace
+
+struct c_menu_manager::window_entry
+{
+    c_ctrl_window* window;
+};
+
+struct c_menu_manager::request_record
+{
+    c_ctrl_window* window;
+    int type;
+    int param;
+    int param2;
+    unsigned char done;
+};
+
+c_menu_manager::c_menu_manager()
+{
+    name = "c_menu_manager";
+}
+
+c_menu_manager::~c_menu_manager()
+{
+    release(0);
+}
+
+c_control* c_menu_manager::get_hovered()
+{
+    return g_hovered;
+}
+
+c_control* c_menu_manager::get_pressed()
+{
+    return g_pressed;
+}
+
+float c_menu_manager::now()
+{
+    return ctrl_clock_ms() / 1000.0f;
+}
+
+int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* renderer, int screen_width,
+                         int screen_height)
+{
+    m_app = app;
+    m_mouse = mouse;
+    m_renderer = renderer;
+    if (!app)
+    {
+        error_msg(" %s(%d) : error : illegal NULL application ptr\n", MENU_MANAGER_SOURCE, __LINE__);
+        return 10000;
+    }
+    if (!mouse)
+    {
+        error_msg(" %s(%d) : error : illegal NULL mouse ptr\n", MENU_MANAGER_SOURCE, __LINE__);
+        return 10000;
+    }
+    if (!renderer)
+    {
+        error_msg(" %s(%d) : error : illegal NULL renderer ptr\n", MENU_MANAGER_SOURCE, __LINE__);
+        return 10000;
+    }
+    ctrl_get_shared().sound_player = g_sound_manager;
+    ctrl_set_design_scale(static_cast<float>(screen_width) * (1.0f / DESIGN_WIDTH),
+                          static_cast<float>(screen_height) * (1.0f / DESIGN_HEIGHT));
+    // Prepared for hints; nothing shows it yet.
+    m_tooltip.init(nullptr, 0, 0, 0, 0, -1);
+    state = 1;
+    return 0;
+}
+
+int c_menu_manager::release(int force)
+{
+    if (!force && !is_initialized())
+        return 0;
+    for (int i = 0; i < m_requests.Count(); ++i)
+        delete static_cast<request_record*>(m_requests.Get(i));
+    m_requests.Clear();
+    for (int i = 0; i < m_windows.Count(); ++i)
+        delete static_cast<window_entry*>(m_windows.Get(i));
+    m_windows.Clear();
+    // The screens may already be gone: forget the shared controls without asking them.
+    g_hovered = nullptr;
+    g_pressed = nullptr;
+    m_tooltip.release(false);
+    set_uninitialized();
+    return 1;
+}
+
+int c_menu_manager::add_window(c_m3d_state* app_state, c_ctrl_window* window)
+{
+    if (!is_initialized())
+        return 10000;
+    if (!app_state)
+    {
+        error_msg(" %s(%d) : error : illegal NULL state ptr\n", MENU_MANAGER_SOURCE, __LINE__);
+        return 10000;
+    }
+    if (!window)
+        return 10000;
+    window->set_user_data(m_renderer);
+    if (window->init_window(app_state, 0, 0, 0, DESIGN_WIDTH, DESIGN_HEIGHT) != 0)
+    {
+        error_msg(" %s(%d) : error : coult not initialize menu\n", MENU_MANAGER_SOURCE, __LINE__);
+        return 10000;
+    }
+    m_windows.Add(new window_entry{window});
+    return 0;
+}
+
+void c_menu_manager::remove_window(c_ctrl_window* window)
+{
+    for (int i = 0; i < m_windows.Count(); ++i)
+    {
+        window_entry* entry = static_cast<window_entry*>(m_windows.Get(i));
+        if (entry->window != window)
+            continue;
+        forget_controls_of(window);
+        window->release(false);
+        delete entry;
+        m_windows.Delete(i);
+        return;
+    }
+}
+
+void c_menu_manager::request(c_ctrl_window* window, int type, int param, int param2)
+{
+    if (!is_initialized())
+        return;
+    m_requests.Add(new request_record{window, type, param, param2, 0});
+}
+
+void c_menu_manager::update()
+{
+    if (!is_initialized())
+        return;
+    if (g_m3d_mouse)
+        g_m3d_mouse->update();
+
+    for (int i = 0; i < m_requests.Count(); ++i)
+        if (!handle(*static_cast<request_record*>(m_requests.Get(i))))
+            break;
+    for (int i = m_requests.Count() - 1; i >= 0; --i)
+    {
+        request_record* record = static_cast<request_record*>(m_requests.Get(i));
+        if (!record->done)
+            continue;
+        delete record;
+        m_requests.Delete(i);
+    }
+
+    for (int i = 0; i < m_windows.Count(); ++i)
+    {
+        c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
+        if (!is_closed(window))
+            window->update(0);
+    }
+    m_app->update_wipes();
+}
+
+bool c_menu_manager::handle(request_record& record)
+{
+    switch (record.type)
+    {
+        case MENU_REQUEST_OPEN: return handle_open_close(record, true);
+        case MENU_REQUEST_CLOSE: return handle_open_close(record, false);
+        case MENU_REQUEST_ENABLE:
+        case MENU_REQUEST_DISABLE:
+            if (record.window)
+                record.window->set_enabled(record.type == MENU_REQUEST_ENABLE);
+            record.done = 1;
+            return true;
+        case MENU_REQUEST_COVER: return handle_transition(record, true);
+        case MENU_REQUEST_REVEAL: return handle_transition(record, false);
+        case MENU_REQUEST_SWITCH_STATE: handle_switch(record); return true;
+        case MENU_REQUEST_HIDE_POINTER:
+            m_mouse->hide();
+            record.done = 1;
+            return true;
+        case MENU_REQUEST_SHOW_POINTER:
+            m_mouse->show();
+            record.done = 1;
+            return true;
+        case MENU_REQUEST_MUSIC_START:
+            if (g_sound_manager)
+                g_sound_manager->start_music();
+            record.done = 1;
+            return true;
+        case MENU_REQUEST_MUSIC_STOP:
+            if (g_sound_manager)
+                g_sound_manager->set_music_stopped(true);
+            record.done = 1;
+            return true;
+        default: return true; // unknown types stay queued
+    }
+}
+
+bool c_menu_manager::handle_open_close(request_record& record, bool open)
+{
+    c_ctrl_window* window = record.window;
+    const bool wait = (record.param & REQUEST_WAIT) != 0;
+    if (!window)
+    {
+        record.done = 1;
+        return true;
+    }
+    const int from = open ? c_control::STATE_CLOSED : c_control::STATE_OPEN;
+    const int to = open ? c_control::STATE_OPEN : c_control::STATE_CLOSED;
+    if (window->get_state() & from)
+    {
+        if (open)
+            window->open();
+        else
+            window->close(true);
+    }
+    if (!wait)
+    {
+        record.done = 1;
+        return true;
+    }
+    if (window->get_state() & to)
+        record.done = 1;
+    return false;
+}
+
+bool c_menu_manager::handle_transition(request_record& record, bool cover)
+{
+    const float clock = now();
+    if (m_transition_start == 0.0f)
+    {
+        if (cover)
+        {
+            m_app->stop_wipes();
+            switch (record.param2)
+            {
+                case 0:
+                    m_app->start_transition(random_pattern(), 0);
+                    m_transition_wait = 1.9f;
+                    break;
+                case 1:
+                    m_app->start_transition(random_pattern(), 0);
+                    m_transition_wait = 1.4f;
+                    break;
+                case 2:
+                    m_app->start_transition(random_pattern(), 1);
+                    m_transition_wait = 1.9f;
+                    break;
+                default: break; // no transition; the wait keeps its last value
+            }
+            m_mouse->hide();
+        }
+        else
+        {
+            m_app->stop_each_wipe();
+            switch (record.param2)
+            {
+                case 0:
+                    m_app->start_transition_b(random_pattern());
+                    m_transition_wait = 1.6f;
+                    break;
+                case 1:
+                    m_app->start_transition_b(random_pattern());
+                    m_transition_wait = 1.2f;
+                    break;
+                default: break;
+            }
+        }
+        // A start of exactly 0 would read as no transition running.
+        m_transition_start = clock != 0.0f ? clock : 1e-6f;
+    }
+    if (clock >= m_transition_start + m_transition_wait)
+    {
+        record.done = 1;
+        m_transition_start = 0.0f;
+    }
+    return (record.param & REQUEST_WAIT) == 0;
+}
+
+void c_menu_manager::handle_switch(request_record& record)
+{
+    bool all_closed = true;
+    for (int i = 0; i < m_windows.Count(); ++i)
+    {
+        c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
+        if (is_closed(window))
+            continue;
+        window->close(false);
+        all_closed = false;
+    }
+    if (!all_closed)
+        return;
+    ctrl_get_shared().tab_stops.Clear();
+    m_app->request_state(record.param2);
+    record.done = 1;
+}
+
+int c_menu_manager::random_pattern()
+{
+    // xorshift32: a uniform source the manager owns.
+    m_random ^= m_random << 13;
+    m_random ^= m_random >> 17;
+    m_random ^= m_random << 5;
+    return static_cast<int>(m_random % 4u);
+}
+
+void c_menu_manager::draw()
+{
+    if (!is_initialized())
+        return;
+    m_renderer->BeginFrame();
+    for (int layer = c_control::LAYER_COUNT - 1; layer >= 0; --layer)
+        for (int i = 0; i < m_windows.Count(); ++i)
+        {
+            c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
+            if (!is_closed(window))
+                window->draw_layer(m_renderer, layer, false);
+        }
+    m_app->draw_screen_layers();
+    m_renderer->EndFrame();
+}
+
+c_control* c_menu_manager::control_at(int x, int y)
+{
+    const bool moved = x != m_last_x || y != m_last_y;
+    if (c_ctrl_window* modal = c_ctrl_window::get_modal_window())
+    {
+        if (!is_open(modal))
+            return nullptr;
+        if (moved)
+            modal->on_mouse_move(x, y);
+        return modal->find_control_at(modal, x, y);
+    }
+    for (int i = 0; i < m_windows.Count(); ++i)
+    {
+        c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
+        if (!is_open(window))
+            continue;
+        if (moved)
+            window->on_mouse_move(x, y);
+        if (c_control* found = window->find_control_at(window, x, y))
+            return found;
+    }
+    return nullptr;
+}
+
+bool c_menu_manager::mouse_usable() const
+{
+    return is_initialized() && m_mouse && m_mouse->is_shown();
+}
+
+bool c_menu_manager::on_mouse_move(int x, int y)
+{
+    if (!mouse_usable())
+        return false;
+    c_control* hit = control_at(x, y);
+    if (!g_pressed)
+    {
+        if (hit != g_hovered)
+        {
+            if (g_hovered)
+                g_hovered->on_mouse_leave(g_hovered, relative_x(g_hovered, x), relative_y(g_hovered, y));
+            g_hovered = hit;
+            if (hit)
+            {
+                hit->on_mouse_enter(hit, relative_x(hit, x), relative_y(hit, y));
+                if (hit == g_hovered)
+                    hit->on_mouse_move(relative_x(hit, x), relative_y(hit, y));
+            }
+        }
+        else if (hit)
+            hit->on_mouse_move(relative_x(hit, x), relative_y(hit, y));
+    }
+    else
+    {
+        if (x != m_last_x || y != m_last_y)
+            g_pressed->on_mouse_move(relative_x(g_pressed, x), relative_y(g_pressed, y));
+        if (hit != g_hovered)
+        {
+            if (g_pressed == g_hovered)
+                g_pressed->on_mouse_leave(g_pressed, relative_x(g_pressed, x), relative_y(g_pressed, y));
+            g_hovered = hit;
+            if (g_pressed == hit)
+                g_pressed->on_mouse_enter(g_pressed, relative_x(g_pressed, x), relative_y(g_pressed, y));
+        }
+    }
+    m_last_x = x;
+    m_last_y = y;
+    return g_hovered || g_pressed;
+}
+
+void c_menu_manager::take_focus(c_control* control, c_control* compared)
+{
+    c_control* taker = control->on_focus(true);
+    if (!taker)
+        return;
+    ctrl_shared& shared = ctrl_get_shared();
+    const c_control* against = compared ? compared : taker;
+    if (shared.focused && shared.focused != against && shared.focused->has_focus())
+        shared.focused->on_focus(false);
+    shared.focused = taker;
+}
+
+bool c_menu_manager::on_button_down(int x, int y, int)
+{
+    if (!mouse_usable())
+        return false;
+    c_control* hit = control_at(x, y);
+    if (!hit)
+        return false;
+    if (!hit->is_enabled())
+        return true;
+    if (!hit->has_focus() && hit != ctrl_get_shared().focused)
+        take_focus(hit, nullptr);
+    hit->on_mouse_down(relative_x(hit, x), relative_y(hit, y), LEFT_BUTTON);
+    g_pressed = hit;
+    return true;
+}
+
+bool c_menu_manager::on_button_up(int x, int y, int)
+{
+    if (!mouse_usable())
+        return false;
+    c_control* hit = control_at(x, y);
+    if (c_control* pressed = g_pressed)
+    {
+        pressed->on_mouse_up(relative_x(pressed, x), relative_y(pressed, y), LEFT_BUTTON);
+        if (pressed->hit_test(x, y))
+            pressed->on_click(pressed);
+        else
+            pressed->on_mouse_leave(pressed, relative_x(pressed, x), relative_y(pressed, y));
+        g_pressed = nullptr;
+    }
+    return hit != nullptr;
+}
+
+bool c_menu_manager::on_double_click(int x, int y, int)
+{
+    if (!mouse_usable())
+        return false;
+    c_control* hit = control_at(x, y);
+    if (!hit)
+        return false;
+    if (!hit->has_focus() && hit != ctrl_get_shared().focused)
+    {
+        take_focus(hit, hit);
+        hit->on_mouse_down(relative_x(hit, x), relative_y(hit, y), LEFT_BUTTON);
+        hit->on_mouse_up(relative_x(hit, x), relative_y(hit, y), LEFT_BUTTON);
+        hit->on_double_click(hit);
+    }
+    g_pressed = nullptr;
+    return true;
+}
+
+bool c_menu_manager::on_wheel(int delta)
+{
+    c_control* focused = ctrl_get_shared().focused;
+    if (!focused)
+        return false;
+    focused->on_mouse_wheel(delta);
+    return true;
+}
+
+bool c_menu_manager::route_key(int key, bool down, bool routed)
+{
+    if (c_ctrl_window* modal = c_ctrl_window::get_modal_window())
+    {
+        if (is_closed(modal))
+            return routed;
+        return down ? modal->on_key_down(key) : modal->on_key_up(key);
+    }
+    bool answer = routed;
+    for (int i = 0; i < m_windows.Count(); ++i)
+    {
+        c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
+        if (is_closed(window))
+            continue;
+        if (down ? window->on_key_down(key) : window->on_key_up(key))
+            answer = true;
+    }
+    return answer;
+}
+
+bool c_menu_manager::on_key_down(int key)
+{
+    if (!is_initialized())
+        return false;
+    c_control* focused = ctrl_get_shared().focused;
+    if (key == KEY_TAB)
+    {
+        if (!focused)
+            return false;
+        if (m_shift_down && m_shift_down())
+            focus_previous();
+        else
+            focus_next();
+        return true;
+    }
+    return route_key(key, true, focused ? focused->on_key_down(key) : false);
+}
+
+bool c_menu_manager::on_key_up(int key)
+{
+    if (!is_initialized())
+        return false;
+    c_control* focused = ctrl_get_shared().focused;
+    return route_key(key, false, focused ? focused->on_key_up(key) : false);
+}
+
+bool c_menu_manager::on_char(int character)
+{
+    if (!is_initialized())
+        return false;
+    bool answer = false;
+    if (c_control* focused = ctrl_get_shared().focused)
+        answer = focused->on_char(character);
+    for (int i = 0; i < m_windows.Count(); ++i)
+    {
+        c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
+        if (!is_closed(window) && window->on_window_char(character))
+            answer = true;
+    }
+    return answer;
+}
+
+bool c_menu_manager::clear_modal_caller()
+{
+    c_ctrl_window::forget_modal_caller();
+    return true;
+}
+
+void c_menu_manager::focus_candidate(c_control* candidate, bool& done)
+{
+    if (!candidate->is_enabled() || !candidate->is_shown())
+        return;
+    ctrl_shared& shared = ctrl_get_shared();
+    if (shared.focused)
+        shared.focused->on_focus(false);
+    c_ctrl_window* modal = c_ctrl_window::get_modal_window();
+    if (modal && candidate->get_window() != modal)
+        return;
+    shared.focused = candidate;
+    candidate->on_focus(true);
+    done = true;
+}
+
+void c_menu_manager::focus_next()
+{
+    QNVList& stops = ctrl_get_shared().tab_stops;
+    const int count = stops.Count();
+    const int found = stops.IndexOf(ctrl_get_shared().focused);
+    const int i = found < 0 ? 0 : found;
+    bool done = false;
+    for (int k = i + 1; k < count && !done; ++k)
+        focus_candidate(static_cast<c_control*>(stops.Get(k)), done);
+    for (int k = 0; k < i && !done; ++k)
+        focus_candidate(static_cast<c_control*>(stops.Get(k)), done);
+}
+
+void c_menu_manager::focus_previous()
+{
+    QNVList& stops = ctrl_get_shared().tab_stops;
+    const int count = stops.Count();
+    const int found = stops.IndexOf(ctrl_get_shared().focused);
+    const int i = found < 0 ? 0 : found;
+    bool done = false;
+    for (int k = i - 1; k >= 0 && !done; --k)
+        focus_candidate(static_cast<c_control*>(stops.Get(k)), done);
+    for (int k = count - 1; k >= 0 && !done; --k)
+        focus_candidate(static_cast<c_control*>(stops.Get(k)), done);
+}
