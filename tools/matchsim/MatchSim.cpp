@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -82,21 +83,39 @@ void describe_end(matchsim_client& client, matchsim_view& view)
     const float t = client.now();
     for (int side = 0; side < 2; ++side)
         view.score[side] = match.get_team(side)->get_score_at(t);
+    std::vector<std::pair<float, std::string>> events;
     const c_game_var& states = match.state_timeline();
     for (int i = 0; i < states.count(); ++i)
     {
         const auto* k = static_cast<const kf_state_t*>(states.get(i));
         if (!(k->start < t) || k->value == MATCH_STATE_NONE)
             continue;
-        std::string line = format_time(k->start) + " " + matchsim_state_name(k->value);
+        std::string line = matchsim_state_name(k->value);
         if (k->value == MATCH_STATE_GOAL)
         {
             const float after = k->start + 0.001f;
             line += " " + std::to_string(match.get_team(0)->get_score_at(after)) + ":" +
                     std::to_string(match.get_team(1)->get_score_at(after));
         }
-        view.events.push_back(line);
+        events.push_back({k->start, line});
     }
+    // Who holds the ball, as side/slot.
+    const c_game_var& owners = match.ball().owners();
+    for (int i = 0; i < owners.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(owners.get(i));
+        c_fb_player* player = k->start < t ? match.get_player(k->value) : nullptr;
+        if (!player || !player->get_team())
+            continue;
+        c_fb_team& team = *player->get_team();
+        events.push_back({k->start, "ball held by " + std::to_string(team.get_index()) + "/" +
+                                        std::to_string(team.find_player_index(k->value))});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const std::pair<float, std::string>& a, const std::pair<float, std::string>& b)
+                     { return a.first < b.first; });
+    for (const auto& event : events)
+        view.events.push_back(format_time(event.first) + " " + event.second);
 }
 
 void relay(matchsim_client& from, matchsim_client& to)

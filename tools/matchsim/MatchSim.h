@@ -34,7 +34,8 @@ struct matchsim_checkpoint
 struct matchsim_view
 {
     int score[2] = {0, 0};
-    // "time state" lines from the match's state timeline, goals with the score after them.
+    // "time state" lines from the match's state timeline (goals with the score after them) and
+    // "time ball held by side/slot" lines from the ball's owners, in time order.
     std::vector<std::string> events;
     std::vector<matchsim_checkpoint> checkpoints;
     std::string last_state;
