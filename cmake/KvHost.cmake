@@ -123,6 +123,15 @@ kv_host_library(kv_host_runner_script
             Sources/Tools/Patchrunner/lib/RunnerTexts.cpp
             Sources/Tools/Patchrunner/lib/host/TScriptFilesHost.cpp
     DEPS kv_host_foundation)
+# The match simulator (tools/matchsim), the determinism check of scripts/host-test.sh.
+kv_host_library(kv_host_matchsim
+    SOURCES tools/matchsim/MatchSim.cpp tools/matchsim/MatchSimClient.cpp tools/matchsim/MatchSimData.cpp
+            tools/matchsim/MatchStateHash.cpp tools/formationtool/FormationSource.cpp
+    DEPS kv_host_match_engine)
+add_executable(matchsim tools/matchsim/main.cpp)
+target_link_libraries(matchsim PRIVATE kv_host_matchsim)
+target_compile_definitions(matchsim PRIVATE KV_MATCH_DATA_SOURCE="${PROJECT_SOURCE_DIR}/data/match")
+set_target_properties(matchsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(KV_HOST_BUILD ON)
 add_subdirectory(tests)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The host half of the test command: builds the host build (scripts/host-build.sh), runs
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
-# over its corpus), then 10 seconds of fuzzing per target (FUZZ_SECONDS to change).
+# over its corpus), the determinism check (three short matches of the match simulator, whose
+# two clients must agree at every checkpoint and repeat their hashes), then 10 seconds of
+# fuzzing per target (FUZZ_SECONDS to change).
 # Extra arguments go to ctest.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,5 +12,12 @@ export HOST_BUILD_DIR
 "$here/scripts/host-build.sh"
 status=0
 (cd "$HOST_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+# The simulator runs in a folder of its own: nothing it writes lands in the work tree.
+sim_dir=$(mktemp -d)
+if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minutes 2 --quiet); then
+    echo "host-test: the determinism check (matchsim) failed" >&2
+    status=1
+fi
+rm -rf "$sim_dir"
 "$here/scripts/fuzz.sh" all "${FUZZ_SECONDS:-10}" || status=1
 exit $status

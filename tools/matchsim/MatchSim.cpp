@@ -1,0 +1,261 @@
+#include "tools/matchsim/MatchSim.h"
+
+#include "tools/matchsim/MatchSimClient.h"
+#include "tools/matchsim/MatchStateHash.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace
+{
+// A checkpoint's state is hashed once the client's clock is this far past it, so that what
+// the other client decided up to it has arrived.
+const float k_checkpoint_delay = 1.0f;
+
+bool is_checkpoint_state(int state)
+{
+    return state == MATCH_STATE_END_PERIOD || state == MATCH_STATE_END_MATCH;
+}
+
+void take_hash(matchsim_checkpoint& c, c_fb_match& match)
+{
+    c.parts = matchsim_state_parts(match, c.time);
+    c.hash = matchsim_state_hash(match, c.time);
+}
+
+// Follows one client: notes its checkpoint states and hashes them when due.
+class client_watch
+{
+public:
+    explicit client_watch(matchsim_client& client)
+        : m_client(client)
+    {
+    }
+
+    void after_frame(matchsim_view& view)
+    {
+        c_fb_match& match = m_client.match();
+        const float now = m_client.now();
+        const int state = match.get_current_state();
+        const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
+        if (is_checkpoint_state(state) && record && record->start != m_last_start)
+        {
+            m_last_start = record->start;
+            m_pending.push_back(
+                {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}});
+        }
+        while (!m_pending.empty() && now >= m_pending.front().time + k_checkpoint_delay)
+        {
+            matchsim_checkpoint c = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            take_hash(c, match);
+            view.checkpoints.push_back(c);
+            if (c.name == "end")
+                m_ended = true;
+        }
+    }
+
+    bool ended() const { return m_ended; }
+
+private:
+    matchsim_client& m_client;
+    float m_last_start = -1.0f;
+    std::vector<matchsim_checkpoint> m_pending;
+    bool m_ended = false;
+};
+
+std::string format_time(float t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(t));
+    return text;
+}
+
+void describe_end(matchsim_client& client, matchsim_view& view)
+{
+    c_fb_match& match = client.match();
+    view.game_time = client.now();
+    view.last_state = matchsim_state_name(match.get_current_state());
+    const float t = client.now();
+    for (int side = 0; side < 2; ++side)
+        view.score[side] = match.get_team(side)->get_score_at(t);
+    std::vector<std::pair<float, std::string>> events;
+    const c_game_var& states = match.state_timeline();
+    for (int i = 0; i < states.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(states.get(i));
+        if (!(k->start < t) || k->value == MATCH_STATE_NONE)
+            continue;
+        std::string line = matchsim_state_name(k->value);
+        if (k->value == MATCH_STATE_GOAL)
+        {
+            const float after = k->start + 0.001f;
+            line += " " + std::to_string(match.get_team(0)->get_score_at(after)) + ":" +
+                    std::to_string(match.get_team(1)->get_score_at(after));
+        }
+        events.push_back({k->start, line});
+    }
+    // Who holds the ball, as side/slot.
+    const c_game_var& owners = match.ball().owners();
+    for (int i = 0; i < owners.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(owners.get(i));
+        c_fb_player* player = k->start < t ? match.get_player(k->value) : nullptr;
+        if (!player || !player->get_team())
+            continue;
+        c_fb_team& team = *player->get_team();
+        events.push_back({k->start, "ball held by " + std::to_string(team.get_index()) + "/" +
+                                        std::to_string(team.find_player_index(k->value))});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const std::pair<float, std::string>& a, const std::pair<float, std::string>& b)
+                     { return a.first < b.first; });
+    for (const auto& event : events)
+        view.events.push_back(format_time(event.first) + " " + event.second);
+}
+
+void relay(matchsim_client& from, matchsim_client& to)
+{
+    to.receive(from.outbox().queue);
+}
+} // namespace
+
+const char* matchsim_state_name(int state)
+{
+    switch (state)
+    {
+        case MATCH_STATE_NONE: return "NONE";
+        case MATCH_STATE_CONNECTING: return "CONNECTING";
+        case MATCH_STATE_ENTER_FIELD: return "ENTER_FIELD";
+        case MATCH_STATE_KICK_OFF: return "KICK_OFF";
+        case MATCH_STATE_KICK_OFF_SECOND_HALF: return "KICK_OFF_SECOND_HALF";
+        case MATCH_STATE_PLAY: return "PLAY";
+        case MATCH_STATE_END_PERIOD: return "END_PERIOD";
+        case MATCH_STATE_END_MATCH: return "END_MATCH";
+        case MATCH_STATE_GOAL: return "GOAL";
+        case MATCH_STATE_KICK_OFF_AFTER_GOAL: return "KICK_OFF_AFTER_GOAL";
+        case MATCH_STATE_CORNER: return "CORNER";
+        case MATCH_STATE_FREE_KICK: return "FREE_KICK";
+        case MATCH_STATE_GOAL_KICK: return "GOAL_KICK";
+        case MATCH_STATE_OFF_FIELD: return "OFF_FIELD";
+        case MATCH_STATE_THROW_IN: return "THROW_IN";
+        case MATCH_STATE_KEEPER_CATCHES_BALL: return "KEEPER_CATCHES_BALL";
+        case MATCH_STATE_KEEPER_HAS_BALL: return "KEEPER_HAS_BALL";
+        case MATCH_STATE_PENALTY_INTRO: return "PENALTY_INTRO";
+        case MATCH_STATE_PENALTY_TAKE_SHOT: return "PENALTY_TAKE_SHOT";
+        case MATCH_STATE_PENALTY_AWAIT_SHOT: return "PENALTY_AWAIT_SHOT";
+        case MATCH_STATE_PENALTY_SHOW_ACTION: return "PENALTY_SHOW_ACTION";
+        case MATCH_STATE_OFFENCE: return "OFFENCE";
+        case MATCH_STATE_YELLOW_CARD: return "YELLOW_CARD";
+        case MATCH_STATE_RED_CARD: return "RED_CARD";
+        case MATCH_STATE_INITIAL: return "INITIAL";
+        case MATCH_STATE_FINISHED: return "FINISHED";
+        default: return "STATE_?";
+    }
+}
+
+matchsim_result matchsim_play(const matchsim_options& options)
+{
+    matchsim_result result;
+    // Each client numbers its players from 0 as it is made, like a program of its own.
+    std::unique_ptr<matchsim_client> clients[2];
+    for (int team = 0; team < 2; ++team)
+    {
+        clients[team].reset(new matchsim_client(team, options.data_folder, options.seed));
+        if (clients[team]->status() != 0 && result.setup_status == 0)
+            result.setup_status = clients[team]->status();
+    }
+    if (result.setup_status != 0)
+        return result;
+    matchsim_client& home = *clients[0];
+    matchsim_client& away = *clients[1];
+    client_watch watches[2] = {client_watch(home), client_watch(away)};
+    home.begin();
+    away.begin();
+    // The second machine's clock runs a fraction of a frame behind the first one's.
+    const float away_lag = options.frame_step * 0.37f;
+    const auto wall_start = std::chrono::steady_clock::now();
+    float real_time = 0.0f;
+    for (;;)
+    {
+        real_time += options.frame_step;
+        if (!options.fast)
+        {
+            std::this_thread::sleep_until(wall_start + std::chrono::duration<float>(real_time));
+        }
+        home.frame(real_time);
+        away.frame(real_time - away_lag);
+        relay(home, away);
+        relay(away, home);
+        ++result.frames;
+        watches[0].after_frame(result.views[0]);
+        watches[1].after_frame(result.views[1]);
+        if (watches[0].ended() && watches[1].ended())
+        {
+            result.finished = true;
+            break;
+        }
+        if (home.now() > options.time_limit || away.now() > options.time_limit)
+            break;
+    }
+    for (int side = 0; side < 2; ++side)
+    {
+        matchsim_view& view = result.views[side];
+        if (!result.finished)
+        {
+            // Where it stopped: both clients' states a checkpoint delay before the earlier clock.
+            const float t = std::min(home.now(), away.now()) - k_checkpoint_delay;
+            matchsim_checkpoint c{"stopped", t, 0, {}};
+            take_hash(c, clients[side]->match());
+            view.checkpoints.push_back(c);
+        }
+        describe_end(*clients[side], view);
+    }
+    return result;
+}
+
+bool matchsim_agree(const matchsim_result& result, std::string& difference)
+{
+    const matchsim_view& a = result.views[0];
+    const matchsim_view& b = result.views[1];
+    if (a.score[0] != b.score[0] || a.score[1] != b.score[1])
+    {
+        difference = "the scores differ";
+        return false;
+    }
+    if (a.checkpoints.size() != b.checkpoints.size())
+    {
+        difference = "the clients passed different numbers of checkpoints";
+        return false;
+    }
+    for (std::size_t i = 0; i < a.checkpoints.size(); ++i)
+    {
+        const matchsim_checkpoint& x = a.checkpoints[i];
+        const matchsim_checkpoint& y = b.checkpoints[i];
+        if (x.name != y.name || x.time != y.time || x.hash != y.hash)
+        {
+            difference = "checkpoint " + std::to_string(i + 1) + " (" + x.name + " at " +
+                         format_time(x.time) + ") differs";
+            for (std::size_t p = 0; p < x.parts.size() && p < y.parts.size(); ++p)
+                if (x.parts[p].hash != y.parts[p].hash)
+                {
+                    difference += " first in " + x.parts[p].part;
+                    break;
+                }
+            return false;
+        }
+    }
+    // Events are compared up to the earlier client's last one: the later clock may be a state ahead.
+    const std::size_t common = std::min(a.events.size(), b.events.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (a.events[i] != b.events[i])
+        {
+            difference = "event " + std::to_string(i + 1) + " differs: " + a.events[i] + " / " + b.events[i];
+            return false;
+        }
+    return true;
+}

@@ -1,0 +1,59 @@
+// One simulated match: two clients, team 0's and team 1's, each with its own clock, joined by
+// an in-memory relay of the in-match messages, the AIs playing both sides. Each client's state
+// hash is taken at every period end and at the end; the runner compares the two clients.
+#pragma once
+
+#include "tools/matchsim/MatchStateHash.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct matchsim_options
+{
+    // The folder holding Data/Game/Football/.
+    std::string data_folder;
+    uint32_t seed = 1;
+    // Real time runs as fast as the processor allows; else the clients wait for the wall clock.
+    bool fast = false;
+    // Real seconds per frame of each client.
+    float frame_step = 0.04f;
+    // The match is given up when either clock passes this game time.
+    float time_limit = 900.0f;
+};
+
+struct matchsim_checkpoint
+{
+    std::string name; // "period end", "end" or "stopped"
+    float time = 0.0f;
+    uint64_t hash = 0;
+    std::vector<matchsim_part_hash> parts;
+};
+
+// What one client saw.
+struct matchsim_view
+{
+    int score[2] = {0, 0};
+    // "time state" lines from the match's state timeline (goals with the score after them) and
+    // "time ball held by side/slot" lines from the ball's owners, in time order.
+    std::vector<std::string> events;
+    std::vector<matchsim_checkpoint> checkpoints;
+    std::string last_state;
+    float game_time = 0.0f;
+};
+
+struct matchsim_result
+{
+    // 0 when both clients were set up.
+    int setup_status = 0;
+    bool finished = false; // both clients reached the end of the match
+    matchsim_view views[2];
+    long frames = 0;
+};
+
+matchsim_result matchsim_play(const matchsim_options& options);
+// True when both clients agree on scores, events and every checkpoint's time and hash; the
+// first difference is described in `difference`.
+bool matchsim_agree(const matchsim_result& result, std::string& difference);
+// "PLAY", "GOAL", ...
+const char* matchsim_state_name(int state);

@@ -1,0 +1,203 @@
+#include "tools/matchsim/MatchStateHash.h"
+
+#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
+#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+#include "Sources/Client/Engines/Football/player/kf_animation.h"
+
+#include <cstring>
+#include <utility>
+
+namespace
+{
+// FNV-1a over 32-bit words.
+class state_hash
+{
+public:
+    void word(uint32_t w)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            m_value ^= (w >> (8 * i)) & 0xffu;
+            m_value *= 0x100000001b3ull;
+        }
+    }
+    void number(int v) { word(static_cast<uint32_t>(v)); }
+    void number(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        word(bits);
+    }
+    void point(const NiPoint3& p)
+    {
+        number(p.x);
+        number(p.y);
+        number(p.z);
+    }
+    uint64_t value() const { return m_value; }
+
+private:
+    uint64_t m_value = 0xcbf29ce484222325ull;
+};
+
+void add_values(state_hash& h, const kf_base_t& k)
+{
+    if (const auto* s = dynamic_cast<const kf_state_t*>(&k))
+        h.number(s->value);
+    else if (const auto* i = dynamic_cast<const kf_int_state_t*>(&k))
+        h.number(i->value);
+    else if (const auto* c = dynamic_cast<const kf_cr_cmd_t*>(&k))
+    {
+        for (int v :
+             {c->command, c->other_player_id, c->card_id, c->acting_player_id, c->conflict_type, c->outcome})
+            h.number(v);
+        h.word(c->extra);
+        h.point(c->point_a);
+        h.point(c->point_b);
+    }
+    else if (const auto* m = dynamic_cast<const kf_cmd_t*>(&k))
+    {
+        h.number(m->command);
+        for (int a : m->args)
+            h.number(a);
+    }
+    else if (const auto* f = dynamic_cast<const kf_float_t*>(&k))
+    {
+        h.number(f->value_start);
+        h.number(f->value_end);
+    }
+    else if (const auto* p = dynamic_cast<const kf_nipoint3_t*>(&k))
+    {
+        h.point(p->start_point);
+        h.point(p->end_point);
+        h.number(p->curve_a);
+        h.number(p->curve_b);
+    }
+    else if (const auto* b = dynamic_cast<const kf_ball_nipoint3_base_t*>(&k))
+    {
+        h.point(b->start_point);
+        h.point(b->end_point);
+        h.point(b->start_velocity);
+        h.point(b->end_velocity);
+    }
+    else if (const auto* bc = dynamic_cast<const kf_ball_cmd_base_t*>(&k))
+        h.number(bc->command);
+    else if (const auto* a = dynamic_cast<const kf_animation_t*>(&k))
+        h.number(a->animation_id);
+}
+
+// The hashed span of the timelines: from the first kick-off up to the checkpoint. What a client
+// lays down while the two connect (the ball and the players placed as its own frames find them,
+// before the shared clock starts) is its own.
+struct span
+{
+    float from;
+    float to;
+};
+
+float first_kick_off(c_fb_match& match)
+{
+    const c_game_var& states = match.state_timeline();
+    for (int i = 0; i < states.count(); ++i)
+        if (static_cast<const kf_state_t*>(states.get(i))->value == MATCH_STATE_KICK_OFF)
+            return states.get(i)->start;
+    return 0.0f;
+}
+
+void add_timeline(state_hash& h, const c_game_var& timeline, span s)
+{
+    const float t = s.to;
+    for (int i = 0; i < timeline.count(); ++i)
+    {
+        const kf_base_t* k = timeline.get(i);
+        if (!(k->start < t) || k->end <= s.from)
+            continue;
+        h.number(k->type_id);
+        h.number(k->kind);
+        h.number(k->start);
+        h.number(k->end < t ? k->end : t);
+        add_values(h, *k);
+    }
+    h.number(-1);
+}
+} // namespace
+
+std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at)
+{
+    std::vector<matchsim_part_hash> parts;
+    const span t{first_kick_off(match), at};
+    state_hash h;
+    h.number(at);
+    h.number(match.get_period_elapsed_at(at));
+    h.number(match.get_state_at(at));
+    for (c_game_var* timeline : {&match.state_timeline(), &match.command_timeline(),
+                                 &match.conflict_timeline(), &match.play_period_timeline()})
+        add_timeline(h, *timeline, t);
+    parts.push_back({"match", h.value()});
+    h = state_hash();
+    c_fb_ball& ball = match.ball();
+    h.point(ball.get_position_at(at));
+    h.number(ball.get_owner_at(at));
+    parts.push_back({"ball", h.value()});
+    const char* const ball_names[] = {"ball positions", "ball commands", "ball owners"};
+    int named = 0;
+    for (c_game_var* timeline : {&ball.positions(), &ball.commands(), &ball.owners()})
+    {
+        h = state_hash();
+        add_timeline(h, *timeline, t);
+        parts.push_back({ball_names[named++], h.value()});
+    }
+    for (int side = 0; side < 2; ++side)
+    {
+        c_fb_team& team = *match.get_team(side);
+        const std::string name = "team " + std::to_string(side);
+        h = state_hash();
+        h.number(team.get_score_at(at));
+        add_timeline(h, team.card_command_timeline(), t);
+        parts.push_back({name, h.value()});
+        for (int slot = 0; slot < c_fb_team::kSlots; ++slot)
+        {
+            const std::string who = name + " slot " + std::to_string(slot);
+            c_fb_player* player = team.get_player(slot);
+            h = state_hash();
+            h.number(player ? player->get_id() : -2);
+            if (player)
+                h.point(player->get_position_at(at));
+            parts.push_back({who, h.value()});
+            if (!player)
+                continue;
+            // Not the turns: standing players turn towards the ball as each client's own frames
+            // see it, for the screen only.
+            c_game_player_core* core = player->get_gfx_node();
+            const std::pair<const char*, c_game_var*> timelines[] = {
+                {"commands", &player->command_timeline()},
+                {"cards", &player->card_command_timeline()},
+                {"bonus", &player->bonus_timeline()},
+                {"moves", core ? &core->position_timeline() : nullptr},
+                {"animations", core ? &core->animation_timeline() : nullptr},
+            };
+            for (const auto& timeline : timelines)
+            {
+                if (!timeline.second)
+                    continue;
+                h = state_hash();
+                add_timeline(h, *timeline.second, t);
+                parts.push_back({who + " " + timeline.first, h.value()});
+            }
+        }
+    }
+    return parts;
+}
+
+uint64_t matchsim_state_hash(c_fb_match& match, float t)
+{
+    state_hash h;
+    for (const matchsim_part_hash& part : matchsim_state_parts(match, t))
+    {
+        h.word(static_cast<uint32_t>(part.hash));
+        h.word(static_cast<uint32_t>(part.hash >> 32));
+    }
+    return h.value();
+}

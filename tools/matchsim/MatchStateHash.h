@@ -1,0 +1,25 @@
+// The hash of a match's deterministic state at a match time: the clocks, state and scores at
+// that time, every player's and the ball's position, and the records of the match's, the
+// sides', the players' and the ball's timelines that began before it (ends cut at it) and
+// end after the first kick-off (before it, each client places ball and players by itself);
+// the footballers' turns are left out (standing players face the ball frame by frame, for
+// the screen only). Floats
+// enter by their bit patterns, so two clients agree only when they computed the same bits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class c_fb_match;
+
+// The hash of one part of the state ("match", "ball", "team 0", "team 1 slot 4", ...).
+struct matchsim_part_hash
+{
+    std::string part;
+    uint64_t hash;
+};
+
+uint64_t matchsim_state_hash(c_fb_match& match, float t);
+// The same state part by part, to name where two clients differ.
+std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float t);

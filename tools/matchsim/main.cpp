@@ -1,0 +1,176 @@
+// matchsim: plays matches between two simulated clients joined by an in-memory relay, the
+// AIs on both sides, and checks that both clients computed the same match.
+#include "tools/matchsim/MatchSim.h"
+#include "tools/matchsim/MatchSimData.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#ifndef KV_MATCH_DATA_SOURCE
+#define KV_MATCH_DATA_SOURCE "data/match"
+#endif
+
+namespace
+{
+void print_help()
+{
+    std::printf(
+        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--data FOLDER] [--work FOLDER] [--quiet]\n"
+        "\n"
+        "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
+        "each with its own clock, joined by an in-memory relay of the in-match messages), the AIs\n"
+        "playing both sides. Prints per match the score, the event list and both clients' state\n"
+        "hashes at every period end and at the end.\n"
+        "\n"
+        "  --seed N       the first match's seed (default 1)\n"
+        "  --seeds N      plays N matches with the seeds N, N+1, ... (default 1)\n"
+        "  --fast         runs the clocks as fast as the processor allows (else in real time)\n"
+        "  --minutes M    the match's duration in game minutes (default: the data's own)\n"
+        "  --data FOLDER  the readable match data (default %s)\n"
+        "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
+        "  --quiet        prints only the score and hashes per match\n"
+        "\n"
+        "Each match is played twice. Exit code: 0 when both clients agree at every checkpoint\n"
+        "and the second play gave the same hashes, 1 on a difference or a match that did not\n"
+        "reach its end, 2 wrong command line or unreadable data.\n",
+        KV_MATCH_DATA_SOURCE);
+}
+
+bool read_number(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && end != text && *end == 0 && value >= low && value <= high;
+}
+
+void print_view(const matchsim_view& view, int team, bool quiet)
+{
+    if (!quiet)
+        for (const std::string& line : view.events)
+            std::printf("  client %d event %s\n", team, line.c_str());
+    for (const matchsim_checkpoint& c : view.checkpoints)
+        std::printf("  client %d %s at %.3f hash %016" PRIx64 "\n", team, c.name.c_str(),
+                    static_cast<double>(c.time), c.hash);
+}
+
+bool same_hashes(const matchsim_result& a, const matchsim_result& b)
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto& x = a.views[side].checkpoints;
+        const auto& y = b.views[side].checkpoints;
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i].hash != y[i].hash || x[i].time != y[i].time)
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long seed = 1;
+    long seeds = 1;
+    long minutes = 0;
+    bool fast = false;
+    bool quiet = false;
+    std::string data = KV_MATCH_DATA_SOURCE;
+    std::string work;
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--help") == 0)
+        {
+            print_help();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--fast") == 0)
+            fast = true;
+        else if (std::strcmp(argv[i], "--quiet") == 0)
+            quiet = true;
+        else if (std::strcmp(argv[i], "--seed") == 0 && has_value &&
+                 read_number(argv[i + 1], 0, 0xffffffffL, seed))
+            ++i;
+        else if (std::strcmp(argv[i], "--seeds") == 0 && has_value &&
+                 read_number(argv[i + 1], 1, 100000, seeds))
+            ++i;
+        else if (std::strcmp(argv[i], "--minutes") == 0 && has_value &&
+                 read_number(argv[i + 1], 1, 120, minutes))
+            ++i;
+        else if (std::strcmp(argv[i], "--data") == 0 && has_value)
+            data = argv[++i];
+        else if (std::strcmp(argv[i], "--work") == 0 && has_value)
+            work = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "matchsim: unknown or incomplete argument %s\n", argv[i]);
+            print_help();
+            return 2;
+        }
+    }
+    const bool own_work = work.empty();
+    if (own_work)
+    {
+        // A folder of this run's own under the temporary folder, named relative to the current
+        // one: the data lookup reads base folders as relative paths.
+        namespace fs = std::filesystem;
+        std::error_code failed;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        const fs::path folder = fs::temp_directory_path(failed) / ("matchsim-" + std::to_string(stamp));
+        work = failed ? "matchsim-data" : fs::relative(folder, failed).string();
+        if (failed || work.empty())
+            work = "matchsim-data";
+    }
+    std::string error;
+    if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, error))
+    {
+        std::fprintf(stderr, "matchsim: %s\n", error.c_str());
+        return 2;
+    }
+    int status = 0;
+    for (long n = 0; n < seeds; ++n)
+    {
+        matchsim_options options;
+        options.data_folder = work;
+        options.seed = static_cast<uint32_t>(seed + n);
+        options.fast = fast;
+        const matchsim_result first = matchsim_play(options);
+        std::printf("match seed %u\n", options.seed);
+        if (first.setup_status != 0)
+        {
+            std::printf("  the clients could not be set up (step %d)\n", first.setup_status);
+            status = 2;
+            break;
+        }
+        for (int side = 0; side < 2; ++side)
+        {
+            const matchsim_view& view = first.views[side];
+            std::printf("  client %d score %d:%d at %.3f in %s\n", side, view.score[0], view.score[1],
+                        static_cast<double>(view.game_time), view.last_state.c_str());
+        }
+        print_view(first.views[0], 0, quiet);
+        print_view(first.views[1], 1, quiet);
+        std::string difference;
+        const bool agree = matchsim_agree(first, difference);
+        const matchsim_result second = matchsim_play(options);
+        const bool repeated = same_hashes(first, second);
+        std::printf("  %s, %s, %s (%ld frames)\n", first.finished ? "finished" : "did not reach its end",
+                    agree ? "clients agree" : ("CLIENTS DIFFER: " + difference).c_str(),
+                    repeated ? "second play gives the same hashes" : "SECOND PLAY DIFFERS", first.frames);
+        if (!first.finished || !agree || !repeated)
+            status = 1;
+    }
+    if (own_work)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(work, ignored);
+    }
+    return status;
+}
