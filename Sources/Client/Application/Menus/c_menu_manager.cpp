@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Application/Menus/menu_shell.h"
 #include "Sources/Client/Application/Sound/c_sound_manager.h"
+#include "Sources/Client/Engines/Menus/ctrl_sound.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_window.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
@@ -119,6 +120,11 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
         return 10000;
     }
     ctrl_get_shared().sound_player = g_sound_manager;
+    // The controls name their samples by word and play them by number through this face.
+    ctrl_sound_face sound;
+    sound.sample_index = [](c_sound_manager*, const QNVString& name) { return sound_sample_from_name(name); };
+    sound.play = [](c_sound_manager* player, int index) { return player->play(index); };
+    ctrl_set_sound_face(sound);
     ctrl_set_design_scale(static_cast<float>(screen_width) * (1.0f / DESIGN_WIDTH),
                           static_cast<float>(screen_height) * (1.0f / DESIGN_HEIGHT));
     // Prepared for hints; nothing shows it yet.

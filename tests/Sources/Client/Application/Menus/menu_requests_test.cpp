@@ -1,3 +1,4 @@
+#include "Sources/Client/Engines/Menus/ctrl_sound.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "tests/Sources/Client/Application/Menus/menu_manager_fixture.h"
 
@@ -137,6 +138,10 @@ TEST_CASE("manager: refuses missing parts, switch with all closed completes at o
     REQUIRE(manager.init(&shell, &mouse, menus.renderer, 2048, 1536) == 0);
     CHECK(ctrl_get_shared().scale_x == 2.0f);
     CHECK(ctrl_get_shared().scale_y == 2.0f);
+    // The controls' sample words reach the sound manager's numbers through the face it installs.
+    CHECK(ctrl_sample_index(nullptr, "over") == 1);
+    CHECK(ctrl_sample_index(nullptr, "KEY") == 2);
+    CHECK(ctrl_sample_index(nullptr, "bang") == -1);
     CHECK(manager.add_window(nullptr, &window) == 10000);
     CHECK(MenuFixture::TakeErrors().find("illegal NULL state ptr") != std::string::npos);
     REQUIRE(manager.add_window(TestState(), &window) == 0);
