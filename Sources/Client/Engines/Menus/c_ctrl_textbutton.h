@@ -5,40 +5,17 @@
 //   <icon file=icon.tga left=4 top=4 width=16 height=16>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
-#include "Sources/Client/Engines/Menus/ctrl_icon.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_labelbutton.h"
 
-class c_ctrl_text;
-
-class c_ctrl_textbutton : public c_ctrl_button
+class c_ctrl_textbutton : public c_ctrl_labelbutton
 {
 public:
     c_ctrl_textbutton();
-    ~c_ctrl_textbutton() override;
 
-    virtual void set_icon(c_xni_texture* texture, int left, int top, int width, int height);
     virtual void set_text(const QNVString& text);
-    virtual void set_text_colors(const NiColorA& normal, const NiColorA& highlight, const NiColorA& pressed,
-                                 const NiColorA& disabled);
-    virtual void place_icon();
 
-    int init(c_control* parent, int x, int y, int width, int height, int id) override;
-    int init(c_control* parent) override;
-    bool release(bool force) override;
-    bool load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings) override;
     void show() override;
-    void hide() override;
-    void on_moved() override;
-    void on_resized() override;
     void refresh() override;
 
-    c_ctrl_text* get_label() const { return m_label; }
     const NiColorA& get_text_color(int state) const { return m_text_colors[state]; }
-    ctrl_icon& get_icon() { return m_icon; }
-
-private:
-    c_ctrl_text* m_label;
-    unsigned char m_label_adopted = 0; // in the child list, freed with the children
-    ctrl_icon m_icon;
-    NiColorA m_text_colors[4];
 };
