@@ -62,9 +62,12 @@ void NiFlipController::AnimateTarget(float fTime)
     if (!uiCount || !(m_fCycleDuration > 0.0f))
         return;
     const float fIndex = (m_fScaledTime - m_fLoKeyTime) / m_fCycleDuration * static_cast<float>(uiCount);
-    unsigned int uiIndex = fIndex > 0.0f ? static_cast<unsigned int>(fIndex) : 0u;
-    if (uiIndex > uiCount - 1)
+    // Clamped while still a float: a time far past the cycle must not overflow the conversion.
+    unsigned int uiIndex = 0;
+    if (fIndex >= static_cast<float>(uiCount - 1))
         uiIndex = uiCount - 1;
+    else if (fIndex > 0.0f)
+        uiIndex = static_cast<unsigned int>(fIndex);
     m_uiIndex = uiIndex;
 
     NiTexturingProperty* pkProperty = NiDynamicCast<NiTexturingProperty>(m_pTarget);
