@@ -26,8 +26,13 @@ TEST_CASE("Lobby client: two clients challenge each other through the relay")
     REQUIRE(me.client.challenge_player("Bob"));
     CHECK(me.client.get_challenge()->state == c_lobby_challenge::kSent);
     CHECK_FALSE(me.client.challenge_player("Bob")); // one exchange at a time
+    // Bob's notice and the reply 501 to the challenger travel separately: wait for both.
     REQUIRE(RunFrames({&me, &bob},
-                      [&] { return bob.client.get_challenge()->state == c_lobby_challenge::kReceived; }));
+                      [&]
+                      {
+                          return bob.client.get_challenge()->state == c_lobby_challenge::kReceived &&
+                                 me.opponent().account_name == "Bob";
+                      }));
     CHECK(bob.client.get_challenge()->opponent == "Me");
     CHECK(bob.opponent().account_name == "Me");
     CHECK(bob.opponent().rank == 23);
