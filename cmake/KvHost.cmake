@@ -72,7 +72,9 @@ kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEP
 kv_host_library(kv_host_client_engines
     FOLDERS Sources/Client/Engines/Properties Sources/Client/Engines/Screen
             Sources/Client/Engines/Textures Sources/Client/Engines/Text Sources/Client/Engines/Shell
-    DEPS kv_host_engine_core)
+            Sources/Client/Engines/Scene Sources/Client/Engines/Lights Sources/Client/Engines/Geometry
+            Sources/Client/Engines/Shadows
+    DEPS kv_host_engine_anim kv_host_engine_core)
 # The menus' control toolkit over the 2D layer and the settings manager.
 kv_host_library(kv_host_client_menus FOLDERS Sources/Client/Engines/Menus DEPS kv_host_client_engines kv_host_gamedata)
 # The asset forge (a build-machine program in both builds); here with its font rasteriser

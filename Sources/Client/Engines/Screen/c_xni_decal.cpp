@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 
+#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
 #include "Sources/Client/Engines/Screen/xni_screen.h"
 #include "Sources/Client/Engines/Text/xni_glyph.h"
 #include "Sources/Client/Engines/Textures/c_xni_texture.h"
@@ -7,23 +8,6 @@
 #include <new>
 
 #define XNI_DECAL_SOURCE "Engines/Xni_decal"
-
-namespace
-{
-// The base map, made first when missing (clamp wrap/wrap, nearest filter, set 0).
-NiTexturingProperty::Map& base_map(NiTexturingProperty& texturing)
-{
-    NiTexturingProperty::Map* map = texturing.GetMapCount() > NiTexturingProperty::BASE_INDEX
-                                        ? texturing.GetMap(NiTexturingProperty::BASE_INDEX)
-                                        : nullptr;
-    if (!map)
-    {
-        map = new NiTexturingProperty::Map;
-        texturing.SetMap(NiTexturingProperty::BASE_INDEX, map);
-    }
-    return *map;
-}
-} // namespace
 
 c_xni_decal::c_xni_decal()
 {
@@ -216,7 +200,7 @@ int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, xni_text
             return 10000;
         }
         m_texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
-        NiTexturingProperty::Map& map = base_map(*m_texturing);
+        NiTexturingProperty::Map& map = xni_base_map(*m_texturing);
         map.m_eFilter = NiTexturingProperty::FILTER_BILERP;
         map.m_spTexture = texture;
         m_polygon->GetPropertyState()->SetProperty(m_texturing);
@@ -224,30 +208,10 @@ int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, xni_text
     if (!m_texturing)
         return 0;
 
-    NiTexturingProperty::Map* base = &base_map(*m_texturing);
+    NiTexturingProperty::Map* base = &xni_base_map(*m_texturing);
     base->m_spTexture = texture;
 
-    if (flags & APPLY_MODULATE_BIT)
-        m_texturing->SetApplyMode(2);
-    else if (flags & APPLY_DECAL_BIT)
-        m_texturing->SetApplyMode(1);
-    else
-        m_texturing->SetApplyMode(0);
-
-    if (flags & FILTER_NEAREST_BIT)
-        base->m_eFilter = NiTexturingProperty::FILTER_NEAREST;
-    else if (flags & FILTER_BILERP_MIPNEAREST_BIT)
-        base->m_eFilter = NiTexturingProperty::FILTER_BILERP_MIPNEAREST;
-    else if (flags & FILTER_BILERP_BIT)
-        base->m_eFilter = NiTexturingProperty::FILTER_BILERP;
-    else if (flags & FILTER_TRILERP_BIT)
-        base->m_eFilter = NiTexturingProperty::FILTER_TRILERP;
-    else if (flags & FILTER_NEAREST_MIPNEAREST_BIT)
-        base->m_eFilter = NiTexturingProperty::FILTER_NEAREST_MIPNEAREST;
-    else if (flags & FILTER_NEAREST_MIPLERP_BIT)
-        base->m_eFilter = NiTexturingProperty::FILTER_NEAREST_MIPLERP;
-    else
-        base->m_eFilter = NiTexturingProperty::FILTER_NEAREST;
+    xni_apply_texture_flags(*m_texturing, *base, flags);
     return 0;
 }
 

@@ -1,0 +1,27 @@
+#include "Sources/Client/Engines/Lights/xni_effect_helpers.h"
+
+#include "engine/core/effects/NiDynamicEffect.h"
+#include "engine/core/scene/NiNode.h"
+
+void xni_normalize(NiPoint3& v)
+{
+    const float length = v.Length();
+    if (length > 0.000001f)
+    {
+        v.x /= length;
+        v.y /= length;
+        v.z /= length;
+    }
+    else
+    {
+        v = NiPoint3(0.0f, 0.0f, 0.0f);
+    }
+}
+
+bool xni_attach_effect(NiDynamicEffect* effect, NiNode* node)
+{
+    if (!effect || !node || !effect->AttachAffectedNode(node))
+        return false;
+    node->RefreshEffectState();
+    return true;
+}

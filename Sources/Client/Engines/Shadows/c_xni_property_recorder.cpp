@@ -1,0 +1,60 @@
+#include "Sources/Client/Engines/Shadows/c_xni_property_recorder.h"
+
+#include "engine/core/effects/NiDynamicEffectState.h"
+#include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/render/NiCamera.h"
+#include "engine/core/render/NiRenderer.h"
+
+NiImplementTypeRecord(c_xni_property_recorder, NiAccumulator);
+
+c_xni_property_recorder::~c_xni_property_recorder()
+{
+    while (!m_overrides.empty())
+        m_overrides.pop_back();
+}
+
+NiObject* c_xni_property_recorder::CopyForClone()
+{
+    c_xni_property_recorder* copy = new c_xni_property_recorder;
+    copy->m_pkCamera = m_pkCamera;
+    return copy;
+}
+
+void c_xni_property_recorder::add_property(NiProperty* property)
+{
+    if (property)
+        m_overrides.insert(m_overrides.begin(), property);
+}
+
+void c_xni_property_recorder::exchange(NiPropertyState* state)
+{
+    if (!state)
+        return;
+    for (NiPointer<NiProperty>& held : m_overrides)
+    {
+        NiPointer<NiProperty> other = state->GetProperty(held->GetPropertyType());
+        if (!other)
+            continue;
+        state->SetProperty(held);
+        held = other;
+    }
+}
+
+bool c_xni_property_recorder::RegisterObject(NiAVObject* geometry)
+{
+    NiRenderer* renderer = m_pkCamera ? m_pkCamera->GetRenderer() : nullptr;
+    if (!renderer || !geometry)
+        return false;
+    NiPointer<c_xni_property_recorder> self = this;
+    exchange(renderer->GetCurrentPropertyState());
+
+    renderer->SetAccumulator(nullptr);
+    NiPointer<NiDynamicEffectState> effects = renderer->GetCurrentEffectState();
+    renderer->SetCurrentEffectState(nullptr);
+    geometry->Display(m_pkCamera);
+    renderer->SetCurrentEffectState(effects);
+    renderer->SetAccumulator(this);
+
+    exchange(renderer->GetCurrentPropertyState());
+    return true;
+}

@@ -1,0 +1,61 @@
+// c_xni_shadow_object: a dynamic shadow of a moving object (the caster) on another part of the
+// scene. Each frame a shadow camera looks at the caster along the light direction and renders
+// it into a small square off-screen texture as a flat grey silhouette on white; a projected
+// texture effect lays that texture over the affected node. Every shadow object sits in one
+// global list, which the application walks before it gives up its renderer.
+#pragma once
+
+#include "Sources/Client/Engines/Properties/c_xni_color_property.h"
+#include "Sources/Client/Engines/Shadows/c_xni_property_recorder.h"
+#include "engine/core/effects/NiTextureEffect.h"
+#include "engine/core/render/NiCamera.h"
+#include "engine/core/scene/NiNode.h"
+#include "engine/core/texture/NiRenderedTexture.h"
+#include "foundation/system/NiIntrusiveList.h"
+
+class c_xni_shadow_object : public c_xni_debug
+{
+public:
+    c_xni_shadow_object();
+    ~c_xni_shadow_object();
+    c_xni_shadow_object(const c_xni_shadow_object&) = delete;
+    c_xni_shadow_object& operator=(const c_xni_shadow_object&) = delete;
+
+    // 0 or 10000. The texture side is 2^detail (detail at least 4). When the renderer cannot
+    // make the off-screen texture the answer is 10000 too, so the owner can fall back to a
+    // static shadow.
+    int create(NiNode* caster, NiNode* affected, NiRenderer* renderer, unsigned int detail);
+    int set_affected_node(NiNode* node);
+    // Once per frame; 0, or 10000 when uninitialised.
+    int render(float time);
+    int position_camera(float time);
+    int update_projection();
+    int release(int force);
+
+    // The light direction (0, -1, 0) unless the owner writes it.
+    NiPoint3 m_direction = NiPoint3(0.0f, -1.0f, 0.0f);
+
+    NiCamera* get_camera() const { return m_camera; }
+    NiTextureEffect* get_effect() const { return m_effect; }
+    NiRenderedTexture* get_texture() const { return m_texture; }
+    c_xni_property_recorder* get_recorder() const { return m_recorder; }
+    NiRenderer* get_renderer() const { return m_spRenderer; }
+    // The application drops the renderer reference of every shadow object before it shuts
+    // its renderer down.
+    void drop_renderer() { m_spRenderer = nullptr; }
+
+    // Every shadow object alive, oldest first.
+    static c_xni_shadow_object* first();
+    c_xni_shadow_object* next() const;
+
+private:
+    NiCameraPtr m_camera;
+    NiRendererPtr m_spRenderer;
+    NiRenderedTexturePtr m_texture;
+    NiPointer<NiTextureEffect> m_effect;
+    NiNodePtr m_caster;
+    NiNodePtr m_affected;
+    c_xni_color_property m_color;
+    NiPointer<c_xni_property_recorder> m_recorder;
+    NiIntrusiveOwnerNode<c_xni_shadow_object> m_link;
+};
