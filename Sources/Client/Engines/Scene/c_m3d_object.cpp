@@ -106,7 +106,8 @@ int c_m3d_object::load(c_m3d_object* private_scene, const char* path, unsigned i
             m_camera_node = node_name ? find_node(node_name) : nullptr;
             if (!m_camera_node)
             {
-                error_msg(" %s(%d) : error : camera node not found <%s>\n", M3D_OBJECT_SOURCE, __LINE__, shown);
+                error_msg(" %s(%d) : error : camera node not found <%s>\n", M3D_OBJECT_SOURCE, __LINE__,
+                          shown);
                 return 10000;
             }
             char target[200];
@@ -116,7 +117,8 @@ int c_m3d_object::load(c_m3d_object* private_scene, const char* path, unsigned i
                 std::snprintf(target, sizeof(target), "%s.Target", node_name);
             m_target = find_node(target);
             if (!m_target)
-                debug_msg(" %s(%d) : warning : camera target not found <%s>\n", M3D_OBJECT_SOURCE, __LINE__, shown);
+                debug_msg(" %s(%d) : warning : camera target not found <%s>\n", M3D_OBJECT_SOURCE, __LINE__,
+                          shown);
         }
     }
 

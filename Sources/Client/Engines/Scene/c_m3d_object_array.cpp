@@ -56,7 +56,8 @@ int c_m3d_object_array::load(const char* path_prefix, const char* section, const
         ++count;
     if (count <= 0)
     {
-        error_msg(" %s(%d) : error : illegal background count (%d)\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__, count);
+        error_msg(" %s(%d) : error : illegal background count (%d)\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__,
+                  count);
         error_msg(" %s(%d) : error : getting ini file settigs\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__);
         return 10000;
     }
@@ -71,7 +72,8 @@ int c_m3d_object_array::load(const char* path_prefix, const char* section, const
     c_m3d_object** objects = new (std::nothrow) c_m3d_object*[static_cast<unsigned int>(count)];
     if (!objects)
     {
-        error_msg(" %s(%d) : error : could not allocate %d object ptrs\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__, count);
+        error_msg(" %s(%d) : error : could not allocate %d object ptrs\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__,
+                  count);
         return 10000;
     }
     for (int i = 0; i < count; ++i)
@@ -98,8 +100,8 @@ bool c_m3d_object_array::check_index(int index) const
         return false;
     if (index < 0 || index >= m_count)
     {
-        error_msg(" %s(%d) : error : illegal object index %d [0..%d]\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__, index,
-                  m_count);
+        error_msg(" %s(%d) : error : illegal object index %d [0..%d]\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__,
+                  index, m_count);
         return false;
     }
     return true;

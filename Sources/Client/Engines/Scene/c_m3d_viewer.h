@@ -37,7 +37,7 @@ private:
     float m_distance_step = 0.5f;
     float m_distance_min = 3.5f;
     float m_distance_max = 100.0f;
-    int m_key_nearer = 38; // up arrow
+    int m_key_nearer = 38;  // up arrow
     int m_key_farther = 40; // down arrow
     float m_angle = 0.0f;
     float m_angle_step = 0.05f;

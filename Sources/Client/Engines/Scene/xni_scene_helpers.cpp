@@ -87,7 +87,8 @@ NiAVObject* xni_find_object_by_name(NiNode* root, const char* name)
     for (unsigned int i = 0; i < root->GetArrayCount(); ++i)
     {
         NiAVObject* child = root->GetAt(i);
-        if ((NiIsKindOf<NiTriShape>(child) || NiIsKindOf<NiTriStrips>(child)) && same_name(child->GetName(), name))
+        if ((NiIsKindOf<NiTriShape>(child) || NiIsKindOf<NiTriStrips>(child)) &&
+            same_name(child->GetName(), name))
             return child;
     }
     for (unsigned int i = 0; i < root->GetArrayCount(); ++i)
