@@ -79,7 +79,10 @@ int c_xni_vb::create(int vertex_count, int triangle_count, int flags)
 {
     int status = make_vertex_arrays(vertex_count, flags, XNI_VB_SOURCE, false);
     if (status == 0 && (triangle_count < 0 || triangle_count > 65535))
+    {
+        error_msg(" %s(%d) : error : illegal triangle count %d\n", XNI_VB_SOURCE, __LINE__, triangle_count);
         status = 10000;
+    }
     if (status == 0)
     {
         m_triangles = new (std::nothrow) unsigned short[static_cast<unsigned int>(triangle_count) * 3 + 1];
