@@ -5,6 +5,7 @@
 
 #include "Sources/Client/Engines/Properties/c_xni_alpha.h"
 #include "Sources/Client/Engines/Properties/c_xni_color_property.h"
+#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
 #include "Sources/Client/Engines/Properties/xni_texture_slots.h"
 #include "engine/core/geometry/NiScreenPolygon.h"
 #include "engine/core/properties/NiTexturingProperty.h"
@@ -35,14 +36,14 @@ public:
     // Texture flags (apply mode and base-map filter); 272 is the usual one.
     enum : unsigned int
     {
-        APPLY_MODULATE_BIT = 0x10,
-        APPLY_DECAL_BIT = 0x20,
-        FILTER_NEAREST_BIT = 0x80,
-        FILTER_BILERP_BIT = 0x100,
-        FILTER_TRILERP_BIT = 0x200,
-        FILTER_NEAREST_MIPNEAREST_BIT = 0x400,
-        FILTER_NEAREST_MIPLERP_BIT = 0x800,
-        FILTER_BILERP_MIPNEAREST_BIT = 0x1000
+        APPLY_MODULATE_BIT = XNI_APPLY_MODULATE_BIT,
+        APPLY_DECAL_BIT = XNI_APPLY_DECAL_BIT,
+        FILTER_NEAREST_BIT = XNI_FILTER_NEAREST_BIT,
+        FILTER_BILERP_BIT = XNI_FILTER_BILERP_BIT,
+        FILTER_TRILERP_BIT = XNI_FILTER_TRILERP_BIT,
+        FILTER_NEAREST_MIPNEAREST_BIT = XNI_FILTER_NEAREST_MIPNEAREST_BIT,
+        FILTER_NEAREST_MIPLERP_BIT = XNI_FILTER_NEAREST_MIPLERP_BIT,
+        FILTER_BILERP_MIPNEAREST_BIT = XNI_FILTER_BILERP_MIPNEAREST_BIT
     };
 
     c_xni_decal();
