@@ -19,6 +19,7 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_memobox.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_listview.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_textbox.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
 
 namespace
 {
@@ -55,6 +56,7 @@ const ctrl_kind kKinds[] = {
     {"memobox", &make<c_ctrl_memobox>},
     {"listview", &make<c_ctrl_listview>},
     {"textbox", &make<c_ctrl_textbox>},
+    {"rtftext", &make<c_ctrl_rtftext>},
 };
 } // namespace
 
