@@ -20,6 +20,7 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_listview.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_textbox.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_trackbar.h"
 
 namespace
 {
@@ -57,6 +58,7 @@ const ctrl_kind kKinds[] = {
     {"listview", &make<c_ctrl_listview>},
     {"textbox", &make<c_ctrl_textbox>},
     {"rtftext", &make<c_ctrl_rtftext>},
+    {"trackbar", &make<c_ctrl_trackbar>},
 };
 } // namespace
 
