@@ -21,6 +21,7 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_textbox.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_trackbar.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_wipe.h"
 
 namespace
 {
@@ -59,6 +60,7 @@ const ctrl_kind kKinds[] = {
     {"textbox", &make<c_ctrl_textbox>},
     {"rtftext", &make<c_ctrl_rtftext>},
     {"trackbar", &make<c_ctrl_trackbar>},
+    {"wipe", &make<c_ctrl_wipe>},
 };
 } // namespace
 
