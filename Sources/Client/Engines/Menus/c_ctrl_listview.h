@@ -26,7 +26,7 @@ public:
         FIRST_CELL_ID = -401,
         OUT_OF_VIEW = 1048,
         // A script's grid never makes more cells than this.
-        MAX_CELLS = 1024
+        MAX_CELLS = 256
     };
 
     c_ctrl_listview();
