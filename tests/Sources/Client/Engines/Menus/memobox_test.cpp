@@ -195,3 +195,38 @@ TEST_CASE("memo box: Escape empties the box and the view stays on the text")
     CHECK(memo.get_first_row() == 1);
     CHECK(form.bar->get_value() == 1);
 }
+
+TEST_CASE("memo box: a click places the cursor, which blinks while focused; focus changes the colours")
+{
+    MemoForm form;
+    c_ctrl_memobox& memo = *form.memo;
+    memo.set_text("ab\r\ncdef");
+    memo.on_mouse_down(25, 20, 1); // second row, after "cd"
+    CHECK(memo.get_model().cursor_line() == 1);
+    CHECK(memo.get_model().cursor_column() == 2);
+    CHECK(memo.get_cursor().get_x() == 120);
+    CHECK(memo.get_cursor().get_y() == 116);
+    CHECK(memo.get_cursor().get_height() == 16);
+    CHECK(memo.get_glyph(0)->get_colors()[0].a == 1.0f); // focused colour
+
+    // The cursor blinks every 300 ms, lit at the cursor colour's alpha.
+    memo.on_show();
+    memo.update(100);
+    CHECK(memo.get_cursor_alpha() == 0.0f);
+    memo.update(300);
+    CHECK(memo.get_cursor_alpha() == doctest::Approx(127.0f / 255.0f));
+    memo.update(599);
+    CHECK(memo.get_cursor_alpha() == doctest::Approx(127.0f / 255.0f));
+    memo.update(600);
+    CHECK(memo.get_cursor_alpha() == 0.0f);
+
+    memo.set_focus(false);
+    CHECK(memo.get_cursor().get_x() == c_ctrl_memobox::PARKED);
+    CHECK(memo.get_glyph(0)->get_colors()[0].a == doctest::Approx(229.0f / 255.0f));
+    // Scrolled out of view, the cursor waits off the page.
+    memo.set_focus(true);
+    memo.set_text("1\r\n2\r\n3\r\n4\r\n5");
+    memo.set_first_row(2);
+    memo.place_cursor();
+    CHECK(memo.get_cursor().get_x() == c_ctrl_memobox::CURSOR_AWAY);
+}
