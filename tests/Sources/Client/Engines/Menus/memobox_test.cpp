@@ -113,6 +113,12 @@ TEST_CASE("memo box: typing filters, stops at the page and follows the cursor wi
     form.type(";^`~#_{");
     CHECK(memo.get_text() == "#_{");
     memo.clear();
+    // A character that several filters of the style take is typed once.
+    memo.set_flags(c_ctrl_memobox::STYLE_ALLCHARS | c_ctrl_memobox::STYLE_NUMBERS);
+    form.type("5");
+    CHECK(memo.get_text() == "5");
+    memo.set_flags(c_ctrl_memobox::STYLE_ALLCHARS | c_ctrl_memobox::STYLE_BLINK);
+    memo.clear();
     form.window.events.clear();
 
     form.type("ab");
