@@ -6,6 +6,7 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_window.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
+#include "gamedata/settings/c_settings_manager.h"
 #include "engine/core/render/NiRenderer.h"
 
 #define MENU_MANAGER_SOURCE "Application/menu_manager"
@@ -129,6 +130,9 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
                           static_cast<float>(screen_height) * (1.0f / DESIGN_HEIGHT));
     // Prepared for hints; nothing shows it yet.
     m_tooltip.init(nullptr, 0, 0, 0, 0, -1);
+    m_tooltip.set_font(g_settings_manager ? g_settings_manager->get_font("Font12b1s") : nullptr);
+    m_tooltip.set_screen_size(screen_width, screen_height);
+    m_tooltip.set_pointer_offset(32, 32);
     state = 1;
     return 0;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_tooltip.h"
 #include "foundation/containers/QNVList.h"
 
 class NiRenderer;
@@ -77,7 +78,7 @@ public:
 
     int get_window_count() const { return m_windows.Count(); }
     int get_request_count() const { return m_requests.Count(); }
-    c_control& get_tooltip() { return m_tooltip; }
+    c_ctrl_tooltip& get_tooltip() { return m_tooltip; }
 
     // Shared by every manager: the control under the mouse and the one holding a button.
     static c_control* get_hovered();
@@ -106,7 +107,7 @@ private:
     c_m3d_mouse* m_mouse = nullptr;
     QNVList m_windows;  // window_entry*, owned, in the order added
     QNVList m_requests; // request_record*, owned, oldest first
-    c_control m_tooltip;
+    c_ctrl_tooltip m_tooltip;
     int m_last_x = -1;
     int m_last_y = -1;
     float m_transition_start = 0.0f;

@@ -565,7 +565,7 @@ void c_control::on_focus_change(c_control* control)
         m_parent->on_focus_change(control);
 }
 
-void c_control::on_fill_row(c_control* list, int row)
+void c_control::on_fill_row(c_control* list, const ctrl_row_info& row)
 {
     if (m_parent)
         m_parent->on_fill_row(list, row);

@@ -12,10 +12,20 @@
 #include "foundation/text/QNVString.h"
 
 class QNVMLElement;
+class c_control;
 class c_ctrl_window;
 class c_settings_manager;
 class c_sound_manager;
 class c_xni_decal;
+
+// What a list asks its window to show in one cell (on_fill_row).
+struct ctrl_row_info
+{
+    int index = -1;            // the item
+    c_control* cell = nullptr; // the cell to fill; none when it was not found
+    bool selected = false;     // the item is the selected one
+    int visible = 0;           // the number of cells
+};
 
 struct ctrl_rect
 {
@@ -128,7 +138,7 @@ public:
     virtual void on_select(c_control* control);
     virtual bool can_select(c_control* control, int index);
     virtual void on_focus_change(c_control* control);
-    virtual void on_fill_row(c_control* list, int row);
+    virtual void on_fill_row(c_control* list, const ctrl_row_info& row);
     virtual msg_result handle_message(const msg& message);
     virtual void update(int elapsed_ms);
     virtual void animate(int elapsed_ms);

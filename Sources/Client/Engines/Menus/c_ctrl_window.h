@@ -76,7 +76,7 @@ public:
     void on_click(c_control*) override {}
     void on_change(c_control*) override {}
     void on_select(c_control*) override {}
-    void on_fill_row(c_control*, int) override {}
+    void on_fill_row(c_control*, const ctrl_row_info&) override {}
     void on_opened() override {}
 
     const QNVString& get_name() const { return m_name; }

@@ -16,6 +16,12 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_led.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_progress.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_stats.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_memobox.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_listview.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_textbox.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_trackbar.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_wipe.h"
 
 namespace
 {
@@ -49,6 +55,12 @@ const ctrl_kind kKinds[] = {
     {"led", &make<c_ctrl_led>},
     {"progress", &make<c_ctrl_progress>},
     {"stats", &make<c_ctrl_stats>},
+    {"memobox", &make<c_ctrl_memobox>},
+    {"listview", &make<c_ctrl_listview>},
+    {"textbox", &make<c_ctrl_textbox>},
+    {"rtftext", &make<c_ctrl_rtftext>},
+    {"trackbar", &make<c_ctrl_trackbar>},
+    {"wipe", &make<c_ctrl_wipe>},
 };
 } // namespace
 

@@ -1,0 +1,69 @@
+#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
+
+#include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+
+ctrl_decal_pool::~ctrl_decal_pool()
+{
+    // Unfiled by the owner's hide before this; only the decals themselves remain.
+    for (int i = 0; i < m_decals.Count(); ++i)
+    {
+        c_xni_decal* decal = get(i);
+        ctrl_release_decal(*decal);
+        delete decal;
+    }
+    m_decals.Clear();
+}
+
+void ctrl_decal_pool::create(c_control& owner, int count, NiTexture* texture)
+{
+    const int layer = m_filed_layer;
+    release(owner);
+    for (int i = 0; i < count; ++i)
+    {
+        c_xni_decal* decal = new c_xni_decal;
+        ctrl_init_decal(*decal, 0, 0, 0, 0);
+        if (texture)
+            decal->set_ni_texture(texture, CTRL_TEXTURE_OPTIONS, ctrl_empty_slots());
+        decal->set_depth(owner.get_depth());
+        m_decals.Add(decal);
+    }
+    if (layer >= 0)
+        file(owner, layer);
+}
+
+void ctrl_decal_pool::release(c_control& owner)
+{
+    unfile(owner);
+    for (int i = 0; i < m_decals.Count(); ++i)
+    {
+        c_xni_decal* decal = get(i);
+        ctrl_release_decal(*decal);
+        delete decal;
+    }
+    m_decals.Clear();
+}
+
+void ctrl_decal_pool::file(c_control& owner, int layer)
+{
+    unfile(owner);
+    m_filed_layer = layer;
+    for (int i = 0; i < m_decals.Count(); ++i)
+    {
+        c_xni_decal* decal = get(i);
+        decal->set_depth(owner.get_depth());
+        decal->upload();
+        owner.add_decal(decal, layer);
+        c_control::count_decal_show(1);
+    }
+}
+
+void ctrl_decal_pool::unfile(c_control& owner)
+{
+    if (m_filed_layer < 0)
+        return;
+    for (int i = 0; i < m_decals.Count(); ++i)
+        ctrl_unfile_decal(owner, *get(i), m_filed_layer);
+    m_filed_layer = -1;
+}

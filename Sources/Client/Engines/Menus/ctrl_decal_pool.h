@@ -1,0 +1,37 @@
+// ctrl_decal_pool: a list of decals a drawing control owns (one per glyph, segment or
+// picture), made, filed with the window while the control is shown, and released together.
+// Decals filed in a draw list leave it before they are freed, so a pool may be rebuilt while
+// its control is shown: the new decals are filed in the same layer at once.
+#pragma once
+
+#include "foundation/containers/QNVList.h"
+
+class NiTexture;
+class c_control;
+class c_xni_decal;
+
+class ctrl_decal_pool
+{
+public:
+    ctrl_decal_pool() = default;
+    ~ctrl_decal_pool();
+    ctrl_decal_pool(const ctrl_decal_pool&) = delete;
+    ctrl_decal_pool& operator=(const ctrl_decal_pool&) = delete;
+
+    // Releases the decals, then makes count new ones at (0, 0) with size 0, textured with the
+    // texture when one is given (options 272); each is counted.
+    void create(c_control& owner, int count, NiTexture* texture);
+    // Every decal released, deleted and uncounted.
+    void release(c_control& owner);
+    // Files every decal in the layer at the owner's depth; counted.
+    void file(c_control& owner, int layer);
+    void unfile(c_control& owner);
+
+    int count() const { return m_decals.Count(); }
+    c_xni_decal* get(int index) const { return static_cast<c_xni_decal*>(m_decals.Get(index)); }
+    bool is_filed() const { return m_filed_layer >= 0; }
+
+private:
+    QNVList m_decals; // c_xni_decal*, owned
+    int m_filed_layer = -1;
+};
