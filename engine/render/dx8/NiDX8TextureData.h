@@ -113,6 +113,7 @@ public:
     bool PrecacheTexture(NiTexture* pkTexture);
     // The texture-format table entry of the texture's data, 14 when it has or gets none.
     unsigned int GetFormatKind(NiTexture* pkTexture);
+    NiDX8Renderer* GetRenderer() const { return m_pkRenderer; }
 
 private:
     NiDX8Renderer* m_pkRenderer;
