@@ -1,4 +1,7 @@
+#include "engine/core/effects/NiDynamicEffectState.h"
+#include "engine/core/effects/NiTextureEffect.h"
 #include "engine/core/properties/NiFogProperty.h"
+#include "engine/render/dx8/NiDX8RendererSpecificData.h"
 #include "tests/engine/render/dx8/pipeline_test_support.h"
 
 #include <doctest/doctest.h>
@@ -193,4 +196,109 @@ TEST_CASE("stage pairs fill the texture slots a pass has left")
     CHECK(kSecondOnly.AddStagePair(kTarget, nullptr, aspStages[0], true) == 0);
     CHECK(kSecondOnly.AddStagePair(kTarget, nullptr, aspStages[0], false) == 2);
     CHECK(kSecondOnly.GetSlotsInUse() == 1);
+}
+
+namespace
+{
+class TestShader : public NiDX8Shader
+{
+public:
+    explicit TestShader(unsigned int uiHandle)
+        : m_uiHandle(uiHandle)
+    {
+    }
+    unsigned int GetShaderHandle() const override { return m_uiHandle; }
+    unsigned int m_uiHandle;
+};
+
+class ForeignData : public NiRendererSpecificData
+{
+public:
+    int GetRendererID() const override { return 3; }
+    NiRendererSpecificData* Duplicate() const override { return new ForeignData(); }
+};
+} // namespace
+
+TEST_CASE("renderer-specific data of this renderer chooses the draw's pipeline")
+{
+    PipelineFixture kFixture;
+    NiDX8TexturePipelineManager& kManager = *kFixture.spManager;
+    NiPointer<NiDX8TexturePipeline> spSingle = new NiDX8SingleTexturePipeline(&kManager);
+    NiPointer<NiRefObject> spArgument = new TestShader(0);
+    NiDX8ShaderPtr spShader = new TestShader(11);
+
+    NiDX8RendererSpecificData* pkData = new NiDX8RendererSpecificData();
+    CHECK(pkData->GetRendererID() == 7);
+    CHECK(pkData->GetPipeline() == nullptr);
+    CHECK(pkData->GetVertexShader() == nullptr);
+    pkData->SetPipeline(spSingle);
+    pkData->SetConverterArgument(spArgument);
+    pkData->SetVertexShader(spShader);
+    NiPointer<NiRendererSpecificProperty> spProperty = new NiRendererSpecificProperty();
+    spProperty->SetData(pkData);
+
+    // Duplicates share the three objects.
+    const unsigned int uiRefs = spSingle->GetRefCount();
+    NiRendererSpecificData* pkCopy = pkData->Duplicate();
+    NiDX8RendererSpecificData* pkDX8Copy = static_cast<NiDX8RendererSpecificData*>(pkCopy);
+    CHECK(pkDX8Copy->GetPipeline() == spSingle);
+    CHECK(pkDX8Copy->GetConverterArgument() == spArgument);
+    CHECK(pkDX8Copy->GetVertexShader() == spShader);
+    CHECK(spSingle->GetRefCount() == uiRefs + 1);
+    delete pkCopy;
+    CHECK(spSingle->GetRefCount() == uiRefs);
+
+    NiPointer<NiPropertyState> spState = new NiPropertyState();
+    spState->SetProperty(MakeTexturing({NiTexturingProperty::BASE_INDEX}));
+    kManager.SelectPipeline(spState);
+    CHECK(kManager.GetCurrentPipeline() == kManager.GetDefaultPipeline());
+
+    // The default pipeline gathers an effect; switching away and back forgets it.
+    NiPointer<NiTextureEffect> spLight = new NiTextureEffect();
+    spLight->SetEffectTexture(MakeTexture());
+    NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState();
+    spEffects->Add(spLight);
+    kManager.ConfigurePasses(spState, spEffects, 1);
+    CHECK(kFixture.Pipeline().GetEffectStageCount() == 1);
+
+    spState->SetProperty(spProperty);
+    kManager.SelectPipeline(spState);
+    CHECK(kManager.GetCurrentPipeline() == spSingle);
+    CHECK(kManager.ConfigurePasses(spState, spEffects, 1) == NiDX8TexturePipeline::SKIP_WORLD_TRANSFORM);
+
+    spProperty->SetData(new ForeignData());
+    kManager.SelectPipeline(spState);
+    CHECK(kManager.GetCurrentPipeline() == kManager.GetDefaultPipeline());
+    CHECK(kFixture.Pipeline().GetEffectStageCount() == 0);
+}
+
+TEST_CASE("passes bind their shaders through the cache and the vertex format stands in for a vertex shader")
+{
+    PipelineFixture kFixture;
+    NiDX8TexturePipelineManager& kManager = *kFixture.spManager;
+    NiPointer<NiPropertyState> spState = new NiPropertyState();
+    spState->SetProperty(MakeTexturing({NiTexturingProperty::BASE_INDEX}));
+    kManager.SelectPipeline(spState);
+    kManager.ConfigurePasses(spState, nullptr, 1);
+    NiDX8Pass* pkPass = kFixture.Pipeline().GetPass(0);
+    pkPass->SetPixelShader(new TestShader(5));
+
+    // Nothing set up yet: no pass supplies a shader.
+    kManager.ApplyPixelShader();
+    CHECK(kFixture.pkDevice->Lines("SetPixelShader").empty());
+
+    kManager.SetupPass();
+    CHECK(kFixture.Pipeline().GetSetupPass() == pkPass);
+    kManager.ApplyPixelShader();
+    kManager.ApplyPixelShader();
+    CHECK(kFixture.pkDevice->Lines("SetPixelShader") == std::vector<std::string>{"SetPixelShader 5"});
+
+    CHECK(kManager.ApplyVertexShader(0x112) == 0x112);
+    CHECK(kManager.ApplyVertexShader(0x112) == 0x112);
+    CHECK(kManager.ApplyVertexShader(0) == 0);
+    pkPass->SetVertexShader(new TestShader(9));
+    CHECK(kManager.ApplyVertexShader(0x112) == 9);
+    CHECK(kFixture.pkDevice->Lines("SetVertexShader") ==
+          std::vector<std::string>{"SetVertexShader 274", "SetVertexShader 9"});
+    CHECK(kFixture.spState->GetVertexShader() == 9);
 }
