@@ -4,8 +4,10 @@
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiRenderedTexture.h"
+#include "engine/core/texture/NiSourceCubeMap.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx8/NiDX8BltSourceData.h"
+#include "engine/render/dx8/NiDX8CubeMapData.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 #include "engine/render/dx8/NiDX8SystemDesc.h"
@@ -684,6 +686,16 @@ bool NiDX8Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture)
     if (pkTexture->GetRendererData())
         return true;
     return NiDX8SourceTextureData::Create(pkTexture, this) != nullptr;
+}
+
+bool NiDX8Renderer::CreateSourceCubeMapRendererData(NiTexture* pkTexture)
+{
+    NiSourceCubeMap* pkCube = NiDynamicCast<NiSourceCubeMap>(pkTexture);
+    if (!pkCube)
+        return false;
+    if (pkCube->GetRendererData())
+        return true;
+    return NiDX8SourceCubeMapData::Create(pkCube, this) != nullptr;
 }
 
 bool NiDX8Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture)

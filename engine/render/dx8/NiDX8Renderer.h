@@ -151,6 +151,8 @@ class NiDX8Renderer : public NiRenderer
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
     void PurgeEffect(NiDynamicEffect* pkEffect) override;
     bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
+    // For a source cube map (NiSourceCubeMap); false for any other texture.
+    bool CreateSourceCubeMapRendererData(NiTexture* pkTexture) override;
     bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
     void CreatePaletteRendererData(NiPalette*) override {}
     bool CreateBltSourceRendererData(NiBltSource* pkSource) override;

@@ -62,7 +62,7 @@ public:
     bool IsMipmapped() const { return m_bMipmapped; }
     unsigned int GetTotalBytes() const { return m_uiTotalBytes; }
     // Refreshes the device copy when the pixel data or the palette changed.
-    void Update();
+    virtual void Update();
 
     // The first entry of the table that suits the source format and the preferences and to
     // which the current image converter can convert; none when no entry qualifies.
@@ -70,17 +70,21 @@ public:
                                                        const NiTextureFormatPrefs& kPrefs,
                                                        NiDX8PixelFormat* const apkTable[]);
 
-private:
+protected:
     NiDX8SourceTextureData(NiTexture* pkTexture, NiDX8Renderer* pkRenderer);
-    static NiPixelData* ReadPixels(NiSourceTexture* pkTexture);
-    // Copies every level into the device texture; a failure releases the texture.
-    void CopyLevels(const NiPixelData& kConverted);
+    // The image of a file through the current image converter; none when it cannot be read.
+    static NiPixelData* ReadFile(const char* pcFile);
 
     bool m_bMipmapped;
     unsigned int m_uiTotalBytes;
     NiPointer<NiPalette> m_spPalette;
     unsigned int m_uiPaletteRevision;
     unsigned int m_uiPixelRevision;
+
+private:
+    static NiPixelData* ReadPixels(NiSourceTexture* pkTexture);
+    // Copies every level into the device texture; a failure releases the texture.
+    void CopyLevels(const NiPixelData& kConverted);
 };
 
 class NiDX8RenderedTextureData : public NiDX8TextureData
@@ -116,5 +120,9 @@ public:
     NiDX8Renderer* GetRenderer() const { return m_pkRenderer; }
 
 private:
+    // The device copy of a source texture or a source cube map; none for other textures.
+    NiDX8TextureData* CreateSourceData(NiTexture* pkTexture);
+    static bool IsStatic(NiTexture* pkTexture);
+
     NiDX8Renderer* m_pkRenderer;
 };
