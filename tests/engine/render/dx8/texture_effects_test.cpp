@@ -1,10 +1,14 @@
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/effects/NiTextureEffect.h"
+#include "engine/core/image/NiExtendedImageConverter.h"
 #include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/render/dx8/NiDX8Float.h"
+#include "engine/render/dx8/NiDX8Renderer.h"
 #include "tests/engine/render/dx8/pipeline_test_support.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace NiD3D;
@@ -295,4 +299,56 @@ TEST_CASE("clip stages keep lights in front of their plane and shadows behind th
         CHECK(pkPixels->GetPixels()[i] == 0x00);
         CHECK(pkPixels->GetPixels()[uiStride + i] == 0xFF);
     }
+}
+
+TEST_CASE("effect and bump stages send their texture transforms and bump settings to the device")
+{
+    NiImageConverter::SetCurrent(new NiExtendedImageConverter());
+    {
+        FakeDirect3DScope kD3D;
+        kD3D->m_kHalCaps.TextureOpCaps |= TOPCAPS_BUMPENVMAPLUMINANCE;
+        NiDX8Renderer::CreateParams kParams;
+        kParams.m_pvDeviceWindow = reinterpret_cast<void*>(0x1234);
+        NiDX8RendererPtr spRenderer = NiDX8Renderer::Create(kParams);
+        REQUIRE(spRenderer);
+        FakeDevice& kDevice = *kD3D->m_pkLastDevice;
+        NiDX8StageTarget kTarget;
+        kTarget.m_pkDevice = spRenderer->GetDevice();
+        kTarget.m_pkRenderState = spRenderer->GetRenderState();
+        kTarget.m_pkTextureManager = spRenderer->GetTextureManager();
+        NiDX8TexturePipelineManagerPtr spManager =
+            NiDX8TexturePipelineManager::Create(kTarget, kD3D->m_kHalCaps);
+        REQUIRE(spManager);
+
+        NiPointer<NiPropertyState> spState = new NiPropertyState();
+        NiPointer<NiTexturingProperty> spTexturing = MakeTexturing({B, U});
+        NiTexturingProperty::BumpMap* pkBump =
+            static_cast<NiTexturingProperty::BumpMap*>(spTexturing->GetMap(U));
+        pkBump->m_fBumpMat00 = 0.25f;
+        pkBump->m_fLumaScale = 2.0f;
+        spState->SetProperty(spTexturing);
+        Effects kEffects("E");
+        spManager->SelectPipeline(spState);
+        spManager->ConfigurePasses(spState, kEffects.spState, 1);
+        NiDX8MultiTexturePipeline& kPipeline =
+            *static_cast<NiDX8MultiTexturePipeline*>(spManager->GetDefaultPipeline());
+        REQUIRE(Layout(kPipeline) == "2:4 8:23 0:7");
+
+        kDevice.m_kLog.clear();
+        CHECK(spManager->SetupPass() == 0);
+        auto Has = [&](const std::string& kLine)
+        { return std::find(kDevice.m_kLog.begin(), kDevice.m_kLog.end(), kLine) != kDevice.m_kLog.end(); };
+        // Only the environment stage (stage 2) has a transform.
+        CHECK(kDevice.Lines("SetTransform") ==
+              std::vector<std::string>{"SetTransform " + std::to_string(TS_TEXTURE0 + 2)});
+        CHECK(std::equal(kDevice.m_aafTransforms[1], kDevice.m_aafTransforms[1] + 16,
+                         kPipeline.GetPass(0)->GetStage(2)->m_afMatrix));
+        CHECK(Has(TSS(2, TSS_TEXCOORDINDEX, TCI_CAMERASPACEREFLECTIONVECTOR)));
+        CHECK(Has(TSS(2, TSS_TEXTURETRANSFORMFLAGS, TTFF_COUNT2)));
+        CHECK(Has(TSS(1, TSS_COLOROP, TOP_BUMPENVMAPLUMINANCE)));
+        CHECK(Has(TSS(1, TSS_BUMPENVMAT00, NiDX8FloatBits(0.25f))));
+        CHECK(Has(TSS(1, TSS_BUMPENVLSCALE, NiDX8FloatBits(2.0f))));
+        CHECK(kDevice.Lines("SetTexture 1") == std::vector<std::string>{"SetTexture 1 texture"});
+    }
+    NiImageConverter::SetCurrent(new NiImageConverter());
 }
