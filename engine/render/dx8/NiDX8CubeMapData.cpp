@@ -3,6 +3,7 @@
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/texture/NiPalette.h"
 #include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiRenderedCubeMap.h"
 #include "engine/core/texture/NiSourceCubeMap.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "foundation/log/c_xni_log.h"
@@ -181,4 +182,90 @@ void NiDX8SourceCubeMapData::Update()
             continue;
         CopyFace(uiFace, *spConverted);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendered cube maps
+
+NiDX8RenderedCubeMapData::NiDX8RenderedCubeMapData(NiTexture* pkTexture, NiDX8Renderer* pkRenderer)
+    : NiDX8RenderedTextureData(pkTexture, pkRenderer)
+{
+    for (NiDX8RenderTarget& kFace : m_akFaces)
+        kFace.m_uiTextureTarget = 1;
+}
+
+NiDX8RenderedCubeMapData::~NiDX8RenderedCubeMapData()
+{
+    for (NiDX8RenderTarget& kFace : m_akFaces)
+    {
+        if (m_pkRenderer->GetCurrentTarget() == &kFace)
+            m_pkRenderer->SetRenderTarget(nullptr);
+        if (kFace.m_pkColor)
+            kFace.m_pkColor->Release();
+        if (kFace.m_pkDepth)
+            kFace.m_pkDepth->Release();
+        kFace.m_pkColor = kFace.m_pkDepth = nullptr;
+    }
+    m_pkRenderer->RemoveRenderedCubeMap(m_pkTexture, this);
+}
+
+NiDX8RenderTarget* NiDX8RenderedCubeMapData::GetRenderTarget()
+{
+    return &m_akFaces[static_cast<NiRenderedCubeMap*>(m_pkTexture)->GetCurrentFace()];
+}
+
+NiDX8RenderedCubeMapData* NiDX8RenderedCubeMapData::Create(NiRenderedCubeMap* pkCube,
+                                                           NiDX8Renderer* pkRenderer)
+{
+    const NiDX8PixelFormat* pkFormat = ChooseRenderTargetFormat(
+        pkCube->GetFormatPrefs(), pkRenderer->GetTextureFormats(NiDX8Renderer::TABLE_RENDER_CUBE));
+    if (!pkFormat)
+    {
+        xni_error_msg(" %s(%d) : warning : the device has no render-target cube-texture format\n", __FILE__,
+                      __LINE__);
+        return nullptr;
+    }
+    NiDX8Device* pkDevice = pkRenderer->GetDevice();
+    const unsigned int uiEdge = pkCube->GetWidth();
+    NiDX8DeviceTexture* pkCubeTexture = nullptr;
+    const Result hr = pkDevice->CreateCubeTexture(uiEdge, 1, USAGE_RENDERTARGET, pkFormat->GetD3DFormat(),
+                                                  POOL_DEFAULT, pkCubeTexture);
+    if (Failed(hr) || !pkCubeTexture)
+    {
+        xni_error_msg(
+            " %s(%d) : warning : NiDX8RenderedCubeMapData::CreateSurf> Failed CreateImageSurface - %s\n",
+            __FILE__, __LINE__, GetResultName(hr));
+        return nullptr;
+    }
+
+    NiDX8RenderedCubeMapData* pkData = new NiDX8RenderedCubeMapData(pkCube, pkRenderer);
+    pkData->m_pkDeviceTexture = pkCubeTexture;
+    pkData->m_kFormat = *pkFormat;
+    pkData->m_uiWidth = uiEdge;
+    pkData->m_uiHeight = uiEdge;
+    pkData->m_uiLevels = 1;
+    // One 16-bit depth buffer serves every face.
+    NiDX8Surface* pkDepth = nullptr;
+    if (Failed(pkDevice->CreateDepthStencilSurface(uiEdge, uiEdge, FMT_D16, MULTISAMPLE_NONE, pkDepth)))
+        pkDepth = nullptr;
+    for (unsigned int uiFace = 0; uiFace < FACES; ++uiFace)
+    {
+        NiDX8RenderTarget& kFace = pkData->m_akFaces[uiFace];
+        kFace.m_uiWidth = uiEdge;
+        kFace.m_uiHeight = uiEdge;
+        kFace.m_pkFormat = &pkData->m_kFormat;
+        kFace.m_pkDepth = pkDepth;
+        if (pkDepth && uiFace > 0)
+            pkDepth->AddRef();
+        const Result hrFace = pkCubeTexture->GetCubeMapSurface(uiFace, 0, kFace.m_pkColor);
+        if (Failed(hrFace) || !kFace.m_pkColor)
+        {
+            xni_error_msg(" %s(%d) : warning : NiDX8Renderer::CreateRenderedTextureRendererData> FAILED- "
+                          "GetSurfaceLevel - %s\n",
+                          __FILE__, __LINE__, GetResultName(hrFace));
+            kFace.m_pkColor = nullptr;
+        }
+    }
+    pkCube->AddRendererData(pkData);
+    return pkData;
 }

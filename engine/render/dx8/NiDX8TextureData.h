@@ -94,16 +94,18 @@ public:
     ~NiDX8RenderedTextureData() override;
 
     NiDX8RenderedTextureData* AsRenderedData() override { return this; }
-    NiDX8RenderTarget* GetRenderTarget() { return &m_kTarget; }
+    // The target drawn into (of a cube map: its current face).
+    virtual NiDX8RenderTarget* GetRenderTarget() { return &m_kTarget; }
     NiTexture* GetTexture() const { return m_pkTexture; }
 
     // The render-target table entry for the preferences; none when the table has none.
     static const NiDX8PixelFormat* ChooseRenderTargetFormat(const NiTextureFormatPrefs& kPrefs,
                                                             NiDX8PixelFormat* const apkTable[]);
 
-private:
+protected:
     NiDX8RenderedTextureData(NiTexture* pkTexture, NiDX8Renderer* pkRenderer);
 
+private:
     NiDX8RenderTarget m_kTarget;
 };
 

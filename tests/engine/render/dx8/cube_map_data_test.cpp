@@ -1,5 +1,6 @@
 #include "engine/core/image/NiExtendedImageConverter.h"
 #include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiRenderedCubeMap.h"
 #include "engine/core/texture/NiSourceCubeMap.h"
 #include "engine/render/dx8/NiDX8CubeMapData.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
@@ -165,4 +166,58 @@ TEST_CASE("cube maps: faces that do not match, or a device that refuses, make no
         CHECK(kFixture.spRenderer->GetTextureManager()->PrepareTexture(spCube, bCreated, bMipmapped) ==
               nullptr);
     }
+}
+
+TEST_CASE("cube maps: a rendered cube map draws into the current face and comes back after a reset")
+{
+    CubeFixture kFixture;
+    CHECK(NiRenderedCubeMap::Create(12, kFixture.spRenderer) == nullptr);
+    CHECK(kFixture.pkDevice->Lines("CreateCubeTexture").empty());
+
+    NiRenderedCubeMapPtr spCube = NiRenderedCubeMap::Create(16, kFixture.spRenderer);
+    REQUIRE(spCube);
+    CHECK(kFixture.pkDevice->Lines("CreateCubeTexture") ==
+          std::vector<std::string>{"CreateCubeTexture 16 1 1 22 0"});
+    CHECK(kFixture.pkDevice->Lines("CreateDepthStencilSurface 80").size() == 1);
+    NiDX8RenderedCubeMapData* pkData = static_cast<NiDX8RenderedCubeMapData*>(
+        static_cast<NiDX8TextureData*>(spCube->GetRendererData())->AsRenderedData());
+    REQUIRE(pkData);
+    for (unsigned int uiFace = 0; uiFace < 6; ++uiFace)
+    {
+        CAPTURE(uiFace);
+        CHECK(pkData->GetFaceTarget(uiFace)->m_pkColor ==
+              kFixture.pkDevice->m_pkLastCube->Surface(uiFace, 0));
+        CHECK(pkData->GetFaceTarget(uiFace)->m_pkDepth == pkData->GetFaceTarget(0)->m_pkDepth);
+        CHECK(pkData->GetFaceTarget(uiFace)->m_uiWidth == 16);
+    }
+
+    spCube->SetCurrentFace(3);
+    kFixture.spRenderer->SetRenderTarget(spCube);
+    CHECK(kFixture.spRenderer->GetCurrentTarget() == pkData->GetFaceTarget(3));
+
+    // A reset drops the device copy and makes it again.
+    kFixture.pkDevice->m_kLog.clear();
+    CHECK(kFixture.spRenderer->Recreate());
+    CHECK(kFixture.pkDevice->Lines("CreateCubeTexture").size() == 1);
+    REQUIRE(spCube->GetRendererData());
+    CHECK(kFixture.spRenderer->GetCurrentTarget() == &kFixture.spRenderer->GetBackBuffer());
+    pkData = static_cast<NiDX8RenderedCubeMapData*>(
+        static_cast<NiDX8TextureData*>(spCube->GetRendererData())->AsRenderedData());
+
+    // A device copy dropped while drawn into hands the frame back to the back buffer, and the
+    // cube map is no longer remade after a reset.
+    spCube->SetCurrentFace(5);
+    kFixture.spRenderer->SetRenderTarget(spCube);
+    CHECK(kFixture.spRenderer->GetCurrentTarget() == pkData->GetFaceTarget(5));
+    kFixture.spRenderer->ReleaseTextureData(spCube);
+    CHECK(kFixture.spRenderer->GetCurrentTarget() == &kFixture.spRenderer->GetBackBuffer());
+    kFixture.pkDevice->m_kLog.clear();
+    CHECK(kFixture.spRenderer->Recreate());
+    CHECK(kFixture.pkDevice->Lines("CreateCubeTexture").empty());
+
+    kFixture.pkDevice->m_bFailTextures = true;
+    CHECK(NiRenderedCubeMap::Create(16, kFixture.spRenderer) == nullptr);
+    CHECK(
+        ErrorLog().find("NiDX8RenderedCubeMapData::CreateSurf> Failed CreateImageSurface - E_OUTOFMEMORY") !=
+        std::string::npos);
 }
