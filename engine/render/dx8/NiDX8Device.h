@@ -32,6 +32,9 @@ class NiDX8DeviceTexture : public NiDX8Unknown
 public:
     virtual unsigned int GetLevelCount() = 0;
     virtual NiD3D::Result GetSurfaceLevel(unsigned int uiLevel, NiDX8Surface*& pkSurface) = 0;
+    // A level of one face of a cube texture (NiD3D::CUBEMAP_FACE_*); a plain texture refuses.
+    virtual NiD3D::Result GetCubeMapSurface(unsigned int uiFace, unsigned int uiLevel,
+                                            NiDX8Surface*& pkSurface) = 0;
 };
 
 class NiDX8Device : public NiDX8Unknown
@@ -60,6 +63,8 @@ public:
     virtual NiD3D::Result SetTextureStageState(unsigned int uiStage, unsigned int uiType,
                                                unsigned int uiValue) = 0;
     virtual NiD3D::Result SetTexture(unsigned int uiStage, NiDX8DeviceTexture* pkTexture) = 0;
+    virtual NiD3D::Result SetPixelShader(unsigned int uiHandle) = 0;
+    virtual NiD3D::Result SetVertexShader(unsigned int uiHandle) = 0;
     virtual NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) = 0;
     virtual NiD3D::Result SetLight(unsigned int uiIndex, const NiD3D::Light& kLight) = 0;
     virtual NiD3D::Result LightEnable(unsigned int uiIndex, bool bEnable) = 0;
@@ -71,6 +76,9 @@ public:
     virtual NiD3D::Result CreateTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLevels,
                                         unsigned int uiUsage, unsigned int uiFormat, unsigned int uiPool,
                                         NiDX8DeviceTexture*& pkTexture) = 0;
+    virtual NiD3D::Result CreateCubeTexture(unsigned int uiEdge, unsigned int uiLevels, unsigned int uiUsage,
+                                            unsigned int uiFormat, unsigned int uiPool,
+                                            NiDX8DeviceTexture*& pkTexture) = 0;
     virtual NiD3D::Result CreateDepthStencilSurface(unsigned int uiWidth, unsigned int uiHeight,
                                                     unsigned int uiFormat, unsigned int uiMultiSample,
                                                     NiDX8Surface*& pkSurface) = 0;

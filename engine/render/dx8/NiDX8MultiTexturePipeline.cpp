@@ -1,8 +1,15 @@
 #include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
 
+#include "engine/core/effects/NiDynamicEffectState.h"
+#include "engine/core/effects/NiTextureEffect.h"
 #include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx8/NiDX8RenderState.h"
+#include "engine/render/dx8/NiDX8TextureData.h"
 #include "foundation/log/c_xni_log.h"
+
+#include <cstring>
 
 using namespace NiD3D;
 
@@ -13,8 +20,43 @@ enum
     KIND_ADD = 0,
     KIND_DECAL = 1,
     KIND_MODULATE = 2,
-    KIND_DETAIL = 3
+    KIND_DETAIL = 3,
+    KIND_BASE_BEFORE_TESTED_SHADOW = 4,
+    KIND_SHADOW_AFTER_TESTED_BASE = 5,
+    KIND_BASE_BEFORE_BLENDED_SHADOW = 6,
+    KIND_SHADOW_AFTER_BLENDED_BASE = 7,
+    KIND_BUMP = 8
 };
+
+// The texture that clip stages read: texel 0 has every bit clear, texel 1 every bit set, in
+// the renderer's default texture format (32-bit colour without a renderer).
+NiTexture* MakeClipTexture(const NiDX8StageTarget& kTarget)
+{
+    const NiPixelFormat* pkFormat = &NiPixelFormat::RGBA32;
+    if (kTarget.m_pkTextureManager && kTarget.m_pkTextureManager->GetRenderer())
+    {
+        const NiPixelFormat* pkDefault =
+            kTarget.m_pkTextureManager->GetRenderer()->GetDefaultFormat(NiDX8Renderer::TABLE_TEXTURE);
+        if (pkDefault)
+            pkFormat = pkDefault;
+    }
+    NiPixelData* pkPixels = new NiPixelData(2, 1, *pkFormat);
+    const unsigned int uiStride = pkPixels->GetPixelStride();
+    std::memset(pkPixels->GetPixels(), 0, uiStride);
+    std::memset(pkPixels->GetPixels() + uiStride, 0xFF, uiStride);
+    // Made while a renderer may still be being built: no renderer is asked for a device copy now.
+    const bool bPrepare = NiSourceTexture::GetPrepareAtCreation();
+    NiSourceTexture::SetPrepareAtCreation(false);
+    NiTexture* pkTexture = NiSourceTexture::CreateFromPixelData(pkPixels);
+    NiSourceTexture::SetPrepareAtCreation(bPrepare);
+    return pkTexture;
+}
+
+// Row-major 4 x 4: entry (row, column).
+float& At(float afMatrix[16], int iRow, int iCol)
+{
+    return afMatrix[iRow * 4 + iCol];
+}
 } // namespace
 
 NiDX8MultiTexturePipeline::NiDX8MultiTexturePipeline(NiDX8TexturePipelineManager* pkManager)
@@ -25,7 +67,14 @@ NiDX8MultiTexturePipeline::NiDX8MultiTexturePipeline(NiDX8TexturePipelineManager
     , m_uiPoolUsed(0)
     , m_pkObjectFog(nullptr)
     , m_bFogPassNeeded(false)
-    , m_pvLastEffects(nullptr)
+    , m_pkLastEffects(nullptr)
+    , m_uiLightPlanes(0)
+    , m_uiLights(0)
+    , m_uiShadowPlanes(0)
+    , m_uiShadows(0)
+    , m_bEnvMap(false)
+    , m_bFogMap(false)
+    , m_uiEffectStages(0)
     , m_pkTexturing(nullptr)
     , m_bOverflowed(false)
     , m_pkLastOverflow(nullptr)
@@ -48,6 +97,37 @@ NiDX8MultiTexturePipeline::NiDX8MultiTexturePipeline(NiDX8TexturePipelineManager
     m_spFogPassStage->SetOperations(s_auiFactor);
     m_spFogPassStage->m_uiTextureFactor = 0;
     m_spFogPassStage->m_iKind = KIND_ADD;
+
+    m_spClipTexture = MakeClipTexture(pkManager->GetTarget());
+    auto MakeClip = [&](int iKind)
+    {
+        NiDX8TextureStage* pkStage = new NiDX8TextureStage();
+        pkStage->m_spTexture = m_spClipTexture;
+        pkStage->m_uiTexCoordIndex = TCI_CAMERASPACEPOSITION;
+        pkStage->m_uiTransformFlags = TTFF_COUNT2;
+        pkStage->SetClamp(NiTexturingProperty::CLAMP_S_CLAMP_T);
+        pkStage->SetFilter(NiTexturingProperty::FILTER_NEAREST);
+        pkStage->m_bModulate = false;
+        pkStage->m_iKind = iKind;
+        return pkStage;
+    };
+    auto MakeEffect = [](int iKind)
+    {
+        NiDX8TextureStage* pkStage = new NiDX8TextureStage();
+        pkStage->m_iKind = iKind;
+        return pkStage;
+    };
+    for (unsigned int i = 0; i < MAX_EFFECT_STAGES; ++i)
+    {
+        m_aspLightPlane[i] = MakeEffect(KIND_ADD);
+        m_aspLight[i] = MakeEffect(KIND_ADD);
+        m_aspLightClip[i] = MakeClip(KIND_MODULATE);
+        m_aspShadowPlane[i] = MakeEffect(KIND_MODULATE);
+        m_aspShadow[i] = MakeEffect(KIND_MODULATE);
+        m_aspShadowClip[i] = MakeClip(KIND_ADD);
+    }
+    m_spEnvStage = MakeEffect(KIND_ADD);
+    m_spFogMapStage = MakeEffect(KIND_DECAL);
 }
 
 NiDX8MultiTexturePipeline::~NiDX8MultiTexturePipeline() = default;
@@ -183,17 +263,335 @@ void NiDX8MultiTexturePipeline::AddToPass(NiDX8TextureStage* pkStage)
     StageOps(pkStage);
 }
 
-unsigned int NiDX8MultiTexturePipeline::ConfigurePasses(const NiPropertyState* pkState, const void* pvEffects,
+unsigned int NiDX8MultiTexturePipeline::AddPairToPass(NiDX8TextureStage* pkFirst, NiDX8TextureStage* pkSecond)
+{
+    NiDX8Pass* pkPass = PassWithRoom(2, 2);
+    const unsigned int uiPair = pkPass->AddStagePair(m_pkManager->GetTarget(), pkFirst, pkSecond, true);
+    SetPassBlend(pkPass);
+    if (uiPair & 1)
+        StageOps(pkFirst);
+    if (uiPair & 2)
+        StageOps(pkSecond);
+    return uiPair;
+}
+
+unsigned int NiDX8MultiTexturePipeline::StageLimit() const
+{
+    const NiDX8StageTarget& kTarget = m_pkManager->GetTarget();
+    return kTarget.m_uiMaxTextures > kTarget.m_uiMaxStages ? kTarget.m_uiMaxTextures : kTarget.m_uiMaxStages;
+}
+
+bool NiDX8MultiTexturePipeline::UsableEffect(const NiTextureEffect* pkEffect) const
+{
+    if (!pkEffect || !pkEffect->GetSwitch() || !pkEffect->GetEffectTexture())
+        return false;
+    NiDX8TextureManager* pkTextures = m_pkManager->GetTarget().m_pkTextureManager;
+    return !pkTextures || pkTextures->GetFormatKind(pkEffect->GetEffectTexture()) !=
+                              static_cast<unsigned int>(NiDX8PixelFormat::TEX_TABLE_SIZE);
+}
+
+void NiDX8MultiTexturePipeline::SetupEffectStage(NiDX8TextureStage& kStage,
+                                                 const NiTextureEffect& kEffect) const
+{
+    kStage.m_spTexture = kEffect.GetEffectTexture();
+    kStage.m_pvSource = &kEffect;
+    kStage.m_bModulate = false;
+    kStage.SetFilter(kEffect.GetTextureFilter());
+    kStage.SetClamp(kEffect.GetTextureClamp());
+
+    // Texture coordinates from camera-space positions, reflection vectors or normals, taken to
+    // world space by the camera and projected by the effect: the matrix's upper 3 x 3 is the
+    // transpose of E x V, its fourth row the translation.
+    const NiMatrix3& kE = kEffect.GetWorldProjectionMatrix();
+    const NiPoint3& kT = kEffect.GetWorldProjectionTranslation();
+    const NiMatrix3 kEV = kE * m_pkManager->GetCameraRotation();
+    std::memset(kStage.m_afMatrix, 0, sizeof(kStage.m_afMatrix));
+    for (int iRow = 0; iRow < 3; ++iRow)
+    {
+        for (int iCol = 0; iCol < 3; ++iCol)
+            At(kStage.m_afMatrix, iRow, iCol) = kEV.GetEntry(iCol, iRow);
+    }
+    NiPoint3 kOffset = kT;
+    switch (kEffect.GetTextureCoordGen())
+    {
+        case NiTextureEffect::WORLD_PERSPECTIVE:
+            kStage.m_uiTexCoordIndex = TCI_CAMERASPACEPOSITION;
+            kStage.m_uiTransformFlags = m_pkManager->GetPerspectiveFlags();
+            kOffset = kE * m_pkManager->GetCameraLocation() + kT;
+            break;
+        case NiTextureEffect::SPHERE_MAP:
+            kStage.m_uiTexCoordIndex = TCI_CAMERASPACEREFLECTIONVECTOR;
+            kStage.m_uiTransformFlags = TTFF_COUNT2;
+            break;
+        case NiTextureEffect::SPECULAR_CUBE_MAP:
+            kStage.m_uiTexCoordIndex = TCI_CAMERASPACEREFLECTIONVECTOR;
+            kStage.m_uiTransformFlags = TTFF_COUNT3;
+            break;
+        case NiTextureEffect::DIFFUSE_CUBE_MAP:
+            kStage.m_uiTexCoordIndex = TCI_CAMERASPACENORMAL;
+            kStage.m_uiTransformFlags = TTFF_COUNT3;
+            break;
+        case NiTextureEffect::WORLD_PARALLEL:
+        default:
+            kStage.m_uiTexCoordIndex = TCI_CAMERASPACEPOSITION;
+            kStage.m_uiTransformFlags = TTFF_COUNT2;
+            kOffset = kE * m_pkManager->GetCameraLocation() + kT;
+            break;
+    }
+    At(kStage.m_afMatrix, 3, 0) = kOffset.x;
+    At(kStage.m_afMatrix, 3, 1) = kOffset.y;
+    At(kStage.m_afMatrix, 3, 2) = kOffset.z;
+}
+
+void NiDX8MultiTexturePipeline::SetupClipStage(NiDX8TextureStage& kStage, const NiTextureEffect& kEffect,
+                                               bool bShadow) const
+{
+    // u = n . (world position) - d + 0.5 picks the clip texture's white texel on the plane's
+    // front side; a shadow's clip is turned round, so its white texel lies behind the plane.
+    const NiPlane& kPlane = kEffect.GetWorldClippingPlane();
+    const NiPoint3 kNormal = bShadow ? -kPlane.GetNormal() : kPlane.GetNormal();
+    const float fConstant = bShadow ? -kPlane.GetConstant() : kPlane.GetConstant();
+    const NiMatrix3& kV = m_pkManager->GetCameraRotation();
+    std::memset(kStage.m_afMatrix, 0, sizeof(kStage.m_afMatrix));
+    for (int iRow = 0; iRow < 3; ++iRow)
+        At(kStage.m_afMatrix, iRow, 0) = kNormal.Dot(kV.GetCol(iRow));
+    At(kStage.m_afMatrix, 3, 0) = kNormal.Dot(m_pkManager->GetCameraLocation()) + 0.5f - fConstant;
+}
+
+void NiDX8MultiTexturePipeline::GatherEffects(const NiDynamicEffectState* pkEffects)
+{
+    if (!pkEffects)
+        return;
+    auto Room = [&] { return m_uiEffectStages < MAX_EFFECT_STAGES; };
+    for (int iList = 0; iList < 2; ++iList)
+    {
+        const bool bShadow = iList == 1;
+        const NiDynamicEffectState::ListNode* pkNode =
+            bShadow ? pkEffects->GetProjectedShadowList() : pkEffects->GetProjectedLightList();
+        for (; pkNode; pkNode = pkNode->m_pkNext)
+        {
+            const NiTextureEffect* pkEffect = NiDynamicCast<NiTextureEffect>(pkNode->m_pkEffect);
+            if (!Room() || !UsableEffect(pkEffect))
+                continue;
+            if (pkEffect->GetClippingPlaneEnable())
+            {
+                unsigned int& uiCount = bShadow ? m_uiShadowPlanes : m_uiLightPlanes;
+                NiDX8TextureStage* pkStage = bShadow ? m_aspShadowPlane[uiCount] : m_aspLightPlane[uiCount];
+                SetupEffectStage(*pkStage, *pkEffect);
+                SetupClipStage(bShadow ? *m_aspShadowClip[uiCount] : *m_aspLightClip[uiCount], *pkEffect,
+                               bShadow);
+                ++uiCount;
+                // The clip stage counts too, though it was not tested for room.
+                m_uiEffectStages += 2;
+            }
+            else
+            {
+                unsigned int& uiCount = bShadow ? m_uiShadows : m_uiLights;
+                SetupEffectStage(bShadow ? *m_aspShadow[uiCount] : *m_aspLight[uiCount], *pkEffect);
+                ++uiCount;
+                ++m_uiEffectStages;
+            }
+        }
+    }
+    const NiTextureEffect* pkEnv = NiDynamicCast<NiTextureEffect>(pkEffects->GetEnvironmentMap());
+    if (Room() && UsableEffect(pkEnv))
+    {
+        SetupEffectStage(*m_spEnvStage, *pkEnv);
+        m_bEnvMap = true;
+        ++m_uiEffectStages;
+    }
+    const NiTextureEffect* pkFog = NiDynamicCast<NiTextureEffect>(pkEffects->GetFogMap());
+    if (Room() && UsableEffect(pkFog))
+    {
+        SetupEffectStage(*m_spFogMapStage, *pkFog);
+        m_bFogMap = true;
+        ++m_uiEffectStages;
+    }
+}
+
+void NiDX8MultiTexturePipeline::PlaceProjectedLights(NiDX8TextureStage* pkBase, NiDX8TextureStage* pkDetail,
+                                                     NiDX8TextureStage* pkDark, bool bModulate)
+{
+    // The lights are summed first (each later pass adds); the base map's pass then multiplies
+    // the sum into the frame buffer.
+    const unsigned int uiLimit = StageLimit();
+    int iNextLight = static_cast<int>(m_uiLights) - 1;
+    bool bDarkPlaced = false;
+    for (unsigned int i = 0; i < m_uiLightPlanes; ++i)
+    {
+        NextPass();
+        AddPairToPass(m_aspLightPlane[i], m_aspLightClip[i]);
+        if (uiLimit == 2)
+            continue;
+        if (pkDark && !bDarkPlaced)
+        {
+            AddToPass(pkDark);
+            bDarkPlaced = true;
+        }
+        for (unsigned int n = 0; iNextLight >= 0 && (uiLimit == 1 || n < uiLimit - 2); ++n)
+            AddToPass(m_aspLight[iNextLight--]);
+    }
+    if (pkDark && !bDarkPlaced)
+        AddToPass(pkDark);
+    while (iNextLight >= 0)
+        AddToPass(m_aspLight[iNextLight--]);
+
+    NextPass();
+    if (pkBase)
+        pkBase->m_bModulate = bModulate;
+    if ((AddPairToPass(pkBase, pkDetail) & 1) == 0)
+        AddToPass(m_spDefaultStage);
+}
+
+void NiDX8MultiTexturePipeline::PlaceProjectedShadows(const NiPropertyState* pkState,
+                                                      NiDX8TextureStage* pkBase, bool bModulate)
+{
+    // An alpha-tested or alpha-blended object repeats its base map before its shadows so that
+    // the shadows keep to its visible texels. That takes a pass of at least two stages; with
+    // fewer the shadows are laid on alone.
+    const unsigned int uiLimit = StageLimit();
+    const NiAlphaProperty* pkAlpha =
+        pkState ? static_cast<const NiAlphaProperty*>(pkState->GetProperty(NiProperty::ALPHA)) : nullptr;
+    int iBaseKind = -1;
+    int iFirstShadowKind = KIND_MODULATE;
+    if (pkAlpha && uiLimit >= 2 && pkAlpha->GetAlphaTesting())
+    {
+        iBaseKind = KIND_BASE_BEFORE_TESTED_SHADOW;
+        iFirstShadowKind = KIND_SHADOW_AFTER_TESTED_BASE;
+        m_pkManager->GetPassBlend(KIND_BASE_BEFORE_TESTED_SHADOW)->SetTestRef(pkAlpha->GetTestRef());
+    }
+    else if (pkAlpha && uiLimit >= 2 && pkAlpha->GetAlphaBlending())
+    {
+        iBaseKind = KIND_BASE_BEFORE_BLENDED_SHADOW;
+        iFirstShadowKind = KIND_SHADOW_AFTER_BLENDED_BASE;
+    }
+    const bool bRepeatBase = iBaseKind >= 0;
+    // B repeated at the head of a new pass; true when it was placed.
+    auto RepeatBase = [&]
+    {
+        if (!bRepeatBase || !pkBase)
+            return false;
+        pkBase->m_iKind = iBaseKind;
+        pkBase->m_bModulate = bModulate;
+        NiDX8Pass* pkPass = PassWithRoom(1, 1);
+        if (!pkPass->AddStage(pkBase))
+            return false;
+        SetPassBlend(pkPass);
+        StageOps(pkBase);
+        return true;
+    };
+
+    int iNextShadow = static_cast<int>(m_uiShadows) - 1;
+    for (unsigned int i = 0; i < m_uiShadowPlanes; ++i)
+    {
+        NextPass();
+        m_aspShadowPlane[i]->m_iKind = RepeatBase() ? iFirstShadowKind : KIND_MODULATE;
+        NiDX8Pass* pkPass = PassWithRoom(1, 1);
+        const unsigned int uiPair =
+            pkPass->AddStagePair(m_pkManager->GetTarget(), m_aspShadowPlane[i], m_aspShadowClip[i], true);
+        SetPassBlend(pkPass);
+        if (uiPair & 1)
+            StageOps(m_aspShadowPlane[i]);
+        if (uiPair & 2)
+            StageOps(m_aspShadowClip[i]);
+        for (unsigned int n = 0; iNextShadow >= 0 && n < uiLimit; ++n)
+        {
+            m_aspShadow[iNextShadow]->m_iKind = KIND_MODULATE;
+            AddToPass(m_aspShadow[iNextShadow--]);
+        }
+    }
+    if (m_uiShadowPlanes == 0 && m_uiShadows > 0 && NeedsNewPass(KIND_MODULATE, 1, 1))
+        NextPass();
+    while (iNextShadow >= 0)
+    {
+        unsigned int uiGroup = uiLimit;
+        int iKind = KIND_MODULATE;
+        if (bRepeatBase)
+        {
+            NextPass();
+            if (RepeatBase())
+                iKind = iFirstShadowKind;
+            uiGroup = uiLimit - 1;
+        }
+        for (unsigned int n = 0; iNextShadow >= 0 && (!bRepeatBase || n < uiGroup); ++n)
+        {
+            m_aspShadow[iNextShadow]->m_iKind = iKind;
+            AddToPass(m_aspShadow[iNextShadow--]);
+            iKind = KIND_MODULATE;
+        }
+    }
+}
+
+void NiDX8MultiTexturePipeline::PlaceEnvironmentMap(const NiTexturingProperty* pkTex,
+                                                    unsigned int uiTextureSets, bool bModulate)
+{
+    typedef NiTexturingProperty T;
+    const unsigned int uiMaps = pkTex ? pkTex->GetMapCount() : 0;
+    const T::Map* pkBumpMap = T::BUMP_INDEX < uiMaps ? pkTex->GetMap(T::BUMP_INDEX) : nullptr;
+    const T::Map* pkGlossMap = T::GLOSS_INDEX < uiMaps ? pkTex->GetMap(T::GLOSS_INDEX) : nullptr;
+    NiDX8TextureStage* pkBump = pkBumpMap ? MakeStage(pkBumpMap, KIND_BUMP, uiTextureSets) : nullptr;
+    NiDX8TextureStage* pkGloss = pkGlossMap ? MakeStage(pkGlossMap, KIND_MODULATE, uiTextureSets) : nullptr;
+    const NiDX8StageTarget& kTarget = m_pkManager->GetTarget();
+    if (pkBump && pkGloss && (kTarget.m_uiMaxStages < 3 || kTarget.m_uiMaxTextures < 3))
+    {
+        // Bump, environment and gloss do not fit in one pass: the gloss map is left out.
+        pkGloss = nullptr;
+        if (NeedsNewPass(KIND_ADD, 2, 2))
+            NextPass();
+    }
+    else if (pkGloss)
+    {
+        NextPass();
+    }
+    else
+    {
+        const unsigned int uiNeeded = pkBump ? 2 : 1;
+        if (NeedsNewPass(KIND_ADD, uiNeeded, uiNeeded))
+            NextPass();
+    }
+
+    bool bEnvPlaced = false;
+    if (pkBump && m_pkManager->GetBumpOperation() != 0)
+    {
+        const T::BumpMap* pkBumpData = static_cast<const T::BumpMap*>(pkBumpMap);
+        pkBump->m_bBumpOn = true;
+        pkBump->m_afBumpMatrix[0] = pkBumpData->m_fBumpMat00;
+        pkBump->m_afBumpMatrix[1] = pkBumpData->m_fBumpMat01;
+        pkBump->m_afBumpMatrix[2] = pkBumpData->m_fBumpMat10;
+        pkBump->m_afBumpMatrix[3] = pkBumpData->m_fBumpMat11;
+        pkBump->m_fLumaScale = pkBumpData->m_fLumaScale;
+        pkBump->m_fLumaOffset = pkBumpData->m_fLumaOffset;
+        pkBump->m_bModulate = true;
+        bEnvPlaced = AddPairToPass(pkBump, m_spEnvStage) == 3;
+        // Over earlier passes the perturbed environment is added as it is.
+        if (bEnvPlaced && m_iCurrentPass > 0)
+            m_spEnvStage->m_uiColorOp = TOP_SELECTARG1;
+    }
+    if (pkGloss)
+    {
+        pkGloss->m_bModulate = bModulate;
+        if (!bEnvPlaced)
+            bEnvPlaced = AddPairToPass(pkGloss, m_spEnvStage) == 3;
+        else
+            AddToPass(pkGloss);
+    }
+    if (!bEnvPlaced)
+        AddToPass(m_spEnvStage);
+}
+
+unsigned int NiDX8MultiTexturePipeline::ConfigurePasses(const NiPropertyState* pkState,
+                                                        const NiDynamicEffectState* pkEffects,
                                                         unsigned int uiTextureSets)
 {
     typedef NiTexturingProperty T;
     m_pkTexturing = Texturing(pkState);
     m_bOverflowed = false;
     EmptyPasses();
-    if (pvEffects != m_pvLastEffects)
+    if (pkEffects != m_pkLastEffects)
     {
         ResetEffects();
-        m_pvLastEffects = pvEffects;
+        GatherEffects(pkEffects);
+        m_pkLastEffects = pkEffects;
     }
     m_uiPoolUsed = 0;
 
@@ -204,7 +602,7 @@ unsigned int NiDX8MultiTexturePipeline::ConfigurePasses(const NiPropertyState* p
     m_spDefaultStage->m_bModulate = true;
 
     NiDX8TextureStage* pkBase = MakeStage(Map(T::BASE_INDEX), KIND_MODULATE, uiTextureSets);
-    if (!pkTex || !pkTex->IsMultiTexture())
+    if (m_uiEffectStages == 0 && (!pkTex || !pkTex->IsMultiTexture()))
     {
         if (pkBase)
             pkBase->m_bModulate = bModulate;
@@ -226,25 +624,33 @@ unsigned int NiDX8MultiTexturePipeline::ConfigurePasses(const NiPropertyState* p
         NiDX8TextureStage* pkGlow = MakeStage(Map(T::GLOW_INDEX), KIND_ADD, uiTextureSets);
         NiDX8TextureStage* pkDark = MakeStage(Map(T::DARK_INDEX), KIND_MODULATE, uiTextureSets);
 
-        NiDX8Pass* pkPass = PassWithRoom(2, 2);
-        const unsigned int uiPair = pkPass->AddStagePair(m_pkManager->GetTarget(), pkBase, pkDetail, true);
-        SetPassBlend(pkPass);
-        if (uiPair & 1)
+        if (m_uiLights + m_uiLightPlanes > 0)
         {
-            pkBase->m_bModulate = bModulate;
-            StageOps(pkBase);
-            if (uiPair == 3)
-                StageOps(pkDetail);
-            AddToPass(pkDark);
-        }
-        else if (pkDark)
-        {
-            pkDark->m_bModulate = bModulate;
-            AddToPass(pkDark);
+            PlaceProjectedLights(pkBase, pkDetail, pkDark, bModulate);
         }
         else
         {
-            AddToPass(m_spDefaultStage);
+            NiDX8Pass* pkPass = PassWithRoom(2, 2);
+            const unsigned int uiPair =
+                pkPass->AddStagePair(m_pkManager->GetTarget(), pkBase, pkDetail, true);
+            SetPassBlend(pkPass);
+            if (uiPair & 1)
+            {
+                pkBase->m_bModulate = bModulate;
+                StageOps(pkBase);
+                if (uiPair == 3)
+                    StageOps(pkDetail);
+                AddToPass(pkDark);
+            }
+            else if (pkDark)
+            {
+                pkDark->m_bModulate = bModulate;
+                AddToPass(pkDark);
+            }
+            else
+            {
+                AddToPass(m_spDefaultStage);
+            }
         }
 
         // Every decal is laid over the earlier passes in a pass of its own.
@@ -258,18 +664,37 @@ unsigned int NiDX8MultiTexturePipeline::ConfigurePasses(const NiPropertyState* p
             AddToPass(pkDecal);
         }
 
+        if (m_uiShadows + m_uiShadowPlanes > 0)
+            PlaceProjectedShadows(pkState, pkBase, bModulate);
+        if (m_bEnvMap)
+            PlaceEnvironmentMap(pkTex, uiTextureSets, bModulate);
+
         if (pkGlow)
         {
             if (NeedsNewPass(KIND_ADD, 1, 1))
                 NextPass();
             AddToPass(pkGlow);
         }
+
+        if (m_bFogMap)
+        {
+            // The fog map is laid over everything drawn before it: it shares only the first pass
+            // (where it blends by its alpha just as a pass of its own would), else it opens one.
+            unsigned int uiFreeStages = 0, uiFreeTextures = 0;
+            if (NiDX8Pass* pkPass = CurrentPass())
+                pkPass->FreeRoom(m_pkManager->GetTarget(), uiFreeStages, uiFreeTextures);
+            if (m_iCurrentPass != 0 || uiFreeStages < 1 || uiFreeTextures < 1)
+                NextPass();
+            m_spFogMapStage->m_bModulate = false;
+            AddToPass(m_spFogMapStage);
+        }
     }
 
     if (m_bOverflowed)
         m_pkLastOverflow = m_pkTexturing;
     m_uiSetupIndex = 0;
-    return m_iLastPass > 1 ? static_cast<unsigned int>(MANY_PASSES) : 0u;
+    const bool bClipped = m_uiLightPlanes + m_uiShadowPlanes > 0;
+    return m_iLastPass > 1 && !bClipped ? static_cast<unsigned int>(MANY_PASSES) : 0u;
 }
 
 const NiFogProperty* NiDX8MultiTexturePipeline::ChooseFog(unsigned int uiPass)
@@ -335,12 +760,23 @@ void NiDX8MultiTexturePipeline::PrepareFog(const NiPropertyState* pkState)
     pkBlack->SetFogFunction(m_pkObjectFog->GetFogFunction());
 }
 
-void NiDX8MultiTexturePipeline::ResetEffects()
+NiDX8Pass* NiDX8MultiTexturePipeline::GetSetupPass() const
 {
-    m_pvLastEffects = nullptr;
+    if (m_uiSetupIndex == 0 || static_cast<int>(m_uiSetupIndex) > m_iLastPass + 1)
+        return nullptr;
+    return m_kPasses[m_uiSetupIndex - 1];
 }
 
-unsigned int NiDX8SingleTexturePipeline::ConfigurePasses(const NiPropertyState* pkState, const void*,
+void NiDX8MultiTexturePipeline::ResetEffects()
+{
+    m_uiLightPlanes = m_uiLights = m_uiShadowPlanes = m_uiShadows = 0;
+    m_bEnvMap = m_bFogMap = false;
+    m_uiEffectStages = 0;
+    m_pkLastEffects = nullptr;
+}
+
+unsigned int NiDX8SingleTexturePipeline::ConfigurePasses(const NiPropertyState* pkState,
+                                                         const NiDynamicEffectState*,
                                                          unsigned int uiTextureSets)
 {
     typedef NiTexturingProperty T;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/render/dx8/NiDX8Shader.h"
 #include "engine/render/dx8/NiDX8TextureStage.h"
 
 class NiDX8Pass : public NiRefObject
@@ -36,6 +37,11 @@ public:
     NiDX8TextureStage* GetStage(unsigned int uiIndex) const { return m_apkStages[uiIndex]; }
     NiAlphaProperty* GetAlpha() const { return m_spAlpha; }
     void SetAlpha(NiAlphaProperty* pkAlpha) { m_spAlpha = pkAlpha; }
+    // Shaders the pass draws with; none uses the fixed-function pipeline.
+    NiDX8Shader* GetPixelShader() const { return m_spPixelShader; }
+    void SetPixelShader(NiDX8Shader* pkShader) { m_spPixelShader = pkShader; }
+    NiDX8Shader* GetVertexShader() const { return m_spVertexShader; }
+    void SetVertexShader(NiDX8Shader* pkShader) { m_spVertexShader = pkShader; }
 
 private:
     void Place(NiDX8TextureStage* pkStage);
@@ -45,6 +51,8 @@ private:
     unsigned int m_uiTexturedCount;
     NiDX8TextureStage* m_apkStages[MAX_STAGES];
     NiPointer<NiAlphaProperty> m_spAlpha;
+    NiDX8ShaderPtr m_spPixelShader;
+    NiDX8ShaderPtr m_spVertexShader;
 };
 
 typedef NiPointer<NiDX8Pass> NiDX8PassPtr;

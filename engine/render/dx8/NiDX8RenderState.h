@@ -78,6 +78,11 @@ public:
         m_apkTextures[uiStage] = pkTexture;
     }
     NiDX8DeviceTexture* GetStageTexture(unsigned int uiStage) const { return m_apkTextures[uiStage]; }
+    // The shader handles last sent to the device (kept here, sent by the caller).
+    unsigned int GetPixelShader() const { return m_kPixelShader.m_uiCurrent; }
+    void SetPixelShader(unsigned int uiHandle) { m_kPixelShader.m_uiCurrent = uiHandle; }
+    unsigned int GetVertexShader() const { return m_kVertexShader.m_uiCurrent; }
+    void SetVertexShader(unsigned int uiHandle) { m_kVertexShader.m_uiCurrent = uiHandle; }
 
     void ApplyProperties(const NiPropertyState* pkState);
     void ApplyAlpha(const NiAlphaProperty* pkAlpha);

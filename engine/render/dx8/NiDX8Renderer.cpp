@@ -3,9 +3,12 @@
 #include "engine/core/effects/NiLight.h"
 #include "engine/core/math/NiPoint3.h"
 #include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiRenderedCubeMap.h"
 #include "engine/core/texture/NiRenderedTexture.h"
+#include "engine/core/texture/NiSourceCubeMap.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx8/NiDX8BltSourceData.h"
+#include "engine/render/dx8/NiDX8CubeMapData.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 #include "engine/render/dx8/NiDX8SystemDesc.h"
@@ -143,12 +146,16 @@ NiDX8Renderer::~NiDX8Renderer()
     FreeTextureFormatTables();
 
     // Rendered textures lose their device copies while the renderer is still whole.
-    while (!m_kRenderedTextures.empty())
+    for (std::map<NiTexture*, NiDX8RenderedTextureData*>* pkMap :
+         {&m_kRenderedTextures, &m_kRenderedCubeMaps})
     {
-        NiTexture* pkTexture = m_kRenderedTextures.begin()->first;
-        m_kRenderedTextures.erase(m_kRenderedTextures.begin());
-        if (pkTexture->GetRendererData())
-            delete pkTexture->DetachRendererData();
+        while (!pkMap->empty())
+        {
+            NiTexture* pkTexture = pkMap->begin()->first;
+            pkMap->erase(pkMap->begin());
+            if (pkTexture->GetRendererData())
+                delete pkTexture->DetachRendererData();
+        }
     }
     ReleaseBackBufferTarget();
     for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture; pkTexture = pkTexture->GetListNext())
@@ -686,6 +693,30 @@ bool NiDX8Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture)
     return NiDX8SourceTextureData::Create(pkTexture, this) != nullptr;
 }
 
+bool NiDX8Renderer::CreateSourceCubeMapRendererData(NiTexture* pkTexture)
+{
+    NiSourceCubeMap* pkCube = NiDynamicCast<NiSourceCubeMap>(pkTexture);
+    if (!pkCube)
+        return false;
+    if (pkCube->GetRendererData())
+        return true;
+    return NiDX8SourceCubeMapData::Create(pkCube, this) != nullptr;
+}
+
+bool NiDX8Renderer::CreateRenderedCubeMapRendererData(NiTexture* pkTexture)
+{
+    NiRenderedCubeMap* pkCube = NiDynamicCast<NiRenderedCubeMap>(pkTexture);
+    if (!pkCube)
+        return false;
+    if (pkCube->GetRendererData())
+        return true;
+    NiDX8RenderedCubeMapData* pkData = NiDX8RenderedCubeMapData::Create(pkCube, this);
+    if (!pkData)
+        return false;
+    m_kRenderedCubeMaps[pkCube] = pkData;
+    return true;
+}
+
 bool NiDX8Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture)
 {
     if (!pkTexture)
@@ -715,6 +746,13 @@ void NiDX8Renderer::RemoveRenderedTexture(NiTexture* pkTexture, NiDX8RenderedTex
     auto kEntry = m_kRenderedTextures.find(pkTexture);
     if (kEntry != m_kRenderedTextures.end() && kEntry->second == pkData)
         m_kRenderedTextures.erase(kEntry);
+}
+
+void NiDX8Renderer::RemoveRenderedCubeMap(NiTexture* pkTexture, NiDX8RenderedTextureData* pkData)
+{
+    auto kEntry = m_kRenderedCubeMaps.find(pkTexture);
+    if (kEntry != m_kRenderedCubeMaps.end() && kEntry->second == pkData)
+        m_kRenderedCubeMaps.erase(kEntry);
 }
 
 void NiDX8Renderer::ApplyBackgroundColor(const NiColor& kColor)

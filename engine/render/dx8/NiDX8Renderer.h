@@ -151,6 +151,10 @@ class NiDX8Renderer : public NiRenderer
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
     void PurgeEffect(NiDynamicEffect* pkEffect) override;
     bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
+    // For a source cube map (NiSourceCubeMap); false for any other texture.
+    bool CreateSourceCubeMapRendererData(NiTexture* pkTexture) override;
+    // For a rendered cube map (NiRenderedCubeMap); false for any other texture.
+    bool CreateRenderedCubeMapRendererData(NiTexture* pkTexture) override;
     bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
     void CreatePaletteRendererData(NiPalette*) override {}
     bool CreateBltSourceRendererData(NiBltSource* pkSource) override;
@@ -159,6 +163,7 @@ class NiDX8Renderer : public NiRenderer
     bool Recreate();
     // The rendered texture's data leaves the table (when the table still lists that data).
     void RemoveRenderedTexture(NiTexture* pkTexture, NiDX8RenderedTextureData* pkData);
+    void RemoveRenderedCubeMap(NiTexture* pkTexture, NiDX8RenderedTextureData* pkData);
 
     NiDX8Device* GetDevice() const { return m_pkDevice; }
     NiDX8RenderState* GetRenderState() const { return m_spRenderState; }
@@ -243,6 +248,7 @@ private:
     NiDX8TextureManager* m_pkTextureManager;
     NiDX8LightManagerPtr m_spLightManager;
     std::map<NiTexture*, NiDX8RenderedTextureData*> m_kRenderedTextures;
+    std::map<NiTexture*, NiDX8RenderedTextureData*> m_kRenderedCubeMaps;
     float m_afWorld[16];
     float m_afView[16];
     float m_afProjection[16];

@@ -7,6 +7,8 @@
 #include "engine/render/dx8/NiDX8BltSourceData.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
+#include "engine/core/texture/NiRenderedCubeMap.h"
+#include "engine/render/dx8/NiDX8CubeMapData.h"
 #include "engine/render/dx8/NiDX8TextureData.h"
 
 #include <cstring>
@@ -88,12 +90,16 @@ bool NiDX8Renderer::Recreate()
     m_pkCurrentTarget = &m_kBackBuffer;
     m_spLightManager->ForgetAllLights();
     ReleaseBackBufferTarget();
-    for (auto& kEntry : m_kRenderedTextures)
+    for (std::map<NiTexture*, NiDX8RenderedTextureData*>* pkMap :
+         {&m_kRenderedTextures, &m_kRenderedCubeMaps})
     {
-        NiTexture* pkTexture = kEntry.first;
-        kEntry.second = nullptr;
-        if (pkTexture->GetRendererData())
-            delete pkTexture->DetachRendererData();
+        for (auto& kEntry : *pkMap)
+        {
+            NiTexture* pkTexture = kEntry.first;
+            kEntry.second = nullptr;
+            if (pkTexture->GetRendererData())
+                delete pkTexture->DetachRendererData();
+        }
     }
     if (Failed(m_pkDevice->Reset(m_kPresent)))
         return false;
@@ -107,6 +113,8 @@ bool NiDX8Renderer::Recreate()
             NiDX8RenderedTextureData::Create(static_cast<NiRenderedTexture*>(pkTexture), this);
         kEntry.second = pkData;
     }
+    for (auto& kEntry : m_kRenderedCubeMaps)
+        kEntry.second = NiDX8RenderedCubeMapData::Create(static_cast<NiRenderedCubeMap*>(kEntry.first), this);
     m_spRenderState->ResetDeviceStates();
     m_spLightManager->ResetStates();
     return true;

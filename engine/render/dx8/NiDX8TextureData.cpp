@@ -4,7 +4,9 @@
 #include "engine/core/texture/NiPalette.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiRenderedTexture.h"
+#include "engine/core/texture/NiSourceCubeMap.h"
 #include "engine/core/texture/NiSourceTexture.h"
+#include "engine/render/dx8/NiDX8CubeMapData.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "foundation/log/c_xni_log.h"
 
@@ -144,15 +146,18 @@ NiPalette* NiDX8SourceTextureData::GetPalette() const
     return m_spPalette;
 }
 
+NiPixelData* NiDX8SourceTextureData::ReadFile(const char* pcFile)
+{
+    NiImageConverter* pkConverter = NiImageConverter::GetCurrent();
+    return pkConverter ? pkConverter->ReadImageFile(pcFile, nullptr) : nullptr;
+}
+
 NiPixelData* NiDX8SourceTextureData::ReadPixels(NiSourceTexture* pkTexture)
 {
     const char* pcFile =
         pkTexture->GetResolvedFileName() ? pkTexture->GetResolvedFileName() : pkTexture->GetFileName();
     if (pcFile && pcFile[0])
-    {
-        NiImageConverter* pkConverter = NiImageConverter::GetCurrent();
-        return pkConverter ? pkConverter->ReadImageFile(pcFile, nullptr) : nullptr;
-    }
+        return ReadFile(pcFile);
     return pkTexture->GetSourcePixelData();
 }
 
@@ -472,10 +477,7 @@ NiDX8DeviceTexture* NiDX8TextureManager::PrepareTexture(NiTexture* pkTexture, bo
     NiDX8TextureData* pkData = static_cast<NiDX8TextureData*>(pkTexture->GetRendererData());
     if (!pkData)
     {
-        NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture);
-        if (!pkSource)
-            return nullptr;
-        pkData = NiDX8SourceTextureData::Create(pkSource, m_pkRenderer);
+        pkData = CreateSourceData(pkTexture);
         if (!pkData)
             return nullptr;
         bCreated = true;
@@ -487,7 +489,7 @@ NiDX8DeviceTexture* NiDX8TextureManager::PrepareTexture(NiTexture* pkTexture, bo
             pkSourceData->Update();
             bCreated = true;
         }
-        else if (!static_cast<NiSourceTexture*>(pkTexture)->GetStatic())
+        else if (!IsStatic(pkTexture))
         {
             pkSourceData->Update();
         }
@@ -500,15 +502,27 @@ bool NiDX8TextureManager::PrecacheTexture(NiTexture* pkTexture)
 {
     NiDX8TextureData* pkData = static_cast<NiDX8TextureData*>(pkTexture->GetRendererData());
     if (!pkData)
-    {
-        NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture);
-        if (!pkSource || !NiDX8SourceTextureData::Create(pkSource, m_pkRenderer))
-            return false;
-        return true;
-    }
+        return CreateSourceData(pkTexture) != nullptr;
     if (pkData->AsSourceData())
         return true;
     return pkData->HasDeviceTexture();
+}
+
+NiDX8TextureData* NiDX8TextureManager::CreateSourceData(NiTexture* pkTexture)
+{
+    if (NiSourceCubeMap* pkCube = NiDynamicCast<NiSourceCubeMap>(pkTexture))
+        return NiDX8SourceCubeMapData::Create(pkCube, m_pkRenderer);
+    if (NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture))
+        return NiDX8SourceTextureData::Create(pkSource, m_pkRenderer);
+    return nullptr;
+}
+
+bool NiDX8TextureManager::IsStatic(NiTexture* pkTexture)
+{
+    if (NiSourceCubeMap* pkCube = NiDynamicCast<NiSourceCubeMap>(pkTexture))
+        return pkCube->GetStatic();
+    NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture);
+    return !pkSource || pkSource->GetStatic();
 }
 
 unsigned int NiDX8TextureManager::GetFormatKind(NiTexture* pkTexture)

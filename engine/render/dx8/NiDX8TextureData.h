@@ -62,7 +62,7 @@ public:
     bool IsMipmapped() const { return m_bMipmapped; }
     unsigned int GetTotalBytes() const { return m_uiTotalBytes; }
     // Refreshes the device copy when the pixel data or the palette changed.
-    void Update();
+    virtual void Update();
 
     // The first entry of the table that suits the source format and the preferences and to
     // which the current image converter can convert; none when no entry qualifies.
@@ -70,17 +70,21 @@ public:
                                                        const NiTextureFormatPrefs& kPrefs,
                                                        NiDX8PixelFormat* const apkTable[]);
 
-private:
+protected:
     NiDX8SourceTextureData(NiTexture* pkTexture, NiDX8Renderer* pkRenderer);
-    static NiPixelData* ReadPixels(NiSourceTexture* pkTexture);
-    // Copies every level into the device texture; a failure releases the texture.
-    void CopyLevels(const NiPixelData& kConverted);
+    // The image of a file through the current image converter; none when it cannot be read.
+    static NiPixelData* ReadFile(const char* pcFile);
 
     bool m_bMipmapped;
     unsigned int m_uiTotalBytes;
     NiPointer<NiPalette> m_spPalette;
     unsigned int m_uiPaletteRevision;
     unsigned int m_uiPixelRevision;
+
+private:
+    static NiPixelData* ReadPixels(NiSourceTexture* pkTexture);
+    // Copies every level into the device texture; a failure releases the texture.
+    void CopyLevels(const NiPixelData& kConverted);
 };
 
 class NiDX8RenderedTextureData : public NiDX8TextureData
@@ -90,16 +94,18 @@ public:
     ~NiDX8RenderedTextureData() override;
 
     NiDX8RenderedTextureData* AsRenderedData() override { return this; }
-    NiDX8RenderTarget* GetRenderTarget() { return &m_kTarget; }
+    // The target drawn into (of a cube map: its current face).
+    virtual NiDX8RenderTarget* GetRenderTarget() { return &m_kTarget; }
     NiTexture* GetTexture() const { return m_pkTexture; }
 
     // The render-target table entry for the preferences; none when the table has none.
     static const NiDX8PixelFormat* ChooseRenderTargetFormat(const NiTextureFormatPrefs& kPrefs,
                                                             NiDX8PixelFormat* const apkTable[]);
 
-private:
+protected:
     NiDX8RenderedTextureData(NiTexture* pkTexture, NiDX8Renderer* pkRenderer);
 
+private:
     NiDX8RenderTarget m_kTarget;
 };
 
@@ -113,7 +119,12 @@ public:
     bool PrecacheTexture(NiTexture* pkTexture);
     // The texture-format table entry of the texture's data, 14 when it has or gets none.
     unsigned int GetFormatKind(NiTexture* pkTexture);
+    NiDX8Renderer* GetRenderer() const { return m_pkRenderer; }
 
 private:
+    // The device copy of a source texture or a source cube map; none for other textures.
+    NiDX8TextureData* CreateSourceData(NiTexture* pkTexture);
+    static bool IsStatic(NiTexture* pkTexture);
+
     NiDX8Renderer* m_pkRenderer;
 };

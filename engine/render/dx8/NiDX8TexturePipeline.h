@@ -5,6 +5,8 @@
 #include "engine/core/object/NiPointer.h"
 #include "engine/core/object/NiRefObject.h"
 
+class NiDX8Pass;
+class NiDynamicEffectState;
 class NiPropertyState;
 
 class NiDX8TexturePipeline : public NiRefObject
@@ -21,10 +23,13 @@ public:
     };
 
     virtual unsigned int ApplyExtraStates() { return 0; }
-    // The effect state is read for identity only.
-    virtual unsigned int ConfigurePasses(const NiPropertyState* pkState, const void* pvEffects,
+    // The effects are gathered again only when the effect state is another object than last time.
+    virtual unsigned int ConfigurePasses(const NiPropertyState* pkState,
+                                         const NiDynamicEffectState* pkEffects,
                                          unsigned int uiTextureSets) = 0;
     virtual unsigned int SetupPass() = 0;
+    // The pass the last SetupPass set up; none before the first.
+    virtual NiDX8Pass* GetSetupPass() const { return nullptr; }
     virtual void PrepareFog(const NiPropertyState* pkState) = 0;
     virtual unsigned int EndDraw() { return 0; }
     virtual void ResetEffects() = 0;

@@ -4,6 +4,7 @@
 #include "engine/render/dx8/NiDX8Float.h"
 #include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
 #include "engine/render/dx8/NiDX8RenderState.h"
+#include "engine/render/dx8/NiDX8RendererSpecificData.h"
 
 #include <cstring>
 
@@ -50,6 +51,7 @@ NiDX8TexturePipelineManager::NiDX8TexturePipelineManager(const NiDX8StageTarget&
     m_kTarget.m_bIndependentUV = (kCaps.TextureAddressCaps & PTADDRESSCAPS_INDEPENDENTUV) != 0;
     m_kTarget.m_uiMaxStages = kCaps.MaxTextureBlendStages < 8 ? kCaps.MaxTextureBlendStages : 8;
     m_kTarget.m_uiMaxTextures = kCaps.MaxSimultaneousTextures;
+    m_kCameraRotation.MakeIdentity();
     m_uiPerspectiveFlags =
         (kCaps.TextureCaps & PTEXTURECAPS_PROJECTED) ? (TTFF_COUNT3 | TTFF_PROJECTED) : TTFF_COUNT2;
     if (kCaps.TextureOpCaps & TOPCAPS_BUMPENVMAPLUMINANCE)
@@ -180,6 +182,12 @@ void NiDX8TexturePipelineManager::ResetDeviceStages()
     m_spCurrent = m_spDefault;
 }
 
+void NiDX8TexturePipelineManager::SelectPipeline(const NiPropertyState* pkState)
+{
+    const NiDX8RendererSpecificData* pkData = NiDX8RendererSpecificData::Find(pkState);
+    SelectPipeline(pkData ? pkData->GetPipeline() : nullptr, pkState);
+}
+
 void NiDX8TexturePipelineManager::SelectPipeline(NiDX8TexturePipeline* pkPipeline,
                                                  const NiPropertyState* pkState)
 {
@@ -194,14 +202,45 @@ void NiDX8TexturePipelineManager::SelectPipeline(NiDX8TexturePipeline* pkPipelin
 }
 
 unsigned int NiDX8TexturePipelineManager::ConfigurePasses(const NiPropertyState* pkState,
-                                                          const void* pvEffects, unsigned int uiTextureSets)
+                                                          const NiDynamicEffectState* pkEffects,
+                                                          unsigned int uiTextureSets)
 {
-    return m_spCurrent->ConfigurePasses(pkState, pvEffects, uiTextureSets);
+    return m_spCurrent->ConfigurePasses(pkState, pkEffects, uiTextureSets);
 }
 
 unsigned int NiDX8TexturePipelineManager::SetupPass()
 {
     return m_spCurrent->SetupPass();
+}
+
+void NiDX8TexturePipelineManager::ApplyPixelShader()
+{
+    const NiDX8Pass* pkPass = m_spCurrent->GetSetupPass();
+    const NiDX8Shader* pkShader = pkPass ? pkPass->GetPixelShader() : nullptr;
+    const unsigned int uiHandle = pkShader ? pkShader->GetShaderHandle() : 0;
+    if (uiHandle == m_kTarget.m_pkRenderState->GetPixelShader())
+        return;
+    m_kTarget.m_pkRenderState->SetPixelShader(uiHandle);
+    m_kTarget.m_pkDevice->SetPixelShader(uiHandle);
+}
+
+unsigned int NiDX8TexturePipelineManager::ApplyVertexShader(unsigned int uiFVF)
+{
+    const NiDX8Pass* pkPass = m_spCurrent->GetSetupPass();
+    const NiDX8Shader* pkShader = pkPass ? pkPass->GetVertexShader() : nullptr;
+    const unsigned int uiHandle = pkShader ? pkShader->GetShaderHandle() : uiFVF;
+    if (uiHandle == 0 || uiHandle == m_kTarget.m_pkRenderState->GetVertexShader())
+        return uiHandle;
+    m_kTarget.m_pkRenderState->SetVertexShader(uiHandle);
+    m_kTarget.m_pkDevice->SetVertexShader(uiHandle);
+    return uiHandle;
+}
+
+void NiDX8TexturePipelineManager::SetEffectCamera(const NiPoint3& kDirection, const NiPoint3& kUp,
+                                                  const NiPoint3& kRight, const NiPoint3& kLocation)
+{
+    m_kCameraRotation.SetColumns(kRight, kUp, kDirection);
+    m_kCameraLocation = kLocation;
 }
 
 unsigned int NiDX8TexturePipelineManager::ApplyExtraStates()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/core/math/NiMatrix3.h"
 #include "engine/core/properties/NiFogProperty.h"
 #include "engine/render/dx8/NiDX8Api.h"
 #include "engine/render/dx8/NiDX8Pass.h"
@@ -20,14 +21,28 @@ public:
     // Sets every stage of the device to its start state and applies the default pass.
     void ResetDeviceStages();
 
+    // The pipeline of the property state's renderer-specific data when it carries one, else the
+    // default pipeline.
+    void SelectPipeline(const NiPropertyState* pkState);
     // None selects the default pipeline; a change of pipeline resets its effects.
     void SelectPipeline(NiDX8TexturePipeline* pkPipeline, const NiPropertyState* pkState);
-    unsigned int ConfigurePasses(const NiPropertyState* pkState, const void* pvEffects,
+    unsigned int ConfigurePasses(const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                  unsigned int uiTextureSets);
     unsigned int SetupPass();
+    // Bind the shaders of the pass just set up, through the cache; a vertex shader handle
+    // falls back to the vertex format. ApplyVertexShader answers the handle (0: nothing bound).
+    void ApplyPixelShader();
+    unsigned int ApplyVertexShader(unsigned int uiFVF);
     unsigned int ApplyExtraStates();
     unsigned int EndDraw();
     void ResetForFrame();
+
+    // The camera that texture effects are projected from: the rotation whose columns are its
+    // world right, up and direction vectors, and its world location.
+    void SetEffectCamera(const NiPoint3& kDirection, const NiPoint3& kUp, const NiPoint3& kRight,
+                         const NiPoint3& kLocation);
+    const NiMatrix3& GetCameraRotation() const { return m_kCameraRotation; }
+    const NiPoint3& GetCameraLocation() const { return m_kCameraLocation; }
 
     void SetClamp(int eClamp, NiDX8TextureStage& kStage) const { kStage.SetClamp(eClamp); }
     void SetFilter(int eFilter, NiDX8TextureStage& kStage) const { kStage.SetFilter(eFilter); }
@@ -63,6 +78,8 @@ private:
     NiPointer<NiFogProperty> m_spBlackFog;
     NiPointer<NiFogProperty> m_spNoFog;
     unsigned int m_uiPerspectiveFlags;
+    NiMatrix3 m_kCameraRotation;
+    NiPoint3 m_kCameraLocation;
 };
 
 typedef NiPointer<NiDX8TexturePipelineManager> NiDX8TexturePipelineManagerPtr;

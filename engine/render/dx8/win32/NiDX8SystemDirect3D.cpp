@@ -195,6 +195,8 @@ static_assert(Same(NiD3D::CLEAR_TARGET, D3DCLEAR_TARGET) && Same(NiD3D::CLEAR_ZB
                   Same(NiD3D::RTYPE_TEXTURE, D3DRTYPE_TEXTURE) &&
                   Same(NiD3D::RTYPE_CUBETEXTURE, D3DRTYPE_CUBETEXTURE) &&
                   Same(NiD3D::POOL_DEFAULT, D3DPOOL_DEFAULT) && Same(NiD3D::POOL_MANAGED, D3DPOOL_MANAGED) &&
+                  Same(NiD3D::CUBEMAP_FACE_POSITIVE_X, D3DCUBEMAP_FACE_POSITIVE_X) &&
+                  Same(NiD3D::CUBEMAP_FACE_NEGATIVE_Z, D3DCUBEMAP_FACE_NEGATIVE_Z) &&
                   Same(NiD3D::LOCK_READONLY, D3DLOCK_READONLY) && Same(NiD3D::LIGHT_POINT, D3DLIGHT_POINT) &&
                   Same(NiD3D::LIGHT_SPOT, D3DLIGHT_SPOT) &&
                   Same(NiD3D::LIGHT_DIRECTIONAL, D3DLIGHT_DIRECTIONAL),
@@ -300,16 +302,56 @@ NiD3D::Result HandOut(HRESULT hr, IDirect3DSurface8* pkReal, NiDX8Surface*& pkSu
     return hr;
 }
 
-class Texture : public Wrapped<NiDX8DeviceTexture, IDirect3DTexture8>
+// Plain and cube textures alike bind through their common base interface.
+class BaseTexture : public NiDX8DeviceTexture
+{
+public:
+    virtual IDirect3DBaseTexture8* GetBase() const = 0;
+};
+
+IDirect3DBaseTexture8* Real(NiDX8DeviceTexture* pkTexture)
+{
+    return pkTexture ? static_cast<BaseTexture*>(pkTexture)->GetBase() : nullptr;
+}
+
+class Texture : public Wrapped<BaseTexture, IDirect3DTexture8>
 {
 public:
     using Wrapped::Wrapped;
 
+    IDirect3DBaseTexture8* GetBase() const override { return m_pkInterface; }
     unsigned int GetLevelCount() override { return m_pkInterface->GetLevelCount(); }
     NiD3D::Result GetSurfaceLevel(unsigned int uiLevel, NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
         return HandOut(m_pkInterface->GetSurfaceLevel(uiLevel, &pkReal), pkReal, pkSurface);
+    }
+    NiD3D::Result GetCubeMapSurface(unsigned int, unsigned int, NiDX8Surface*& pkSurface) override
+    {
+        pkSurface = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+};
+
+class CubeTexture : public Wrapped<BaseTexture, IDirect3DCubeTexture8>
+{
+public:
+    using Wrapped::Wrapped;
+
+    IDirect3DBaseTexture8* GetBase() const override { return m_pkInterface; }
+    unsigned int GetLevelCount() override { return m_pkInterface->GetLevelCount(); }
+    NiD3D::Result GetSurfaceLevel(unsigned int, NiDX8Surface*& pkSurface) override
+    {
+        pkSurface = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+    NiD3D::Result GetCubeMapSurface(unsigned int uiFace, unsigned int uiLevel,
+                                    NiDX8Surface*& pkSurface) override
+    {
+        IDirect3DSurface8* pkReal = nullptr;
+        return HandOut(
+            m_pkInterface->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(uiFace), uiLevel, &pkReal), pkReal,
+            pkSurface);
     }
 };
 
@@ -382,8 +424,15 @@ public:
     }
     NiD3D::Result SetTexture(unsigned int uiStage, NiDX8DeviceTexture* pkTexture) override
     {
-        return m_pkInterface->SetTexture(uiStage,
-                                         pkTexture ? static_cast<Texture*>(pkTexture)->Get() : nullptr);
+        return m_pkInterface->SetTexture(uiStage, Real(pkTexture));
+    }
+    NiD3D::Result SetPixelShader(unsigned int uiHandle) override
+    {
+        return m_pkInterface->SetPixelShader(uiHandle);
+    }
+    NiD3D::Result SetVertexShader(unsigned int uiHandle) override
+    {
+        return m_pkInterface->SetVertexShader(uiHandle);
     }
     NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) override
     {
@@ -411,6 +460,17 @@ public:
                                                         static_cast<D3DFORMAT>(uiFormat),
                                                         static_cast<D3DPOOL>(uiPool), &pkReal);
         pkTexture = (SUCCEEDED(hr) && pkReal) ? new Texture(pkReal) : nullptr;
+        return hr;
+    }
+    NiD3D::Result CreateCubeTexture(unsigned int uiEdge, unsigned int uiLevels, unsigned int uiUsage,
+                                    unsigned int uiFormat, unsigned int uiPool,
+                                    NiDX8DeviceTexture*& pkTexture) override
+    {
+        IDirect3DCubeTexture8* pkReal = nullptr;
+        const HRESULT hr =
+            m_pkInterface->CreateCubeTexture(uiEdge, uiLevels, uiUsage, static_cast<D3DFORMAT>(uiFormat),
+                                             static_cast<D3DPOOL>(uiPool), &pkReal);
+        pkTexture = (SUCCEEDED(hr) && pkReal) ? new CubeTexture(pkReal) : nullptr;
         return hr;
     }
     NiD3D::Result CreateDepthStencilSurface(unsigned int uiWidth, unsigned int uiHeight,

@@ -112,7 +112,44 @@ public:
         pkSurface->AddRef();
         return 0;
     }
+    NiD3D::Result GetCubeMapSurface(unsigned int, unsigned int, NiDX8Surface*&) override
+    {
+        return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
+    }
     std::vector<FakeSurface*> m_kLevels;
+};
+
+class FakeCubeTexture : public FakeCounted<NiDX8DeviceTexture>
+{
+public:
+    FakeCubeTexture(unsigned int uiEdge, unsigned int uiLevels, unsigned int uiFormat)
+    {
+        for (FakeTexture*& pkFace : m_apkFaces)
+            pkFace = new FakeTexture(uiEdge, uiEdge, uiLevels, uiFormat);
+    }
+    ~FakeCubeTexture() override
+    {
+        for (FakeTexture* pkFace : m_apkFaces)
+            pkFace->Release();
+    }
+    unsigned int GetLevelCount() override { return m_apkFaces[0]->GetLevelCount(); }
+    NiD3D::Result GetSurfaceLevel(unsigned int, NiDX8Surface*&) override
+    {
+        return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
+    }
+    NiD3D::Result GetCubeMapSurface(unsigned int uiFace, unsigned int uiLevel,
+                                    NiDX8Surface*& pkSurface) override
+    {
+        if (uiFace >= NiD3D::CUBEMAP_FACE_COUNT || (m_iFailFace >= 0 && uiFace == unsigned(m_iFailFace)))
+            return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
+        return m_apkFaces[uiFace]->GetSurfaceLevel(uiLevel, pkSurface);
+    }
+    FakeSurface* Surface(unsigned int uiFace, unsigned int uiLevel)
+    {
+        return m_apkFaces[uiFace]->m_kLevels[uiLevel];
+    }
+    FakeTexture* m_apkFaces[NiD3D::CUBEMAP_FACE_COUNT];
+    int m_iFailFace = -1;
 };
 
 class FakeDevice : public FakeCounted<NiDX8Device>
@@ -246,6 +283,16 @@ public:
         Log("SetTexture " + Num(uiStage) + (pkTexture ? " texture" : " none"));
         return 0;
     }
+    NiD3D::Result SetPixelShader(unsigned int uiHandle) override
+    {
+        Log("SetPixelShader " + Num(uiHandle));
+        return 0;
+    }
+    NiD3D::Result SetVertexShader(unsigned int uiHandle) override
+    {
+        Log("SetVertexShader " + Num(uiHandle));
+        return 0;
+    }
     NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) override
     {
         Log("SetMaterial");
@@ -276,6 +323,19 @@ public:
         pkTexture = new FakeTexture(uiWidth, uiHeight, uiLevels, uiFormat);
         return 0;
     }
+    NiD3D::Result CreateCubeTexture(unsigned int uiEdge, unsigned int uiLevels, unsigned int uiUsage,
+                                    unsigned int uiFormat, unsigned int uiPool,
+                                    NiDX8DeviceTexture*& pkTexture) override
+    {
+        Log("CreateCubeTexture " + Num(uiEdge) + " " + Num(uiLevels) + " " + Num(uiUsage) + " " +
+            Num(uiFormat) + " " + Num(uiPool));
+        if (m_bFailTextures)
+            return NiD3D::Code(NiD3D::E_OUTOFMEMORY_CODE);
+        m_pkLastCube = new FakeCubeTexture(uiEdge, uiLevels, uiFormat);
+        m_pkLastCube->m_iFailFace = m_iFailCubeFace;
+        pkTexture = m_pkLastCube;
+        return 0;
+    }
     NiD3D::Result CreateDepthStencilSurface(unsigned int uiWidth, unsigned int uiHeight,
                                             unsigned int uiFormat, unsigned int,
                                             NiDX8Surface*& pkSurface) override
@@ -291,6 +351,9 @@ public:
     std::vector<NiD3D::Result> m_kCooperative;
     NiD3D::Result m_hrReset = 0;
     bool m_bFailTextures = false;
+    // The last cube texture made (not owned) and a face whose surfaces the next ones refuse.
+    FakeCubeTexture* m_pkLastCube = nullptr;
+    int m_iFailCubeFace = -1;
     NiD3D::Material m_kMaterial = {};
     std::vector<NiD3D::Light> m_kLights;
     float m_aafTransforms[2][16] = {};

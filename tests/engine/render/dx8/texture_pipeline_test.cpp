@@ -1,128 +1,14 @@
+#include "engine/core/effects/NiDynamicEffectState.h"
+#include "engine/core/effects/NiTextureEffect.h"
 #include "engine/core/properties/NiFogProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "tests/engine/core/scene_test_support.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "tests/engine/render/dx8/pipeline_test_support.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
 using namespace NiD3D;
-
-namespace
-{
-std::string TSS(unsigned int uiStage, unsigned int uiType, unsigned int uiValue)
-{
-    return "SetTextureStageState " + std::to_string(uiStage) + " " + std::to_string(uiType) + " " +
-           std::to_string(uiValue);
-}
-
-struct PipelineFixture
-{
-    explicit PipelineFixture(unsigned int uiStages = 8, unsigned int uiTextures = 8,
-                             unsigned int uiAddressCaps = 0x10)
-        : pkDevice(new FakeDevice(64, 64, FMT_X8R8G8B8, FMT_D24S8))
-    {
-        Caps kCaps = {};
-        kCaps.DeviceType = DEVTYPE_HAL;
-        kCaps.MaxTextureBlendStages = uiStages;
-        kCaps.MaxSimultaneousTextures = uiTextures;
-        kCaps.TextureAddressCaps = uiAddressCaps;
-        spState = NiDX8RenderState::Create(pkDevice, kCaps, true, true, false, false);
-        NiDX8StageTarget kTarget;
-        kTarget.m_pkDevice = pkDevice;
-        kTarget.m_pkRenderState = spState;
-        spManager = NiDX8TexturePipelineManager::Create(kTarget, kCaps);
-        REQUIRE(spManager);
-        pkDevice->m_kLog.clear();
-    }
-    ~PipelineFixture()
-    {
-        spManager = nullptr;
-        spState = nullptr;
-        pkDevice->Release();
-    }
-    NiDX8MultiTexturePipeline& Pipeline()
-    {
-        return *static_cast<NiDX8MultiTexturePipeline*>(spManager->GetDefaultPipeline());
-    }
-    FakeDevice* pkDevice;
-    NiDX8RenderStatePtr spState;
-    NiDX8TexturePipelineManagerPtr spManager;
-};
-
-NiTexture* MakeTexture()
-{
-    NiSourceTexture::SetPrepareAtCreation(false);
-    NiTexture* pkTexture = NiSourceTexture::CreateFromPixelData(new NiPixelData(4, 4, NiPixelFormat::RGBA32));
-    NiSourceTexture::SetPrepareAtCreation(true);
-    return pkTexture;
-}
-
-// A texturing property with a map in each listed slot, as a scene file gives it (reading sets
-// the property's multi-texture flag).
-NiPointer<NiTexturingProperty> MakeTexturing(const std::vector<unsigned int>& kSlots, int eApplyMode = 2)
-{
-    NiEngineStartup();
-    NiPointer<NiTexturingProperty> spMade = new NiTexturingProperty();
-    spMade->SetApplyMode(eApplyMode);
-    for (unsigned int uiSlot : kSlots)
-    {
-        NiTexturingProperty::Map* pkMap = uiSlot == NiTexturingProperty::BUMP_INDEX
-                                              ? new NiTexturingProperty::BumpMap
-                                              : new NiTexturingProperty::Map;
-        pkMap->m_spTexture = MakeTexture();
-        spMade->SetMap(uiSlot, pkMap);
-    }
-    NiStream kOut;
-    kOut.InsertObject(spMade);
-    MemoryBinaryStream kBytes;
-    REQUIRE(kOut.Save(&kBytes));
-    NiStream kIn;
-    MemoryBinaryStream kRead(kBytes.m_kBytes);
-    REQUIRE(kIn.Load(&kRead));
-    NiTexturingProperty* pkLoaded = NiDynamicCast<NiTexturingProperty>(kIn.GetObjectAt(0));
-    REQUIRE(pkLoaded);
-    return pkLoaded;
-}
-
-std::string ErrorLogText()
-{
-    std::ifstream kFile("xni_error.txt");
-    std::stringstream kText;
-    kText << kFile.rdbuf();
-    return kText.str();
-}
-
-// Each pass as its stages' kinds and colour operations, e.g. "2:4 3:5|1:4".
-std::string Layout(NiDX8MultiTexturePipeline& kPipeline)
-{
-    std::string kText;
-    for (unsigned int p = 0; p < kPipeline.GetPassCount(); ++p)
-    {
-        if (p)
-            kText += "|";
-        NiDX8Pass* pkPass = kPipeline.GetPass(p);
-        for (unsigned int s = 0; s < pkPass->GetStageCount(); ++s)
-        {
-            const NiDX8TextureStage* pkStage = pkPass->GetStage(s);
-            kText += (s ? " " : "") + std::to_string(pkStage->m_iKind) + ":" +
-                     std::to_string(pkStage->m_uiColorOp);
-        }
-    }
-    return kText;
-}
-} // namespace
 
 TEST_CASE("texturing properties are laid out as passes of stages within the device limits")
 {
@@ -310,4 +196,109 @@ TEST_CASE("stage pairs fill the texture slots a pass has left")
     CHECK(kSecondOnly.AddStagePair(kTarget, nullptr, aspStages[0], true) == 0);
     CHECK(kSecondOnly.AddStagePair(kTarget, nullptr, aspStages[0], false) == 2);
     CHECK(kSecondOnly.GetSlotsInUse() == 1);
+}
+
+namespace
+{
+class TestShader : public NiDX8Shader
+{
+public:
+    explicit TestShader(unsigned int uiHandle)
+        : m_uiHandle(uiHandle)
+    {
+    }
+    unsigned int GetShaderHandle() const override { return m_uiHandle; }
+    unsigned int m_uiHandle;
+};
+
+class ForeignData : public NiRendererSpecificData
+{
+public:
+    int GetRendererID() const override { return 3; }
+    NiRendererSpecificData* Duplicate() const override { return new ForeignData(); }
+};
+} // namespace
+
+TEST_CASE("renderer-specific data of this renderer chooses the draw's pipeline")
+{
+    PipelineFixture kFixture;
+    NiDX8TexturePipelineManager& kManager = *kFixture.spManager;
+    NiPointer<NiDX8TexturePipeline> spSingle = new NiDX8SingleTexturePipeline(&kManager);
+    NiPointer<NiRefObject> spArgument = new TestShader(0);
+    NiDX8ShaderPtr spShader = new TestShader(11);
+
+    NiDX8RendererSpecificData* pkData = new NiDX8RendererSpecificData();
+    CHECK(pkData->GetRendererID() == 7);
+    CHECK(pkData->GetPipeline() == nullptr);
+    CHECK(pkData->GetVertexShader() == nullptr);
+    pkData->SetPipeline(spSingle);
+    pkData->SetConverterArgument(spArgument);
+    pkData->SetVertexShader(spShader);
+    NiPointer<NiRendererSpecificProperty> spProperty = new NiRendererSpecificProperty();
+    spProperty->SetData(pkData);
+
+    // Duplicates share the three objects.
+    const unsigned int uiRefs = spSingle->GetRefCount();
+    NiRendererSpecificData* pkCopy = pkData->Duplicate();
+    NiDX8RendererSpecificData* pkDX8Copy = static_cast<NiDX8RendererSpecificData*>(pkCopy);
+    CHECK(pkDX8Copy->GetPipeline() == spSingle);
+    CHECK(pkDX8Copy->GetConverterArgument() == spArgument);
+    CHECK(pkDX8Copy->GetVertexShader() == spShader);
+    CHECK(spSingle->GetRefCount() == uiRefs + 1);
+    delete pkCopy;
+    CHECK(spSingle->GetRefCount() == uiRefs);
+
+    NiPointer<NiPropertyState> spState = new NiPropertyState();
+    spState->SetProperty(MakeTexturing({NiTexturingProperty::BASE_INDEX}));
+    kManager.SelectPipeline(spState);
+    CHECK(kManager.GetCurrentPipeline() == kManager.GetDefaultPipeline());
+
+    // The default pipeline gathers an effect; switching away and back forgets it.
+    NiPointer<NiTextureEffect> spLight = new NiTextureEffect();
+    spLight->SetEffectTexture(MakeTexture());
+    NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState();
+    spEffects->Add(spLight);
+    kManager.ConfigurePasses(spState, spEffects, 1);
+    CHECK(kFixture.Pipeline().GetEffectStageCount() == 1);
+
+    spState->SetProperty(spProperty);
+    kManager.SelectPipeline(spState);
+    CHECK(kManager.GetCurrentPipeline() == spSingle);
+    CHECK(kManager.ConfigurePasses(spState, spEffects, 1) == NiDX8TexturePipeline::SKIP_WORLD_TRANSFORM);
+
+    spProperty->SetData(new ForeignData());
+    kManager.SelectPipeline(spState);
+    CHECK(kManager.GetCurrentPipeline() == kManager.GetDefaultPipeline());
+    CHECK(kFixture.Pipeline().GetEffectStageCount() == 0);
+}
+
+TEST_CASE("passes bind their shaders through the cache and the vertex format stands in for a vertex shader")
+{
+    PipelineFixture kFixture;
+    NiDX8TexturePipelineManager& kManager = *kFixture.spManager;
+    NiPointer<NiPropertyState> spState = new NiPropertyState();
+    spState->SetProperty(MakeTexturing({NiTexturingProperty::BASE_INDEX}));
+    kManager.SelectPipeline(spState);
+    kManager.ConfigurePasses(spState, nullptr, 1);
+    NiDX8Pass* pkPass = kFixture.Pipeline().GetPass(0);
+    pkPass->SetPixelShader(new TestShader(5));
+
+    // Nothing set up yet: no pass supplies a shader.
+    kManager.ApplyPixelShader();
+    CHECK(kFixture.pkDevice->Lines("SetPixelShader").empty());
+
+    kManager.SetupPass();
+    CHECK(kFixture.Pipeline().GetSetupPass() == pkPass);
+    kManager.ApplyPixelShader();
+    kManager.ApplyPixelShader();
+    CHECK(kFixture.pkDevice->Lines("SetPixelShader") == std::vector<std::string>{"SetPixelShader 5"});
+
+    CHECK(kManager.ApplyVertexShader(0x112) == 0x112);
+    CHECK(kManager.ApplyVertexShader(0x112) == 0x112);
+    CHECK(kManager.ApplyVertexShader(0) == 0);
+    pkPass->SetVertexShader(new TestShader(9));
+    CHECK(kManager.ApplyVertexShader(0x112) == 9);
+    CHECK(kFixture.pkDevice->Lines("SetVertexShader") ==
+          std::vector<std::string>{"SetVertexShader 274", "SetVertexShader 9"});
+    CHECK(kFixture.spState->GetVertexShader() == 9);
 }
