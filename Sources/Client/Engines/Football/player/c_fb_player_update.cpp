@@ -147,13 +147,14 @@ int c_fb_player::fill_idle(float t, const kf_cmd_t& k)
         return 0;
     const int b = get_command_at(t);
     const kf_base_t* next = m_kfv_cmd_state.get_next_after(t);
-    // Both clients stand their players alike, so nothing is sent.
+    // Both clients stand their players alike, so nothing is sent. The stand begins where the
+    // ended command ended, not at this client's frame: the other client's frames fall elsewhere.
     if (next)
     {
         if (b != pcmdIdle)
         {
-            const NiPoint3 here = get_position_at(t);
-            return insert_command(pcmdIdle, t, next->start, get_rotation_at(t), here, here, false);
+            const NiPoint3 here = get_position_at(k.end);
+            return insert_command(pcmdIdle, k.end, next->start, get_rotation_at(k.end), here, here, false);
         }
         return 0;
     }

@@ -250,7 +250,9 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
     stunned->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(6.0f, 10.0f, 0.0f), NiPoint3(6.0f, 12.0f, 0.0f),
                          false);
     stunned->set_conditions(0.0f, 10.0f, COND_STUNNED);
-    // With a later command planned, the player stands until it starts and it stays planned.
+    // With a later command planned, the player stands from the end of his run until it starts
+    // and it stays planned. The stand does not begin at the frame that found the gap: the other
+    // client's frames fall elsewhere and both must write the same record.
     c_fb_player* waiting = match.teams[0].get_player(8);
     waiting->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(8.0f, 10.0f, 0.0f), NiPoint3(8.0f, 12.0f, 0.0f),
                          false);
@@ -259,7 +261,9 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
     match.frame(1.0f);
     match.frame(2.5f);
     CHECK(waiting->get_command_at(2.7f) == pcmdIdle);
-    CHECK(waiting->get_command_start_at(2.7f) == 2.5f);
+    CHECK(waiting->get_command_start_at(2.7f) == 2.0f);
+    CHECK(waiting->get_command_start_at(2.2f) == 2.0f);
+    CHECK(near(waiting->get_command_target_at(2.7f), NiPoint3(8.0f, 12.0f, 0.0f)));
     CHECK(waiting->get_command_end_at(2.7f) == 3.0f);
     CHECK(waiting->get_command_at(3.5f) == pcmdRun);
     CHECK(runner->get_command_at(2.5f) == pcmdIdle);
