@@ -100,7 +100,6 @@ matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
         player->card = card;
         player->card_id = card->ID;
         player->player_id = 100 * (side + 1) + place;
-        player->name = card->Name;
         player->rank = 1 + place % 3;
         player->form = 80 + (place * 7 + side * 3) % 20;
         int attack = 0;
@@ -113,6 +112,8 @@ matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
             if (move && player->set_defense_move(move, defence))
                 ++defence;
         }
+        // Named once the slots are filled: a renamed player counts as changed and takes no cards.
+        player->name = card->Name;
         if (!m_club.squad.add_player(player))
         {
             delete player;

@@ -338,6 +338,12 @@ void matchsim_user::chase_loose_ball(float t, c_fb_player& selected)
 void matchsim_user::set_piece(float t, c_fb_player& taker, c_fb_player* receiver)
 {
     const int state = m_match->get_state_at(t);
+    const float restart = m_match->state_timeline().get_keyframe_at(t)
+                              ? m_match->state_timeline().get_keyframe_at(t)->start
+                              : -1.0f;
+    if (restart == m_restart_kicked)
+        return;
+    m_restart_kicked = restart;
     const bool near_goal = distance_to_attacked_goal(t, taker.get_position_at(t)) < 28.0f;
     if (state == MATCH_STATE_FREE_KICK && near_goal && chance(50))
     {
@@ -354,6 +360,10 @@ void matchsim_user::set_piece(float t, c_fb_player& taker, c_fb_player* receiver
 
 void matchsim_user::penalty(float t, c_fb_player& taker)
 {
+    const kf_base_t* restart = m_match->state_timeline().get_keyframe_at(t);
+    if (restart && restart->start == m_restart_kicked)
+        return;
+    m_restart_kicked = restart ? restart->start : -1.0f;
     shoot(t, taker);
 }
 

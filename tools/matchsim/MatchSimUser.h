@@ -85,6 +85,8 @@ private:
     // An input action the match pressed for the user (the set-piece and penalty time-outs).
     int m_forced_action = -1;
     float m_next_decision = 0.0f;
+    // The start of the restart whose kick the user took: one kick per restart.
+    float m_restart_kicked = -1.0f;
     float m_last_command_time = 0.0f;
     float m_last_command_lead = 0.0f;
     // When the medic card and the substitution are due, drawn at the first decision.
