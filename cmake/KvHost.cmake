@@ -129,7 +129,9 @@ kv_host_library(kv_host_runner_script
 kv_host_library(kv_host_matchsim
     SOURCES tools/matchsim/MatchSim.cpp tools/matchsim/MatchSimClient.cpp tools/matchsim/MatchSimData.cpp
             tools/matchsim/MatchStateHash.cpp tools/formationtool/FormationSource.cpp
+            tools/matchsim/MatchSimClub.cpp tools/matchsim/MatchSimEvents.cpp tools/matchsim/MatchSimUser.cpp
     DEPS kv_host_match_engine)
+target_compile_definitions(kv_host_matchsim PUBLIC KV_CARD_DATA_SOURCE="${PROJECT_SOURCE_DIR}/data/gamedata/data")
 add_executable(matchsim tools/matchsim/main.cpp)
 target_link_libraries(matchsim PRIVATE kv_host_matchsim)
 target_compile_definitions(matchsim PRIVATE KV_MATCH_DATA_SOURCE="${PROJECT_SOURCE_DIR}/data/match")

@@ -14,7 +14,7 @@ status=0
 (cd "$HOST_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
 # The simulator runs in a folder of its own: nothing it writes lands in the work tree.
 sim_dir=$(mktemp -d)
-if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minutes 2 --quiet); then
+if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minutes 2 --quiet --ai-only); then
     echo "host-test: the determinism check (matchsim) failed" >&2
     status=1
 fi

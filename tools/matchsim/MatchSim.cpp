@@ -1,6 +1,7 @@
 #include "tools/matchsim/MatchSim.h"
 
 #include "tools/matchsim/MatchSimClient.h"
+#include "tools/matchsim/MatchSimEvents.h"
 #include "tools/matchsim/MatchStateHash.h"
 
 #include <algorithm>
@@ -111,6 +112,9 @@ void describe_end(matchsim_client& client, matchsim_view& view)
         events.push_back({k->start, "ball held by " + std::to_string(team.get_index()) + "/" +
                                         std::to_string(team.find_player_index(k->value))});
     }
+    for (auto& play : matchsim_play_events(match, t))
+        events.push_back(std::move(play));
+    view.user = client.user().counts();
     std::stable_sort(events.begin(), events.end(),
                      [](const std::pair<float, std::string>& a, const std::pair<float, std::string>& b)
                      { return a.first < b.first; });
@@ -120,7 +124,7 @@ void describe_end(matchsim_client& client, matchsim_view& view)
 
 void relay(matchsim_client& from, matchsim_client& to)
 {
-    to.receive(from.outbox().queue);
+    to.receive(from.outbox());
 }
 } // namespace
 
@@ -165,7 +169,9 @@ matchsim_result matchsim_play(const matchsim_options& options)
     std::unique_ptr<matchsim_client> clients[2];
     for (int team = 0; team < 2; ++team)
     {
-        clients[team].reset(new matchsim_client(team, options.data_folder, options.seed));
+        clients[team].reset(
+            new matchsim_client(team, options.data_folder, options.card_folder, options.seed));
+        clients[team]->user().set_enabled(options.users);
         if (clients[team]->status() != 0 && result.setup_status == 0)
             result.setup_status = clients[team]->status();
     }

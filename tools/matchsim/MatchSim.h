@@ -3,16 +3,23 @@
 // hash is taken at every period end and at the end; the runner compares the two clients.
 #pragma once
 
+#include "tools/matchsim/MatchSimUser.h"
 #include "tools/matchsim/MatchStateHash.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#ifndef KV_CARD_DATA_SOURCE
+#define KV_CARD_DATA_SOURCE "data/gamedata/data"
+#endif
+
 struct matchsim_options
 {
     // The folder holding Data/Game/Football/.
     std::string data_folder;
+    // The folder holding the card tables the clubs and the match's cards are made from.
+    std::string card_folder = KV_CARD_DATA_SOURCE;
     uint32_t seed = 1;
     // Real time runs as fast as the processor allows; else the clients wait for the wall clock.
     bool fast = false;
@@ -20,6 +27,8 @@ struct matchsim_options
     float frame_step = 0.04f;
     // The match is given up when either clock passes this game time.
     float time_limit = 900.0f;
+    // A scripted user steers each side (matchsim_user); off, the AIs play alone.
+    bool users = true;
 };
 
 struct matchsim_checkpoint
@@ -34,9 +43,13 @@ struct matchsim_checkpoint
 struct matchsim_view
 {
     int score[2] = {0, 0};
-    // "time state" lines from the match's state timeline (goals with the score after them) and
-    // "time ball held by side/slot" lines from the ball's owners, in time order.
+    // "time state" lines from the match's state timeline (goals with the score after them),
+    // "time ball held by side/slot" lines from the ball's owners and the play (passes, shots,
+    // tackles, duels, keeper answers, fouls, cards, substitutions: matchsim_play_events), in
+    // time order.
     std::vector<std::string> events;
+    // What this client's user did.
+    matchsim_user_counts user;
     std::vector<matchsim_checkpoint> checkpoints;
     std::string last_state;
     float game_time = 0.0f;

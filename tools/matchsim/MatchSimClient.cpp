@@ -1,28 +1,12 @@
 #include "tools/matchsim/MatchSimClient.h"
 
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
 
 #include <utility>
 
 namespace
 {
-// Every animation the match, the action machines and the AIs play, with its length in seconds.
-const std::pair<const char*, float> k_animations[] = {
-    {"idle", 0.8f},          {"schieten1", 0.8f},     {"sliding", 0.8f},        {"rise", 0.8f},
-    {"fall", 0.8f},          {"shout", 0.8f},         {"free_kick", 0.8f},      {"inworp", 0.8f},
-    {"SchaarL", 0.8f},       {"shoveL", 0.8f},        {"duwen", 0.8f},          {"rennen", 1.0f},
-    {"ren_end", 0.5f},       {"lopen", 0.3f},         {"aannemenL", 0.6f},      {"aannemenR", 0.6f},
-    {"ingooi", 3.2f},        {"koppen", 1.3f},        {"omhaal", 1.2f},         {"volleyL", 1.0f},
-    {"volleyR", 1.0f},       {"renspring", 0.8f},     {"stunned", 2.0f},        {"shoveR", 0.6f},
-    {"sliding_mega", 1.4f},  {"scheermes", 1.5f},     {"elleboogstootL", 0.7f}, {"elleboogstootR", 0.7f},
-    {"kopstoot", 0.9f},      {"trekshirt", 1.0f},     {"is_pulled", 1.1f},      {"SchaarR", 0.8f},
-    {"ZigZag", 1.0f},        {"360", 1.2f},           {"k_alert_idle", 1.0f},   {"k_alert_backw", 1.0f},
-    {"k_alert_l", 1.0f},     {"k_alert_r", 1.0f},     {"k_hasball_idle", 1.0f}, {"k_catch_chest", 1.0f},
-    {"k_catch_lowA", 1.1f},  {"k_catch_high", 0.9f},  {"k_dive_low_l", 1.3f},   {"k_dive_low_r", 1.3f},
-    {"k_dive_high_l", 1.4f}, {"k_dive_high_r", 1.4f}, {"k_steal_l", 1.2f},      {"k_steal_r", 1.2f},
-    {"k_ball_pickup", 0.8f}, {"k_ball_throw", 1.6f},  {"k_ball_run", 1.0f},
-};
-
 // Player ids are numbered per program from 0: both clients of a match number theirs alike.
 int number_players_from_zero()
 {
@@ -30,31 +14,6 @@ int number_players_from_zero()
     return 0;
 }
 } // namespace
-
-bool relay_transport::send(int type, const char* body, int length)
-{
-    queue.push_back({type, std::string(body, static_cast<std::size_t>(length))});
-    return true;
-}
-
-// Nobody at the keyboard: the client's side is the user's, no input action exists.
-class matchsim_client::user : public fb_match_user
-{
-public:
-    explicit user(int team)
-        : m_team(team)
-    {
-    }
-    int get_team() const override { return m_team; }
-    void set_action(int) override {}
-    void set_mode(int) override {}
-    void show_mouse_pointer() override {}
-    bool has_input_action(int) const override { return false; }
-    bool trigger_input_action(int, int) override { return false; }
-
-private:
-    int m_team;
-};
 
 class matchsim_client::camera : public fb_match_camera
 {
@@ -91,24 +50,32 @@ public:
     float lateness_count = 0.0f;
 };
 
-matchsim_client::matchsim_client(int team, const std::string& data_folder, uint32_t seed)
+matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
+                                 uint32_t seed)
     : m_status(number_players_from_zero())
     , m_receiver(m_match, m_clock)
-    , m_user(new user(team))
+    , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
     , m_camera(new camera)
     , m_application(new application)
     , m_link(new link)
 {
     m_link->enter();
-    for (const auto& animation : k_animations)
-        m_animations.add(animation.first, animation.second);
+    fb_add_sim_animations(m_animations);
+    std::string error;
+    if (!m_cards.load(card_folder, error))
+        m_status = 6;
+    else
+        for (int side = 0; side < 2; ++side)
+            m_clubs[side].reset(new matchsim_club(m_cards.database(), side));
     for (c_game_player_core& footballer : m_footballers)
         if (footballer.init(&m_animations) != 0)
             m_status = 1;
     fb_match_setup setup;
     setup.source.base_folder = QNVString(data_folder.c_str());
     setup.clock = &m_clock;
-    setup.user = m_user.get();
+    setup.user = &m_user;
+    setup.cards = &m_cards.match_cards();
+    setup.statistics = &m_statistics;
     setup.camera = m_camera.get();
     setup.network = m_network.match_network();
     setup.player_network = &m_network;
@@ -126,6 +93,11 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, uint3
         m_status = 4;
     if (m_status == 0 && m_match.reset() != 0)
         m_status = 5;
+    // Both sides from their club records, in the same order on both clients.
+    for (int side = 0; side < 2 && m_status == 0; ++side)
+        if (m_clubs[side]->set_up(*m_match.get_team(side)) != 0)
+            m_status = 7;
+    m_user.bind(&m_match);
     m_link->leave();
 }
 
@@ -149,16 +121,15 @@ void matchsim_client::frame(float real_time)
     m_link->enter();
     m_clock.real_time = real_time;
     m_clock.update();
+    m_user.update(m_clock.get_game_time());
     m_match.update(m_clock.get_game_time());
     m_network.flush();
     m_link->leave();
 }
 
-void matchsim_client::receive(std::vector<relayed_message>& messages)
+void matchsim_client::receive(fb_relay_transport& relay)
 {
     m_link->enter();
-    for (const relayed_message& m : messages)
-        m_network.receive_message(m.type, m.body.data(), static_cast<int>(m.body.size()));
-    messages.clear();
+    fb_deliver(relay, m_network);
     m_link->leave();
 }

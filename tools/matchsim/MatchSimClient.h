@@ -1,8 +1,8 @@
 // One simulated client of a match, as one machine runs it: its own game clock on a real time
-// it is handed, the whole headless match with the action machines and the AIs, and the
-// in-match network whose messages go to an in-memory relay. Nobody sits at the keyboard: the
-// user stand-in owns the client's side and triggers nothing, camera and application calls
-// are dropped.
+// it is handed, the whole headless match with the action machines and the AIs, its sides set
+// up from club records with their cards, the match statistics, and the in-match network whose
+// messages go to an in-memory relay. A scripted user steers the client's side; camera and
+// application calls are dropped.
 #pragma once
 
 #include "Sources/Client/Engines/Football/actions/c_fb_action_machines.h"
@@ -14,40 +14,24 @@
 #include "Sources/Client/Engines/Football/protocol/c_game_network.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_opponent.h"
-#include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
+#include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
+#include "Sources/Client/Engines/Football/sim/fb_stepped_clock.h"
+#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
+#include "tools/matchsim/MatchSimClub.h"
+#include "tools/matchsim/MatchSimUser.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
 
-// A message on its way to the other client.
-struct relayed_message
-{
-    int type;
-    std::string body;
-};
-
-// Holds what one client sends until the relay hands it to the other.
-class relay_transport : public fb_match_transport
-{
-public:
-    bool send(int type, const char* body, int length) override;
-    std::vector<relayed_message> queue;
-};
-
-// A game clock whose real time is set by its owner.
-class stepped_clock : public c_game_clock
-{
-public:
-    float real_time = 0.0f;
-    float current_real_time() override { return real_time; }
-};
-
 class matchsim_client
 {
 public:
-    // The data folder holds Data/Game/Football/ (matchsim_write_data). Both clients of a match
-    // get the same seed, as the server hands it to both.
-    matchsim_client(int team, const std::string& data_folder, uint32_t seed);
+    // The data folder holds Data/Game/Football/ (matchsim_write_data), the card folder the card
+    // tables. Both clients of a match get the same seed, as the server hands it to both; the
+    // user's generator is seeded from it and the side.
+    matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed);
     ~matchsim_client();
     matchsim_client(const matchsim_client&) = delete;
     matchsim_client& operator=(const matchsim_client&) = delete;
@@ -60,30 +44,35 @@ public:
     // packages are sent.
     void frame(float real_time);
     // Applies what the other client sent.
-    void receive(std::vector<relayed_message>& messages);
+    void receive(fb_relay_transport& relay);
     float now() const { return m_clock.get_game_time(); }
 
     c_fb_match& match() { return m_match; }
     c_game_network& network() { return m_network; }
-    relay_transport& outbox() { return m_out; }
+    fb_relay_transport& outbox() { return m_out; }
+    const matchsim_user& user() const { return m_user; }
+    matchsim_user& user() { return m_user; }
+    const c_game_statistics& statistics() const { return m_statistics; }
 
 private:
-    class user;
     class camera;
     class application;
     class link;
 
     int m_status;
     c_fb_animation_table m_animations;
+    matchsim_cards m_cards;
+    std::unique_ptr<matchsim_club> m_clubs[2];
     c_game_player_core m_footballers[2 * c_fb_team::kSlots];
     c_fb_action_machines m_actions;
     c_game_network m_network;
-    relay_transport m_out;
+    fb_relay_transport m_out;
     c_game_opponent m_opponent;
-    stepped_clock m_clock;
+    fb_stepped_clock m_clock;
+    c_game_statistics m_statistics;
     c_fb_match m_match;
     c_game_network_match_receiver m_receiver;
-    std::unique_ptr<user> m_user;
+    matchsim_user m_user;
     std::unique_ptr<camera> m_camera;
     std::unique_ptr<application> m_application;
     std::unique_ptr<link> m_link;

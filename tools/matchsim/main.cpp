@@ -20,25 +20,31 @@ namespace
 void print_help()
 {
     std::printf(
-        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--data FOLDER] [--work FOLDER] [--quiet]\n"
+        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--ai-only] [--data FOLDER] [--cards FOLDER]\n"
+        "                [--work FOLDER] [--quiet]\n"
         "\n"
         "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
-        "each with its own clock, joined by an in-memory relay of the in-match messages), the AIs\n"
-        "playing both sides. Prints per match the score, the event list and both clients' state\n"
-        "hashes at every period end and at the end.\n"
+        "each with its own clock, joined by an in-memory relay of the in-match messages), the sides\n"
+        "set up from club records made from the card tables, a scripted user on each client\n"
+        "steering its side as a person does (runs, passes, shots, set pieces, move cards, a medic\n"
+        "card, a substitution) beside the AIs. Prints per match the score, the event list (states,\n"
+        "ball holders, passes, shots, tackles, duels, keeper answers, fouls, cards, substitutions),\n"
+        "what each user did and both clients' state hashes at every period end and at the end.\n"
         "\n"
         "  --seed N       the first match's seed (default 1)\n"
         "  --seeds N      plays N matches with the seeds N, N+1, ... (default 1)\n"
         "  --fast         runs the clocks as fast as the processor allows (else in real time)\n"
         "  --minutes M    the match's duration in game minutes (default: the data's own)\n"
+        "  --ai-only      no scripted users: the AIs play both sides alone\n"
         "  --data FOLDER  the readable match data (default %s)\n"
+        "  --cards FOLDER the card tables (default %s)\n"
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
         "  --quiet        prints only the score and hashes per match\n"
         "\n"
         "Each match is played twice. Exit code: 0 when both clients agree at every checkpoint\n"
         "and the second play gave the same hashes, 1 on a difference or a match that did not\n"
         "reach its end, 2 wrong command line or unreadable data.\n",
-        KV_MATCH_DATA_SOURCE);
+        KV_MATCH_DATA_SOURCE, KV_CARD_DATA_SOURCE);
 }
 
 bool read_number(const char* text, long low, long high, long& value)
@@ -81,7 +87,9 @@ int main(int argc, char** argv)
     long minutes = 0;
     bool fast = false;
     bool quiet = false;
+    bool users = true;
     std::string data = KV_MATCH_DATA_SOURCE;
+    std::string cards = KV_CARD_DATA_SOURCE;
     std::string work;
     for (int i = 1; i < argc; ++i)
     {
@@ -95,6 +103,10 @@ int main(int argc, char** argv)
             fast = true;
         else if (std::strcmp(argv[i], "--quiet") == 0)
             quiet = true;
+        else if (std::strcmp(argv[i], "--ai-only") == 0)
+            users = false;
+        else if (std::strcmp(argv[i], "--cards") == 0 && has_value)
+            cards = argv[++i];
         else if (std::strcmp(argv[i], "--seed") == 0 && has_value &&
                  read_number(argv[i + 1], 0, 0xffffffffL, seed))
             ++i;
@@ -141,6 +153,8 @@ int main(int argc, char** argv)
         options.data_folder = work;
         options.seed = static_cast<uint32_t>(seed + n);
         options.fast = fast;
+        options.users = users;
+        options.card_folder = cards;
         const matchsim_result first = matchsim_play(options);
         std::printf("match seed %u\n", options.seed);
         if (first.setup_status != 0)
@@ -154,6 +168,14 @@ int main(int argc, char** argv)
             const matchsim_view& view = first.views[side];
             std::printf("  client %d score %d:%d at %.3f in %s\n", side, view.score[0], view.score[1],
                         static_cast<double>(view.game_time), view.last_state.c_str());
+        }
+        for (int side = 0; side < 2 && users; ++side)
+        {
+            const matchsim_user_counts& u = first.views[side].user;
+            std::printf(
+                "  client %d user: %d runs, %d passes, %d shots, %d set pieces, %d move cards, %d medic "
+                "cards, %d substitutions\n",
+                side, u.runs, u.passes, u.shots, u.set_pieces, u.move_cards, u.medic_cards, u.substitutions);
         }
         print_view(first.views[0], 0, quiet);
         print_view(first.views[1], 1, quiet);

@@ -27,3 +27,8 @@ float c_fb_animation_table::length_of(int id) const
 {
     return id >= 0 && id < count() ? m_entries[id].length : 0.0f;
 }
+
+const char* c_fb_animation_table::name_of(int id) const
+{
+    return id >= 0 && id < count() ? m_entries[id].name.c_str() : "";
+}

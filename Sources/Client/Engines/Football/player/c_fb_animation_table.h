@@ -16,6 +16,8 @@ public:
     // The length of the named animation, 0 when unknown.
     float length_of(const char* name) const;
     float length_of(int id) const;
+    // The name of the animation with that id, "" when unknown.
+    const char* name_of(int id) const;
     int count() const { return static_cast<int>(m_entries.size()); }
 
 private:

@@ -229,6 +229,14 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    // Whether the player stands once the ended command k is over (not stunned, knocked out
+    // or a keeper, whose AI fills his time).
+    bool stands_after(const kf_cmd_t& k);
+    // Stands the player in the gap between the ended command before the one starting at
+    // start and that one, when no frame did.
+    void stand_in_gap_before(float start);
+    // The stand from the end of the ended command k until the given time.
+    int stand_between(const kf_cmd_t& k, float until);
     void set_up_move_cards(c_squad_player* record);
     bool is_local_side() const;
     bool is_keeper() const;

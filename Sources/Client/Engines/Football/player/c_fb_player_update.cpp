@@ -18,6 +18,8 @@
 namespace
 {
 const float k_radians_per_degree = 3.14159265f / 180.0f;
+// How long a stand lasts when nothing follows it.
+const float k_stand_length = 300.0f;
 
 bool speed_changed(c_fb_player& player, float t, const kf_cmd_t& k)
 {
@@ -75,12 +77,18 @@ int c_fb_player::process_commands(float t)
         if (!m_kfv_cmd_state.get(n)->executed)
             skipped.push_back(m_kfv_cmd_state.get(n)->start);
     for (float start : skipped)
+    {
+        stand_in_gap_before(start);
         apply_command(start);
+    }
     kf_base_t* current = m_kfv_cmd_state.get_keyframe_at(t);
     if (!current)
         return 0;
     if (!current->executed)
+    {
+        stand_in_gap_before(current->start);
         return apply_command(t);
+    }
     // Copied: standing still may write over the timeline.
     const kf_cmd_t ended = *static_cast<const kf_cmd_t*>(current);
     fill_idle(t, ended);
@@ -140,22 +148,52 @@ void c_fb_player::notify_keeper_of_kick(const kf_cmd_t& k)
                     pcmd_point(k, PCMD_WORD_FROM), pcmd_point(k, PCMD_WORD_TO), m_id);
 }
 
+bool c_fb_player::stands_after(const kf_cmd_t& k)
+{
+    return k.command != pcmdIdle && !has_condition_at(k.end, COND_STUNNED) &&
+           !has_condition_at(k.end, COND_KO) && m_ai_kind != FB_AI_KEEPER;
+}
+
+void c_fb_player::stand_in_gap_before(float start)
+{
+    // The stand a frame inside the gap would have written (fill_idle): whether a frame fell
+    // there differs between the clients, the record must not.
+    const int n = m_kfv_cmd_state.find_index_at(start);
+    if (n < 1)
+        return;
+    const kf_base_t* next = m_kfv_cmd_state.get(n);
+    const kf_cmd_t* before = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(n - 1));
+    if (!next || next->start != start || !before || !before->executed || !(before->end < start))
+        return;
+    const kf_cmd_t ended = *before;
+    if (stands_after(ended) && stand_between(ended, start) == 0)
+        apply_command(ended.end);
+}
+
+int c_fb_player::stand_between(const kf_cmd_t& ended, float until)
+{
+    const NiPoint3 here = get_position_at(ended.end);
+    const int status =
+        insert_command(pcmdIdle, ended.end, until, get_rotation_at(ended.end), here, here, false);
+    // Written as the stand of a frame that found no later command yet (300 s, cut short when
+    // the later one was written), so that all three ways give the same record.
+    kf_base_t* stand = m_kfv_cmd_state.get_keyframe_at(ended.end);
+    if (status == 0 && stand && stand->start == ended.end)
+        pcmd_set_float(*static_cast<kf_cmd_t*>(stand), PCMD_WORD_DURATION, k_stand_length);
+    return status;
+}
+
 int c_fb_player::fill_idle(float t, const kf_cmd_t& k)
 {
-    if (!is_initialized() || k.end > t || has_condition_at(t, COND_STUNNED) || has_condition_at(t, COND_KO) ||
-        m_ai_kind == FB_AI_KEEPER)
+    if (!is_initialized() || k.end > t || !stands_after(k))
         return 0;
     const int b = get_command_at(t);
     const kf_base_t* next = m_kfv_cmd_state.get_next_after(t);
-    // Both clients stand their players alike, so nothing is sent.
+    // Both clients stand their players alike, so nothing is sent. The stand begins where the
+    // ended command ended, not at this client's frame: the other client's frames fall elsewhere.
     if (next)
     {
-        if (b != pcmdIdle)
-        {
-            const NiPoint3 here = get_position_at(t);
-            return insert_command(pcmdIdle, t, next->start, get_rotation_at(t), here, here, false);
-        }
-        return 0;
+        return b != pcmdIdle ? stand_between(k, next->start) : 0;
     }
     if (b != pcmdIdle)
         return issue_command(pcmdIdle, k.end, get_position_at(t), false);

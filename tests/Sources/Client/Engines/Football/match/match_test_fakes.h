@@ -10,6 +10,7 @@
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+#include "Sources/Client/Engines/Football/sim/fb_stepped_clock.h"
 #include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
 
 #include <string>
@@ -118,12 +119,7 @@ public:
     std::vector<int> switched;
 };
 
-class manual_match_clock : public c_game_clock
-{
-public:
-    float real_time = 0.0f;
-    float current_real_time() override { return real_time; }
-};
+using manual_match_clock = fb_stepped_clock;
 
 class quiet_link : public c_clock_sample_link
 {

@@ -6,6 +6,7 @@
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
+#include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
 
 #include <algorithm>
 #include <string>
@@ -13,18 +14,6 @@
 
 namespace
 {
-// Holds what one client sends until the test hands it to the other.
-class relay_transport : public fb_match_transport
-{
-public:
-    bool send(int type, const char* body, int length) override
-    {
-        queue.push_back({type, std::string(body, static_cast<std::size_t>(length))});
-        return true;
-    }
-    std::vector<recorded_message> queue;
-};
-
 // Each client of the pair numbers its players from 0, as two programs do.
 struct ids_from_zero
 {
@@ -46,19 +35,11 @@ struct paired_client
 
     ids_from_zero ids;
     c_game_network network;
-    relay_transport out;
+    fb_relay_transport out;
     c_game_opponent opponent;
     headless_match match;
     c_game_network_match_receiver receiver;
 };
-
-void deliver(relay_transport& from, c_game_network& to)
-{
-    std::vector<recorded_message> messages;
-    messages.swap(from.queue);
-    for (const recorded_message& m : messages)
-        to.receive_message(m.type, m.body.data(), static_cast<int>(m.body.size()));
-}
 
 // Two clients of one match, team 0 and team 1, joined through the relay.
 struct match_pair
@@ -77,8 +58,8 @@ struct match_pair
     {
         home.network.flush();
         away.network.flush();
-        deliver(home.out, away.network);
-        deliver(away.out, home.network);
+        fb_deliver(home.out, away.network);
+        fb_deliver(away.out, home.network);
     }
 
     void frame()

@@ -250,7 +250,9 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
     stunned->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(6.0f, 10.0f, 0.0f), NiPoint3(6.0f, 12.0f, 0.0f),
                          false);
     stunned->set_conditions(0.0f, 10.0f, COND_STUNNED);
-    // With a later command planned, the player stands until it starts and it stays planned.
+    // With a later command planned, the player stands from the end of his run until it starts
+    // and it stays planned. The stand does not begin at the frame that found the gap: the other
+    // client's frames fall elsewhere and both must write the same record.
     c_fb_player* waiting = match.teams[0].get_player(8);
     waiting->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(8.0f, 10.0f, 0.0f), NiPoint3(8.0f, 12.0f, 0.0f),
                          false);
@@ -259,7 +261,9 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
     match.frame(1.0f);
     match.frame(2.5f);
     CHECK(waiting->get_command_at(2.7f) == pcmdIdle);
-    CHECK(waiting->get_command_start_at(2.7f) == 2.5f);
+    CHECK(waiting->get_command_start_at(2.7f) == 2.0f);
+    CHECK(waiting->get_command_start_at(2.2f) == 2.0f);
+    CHECK(near(waiting->get_command_target_at(2.7f), NiPoint3(8.0f, 12.0f, 0.0f)));
     CHECK(waiting->get_command_end_at(2.7f) == 3.0f);
     CHECK(waiting->get_command_at(3.5f) == pcmdRun);
     CHECK(runner->get_command_at(2.5f) == pcmdIdle);
@@ -267,6 +271,42 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
     CHECK(near(runner->get_command_target_at(2.5f), NiPoint3(4.0f, 12.0f, 0.0f)));
     CHECK(stunned->get_command_at(2.5f) == pcmdRun);
     CHECK(match.net.plain.empty());
+}
+
+TEST_CASE("team: a gap between two commands gets the same stand whether a frame fell into it or not")
+{
+    // Two clients: one has a frame inside the gap, the other's frames step over it.
+    const float frames[2][3] = {{1.0f, 2.5f, 3.5f}, {1.0f, 3.5f, 3.6f}};
+    kf_cmd_t stands[2];
+    for (int client = 0; client < 2; ++client)
+    {
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* player = match.teams[0].get_player(8);
+        player->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(8.0f, 10.0f, 0.0f),
+                            NiPoint3(8.0f, 12.0f, 0.0f), false);
+        player->insert_command(pcmdRun, 3.0f, 4.0f, 0.0f, NiPoint3(8.0f, 12.0f, 0.0f),
+                               NiPoint3(8.0f, 14.0f, 0.0f), false);
+        for (float t : frames[client])
+            match.frame(t);
+        const kf_cmd_t* stand =
+            static_cast<const kf_cmd_t*>(player->command_timeline().get_keyframe_at(2.5f));
+        REQUIRE(stand);
+        CHECK(stand->command == pcmdIdle);
+        CHECK(stand->executed);
+        stands[client] = *stand;
+        CHECK(player->get_command_at(3.5f) == pcmdRun);
+    }
+    CHECK(stands[0].start == 2.0f);
+    CHECK(stands[0].end == 3.0f);
+    CHECK(stands[1].start == stands[0].start);
+    CHECK(stands[1].end == stands[0].end);
+    for (int w = 0; w < kf_cmd_t::ARGUMENT_COUNT; ++w)
+    {
+        CAPTURE(w);
+        CHECK(stands[1].args[w] == stands[0].args[w]);
+    }
 }
 
 TEST_CASE("team: skipped commands run in order; the other side's lateness is counted")

@@ -1,0 +1,37 @@
+#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
+
+#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
+
+#include <utility>
+
+namespace
+{
+const char* const k_match_animations[] = {"idle",      "schieten1", "sliding", "rise",   "fall", "shout",
+                                          "free_kick", "inworp",    "SchaarL", "shoveL", "duwen"};
+
+const std::pair<const char*, float> k_machine_animations[] = {
+    {"rennen", 1.0f},         {"ren_end", 0.5f},       {"lopen", 0.3f},         {"aannemenL", 0.6f},
+    {"aannemenR", 0.6f},      {"ingooi", 3.2f},        {"koppen", 1.3f},        {"omhaal", 1.2f},
+    {"volleyL", 1.0f},        {"volleyR", 1.0f},       {"renspring", 0.8f},     {"stunned", 2.0f},
+    {"shoveR", 0.6f},         {"sliding_mega", 1.4f},  {"scheermes", 1.5f},     {"elleboogstootL", 0.7f},
+    {"elleboogstootR", 0.7f}, {"kopstoot", 0.9f},      {"trekshirt", 1.0f},     {"is_pulled", 1.1f},
+    {"SchaarR", 0.8f},        {"ZigZag", 1.0f},        {"360", 1.2f},           {"k_alert_idle", 1.0f},
+    {"k_alert_backw", 1.0f},  {"k_alert_l", 1.0f},     {"k_alert_r", 1.0f},     {"k_hasball_idle", 1.0f},
+    {"k_catch_chest", 1.0f},  {"k_catch_lowA", 1.1f},  {"k_catch_high", 0.9f},  {"k_dive_low_l", 1.3f},
+    {"k_dive_low_r", 1.3f},   {"k_dive_high_l", 1.4f}, {"k_dive_high_r", 1.4f}, {"k_steal_l", 1.2f},
+    {"k_steal_r", 1.2f},      {"k_ball_pickup", 0.8f}, {"k_ball_throw", 1.6f},  {"k_ball_run", 1.0f},
+};
+} // namespace
+
+void fb_add_machine_animations(c_fb_animation_table& table)
+{
+    for (const auto& animation : k_machine_animations)
+        table.add(animation.first, animation.second);
+}
+
+void fb_add_sim_animations(c_fb_animation_table& table)
+{
+    for (const char* name : k_match_animations)
+        table.add(name, 0.8f);
+    fb_add_machine_animations(table);
+}

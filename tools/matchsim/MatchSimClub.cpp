@@ -1,0 +1,149 @@
+#include "tools/matchsim/MatchSimClub.h"
+
+#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "Sources/Client/Engines/Football/team/fb_team_setup.h"
+
+#include "gamedata/cards/MoveCardDef.h"
+#include "gamedata/cards/PlayerCardDef.h"
+#include "gamedata/cards/StaffCardDefs.h"
+#include "gamedata/club/c_squad_player.h"
+#include "foundation/streams/QNVMemoryStream.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+// The formation's places: keeper, four defenders, four midfielders, two attackers; then the
+// bench: a keeper, a midfielder and an attacker.
+const char k_places[] = "KVVVVMMMMAAKMA";
+const int k_places_count = 14;
+
+bool load_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*), const std::string& path,
+                std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && text.empty())
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    // The table reader wants its last row ended.
+    if (!text.empty() && text.back() != '\n')
+        text += "\r\n";
+    QNVMemoryStream stream;
+    stream.Write(text.data(), static_cast<int>(text.size()));
+    stream.Seek(0);
+    if (!(database.*loader)(&stream))
+    {
+        error = "the card table " + path + " was refused";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool matchsim_cards::load(const std::string& folder, std::string& error)
+{
+    const struct
+    {
+        const char* file;
+        bool (SoccerDatabase::*loader)(QNVStream*);
+    } tables[] = {
+        {"cardeffects.dat", &SoccerDatabase::LoadCardEffects},
+        {"movecards.dat", &SoccerDatabase::LoadMoveCards},
+        {"playercards.dat", &SoccerDatabase::LoadPlayerCards},
+        {"doctorcards.dat", &SoccerDatabase::LoadDoctorCards},
+        {"coachcards.dat", &SoccerDatabase::LoadCoachCards},
+    };
+    for (const auto& table : tables)
+        if (!load_table(m_database, table.loader, folder + "/" + table.file, error))
+            return false;
+    if (m_cards.init(&m_database) != 0)
+    {
+        error = "the match's card lists could not be built";
+        return false;
+    }
+    return true;
+}
+
+matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
+{
+    m_club.account_name = side == 0 ? "Home" : "Away";
+    m_club.tactic = "4-4-2";
+    m_tactic.name = "4-4-2";
+    for (int i = 0; i < c_tactic::position_count; ++i)
+        m_tactic.positions[i].type = k_places[i];
+
+    // The player cards by position letter, in table order.
+    std::vector<const PlayerCardDef*> by_letter[4];
+    const char letters[] = "KVMA";
+    for (int i = 0; i < database.CardCount(SoccerDatabase::kPlayer); ++i)
+    {
+        const PlayerCardDef* card = database.GetPlayerCard(i + 1);
+        for (int l = 0; l < 4 && card; ++l)
+            if (!card->Type.IsEmpty() && card->Type[0] == letters[l])
+                by_letter[l].push_back(card);
+    }
+    int taken[4] = {side, side, side, side};
+    for (int place = 0; place < k_places_count; ++place)
+    {
+        int l = 0;
+        while (letters[l] != k_places[place])
+            ++l;
+        if (by_letter[l].empty())
+            continue;
+        const PlayerCardDef* card = by_letter[l][static_cast<std::size_t>(taken[l]++) % by_letter[l].size()];
+        c_squad_player* player = new c_squad_player();
+        player->card = card;
+        player->card_id = card->ID;
+        player->player_id = 100 * (side + 1) + place;
+        player->rank = 1 + place % 3;
+        player->form = 80 + (place * 7 + side * 3) % 20;
+        int attack = 0;
+        int defence = 0;
+        for (int m = 0; m < database.CardCount(SoccerDatabase::kMove); ++m)
+        {
+            const MoveCardDef* move = database.GetMoveCard(m + 1);
+            if (move && player->set_attack_move(move, attack))
+                ++attack;
+            if (move && player->set_defense_move(move, defence))
+                ++defence;
+        }
+        // Named once the slots are filled: a renamed player counts as changed and takes no cards.
+        player->name = card->Name;
+        if (!m_club.squad.add_player(player))
+        {
+            delete player;
+            continue;
+        }
+        m_club.lineup.place_player(place, player);
+    }
+    int slot = 0;
+    for (int c = 0; c < database.CardCount(SoccerDatabase::kCoach) && slot < m_club.coaches.slot_count(); ++c)
+        if (m_club.coaches.set_slot(slot, database.GetCoachCard(c + 1)))
+            ++slot;
+    if (database.CardCount(SoccerDatabase::kDoctor) > 0)
+        if (const BasicCardDef* doctor = database.GetDoctorCard(1))
+            m_medic_number = doctor->ID;
+}
+
+matchsim_club::~matchsim_club() = default;
+
+int matchsim_club::set_up(c_fb_team& team)
+{
+    const int status = fb_set_up_team(&team, &m_club, &m_tactic);
+    if (status != 0)
+        return status;
+    team.release_team_cards();
+    for (int i = 0; i < m_club.coaches.slot_count(); ++i)
+    {
+        const c_card_slot_entry* slot = m_club.coaches.get_slot(i);
+        team.add_coach_card(slot ? slot->card_id : 0);
+    }
+    if (m_medic_number > 0)
+        team.add_medic_card(m_medic_number, 2);
+    return 0;
+}
