@@ -47,6 +47,17 @@ const duration_key k_duration_keys[] = {
     {"duration_penalty_show_action", MATCH_STATE_PENALTY_SHOW_ACTION, 10.0f},
 };
 
+// The scene is ready when all its footballers are.
+bool scene_ready(const c_game_player_core* footballers)
+{
+    if (!footballers)
+        return false;
+    for (int i = 0; i < 2 * c_fb_team::kSlots; ++i)
+        if (!footballers[i].is_initialized())
+            return false;
+    return true;
+}
+
 const char* const k_whistles[3] = {"data/game/sound/snd_fluit1.wav", "data/game/sound/snd_fluit2.wav",
                                    "data/game/sound/snd_fluit3.wav"};
 } // namespace
@@ -122,6 +133,21 @@ int c_fb_match::init(const fb_match_setup& setup)
     if (!setup.clock)
     {
         error_msg(" %s(%d) : error : state ptr is NULL \n", k_source, __LINE__);
+        return kMissing;
+    }
+    if (!setup.network || !setup.network->is_initialized())
+    {
+        error_msg(" %s(%d) : error : network is not initialized\n", k_source, __LINE__);
+        return kMissing;
+    }
+    if (!scene_ready(setup.footballers))
+    {
+        error_msg(" %s(%d) : error : scene is not initialized\n", k_source, __LINE__);
+        return kMissing;
+    }
+    if (!setup.camera || !setup.camera->is_initialized())
+    {
+        error_msg(" %s(%d) : error : game is not initialized\n", k_source, __LINE__);
         return kMissing;
     }
     m_setup = setup;

@@ -30,8 +30,9 @@ class fb_keeper_ai;
 class fb_match_cards;
 class QNVIniFile;
 
-// Everything a match is initialised with; pointers are not owned. Only the data source and
-// the clock are required.
+// Everything a match is initialised with; pointers are not owned. Required: the data source,
+// the clock (the game state's), an initialised network, the scene's footballers, all
+// initialised, and an initialised camera.
 struct fb_match_setup
 {
     fb_data_source source;
@@ -177,6 +178,10 @@ public:
     int get_ball_out_kind(float t);
     bool handle_ball_out(float t);
     c_fb_player* find_corner_taker(int team, int corner_code, const NiPoint3& p);
+    // The penalty spot a corner of that corner area is played towards.
+    NiPoint3 corner_target(int corner_code);
+    // The centre of the goal line the event team attacks with a free kick at s.
+    NiPoint3 free_kick_goal(float s);
     c_fb_player* find_penalty_taker(int team);
     // The wall size of a free kick at that distance from the goal.
     static int wall_size(float distance);
@@ -288,6 +293,8 @@ private:
     int handle_state_play(kf_state_t& k, float t, bool entering);
     int handle_state_end_period(kf_state_t& k, float t, bool entering);
     int handle_state_end_match(kf_state_t& k, float t, bool entering);
+    // What follows the end of the match: extra time, the shoot-out or the end of the game.
+    void plan_after_match(kf_state_t& k, int play_period);
     int handle_state_finished(kf_state_t& k, float t, bool entering);
     int handle_state_goal(kf_state_t& k, float t, bool entering);
     int handle_state_off_field(kf_state_t& k, float t, bool entering);

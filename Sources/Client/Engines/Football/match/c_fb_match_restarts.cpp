@@ -51,6 +51,19 @@ int c_fb_match::wall_size(float g)
     return g < 20.0f ? 4 : g < 28.0f ? 3 : g < 36.0f ? 2 : g < 44.0f ? 1 : 0;
 }
 
+NiPoint3 c_fb_match::corner_target(int corner_code)
+{
+    const int goal = corner_code == FB_CORNER_MIN_X_MAX_Y || corner_code == FB_CORNER_MAX_X_MAX_Y ? 0 : 1;
+    return m_field.goal(goal).penalty_spot;
+}
+
+NiPoint3 c_fb_match::free_kick_goal(float s)
+{
+    c_fb_team& other = m_teams[event_team == 0 ? 1 : 0];
+    const int goal = other.get_play_direction_at(s) != 0 ? 1 : 0;
+    return NiPoint3(0.0f, m_field.goal(goal).line_y, 0.0f);
+}
+
 c_fb_player* c_fb_match::find_corner_taker(int team_index, int corner_code, const NiPoint3& p)
 {
     c_fb_team* team = get_team(team_index);
@@ -170,15 +183,12 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
     {
         if (state_id == MATCH_STATE_CORNER)
         {
-            const int goal =
-                sectors[0] == FB_CORNER_MIN_X_MAX_Y || sectors[0] == FB_CORNER_MAX_X_MAX_Y ? 0 : 1;
-            faces = m_field.goal(goal).penalty_spot;
+            faces = corner_target(sectors[0]);
             from = p - unit(faces - p) * 2.0f;
         }
         else if (state_id == MATCH_STATE_FREE_KICK)
         {
-            const int goal = other.get_play_direction_at(s) != 0 ? 1 : 0;
-            faces = NiPoint3(0.0f, m_field.goal(goal).line_y, 0.0f);
+            faces = free_kick_goal(s);
             const NiPoint3 w = unit(NiPoint3(faces.x - p.x, faces.y - p.y, 0.0f));
             from = p - w * 2.0f;
             place_free_kick_wall(s, p, w, c_fb_player::direction_angle(p, faces));
@@ -273,8 +283,15 @@ int c_fb_match::handle_state_set_piece(kf_state_t& k, float t, bool entering, in
                     m_setup.camera->select_behaviour_at(CT_FREE_ACTION, p, unit(centre - p));
                 else if (state_id == MATCH_STATE_KEEPER_HAS_BALL)
                     m_setup.camera->select_behaviour_looking(CT_FREE_ACTION, p, centre);
+                else if (state_id == MATCH_STATE_CORNER)
+                    m_setup.camera->select_behaviour_looking(CT_FREE_ACTION, p,
+                                                             corner_target(m_field.get_corner_area(p)));
                 else
-                    m_setup.camera->select_behaviour(CT_FREE_ACTION);
+                {
+                    const NiPoint3 goal = free_kick_goal(s);
+                    m_setup.camera->select_behaviour_at(CT_FREE_ACTION, p,
+                                                        unit(NiPoint3(goal.x - p.x, goal.y - p.y, 0.0f)));
+                }
             }
             if (m_setup.user)
                 m_setup.user->set_mode(state_id == MATCH_STATE_THROW_IN    ? 2

@@ -10,6 +10,11 @@
 namespace
 {
 const int kSwitchingCondition = 14;
+// END_PERIOD and END_MATCH only whistle for their first 0.9 s; the set-piece start marks the
+// window whose whistle has played.
+const float kWhistleWindow = 0.9f;
+const float kEndPeriodWhistled = -256.0f;
+const float kEndMatchWhistled = -255.0f;
 
 float max0(float v)
 {
@@ -303,13 +308,14 @@ int c_fb_match::handle_state_play(kf_state_t& k, float t, bool entering)
 int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering)
 {
     const float s = k.start;
-    if (!k.executed && t < s + 0.9f)
+    // The first 0.9 s only whistle, once: the rest waits for the window to pass.
+    if (!k.executed && t < s + kWhistleWindow)
     {
-        if (set_piece_start != -256.0f)
+        if (set_piece_start != kEndPeriodWhistled)
         {
             user_action(0);
             whistle(2);
-            set_piece_start = -256.0f;
+            set_piece_start = kEndPeriodWhistled;
         }
         return 0;
     }
@@ -319,7 +325,10 @@ int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering)
         set_piece_start = 0.0f;
         cancel_future(s);
         remove_sent_off_players();
-        // Entering proper: the whistle frames are over.
+    }
+    // The record stayed unhandled through the window, so this is the first frame after it.
+    if (entering)
+    {
         user_action(0);
         camera(CT_END_PERIOD);
         next_play_period(s);
@@ -327,7 +336,6 @@ int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering)
         m_kfv_conflict.delete_from(s);
         interrupt_players(s);
     }
-    (void)entering;
     return 0;
 }
 
@@ -335,24 +343,39 @@ int c_fb_match::handle_state_end_match(kf_state_t& k, float t, bool entering)
 {
     const float s = k.start;
     const int n = get_play_period_at(s);
-    if (!k.executed && t < s + 0.9f)
+    if (!k.executed && t < s + kWhistleWindow)
     {
-        if (set_piece_start != -255.0f)
+        if (set_piece_start != kEndMatchWhistled)
         {
             user_action(0);
             if (n < 4)
                 whistle(3);
-            set_piece_start = -255.0f;
+            set_piece_start = kEndMatchWhistled;
         }
         return 0;
     }
-    if (k.executed)
-        return 0;
-    (void)entering;
-    k.executed = 1;
-    set_piece_start = 0.0f;
-    cancel_future(s);
-    remove_sent_off_players();
+    if (!k.executed)
+    {
+        k.executed = 1;
+        set_piece_start = 0.0f;
+        cancel_future(s);
+        remove_sent_off_players();
+        plan_after_match(k, n);
+    }
+    if (entering)
+    {
+        user_action(0);
+        interrupt_players(s);
+        camera(CT_END_PERIOD);
+        next_play_period(s);
+        crowd_state(k);
+    }
+    return 0;
+}
+
+void c_fb_match::plan_after_match(kf_state_t& k, int n)
+{
+    const float s = k.start;
     float e = k.end;
     const bool draw = m_teams[0].get_score_at(s) == m_teams[1].get_score_at(s);
     // A drawn final goes to extra time, then to the shoot-out; once the shoot-out's periods
@@ -384,26 +407,18 @@ int c_fb_match::handle_state_end_match(kf_state_t& k, float t, bool entering)
             if (decides_locally(s))
                 add_command_penalty(e, 0, true);
         }
+        return;
     }
-    else
+    m_period_kind = MATCH_PERIOD_ENDED;
+    e += 5.0f;
+    k.end = e;
+    const int reason = n < 3 ? END_GAME_REGULAR : n < 5 ? END_GAME_EXTRA_TIME : END_GAME_SHOOT_OUT;
+    add_command_end_game(e, reason, true);
+    if (m_setup.clock)
     {
-        m_period_kind = MATCH_PERIOD_ENDED;
-        e += 5.0f;
-        k.end = e;
-        const int reason = n < 3 ? END_GAME_REGULAR : n < 5 ? END_GAME_EXTRA_TIME : END_GAME_SHOOT_OUT;
-        add_command_end_game(e, reason, true);
-        if (m_setup.clock)
-        {
-            m_setup.clock->set_clock_speed(1.0f);
-            m_setup.clock->set_synchronising(false);
-        }
+        m_setup.clock->set_clock_speed(1.0f);
+        m_setup.clock->set_synchronising(false);
     }
-    user_action(0);
-    interrupt_players(s);
-    camera(CT_END_PERIOD);
-    next_play_period(s);
-    crowd_state(k);
-    return 0;
 }
 
 int c_fb_match::handle_state_finished(kf_state_t& k, float, bool entering)
@@ -510,11 +525,24 @@ int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, in
         k.executed = 1;
         remove_sent_off_players();
         c_fb_player* carded = get_player(event_player);
+        NiPoint3 eye;
+        const bool has_camera = m_setup.camera && m_setup.camera->get_position(eye);
         if (carded)
         {
+            // The carded player shouts, stepping towards the camera and facing it; without a
+            // camera he shouts where he stands. The card counts either way.
             const NiPoint3 p = carded->get_position_at(t);
+            float facing = carded->get_rotation_at(t);
+            NiPoint3 step(0.0f, 0.0f, 0.0f);
+            if (has_camera)
+            {
+                const NiPoint3 flat(eye.x - p.x, eye.y - p.y, 0.0f);
+                const float d = std::sqrt(flat.x * flat.x + flat.y * flat.y);
+                if (d > 0.000001f)
+                    step = flat * (1.5f / d);
+                facing = facing_from_to(p, NiPoint3(eye.x, eye.y, p.z));
+            }
             const float shout_end = s + carded->command_duration(pcmdShout);
-            const float facing = carded->get_rotation_at(t);
             if (state_id == MATCH_STATE_RED_CARD)
             {
                 c_fb_team* team = carded->get_team();
@@ -523,7 +551,7 @@ int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, in
                         team->set_selected_player(k.end, get_period_duration(), next->get_id());
                 m_ball.add_command_set_position(s, m_ball.get_position_at(s));
                 m_ball.set_owner(s, FB_BALL_KICKED, false);
-                carded->add_command(pcmdShout, s, shout_end, facing, p, p, false);
+                carded->add_command(pcmdShout, s, shout_end, facing, p, p + step, false);
                 carded->add_offence_count(2);
                 if (team)
                     carded->issue_command(pcmdWalk, shout_end,
@@ -532,13 +560,14 @@ int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, in
             }
             else
             {
-                carded->add_command(pcmdShout, s, shout_end, facing, p, p, false);
+                carded->add_command(pcmdShout, s, shout_end, facing, p, p + step, false);
                 m_ball.add_command_set_position(s, m_ball.get_position_at(s));
                 carded->add_offence_count(1);
             }
         }
-        else if (state_id == MATCH_STATE_RED_CARD)
-            error_msg("(%d), no player (%d) or no xni_cam (%d)\n", __LINE__, 0, m_setup.camera ? 1 : 0);
+        if (state_id == MATCH_STATE_RED_CARD && (!carded || !has_camera))
+            error_msg("(%d), no player (%d) or no xni_cam (%d)\n", __LINE__, carded ? 1 : 0,
+                      has_camera ? 1 : 0);
     }
     if (entering)
     {

@@ -7,18 +7,21 @@
 
 #include <cstdint>
 
-// Camera behaviours the match selects.
+// The game camera's behaviour ids; the match selects all but the debug camera.
 enum
 {
-    CT_CONNECTING = 0,
-    CT_ENTER_FIELD = 1,
-    CT_KICK_OFF = 2,
-    CT_END_PERIOD = 3,
-    CT_GOAL = 4,
-    CT_SHOW_EVENT = 5,
-    CT_FREE_ACTION = 6,
-    CT_PENALTY = 7,
-    CT_USER_DEFAULT = 9,
+    CT_DEBUG = 0,
+    CT_CONNECTING = 1,
+    CT_ENTER_FIELD = 2,
+    CT_KICK_OFF = 3,
+    CT_END_PERIOD = 4,
+    CT_GOAL = 5,
+    CT_PENALTY = 6,
+    CT_SHOW_EVENT = 7,
+    CT_FREE_ACTION = 8,
+    CT_SUPPORTER_VIEW = 9,
+    // The user's camera at match start.
+    CT_USER_DEFAULT = CT_SUPPORTER_VIEW,
 };
 
 class fb_match_user
@@ -49,6 +52,14 @@ public:
                                               const NiPoint3& other) = 0;
     // The pitch rectangle, given once at init.
     virtual void set_pitch(float min_x, float min_y, float max_x, float max_y) = 0;
+    // A camera without a life cycle of its own is always ready.
+    virtual bool is_initialized() const { return true; }
+    // Where the rendering camera stands; false while there is none.
+    virtual bool get_position(NiPoint3& position) const
+    {
+        (void)position;
+        return false;
+    }
 };
 
 // The match's sends to the other client; the in-match protocol implements them.
@@ -56,6 +67,8 @@ class fb_match_network
 {
 public:
     virtual ~fb_match_network() {}
+    // Whether the network is initialised; one without a life cycle of its own always is.
+    virtual bool is_initialized() const { return true; }
     // The scorer travels by player id; the network finds the squad id for the server's text.
     virtual void send_goal(float t, int team, int scorer_id, int score, int other_score) = 0;
     virtual void send_off_field(float t, int team, const NiPoint3& position) = 0;

@@ -2,6 +2,11 @@
 
 #include "Sources/Client/Engines/Football/protocol/c_game_network.h"
 
+bool c_game_network_match_link::is_initialized() const
+{
+    return m_network.is_initialized();
+}
+
 void c_game_network_match_link::send_goal(float t, int team, int scorer_id, int score, int other_score)
 {
     m_network.send_goal(t, scorer_id, team, score, other_score);

@@ -14,6 +14,8 @@ public:
     {
     }
 
+    // The in-match network's own state.
+    bool is_initialized() const override;
     void send_goal(float t, int team, int scorer_id, int score, int other_score) override;
     void send_off_field(float t, int team, const NiPoint3& position) override;
     void send_offence(float t, int player_id, const NiPoint3& position, int offence_type) override;

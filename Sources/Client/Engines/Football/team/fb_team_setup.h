@@ -1,6 +1,6 @@
-// A side set up from a club record: its name, formation, substitutions and the footballers
-// of the club's line-up (places 0-10 on the field, 11-13 on the bench). The match
-// application adds shirts and the coach and medic cards.
+// A side set up from a club record: its name, formation, the coach and medic cards the club
+// brings (and with the coaches its substitutions) and the footballers of the club's line-up
+// (places 0-10 on the field, 11-13 on the bench). The match application adds shirts.
 #pragma once
 
 #include "foundation/text/QNVString.h"

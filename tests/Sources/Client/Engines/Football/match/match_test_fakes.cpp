@@ -45,7 +45,7 @@ bool fake_player_network::owns_player(int player_id) const
 }
 
 headless_match::headless_match(int user_team, const std::string& match_lines, fb_match_network* network,
-                               fb_player_network* player_network)
+                               fb_player_network* player_network, bool init_now)
     : data("match")
 {
     data.write("FieldDb.ini", std::string(kField) + kMatch + match_lines);
@@ -55,7 +55,6 @@ headless_match::headless_match(int user_team, const std::string& match_lines, fb
     for (c_game_player_core& footballer : footballers)
         REQUIRE(footballer.init(&animations) == 0);
     user.team = user_team;
-    fb_match_setup setup;
     setup.source = data.source();
     setup.clock = &clock;
     setup.user = &user;
@@ -69,6 +68,12 @@ headless_match::headless_match(int user_team, const std::string& match_lines, fb
     setup.statistics = &stats;
     setup.seed = 7;
     REQUIRE(clock.init(&link) == 0);
+    if (init_now)
+        init();
+}
+
+void headless_match::init()
+{
     REQUIRE(match.init(setup) == 0);
     REQUIRE(match.reset() == 0);
 }

@@ -133,9 +133,13 @@ class headless_match
 public:
     // The [Match] section's extra lines (after short durations and a 40 s match).
     // With networks given, the match sends through them in place of the recording fakes.
+    // Without init_now the match waits for init() (a network given must be up first).
     explicit headless_match(int user_team = 0, const std::string& match_lines = "",
-                            fb_match_network* network = nullptr, fb_player_network* player_network = nullptr);
+                            fb_match_network* network = nullptr, fb_player_network* player_network = nullptr,
+                            bool init_now = true);
     ~headless_match();
+    // Initialises and resets the match.
+    void init();
 
     // One frame of real time step: the clock advances, the match updates; the state at the
     // frame is appended to states when it differs from the last one.
@@ -159,4 +163,5 @@ public:
     c_game_statistics stats;
     c_fb_match match;
     std::vector<int> states;
+    fb_match_setup setup;
 };

@@ -25,11 +25,12 @@ struct ids_from_zero
 struct paired_client
 {
     explicit paired_client(int team)
-        : match(team, "", network.match_network(), &network)
+        : match(team, "", network.match_network(), &network, false)
         , receiver(match.match, match.clock)
     {
         REQUIRE(opponent.init(1 - team) == 0);
         REQUIRE(network.init(&receiver, &opponent) == 0);
+        match.init();
         network.bind(&out);
     }
 
