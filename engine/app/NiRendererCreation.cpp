@@ -1,0 +1,153 @@
+#include "engine/app/NiRendererCreation.h"
+
+#include "engine/app/NiAppPlatform.h"
+#include "engine/app/NiDX8DeviceDialog.h"
+#include "engine/render/dx8/NiDX8Platform.h"
+#include "engine/render/dx8/NiDX8Renderer.h"
+#include "engine/render/dx8/NiDX8SystemDesc.h"
+
+#include <memory>
+
+namespace
+{
+// The frame-buffer format index of a display format: R8G8B8 (20) .. X4R4G4B4 (30) give 1-11.
+unsigned int FrameBufferIndex(unsigned int uiFormat)
+{
+    return (uiFormat >= NiD3D::FMT_R8G8B8 && uiFormat <= NiD3D::FMT_X4R4G4B4)
+               ? uiFormat - NiD3D::FMT_R8G8B8 + 1
+               : 0;
+}
+
+unsigned int DeviceKindOf(const NiDX8DeviceDesc* pkDevice)
+{
+    return (pkDevice && pkDevice->GetDeviceType() == NiD3D::DEVTYPE_REF) ? NiDX8Renderer::DEVICE_REF
+                                                                         : NiDX8Renderer::DEVICE_HAL_PURE;
+}
+} // namespace
+
+NiPointer<NiRenderer> CreateDirect3D8Renderer(void* pvMainWindow, void* pvRenderWindow, bool bDialog,
+                                              int iBitsPerPixel, int iWidth, int iHeight, bool bStencil, bool,
+                                              bool&, bool& bFullscreen)
+{
+    NiDX8Direct3D* pkD3D = NiDX8Platform::GetDirect3D();
+    if (!pkD3D)
+        return nullptr;
+    // The renderer builds its own description; this one only tells that Direct3D 8 is there.
+    std::unique_ptr<NiDX8SystemDesc> spSystem(new NiDX8SystemDesc(pkD3D));
+
+    if (bDialog && iBitsPerPixel == 0)
+        return RunDirect3D8DeviceDialog(pvMainWindow, pvRenderWindow, bStencil, bFullscreen);
+
+    NiDX8Renderer::CreateParams kParams;
+    kParams.m_uiFlags = bStencil ? NiDX8Renderer::CREATE_STENCIL : 0;
+    kParams.m_uiAdapter = 0;
+    kParams.m_uiDeviceKind = NiDX8Renderer::DEVICE_HAL_PURE;
+    kParams.m_uiFrameBufferFormat = 0;
+    kParams.m_uiDepthStencilFormat = 0;
+    kParams.m_uiSwapKind = 0;
+    kParams.m_uiMultiSample = 0;
+    kParams.m_uiBackBufferCount = 1;
+    kParams.m_iRefreshRate = 0;
+    if (iBitsPerPixel == 16 || iBitsPerPixel == 32)
+    {
+        kParams.m_uiFlags |= NiDX8Renderer::CREATE_FULLSCREEN;
+        if (iBitsPerPixel == 16)
+            kParams.m_uiFlags |= NiDX8Renderer::CREATE_16BIT;
+        kParams.m_uiWidth = static_cast<unsigned int>(iWidth);
+        kParams.m_uiHeight = static_cast<unsigned int>(iHeight);
+        kParams.m_pvDeviceWindow = pvMainWindow;
+        kParams.m_pvFocusWindow = pvMainWindow;
+        kParams.m_uiPresentInterval = 1;
+    }
+    else if (bFullscreen)
+    {
+        kParams.m_uiFlags |= NiDX8Renderer::CREATE_FULLSCREEN;
+        kParams.m_uiWidth = 640;
+        kParams.m_uiHeight = 480;
+        kParams.m_pvDeviceWindow = pvMainWindow;
+        kParams.m_pvFocusWindow = pvMainWindow;
+        kParams.m_uiPresentInterval = 0;
+    }
+    else
+    {
+        kParams.m_uiWidth = 0;
+        kParams.m_uiHeight = 0;
+        kParams.m_pvDeviceWindow = pvRenderWindow;
+        kParams.m_pvFocusWindow = pvRenderWindow;
+        kParams.m_uiPresentInterval = 0;
+    }
+    return NiDX8Renderer::Create(kParams);
+}
+
+NiPointer<NiRenderer> RunDirect3D8DeviceDialog(void* pvMainWindow, void* pvRenderWindow, bool bStencil,
+                                               bool& bFullscreen)
+{
+    NiDX8Direct3D* pkD3D = NiDX8Platform::GetDirect3D();
+    if (!pkD3D)
+        return nullptr;
+    NiDX8SystemDesc kSystem(pkD3D);
+
+    int iLeft, iTop, iRight, iBottom;
+    NiAppPlatform::GetWindowRectangle(pvMainWindow, iLeft, iTop, iRight, iBottom);
+    unsigned int uiFlags = bStencil ? NiDX8Renderer::CREATE_STENCIL : 0;
+    for (;;)
+    {
+        bFullscreen = false;
+        NiDX8DeviceDialog kDialog(&kSystem);
+        if (!NiDX8DeviceDialog::Run(pvMainWindow, kDialog))
+            return nullptr;
+        bFullscreen = kDialog.IsFullscreen();
+        if (!kDialog.GetZBuffer())
+            uiFlags |= NiDX8Renderer::CREATE_16BIT;
+
+        const NiDX8AdapterDesc* pkAdapter = kDialog.GetAdapter();
+        NiDX8Renderer::CreateParams kParams;
+        kParams.m_uiBackBufferCount = 1;
+        kParams.m_uiPresentInterval = 0;
+        kParams.m_uiFrameBufferFormat = 0;
+        kParams.m_uiAdapter = pkAdapter ? pkAdapter->GetAdapter() : 0;
+        kParams.m_uiDeviceKind = DeviceKindOf(kDialog.GetDevice());
+        if (bFullscreen)
+        {
+            uiFlags |= NiDX8Renderer::CREATE_FULLSCREEN;
+            kParams.m_pvDeviceWindow = pvMainWindow;
+            kParams.m_pvFocusWindow = pvMainWindow;
+            const NiDX8DisplayMode* pkMode = kDialog.GetMode();
+            if (pkAdapter && kDialog.GetDevice() && pkMode)
+            {
+                kParams.m_uiWidth = pkMode->m_uiWidth;
+                kParams.m_uiHeight = pkMode->m_uiHeight;
+                kParams.m_uiFrameBufferFormat = FrameBufferIndex(pkMode->m_uiFormat);
+            }
+            else
+            {
+                kParams.m_uiWidth = 640;
+                kParams.m_uiHeight = 480;
+                kParams.m_uiAdapter = 0;
+                kParams.m_uiDeviceKind = NiDX8Renderer::DEVICE_HAL_PURE;
+                kParams.m_uiPresentInterval = 1;
+            }
+        }
+        else
+        {
+            kParams.m_uiWidth = 0;
+            kParams.m_uiHeight = 0;
+            kParams.m_pvDeviceWindow = pvRenderWindow;
+            kParams.m_pvFocusWindow = pvMainWindow;
+        }
+        kParams.m_uiFlags = uiFlags;
+        NiPointer<NiRenderer> spRenderer = NiDX8Renderer::Create(kParams);
+        if (spRenderer)
+            return spRenderer;
+
+        NiAppPlatform::MoveAppWindow(pvMainWindow, iLeft, iTop, iRight - iLeft, iBottom - iTop, true);
+        uiFlags = 0;
+    }
+}
+
+NiPointer<NiRenderer> CreateDirect3D7Renderer(void*, void*, bool, int, int, int, bool, bool, bool&, bool&,
+                                              int)
+{
+    NiRenderer::SetLastErrorString("Direct3D 7 renderer not available");
+    return nullptr;
+}

@@ -1,0 +1,110 @@
+// The Direct3D 8 device dialog as a modal Win32 dialog from our in-memory template; its three
+// drop-down lists mirror the dialog model's lists.
+#include "engine/app/NiDX8DeviceDialog.h"
+
+#include "engine/app/NiDeviceDialogTemplate.h"
+
+#include <windows.h>
+
+namespace
+{
+using namespace NiDeviceDialogTemplate;
+
+void FillList(HWND hDialog, int iId, const std::vector<NiDX8DeviceDialog::Entry>& kEntries, int iSelection)
+{
+    SendDlgItemMessageA(hDialog, iId, CB_RESETCONTENT, 0, 0);
+    for (const NiDX8DeviceDialog::Entry& kEntry : kEntries)
+    {
+        const LRESULT iItem = SendDlgItemMessageA(hDialog, iId, CB_ADDSTRING, 0,
+                                                  reinterpret_cast<LPARAM>(kEntry.m_kText.c_str()));
+        SendDlgItemMessageA(hDialog, iId, CB_SETITEMDATA, static_cast<WPARAM>(iItem),
+                            reinterpret_cast<LPARAM>(kEntry.m_pvData));
+    }
+    if (iSelection >= 0)
+        SendDlgItemMessageA(hDialog, iId, CB_SETCURSEL, static_cast<WPARAM>(iSelection), 0);
+}
+
+int Selection(HWND hDialog, int iId)
+{
+    const LRESULT iItem = SendDlgItemMessageA(hDialog, iId, CB_GETCURSEL, 0, 0);
+    return iItem == CB_ERR ? -1 : static_cast<int>(iItem);
+}
+
+void ClearLists(HWND hDialog)
+{
+    SendDlgItemMessageA(hDialog, ID_MODE_LIST, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(hDialog, ID_ADAPTER_LIST, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(hDialog, ID_RESOLUTION_LIST, CB_RESETCONTENT, 0, 0);
+}
+
+INT_PTR CALLBACK DialogProc(HWND hDialog, UINT uiMessage, WPARAM wParam, LPARAM lParam)
+{
+    NiDX8DeviceDialog* pkDialog = reinterpret_cast<NiDX8DeviceDialog*>(GetWindowLongPtrA(hDialog, DWLP_USER));
+    switch (uiMessage)
+    {
+        case WM_INITDIALOG:
+            pkDialog = reinterpret_cast<NiDX8DeviceDialog*>(lParam);
+            SetWindowLongPtrA(hDialog, DWLP_USER, lParam);
+            SetWindowTextA(hDialog, "Select DX8 Display Device");
+            pkDialog->Open();
+            FillList(hDialog, ID_MODE_LIST, pkDialog->GetModes(), pkDialog->GetModeSelection());
+            FillList(hDialog, ID_ADAPTER_LIST, pkDialog->GetAdapters(), pkDialog->GetAdapterSelection());
+            FillList(hDialog, ID_RESOLUTION_LIST, pkDialog->GetResolutions(),
+                     pkDialog->GetResolutionSelection());
+            CheckDlgButton(hDialog, ID_ZBUFFER_BOX, pkDialog->GetZBuffer() ? BST_CHECKED : BST_UNCHECKED);
+            return TRUE;
+        case WM_COMMAND:
+            if (!pkDialog)
+                return FALSE;
+            switch (LOWORD(wParam))
+            {
+                case ID_ADAPTER_LIST:
+                    pkDialog->SelectAdapter(Selection(hDialog, ID_ADAPTER_LIST));
+                    FillList(hDialog, ID_RESOLUTION_LIST, pkDialog->GetResolutions(),
+                             pkDialog->GetResolutionSelection());
+                    return TRUE;
+                case ID_MODE_LIST:
+                {
+                    const bool bWasFullscreen = pkDialog->IsFullscreen();
+                    pkDialog->SelectMode(Selection(hDialog, ID_MODE_LIST));
+                    if (bWasFullscreen != pkDialog->IsFullscreen())
+                    {
+                        FillList(hDialog, ID_ADAPTER_LIST, pkDialog->GetAdapters(),
+                                 pkDialog->GetAdapterSelection());
+                        FillList(hDialog, ID_RESOLUTION_LIST, pkDialog->GetResolutions(),
+                                 pkDialog->GetResolutionSelection());
+                    }
+                    return TRUE;
+                }
+                case ID_OK:
+                {
+                    const int iResolution = Selection(hDialog, ID_RESOLUTION_LIST);
+                    pkDialog->SelectAdapter(Selection(hDialog, ID_ADAPTER_LIST));
+                    pkDialog->SelectResolution(iResolution);
+                    pkDialog->SetZBuffer(IsDlgButtonChecked(hDialog, ID_ZBUFFER_BOX) == BST_CHECKED);
+                    ClearLists(hDialog);
+                    EndDialog(hDialog, IDOK);
+                    return TRUE;
+                }
+                case ID_CANCEL:
+                    ClearLists(hDialog);
+                    EndDialog(hDialog, 0);
+                    return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+} // namespace
+
+bool NiDX8DeviceDialog::RunSystemDialog(void* pvOwner, NiDX8DeviceDialog& kDialog)
+{
+    std::vector<unsigned char> kTemplate = NiDeviceDialogTemplate::Build(true);
+    HWND hOwner = static_cast<HWND>(pvOwner);
+    HINSTANCE hInstance = hOwner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hOwner, GWLP_HINSTANCE))
+                                 : GetModuleHandleA(nullptr);
+    const INT_PTR iResult =
+        DialogBoxIndirectParamA(hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(kTemplate.data()), hOwner,
+                                DialogProc, reinterpret_cast<LPARAM>(&kDialog));
+    return iResult == IDOK;
+}
