@@ -72,6 +72,7 @@ kv_host_library(kv_host_match_engine FOLDERS Sources/Client/Engines/Football DEP
 kv_host_library(kv_host_client_engines
     FOLDERS Sources/Client/Engines/Properties Sources/Client/Engines/Screen
             Sources/Client/Engines/Textures Sources/Client/Engines/Text Sources/Client/Engines/Shell
+            Sources/Client/Engines/Ini Sources/Client/Engines/Camera
     DEPS kv_host_engine_core)
 # The menus' control toolkit over the 2D layer and the settings manager.
 kv_host_library(kv_host_client_menus FOLDERS Sources/Client/Engines/Menus DEPS kv_host_client_engines kv_host_gamedata)
