@@ -8,6 +8,10 @@
 // The run routine: the application's whole life; its result is the exit code.
 typedef int (*xni_run_routine)(void* instance, void* previous_instance, char* command_line, int show);
 
+// The program's run routine, supplied by the application object: creates the application,
+// runs its message loop and reports left-over engine objects.
+int xni_run_app(void* instance, void* previous_instance, char* command_line, int show);
+
 // Runs the routine under the guard; its result, or (never returning) exit code 3 after a
 // crash.
 int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,

@@ -1,4 +1,5 @@
 #include "Sources/Client/Application/Startup/xni_crash_texts.h"
+#include "Sources/Client/Application/Startup/xni_program_files.h"
 
 #include <doctest/doctest.h>
 
@@ -68,4 +69,25 @@ TEST_CASE("crash dump: file name from the local time in the program's Log folder
     CHECK(xni_crash_dump_folder("KickvaleOnline.prg") == "Log");
     CHECK(xni_crash_dump_path("C:\\Games\\Log", 2026, 3, 7, 9, 5, 1) ==
           "C:\\Games\\Log\\KVL-P83-20260307-090501.dmp");
+}
+
+TEST_CASE("program files: named by their full path in the program's folder")
+{
+    const struct
+    {
+        const char* program;
+        const char* path;
+    } cases[] = {
+        {"C:\\Games\\Kickvale\\KickvaleOnline.prg", "C:\\Games\\Kickvale\\Kickvale.exe"},
+        {"/opt/kickvale/KickvaleOnline.prg", "/opt/kickvale/Kickvale.exe"},
+        {"KickvaleOnline.prg", "Kickvale.exe"},
+    };
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.program);
+        CHECK(xni_program_folder_file(c.program, "Kickvale.exe") == c.path);
+    }
+    const std::string launcher = xni_launcher_path();
+    CHECK(launcher.size() > std::string("Kickvale.exe").size()); // never the bare name
+    CHECK(launcher.compare(launcher.size() - 12, 12, "Kickvale.exe") == 0);
 }
