@@ -1,4 +1,5 @@
 #include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "tests/TestWorkFolder.h"
 
 #include <windows.h>
 
@@ -10,9 +11,9 @@
 namespace
 {
 // Starts the guard's test program with the argument and waits for its exit code.
-DWORD RunGuardProgram(const std::string& argument)
+DWORD RunGuardProgram(const std::filesystem::path& program, const std::string& argument)
 {
-    std::string command = std::string("\"") + KV_CRASH_GUARD_PROGRAM + "\" " + argument;
+    std::string command = "\"" + program.string() + "\" " + argument;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -40,16 +41,20 @@ size_t CountDumps(const std::filesystem::path& folder)
 
 TEST_CASE("crash guard: an access violation leaves a dump under Log and exit code 3")
 {
-    const std::filesystem::path log = std::filesystem::path(KV_CRASH_GUARD_PROGRAM).parent_path() / "Log";
-    std::error_code error;
-    std::filesystem::remove_all(log, error);
+    // A copy in the test's folder, so the dump lands there ("Log" beside the program).
+    TestScratchFolder folder("crash_guard");
+    std::string source = KV_CRASH_GUARD_PROGRAM;
+    if (!source.empty() && source[0] == '/')
+        source = "Z:" + source; // Wine sees the host's root as Z:
+    const std::filesystem::path program = folder.Path("guarded.exe");
+    std::filesystem::copy_file(source, program, std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path log = folder.Path("Log");
 
-    CHECK(RunGuardProgram("") == 0);
+    CHECK(RunGuardProgram(program, "") == 0);
     CHECK_FALSE(std::filesystem::exists(log));
 
     // The test main runs unattended, which the program inherits: no message box waits.
-    CHECK(RunGuardProgram("crash") == DWORD(XNI_CRASH_EXIT_CODE));
+    CHECK(RunGuardProgram(program, "crash") == DWORD(XNI_CRASH_EXIT_CODE));
     CHECK(std::filesystem::is_directory(log));
     CHECK(CountDumps(log) == 1);
-    std::filesystem::remove_all(log, error);
 }
