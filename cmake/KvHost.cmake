@@ -75,7 +75,7 @@ kv_host_library(kv_host_client_engines
     FOLDERS Sources/Client/Engines/Properties Sources/Client/Engines/Screen
             Sources/Client/Engines/Textures Sources/Client/Engines/Text Sources/Client/Engines/Shell
             Sources/Client/Engines/Scene Sources/Client/Engines/Lights Sources/Client/Engines/Geometry
-            Sources/Client/Engines/Shadows
+            Sources/Client/Engines/Shadows Sources/Client/Engines/Ini Sources/Client/Engines/Camera
     DEPS kv_host_engine_anim kv_host_engine_core)
 # The menus' control toolkit over the 2D layer and the settings manager.
 kv_host_library(kv_host_client_menus FOLDERS Sources/Client/Engines/Menus DEPS kv_host_client_engines kv_host_gamedata)
@@ -108,6 +108,10 @@ kv_host_library(kv_host_client_menu_manager FOLDERS Sources/Client/Application/M
 kv_host_library(kv_host_client_network FOLDERS Sources/Client/Application/Network DEPS kv_host_gamedata kv_host_network)
 # The lobby client.
 kv_host_library(kv_host_client_lobby FOLDERS Sources/Client/Application/Lobby DEPS kv_host_gamedata kv_host_network)
+# What the application object stands on (start-up settings, region, internet check, keys;
+# the crash guard's Win32 half stays out) and the application state interface.
+kv_host_library(kv_host_client_app_startup FOLDERS Sources/Client/Application/Startup DEPS kv_host_client_engines)
+kv_host_library(kv_host_client_app_states FOLDERS Sources/Client/Application/States DEPS kv_host_foundation)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers

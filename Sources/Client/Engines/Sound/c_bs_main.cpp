@@ -1,6 +1,8 @@
 #include "Sources/Client/Engines/Sound/c_bs_main.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "Sources/Client/Engines/Ini/c_xni_ini.h"
+
+#include <cstring>
 
 c_bs_main::c_bs_main()
     : m_device_count(0)
@@ -26,29 +28,29 @@ const char* c_bs_main::device_description(int index) const
 
 void c_bs_main::read_ini()
 {
-    QNVIniFile ini;
-    ini.LoadFromFile("bass.ini"); // a missing file starts empty and is written below
-    bool changed = false;
+    c_xni_ini ini("bass.ini"); // a missing file is made by the first key written back
 
     // The start-up music names are read for the music that never plays.
-    QNVString mp3 = ini.ReadString("init", "mp3", "!");
+    char mp3[65];
+    ini.get_string("init", "mp3", mp3, sizeof(mp3));
     if (mp3[0] == '!')
-        mp3 = "init.mp3";
-    QNVString mod = ini.ReadString("init", "mod", "!");
+        std::strcpy(mp3, "init.mp3");
+    char mod[65];
+    ini.get_string("init", "mod", mod, sizeof(mod));
     if (mod[0] == '!')
-        mod = "init.mod";
+        std::strcpy(mod, "init.mod");
 
-    int caps = ini.ReadInt("device", "3dcaps", -1);
+    int caps = ini.read_int("device", "3dcaps");
     if (caps < 0)
-        changed |= ini.WriteString("device", "3dcaps", "0");
+        ini.set_int("device", "3dcaps", 0);
     else if (caps > 0)
         m_device_flags |= kBassInit3D;
 
-    m_master_volume = ini.ReadInt("device", "volume", -1);
+    m_master_volume = ini.read_int("device", "volume");
     if (m_master_volume < 0)
     {
         m_master_volume = -1;
-        changed |= ini.WriteString("device", "volume", "-1");
+        ini.set_int("device", "volume", -1);
     }
 
     m_device_count = 0;
@@ -60,15 +62,13 @@ void c_bs_main::read_ini()
         m_descriptions[i] = description;
         m_device_count = i + 1;
         debug_msg("%d: <%s>\n", i, description);
-        if (ini.ReadInt("device", description, -1) > 0)
+        if (ini.read_int("device", description) > 0)
         {
             debug_msg("%d: <%s> OVERRIDE\n", i, description);
             break;
         }
-        changed |= ini.WriteString("device", description, "0");
+        ini.set_int("device", description, 0);
     }
-    if (changed)
-        ini.SaveToFile("bass.ini");
 }
 
 int c_bs_main::init(void* window, int device, int frequency, int flags)

@@ -1,0 +1,105 @@
+#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+
+#include "Sources/Client/Application/Startup/xni_crash_texts.h"
+#include "Sources/Client/Application/Startup/xni_region.h"
+#include "Sources/Client/Application/Startup/xni_startup_settings.h"
+#include "foundation/log/c_xni_log.h"
+#include "foundation/platform/KvPlatform.h"
+
+#include <windows.h>
+#include <dbghelp.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace
+{
+CRITICAL_SECTION xni_crash_lock;
+DWORD g_main_thread = 0;
+void (*g_display_release)() = nullptr;
+volatile LONG g_crashing = 0;
+
+typedef BOOL(WINAPI* MiniDumpWriteDumpFunction)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
+                                                PMINIDUMP_EXCEPTION_INFORMATION,
+                                                PMINIDUMP_USER_STREAM_INFORMATION,
+                                                PMINIDUMP_CALLBACK_INFORMATION);
+
+// The dump holds threads, stacks and modules but no data segments: globals may carry the
+// user's log-in, which must not land in a file in the clear.
+int xni_write_crash_dump(EXCEPTION_POINTERS* pointers)
+{
+    std::string folder = xni_crash_dump_folder(KvPlatform::ProgramPath());
+    KvPlatform::CreateFolder(folder.c_str());
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::string path =
+        xni_crash_dump_path(folder, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HMODULE help = LoadLibraryA("dbghelp.dll");
+    MiniDumpWriteDumpFunction write_dump =
+        help ? reinterpret_cast<MiniDumpWriteDumpFunction>(
+                   reinterpret_cast<void*>(GetProcAddress(help, "MiniDumpWriteDump")))
+             : nullptr;
+    if (write_dump && file != INVALID_HANDLE_VALUE)
+    {
+        MINIDUMP_EXCEPTION_INFORMATION information;
+        information.ThreadId = GetCurrentThreadId();
+        information.ExceptionPointers = pointers;
+        information.ClientPointers = TRUE;
+        write_dump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &information, nullptr,
+                   nullptr);
+    }
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return 1;
+}
+
+[[noreturn]] void xni_end_crashed_run()
+{
+    EnterCriticalSection(&xni_crash_lock);
+    xni_message_text message = xni_crash_message(xni_get_current_region());
+    if (xni_is_unattended())
+        xni_error_msg("%s: %s", message.caption, message.text.c_str());
+    else
+        MessageBoxA(nullptr, message.text.c_str(), message.caption, MB_OK | MB_ICONERROR);
+    LeaveCriticalSection(&xni_crash_lock);
+    std::raise(SIGABRT);
+    ExitProcess(XNI_CRASH_EXIT_CODE); // should the signal return
+}
+
+LONG WINAPI xni_crash_filter(EXCEPTION_POINTERS* pointers)
+{
+    // Only the main thread's run is guarded.
+    if (GetCurrentThreadId() != g_main_thread)
+        return EXCEPTION_CONTINUE_SEARCH;
+    // A fault while the display is given back is ignored: the message and the exit follow.
+    if (InterlockedExchange(&g_crashing, 1) != 0)
+        xni_end_crashed_run();
+
+    EnterCriticalSection(&xni_crash_lock);
+    xni_write_crash_dump(pointers);
+    LeaveCriticalSection(&xni_crash_lock);
+
+    if (!g_xni_startup.windowed && g_display_release)
+        g_display_release();
+    xni_end_crashed_run();
+}
+} // namespace
+
+void xni_set_crash_display_release(void (*release)())
+{
+    g_display_release = release;
+}
+
+int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,
+                     xni_run_routine run)
+{
+    InitializeCriticalSection(&xni_crash_lock);
+    g_main_thread = GetCurrentThreadId();
+    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(xni_crash_filter);
+    int result = run ? run(instance, previous_instance, command_line, show) : 0;
+    SetUnhandledExceptionFilter(previous);
+    DeleteCriticalSection(&xni_crash_lock);
+    return result;
+}

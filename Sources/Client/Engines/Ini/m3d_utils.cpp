@@ -1,0 +1,56 @@
+#include "Sources/Client/Engines/Ini/m3d_utils.h"
+
+#include "Sources/Client/Engines/Ini/c_xni_ini.h"
+#include "foundation/log/c_xni_log.h"
+
+#include <cstdio>
+#include <cstring>
+
+int m3d_ini_read_string(c_xni_ini* ini, const char* section, const char* key, char* buffer, int buffer_size)
+{
+    if (!ini)
+    {
+        xni_error_msg(" %s(%d) : error : illegal NULL ini file ptr\n", __FILE__, __LINE__);
+        return 10000;
+    }
+    if (!buffer || buffer_size <= 0)
+        return 10000;
+    ini->get_string(section, key, buffer, buffer_size < m3d_ini_text_size ? buffer_size : m3d_ini_text_size);
+    return std::strcmp(buffer, "!") == 0 ? 10000 : 0;
+}
+
+int m3d_ini_read_numbered(c_xni_ini* ini, const char* section, const char* prefix, int number, char* buffer,
+                          int buffer_size)
+{
+    char key[256];
+    std::snprintf(key, sizeof(key), "%s%d", prefix ? prefix : "", number);
+    return m3d_ini_read_string(ini, section, key, buffer, buffer_size);
+}
+
+int m3d_ini_count_numbered(c_xni_ini* ini, const char* section, const char* prefix)
+{
+    char buffer[m3d_ini_text_size];
+    int count = 0;
+    while (m3d_ini_read_numbered(ini, section, prefix, count + 1, buffer) == 0)
+        ++count;
+    return count;
+}
+
+const char* m3d_file_name_part(const char* path)
+{
+    if (!path)
+        return nullptr;
+    const char* back = std::strrchr(path, '\\');
+    if (back)
+        return back + 1;
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+const char* m3d_graphics_path(const char* path)
+{
+    static char buffer[512];
+    const char* name = m3d_file_name_part(path);
+    std::snprintf(buffer, sizeof(buffer), "%s%s", "Data\\Game\\Graphics\\", name ? name : "");
+    return buffer;
+}
