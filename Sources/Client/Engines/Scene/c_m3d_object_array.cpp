@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Scene/c_m3d_object_array.h"
 
+#include "Sources/Client/Engines/Ini/m3d_utils.h"
 #include "foundation/tables/QNVIniFile.h"
 
 #include <cstdio>
@@ -20,17 +21,6 @@ QNVString numbered_key(const char* prefix, int number)
     return QNVString(key);
 }
 } // namespace
-
-const char* m3d_file_name_part(const char* path)
-{
-    if (!path)
-        return nullptr;
-    if (const char* slash = std::strrchr(path, '\\'))
-        return slash + 1;
-    if (const char* slash = std::strrchr(path, '/'))
-        return slash + 1;
-    return path;
-}
 
 c_m3d_object_array::c_m3d_object_array()
     : m_path("./")

@@ -41,5 +41,3 @@ private:
     c_m3d_object** m_objects = nullptr;
 };
 
-// The part of a path after its last backslash, else after its last slash, else the whole.
-const char* m3d_file_name_part(const char* path);
