@@ -25,7 +25,10 @@ public:
     virtual bool IsGroupUnused(NiBufferGroup*) { return true; }
     virtual bool PrepareScreenTexture(NiBufferGroup*, NiScreenTexture*, unsigned int) { return false; }
     virtual bool PrepareScreenPolygon(NiBufferGroup*, NiScreenPolygon*, unsigned int) { return false; }
-    virtual bool PrepareGeometry(NiBufferGroup*, NiGeometryData*, NiSkinInstance*, unsigned int) { return false; }
+    virtual bool PrepareGeometry(NiBufferGroup*, NiGeometryData*, NiSkinInstance*, unsigned int)
+    {
+        return false;
+    }
     virtual bool ReleaseScreenTexture(NiScreenTexture*) { return false; }
     virtual bool ReleaseScreenPolygon(NiScreenPolygon*) { return false; }
     virtual bool ReleaseGeometry(NiGeometryData*, NiSkinInstance*) { return false; }

@@ -33,18 +33,43 @@ NiDX8BufferGroup::~NiDX8BufferGroup()
         m_pkDevice->Release();
 }
 
-NiDX8GeometryBufferData* NiDX8BufferGroup::NewData()
+NiDX8GeometryBufferData* NiDX8BufferGroup::NewData(OwnerKind eKind, void* pvOwner)
 {
     NiDX8GeometryBufferData* pkData = new NiDX8GeometryBufferData();
     pkData->m_pkGroup = this;
     ++m_uiUsers;
+    m_kOwners[pkData] = {eKind, pvOwner};
     return pkData;
+}
+
+void NiDX8BufferGroup::DropAllData()
+{
+    while (!m_kOwners.empty())
+    {
+        NiDX8GeometryBufferData* pkData = m_kOwners.begin()->first;
+        void* pvOwner = m_kOwners.begin()->second.second;
+        switch (m_kOwners.begin()->second.first)
+        {
+            case OWNER_GEOMETRY: static_cast<NiGeometryData*>(pvOwner)->SetRendererData(nullptr); break;
+            case OWNER_PARTITION:
+                static_cast<NiSkinPartition::Partition*>(pvOwner)->m_pvRendererData = nullptr;
+                break;
+            case OWNER_SCREEN_POLYGON:
+                static_cast<NiScreenPolygon*>(pvOwner)->SetRendererData(nullptr);
+                break;
+            case OWNER_SCREEN_TEXTURE:
+                static_cast<NiScreenTexture*>(pvOwner)->SetRendererData(nullptr);
+                break;
+        }
+        DeleteData(pkData);
+    }
 }
 
 void NiDX8BufferGroup::DeleteData(NiDX8GeometryBufferData* pkData)
 {
     if (m_uiUsers)
         --m_uiUsers;
+    m_kOwners.erase(pkData);
     if (pkData->m_pkRange)
         FreeRange(pkData->m_pkRange);
     pkData->m_pkRange = nullptr;
@@ -55,7 +80,7 @@ bool NiDX8BufferGroup::CreateScreenTextureData(NiScreenTexture* pkScreenTexture)
 {
     if (pkScreenTexture->GetRendererData())
         return false;
-    NiDX8GeometryBufferData* pkData = NewData();
+    NiDX8GeometryBufferData* pkData = NewData(OWNER_SCREEN_TEXTURE, pkScreenTexture);
     pkData->m_uiPrimitiveType = PT_TRIANGLELIST;
     pkData->m_uiPrimitiveCount = 2 * pkScreenTexture->GetNumScreenRects();
     pkData->m_uiStripCount = 1;
@@ -69,7 +94,7 @@ bool NiDX8BufferGroup::CreateScreenPolygonData(NiScreenPolygon* pkPolygon)
 {
     if (pkPolygon->GetRendererData())
         return false;
-    NiDX8GeometryBufferData* pkData = NewData();
+    NiDX8GeometryBufferData* pkData = NewData(OWNER_SCREEN_POLYGON, pkPolygon);
     pkData->m_uiPrimitiveType = PT_TRIANGLEFAN;
     pkData->m_uiPrimitiveCount = pkPolygon->GetVertexCount() >= 2 ? pkPolygon->GetVertexCount() - 2u : 0u;
     pkData->m_uiStripCount = 1;
@@ -85,7 +110,7 @@ bool NiDX8BufferGroup::CreateGeometryData(NiGeometryData* pkGeometry, NiSkinPart
     {
         if (pkPartition->m_pvRendererData)
             return false;
-        NiDX8GeometryBufferData* pkData = NewData();
+        NiDX8GeometryBufferData* pkData = NewData(OWNER_PARTITION, pkPartition);
         pkData->m_uiPrimitiveCount = pkPartition->m_usTriangles;
         pkData->m_pusIndexList = pkPartition->m_kTriList.empty() ? nullptr : pkPartition->m_kTriList.data();
         if (pkPartition->m_usStrips)
@@ -107,7 +132,7 @@ bool NiDX8BufferGroup::CreateGeometryData(NiGeometryData* pkGeometry, NiSkinPart
 
     if (!pkGeometry || pkGeometry->GetRendererData())
         return false;
-    NiDX8GeometryBufferData* pkData = NewData();
+    NiDX8GeometryBufferData* pkData = NewData(OWNER_GEOMETRY, pkGeometry);
     if (NiTriShapeData* pkShape = NiDynamicCast<NiTriShapeData>(pkGeometry))
     {
         pkData->m_uiPrimitiveType = PT_TRIANGLELIST;
@@ -143,7 +168,8 @@ bool NiDX8BufferGroup::CreateGeometryData(NiGeometryData* pkGeometry, NiSkinPart
 
 bool NiDX8BufferGroup::ReleaseScreenTextureData(NiScreenTexture* pkScreenTexture)
 {
-    NiDX8GeometryBufferData* pkData = static_cast<NiDX8GeometryBufferData*>(pkScreenTexture->GetRendererData());
+    NiDX8GeometryBufferData* pkData =
+        static_cast<NiDX8GeometryBufferData*>(pkScreenTexture->GetRendererData());
     if (!pkData)
         return false;
     pkScreenTexture->SetRendererData(nullptr);
@@ -259,7 +285,8 @@ NiDX8VertexPool::~NiDX8VertexPool()
 
 unsigned int NiDX8VertexPool::GetBlockCount() const
 {
-    return static_cast<unsigned int>(m_kBlocks.size() - std::count(m_kBlocks.begin(), m_kBlocks.end(), nullptr));
+    return static_cast<unsigned int>(m_kBlocks.size() -
+                                     std::count(m_kBlocks.begin(), m_kBlocks.end(), nullptr));
 }
 
 void NiDX8VertexPool::InsertFree(NiDX8VertexBlock* pkBlock)
@@ -291,10 +318,12 @@ NiDX8BufferRange* NiDX8VertexPool::Allocate(unsigned int uiSize)
     }
     if (!pkBlock)
     {
-        const unsigned int uiBlockSize = uiSize > MIN_BLOCK_SIZE ? uiSize : static_cast<unsigned int>(MIN_BLOCK_SIZE);
+        const unsigned int uiBlockSize =
+            uiSize > MIN_BLOCK_SIZE ? uiSize : static_cast<unsigned int>(MIN_BLOCK_SIZE);
         NiDX8VertexBuffer* pkBuffer = nullptr;
         if (!m_pkDevice ||
-            Failed(m_pkDevice->CreateVertexBuffer(uiBlockSize, USAGE_WRITEONLY, m_uiFVF, POOL_MANAGED, pkBuffer)) ||
+            Failed(m_pkDevice->CreateVertexBuffer(uiBlockSize, USAGE_WRITEONLY, m_uiFVF, POOL_MANAGED,
+                                                  pkBuffer)) ||
             !pkBuffer)
             return nullptr;
         auto kEmpty = std::find(m_kBlocks.begin(), m_kBlocks.end(), nullptr);
@@ -328,7 +357,10 @@ void NiDX8VertexPool::Free(NiDX8BufferRange* pkRange)
     InsertFree(pkBlock);
 }
 
-NiDX8PooledBufferGroup::~NiDX8PooledBufferGroup() = default;
+NiDX8PooledBufferGroup::~NiDX8PooledBufferGroup()
+{
+    DropAllData();
+}
 
 void NiDX8PooledBufferGroup::Purge()
 {
@@ -376,12 +408,18 @@ const NiDX8VertexPool* NiDX8PooledBufferGroup::GetPool(unsigned int uiFVF) const
 // ---------------------------------------------------------------------------------------------
 // Private group
 
+NiDX8PrivateBufferGroup::~NiDX8PrivateBufferGroup()
+{
+    DropAllData();
+}
+
 NiDX8BufferRange* NiDX8PrivateBufferGroup::AllocateRange(NiDX8GeometryBufferData* pkData)
 {
     const unsigned int uiSize = pkData->m_uiVertexCount * pkData->m_uiStride;
     NiDX8VertexBuffer* pkBuffer = nullptr;
     if (uiSize == 0 || !m_pkDevice ||
-        Failed(m_pkDevice->CreateVertexBuffer(uiSize, USAGE_WRITEONLY, pkData->m_uiFVF, POOL_MANAGED, pkBuffer)) ||
+        Failed(m_pkDevice->CreateVertexBuffer(uiSize, USAGE_WRITEONLY, pkData->m_uiFVF, POOL_MANAGED,
+                                              pkBuffer)) ||
         !pkBuffer)
         return nullptr;
     NiDX8BufferRange* pkRange = new NiDX8BufferRange();
@@ -405,6 +443,7 @@ void NiDX8PrivateBufferGroup::FreeRange(NiDX8BufferRange* pkRange)
 
 NiDX8DynamicBufferGroup::~NiDX8DynamicBufferGroup()
 {
+    DropAllData();
     for (auto& kEntry : m_kRings)
     {
         if (kEntry.second.m_pkBuffer)
@@ -445,8 +484,8 @@ NiDX8BufferRange* NiDX8DynamicBufferGroup::AllocateRange(NiDX8GeometryBufferData
     }
     if (!kRing.m_pkBuffer)
     {
-        if (Failed(m_pkDevice->CreateVertexBuffer(kRing.m_uiSize, USAGE_WRITEONLY | USAGE_DYNAMIC, pkData->m_uiFVF,
-                                                  POOL_DEFAULT, kRing.m_pkBuffer)) ||
+        if (Failed(m_pkDevice->CreateVertexBuffer(kRing.m_uiSize, USAGE_WRITEONLY | USAGE_DYNAMIC,
+                                                  pkData->m_uiFVF, POOL_DEFAULT, kRing.m_pkBuffer)) ||
             !kRing.m_pkBuffer)
         {
             kRing.m_pkBuffer = nullptr;

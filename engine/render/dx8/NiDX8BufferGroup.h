@@ -54,8 +54,20 @@ public:
     NiDX8Device* GetDevice() const { return m_pkDevice; }
 
 protected:
-    NiDX8GeometryBufferData* NewData();
+    enum OwnerKind
+    {
+        OWNER_GEOMETRY,
+        OWNER_PARTITION,
+        OWNER_SCREEN_POLYGON,
+        OWNER_SCREEN_TEXTURE
+    };
+    NiDX8GeometryBufferData* NewData(OwnerKind eKind, void* pvOwner);
     void DeleteData(NiDX8GeometryBufferData* pkData);
+    // Every object that still holds data of this group loses it (the kinds' destructors call
+    // this while their ranges can still be freed).
+    void DropAllData();
+
+    std::map<NiDX8GeometryBufferData*, std::pair<OwnerKind, void*>> m_kOwners;
 
     unsigned int m_uiUsers;
     unsigned int m_uiArg;
@@ -131,6 +143,7 @@ class NiDX8PrivateBufferGroup : public NiDX8BufferGroup
 {
 public:
     using NiDX8BufferGroup::NiDX8BufferGroup;
+    ~NiDX8PrivateBufferGroup() override;
 
     void Purge() override {}
     NiDX8BufferRange* AllocateRange(NiDX8GeometryBufferData* pkData) override;

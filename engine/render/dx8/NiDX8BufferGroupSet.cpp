@@ -65,22 +65,23 @@ bool NiDX8BufferGroupSet::PrepareScreenTexture(NiBufferGroup* pkGroup, NiScreenT
     return static_cast<NiDX8BufferGroup*>(pkGroup)->CreateScreenTextureData(pkScreenTexture);
 }
 
-bool NiDX8BufferGroupSet::PrepareScreenPolygon(NiBufferGroup* pkGroup, NiScreenPolygon* pkPolygon, unsigned int)
+bool NiDX8BufferGroupSet::PrepareScreenPolygon(NiBufferGroup* pkGroup, NiScreenPolygon* pkPolygon,
+                                               unsigned int)
 {
     if (!pkGroup || !pkPolygon || pkPolygon->GetRendererData())
         return false;
     return static_cast<NiDX8BufferGroup*>(pkGroup)->CreateScreenPolygonData(pkPolygon);
 }
 
-bool NiDX8BufferGroupSet::PrepareGeometry(NiBufferGroup* pkGroup, NiGeometryData* pkData, NiSkinInstance* pkSkin,
-                                          unsigned int uiArg)
+bool NiDX8BufferGroupSet::PrepareGeometry(NiBufferGroup* pkGroup, NiGeometryData* pkData,
+                                          NiSkinInstance* pkSkin, unsigned int uiArg)
 {
     return PrepareGeometry(pkGroup, pkData, pkSkin, uiArg, m_uiBoneLimit, m_uiBoneLimit);
 }
 
-bool NiDX8BufferGroupSet::PrepareGeometry(NiBufferGroup* pkBase, NiGeometryData* pkData, NiSkinInstance* pkSkin,
-                                          unsigned int, unsigned int uiBonesPerPartition,
-                                          unsigned int uiBonesPerVertex)
+bool NiDX8BufferGroupSet::PrepareGeometry(NiBufferGroup* pkBase, NiGeometryData* pkData,
+                                          NiSkinInstance* pkSkin, unsigned int,
+                                          unsigned int uiBonesPerPartition, unsigned int uiBonesPerVertex)
 {
     NiDX8BufferGroup* pkGroup = static_cast<NiDX8BufferGroup*>(pkBase);
     if (!pkGroup || !pkData)
@@ -98,9 +99,11 @@ bool NiDX8BufferGroupSet::PrepareGeometry(NiBufferGroup* pkBase, NiGeometryData*
         if (uiBonesPerVertex == 0)
             uiBonesPerVertex = m_uiBoneLimit;
         NiSkinPartitionPtr spMade = new NiSkinPartition();
-        if (pkTriData && spMade->MakePartitions(pkTriData, pkSkinData,
-                                                static_cast<unsigned char>(uiBonesPerPartition > 255 ? 255 : uiBonesPerPartition),
-                                                static_cast<unsigned char>(uiBonesPerVertex > 255 ? 255 : uiBonesPerVertex)))
+        if (pkTriData &&
+            spMade->MakePartitions(
+                pkTriData, pkSkinData,
+                static_cast<unsigned char>(uiBonesPerPartition > 255 ? 255 : uiBonesPerPartition),
+                static_cast<unsigned char>(uiBonesPerVertex > 255 ? 255 : uiBonesPerVertex)))
             pkSkinData->SetSkinPartition(spMade);
         pkPartitions = pkSkinData->GetSkinPartition();
         if (!pkPartitions)
@@ -155,7 +158,8 @@ bool NiDX8BufferGroupSet::ReleaseGeometry(NiGeometryData* pkData, NiSkinInstance
         for (unsigned int i = 0; i < pkPartitions->GetPartitionCount(); ++i)
         {
             NiSkinPartition::Partition& kPartition = pkPartitions->GetPartitions()[i];
-            NiDX8GeometryBufferData* pkRecord = static_cast<NiDX8GeometryBufferData*>(kPartition.m_pvRendererData);
+            NiDX8GeometryBufferData* pkRecord =
+                static_cast<NiDX8GeometryBufferData*>(kPartition.m_pvRendererData);
             if (!pkRecord)
                 continue;
             NiDX8BufferGroup* pkGroup = pkRecord->m_pkGroup;

@@ -22,8 +22,10 @@ public:
     // Only a group with no users is destroyed.
     bool DestroyGroup(NiBufferGroup* pkGroup) override;
     bool IsGroupUnused(NiBufferGroup* pkGroup) override;
-    bool PrepareScreenTexture(NiBufferGroup* pkGroup, NiScreenTexture* pkScreenTexture, unsigned int uiArg) override;
-    bool PrepareScreenPolygon(NiBufferGroup* pkGroup, NiScreenPolygon* pkPolygon, unsigned int uiArg) override;
+    bool PrepareScreenTexture(NiBufferGroup* pkGroup, NiScreenTexture* pkScreenTexture,
+                              unsigned int uiArg) override;
+    bool PrepareScreenPolygon(NiBufferGroup* pkGroup, NiScreenPolygon* pkPolygon,
+                              unsigned int uiArg) override;
     bool PrepareGeometry(NiBufferGroup* pkGroup, NiGeometryData* pkData, NiSkinInstance* pkSkin,
                          unsigned int uiArg) override;
     // Bone numbers of 0 take the bone limit.

@@ -97,8 +97,9 @@ public:
     // Buffers and drawing.
     virtual NiD3D::Result CreateVertexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFVF,
                                              unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) = 0;
-    virtual NiD3D::Result CreateIndexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFormat,
-                                            unsigned int uiPool, NiDX8IndexBuffer*& pkBuffer) = 0;
+    virtual NiD3D::Result CreateIndexBuffer(unsigned int uiLength, unsigned int uiUsage,
+                                            unsigned int uiFormat, unsigned int uiPool,
+                                            NiDX8IndexBuffer*& pkBuffer) = 0;
     virtual NiD3D::Result SetStreamSource(unsigned int uiStream, NiDX8VertexBuffer* pkBuffer,
                                           unsigned int uiStride) = 0;
     virtual NiD3D::Result SetIndices(NiDX8IndexBuffer* pkBuffer, unsigned int uiBaseVertex) = 0;

@@ -12,12 +12,12 @@ class NiDX8VertexBuffer;
 
 struct NiDX8BufferRange
 {
-    unsigned int m_uiSlot = 0;                 // its place in the owning block's range list
-    NiDX8VertexBlock* m_pkBlock = nullptr;     // pooled groups only
-    NiDX8VertexBuffer* m_pkBuffer = nullptr;   // not counted: the group owns the buffer
-    unsigned int m_uiOffset = 0;               // bytes
+    unsigned int m_uiSlot = 0;               // its place in the owning block's range list
+    NiDX8VertexBlock* m_pkBlock = nullptr;   // pooled groups only
+    NiDX8VertexBuffer* m_pkBuffer = nullptr; // not counted: the group owns the buffer
+    unsigned int m_uiOffset = 0;             // bytes
     unsigned int m_uiLockFlags = 0;
-    unsigned int m_uiSize = 0;                 // bytes
+    unsigned int m_uiSize = 0; // bytes
 };
 
 struct NiDX8GeometryBufferData

@@ -55,11 +55,12 @@ bool NiDX8IndexBufferManager::Fits(NiDX8IndexBuffer* pkBuffer, unsigned int uiBy
 {
     IndexBufferDesc kDesc = {};
     return pkBuffer && Succeeded(pkBuffer->GetDesc(kDesc)) && kDesc.Format == FMT_INDEX16 &&
-           kDesc.Type == RTYPE_INDEXBUFFER && kDesc.Usage == uiUsage && kDesc.Pool == uiPool && kDesc.Size >= uiBytes;
+           kDesc.Type == RTYPE_INDEXBUFFER && kDesc.Usage == uiUsage && kDesc.Pool == uiPool &&
+           kDesc.Size >= uiBytes;
 }
 
-NiDX8IndexBuffer* NiDX8IndexBufferManager::Create(unsigned int uiBytes, unsigned int uiUsage, unsigned int uiPool,
-                                                  const char* pcFailure)
+NiDX8IndexBuffer* NiDX8IndexBufferManager::Create(unsigned int uiBytes, unsigned int uiUsage,
+                                                  unsigned int uiPool, const char* pcFailure)
 {
     NiDX8IndexBuffer* pkBuffer = nullptr;
     if (Failed(m_pkDevice->CreateIndexBuffer(uiBytes, uiUsage, FMT_INDEX16, uiPool, pkBuffer)) || !pkBuffer)
@@ -81,7 +82,8 @@ NiDX8IndexBuffer* NiDX8IndexBufferManager::PackBuffer(const unsigned short* pusI
     NiDX8IndexBuffer* pkBuffer = pkGiven;
     if (!Fits(pkGiven, uiBytes, uiUsage, uiPool))
     {
-        pkBuffer = Create(uiBytes, uiUsage, uiPool, "NiDX8IndexBufferManager::PackBuffer> Failed to create index buffer\n");
+        pkBuffer = Create(uiBytes, uiUsage, uiPool,
+                          "NiDX8IndexBufferManager::PackBuffer> Failed to create index buffer\n");
         if (!pkBuffer)
             return nullptr;
         uiSize = uiBytes;
@@ -101,7 +103,8 @@ NiDX8IndexBuffer* NiDX8IndexBufferManager::PackBuffer(const unsigned short* pusI
 }
 
 NiDX8IndexBuffer* NiDX8IndexBufferManager::ResizeTempPointConnectivity(unsigned int uiQuads, bool bRefill,
-                                                                       unsigned int uiUsage, unsigned int uiPool)
+                                                                       unsigned int uiUsage,
+                                                                       unsigned int uiPool)
 {
     if (!m_pkDevice || uiQuads == 0)
         return nullptr;
@@ -115,8 +118,9 @@ NiDX8IndexBuffer* NiDX8IndexBufferManager::ResizeTempPointConnectivity(unsigned 
     {
         Release(m_pkPoints);
         m_uiPointBytes = 0;
-        m_pkPoints = Create(uiBytes, uiUsage, uiPool,
-                            "NiDX8IndexBufferManager::ResizeTempPointConnectivity> Failed to create index buffer\n");
+        m_pkPoints =
+            Create(uiBytes, uiUsage, uiPool,
+                   "NiDX8IndexBufferManager::ResizeTempPointConnectivity> Failed to create index buffer\n");
         if (!m_pkPoints)
             return nullptr;
     }
@@ -132,12 +136,9 @@ NiDX8IndexBuffer* NiDX8IndexBufferManager::ResizeTempPointConnectivity(unsigned 
     for (unsigned int i = 0; i < uiQuads; ++i)
     {
         const unsigned short usBase = static_cast<unsigned short>(4 * i);
-        const unsigned short ausQuad[6] = {usBase,
-                                           static_cast<unsigned short>(usBase + 1),
-                                           static_cast<unsigned short>(usBase + 2),
-                                           usBase,
-                                           static_cast<unsigned short>(usBase + 2),
-                                           static_cast<unsigned short>(usBase + 3)};
+        const unsigned short ausQuad[6] = {
+            usBase, static_cast<unsigned short>(usBase + 1), static_cast<unsigned short>(usBase + 2),
+            usBase, static_cast<unsigned short>(usBase + 2), static_cast<unsigned short>(usBase + 3)};
         std::memcpy(pusOut + 6 * i, ausQuad, sizeof(ausQuad));
     }
     m_pkPoints->Unlock();
@@ -148,7 +149,8 @@ NiDX8IndexBuffer* NiDX8IndexBufferManager::ResizeTempPointConnectivity(unsigned 
 NiDX8IndexBuffer* NiDX8IndexBufferManager::ResizeTempLineConnectivity(unsigned int uiVertices,
                                                                       const unsigned char* pucFlags,
                                                                       unsigned int& uiIndexCount,
-                                                                      unsigned int uiUsage, unsigned int uiPool)
+                                                                      unsigned int uiUsage,
+                                                                      unsigned int uiPool)
 {
     uiIndexCount = 0;
     if (!m_pkDevice || uiVertices == 0 || !pucFlags)
@@ -158,8 +160,9 @@ NiDX8IndexBuffer* NiDX8IndexBufferManager::ResizeTempLineConnectivity(unsigned i
     {
         Release(m_pkLines);
         m_uiLineBytes = 0;
-        m_pkLines = Create(uiBytes, uiUsage, uiPool,
-                           "NiDX8IndexBufferManager::ResizeTempLineConnectivity> Failed to create index buffer\n");
+        m_pkLines =
+            Create(uiBytes, uiUsage, uiPool,
+                   "NiDX8IndexBufferManager::ResizeTempLineConnectivity> Failed to create index buffer\n");
         if (!m_pkLines)
             return nullptr;
     }

@@ -18,8 +18,9 @@ public:
     // An index buffer holding the indices: the given one when it fits (format, usage, pool,
     // size), else a new one (the caller releases the given one when another comes back).
     // None without indices or on a device failure. uiSize receives the bytes written.
-    NiDX8IndexBuffer* PackBuffer(const unsigned short* pusIndices, unsigned int uiCount, NiDX8IndexBuffer* pkGiven,
-                                 unsigned int& uiSize, unsigned int uiPool, unsigned int uiUsage);
+    NiDX8IndexBuffer* PackBuffer(const unsigned short* pusIndices, unsigned int uiCount,
+                                 NiDX8IndexBuffer* pkGiven, unsigned int& uiSize, unsigned int uiPool,
+                                 unsigned int uiUsage);
     // Six indices per quad (two triangles); bRefill false returns a fitting kept buffer as it is.
     NiDX8IndexBuffer* ResizeTempPointConnectivity(unsigned int uiQuads, bool bRefill, unsigned int uiUsage,
                                                   unsigned int uiPool);
@@ -32,8 +33,10 @@ public:
     void ReleaseAll();
 
 private:
-    bool Fits(NiDX8IndexBuffer* pkBuffer, unsigned int uiBytes, unsigned int uiUsage, unsigned int uiPool) const;
-    NiDX8IndexBuffer* Create(unsigned int uiBytes, unsigned int uiUsage, unsigned int uiPool, const char* pcFailure);
+    bool Fits(NiDX8IndexBuffer* pkBuffer, unsigned int uiBytes, unsigned int uiUsage,
+              unsigned int uiPool) const;
+    NiDX8IndexBuffer* Create(unsigned int uiBytes, unsigned int uiUsage, unsigned int uiPool,
+                             const char* pcFailure);
 
     NiDX8Device* m_pkDevice;
     NiDX8IndexBuffer* m_pkPoints;

@@ -585,3 +585,11 @@ void NiDX8RenderState::SetFogFactor(float fFactor)
     m_fFogFactor = fFactor <= 0.0f ? 0.00001f : fFactor;
     m_fFogScale = 1.0f / m_fFogFactor - 1.0f;
 }
+
+void NiDX8RenderState::SetVertexShader(unsigned int uiHandle)
+{
+    if (m_kVertexShader.m_uiCurrent == uiHandle)
+        return;
+    m_kVertexShader.m_uiCurrent = uiHandle;
+    m_pkDevice->SetVertexShader(uiHandle);
+}

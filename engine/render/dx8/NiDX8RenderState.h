@@ -79,6 +79,10 @@ public:
     }
     NiDX8DeviceTexture* GetStageTexture(unsigned int uiStage) const { return m_apkTextures[uiStage]; }
 
+    // The vertex format (or shader handle) of the next draws; the device hears of changes only.
+    void SetVertexShader(unsigned int uiHandle);
+    unsigned int GetVertexShader() const { return m_kVertexShader.m_uiCurrent; }
+
     void ApplyProperties(const NiPropertyState* pkState);
     void ApplyAlpha(const NiAlphaProperty* pkAlpha);
     void ApplyFog(const NiFogProperty* pkFog);

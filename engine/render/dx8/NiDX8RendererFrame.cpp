@@ -5,6 +5,7 @@
 #include "engine/core/texture/NiRenderedTexture.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/render/dx8/NiDX8BltSourceData.h"
+#include "engine/render/dx8/NiDX8BufferGroup.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
 #include "engine/render/dx8/NiDX8TextureData.h"
@@ -35,6 +36,8 @@ void NiDX8Renderer::DisplayFrame()
         return;
     m_pkDevice->Present();
     ++m_uiFrameCount;
+    if (m_spVertexManager)
+        m_spVertexManager->NextFrame();
 }
 
 void NiDX8Renderer::ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags)
@@ -69,10 +72,13 @@ void NiDX8Renderer::ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags)
 
 void NiDX8Renderer::BeginFrameImpl()
 {
+    ApplyPendingPacks();
     if (!CheckDevice())
         return;
     m_spRenderState->ForgetAlpha();
     m_spLightManager->DisableActiveLights();
+    if (m_spPipelineManager)
+        m_spPipelineManager->ResetForFrame();
     if (Succeeded(m_pkDevice->BeginScene()))
         m_bInScene = true;
 }
@@ -87,6 +93,10 @@ bool NiDX8Renderer::Recreate()
 {
     m_pkCurrentTarget = &m_kBackBuffer;
     m_spLightManager->ForgetAllLights();
+    if (m_spIndexManager)
+        m_spIndexManager->ReleaseAll();
+    if (m_spVertexManager)
+        m_spVertexManager->ReleaseAll();
     ReleaseBackBufferTarget();
     for (auto& kEntry : m_kRenderedTextures)
     {
@@ -95,6 +105,8 @@ bool NiDX8Renderer::Recreate()
         if (pkTexture->GetRendererData())
             delete pkTexture->DetachRendererData();
     }
+    if (m_pkDynamicGroup)
+        static_cast<NiDX8BufferGroup*>(m_pkDynamicGroup)->Purge();
     if (Failed(m_pkDevice->Reset(m_kPresent)))
         return false;
     if (!BuildBackBufferTarget())
@@ -108,6 +120,8 @@ bool NiDX8Renderer::Recreate()
         kEntry.second = pkData;
     }
     m_spRenderState->ResetDeviceStates();
+    if (m_spPipelineManager)
+        m_spPipelineManager->ResetDeviceStages();
     m_spLightManager->ResetStates();
     return true;
 }

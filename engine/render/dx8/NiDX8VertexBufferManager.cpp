@@ -68,8 +68,9 @@ bool NiDX8VertexBufferManager::FormatWeightWarning(unsigned int uiVertex, const 
     return true;
 }
 
-NiDX8VertexBufferManager::Layout NiDX8VertexBufferManager::ComputeLayout(
-    const NiGeometryData* pkData, const NiSkinPartition::Partition* pkPartition) const
+NiDX8VertexBufferManager::Layout
+NiDX8VertexBufferManager::ComputeLayout(const NiGeometryData* pkData,
+                                        const NiSkinPartition::Partition* pkPartition) const
 {
     Layout kLayout;
     kLayout.m_bWeights = pkPartition && pkPartition->m_usBonesPerVertex != 0;
@@ -114,8 +115,8 @@ void NiDX8VertexBufferManager::ComputeLayout(NiDX8GeometryBufferData* pkHolder, 
     pkHolder->m_uiStride = kLayout.m_uiStride;
 }
 
-void* NiDX8VertexBufferManager::LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset, unsigned int uiSize,
-                                          unsigned int uiFlags)
+void* NiDX8VertexBufferManager::LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset,
+                                          unsigned int uiSize, unsigned int uiFlags)
 {
     void* pvData = nullptr;
     if (!pkBuffer || Failed(pkBuffer->Lock(uiOffset, uiSize, pvData, uiFlags)))
@@ -161,7 +162,8 @@ unsigned char* NiDX8VertexBufferManager::Begin(NiDX8GeometryBufferData* pkHolder
 }
 
 void NiDX8VertexBufferManager::WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout,
-                                                      const NiGeometryData* pkData, const unsigned short* pusMap,
+                                                      const NiGeometryData* pkData,
+                                                      const unsigned short* pusMap,
                                                       unsigned int uiVertices) const
 {
     const unsigned int uiStride = kLayout.m_uiStride;
@@ -228,12 +230,11 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackGeometry(NiGeometryData* pkData,
         if (pkSkin->GetLastDeformedFrame() != iFrame)
         {
             pkSkin->SetLastDeformedFrame(iFrame);
-            NiPoint3* pkNormalsOut = kLayout.m_bNormals
-                                         ? reinterpret_cast<NiPoint3*>(pucOut + kLayout.m_uiNormalOffset)
-                                         : nullptr;
+            NiPoint3* pkNormalsOut =
+                kLayout.m_bNormals ? reinterpret_cast<NiPoint3*>(pucOut + kLayout.m_uiNormalOffset) : nullptr;
             pkSkin->DeformVertices(pkData->GetVertices(), kLayout.m_bNormals ? pkData->GetNormals() : nullptr,
-                                   static_cast<unsigned short>(uiVertices), reinterpret_cast<NiPoint3*>(pucOut),
-                                   pkNormalsOut, uiStride);
+                                   static_cast<unsigned short>(uiVertices),
+                                   reinterpret_cast<NiPoint3*>(pucOut), pkNormalsOut, uiStride);
             if (bReused && !bDataChanged)
             {
                 if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
@@ -315,7 +316,8 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pk
 }
 
 NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* pkPolygon, float fScaleA,
-                                                              float fScaleB, NiDX8GeometryBufferData* pkHolder,
+                                                              float fScaleB,
+                                                              NiDX8GeometryBufferData* pkHolder,
                                                               NiDX8BufferRange* pkGiven, void* pvDestination)
 {
     if (!pkPolygon || !pkHolder || !pkPolygon->GetVertices())
@@ -371,10 +373,9 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* p
     return pkRange;
 }
 
-NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(NiDX8GeometryBufferData* pkHolder,
-                                                              unsigned int uiVertices, const float* pfPositions,
-                                                              const NiColorA* pkColors, const float* pfTextures,
-                                                              NiDX8BufferRange* pkGiven, void* pvDestination)
+NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(
+    NiDX8GeometryBufferData* pkHolder, unsigned int uiVertices, const float* pfPositions,
+    const NiColorA* pkColors, const float* pfTextures, NiDX8BufferRange* pkGiven, void* pvDestination)
 {
     if (!pkHolder || !pfPositions || uiVertices == 0)
         return nullptr;

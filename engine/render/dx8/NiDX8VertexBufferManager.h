@@ -27,7 +27,10 @@ public:
     ~NiDX8VertexBufferManager() override;
 
     // The most texture sets a vertex carries (the device's stages per pass, at most 8).
-    void SetMaxTextureSets(unsigned int uiSets) { m_uiMaxTextureSets = uiSets ? (uiSets > 8 ? 8 : uiSets) : 1; }
+    void SetMaxTextureSets(unsigned int uiSets)
+    {
+        m_uiMaxTextureSets = uiSets ? (uiSets > 8 ? 8 : uiSets) : 1;
+    }
     unsigned int GetMaxTextureSets() const { return m_uiMaxTextureSets; }
 
     struct Layout
@@ -54,20 +57,24 @@ public:
     // when it still fits, else into a new range of the holder's group; it answers the range
     // written or none. The holder takes the layout and the vertex count.
     NiDX8BufferRange* PackGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin, bool bDataChanged,
-                                   NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven, void* pvDestination);
+                                   NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
+                                   void* pvDestination);
     NiDX8BufferRange* PackSkinPartition(NiGeometryData* pkData, NiSkinInstance* pkSkin,
-                                        NiSkinPartition::Partition* pkPartition, NiDX8GeometryBufferData* pkHolder,
-                                        NiDX8BufferRange* pkGiven, void* pvDestination);
+                                        NiSkinPartition::Partition* pkPartition,
+                                        NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
+                                        void* pvDestination);
     // Positions become (x w, y w, w) with w = a + b z.
     NiDX8BufferRange* PackScreenPolygon(NiScreenPolygon* pkPolygon, float fScaleA, float fScaleB,
                                         NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
                                         void* pvDestination);
     // Pre-transformed vertices (x, y, 0, 1) with optional colours and texture coordinates.
     NiDX8BufferRange* PackScreenTexture(NiDX8GeometryBufferData* pkHolder, unsigned int uiVertices,
-                                        const float* pfPositions, const NiColorA* pkColors, const float* pfTextures,
-                                        NiDX8BufferRange* pkGiven, void* pvDestination);
+                                        const float* pfPositions, const NiColorA* pkColors,
+                                        const float* pfTextures, NiDX8BufferRange* pkGiven,
+                                        void* pvDestination);
 
-    void* LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset, unsigned int uiSize, unsigned int uiFlags);
+    void* LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset, unsigned int uiSize,
+                    unsigned int uiFlags);
     bool UnlockRange(NiDX8VertexBuffer* pkBuffer);
     NiDX8BufferRange* AllocateRange(NiDX8GeometryBufferData* pkHolder);
     void ReleaseAll() {}
@@ -78,8 +85,8 @@ public:
     // Colour channels x 255, rounded and kept within a byte, as A R G B.
     static unsigned int PackColor(const NiColorA& kColor);
     // The warning for a vertex whose weights do not sum to 1; false (nothing written) when they do.
-    static bool FormatWeightWarning(unsigned int uiVertex, const float* pfWeights, unsigned int uiCount, char* pcText,
-                                    std::size_t uiSize);
+    static bool FormatWeightWarning(unsigned int uiVertex, const float* pfWeights, unsigned int uiCount,
+                                    char* pcText, std::size_t uiSize);
 
 private:
     enum Fit

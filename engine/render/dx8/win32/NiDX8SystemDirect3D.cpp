@@ -343,7 +343,8 @@ public:
             std::memcpy(&kDesc, &kReal, sizeof(kDesc));
         return hr;
     }
-    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData, unsigned int uiFlags) override
+    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                       unsigned int uiFlags) override
     {
         BYTE* pucData = nullptr;
         const HRESULT hr = m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
@@ -366,7 +367,8 @@ public:
             std::memcpy(&kDesc, &kReal, sizeof(kDesc));
         return hr;
     }
-    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData, unsigned int uiFlags) override
+    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                       unsigned int uiFlags) override
     {
         BYTE* pucData = nullptr;
         const HRESULT hr = m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
@@ -490,8 +492,8 @@ public:
                                      unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) override
     {
         IDirect3DVertexBuffer8* pkReal = nullptr;
-        const HRESULT hr =
-            m_pkInterface->CreateVertexBuffer(uiLength, uiUsage, uiFVF, static_cast<D3DPOOL>(uiPool), &pkReal);
+        const HRESULT hr = m_pkInterface->CreateVertexBuffer(uiLength, uiUsage, uiFVF,
+                                                             static_cast<D3DPOOL>(uiPool), &pkReal);
         pkBuffer = (SUCCEEDED(hr) && pkReal) ? new VertexBuffer(pkReal) : nullptr;
         return hr;
     }
@@ -499,8 +501,8 @@ public:
                                     unsigned int uiPool, NiDX8IndexBuffer*& pkBuffer) override
     {
         IDirect3DIndexBuffer8* pkReal = nullptr;
-        const HRESULT hr = m_pkInterface->CreateIndexBuffer(uiLength, uiUsage, static_cast<D3DFORMAT>(uiFormat),
-                                                            static_cast<D3DPOOL>(uiPool), &pkReal);
+        const HRESULT hr = m_pkInterface->CreateIndexBuffer(
+            uiLength, uiUsage, static_cast<D3DFORMAT>(uiFormat), static_cast<D3DPOOL>(uiPool), &pkReal);
         pkBuffer = (SUCCEEDED(hr) && pkReal) ? new IndexBuffer(pkReal) : nullptr;
         return hr;
     }
@@ -522,7 +524,8 @@ public:
     NiD3D::Result DrawPrimitive(unsigned int uiType, unsigned int uiStartVertex,
                                 unsigned int uiPrimitives) override
     {
-        return m_pkInterface->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(uiType), uiStartVertex, uiPrimitives);
+        return m_pkInterface->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(uiType), uiStartVertex,
+                                            uiPrimitives);
     }
     NiD3D::Result DrawIndexedPrimitive(unsigned int uiType, unsigned int uiMinIndex, unsigned int uiVertices,
                                        unsigned int uiStartIndex, unsigned int uiPrimitives) override

@@ -132,7 +132,8 @@ public:
         kDesc = m_kDesc;
         return 0;
     }
-    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData, unsigned int uiFlags) override
+    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                       unsigned int uiFlags) override
     {
         if (m_bFailLock || m_bLocked || uiOffset + uiSize > m_kBytes.size())
             return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
@@ -346,7 +347,8 @@ public:
                                      unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) override
     {
         const unsigned int uiId = static_cast<unsigned int>(m_kVertexBuffers.size());
-        Log("CreateVertexBuffer " + Num(uiLength) + " " + Num(uiUsage) + " " + Num(uiFVF) + " " + Num(uiPool));
+        Log("CreateVertexBuffer " + Num(uiLength) + " " + Num(uiUsage) + " " + Num(uiFVF) + " " +
+            Num(uiPool));
         if (m_bFailBuffers)
             return NiD3D::Code(NiD3D::E_OUTOFMEMORY_CODE);
         FakeVertexBuffer* pkFake = new FakeVertexBuffer(
@@ -361,7 +363,8 @@ public:
                                     unsigned int uiPool, NiDX8IndexBuffer*& pkBuffer) override
     {
         const unsigned int uiId = static_cast<unsigned int>(m_kIndexBuffers.size());
-        Log("CreateIndexBuffer " + Num(uiLength) + " " + Num(uiUsage) + " " + Num(uiFormat) + " " + Num(uiPool));
+        Log("CreateIndexBuffer " + Num(uiLength) + " " + Num(uiUsage) + " " + Num(uiFormat) + " " +
+            Num(uiPool));
         if (m_bFailBuffers)
             return NiD3D::Code(NiD3D::E_OUTOFMEMORY_CODE);
         FakeIndexBuffer* pkFake = new FakeIndexBuffer(
