@@ -151,6 +151,7 @@ NiDX8Renderer::~NiDX8Renderer()
     m_kBatch.clear();
     FreePendingPacks();
     m_spScreenTextureState = nullptr;
+    m_spDefaultState = nullptr;
     m_spScreenTexturePipeline = nullptr;
     m_spPipelineManager = nullptr;
 

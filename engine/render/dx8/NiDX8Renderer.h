@@ -357,6 +357,7 @@ private:
     NiPropertyState* m_pkBatchProperties;
     NiDynamicEffectState* m_pkBatchEffects;
     NiPropertyStatePtr m_spScreenTextureState;
+    NiPropertyStatePtr m_spDefaultState;
     NiDX8TexturePipelinePtr m_spScreenTexturePipeline;
     // The pipeline of the current draw; none chooses the default.
     NiDX8TexturePipeline* m_pkDrawPipeline;

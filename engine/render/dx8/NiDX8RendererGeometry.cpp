@@ -138,6 +138,13 @@ void NiDX8Renderer::DescribeVertices(const NiGeometryData* pkData, const Holder*
 unsigned int NiDX8Renderer::BeginDraw(NiPropertyState* pkState, NiDynamicEffectState* pkEffects, bool,
                                       unsigned int uiSets)
 {
+    if (!pkState)
+    {
+        // Drawn without states: the defaults of every property.
+        if (!m_spDefaultState)
+            m_spDefaultState = new NiPropertyState();
+        pkState = m_spDefaultState;
+    }
     m_spPipelineManager->SelectPipeline(m_pkDrawPipeline, pkState);
     m_spRenderState->ApplyProperties(pkState);
     return m_spPipelineManager->ConfigurePasses(pkState, pkEffects, uiSets);

@@ -6,7 +6,9 @@
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 
+#include <array>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -252,6 +254,7 @@ public:
     {
         Log("SetTransform " + Num(uiType));
         std::memcpy(m_aafTransforms[uiType == NiD3D::TS_VIEW ? 0 : 1], afMatrix, sizeof(float) * 16);
+        std::memcpy(m_kTransforms[uiType].data(), afMatrix, sizeof(float) * 16);
         return 0;
     }
     NiD3D::Result GetRenderTarget(NiDX8Surface*& pkSurface) override
@@ -435,6 +438,8 @@ public:
     NiD3D::Material m_kMaterial = {};
     std::vector<NiD3D::Light> m_kLights;
     float m_aafTransforms[2][16] = {};
+    // The last matrix of every transform kind.
+    std::map<unsigned int, std::array<float, 16>> m_kTransforms;
 };
 
 class FakeDirect3D : public FakeCounted<NiDX8Direct3D>
