@@ -122,6 +122,7 @@ NiDX8Renderer::NiDX8Renderer()
     , m_pkBatchProperties(nullptr)
     , m_pkBatchEffects(nullptr)
     , m_pkDrawPipeline(nullptr)
+    , m_pkDrawState(nullptr)
 {
     SetIdentity(m_afIdentity);
     const float afScreen[16] = {2, 0, 0, 0, 0, 2, 0, 0, -1, -1, 1, 1, 0, 0, 0, 0};

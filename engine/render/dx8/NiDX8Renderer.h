@@ -280,6 +280,7 @@ private:
     void DrawSkinned(NiGeometryData* pkData, NiSkinInstance* pkSkin, const NiBound& kBound);
     // Streams, indices, vertex format and extra states as the pass flags allow, then the draws.
     void SubmitPrimitives(const NiDX8GeometryBufferData* pkHolder, unsigned int uiPassFlags);
+    void ApplyLights(NiDynamicEffectState* pkEffects);
     void SetWorldTransform(const NiTransform& kWorld);
     void SetBoneTransforms(NiSkinInstance* pkSkin, const NiSkinPartition::Partition& kPartition);
     void SetVertexBlend(unsigned int uiBonesPerVertex);
@@ -361,6 +362,8 @@ private:
     NiDX8TexturePipelinePtr m_spScreenTexturePipeline;
     // The pipeline of the current draw; none chooses the default.
     NiDX8TexturePipeline* m_pkDrawPipeline;
+    // The property state of the current draw.
+    const NiPropertyState* m_pkDrawState;
 };
 
 typedef NiPointer<NiDX8Renderer> NiDX8RendererPtr;

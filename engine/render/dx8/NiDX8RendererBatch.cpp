@@ -119,7 +119,7 @@ void NiDX8Renderer::EndBatch()
     DescribeVertices(kFirst.m_pkData, kFirst.m_pkHolder, bNormals, uiSets);
     const unsigned int uiObject = BeginDraw(m_pkBatchProperties, m_pkBatchEffects, bNormals, uiSets);
     if (!(uiObject & SKIP_LIGHTS))
-        m_spLightManager->SetLights(m_pkBatchEffects);
+        ApplyLights(m_pkBatchEffects);
     if (!(uiObject & DRAW_NOTHING))
     {
         bool bFirst = true;

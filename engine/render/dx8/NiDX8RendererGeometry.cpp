@@ -12,6 +12,7 @@
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/geometry/NiTrianglesData.h"
 #include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
 #include "engine/core/properties/NiZBufferProperty.h"
 #include "engine/core/scene/NiAVObject.h"
@@ -145,9 +146,23 @@ unsigned int NiDX8Renderer::BeginDraw(NiPropertyState* pkState, NiDynamicEffectS
             m_spDefaultState = new NiPropertyState();
         pkState = m_spDefaultState;
     }
+    m_pkDrawState = pkState;
     m_spPipelineManager->SelectPipeline(m_pkDrawPipeline, pkState);
     m_spRenderState->ApplyProperties(pkState);
     return m_spPipelineManager->ConfigurePasses(pkState, pkEffects, uiSets);
+}
+
+void NiDX8Renderer::ApplyLights(NiDynamicEffectState* pkEffects)
+{
+    // Lighting follows the draw's texturing and vertex-colour properties; the lights of the
+    // effect state are switched when they change.
+    const NiPropertyState* pkState = m_pkDrawState;
+    m_spLightManager->ApplyLighting(
+        pkEffects,
+        pkState ? static_cast<const NiTexturingProperty*>(pkState->GetProperty(NiProperty::TEXTURING))
+                : nullptr,
+        pkState ? static_cast<const NiVertexColorProperty*>(pkState->GetProperty(NiProperty::VERTEX_COLOR))
+                : nullptr);
 }
 
 void NiDX8Renderer::SetWorldTransform(const NiTransform& kWorld)
@@ -239,7 +254,7 @@ void NiDX8Renderer::DrawObject(NiGeometryData* pkData, NiSkinInstance* pkSkin, c
         m_kCurrentBound = kBound;
     }
     if (!(uiObject & SKIP_LIGHTS))
-        m_spLightManager->SetLights(pkEffects);
+        ApplyLights(pkEffects);
     if (!(uiObject & DRAW_NOTHING))
     {
         bool bPacked = !bPack;
@@ -274,7 +289,7 @@ void NiDX8Renderer::DrawSkinned(NiGeometryData* pkData, NiSkinInstance* pkSkin, 
     NiDynamicEffectState* pkEffects = GetCurrentEffectState();
     const unsigned int uiObject = BeginDraw(GetCurrentPropertyState(), pkEffects, bNormals, uiSets);
     if (!(uiObject & SKIP_LIGHTS))
-        m_spLightManager->SetLights(pkEffects);
+        ApplyLights(pkEffects);
     if (!(uiObject & DRAW_NOTHING))
     {
         bool bFirst = true;

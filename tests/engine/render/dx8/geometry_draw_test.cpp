@@ -6,6 +6,7 @@
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/NiTriStripsData.h"
+#include "engine/core/properties/NiVertexColorProperty.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
@@ -389,4 +390,24 @@ TEST_CASE("precaching: objects that cannot be precached answer false and queue n
     CHECK(kFour.spRenderer->GetPendingPackCount() == 0);
     CHECK(kFour.pkDevice->m_kVertexBuffers[0]->m_kDesc.FVF == (FVF_XYZB3 | FVF_TEX1));
     kFour.spRenderer->EndFrame();
+}
+
+TEST_CASE("draws switch lighting by their vertex-colour property")
+{
+    Scene kScene;
+    NiPointer<NiTriShapeData> spQuad = MakeQuad();
+    NiPropertyStatePtr spUnlit = new NiPropertyState();
+    NiVertexColorProperty* pkColors = new NiVertexColorProperty();
+    pkColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    spUnlit->SetProperty(pkColors);
+    kScene.spRenderer->BeginFrame();
+    kScene.pkDevice->m_kLog.clear();
+    kScene.spRenderer->DrawTriShape(spQuad, nullptr, NiTransform(), NiBound());
+    CHECK(kScene.pkDevice->Lines("SetRenderState 137") == Lines{"SetRenderState 137 1"});
+    kScene.spRenderer->SetCurrentPropertyState(spUnlit);
+    kScene.spRenderer->DrawTriShape(spQuad, nullptr, NiTransform(), NiBound());
+    CHECK(kScene.pkDevice->Lines("SetRenderState 137") ==
+          Lines{"SetRenderState 137 1", "SetRenderState 137 0"});
+    kScene.spRenderer->EndFrame();
 }
