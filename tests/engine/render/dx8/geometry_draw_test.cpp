@@ -5,6 +5,7 @@
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/geometry/NiTriShapeData.h"
+#include "engine/core/geometry/NiTriStrips.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
 #include "engine/core/scene/NiNode.h"
@@ -409,5 +410,28 @@ TEST_CASE("draws switch lighting by their vertex-colour property")
     kScene.spRenderer->DrawTriShape(spQuad, nullptr, NiTransform(), NiBound());
     CHECK(kScene.pkDevice->Lines("SetRenderState 137") ==
           Lines{"SetRenderState 137 1", "SetRenderState 137 0"});
+    kScene.spRenderer->EndFrame();
+}
+
+TEST_CASE("precached strips that let their lists go are drawn from their buffers, the freed list untouched")
+{
+    Scene kScene;
+    NiPoint3* pkVertex = new NiPoint3[4]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    NiPointer<NiTriStripsData> spStrips =
+        new NiTriStripsData(4, pkVertex, nullptr, nullptr, nullptr, 2, 1, new unsigned short[1]{4},
+                            new unsigned short[4]{0, 1, 2, 3});
+    NiPointer<NiTriStrips> spObject = new NiTriStrips(spStrips);
+    CHECK(kScene.spRenderer->PrecacheGeometry(spObject, 0x11, nullptr, 0, 0));
+    kScene.spRenderer->BeginFrame();
+    CHECK_FALSE(spStrips->GetStripLists());
+    REQUIRE(spStrips->GetStripLengths());
+    CHECK(kScene.pkDevice->m_kIndexBuffers[0]->At<unsigned short>(6) == 3);
+    // Data whose arrays went with the upload is not packed again, whatever its change marks say.
+    spStrips->MarkChanged(1);
+    kScene.pkDevice->m_kLog.clear();
+    CHECK(kScene.spRenderer->DrawTriStrips(spStrips, nullptr, NiTransform(), NiBound()));
+    CHECK(kScene.Draws() == Lines{"DrawIndexedPrimitive 5 0 4 0 2"});
+    CHECK(kScene.pkDevice->m_kVertexBuffers[0]->m_kLocks.size() == 1);
+    CHECK(kScene.pkDevice->m_kIndexBuffers[0]->m_kLocks.size() == 1);
     kScene.spRenderer->EndFrame();
 }
