@@ -65,7 +65,7 @@ kv_host_library(kv_host_network FOLDERS network DEPS kv_host_foundation)
 target_compile_definitions(kv_host_network PUBLIC KV_NET_SCRAMBLE_RULE=${KV_NET_SCRAMBLE_RULE})
 kv_host_library(kv_host_engine_core FOLDERS engine/core DEPS kv_host_foundation)
 kv_host_library(kv_host_engine_anim FOLDERS engine/anim DEPS kv_host_engine_core)
-kv_host_library(kv_host_engine_render_dx8 FOLDERS engine/render/dx8 DEPS kv_host_engine_core)
+kv_host_library(kv_host_engine_render_dx8 FOLDERS engine/render/dx8 DEPS kv_host_engine_core kv_host_engine_anim)
 # The application framework (its windows are win32/; host/ has none but a message queue).
 kv_host_library(kv_host_engine_app FOLDERS engine/app DEPS kv_host_engine_render_dx8)
 kv_host_library(kv_host_gamedata FOLDERS gamedata DEPS kv_host_foundation kv_host_network)

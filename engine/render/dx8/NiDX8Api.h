@@ -460,4 +460,52 @@ struct Caps
     unsigned int MaxSimultaneousTextures;
     unsigned int MaxVertexBlendMatrices;
 };
+// Vertex and index buffers, vertex formats and drawing.
+enum : unsigned int
+{
+    FVF_XYZ = 0x002,
+    FVF_XYZRHW = 0x004,
+    FVF_XYZB3 = 0x00A,
+    FVF_NORMAL = 0x010,
+    FVF_DIFFUSE = 0x040,
+    FVF_TEX1 = 0x100,
+    FVF_TEXCOUNT_SHIFT = 8,
+    USAGE_WRITEONLY = 0x8,
+    USAGE_DYNAMIC = 0x200,
+    RTYPE_VERTEXBUFFER = 6,
+    RTYPE_INDEXBUFFER = 7,
+    LOCK_NOOVERWRITE = 0x1000,
+    LOCK_DISCARD = 0x2000,
+    PT_POINTLIST = 1,
+    PT_LINELIST = 2,
+    PT_LINESTRIP = 3,
+    PT_TRIANGLELIST = 4,
+    PT_TRIANGLESTRIP = 5,
+    PT_TRIANGLEFAN = 6
+};
+
+// The world matrix of a vertex-blend bone (0 is the world matrix itself).
+inline unsigned int WorldMatrix(unsigned int uiIndex)
+{
+    return TS_WORLD + uiIndex;
+}
+
+struct VertexBufferDesc
+{
+    unsigned int Format;
+    unsigned int Type;
+    unsigned int Usage;
+    unsigned int Pool;
+    unsigned int Size;
+    unsigned int FVF;
+};
+
+struct IndexBufferDesc
+{
+    unsigned int Format;
+    unsigned int Type;
+    unsigned int Usage;
+    unsigned int Pool;
+    unsigned int Size;
+};
 } // namespace NiD3D

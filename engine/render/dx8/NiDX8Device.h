@@ -37,6 +37,25 @@ public:
                                             NiDX8Surface*& pkSurface) = 0;
 };
 
+class NiDX8VertexBuffer : public NiDX8Unknown
+{
+public:
+    virtual NiD3D::Result GetDesc(NiD3D::VertexBufferDesc& kDesc) = 0;
+    // A size of 0 locks from the offset to the end.
+    virtual NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                               unsigned int uiFlags) = 0;
+    virtual NiD3D::Result Unlock() = 0;
+};
+
+class NiDX8IndexBuffer : public NiDX8Unknown
+{
+public:
+    virtual NiD3D::Result GetDesc(NiD3D::IndexBufferDesc& kDesc) = 0;
+    virtual NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                               unsigned int uiFlags) = 0;
+    virtual NiD3D::Result Unlock() = 0;
+};
+
 class NiDX8Device : public NiDX8Unknown
 {
 public:
@@ -64,6 +83,7 @@ public:
                                                unsigned int uiValue) = 0;
     virtual NiD3D::Result SetTexture(unsigned int uiStage, NiDX8DeviceTexture* pkTexture) = 0;
     virtual NiD3D::Result SetPixelShader(unsigned int uiHandle) = 0;
+    // A fixed-function vertex format (FVF) or a shader handle.
     virtual NiD3D::Result SetVertexShader(unsigned int uiHandle) = 0;
     virtual NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) = 0;
     virtual NiD3D::Result SetLight(unsigned int uiIndex, const NiD3D::Light& kLight) = 0;
@@ -82,6 +102,21 @@ public:
     virtual NiD3D::Result CreateDepthStencilSurface(unsigned int uiWidth, unsigned int uiHeight,
                                                     unsigned int uiFormat, unsigned int uiMultiSample,
                                                     NiDX8Surface*& pkSurface) = 0;
+
+    // Buffers and drawing.
+    virtual NiD3D::Result CreateVertexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFVF,
+                                             unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) = 0;
+    virtual NiD3D::Result CreateIndexBuffer(unsigned int uiLength, unsigned int uiUsage,
+                                            unsigned int uiFormat, unsigned int uiPool,
+                                            NiDX8IndexBuffer*& pkBuffer) = 0;
+    virtual NiD3D::Result SetStreamSource(unsigned int uiStream, NiDX8VertexBuffer* pkBuffer,
+                                          unsigned int uiStride) = 0;
+    virtual NiD3D::Result SetIndices(NiDX8IndexBuffer* pkBuffer, unsigned int uiBaseVertex) = 0;
+    virtual NiD3D::Result DrawPrimitive(unsigned int uiType, unsigned int uiStartVertex,
+                                        unsigned int uiPrimitives) = 0;
+    virtual NiD3D::Result DrawIndexedPrimitive(unsigned int uiType, unsigned int uiMinIndex,
+                                               unsigned int uiVertices, unsigned int uiStartIndex,
+                                               unsigned int uiPrimitives) = 0;
 };
 
 class NiDX8Direct3D : public NiDX8Unknown

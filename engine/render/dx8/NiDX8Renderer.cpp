@@ -9,6 +9,7 @@
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx8/NiDX8BltSourceData.h"
 #include "engine/render/dx8/NiDX8CubeMapData.h"
+#include "engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 #include "engine/render/dx8/NiDX8SystemDesc.h"
@@ -118,6 +119,13 @@ NiDX8Renderer::NiDX8Renderer()
     , m_pkCurrentTarget(&m_kBackBuffer)
     , m_pkTextureManager(nullptr)
     , m_uiFrameCount(0)
+    , m_pkBufferGroups(nullptr)
+    , m_pkPrivateGroup(nullptr)
+    , m_pkDynamicGroup(nullptr)
+    , m_pkBatchProperties(nullptr)
+    , m_pkBatchEffects(nullptr)
+    , m_pkDrawPipeline(nullptr)
+    , m_pkDrawState(nullptr)
 {
     SetIdentity(m_afIdentity);
     const float afScreen[16] = {2, 0, 0, 0, 0, 2, 0, 0, -1, -1, 1, 1, 0, 0, 0, 0};
@@ -144,6 +152,12 @@ NiDX8Renderer::~NiDX8Renderer()
         m_pkDevice->ClearIndices();
     }
     FreeTextureFormatTables();
+    m_kBatch.clear();
+    FreePendingPacks();
+    m_spScreenTextureState = nullptr;
+    m_spDefaultState = nullptr;
+    m_spScreenTexturePipeline = nullptr;
+    m_spPipelineManager = nullptr;
 
     // Rendered textures lose their device copies while the renderer is still whole.
     for (std::map<NiTexture*, NiDX8RenderedTextureData*>* pkMap :
@@ -169,6 +183,18 @@ NiDX8Renderer::~NiDX8Renderer()
             pkSource->SetRendererData(nullptr);
     }
 
+    // Deleting the set takes the renderer data from every object that still holds some.
+    if (m_pkBufferGroups)
+    {
+        if (m_pkPrivateGroup)
+            m_pkBufferGroups->DestroyGroup(m_pkPrivateGroup);
+        if (m_pkDynamicGroup)
+            m_pkBufferGroups->DestroyGroup(m_pkDynamicGroup);
+    }
+    delete m_pkBufferGroups;
+    m_pkBufferGroups = nullptr;
+    m_spIndexManager = nullptr;
+    m_spVertexManager = nullptr;
     m_spRenderState = nullptr;
     if (m_pkTextureManager)
         m_pkTextureManager->ReleaseReference();
@@ -297,6 +323,8 @@ NiDX8Renderer* NiDX8Renderer::Create(const CreateParams& kParams)
         return nullptr;
     }
 
+    pkRenderer->m_spVertexManager = new NiDX8VertexBufferManager(pkRenderer->m_pkDevice);
+    pkRenderer->m_spIndexManager = new NiDX8IndexBufferManager(pkRenderer->m_pkDevice);
     pkRenderer->m_pkTextureManager = new NiDX8TextureManager(pkRenderer);
     pkRenderer->m_pkTextureManager->AddReference();
     const unsigned int uiDepth = pkRenderer->m_kPresent.AutoDepthStencilFormat;
@@ -304,6 +332,11 @@ NiDX8Renderer* NiDX8Renderer::Create(const CreateParams& kParams)
     pkRenderer->m_spRenderState =
         NiDX8RenderState::Create(pkRenderer->m_pkDevice, pkRenderer->m_pkDeviceDesc->GetCaps(), true, true,
                                  g_bDepth16Bit, (pkRenderer->m_uiCapsFlags & CAPS_STENCIL) != 0);
+    pkRenderer->m_pkBufferGroups =
+        new NiDX8BufferGroupSet(pkRenderer->m_pkDevice, pkRenderer->m_spVertexManager);
+    pkRenderer->m_pkBufferGroups->SetBoneLimit(pkRenderer->m_uiMaxVertexBlendMatrices);
+    pkRenderer->m_pkPrivateGroup =
+        pkRenderer->m_pkBufferGroups->CreateGroup(NiDX8BufferGroup::KIND_PRIVATE, 0);
 
     NiFrustum kFrustum;
     kFrustum.m_fLeft = -1.0f;
@@ -318,6 +351,13 @@ NiDX8Renderer* NiDX8Renderer::Create(const CreateParams& kParams)
 
     pkRenderer->m_spLightManager = new NiDX8LightManager(pkRenderer->m_spRenderState, pkRenderer->m_pkDevice);
     pkRenderer->BuildTextureFormatTables();
+    NiDX8StageTarget kStages;
+    kStages.m_pkDevice = pkRenderer->m_pkDevice;
+    kStages.m_pkRenderState = pkRenderer->m_spRenderState;
+    kStages.m_pkTextureManager = pkRenderer->m_pkTextureManager;
+    const Caps& kCaps = pkRenderer->m_pkDeviceDesc->GetCaps();
+    pkRenderer->m_spPipelineManager = NiDX8TexturePipelineManager::Create(kStages, kCaps);
+    pkRenderer->m_spVertexManager->SetMaxTextureSets(kCaps.MaxTextureBlendStages);
     if (pkRenderer->m_kPresent.MultiSampleType != MULTISAMPLE_NONE)
         pkRenderer->m_spRenderState->SetMultisample(true);
     return pkRenderer;
@@ -761,45 +801,4 @@ void NiDX8Renderer::ApplyBackgroundColor(const NiColor& kColor)
     const unsigned int uiG = static_cast<unsigned int>(static_cast<int>(kColor.g * 255.0f)) & 0xFF;
     const unsigned int uiB = static_cast<unsigned int>(static_cast<int>(kColor.b * 255.0f)) & 0xFF;
     m_uiBackground = 0xFF000000u | uiR << 16 | uiG << 8 | uiB;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Geometry drawing is not built yet: these draw nothing.
-
-bool NiDX8Renderer::DrawTriShape(NiTriShapeData*, NiSkinInstance*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX8Renderer::DrawTriangles(NiTrianglesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX8Renderer::DrawTriStrip(NiTriStripData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX8Renderer::DrawTriStrips(NiTriStripsData*, NiSkinInstance*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX8Renderer::DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX8Renderer::DrawLines(NiLinesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-void NiDX8Renderer::DrawScreenPolygon(NiScreenPolygon*)
-{
-}
-
-void NiDX8Renderer::DrawScreenTexture(NiScreenTexture*)
-{
 }

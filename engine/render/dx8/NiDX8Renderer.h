@@ -6,16 +6,30 @@
 // its render-state cache and light manager; the device is reached through NiDX8Device.
 #pragma once
 
+#include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/math/NiTransform.h"
+#include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/render/dx8/NiDX8Api.h"
 #include "engine/render/dx8/NiDX8LightManager.h"
 #include "engine/render/dx8/NiDX8PixelFormat.h"
+#include "engine/render/dx8/NiDX8IndexBufferManager.h"
 #include "engine/render/dx8/NiDX8RenderState.h"
+#include "engine/render/dx8/NiDX8TexturePipelineManager.h"
+#include "engine/render/dx8/NiDX8VertexBufferManager.h"
 
 #include <map>
+#include <vector>
 
+class NiBufferGroup;
 class NiDX8AdapterDesc;
+class NiDX8BufferGroupSet;
+class NiDX8VertexBlock;
+struct NiDX8BufferRange;
+struct NiDX8GeometryBufferData;
 class NiDX8Device;
 class NiDX8DeviceDesc;
 class NiDX8RenderedTextureData;
@@ -146,6 +160,21 @@ class NiDX8Renderer : public NiRenderer
     bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) override;
     void DrawScreenPolygon(NiScreenPolygon* pkPolygon) override;
     void DrawScreenTexture(NiScreenTexture* pkScreenTexture) override;
+    // Makes a tri shape's or strips object's buffers ready; they are filled at the next frame
+    // start. Pack flag 0x1 then frees the data's own arrays except those flagged to stay.
+    bool PrecacheGeometry(NiAVObject* pkGeometry, unsigned int uiPackFlags,
+                          NiRendererSpecificProperty* pkSpecific, unsigned int uiBonesPerPartition,
+                          unsigned int uiBonesPerVertex) override;
+    void BeginBatch(NiPropertyState* pkProperties, NiDynamicEffectState* pkEffects) override;
+    void EndBatch() override;
+    void BatchTriShape(NiTriShapeData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                       const NiBound& kWorldBound) override;
+    void BatchTriStrips(NiTriStripsData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                        const NiBound& kWorldBound) override;
+    void PurgeGeometryData(NiGeometryData* pkData) override;
+    void PurgeScreenTextureData(NiScreenTexture* pkScreenTexture) override;
+    void PurgeSkinPartitionData(NiSkinPartition* pkPartition) override;
+    void PurgeScreenPolygonData(NiScreenPolygon* pkPolygon) override;
     void SetPlaneMask(unsigned int, unsigned int, unsigned int, unsigned int) override {}
     bool QueryFlag(unsigned int) const override { return true; }
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
@@ -185,6 +214,17 @@ class NiDX8Renderer : public NiRenderer
     const float* GetProjectionMatrix() const { return m_afProjection; }
     unsigned int GetFrameCount() const { return m_uiFrameCount; }
     unsigned int GetDeviceKind() const { return m_uiDeviceKind; }
+    NiDX8TexturePipelineManager* GetPipelineManager() const { return m_spPipelineManager; }
+    NiDX8VertexBufferManager* GetVertexBufferManager() const { return m_spVertexManager; }
+    NiDX8IndexBufferManager* GetIndexBufferManager() const { return m_spIndexManager; }
+    NiDX8BufferGroupSet* GetBufferGroupSet() const { return m_pkBufferGroups; }
+    NiBufferGroup* GetPrivateGroup() const { return m_pkPrivateGroup; }
+    NiBufferGroup* GetDynamicGroup() const { return m_pkDynamicGroup; }
+    unsigned int GetMaxVertexBlendMatrices() const { return m_uiMaxVertexBlendMatrices; }
+    // Geometry packs queued for the next frame start.
+    unsigned int GetPendingPackCount() const;
+    // The world bound of the last object drawn.
+    const NiBound& GetCurrentBound() const { return m_kCurrentBound; }
 
     // Whether the depth buffer of the last created device is a 16-bit one.
     static bool IsDepth16Bit();
@@ -208,6 +248,65 @@ private:
     void FreeTextureFormatTables();
     void SetKind(unsigned int uiKind, bool bMultithreaded);
     static void Trace(const char* pcText);
+
+    // Geometry drawing.
+    struct PackRecord
+    {
+        NiGeometryData* m_pkData = nullptr;
+        NiSkinInstance* m_pkSkin = nullptr;
+        NiSkinPartition::Partition* m_pkPartition = nullptr;
+        NiDX8GeometryBufferData* m_pkHolder = nullptr;
+        unsigned int m_uiPackFlags = 0;
+        NiDX8BufferRange* m_pkRange = nullptr;
+        // Keep the objects alive until the pack is written.
+        NiPointer<NiGeometryData> m_spData;
+        NiPointer<NiSkinInstance> m_spSkin;
+    };
+    struct BatchNode
+    {
+        NiGeometryData* m_pkData;
+        NiSkinInstance* m_pkSkin;
+        NiTransform m_kWorld;
+        NiBound m_kBound;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiDX8GeometryBufferData* m_pkHolder;
+    };
+    bool PrepareGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin);
+    bool UsesHardwareSkinning(NiSkinInstance* pkSkin) const;
+    // Whether the object carries normals and how many texture sets, for the pipeline.
+    void DescribeVertices(const NiGeometryData* pkData, const NiDX8GeometryBufferData* pkHolder,
+                          bool& bNormals, unsigned int& uiSets) const;
+    // Pipeline choice, property states and passes: the object flags.
+    unsigned int BeginDraw(NiPropertyState* pkState, NiDynamicEffectState* pkEffects, bool bNormals,
+                           unsigned int uiSets);
+    // The generic draw; bPack packs the geometry's buffers in the first pass.
+    void DrawObject(NiGeometryData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                    const NiBound& kBound, NiDX8GeometryBufferData* pkHolder, bool bPack);
+    void DrawSkinned(NiGeometryData* pkData, NiSkinInstance* pkSkin, const NiBound& kBound);
+    // Streams, indices, vertex format and extra states as the pass flags allow, then the draws.
+    void SubmitPrimitives(const NiDX8GeometryBufferData* pkHolder, unsigned int uiPassFlags);
+    void ApplyLights(NiDynamicEffectState* pkEffects);
+    void SetWorldTransform(const NiTransform& kWorld);
+    void SetBoneTransforms(NiSkinInstance* pkSkin, const NiSkinPartition::Partition& kPartition);
+    void SetVertexBlend(unsigned int uiBonesPerVertex);
+    bool PackGeometryBuffers(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                             NiDX8GeometryBufferData* pkHolder);
+    bool PackPartitionBuffers(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                              NiSkinPartition::Partition* pkPartition, NiDX8GeometryBufferData* pkHolder);
+    bool PackScreenPolygonBuffers(NiScreenPolygon* pkPolygon, NiDX8GeometryBufferData* pkHolder);
+    bool PackScreenTextureBuffers(NiScreenTexture* pkScreenTexture, NiDX8GeometryBufferData* pkHolder);
+    // Index list and count of geometry or a partition; none when the list is gone.
+    void PackIndices(const unsigned short* pusIndices, unsigned int uiCount,
+                     NiDX8GeometryBufferData* pkHolder);
+    void TakeRange(NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkRange);
+    NiBufferGroup* DynamicGroup();
+    bool BatchGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                       const NiBound& kBound);
+    void QueuePack(NiGeometryData* pkData, NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition,
+                   NiDX8GeometryBufferData* pkHolder, unsigned int uiPackFlags);
+    void ApplyPendingPacks();
+    void WritePack(PackRecord& kRecord, void* pvDestination);
+    void FreePendingPacks();
 
     NiDX8Device* m_pkDevice;
     void* m_pvDeviceWindow;
@@ -253,6 +352,24 @@ private:
     float m_afView[16];
     float m_afProjection[16];
     unsigned int m_uiFrameCount;
+    NiDX8VertexBufferManagerPtr m_spVertexManager;
+    NiDX8IndexBufferManagerPtr m_spIndexManager;
+    NiDX8BufferGroupSet* m_pkBufferGroups;
+    NiBufferGroup* m_pkPrivateGroup;
+    NiBufferGroup* m_pkDynamicGroup;
+    NiDX8TexturePipelineManagerPtr m_spPipelineManager;
+    NiBound m_kCurrentBound;
+    std::map<NiDX8VertexBlock*, std::vector<PackRecord>> m_kPendingPacks;
+    std::vector<BatchNode> m_kBatch;
+    NiPropertyState* m_pkBatchProperties;
+    NiDynamicEffectState* m_pkBatchEffects;
+    NiPropertyStatePtr m_spScreenTextureState;
+    NiPropertyStatePtr m_spDefaultState;
+    NiDX8TexturePipelinePtr m_spScreenTexturePipeline;
+    // The pipeline of the current draw; none chooses the default.
+    NiDX8TexturePipeline* m_pkDrawPipeline;
+    // The property state of the current draw.
+    const NiPropertyState* m_pkDrawState;
 };
 
 typedef NiPointer<NiDX8Renderer> NiDX8RendererPtr;

@@ -5,6 +5,7 @@
 #include "engine/core/texture/NiRenderedTexture.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/render/dx8/NiDX8BltSourceData.h"
+#include "engine/render/dx8/NiDX8BufferGroup.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
 #include "engine/core/texture/NiRenderedCubeMap.h"
@@ -37,6 +38,8 @@ void NiDX8Renderer::DisplayFrame()
         return;
     m_pkDevice->Present();
     ++m_uiFrameCount;
+    if (m_spVertexManager)
+        m_spVertexManager->NextFrame();
 }
 
 void NiDX8Renderer::ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags)
@@ -71,10 +74,13 @@ void NiDX8Renderer::ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags)
 
 void NiDX8Renderer::BeginFrameImpl()
 {
+    ApplyPendingPacks();
     if (!CheckDevice())
         return;
     m_spRenderState->ForgetAlpha();
     m_spLightManager->DisableActiveLights();
+    if (m_spPipelineManager)
+        m_spPipelineManager->ResetForFrame();
     if (Succeeded(m_pkDevice->BeginScene()))
         m_bInScene = true;
 }
@@ -89,6 +95,10 @@ bool NiDX8Renderer::Recreate()
 {
     m_pkCurrentTarget = &m_kBackBuffer;
     m_spLightManager->ForgetAllLights();
+    if (m_spIndexManager)
+        m_spIndexManager->ReleaseAll();
+    if (m_spVertexManager)
+        m_spVertexManager->ReleaseAll();
     ReleaseBackBufferTarget();
     for (std::map<NiTexture*, NiDX8RenderedTextureData*>* pkMap :
          {&m_kRenderedTextures, &m_kRenderedCubeMaps})
@@ -101,6 +111,8 @@ bool NiDX8Renderer::Recreate()
                 delete pkTexture->DetachRendererData();
         }
     }
+    if (m_pkDynamicGroup)
+        static_cast<NiDX8BufferGroup*>(m_pkDynamicGroup)->Purge();
     if (Failed(m_pkDevice->Reset(m_kPresent)))
         return false;
     if (!BuildBackBufferTarget())
@@ -116,6 +128,8 @@ bool NiDX8Renderer::Recreate()
     for (auto& kEntry : m_kRenderedCubeMaps)
         kEntry.second = NiDX8RenderedCubeMapData::Create(static_cast<NiRenderedCubeMap*>(kEntry.first), this);
     m_spRenderState->ResetDeviceStates();
+    if (m_spPipelineManager)
+        m_spPipelineManager->ResetDeviceStages();
     m_spLightManager->ResetStates();
     return true;
 }
@@ -145,6 +159,9 @@ void NiDX8Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
     m_kCameraUp = kWorldUp;
     m_kModelCameraRight = kWorldRight;
     m_kModelCameraUp = kWorldUp;
+    // Projected texture effects are placed from the camera's frame.
+    if (m_spPipelineManager)
+        m_spPipelineManager->SetEffectCamera(kWorldDir, kWorldUp, kWorldRight, kWorldLoc);
 
     const float fNear = kFrustum.m_fNear;
     const float fFar = kFrustum.m_fFar;

@@ -216,6 +216,23 @@ static_assert(static_cast<HRESULT>(NiD3D::ERR_DEVICELOST) == D3DERR_DEVICELOST &
               "result codes");
 
 // The records are passed as they are.
+static_assert(Same(NiD3D::FVF_XYZ, D3DFVF_XYZ) && Same(NiD3D::FVF_XYZRHW, D3DFVF_XYZRHW) &&
+                  Same(NiD3D::FVF_XYZB3, D3DFVF_XYZB3) && Same(NiD3D::FVF_NORMAL, D3DFVF_NORMAL) &&
+                  Same(NiD3D::FVF_DIFFUSE, D3DFVF_DIFFUSE) && Same(NiD3D::FVF_TEX1, D3DFVF_TEX1) &&
+                  Same(NiD3D::FVF_TEXCOUNT_SHIFT, D3DFVF_TEXCOUNT_SHIFT) &&
+                  Same(NiD3D::USAGE_WRITEONLY, D3DUSAGE_WRITEONLY) &&
+                  Same(NiD3D::USAGE_DYNAMIC, D3DUSAGE_DYNAMIC) &&
+                  Same(NiD3D::RTYPE_VERTEXBUFFER, D3DRTYPE_VERTEXBUFFER) &&
+                  Same(NiD3D::RTYPE_INDEXBUFFER, D3DRTYPE_INDEXBUFFER) &&
+                  Same(NiD3D::LOCK_NOOVERWRITE, D3DLOCK_NOOVERWRITE) &&
+                  Same(NiD3D::LOCK_DISCARD, D3DLOCK_DISCARD) && Same(NiD3D::PT_LINELIST, D3DPT_LINELIST) &&
+                  Same(NiD3D::PT_TRIANGLELIST, D3DPT_TRIANGLELIST) &&
+                  Same(NiD3D::PT_TRIANGLESTRIP, D3DPT_TRIANGLESTRIP) &&
+                  Same(NiD3D::PT_TRIANGLEFAN, D3DPT_TRIANGLEFAN),
+              "buffer and drawing values");
+static_assert(sizeof(NiD3D::VertexBufferDesc) == sizeof(D3DVERTEXBUFFER_DESC) &&
+                  sizeof(NiD3D::IndexBufferDesc) == sizeof(D3DINDEXBUFFER_DESC),
+              "buffer descriptions");
 static_assert(sizeof(NiD3D::Material) == sizeof(D3DMATERIAL8), "material");
 static_assert(sizeof(NiD3D::Light) == sizeof(D3DLIGHT8) &&
                   offsetof(NiD3D::Light, Phi) == offsetof(D3DLIGHT8, Phi),
@@ -355,6 +372,54 @@ public:
     }
 };
 
+class VertexBuffer : public Wrapped<NiDX8VertexBuffer, IDirect3DVertexBuffer8>
+{
+public:
+    using Wrapped::Wrapped;
+
+    NiD3D::Result GetDesc(NiD3D::VertexBufferDesc& kDesc) override
+    {
+        D3DVERTEXBUFFER_DESC kReal;
+        const HRESULT hr = m_pkInterface->GetDesc(&kReal);
+        if (SUCCEEDED(hr))
+            std::memcpy(&kDesc, &kReal, sizeof(kDesc));
+        return hr;
+    }
+    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                       unsigned int uiFlags) override
+    {
+        BYTE* pucData = nullptr;
+        const HRESULT hr = m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
+        pvData = SUCCEEDED(hr) ? pucData : nullptr;
+        return hr;
+    }
+    NiD3D::Result Unlock() override { return m_pkInterface->Unlock(); }
+};
+
+class IndexBuffer : public Wrapped<NiDX8IndexBuffer, IDirect3DIndexBuffer8>
+{
+public:
+    using Wrapped::Wrapped;
+
+    NiD3D::Result GetDesc(NiD3D::IndexBufferDesc& kDesc) override
+    {
+        D3DINDEXBUFFER_DESC kReal;
+        const HRESULT hr = m_pkInterface->GetDesc(&kReal);
+        if (SUCCEEDED(hr))
+            std::memcpy(&kDesc, &kReal, sizeof(kDesc));
+        return hr;
+    }
+    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                       unsigned int uiFlags) override
+    {
+        BYTE* pucData = nullptr;
+        const HRESULT hr = m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
+        pvData = SUCCEEDED(hr) ? pucData : nullptr;
+        return hr;
+    }
+    NiD3D::Result Unlock() override { return m_pkInterface->Unlock(); }
+};
+
 class Device : public Wrapped<NiDX8Device, IDirect3DDevice8>
 {
 public:
@@ -482,6 +547,47 @@ public:
                            uiWidth, uiHeight, static_cast<D3DFORMAT>(uiFormat),
                            static_cast<D3DMULTISAMPLE_TYPE>(uiMultiSample), &pkReal),
                        pkReal, pkSurface);
+    }
+    NiD3D::Result CreateVertexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFVF,
+                                     unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) override
+    {
+        IDirect3DVertexBuffer8* pkReal = nullptr;
+        const HRESULT hr = m_pkInterface->CreateVertexBuffer(uiLength, uiUsage, uiFVF,
+                                                             static_cast<D3DPOOL>(uiPool), &pkReal);
+        pkBuffer = (SUCCEEDED(hr) && pkReal) ? new VertexBuffer(pkReal) : nullptr;
+        return hr;
+    }
+    NiD3D::Result CreateIndexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFormat,
+                                    unsigned int uiPool, NiDX8IndexBuffer*& pkBuffer) override
+    {
+        IDirect3DIndexBuffer8* pkReal = nullptr;
+        const HRESULT hr = m_pkInterface->CreateIndexBuffer(
+            uiLength, uiUsage, static_cast<D3DFORMAT>(uiFormat), static_cast<D3DPOOL>(uiPool), &pkReal);
+        pkBuffer = (SUCCEEDED(hr) && pkReal) ? new IndexBuffer(pkReal) : nullptr;
+        return hr;
+    }
+    NiD3D::Result SetStreamSource(unsigned int uiStream, NiDX8VertexBuffer* pkBuffer,
+                                  unsigned int uiStride) override
+    {
+        return m_pkInterface->SetStreamSource(
+            uiStream, pkBuffer ? static_cast<VertexBuffer*>(pkBuffer)->Get() : nullptr, uiStride);
+    }
+    NiD3D::Result SetIndices(NiDX8IndexBuffer* pkBuffer, unsigned int uiBaseVertex) override
+    {
+        return m_pkInterface->SetIndices(pkBuffer ? static_cast<IndexBuffer*>(pkBuffer)->Get() : nullptr,
+                                         uiBaseVertex);
+    }
+    NiD3D::Result DrawPrimitive(unsigned int uiType, unsigned int uiStartVertex,
+                                unsigned int uiPrimitives) override
+    {
+        return m_pkInterface->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(uiType), uiStartVertex,
+                                            uiPrimitives);
+    }
+    NiD3D::Result DrawIndexedPrimitive(unsigned int uiType, unsigned int uiMinIndex, unsigned int uiVertices,
+                                       unsigned int uiStartIndex, unsigned int uiPrimitives) override
+    {
+        return m_pkInterface->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(uiType), uiMinIndex,
+                                                   uiVertices, uiStartIndex, uiPrimitives);
     }
 };
 

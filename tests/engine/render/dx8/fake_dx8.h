@@ -6,7 +6,9 @@
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 
+#include <array>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -151,6 +153,60 @@ public:
     FakeTexture* m_apkFaces[NiD3D::CUBEMAP_FACE_COUNT];
     int m_iFailFace = -1;
 };
+// A vertex or index buffer of plain memory; the device keeps one reference to every buffer it
+// made so that tests can read a buffer after the renderer let it go (refs 1 = only the device).
+template <class Face, class Desc>
+class FakeBuffer : public FakeCounted<Face>
+{
+public:
+    FakeBuffer(unsigned int uiId, const Desc& kDesc)
+        : m_uiId(uiId)
+        , m_kDesc(kDesc)
+        , m_kBytes(kDesc.Size, 0)
+    {
+    }
+    NiD3D::Result GetDesc(Desc& kDesc) override
+    {
+        kDesc = m_kDesc;
+        return 0;
+    }
+    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
+                       unsigned int uiFlags) override
+    {
+        if (m_bFailLock || m_bLocked || uiOffset + uiSize > m_kBytes.size())
+            return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
+        m_bLocked = true;
+        m_kLocks.push_back({uiOffset, uiSize, uiFlags});
+        pvData = m_kBytes.data() + uiOffset;
+        return 0;
+    }
+    NiD3D::Result Unlock() override
+    {
+        if (!m_bLocked)
+            return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
+        m_bLocked = false;
+        return 0;
+    }
+    template <class T>
+    T At(unsigned int uiOffset) const
+    {
+        T kValue;
+        std::memcpy(&kValue, m_kBytes.data() + uiOffset, sizeof(T));
+        return kValue;
+    }
+    struct LockCall
+    {
+        unsigned int m_uiOffset, m_uiSize, m_uiFlags;
+    };
+    unsigned int m_uiId;
+    Desc m_kDesc;
+    std::vector<unsigned char> m_kBytes;
+    std::vector<LockCall> m_kLocks;
+    bool m_bFailLock = false;
+    bool m_bLocked = false;
+};
+typedef FakeBuffer<NiDX8VertexBuffer, NiD3D::VertexBufferDesc> FakeVertexBuffer;
+typedef FakeBuffer<NiDX8IndexBuffer, NiD3D::IndexBufferDesc> FakeIndexBuffer;
 
 class FakeDevice : public FakeCounted<NiDX8Device>
 {
@@ -165,6 +221,10 @@ public:
         m_pkBack->Release();
         if (m_pkDepth)
             m_pkDepth->Release();
+        for (FakeVertexBuffer* pkBuffer : m_kVertexBuffers)
+            pkBuffer->Release();
+        for (FakeIndexBuffer* pkBuffer : m_kIndexBuffers)
+            pkBuffer->Release();
     }
 
     void Log(const std::string& kLine) { m_kLog.push_back(kLine); }
@@ -230,6 +290,7 @@ public:
     {
         Log("SetTransform " + Num(uiType));
         std::memcpy(m_aafTransforms[uiType == NiD3D::TS_VIEW ? 0 : 1], afMatrix, sizeof(float) * 16);
+        std::memcpy(m_kTransforms[uiType].data(), afMatrix, sizeof(float) * 16);
         return 0;
     }
     NiD3D::Result GetRenderTarget(NiDX8Surface*& pkSurface) override
@@ -344,6 +405,80 @@ public:
         pkSurface = new FakeSurface(uiWidth, uiHeight, uiFormat, 4);
         return 0;
     }
+    NiD3D::Result CreateVertexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFVF,
+                                     unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) override
+    {
+        const unsigned int uiId = static_cast<unsigned int>(m_kVertexBuffers.size());
+        Log("CreateVertexBuffer " + Num(uiLength) + " " + Num(uiUsage) + " " + Num(uiFVF) + " " +
+            Num(uiPool));
+        if (m_bFailBuffers)
+            return NiD3D::Code(NiD3D::E_OUTOFMEMORY_CODE);
+        FakeVertexBuffer* pkFake = new FakeVertexBuffer(
+            uiId, NiD3D::VertexBufferDesc{NiD3D::FMT_VERTEXDATA, NiD3D::RTYPE_VERTEXBUFFER, uiUsage, uiPool,
+                                          uiLength, uiFVF});
+        pkFake->AddRef();
+        m_kVertexBuffers.push_back(pkFake);
+        pkBuffer = pkFake;
+        return 0;
+    }
+    NiD3D::Result CreateIndexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFormat,
+                                    unsigned int uiPool, NiDX8IndexBuffer*& pkBuffer) override
+    {
+        const unsigned int uiId = static_cast<unsigned int>(m_kIndexBuffers.size());
+        Log("CreateIndexBuffer " + Num(uiLength) + " " + Num(uiUsage) + " " + Num(uiFormat) + " " +
+            Num(uiPool));
+        if (m_bFailBuffers)
+            return NiD3D::Code(NiD3D::E_OUTOFMEMORY_CODE);
+        FakeIndexBuffer* pkFake = new FakeIndexBuffer(
+            uiId, NiD3D::IndexBufferDesc{uiFormat, NiD3D::RTYPE_INDEXBUFFER, uiUsage, uiPool, uiLength});
+        pkFake->AddRef();
+        m_kIndexBuffers.push_back(pkFake);
+        pkBuffer = pkFake;
+        return 0;
+    }
+    NiD3D::Result SetStreamSource(unsigned int uiStream, NiDX8VertexBuffer* pkBuffer,
+                                  unsigned int uiStride) override
+    {
+        Log("SetStreamSource " + Num(uiStream) + " vb" +
+            (pkBuffer ? Num(static_cast<FakeVertexBuffer*>(pkBuffer)->m_uiId) : std::string("-")) + " " +
+            Num(uiStride));
+        return 0;
+    }
+    NiD3D::Result SetIndices(NiDX8IndexBuffer* pkBuffer, unsigned int uiBaseVertex) override
+    {
+        Log("SetIndices ib" +
+            (pkBuffer ? Num(static_cast<FakeIndexBuffer*>(pkBuffer)->m_uiId) : std::string("-")) + " " +
+            Num(uiBaseVertex));
+        return 0;
+    }
+    NiD3D::Result DrawPrimitive(unsigned int uiType, unsigned int uiStartVertex,
+                                unsigned int uiPrimitives) override
+    {
+        Log("DrawPrimitive " + Num(uiType) + " " + Num(uiStartVertex) + " " + Num(uiPrimitives));
+        return 0;
+    }
+    NiD3D::Result DrawIndexedPrimitive(unsigned int uiType, unsigned int uiMinIndex, unsigned int uiVertices,
+                                       unsigned int uiStartIndex, unsigned int uiPrimitives) override
+    {
+        Log("DrawIndexedPrimitive " + Num(uiType) + " " + Num(uiMinIndex) + " " + Num(uiVertices) + " " +
+            Num(uiStartIndex) + " " + Num(uiPrimitives));
+        return 0;
+    }
+    // The buffers still held by someone besides this device.
+    unsigned int LiveVertexBuffers() const
+    {
+        unsigned int uiLive = 0;
+        for (const FakeVertexBuffer* pkBuffer : m_kVertexBuffers)
+            uiLive += pkBuffer->m_uiRefs > 1 ? 1 : 0;
+        return uiLive;
+    }
+    unsigned int LiveIndexBuffers() const
+    {
+        unsigned int uiLive = 0;
+        for (const FakeIndexBuffer* pkBuffer : m_kIndexBuffers)
+            uiLive += pkBuffer->m_uiRefs > 1 ? 1 : 0;
+        return uiLive;
+    }
 
     FakeSurface* m_pkBack;
     FakeSurface* m_pkDepth;
@@ -354,9 +489,14 @@ public:
     // The last cube texture made (not owned) and a face whose surfaces the next ones refuse.
     FakeCubeTexture* m_pkLastCube = nullptr;
     int m_iFailCubeFace = -1;
+    bool m_bFailBuffers = false;
+    std::vector<FakeVertexBuffer*> m_kVertexBuffers;
+    std::vector<FakeIndexBuffer*> m_kIndexBuffers;
     NiD3D::Material m_kMaterial = {};
     std::vector<NiD3D::Light> m_kLights;
     float m_aafTransforms[2][16] = {};
+    // The last matrix of every transform kind.
+    std::map<unsigned int, std::array<float, 16>> m_kTransforms;
 };
 
 class FakeDirect3D : public FakeCounted<NiDX8Direct3D>

@@ -1,0 +1,421 @@
+#include "engine/render/dx8/NiDX8VertexBufferManager.h"
+
+#include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/geometry/NiScreenPolygon.h"
+#include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/render/dx8/NiDX8BufferGroup.h"
+#include "engine/render/dx8/NiDX8Device.h"
+#include "foundation/platform/KvPlatform.h"
+
+#include <cstdio>
+#include <cstring>
+
+using namespace NiD3D;
+
+namespace
+{
+unsigned int Channel(float fValue)
+{
+    const float fScaled = fValue * 255.0f + 0.5f;
+    if (!(fScaled > 0.0f))
+        return 0;
+    return fScaled >= 255.0f ? 255u : static_cast<unsigned int>(fScaled);
+}
+
+void Put(unsigned char* pucAt, const void* pvValue, std::size_t uiBytes)
+{
+    std::memcpy(pucAt, pvValue, uiBytes);
+}
+
+float Abs(float f)
+{
+    return f < 0.0f ? -f : f;
+}
+} // namespace
+
+NiDX8VertexBufferManager::NiDX8VertexBufferManager(NiDX8Device* pkDevice)
+    : m_pkDevice(pkDevice)
+    , m_uiMaxTextureSets(8)
+    , m_uiFrame(0)
+{
+    if (m_pkDevice)
+        m_pkDevice->AddRef();
+}
+
+NiDX8VertexBufferManager::~NiDX8VertexBufferManager()
+{
+    if (m_pkDevice)
+        m_pkDevice->Release();
+}
+
+unsigned int NiDX8VertexBufferManager::PackColor(const NiColorA& kColor)
+{
+    return Channel(kColor.a) << 24 | Channel(kColor.r) << 16 | Channel(kColor.g) << 8 | Channel(kColor.b);
+}
+
+bool NiDX8VertexBufferManager::FormatWeightWarning(unsigned int uiVertex, const float* pfWeights,
+                                                   unsigned int uiCount, char* pcText, std::size_t uiSize)
+{
+    float fSum = 0.0f;
+    for (unsigned int i = 0; i < uiCount; ++i)
+        fSum += pfWeights[i];
+    const float fDifference = 1.0f - fSum;
+    if (Abs(fDifference) <= 0.00001f)
+        return false;
+    std::snprintf(pcText, uiSize, "ILLEGAL WEIGHTS! Vertex %4d - Weight Sum %8.5f  (%8.5f)\n",
+                  static_cast<int>(uiVertex), static_cast<double>(1.0f - fDifference),
+                  static_cast<double>(fDifference));
+    return true;
+}
+
+NiDX8VertexBufferManager::Layout
+NiDX8VertexBufferManager::ComputeLayout(const NiGeometryData* pkData,
+                                        const NiSkinPartition::Partition* pkPartition) const
+{
+    Layout kLayout;
+    kLayout.m_bWeights = pkPartition && pkPartition->m_usBonesPerVertex != 0;
+    kLayout.m_uiFVF = kLayout.m_bWeights ? FVF_XYZB3 : FVF_XYZ;
+    unsigned int uiOffset = 12;
+    if (kLayout.m_bWeights)
+    {
+        kLayout.m_uiWeightOffset = uiOffset;
+        uiOffset += 12;
+    }
+    kLayout.m_bNormals = pkData && pkData->GetNormals();
+    if (kLayout.m_bNormals)
+    {
+        kLayout.m_uiFVF |= FVF_NORMAL;
+        kLayout.m_uiNormalOffset = uiOffset;
+        uiOffset += 12;
+    }
+    kLayout.m_bColors = pkData && pkData->GetColors();
+    if (kLayout.m_bColors)
+    {
+        kLayout.m_uiFVF |= FVF_DIFFUSE;
+        kLayout.m_uiColorOffset = uiOffset;
+        uiOffset += 4;
+    }
+    unsigned int uiSets = pkData && pkData->GetTextures() ? pkData->GetTextureSets() : 0;
+    if (uiSets > m_uiMaxTextureSets)
+        uiSets = m_uiMaxTextureSets;
+    if (uiSets == 0)
+        uiSets = 1;
+    kLayout.m_uiTextureSets = uiSets;
+    kLayout.m_uiFVF |= uiSets << FVF_TEXCOUNT_SHIFT;
+    kLayout.m_uiTextureOffset = uiOffset;
+    kLayout.m_uiStride = uiOffset + 8 * uiSets;
+    return kLayout;
+}
+
+void NiDX8VertexBufferManager::ComputeLayout(NiDX8GeometryBufferData* pkHolder, const NiGeometryData* pkData,
+                                             const NiSkinPartition::Partition* pkPartition) const
+{
+    const Layout kLayout = ComputeLayout(pkData, pkPartition);
+    pkHolder->m_uiFVF = kLayout.m_uiFVF;
+    pkHolder->m_uiStride = kLayout.m_uiStride;
+}
+
+void* NiDX8VertexBufferManager::LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset,
+                                          unsigned int uiSize, unsigned int uiFlags)
+{
+    void* pvData = nullptr;
+    if (!pkBuffer || Failed(pkBuffer->Lock(uiOffset, uiSize, pvData, uiFlags)))
+        return nullptr;
+    return pvData;
+}
+
+bool NiDX8VertexBufferManager::UnlockRange(NiDX8VertexBuffer* pkBuffer)
+{
+    return pkBuffer && Succeeded(pkBuffer->Unlock());
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::AllocateRange(NiDX8GeometryBufferData* pkHolder)
+{
+    return pkHolder && pkHolder->m_pkGroup ? pkHolder->m_pkGroup->AllocateRange(pkHolder) : nullptr;
+}
+
+unsigned char* NiDX8VertexBufferManager::Begin(NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange*& pkRange,
+                                               void* pvDestination, Fit eFit, bool& bReused, bool& bLocked)
+{
+    bReused = false;
+    bLocked = false;
+    if (pvDestination)
+        return static_cast<unsigned char*>(pvDestination);
+    const unsigned int uiBytes = pkHolder->m_uiVertexCount * pkHolder->m_uiStride;
+    if (pkRange && pkRange->m_pkBuffer && pkHolder->m_pkGroup && !pkHolder->m_pkGroup->IsDynamic())
+    {
+        VertexBufferDesc kDesc = {};
+        if (Succeeded(pkRange->m_pkBuffer->GetDesc(kDesc)) && kDesc.Format == FMT_VERTEXDATA &&
+            kDesc.FVF == pkHolder->m_uiFVF && pkRange->m_uiSize >= uiBytes &&
+            (eFit == FIT_AT_LEAST || pkRange->m_uiSize == uiBytes))
+            bReused = true;
+    }
+    if (!bReused)
+        pkRange = AllocateRange(pkHolder);
+    if (!pkRange)
+        return nullptr;
+    void* pvData = LockRange(pkRange->m_pkBuffer, pkRange->m_uiOffset, uiBytes, pkRange->m_uiLockFlags);
+    if (!pvData)
+        return nullptr;
+    bLocked = true;
+    return static_cast<unsigned char*>(pvData);
+}
+
+void NiDX8VertexBufferManager::WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout,
+                                                      const NiGeometryData* pkData,
+                                                      const unsigned short* pusMap,
+                                                      unsigned int uiVertices) const
+{
+    const unsigned int uiStride = kLayout.m_uiStride;
+    const unsigned int uiDataVertices = pkData->GetVertexCount();
+    if (kLayout.m_bColors)
+    {
+        const NiColorA* pkColors = pkData->GetColors();
+        for (unsigned int i = 0; i < uiVertices; ++i)
+        {
+            const unsigned int uiSource = pusMap ? pusMap[i] : i;
+            if (uiSource >= uiDataVertices)
+                continue;
+            const unsigned int uiColor = PackColor(pkColors[uiSource]);
+            Put(pucOut + i * uiStride + kLayout.m_uiColorOffset, &uiColor, 4);
+        }
+    }
+    // Only the sets the layout holds are written, however many the data has.
+    const unsigned int uiSets = pkData->GetTextures() ? pkData->GetTextureSets() : 0;
+    for (unsigned int uiSet = 0; uiSet < uiSets && uiSet < kLayout.m_uiTextureSets; ++uiSet)
+    {
+        const NiPoint2* pkSet = pkData->GetTextureSet(static_cast<unsigned short>(uiSet));
+        if (!pkSet)
+            break;
+        for (unsigned int i = 0; i < uiVertices; ++i)
+        {
+            const unsigned int uiSource = pusMap ? pusMap[i] : i;
+            if (uiSource >= uiDataVertices)
+                continue;
+            const float afUV[2] = {pkSet[uiSource].x, pkSet[uiSource].y};
+            Put(pucOut + i * uiStride + kLayout.m_uiTextureOffset + 8 * uiSet, afUV, 8);
+        }
+    }
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::PackGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                                         bool bDataChanged, NiDX8GeometryBufferData* pkHolder,
+                                                         NiDX8BufferRange* pkGiven, void* pvDestination)
+{
+    if (!pkData || !pkHolder)
+        return nullptr;
+    unsigned int uiVertices = pkData->GetActiveVertexCount();
+    if (uiVertices > pkData->GetVertexCount())
+        uiVertices = pkData->GetVertexCount();
+    if (uiVertices == 0 || !pkData->GetVertices())
+        return nullptr;
+    const Layout kLayout = ComputeLayout(pkData, nullptr);
+    pkHolder->m_uiFVF = kLayout.m_uiFVF;
+    pkHolder->m_uiStride = kLayout.m_uiStride;
+    pkHolder->m_uiVertexCount = uiVertices;
+
+    NiDX8BufferRange* pkRange = pkGiven;
+    bool bReused = false;
+    bool bLocked = false;
+    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_AT_LEAST, bReused, bLocked);
+    if (!pucOut)
+        return nullptr;
+    const unsigned int uiStride = kLayout.m_uiStride;
+
+    bool bWritePositions = true;
+    if (pkSkin)
+    {
+        bWritePositions = false;
+        const int iFrame = static_cast<int>(m_uiFrame);
+        if (pkSkin->GetLastDeformedFrame() != iFrame)
+        {
+            pkSkin->SetLastDeformedFrame(iFrame);
+            NiPoint3* pkNormalsOut =
+                kLayout.m_bNormals ? reinterpret_cast<NiPoint3*>(pucOut + kLayout.m_uiNormalOffset) : nullptr;
+            pkSkin->DeformVertices(pkData->GetVertices(), kLayout.m_bNormals ? pkData->GetNormals() : nullptr,
+                                   static_cast<unsigned short>(uiVertices),
+                                   reinterpret_cast<NiPoint3*>(pucOut), pkNormalsOut, uiStride);
+            if (bReused && !bDataChanged)
+            {
+                if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
+                    return nullptr;
+                return pkRange;
+            }
+        }
+    }
+    if (bWritePositions)
+    {
+        const NiPoint3* pkPositions = pkData->GetVertices();
+        const NiPoint3* pkNormals = pkData->GetNormals();
+        for (unsigned int i = 0; i < uiVertices; ++i)
+        {
+            Put(pucOut + i * uiStride, &pkPositions[i], 12);
+            if (kLayout.m_bNormals)
+                Put(pucOut + i * uiStride + kLayout.m_uiNormalOffset, &pkNormals[i], 12);
+        }
+    }
+    WriteColorsAndTextures(pucOut, kLayout, pkData, nullptr, uiVertices);
+    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
+        return nullptr;
+    return pkRange;
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pkData, NiSkinInstance*,
+                                                              NiSkinPartition::Partition* pkPartition,
+                                                              NiDX8GeometryBufferData* pkHolder,
+                                                              NiDX8BufferRange* pkGiven, void* pvDestination)
+{
+    if (!pkData || !pkPartition || !pkHolder || !pkData->GetVertices())
+        return nullptr;
+    const unsigned int uiVertices = pkPartition->m_usVertices;
+    const unsigned int uiWeights = pkPartition->m_usBonesPerVertex;
+    if (uiVertices == 0 || pkPartition->m_kVertexMap.size() < uiVertices ||
+        pkPartition->m_kWeights.size() < static_cast<std::size_t>(uiVertices) * uiWeights)
+        return nullptr;
+    const Layout kLayout = ComputeLayout(pkData, pkPartition);
+    pkHolder->m_uiFVF = kLayout.m_uiFVF;
+    pkHolder->m_uiStride = kLayout.m_uiStride;
+    pkHolder->m_uiVertexCount = uiVertices;
+
+    NiDX8BufferRange* pkRange = pkGiven;
+    bool bReused = false;
+    bool bLocked = false;
+    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_EXACT, bReused, bLocked);
+    if (!pucOut)
+        return nullptr;
+    const unsigned int uiStride = kLayout.m_uiStride;
+    const unsigned short* pusMap = pkPartition->m_kVertexMap.data();
+    const unsigned int uiDataVertices = pkData->GetVertexCount();
+    const NiPoint3* pkPositions = pkData->GetVertices();
+    const NiPoint3* pkNormals = pkData->GetNormals();
+    for (unsigned int i = 0; i < uiVertices; ++i)
+    {
+        unsigned char* pucVertex = pucOut + i * uiStride;
+        if (pusMap[i] < uiDataVertices)
+        {
+            Put(pucVertex, &pkPositions[pusMap[i]], 12);
+            if (kLayout.m_bNormals)
+                Put(pucVertex + kLayout.m_uiNormalOffset, &pkNormals[pusMap[i]], 12);
+        }
+        if (!kLayout.m_bWeights)
+            continue;
+        const float* pfWeights = pkPartition->m_kWeights.data() + static_cast<std::size_t>(i) * uiWeights;
+        char acWarning[96];
+        if (FormatWeightWarning(i, pfWeights, uiWeights, acWarning, sizeof(acWarning)))
+            KvPlatform::DebuggerOutput(acWarning);
+        // The device derives the last weight from the others; three slots hold the rest.
+        for (unsigned int w = 0; w + 1 < uiWeights && w < 3; ++w)
+            Put(pucVertex + kLayout.m_uiWeightOffset + 4 * w, &pfWeights[w], 4);
+        if (uiWeights == 1 || uiWeights == 3)
+            Put(pucVertex + kLayout.m_uiWeightOffset + 4 * (uiWeights - 1), &pfWeights[uiWeights - 1], 4);
+    }
+    WriteColorsAndTextures(pucOut, kLayout, pkData, pusMap, uiVertices);
+    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
+        return nullptr;
+    return pkRange;
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* pkPolygon, float fScaleA,
+                                                              float fScaleB,
+                                                              NiDX8GeometryBufferData* pkHolder,
+                                                              NiDX8BufferRange* pkGiven, void* pvDestination)
+{
+    if (!pkPolygon || !pkHolder || !pkPolygon->GetVertices())
+        return nullptr;
+    const unsigned int uiVertices = pkPolygon->GetVertexCount();
+    if (uiVertices == 0)
+        return nullptr;
+    const NiColorA* pkColors = pkPolygon->GetColors();
+    const NiPoint2* pkTextures = pkPolygon->GetTextures();
+    unsigned int uiFVF = FVF_XYZ;
+    unsigned int uiStride = 12;
+    if (pkColors)
+    {
+        uiFVF |= FVF_DIFFUSE;
+        uiStride += 4;
+    }
+    const unsigned int uiTextureOffset = uiStride;
+    if (pkTextures)
+    {
+        uiFVF |= FVF_TEX1;
+        uiStride += 8;
+    }
+    pkHolder->m_uiFVF = uiFVF;
+    pkHolder->m_uiStride = uiStride;
+    pkHolder->m_uiVertexCount = uiVertices;
+
+    NiDX8BufferRange* pkRange = pkGiven;
+    bool bReused = false;
+    bool bLocked = false;
+    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_EXACT, bReused, bLocked);
+    if (!pucOut)
+        return nullptr;
+    const NiPoint3* pkPositions = pkPolygon->GetVertices();
+    for (unsigned int i = 0; i < uiVertices; ++i)
+    {
+        unsigned char* pucVertex = pucOut + i * uiStride;
+        const float fW = fScaleA + fScaleB * pkPositions[i].z;
+        const float afPosition[3] = {pkPositions[i].x * fW, pkPositions[i].y * fW, fW};
+        Put(pucVertex, afPosition, 12);
+        if (pkColors)
+        {
+            const unsigned int uiColor = PackColor(pkColors[i]);
+            Put(pucVertex + 12, &uiColor, 4);
+        }
+        if (pkTextures)
+        {
+            const float afUV[2] = {pkTextures[i].x, pkTextures[i].y};
+            Put(pucVertex + uiTextureOffset, afUV, 8);
+        }
+    }
+    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
+        return nullptr;
+    return pkRange;
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(
+    NiDX8GeometryBufferData* pkHolder, unsigned int uiVertices, const float* pfPositions,
+    const NiColorA* pkColors, const float* pfTextures, NiDX8BufferRange* pkGiven, void* pvDestination)
+{
+    if (!pkHolder || !pfPositions || uiVertices == 0)
+        return nullptr;
+    unsigned int uiFVF = FVF_XYZRHW;
+    unsigned int uiStride = 16;
+    if (pkColors)
+    {
+        uiFVF |= FVF_DIFFUSE;
+        uiStride += 4;
+    }
+    const unsigned int uiTextureOffset = uiStride;
+    if (pfTextures)
+    {
+        uiFVF |= FVF_TEX1;
+        uiStride += 8;
+    }
+    pkHolder->m_uiFVF = uiFVF;
+    pkHolder->m_uiStride = uiStride;
+    pkHolder->m_uiVertexCount = uiVertices;
+
+    NiDX8BufferRange* pkRange = pkGiven;
+    bool bReused = false;
+    bool bLocked = false;
+    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_EXACT, bReused, bLocked);
+    if (!pucOut)
+        return nullptr;
+    for (unsigned int i = 0; i < uiVertices; ++i)
+    {
+        unsigned char* pucVertex = pucOut + i * uiStride;
+        const float afPosition[4] = {pfPositions[2 * i], pfPositions[2 * i + 1], 0.0f, 1.0f};
+        Put(pucVertex, afPosition, 16);
+        if (pkColors)
+        {
+            const unsigned int uiColor = PackColor(pkColors[i]);
+            Put(pucVertex + 16, &uiColor, 4);
+        }
+        if (pfTextures)
+            Put(pucVertex + uiTextureOffset, pfTextures + 2 * i, 8);
+    }
+    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
+        return nullptr;
+    return pkRange;
+}

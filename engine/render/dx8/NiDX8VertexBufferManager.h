@@ -1,0 +1,108 @@
+// NiDX8VertexBufferManager: chooses the vertex format (FVF) of a drawable object and writes its
+// vertices (positions, blend weights, normals, colours, texture coordinates) into a vertex range
+// of its buffer group: plain and software-skinned geometry, skin partitions for hardware
+// blending, screen polygons and screen textures. It also counts the frames shown, so that a
+// skin is deformed at most once per frame.
+#pragma once
+
+#include "engine/core/geometry/NiSkinPartition.h"
+#include "engine/core/object/NiPointer.h"
+#include "engine/core/object/NiRefObject.h"
+
+#include <cstddef>
+
+class NiColorA;
+class NiDX8Device;
+class NiDX8VertexBuffer;
+class NiGeometryData;
+class NiScreenPolygon;
+class NiSkinInstance;
+struct NiDX8BufferRange;
+struct NiDX8GeometryBufferData;
+
+class NiDX8VertexBufferManager : public NiRefObject
+{
+public:
+    explicit NiDX8VertexBufferManager(NiDX8Device* pkDevice);
+    ~NiDX8VertexBufferManager() override;
+
+    // The most texture sets a vertex carries (the device's stages per pass, at most 8).
+    void SetMaxTextureSets(unsigned int uiSets)
+    {
+        m_uiMaxTextureSets = uiSets ? (uiSets > 8 ? 8 : uiSets) : 1;
+    }
+    unsigned int GetMaxTextureSets() const { return m_uiMaxTextureSets; }
+
+    struct Layout
+    {
+        unsigned int m_uiFVF = 0;
+        unsigned int m_uiStride = 0;
+        unsigned int m_uiWeightOffset = 0; // blend weights, when the format has them
+        unsigned int m_uiNormalOffset = 0;
+        unsigned int m_uiColorOffset = 0;
+        unsigned int m_uiTextureOffset = 0;
+        unsigned int m_uiTextureSets = 0;
+        bool m_bWeights = false;
+        bool m_bNormals = false;
+        bool m_bColors = false;
+    };
+    // Positions, then three blend weights for a partition with weights, normals and colours
+    // when the data has them, and its texture sets (at least one, at most the maximum).
+    Layout ComputeLayout(const NiGeometryData* pkData, const NiSkinPartition::Partition* pkPartition) const;
+    // The same, stored in the holder (FVF, stride).
+    void ComputeLayout(NiDX8GeometryBufferData* pkHolder, const NiGeometryData* pkData,
+                       const NiSkinPartition::Partition* pkPartition) const;
+
+    // Each packer writes into pvDestination when given (no lock), else into the given range
+    // when it still fits, else into a new range of the holder's group; it answers the range
+    // written or none. The holder takes the layout and the vertex count.
+    NiDX8BufferRange* PackGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin, bool bDataChanged,
+                                   NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
+                                   void* pvDestination);
+    NiDX8BufferRange* PackSkinPartition(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                        NiSkinPartition::Partition* pkPartition,
+                                        NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
+                                        void* pvDestination);
+    // Positions become (x w, y w, w) with w = a + b z.
+    NiDX8BufferRange* PackScreenPolygon(NiScreenPolygon* pkPolygon, float fScaleA, float fScaleB,
+                                        NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
+                                        void* pvDestination);
+    // Pre-transformed vertices (x, y, 0, 1) with optional colours and texture coordinates.
+    NiDX8BufferRange* PackScreenTexture(NiDX8GeometryBufferData* pkHolder, unsigned int uiVertices,
+                                        const float* pfPositions, const NiColorA* pkColors,
+                                        const float* pfTextures, NiDX8BufferRange* pkGiven,
+                                        void* pvDestination);
+
+    void* LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset, unsigned int uiSize,
+                    unsigned int uiFlags);
+    bool UnlockRange(NiDX8VertexBuffer* pkBuffer);
+    NiDX8BufferRange* AllocateRange(NiDX8GeometryBufferData* pkHolder);
+    void ReleaseAll() {}
+
+    unsigned int GetFrameCount() const { return m_uiFrame; }
+    void NextFrame() { ++m_uiFrame; }
+
+    // Colour channels x 255, rounded and kept within a byte, as A R G B.
+    static unsigned int PackColor(const NiColorA& kColor);
+    // The warning for a vertex whose weights do not sum to 1; false (nothing written) when they do.
+    static bool FormatWeightWarning(unsigned int uiVertex, const float* pfWeights, unsigned int uiCount,
+                                    char* pcText, std::size_t uiSize);
+
+private:
+    enum Fit
+    {
+        FIT_AT_LEAST,
+        FIT_EXACT
+    };
+    // The memory to write: the destination, or a locked range (bLocked then).
+    unsigned char* Begin(NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange*& pkRange, void* pvDestination,
+                         Fit eFit, bool& bReused, bool& bLocked);
+    void WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
+                                const unsigned short* pusMap, unsigned int uiVertices) const;
+
+    NiDX8Device* m_pkDevice;
+    unsigned int m_uiMaxTextureSets;
+    unsigned int m_uiFrame;
+};
+
+typedef NiPointer<NiDX8VertexBufferManager> NiDX8VertexBufferManagerPtr;
