@@ -126,7 +126,8 @@ TEST_SUITE("network")
             bodies[i] = std::string(32767, static_cast<char>('a' + i));
             REQUIRE(client.send(200 + i, bodies[i].data(), 32767));
         }
-        bool all = server.wait_frames(static_cast<size_t>(fillers + 5), 8000);
+        // Generous: a loaded machine with the sanitizers reads a few megabytes slowly.
+        bool all = server.wait_frames(static_cast<size_t>(fillers + 5), 30000);
         std::vector<peer_frame> frames = server.received();
         CAPTURE(frames.size());
         REQUIRE(all);

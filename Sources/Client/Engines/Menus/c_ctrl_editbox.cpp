@@ -505,6 +505,7 @@ bool c_ctrl_editbox::on_char(int character)
         layout_text();
         play_key_sample();
         on_change(this);
+        break; // typed once, by the first filter of the style that takes it
     }
     return true;
 }

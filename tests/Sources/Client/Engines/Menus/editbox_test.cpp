@@ -119,6 +119,15 @@ TEST_CASE("edit box filters typed characters by its style")
     form.plain->set_uppercase(false);
     type(*form.plain, "Ab, c.&!1;");
     CHECK(form.plain->get_text() == "Ab, c.&!");
+
+    // A character that several filters of the style take is typed once and notifies once.
+    form.plain->set_text("");
+    form.plain->set_flags(c_ctrl_editbox::STYLE_ALLCHARS | c_ctrl_editbox::STYLE_ALPHACHARS |
+                          c_ctrl_editbox::STYLE_NUMBERS);
+    form.window.events.clear();
+    type(*form.plain, "a5");
+    CHECK(form.plain->get_text() == "a5");
+    CHECK(form.changes() == 2);
 }
 
 TEST_CASE("edit box glyphs, password stars and the pixel limit")
