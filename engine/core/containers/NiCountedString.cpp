@@ -149,11 +149,13 @@ NiCountedString& NiCountedString::operator=(const NiCountedString& kOther)
 NiCountedString NiCountedString::Format(const char* pcFormat, ...)
 {
     char acBuffer[kFormatBufferSize];
+    acBuffer[0] = '\0';
+    if (!pcFormat)
+        return NiCountedString(MakeRep(acBuffer, 0, "", 0), true);
     g_bFormatting = true;
     va_list args;
-    static const char acEmpty[] = "";
     va_start(args, pcFormat);
-    int iLength = vsnprintf(acBuffer, sizeof(acBuffer), pcFormat ? pcFormat : acEmpty, args);
+    int iLength = vsnprintf(acBuffer, sizeof(acBuffer), pcFormat, args);
     va_end(args);
     g_bFormatting = false;
     if (iLength < 0)
