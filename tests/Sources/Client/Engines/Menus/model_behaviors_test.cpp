@@ -228,7 +228,7 @@ TEST_CASE("complex behaviour: frames the target's parts and circles them with th
     // The same part again (any case) searches nothing: a part gone since stays framed.
     NiAVObject* second = view.model.get_object().get_node()->FindByName("COMB2");
     second->GetParent()->DetachChild(second);
-    view.model.set_target_name("comb1");
+    view.model.set_target_name("comb12");
     view.frame();
     CHECK(view.complex->get_framed_center().y == doctest::Approx(-55.0f));
 

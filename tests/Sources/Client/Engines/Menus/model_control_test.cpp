@@ -136,13 +136,18 @@ TEST_CASE("model control: shown in its layer, faded to the smaller alpha, colour
 {
     ModelForm form;
     c_ctrl_model& model = *form.full;
-    const int shown_before = c_control::get_decal_show_count();
+    const QNVList& list = form.window.get_draw_list(model.get_layer());
+    REQUIRE(model.is_shown()); // the loaded window shows its controls
+    CHECK(list.IndexOf(&model.get_view()) >= 0);
+    const int shown = c_control::get_decal_show_count();
+    model.hide();
+    CHECK(list.IndexOf(&model.get_view()) < 0);
+    CHECK(c_control::get_decal_show_count() == shown - 1);
     model.show();
-    CHECK(model.is_shown());
-    CHECK(form.window.get_draw_list(model.get_layer()).IndexOf(&model.get_view()) >= 0);
-    CHECK(c_control::get_decal_show_count() == shown_before + 1);
     model.show(); // once only
-    CHECK(c_control::get_decal_show_count() == shown_before + 1);
+    CHECK(list.IndexOf(&model.get_view()) >= 0);
+    CHECK(c_control::get_decal_show_count() == shown);
+    CHECK(model.get_view().get_vertices()[0].z == model.get_depth());
 
     struct fade_case
     {
@@ -160,9 +165,6 @@ TEST_CASE("model control: shown in its layer, faded to the smaller alpha, colour
     CHECK(model.get_view().get_colors()[0].g == 0.25f);
     CHECK(model.get_view().get_colors()[0].a == 0.5f);
 
-    model.hide();
-    CHECK(form.window.get_draw_list(model.get_layer()).IndexOf(&model.get_view()) < 0);
-    CHECK(c_control::get_decal_show_count() == shown_before);
 }
 
 TEST_CASE("model control: a second model replaces the first; a missing file leaves no picture")
