@@ -258,7 +258,8 @@ void ScriptSeeds(const std::string& aSource)
 void MenuScriptSeeds(const std::string& aSource)
 {
     for (const char* name : {"menu_layout.cml", "menu_dialog.cml", "menu_memo.cml", "menu_lists.cml",
-                             "menu_textbox.cml", "menu_rich.cml", "menu_track.cml", "menu_wipe.cml"})
+                             "menu_textbox.cml", "menu_rich.cml", "menu_track.cml", "menu_wipe.cml",
+                             "menu_model.cml"})
     {
         const std::string script = ReadFile(aSource + "/tests/Sources/Client/Engines/Menus/scripts/" + name);
         QNVMemoryStream stream;

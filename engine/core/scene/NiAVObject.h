@@ -153,6 +153,8 @@ class NiAVObject : public NiObjectNET
     // The effect state that replaces the inherited one; with bRecursive also on the whole
     // subtree of a node.
     void SetEffectStateOverride(NiDynamicEffectState* pkState, bool bRecursive);
+    // This object's own override; none when it inherits its effect state.
+    NiDynamicEffectState* GetEffectStateOverride() const { return m_spEffectStateOverride; }
 
     // Culling and display against the installed frustum planes (none: display everything).
     void CullAndDisplay(NiCamera* pkCamera);

@@ -22,6 +22,7 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_trackbar.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_wipe.h"
+#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
 
 namespace
 {
@@ -61,6 +62,7 @@ const ctrl_kind kKinds[] = {
     {"rtftext", &make<c_ctrl_rtftext>},
     {"trackbar", &make<c_ctrl_trackbar>},
     {"wipe", &make<c_ctrl_wipe>},
+    {"model", &make<c_ctrl_model>},
 };
 } // namespace
 

@@ -29,6 +29,12 @@ void ctrl_set_clock(float (*clock)())
     ctrl_get_shared().clock = clock;
 }
 
+void ctrl_set_app_clock(float (*frame_delta)(), float (*app_time)())
+{
+    ctrl_get_shared().frame_delta = frame_delta;
+    ctrl_get_shared().app_time = app_time;
+}
+
 bool ctrl_application_active()
 {
     bool (*query)() = ctrl_get_shared().is_active;
@@ -39,4 +45,16 @@ float ctrl_clock_ms()
 {
     float (*clock)() = ctrl_get_shared().clock;
     return clock ? clock() : ClockSeconds() * 1000.0f;
+}
+
+float ctrl_frame_delta()
+{
+    float (*delta)() = ctrl_get_shared().frame_delta;
+    return delta ? delta() : 0.0f;
+}
+
+float ctrl_app_time()
+{
+    float (*time)() = ctrl_get_shared().app_time;
+    return time ? time() : ClockSeconds();
 }

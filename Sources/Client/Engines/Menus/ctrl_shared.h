@@ -2,7 +2,7 @@
 // whole program: the focused control, the tab-stop list, the sound player, the two design
 // scale factors (pixels per design unit of the 1024 x 768 design screen), the live
 // counters, and what the toolkit asks of the application (its texture pool, whether it is
-// active, the clock the windows run on).
+// active, the clock the windows run on, and its frame clock the model behaviours read).
 #pragma once
 
 #include "foundation/containers/QNVList.h"
@@ -24,6 +24,8 @@ struct ctrl_shared
     c_xni_texture_pool* texture_pool = nullptr;
     bool (*is_active)() = nullptr; // none: always active
     float (*clock)() = nullptr;    // milliseconds; none: the engine clock
+    float (*frame_delta)() = nullptr; // seconds since the previous frame; none: 0
+    float (*app_time)() = nullptr;    // accumulated frame time in seconds; none: the engine clock
 };
 
 ctrl_shared& ctrl_get_shared();
@@ -37,5 +39,10 @@ void ctrl_set_active_query(bool (*is_active)());
 // The windows' clock in milliseconds (none: the engine clock's seconds x 1000).
 void ctrl_set_clock(float (*clock)());
 
+// The application's frame clock: the frame delta and the accumulated time, in seconds.
+void ctrl_set_app_clock(float (*frame_delta)(), float (*app_time)());
+
 bool ctrl_application_active();
 float ctrl_clock_ms();
+float ctrl_frame_delta();
+float ctrl_app_time();
