@@ -16,7 +16,8 @@ bool ReadColour(const std::string& line, std::map<char, uint32_t>& colours, std:
     std::istringstream in(line);
     std::string word, letter, value;
     in >> word >> letter >> value;
-    if (letter.size() != 1 || value.size() != 8 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    if (letter.size() != 1 || value.size() != 8 ||
+        value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     {
         error = "bad colour line: " + line;
         return false;

@@ -174,27 +174,27 @@ void c_m3d_app::switch_state(int id)
     m_previous_id = m_current_id;
     switch (id)
     {
-    case M3D_STATE_GAME:
-        m_current = m_match->get_state();
-        m_current_id = id;
-        break;
-    case M3D_STATE_MENU:
-        m_current = m_menu->get_state();
-        m_current_id = id;
-        break;
-    case M3D_STATE_OPEN_WEBSITE:
-    case M3D_STATE_EXIT_15001:
-    case M3D_STATE_EXIT_16001:
-    case M3D_STATE_EXIT_17001:
-    case M3D_STATE_UPDATE_RESTART:
-    case M3D_STATE_FORCED_EXIT:
-        m_current = nullptr;
-        m_current_id = id;
-        break;
-    default:
-        m_current = nullptr;
-        m_current_id = M3D_STATE_QUIT;
-        break;
+        case M3D_STATE_GAME:
+            m_current = m_match->get_state();
+            m_current_id = id;
+            break;
+        case M3D_STATE_MENU:
+            m_current = m_menu->get_state();
+            m_current_id = id;
+            break;
+        case M3D_STATE_OPEN_WEBSITE:
+        case M3D_STATE_EXIT_15001:
+        case M3D_STATE_EXIT_16001:
+        case M3D_STATE_EXIT_17001:
+        case M3D_STATE_UPDATE_RESTART:
+        case M3D_STATE_FORCED_EXIT:
+            m_current = nullptr;
+            m_current_id = id;
+            break;
+        default:
+            m_current = nullptr;
+            m_current_id = M3D_STATE_QUIT;
+            break;
     }
     if (m_current)
         m_current->enter();

@@ -207,9 +207,10 @@ bool c_xni_app::Initialize()
         return false;
     }
 
-    if (m_console.init(g_xni_startup.console_font, g_xni_startup.console_x_offset, g_xni_startup.console_y_offset,
-                       g_xni_startup.console_x_size, g_xni_startup.console_y_size,
-                       g_xni_startup.console_char_width, g_xni_startup.console_char_height) != 0)
+    if (m_console.init(g_xni_startup.console_font, g_xni_startup.console_x_offset,
+                       g_xni_startup.console_y_offset, g_xni_startup.console_x_size,
+                       g_xni_startup.console_y_size, g_xni_startup.console_char_width,
+                       g_xni_startup.console_char_height) != 0)
     {
         error_msg(" %s(%d) : error : console <%s> (%d,%d,%d,%d,%d,%d) could not be created\n", XNI_APP_SOURCE,
                   __LINE__, g_xni_startup.console_font, g_xni_startup.console_x_offset,
@@ -429,7 +430,8 @@ int c_xni_app::add_screen_polygon(c_xni_ascii_decal* decal, int layer)
 
 int c_xni_app::remove_screen_polygon(c_xni_decal* decal, int layer)
 {
-    if (!is_initialized() || !decal || !decal->is_initialized() || !m_layers.remove(layer, decal->get_polygon()))
+    if (!is_initialized() || !decal || !decal->is_initialized() ||
+        !m_layers.remove(layer, decal->get_polygon()))
         return 10000;
     return 0;
 }

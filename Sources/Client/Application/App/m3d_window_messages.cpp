@@ -26,57 +26,42 @@ m3d_message_outcome system_command(c_m3d_app& app, uintptr_t command, intptr_t& 
 {
     switch (command)
     {
-    case 0xF010: // move
-    case 0xF012: // move by dragging the caption
-        return app.on_system_move() ? answer_with(0, answer) : M3D_PASS_ON;
-    case 0xF090: // menu by the mouse
-    case 0xF093:
-    case 0xF100: // menu by the keyboard
-        return app.on_system_menu() ? answer_with(0, answer) : M3D_PASS_ON;
-    case 0xF140: // screen saver
-    case 0xF170: // monitor power
-        app.set_active(false);
-        return M3D_PASS_ON;
-    default:
-        return M3D_PASS_ON;
+        case 0xF010: // move
+        case 0xF012: // move by dragging the caption
+            return app.on_system_move() ? answer_with(0, answer) : M3D_PASS_ON;
+        case 0xF090: // menu by the mouse
+        case 0xF093:
+        case 0xF100: // menu by the keyboard
+            return app.on_system_menu() ? answer_with(0, answer) : M3D_PASS_ON;
+        case 0xF140: // screen saver
+        case 0xF170: // monitor power
+            app.set_active(false);
+            return M3D_PASS_ON;
+        default: return M3D_PASS_ON;
     }
 }
 } // namespace
 
-m3d_message_outcome m3d_keyboard_message(c_m3d_app& app, unsigned int message, uintptr_t wparam, intptr_t lparam,
-                                         intptr_t& answer)
+m3d_message_outcome m3d_keyboard_message(c_m3d_app& app, unsigned int message, uintptr_t wparam,
+                                         intptr_t lparam, intptr_t& answer)
 {
     const uintptr_t l = static_cast<uintptr_t>(lparam);
     switch (message)
     {
-    case CLOSE:
-        app.on_close();
-        return answer_with(0, answer);
-    case ACTIVATE_APP:
-        app.set_active(wparam == 1);
-        return M3D_PASS_ON;
-    case INPUT_LANG_CHANGE:
-        g_m3d_keyboard_language = static_cast<unsigned char>(high_word(l) == 0xF001 ? l & 0xFF : high_word(l) & 0xFF);
-        return answer_with(0, answer);
-    case NC_RBUTTON_DOWN:
-    case SYS_KEY_DOWN:
-        return answer_with(0, answer);
-    case KEY_DOWN:
-        app.on_key_down(static_cast<int>(wparam));
-        return answer_with(0, answer);
-    case KEY_UP:
-        app.on_key_up(static_cast<int>(wparam));
-        return answer_with(0, answer);
-    case CHAR:
-        app.on_char(static_cast<int>(wparam));
-        return M3D_PASS_ON;
-    case SYS_COMMAND:
-        return system_command(app, wparam, answer);
-    case MOUSE_WHEEL:
-        app.on_wheel(static_cast<int>(high_word(wparam)));
-        return M3D_PASS_ON;
-    default:
-        return M3D_PASS_ON;
+        case CLOSE: app.on_close(); return answer_with(0, answer);
+        case ACTIVATE_APP: app.set_active(wparam == 1); return M3D_PASS_ON;
+        case INPUT_LANG_CHANGE:
+            g_m3d_keyboard_language =
+                static_cast<unsigned char>(high_word(l) == 0xF001 ? l & 0xFF : high_word(l) & 0xFF);
+            return answer_with(0, answer);
+        case NC_RBUTTON_DOWN:
+        case SYS_KEY_DOWN: return answer_with(0, answer);
+        case KEY_DOWN: app.on_key_down(static_cast<int>(wparam)); return answer_with(0, answer);
+        case KEY_UP: app.on_key_up(static_cast<int>(wparam)); return answer_with(0, answer);
+        case CHAR: app.on_char(static_cast<int>(wparam)); return M3D_PASS_ON;
+        case SYS_COMMAND: return system_command(app, wparam, answer);
+        case MOUSE_WHEEL: app.on_wheel(static_cast<int>(high_word(wparam))); return M3D_PASS_ON;
+        default: return M3D_PASS_ON;
     }
 }
 
@@ -88,34 +73,21 @@ m3d_message_outcome m3d_mouse_message(c_m3d_app& app, unsigned int message, uint
     const int y = static_cast<int>(high_word(l));
     switch (message)
     {
-    case SET_CURSOR:
-        if (low_word(l) != HIT_CLIENT)
+        case SET_CURSOR:
+            if (low_word(l) != HIT_CLIENT)
+                return M3D_PASS_ON;
+            answer = 1;
+            return M3D_ANSWER_NO_CURSOR;
+        case MOUSE_MOVE: app.on_mouse_move(x, y); return answer_with(0, answer);
+        case LBUTTON_DOWN: app.on_button_down(x, y, 1); return M3D_PASS_ON;
+        case LBUTTON_UP: app.on_button_up(x, y, 1); return M3D_PASS_ON;
+        case LBUTTON_DBLCLK: app.on_double_click(x, y, 1); return M3D_PASS_ON;
+        case RBUTTON_DOWN: app.on_button_down(x, y, 2); return M3D_PASS_ON;
+        case RBUTTON_UP: app.on_button_up(x, y, 2); return M3D_PASS_ON;
+        case MOUSE_WHEEL:
+            if (!same_window)
+                app.on_wheel(static_cast<int>(high_word(wparam)));
             return M3D_PASS_ON;
-        answer = 1;
-        return M3D_ANSWER_NO_CURSOR;
-    case MOUSE_MOVE:
-        app.on_mouse_move(x, y);
-        return answer_with(0, answer);
-    case LBUTTON_DOWN:
-        app.on_button_down(x, y, 1);
-        return M3D_PASS_ON;
-    case LBUTTON_UP:
-        app.on_button_up(x, y, 1);
-        return M3D_PASS_ON;
-    case LBUTTON_DBLCLK:
-        app.on_double_click(x, y, 1);
-        return M3D_PASS_ON;
-    case RBUTTON_DOWN:
-        app.on_button_down(x, y, 2);
-        return M3D_PASS_ON;
-    case RBUTTON_UP:
-        app.on_button_up(x, y, 2);
-        return M3D_PASS_ON;
-    case MOUSE_WHEEL:
-        if (!same_window)
-            app.on_wheel(static_cast<int>(high_word(wparam)));
-        return M3D_PASS_ON;
-    default:
-        return M3D_PASS_ON;
+        default: return M3D_PASS_ON;
     }
 }

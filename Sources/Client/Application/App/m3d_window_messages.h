@@ -10,8 +10,8 @@ class c_m3d_app;
 
 enum m3d_message_outcome
 {
-    M3D_PASS_ON,       // on to the former procedure
-    M3D_ANSWER,        // answered with the answer given
+    M3D_PASS_ON,         // on to the former procedure
+    M3D_ANSWER,          // answered with the answer given
     M3D_ANSWER_NO_CURSOR // the system cursor is hidden, then answered
 };
 
@@ -38,8 +38,8 @@ const unsigned int MOUSE_WHEEL = 0x020A;
 const unsigned int HIT_CLIENT = 1;
 } // namespace m3d_messages
 
-m3d_message_outcome m3d_keyboard_message(c_m3d_app& app, unsigned int message, uintptr_t wparam, intptr_t lparam,
-                                         intptr_t& answer);
+m3d_message_outcome m3d_keyboard_message(c_m3d_app& app, unsigned int message, uintptr_t wparam,
+                                         intptr_t lparam, intptr_t& answer);
 // same_window: the render window is the main window (full screen), whose keyboard procedure
 // already takes the wheel; the mouse procedure then leaves it alone, so a notch counts once.
 m3d_message_outcome m3d_mouse_message(c_m3d_app& app, unsigned int message, uintptr_t wparam, intptr_t lparam,

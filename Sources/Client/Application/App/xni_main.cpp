@@ -22,14 +22,13 @@ const char* const BUILD_DIRECTORY = "ShipRelease";
 
 std::string g_manual_path;
 bool g_crash_test = false;
+} // namespace
 
-// The one shell, made on first use and kept until the process ends.
-c_m3d_app& shell()
+c_m3d_app& xni_main_shell()
 {
     static c_m3d_app instance;
     return instance;
 }
-} // namespace
 
 xni_resource_paths xni_main_resource_paths(const std::string& program_path)
 {
@@ -70,7 +69,8 @@ int xni_main_init(c_xni_app* app)
         return 10000;
     NiWindowDescription* windows = app->GetWindowDescription();
     void* render_window = g_xni_startup.windowed ? windows->m_pvRenderWindow : windows->m_pvMainWindow;
-    if (shell().init(app, NiApplication::GetInstanceHandle(), render_window, app->GetScene(), app->GetRenderer()) != 0)
+    if (xni_main_shell().init(app, NiApplication::GetInstanceHandle(), render_window, app->GetScene(),
+                              app->GetRenderer()) != 0)
     {
         xni_error_msg(" %s(%d) : error : failed to initialize the application\n", XNI_MAIN_SOURCE, __LINE__);
         return 10000;
@@ -87,7 +87,7 @@ int xni_main_frame(c_xni_app* app)
     }
     if (app)
         app->advance_time(1);
-    return shell().frame() != 0 ? 1 : 0;
+    return xni_main_shell().frame() != 0 ? 1 : 0;
 }
 
 xni_exit_action xni_main_exit_action(int state_id)
@@ -107,11 +107,15 @@ xni_exit_action xni_main_exit_action(int state_id)
 int xni_main_exit()
 {
     xni_debug_msg("Releasing application\n");
-    shell().release(0);
+    xni_main_shell().release(0);
     xni_debug_msg("Done\n");
-    const xni_exit_action action = xni_main_exit_action(shell().get_current_id());
+    const xni_exit_action action = xni_main_exit_action(xni_main_shell().get_current_id());
     if (!action.file.empty() && !xni_shell_open(action.file.c_str(), action.parameters.c_str()))
-        xni_error_msg(" %s(%d) : error : could not open <%s>\n", XNI_MAIN_SOURCE, __LINE__, action.file.c_str());
+    {
+        xni_error_msg(" %s(%d) : error : could not open <%s>\n", XNI_MAIN_SOURCE, __LINE__,
+                      action.file.c_str());
+        return 10000;
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class c_m3d_app;
 class c_xni_app;
 class QNVString;
 
@@ -16,8 +17,11 @@ int xni_main_setup_resources(c_xni_app* app);
 int xni_main_init(c_xni_app* app);
 // 1 when the program is to end, else 0.
 int xni_main_frame(c_xni_app* app);
+// 0, or 10000 when the exit action could not be started.
 int xni_main_exit();
 int xni_main_release_resources(c_xni_app* app);
+// The one shell, made on first use and kept until the process ends.
+c_m3d_app& xni_main_shell();
 // "ShipRelease".
 QNVString& xni_main_build_directory(QNVString& out);
 

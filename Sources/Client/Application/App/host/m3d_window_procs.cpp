@@ -2,9 +2,13 @@
 
 // The host has no windows: nothing to subclass, an English keyboard and no cursor to ask
 // about.
-void m3d_subclass_window_procs(void*, void*) {}
+void m3d_subclass_window_procs(void*, void*)
+{
+}
 
-void m3d_restore_window_procs() {}
+void m3d_restore_window_procs()
+{
+}
 
 unsigned char m3d_keyboard_language()
 {

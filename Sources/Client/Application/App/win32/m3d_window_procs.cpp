@@ -30,8 +30,9 @@ LRESULT CALLBACK c_m3d_app_mouse_proc(HWND window, UINT message, WPARAM wparam, 
 {
     intptr_t answer = 0;
     const m3d_message_outcome outcome =
-        g_m3d_app ? m3d_mouse_message(*g_m3d_app, message, wparam, lparam, g_render_window == g_main_window, answer)
-                  : M3D_PASS_ON;
+        g_m3d_app
+            ? m3d_mouse_message(*g_m3d_app, message, wparam, lparam, g_render_window == g_main_window, answer)
+            : M3D_PASS_ON;
     if (outcome == M3D_ANSWER_NO_CURSOR)
         SetCursor(nullptr);
     if (outcome != M3D_PASS_ON)

@@ -12,7 +12,8 @@ void xni_set_crash_display_release(void (*release)())
     g_display_release = release;
 }
 
-int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show, xni_run_routine run)
+int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,
+                     xni_run_routine run)
 {
     return run ? run(instance, previous_instance, command_line, show) : 0;
 }

@@ -34,7 +34,8 @@ TEST_CASE("client pictures: letters become scaled pixels of their colours")
 {
     ImageForge::Picture picture;
     std::string error;
-    REQUIRE(PictureForge::Parse("# two by one\ncolour a FF000080\ncolour b 00FF00FF\nscale 2\nab\n", picture, error));
+    REQUIRE(PictureForge::Parse("# two by one\ncolour a FF000080\ncolour b 00FF00FF\nscale 2\nab\n", picture,
+                                error));
     CHECK(picture.width == 4);
     CHECK(picture.height == 2);
     CHECK(pixel(picture, 1, 1) == 0xFF000080u);

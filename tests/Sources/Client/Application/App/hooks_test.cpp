@@ -1,3 +1,4 @@
+#include "Sources/Client/Application/App/c_m3d_app.h"
 #include "Sources/Client/Application/App/xni_main.h"
 #include "Sources/Client/Application/Startup/xni_region.h"
 #include "Sources/Client/Application/States/m3d_state_ids.h"
@@ -38,4 +39,14 @@ TEST_CASE("hooks: the last state id chooses what happens at the very end")
         CAPTURE(id);
         CHECK(xni_main_exit_action(id).file.empty());
     }
+}
+
+TEST_CASE("hooks: the exit hook answers failure when the exit action cannot be started")
+{
+    c_m3d_app& shell = xni_main_shell();
+    // The host has no system shell: the launcher cannot be started.
+    shell.switch_state(M3D_STATE_UPDATE_RESTART);
+    CHECK(xni_main_exit() == 10000);
+    shell.switch_state(M3D_STATE_QUIT);
+    CHECK(xni_main_exit() == 0);
 }

@@ -52,7 +52,8 @@ TEST_CASE("shell: a switch leaves the old state before entering the new one, als
     CHECK(s.shell.get_previous_id() == M3D_STATE_GAME);
 }
 
-TEST_CASE("shell: a request made during an update is carried out after it in the same frame, the last one wins")
+TEST_CASE(
+    "shell: a request made during an update is carried out after it in the same frame, the last one wins")
 {
     recording_shell s;
     s.shell.switch_state(M3D_STATE_MENU);
@@ -85,7 +86,8 @@ TEST_CASE("shell: the empty start state ends the program when its window closes"
     CHECK(shell.frame() == 1);
 }
 
-TEST_CASE("shell: input goes to the current state; without one nothing is called and the neutral answers come back")
+TEST_CASE(
+    "shell: input goes to the current state; without one nothing is called and the neutral answers come back")
 {
     recording_shell s;
     CHECK(s.shell.on_key_down(65) == 0);
@@ -105,9 +107,9 @@ TEST_CASE("shell: input goes to the current state; without one nothing is called
     s.shell.on_mouse_move(10, 20);
     s.shell.on_button_up(3, 4, 2);
     s.shell.on_double_click(5, 6, 1);
-    CHECK(s.menu.state.calls == std::vector<std::string>{"key down 65", "down 3,4 1", "system menu", "key up 65",
-                                                         "char 97", "wheel 120", "move 10,20", "up 3,4 2",
-                                                         "double 5,6 1"});
+    CHECK(s.menu.state.calls == std::vector<std::string>{"key down 65", "down 3,4 1", "system menu",
+                                                         "key up 65", "char 97", "wheel 120", "move 10,20",
+                                                         "up 3,4 2", "double 5,6 1"});
     CHECK(s.shell.get_mouse().get_x() == 10);
     CHECK(s.shell.get_mouse().get_y() == 20);
 }

@@ -10,8 +10,8 @@ TEST_CASE("start-up screen: the expected length follows a slow start and the nex
         float elapsed;
         int next;
     };
-    const step steps[] = {{20, 0.0f, 20}, {20, 19.9f, 20}, {20, 20.0f, 20}, {20, 25.3f, 26}, {26, 25.9f, 26},
-                          {26, 26.5f, 27}};
+    const step steps[] = {{20, 0.0f, 20},  {20, 19.9f, 20}, {20, 20.0f, 20},
+                          {20, 25.3f, 26}, {26, 25.9f, 26}, {26, 26.5f, 27}};
     for (const step& s : steps)
     {
         CAPTURE(s.elapsed);

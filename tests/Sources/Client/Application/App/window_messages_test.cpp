@@ -74,7 +74,8 @@ TEST_CASE("window messages: a state that lets the window move or the system menu
     CHECK(m3d_keyboard_message(s.shell, SYS_COMMAND, 0xF100, 0, answer) == M3D_PASS_ON);
 }
 
-TEST_CASE("window messages: deactivation and the screen saver stop drawing unless drawing while inactive is on")
+TEST_CASE(
+    "window messages: deactivation and the screen saver stop drawing unless drawing while inactive is on")
 {
     const unsigned char saved = g_xni_startup.render_when_inactive;
     g_xni_startup.render_when_inactive = 0;
@@ -132,7 +133,8 @@ TEST_CASE("window messages: the mouse procedure hands the pointer's position and
         running_shell s;
         intptr_t answer = -5;
         // Both coordinates are unsigned words.
-        CHECK(m3d_mouse_message(s.shell, r.message, 0, intptr_t(make_word(300, 40000)), false, answer) == r.outcome);
+        CHECK(m3d_mouse_message(s.shell, r.message, 0, intptr_t(make_word(300, 40000)), false, answer) ==
+              r.outcome);
         CHECK(s.calls() == (*r.call ? std::vector<std::string>{r.call} : std::vector<std::string>{}));
     }
 }
@@ -144,7 +146,8 @@ TEST_CASE("window messages: the cursor is hidden over the client area only")
     CHECK(m3d_mouse_message(s.shell, SET_CURSOR, 0, intptr_t(make_word(HIT_CLIENT, 0x200)), false, answer) ==
           M3D_ANSWER_NO_CURSOR);
     CHECK(answer == 1);
-    CHECK(m3d_mouse_message(s.shell, SET_CURSOR, 0, intptr_t(make_word(2, 0x200)), false, answer) == M3D_PASS_ON);
+    CHECK(m3d_mouse_message(s.shell, SET_CURSOR, 0, intptr_t(make_word(2, 0x200)), false, answer) ==
+          M3D_PASS_ON);
 }
 
 TEST_CASE("window messages: a wheel notch reaches the state once as an unsigned word, also in full screen")
