@@ -18,13 +18,4 @@ public:
     bool on_system_move() override { return false; }
 };
 
-class m3d_empty_start_state_slot : public m3d_state_slot
-{
-public:
-    int init(const m3d_state_context& context) override { return m_state.init(context.app); }
-    int release(int force) override { return m_state.release(force); }
-    c_m3d_state* get_state() override { return &m_state; }
-
-private:
-    m3d_empty_start_state m_state;
-};
+typedef m3d_owned_state_slot<m3d_empty_start_state> m3d_empty_start_state_slot;

@@ -33,15 +33,20 @@ public:
     virtual void* get_lobby_client() { return nullptr; }
 };
 
-// A slot with nothing behind it yet: the base state, which does nothing when run. It holds
-// the place of the match until the match state exists.
-class m3d_empty_state_slot : public m3d_state_slot
+// A slot that owns its state.
+template <class State>
+class m3d_owned_state_slot : public m3d_state_slot
 {
 public:
     int init(const m3d_state_context& context) override { return m_state.init(context.app); }
     int release(int force) override { return m_state.release(force); }
     c_m3d_state* get_state() override { return &m_state; }
+    State& get_owned() { return m_state; }
 
 private:
-    c_m3d_state m_state;
+    State m_state;
 };
+
+// A slot with nothing behind it yet: the base state, which does nothing when run. It holds
+// the place of the match until the match state exists.
+typedef m3d_owned_state_slot<c_m3d_state> m3d_empty_state_slot;

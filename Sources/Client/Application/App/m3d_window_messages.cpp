@@ -2,7 +2,7 @@
 
 #include "Sources/Client/Application/App/c_m3d_app.h"
 
-using namespace m3d_messages;
+using namespace NiAppMessages;
 
 namespace
 {
@@ -48,19 +48,19 @@ m3d_message_outcome m3d_keyboard_message(c_m3d_app& app, unsigned int message, u
     const uintptr_t l = static_cast<uintptr_t>(lparam);
     switch (message)
     {
-        case CLOSE: app.on_close(); return answer_with(0, answer);
-        case ACTIVATE_APP: app.set_active(wparam == 1); return M3D_PASS_ON;
-        case INPUT_LANG_CHANGE:
+        case kClose: app.on_close(); return answer_with(0, answer);
+        case kActivateApp: app.set_active(wparam == 1); return M3D_PASS_ON;
+        case kInputLanguageChange:
             g_m3d_keyboard_language =
                 static_cast<unsigned char>(high_word(l) == 0xF001 ? l & 0xFF : high_word(l) & 0xFF);
             return answer_with(0, answer);
-        case NC_RBUTTON_DOWN:
-        case SYS_KEY_DOWN: return answer_with(0, answer);
-        case KEY_DOWN: app.on_key_down(static_cast<int>(wparam)); return answer_with(0, answer);
-        case KEY_UP: app.on_key_up(static_cast<int>(wparam)); return answer_with(0, answer);
-        case CHAR: app.on_char(static_cast<int>(wparam)); return M3D_PASS_ON;
-        case SYS_COMMAND: return system_command(app, wparam, answer);
-        case MOUSE_WHEEL: app.on_wheel(static_cast<int>(high_word(wparam))); return M3D_PASS_ON;
+        case kNonClientRightButtonDown:
+        case kSysKeyDown: return answer_with(0, answer);
+        case kKeyDown: app.on_key_down(static_cast<int>(wparam)); return answer_with(0, answer);
+        case kKeyUp: app.on_key_up(static_cast<int>(wparam)); return answer_with(0, answer);
+        case kChar: app.on_char(static_cast<int>(wparam)); return M3D_PASS_ON;
+        case kSysCommand: return system_command(app, wparam, answer);
+        case kMouseWheel: app.on_wheel(static_cast<int>(high_word(wparam))); return M3D_PASS_ON;
         default: return M3D_PASS_ON;
     }
 }
@@ -73,18 +73,18 @@ m3d_message_outcome m3d_mouse_message(c_m3d_app& app, unsigned int message, uint
     const int y = static_cast<int>(high_word(l));
     switch (message)
     {
-        case SET_CURSOR:
-            if (low_word(l) != HIT_CLIENT)
+        case kSetCursor:
+            if (low_word(l) != M3D_HIT_CLIENT)
                 return M3D_PASS_ON;
             answer = 1;
             return M3D_ANSWER_NO_CURSOR;
-        case MOUSE_MOVE: app.on_mouse_move(x, y); return answer_with(0, answer);
-        case LBUTTON_DOWN: app.on_button_down(x, y, 1); return M3D_PASS_ON;
-        case LBUTTON_UP: app.on_button_up(x, y, 1); return M3D_PASS_ON;
-        case LBUTTON_DBLCLK: app.on_double_click(x, y, 1); return M3D_PASS_ON;
-        case RBUTTON_DOWN: app.on_button_down(x, y, 2); return M3D_PASS_ON;
-        case RBUTTON_UP: app.on_button_up(x, y, 2); return M3D_PASS_ON;
-        case MOUSE_WHEEL:
+        case kMouseMove: app.on_mouse_move(x, y); return answer_with(0, answer);
+        case kLeftButtonDown: app.on_button_down(x, y, 1); return M3D_PASS_ON;
+        case kLeftButtonUp: app.on_button_up(x, y, 1); return M3D_PASS_ON;
+        case kLeftButtonDoubleClick: app.on_double_click(x, y, 1); return M3D_PASS_ON;
+        case kRightButtonDown: app.on_button_down(x, y, 2); return M3D_PASS_ON;
+        case kRightButtonUp: app.on_button_up(x, y, 2); return M3D_PASS_ON;
+        case kMouseWheel:
             if (!same_window)
                 app.on_wheel(static_cast<int>(high_word(wparam)));
             return M3D_PASS_ON;

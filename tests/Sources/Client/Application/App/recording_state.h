@@ -70,15 +70,7 @@ private:
     static std::string pair(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 
-class recording_slot : public m3d_state_slot
-{
-public:
-    int init(const m3d_state_context& context) override { return state.init(context.app); }
-    int release(int force) override { return state.release(force); }
-    c_m3d_state* get_state() override { return &state; }
-
-    recording_state state;
-};
+typedef m3d_owned_state_slot<recording_state> recording_slot;
 
 // A shell running the two recording states, not started (no windows, no renderer).
 struct recording_shell

@@ -32,7 +32,8 @@ TEST_CASE("shell: each state id makes its state current or ends the program")
         CHECK(s.shell.get_previous_id() == -1);
         const bool has_state = r.menu || r.match;
         CHECK(s.shell.get_current_state() ==
-              (r.menu ? &s.menu.state : (r.match ? static_cast<c_m3d_state*>(&s.match.state) : nullptr)));
+              (r.menu ? &s.menu.get_owned()
+                      : (r.match ? static_cast<c_m3d_state*>(&s.match.get_owned()) : nullptr)));
         // Without a state the next frame ends the program.
         CHECK(s.shell.frame() == (has_state ? 0 : 1));
     }
@@ -43,12 +44,12 @@ TEST_CASE("shell: a switch leaves the old state before entering the new one, als
     recording_shell s;
     s.shell.switch_state(M3D_STATE_GAME);
     s.shell.switch_state(M3D_STATE_GAME);
-    CHECK(s.match.state.calls == std::vector<std::string>{"enter", "leave", "enter"});
+    CHECK(s.match.get_owned().calls == std::vector<std::string>{"enter", "leave", "enter"});
     CHECK(s.shell.get_previous_id() == M3D_STATE_GAME);
 
     s.shell.switch_state(M3D_STATE_MENU);
-    CHECK(s.match.state.calls.back() == "leave");
-    CHECK(s.menu.state.calls == std::vector<std::string>{"enter"});
+    CHECK(s.match.get_owned().calls.back() == "leave");
+    CHECK(s.menu.get_owned().calls == std::vector<std::string>{"enter"});
     CHECK(s.shell.get_previous_id() == M3D_STATE_GAME);
 }
 
@@ -57,9 +58,9 @@ TEST_CASE(
 {
     recording_shell s;
     s.shell.switch_state(M3D_STATE_MENU);
-    s.menu.state.requests_in_update = {M3D_STATE_QUIT, M3D_STATE_GAME};
+    s.menu.get_owned().requests_in_update = {M3D_STATE_QUIT, M3D_STATE_GAME};
     CHECK(s.shell.frame() == 0);
-    CHECK(s.menu.state.calls == std::vector<std::string>{"enter", "update", "leave"});
+    CHECK(s.menu.get_owned().calls == std::vector<std::string>{"enter", "update", "leave"});
     CHECK(s.shell.get_current_id() == M3D_STATE_GAME);
     CHECK(s.shell.get_pending_id() == -1);
 
@@ -94,10 +95,10 @@ TEST_CASE(
     CHECK(s.shell.on_system_move() == false);
     CHECK(s.shell.on_system_menu() == false);
     s.shell.on_close();
-    CHECK(s.menu.state.calls.empty());
+    CHECK(s.menu.get_owned().calls.empty());
 
     s.shell.switch_state(M3D_STATE_MENU);
-    s.menu.state.calls.clear();
+    s.menu.get_owned().calls.clear();
     CHECK(s.shell.on_key_down(65) == 5);
     CHECK(s.shell.on_button_down(3, 4, 1) == 7);
     CHECK(s.shell.on_system_menu());
@@ -107,9 +108,9 @@ TEST_CASE(
     s.shell.on_mouse_move(10, 20);
     s.shell.on_button_up(3, 4, 2);
     s.shell.on_double_click(5, 6, 1);
-    CHECK(s.menu.state.calls == std::vector<std::string>{"key down 65", "down 3,4 1", "system menu",
-                                                         "key up 65", "char 97", "wheel 120", "move 10,20",
-                                                         "up 3,4 2", "double 5,6 1"});
+    CHECK(s.menu.get_owned().calls == std::vector<std::string>{"key down 65", "down 3,4 1", "system menu",
+                                                               "key up 65", "char 97", "wheel 120",
+                                                               "move 10,20", "up 3,4 2", "double 5,6 1"});
     CHECK(s.shell.get_mouse().get_x() == 10);
     CHECK(s.shell.get_mouse().get_y() == 20);
 }

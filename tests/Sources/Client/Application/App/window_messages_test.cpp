@@ -5,7 +5,7 @@
 
 #include <doctest/doctest.h>
 
-using namespace m3d_messages;
+using namespace NiAppMessages;
 
 namespace
 {
@@ -19,9 +19,9 @@ struct running_shell : recording_shell
     running_shell()
     {
         shell.switch_state(M3D_STATE_MENU);
-        menu.state.calls.clear();
+        menu.get_owned().calls.clear();
     }
-    std::vector<std::string>& calls() { return menu.state.calls; }
+    std::vector<std::string>& calls() { return menu.get_owned().calls; }
 };
 } // namespace
 
@@ -35,21 +35,21 @@ TEST_CASE("window messages: the keyboard procedure answers or passes on each mes
         m3d_message_outcome outcome;
     };
     const row rows[] = {
-        {CLOSE, 0, "close", M3D_ANSWER},
-        {NC_RBUTTON_DOWN, 0, "", M3D_ANSWER},
-        {KEY_DOWN, 65, "key down 65", M3D_ANSWER},
-        {KEY_UP, 65, "key up 65", M3D_ANSWER},
-        {CHAR, 97, "char 97", M3D_PASS_ON},
-        {SYS_KEY_DOWN, 18, "", M3D_ANSWER},
-        {SYS_COMMAND, 0xF010, "system move", M3D_ANSWER},
-        {SYS_COMMAND, 0xF012, "system move", M3D_ANSWER},
-        {SYS_COMMAND, 0xF090, "system menu", M3D_ANSWER},
-        {SYS_COMMAND, 0xF093, "system menu", M3D_ANSWER},
-        {SYS_COMMAND, 0xF100, "system menu", M3D_ANSWER},
+        {kClose, 0, "close", M3D_ANSWER},
+        {kNonClientRightButtonDown, 0, "", M3D_ANSWER},
+        {kKeyDown, 65, "key down 65", M3D_ANSWER},
+        {kKeyUp, 65, "key up 65", M3D_ANSWER},
+        {kChar, 97, "char 97", M3D_PASS_ON},
+        {kSysKeyDown, 18, "", M3D_ANSWER},
+        {kSysCommand, 0xF010, "system move", M3D_ANSWER},
+        {kSysCommand, 0xF012, "system move", M3D_ANSWER},
+        {kSysCommand, 0xF090, "system menu", M3D_ANSWER},
+        {kSysCommand, 0xF093, "system menu", M3D_ANSWER},
+        {kSysCommand, 0xF100, "system menu", M3D_ANSWER},
         // The whole command word is compared: a move with extra bits is not a move.
-        {SYS_COMMAND, 0xF012 | 0x1, "", M3D_PASS_ON},
-        {SYS_COMMAND, 0xF020, "", M3D_PASS_ON},
-        {MOUSE_MOVE, 0, "", M3D_PASS_ON},
+        {kSysCommand, 0xF012 | 0x1, "", M3D_PASS_ON},
+        {kSysCommand, 0xF020, "", M3D_PASS_ON},
+        {kMouseMove, 0, "", M3D_PASS_ON},
         {0x000F, 0, "", M3D_PASS_ON},
     };
     for (const row& r : rows)
@@ -68,10 +68,10 @@ TEST_CASE("window messages: the keyboard procedure answers or passes on each mes
 TEST_CASE("window messages: a state that lets the window move or the system menu open gets them passed on")
 {
     running_shell s;
-    s.menu.state.swallow_system = false;
+    s.menu.get_owned().swallow_system = false;
     intptr_t answer = 0;
-    CHECK(m3d_keyboard_message(s.shell, SYS_COMMAND, 0xF010, 0, answer) == M3D_PASS_ON);
-    CHECK(m3d_keyboard_message(s.shell, SYS_COMMAND, 0xF100, 0, answer) == M3D_PASS_ON);
+    CHECK(m3d_keyboard_message(s.shell, kSysCommand, 0xF010, 0, answer) == M3D_PASS_ON);
+    CHECK(m3d_keyboard_message(s.shell, kSysCommand, 0xF100, 0, answer) == M3D_PASS_ON);
 }
 
 TEST_CASE(
@@ -81,14 +81,14 @@ TEST_CASE(
     g_xni_startup.render_when_inactive = 0;
     running_shell s;
     intptr_t answer = 0;
-    CHECK(m3d_keyboard_message(s.shell, ACTIVATE_APP, 0, 0, answer) == M3D_PASS_ON);
+    CHECK(m3d_keyboard_message(s.shell, kActivateApp, 0, 0, answer) == M3D_PASS_ON);
     CHECK_FALSE(s.shell.is_active());
-    m3d_keyboard_message(s.shell, ACTIVATE_APP, 1, 0, answer);
+    m3d_keyboard_message(s.shell, kActivateApp, 1, 0, answer);
     CHECK(s.shell.is_active());
-    CHECK(m3d_keyboard_message(s.shell, SYS_COMMAND, 0xF140, 0, answer) == M3D_PASS_ON);
+    CHECK(m3d_keyboard_message(s.shell, kSysCommand, 0xF140, 0, answer) == M3D_PASS_ON);
     CHECK_FALSE(s.shell.is_active());
-    m3d_keyboard_message(s.shell, ACTIVATE_APP, 1, 0, answer);
-    m3d_keyboard_message(s.shell, SYS_COMMAND, 0xF170, 0, answer);
+    m3d_keyboard_message(s.shell, kActivateApp, 1, 0, answer);
+    m3d_keyboard_message(s.shell, kSysCommand, 0xF170, 0, answer);
     CHECK_FALSE(s.shell.is_active());
 
     g_xni_startup.render_when_inactive = 1;
@@ -101,11 +101,11 @@ TEST_CASE("window messages: a change of input language sets the keyboard languag
     running_shell s;
     intptr_t answer = 7;
     const unsigned char saved = g_m3d_keyboard_language;
-    CHECK(m3d_keyboard_message(s.shell, INPUT_LANG_CHANGE, 0, intptr_t(make_word(0x0413, 0x0813)), answer) ==
-          M3D_ANSWER);
+    CHECK(m3d_keyboard_message(s.shell, kInputLanguageChange, 0, intptr_t(make_word(0x0413, 0x0813)),
+                               answer) == M3D_ANSWER);
     CHECK(answer == 0);
     CHECK(g_m3d_keyboard_language == 0x13);
-    m3d_keyboard_message(s.shell, INPUT_LANG_CHANGE, 0, intptr_t(make_word(0x0407, 0xF001)), answer);
+    m3d_keyboard_message(s.shell, kInputLanguageChange, 0, intptr_t(make_word(0x0407, 0xF001)), answer);
     CHECK(g_m3d_keyboard_language == 0x07);
     g_m3d_keyboard_language = saved;
 }
@@ -119,13 +119,13 @@ TEST_CASE("window messages: the mouse procedure hands the pointer's position and
         m3d_message_outcome outcome;
     };
     const row rows[] = {
-        {MOUSE_MOVE, "move 300,40000", M3D_ANSWER},
-        {LBUTTON_DOWN, "down 300,40000 1", M3D_PASS_ON},
-        {LBUTTON_UP, "up 300,40000 1", M3D_PASS_ON},
-        {LBUTTON_DBLCLK, "double 300,40000 1", M3D_PASS_ON},
-        {RBUTTON_DOWN, "down 300,40000 2", M3D_PASS_ON},
-        {RBUTTON_UP, "up 300,40000 2", M3D_PASS_ON},
-        {KEY_DOWN, "", M3D_PASS_ON},
+        {kMouseMove, "move 300,40000", M3D_ANSWER},
+        {kLeftButtonDown, "down 300,40000 1", M3D_PASS_ON},
+        {kLeftButtonUp, "up 300,40000 1", M3D_PASS_ON},
+        {kLeftButtonDoubleClick, "double 300,40000 1", M3D_PASS_ON},
+        {kRightButtonDown, "down 300,40000 2", M3D_PASS_ON},
+        {kRightButtonUp, "up 300,40000 2", M3D_PASS_ON},
+        {kKeyDown, "", M3D_PASS_ON},
     };
     for (const row& r : rows)
     {
@@ -143,10 +143,10 @@ TEST_CASE("window messages: the cursor is hidden over the client area only")
 {
     running_shell s;
     intptr_t answer = 0;
-    CHECK(m3d_mouse_message(s.shell, SET_CURSOR, 0, intptr_t(make_word(HIT_CLIENT, 0x200)), false, answer) ==
-          M3D_ANSWER_NO_CURSOR);
+    CHECK(m3d_mouse_message(s.shell, kSetCursor, 0, intptr_t(make_word(M3D_HIT_CLIENT, 0x200)), false,
+                            answer) == M3D_ANSWER_NO_CURSOR);
     CHECK(answer == 1);
-    CHECK(m3d_mouse_message(s.shell, SET_CURSOR, 0, intptr_t(make_word(2, 0x200)), false, answer) ==
+    CHECK(m3d_mouse_message(s.shell, kSetCursor, 0, intptr_t(make_word(2, 0x200)), false, answer) ==
           M3D_PASS_ON);
 }
 
@@ -162,10 +162,10 @@ TEST_CASE("window messages: a wheel notch reaches the state once as an unsigned 
         // In a window the mouse procedure of the render window and the keyboard procedure of
         // the main window each see the notch of their own window; in full screen one window
         // runs both procedures.
-        CHECK(m3d_mouse_message(s.shell, MOUSE_WHEEL, towards_user, 0, same_window, answer) == M3D_PASS_ON);
+        CHECK(m3d_mouse_message(s.shell, kMouseWheel, towards_user, 0, same_window, answer) == M3D_PASS_ON);
         if (same_window)
-            CHECK(m3d_keyboard_message(s.shell, MOUSE_WHEEL, towards_user, 0, answer) == M3D_PASS_ON);
-        m3d_keyboard_message(s.shell, MOUSE_WHEEL, away, 0, answer);
+            CHECK(m3d_keyboard_message(s.shell, kMouseWheel, towards_user, 0, answer) == M3D_PASS_ON);
+        m3d_keyboard_message(s.shell, kMouseWheel, away, 0, answer);
         const std::vector<std::string> expected = {"wheel 65416", "wheel 120"};
         CHECK(s.calls() == expected);
     }
