@@ -9,8 +9,24 @@ m3d_empty_start_state::m3d_empty_start_state()
     name = "m3d_empty_start_state";
 }
 
+int m3d_empty_start_state::enter()
+{
+    if (m_app)
+        m_app->get_mouse().show();
+    return c_m3d_state::enter();
+}
+
+int m3d_empty_start_state::leave()
+{
+    if (m_app)
+        m_app->get_mouse().hide();
+    return 1;
+}
+
 int m3d_empty_start_state::update()
 {
+    if (m_app)
+        m_app->get_mouse().update();
     if (g_xni_app)
         g_xni_app->draw_frame();
     return 1;

@@ -1,6 +1,6 @@
 // m3d_empty_start_state: the state the shell enters after its start while the menus are not
 // there yet. It only draws the frame (scene and screen layers) and waits for the window to
-// close, which ends the program.
+// close, which ends the program. The software pointer shows where the mouse is.
 #pragma once
 
 #include "Sources/Client/Application/App/m3d_state_slot.h"
@@ -9,7 +9,10 @@ class m3d_empty_start_state : public c_m3d_state
 {
 public:
     m3d_empty_start_state();
-    // Draws one frame; 1.
+    // Shows the pointer (the system cursor is hidden over the window).
+    int enter() override;
+    int leave() override;
+    // Moves the pointer on and draws one frame; 1.
     int update() override;
     // Asks the shell to end the program.
     void on_close() override;
