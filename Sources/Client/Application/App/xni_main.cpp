@@ -5,7 +5,6 @@
 #include "Sources/Client/Application/App/xni_app_platform.h"
 #include "Sources/Client/Application/Startup/xni_program_files.h"
 #include "Sources/Client/Application/Startup/xni_region.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
 #include "Sources/Client/Application/States/m3d_state_ids.h"
 #include "engine/app/NiWindowDescription.h"
 #include "engine/core/stream/NiFile.h"
@@ -68,7 +67,7 @@ int xni_main_init(c_xni_app* app)
     if (!app)
         return 10000;
     NiWindowDescription* windows = app->GetWindowDescription();
-    void* render_window = g_xni_startup.windowed ? windows->m_pvRenderWindow : windows->m_pvMainWindow;
+    void* render_window = app->m_bFullscreen ? windows->m_pvMainWindow : windows->m_pvRenderWindow;
     if (xni_main_shell().init(app, NiApplication::GetInstanceHandle(), render_window, app->GetScene(),
                               app->GetRenderer()) != 0)
     {
