@@ -87,7 +87,8 @@ if(NOT FREETYPE_FOUND)
     message(FATAL_ERROR "The host build's asset forge needs FreeType: install libfreetype-dev")
 endif()
 add_executable(assetforge tools/assetforge/main.cpp tools/assetforge/GlyphSetForge.cpp
-    tools/assetforge/MenuSounds.cpp platform/bass/KvBassWaveWriter.cpp tools/imageforge/ImageForge.cpp)
+    tools/assetforge/MenuSounds.cpp tools/assetforge/PictureForge.cpp platform/bass/KvBassWaveWriter.cpp
+    tools/imageforge/ImageForge.cpp)
 target_include_directories(assetforge PRIVATE ${PROJECT_SOURCE_DIR})
 target_sources(assetforge PRIVATE tools/assetforge/FontRasteriser.cpp)
 target_compile_definitions(assetforge PRIVATE KV_ASSETFORGE_FREETYPE KV_SCRAMBLE_KEY=${KV_SCRAMBLE_KEY})
@@ -112,6 +113,10 @@ kv_host_library(kv_host_client_lobby FOLDERS Sources/Client/Application/Lobby DE
 # the crash guard's Win32 half stays out) and the application state interface.
 kv_host_library(kv_host_client_app_startup FOLDERS Sources/Client/Application/Startup DEPS kv_host_client_engines)
 kv_host_library(kv_host_client_app_states FOLDERS Sources/Client/Application/States DEPS kv_host_foundation)
+# The application object, its hooks and the shell (windows, icon and system shell stay out).
+kv_host_library(kv_host_client_app FOLDERS Sources/Client/Application/App
+    DEPS kv_host_client_app_startup kv_host_client_app_states kv_host_client_menu_manager kv_host_engine_app
+         kv_host_engine_anim kv_host_gamedata)
 # The launcher's update flow and readers and the shared update rules they use; the rest of
 # the launcher and the runner is windows and Win32.
 kv_host_library(kv_host_launcher_readers

@@ -20,6 +20,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/foundation/platform/socket_test.cpp
     tests/Sources/Client/Application/Sound/sound_registry_test.cpp
     tests/Sources/Client/Application/Startup/crash_guard_test.cpp
+    tests/Sources/Client/Application/App/game_client_test.cpp
     # tests that drive the launcher's windows or its Win32 downloads
     tests/launcher/download/download_test.cpp
     tests/launcher/install/install_test.cpp

@@ -2,7 +2,9 @@
 # From a fresh Debian machine: install what is missing, build everything, then start
 # the local update server (with the demo update) and the launcher from the game folder.
 # The launcher checks for updates, installs the demo update through the update runner,
-# restarts and shows its start page. Uses the X display in $DISPLAY, or a virtual one.
+# restarts and shows its start page, whose quality buttons start the game client
+# "KickvaleOnline.prg" (it runs until its window is closed). Uses the X display in $DISPLAY,
+# or a virtual one.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$here/build}

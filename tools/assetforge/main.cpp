@@ -3,6 +3,7 @@
 #include "foundation/streams/QNVScramble.h"
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/assetforge/MenuSounds.h"
+#include "tools/assetforge/PictureForge.h"
 #include "tools/imageforge/ImageForge.h"
 #ifdef KV_ASSETFORGE_FREETYPE
 #include "tools/assetforge/FontRasteriser.h"
@@ -22,6 +23,8 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      an ascii set file (glyph records, sizes, RGBA texture) from a glyph source\n"
                           "  assetforge targa <width> <height> <RRGGBBAA> <out.tga>\n"
                           "      a 32-bit Targa picture of one colour\n"
+                          "  assetforge picture <source.txt> <out.tga>\n"
+                          "      a 32-bit Targa picture drawn as text (colour letters, rows)\n"
                           "  assetforge sounds [--plain] <folder>\n"
                           "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
                           "      game reads loose data files (--plain: plain WAV files)\n"
@@ -89,6 +92,22 @@ int Targa(const std::string& width_text, const std::string& height_text, const s
         return Fail("cannot write " + out_path);
     return 0;
 }
+int Picture(const std::string& source_path, const std::string& out_path)
+{
+    std::string text;
+    if (!ReadText(source_path, text))
+        return Fail("cannot read " + source_path);
+    ImageForge::Picture picture;
+    std::string error;
+    if (!PictureForge::Parse(text, picture, error))
+        return Fail(source_path + ": " + error);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(out_path).parent_path(), ignored);
+    if (!ImageForge::WriteFile(out_path, ImageForge::TgaTrueColour(picture, 32, true, false)))
+        return Fail("cannot write " + out_path);
+    return 0;
+}
+
 int Sounds(const std::string& folder, bool plain)
 {
     for (int i = 0; i < kMenuSoundCount; ++i)
@@ -113,6 +132,8 @@ int main(int argc, char** argv)
         return Glyphs(argv[2], argv[3]);
     if (command == "targa" && argc == 6)
         return Targa(argv[2], argv[3], argv[4], argv[5]);
+    if (command == "picture" && argc == 4)
+        return Picture(argv[2], argv[3]);
     if (command == "sounds" && argc == 3)
         return Sounds(argv[2], false);
     if (command == "sounds" && argc == 4 && std::string(argv[2]) == "--plain")

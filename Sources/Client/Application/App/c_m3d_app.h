@@ -1,0 +1,101 @@
+// c_m3d_app: the application shell. It owns the two application states (menus and match),
+// the settings manager, the sound manager, the software mouse pointer and the three screen
+// wipes, knows which state is current and switches between them. Its start shows the
+// start-up screen with a progress bar while the parts are built; every frame it runs the
+// current state and performs a requested switch. Window messages reach the current state
+// through the shell's two subclassed window procedures. With no state current, the program
+// ends.
+#pragma once
+
+#include "Sources/Client/Application/App/m3d_empty_start_state.h"
+#include "Sources/Client/Application/App/m3d_startup_screen.h"
+#include "Sources/Client/Application/Menus/menu_shell.h"
+#include "Sources/Client/Application/Sound/c_sound_manager.h"
+#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
+#include "Sources/Client/Engines/Shell/c_m3d_transitions.h"
+#include "gamedata/settings/c_settings_manager.h"
+
+class c_xni_app;
+class NiNode;
+class NiRenderer;
+
+class c_m3d_app : public c_xni_debug, public menu_shell
+{
+public:
+    c_m3d_app();
+    ~c_m3d_app();
+    c_m3d_app(const c_m3d_app&) = delete;
+    c_m3d_app& operator=(const c_m3d_app&) = delete;
+
+    // 0, or 10000 when a part cannot start (the shell is then released).
+    int init(c_xni_app* app, void* instance, void* render_window, NiNode* scene, NiRenderer* renderer);
+    // 1 when released, 0 when not initialised and not forced.
+    int release(int force);
+    // 1 when no state is current (the program ends), else 0.
+    int frame();
+    void switch_state(int id);
+    // Switches after the current frame's update; the last request wins.
+    void request_state(int id) override { m_pending_id = id; }
+    bool is_active() const;
+    void set_active(bool on) { m_active = on ? 1 : 0; }
+
+    // The states the shell runs (none keeps the stand-in). Set before init.
+    void set_state_slots(m3d_state_slot* menu, m3d_state_slot* match);
+
+    // Input, handed to the current state (nothing without one).
+    void on_close();
+    void on_mouse_move(int x, int y);
+    void on_double_click(int x, int y, int button);
+    int on_button_down(int x, int y, int button);
+    void on_button_up(int x, int y, int button);
+    void on_wheel(int delta);
+    int on_key_down(int key);
+    void on_key_up(int key);
+    void on_char(int character);
+    bool on_system_move();
+    bool on_system_menu();
+
+    // menu_shell: the transitions over the three wipes.
+    int start_transition(int pattern, int variant) override;
+    int start_transition_b(int pattern) override;
+    int stop_wipes() override;
+    void stop_each_wipe() override;
+    int update_wipes() override;
+    void draw_screen_layers() override;
+
+    int get_current_id() const { return m_current_id; }
+    int get_previous_id() const { return m_previous_id; }
+    int get_pending_id() const { return m_pending_id; }
+    c_m3d_state* get_current_state() const { return m_current; }
+    void* get_render_window() const { return m_render_window; }
+    c_m3d_mouse& get_mouse() { return m_mouse; }
+    c_m3d_transitions& get_transitions() { return m_transitions; }
+    c_sound_manager& get_sound_manager() { return m_sound_manager; }
+    c_settings_manager& get_settings_manager() { return m_settings_manager; }
+    m3d_startup_screen& get_startup_screen() { return m_startup; }
+
+private:
+    int fail_init(int line, const char* what);
+
+    int m_current_id = -1;
+    int m_previous_id = 0;
+    int m_pending_id = -1;
+    c_m3d_state* m_current = nullptr;
+    c_m3d_mouse m_mouse;
+    c_m3d_transitions m_transitions;
+    void* m_render_window = nullptr;
+    unsigned char m_active = 1;
+    m3d_empty_start_state_slot m_start_slot;
+    m3d_empty_state_slot m_match_slot;
+    m3d_state_slot* m_menu = &m_start_slot;
+    m3d_state_slot* m_match = &m_match_slot;
+    c_settings_manager m_settings_manager;
+    c_sound_manager m_sound_manager;
+    m3d_startup_screen m_startup;
+    c_xni_app* m_app = nullptr;
+};
+
+// The one shell (set by its constructor).
+extern c_m3d_app* g_m3d_app;
+// Primary-language byte of the active keyboard layout (9 until the shell starts).
+extern unsigned char g_m3d_keyboard_language;

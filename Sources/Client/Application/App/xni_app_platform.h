@@ -1,0 +1,14 @@
+// xni_app_platform: the system calls of the application object and its hooks. The host side
+// has no windows, no shell and no other instance.
+#pragma once
+
+// The window class of the window gets the module's icon resource.
+void xni_set_window_icon(void* window, void* instance, int resource_id);
+// Sets the bits in the window's style.
+void xni_add_window_style(void* window, unsigned int bits);
+// The system's shell opens the file (verb "open", window shown normally); false when it
+// could not.
+bool xni_shell_open(const char* file, const char* parameters);
+// Takes the named mutex for the rest of the process; true when it existed already (another
+// instance of the program runs).
+bool xni_take_instance_mutex(const char* name);

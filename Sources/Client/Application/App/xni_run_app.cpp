@@ -1,0 +1,87 @@
+// The program's run routine: the application object is made from the start-up settings, its
+// window opened and its message loop run; at the end the engine objects left over are
+// reported in "xni_debug2.txt".
+#include "Sources/Client/Application/App/c_xni_app.h"
+#include "Sources/Client/Application/App/xni_run_app.h"
+#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "Sources/Client/Application/Startup/xni_internet_check.h"
+#include "Sources/Client/Application/Startup/xni_program_files.h"
+#include "Sources/Client/Application/Startup/xni_startup_settings.h"
+#include "engine/app/NiWindowDescription.h"
+#include "foundation/platform/KvPlatform.h"
+
+#include <cstdio>
+
+#define XNI_APP_SOURCE "Engines/Xni_App"
+
+namespace
+{
+c_xni_app* g_instance = nullptr;
+
+// The report log: lines appended to "xni_debug2.txt" in the current folder.
+void report(const char* text)
+{
+    FILE* file = KvPlatform::OpenFile("xni_debug2.txt", "a", 0);
+    if (!file)
+        return;
+    std::fputs(text, file);
+    std::fclose(file);
+}
+} // namespace
+
+c_xni_app* xni_get_app_instance(const char* caption, int width, int height, int depth, int quality)
+{
+    if (!g_instance)
+        g_instance = new c_xni_app(caption, width, height, depth, quality);
+    return g_instance;
+}
+
+c_xni_app* xni_create_app()
+{
+    xni_window_settings window;
+    xni_read_startup_settings(window);
+    xni_check_internet();
+    return xni_get_app_instance(window.caption, window.width, window.height, window.depth, window.quality);
+}
+
+void xni_report_leaks(unsigned int initial, unsigned int final_count)
+{
+    char line[200];
+    std::snprintf(line, sizeof(line), "[Nimbus NiRefObject counts:  initial = %u, final = %u. ]\n", initial,
+                  final_count);
+    report(line);
+    if (final_count > initial)
+    {
+        std::snprintf(line, sizeof(line), " %s - Application is leaking %u objects\n\n", XNI_APP_SOURCE,
+                      final_count - initial);
+        report(line);
+    }
+}
+
+int xni_run_app(void* instance, void*, char* command_line, int show)
+{
+    const unsigned int initial = unsigned(NiRefObject::GetTotalObjectCount());
+    if (command_line && *command_line)
+        NiApplication::SetCommandLine(command_line);
+
+    c_xni_app* app = xni_create_app();
+    if (!app)
+    {
+        xni_show_init_failure();
+        return XNI_RUN_FAILED;
+    }
+    NiApplication::SetInstanceHandle(instance);
+    app->ApplyCommandLineSwitches();
+
+    // A client that cannot start says so by its exit code (the reason is in the error log).
+    int exit_code = XNI_RUN_FAILED;
+    if (NiApplication::RegisterWindowClass() && app->GetWindowDescription()->CreateWindows(show, nullptr) &&
+        app->Initialize())
+        exit_code = NiApplication::MessageLoop();
+    app->Terminate();
+    delete app;
+    g_instance = nullptr;
+
+    xni_report_leaks(initial, unsigned(NiRefObject::GetTotalObjectCount()));
+    return exit_code;
+}

@@ -1,0 +1,21 @@
+// KickvaleOnline.prg: the game client. The whole run goes through the crash guard. The test
+// switch "-crashtest" makes the first frame write through a null pointer, so a test can see
+// the guard's dump and exit code.
+#include "Sources/Client/Application/App/xni_main.h"
+#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "engine/anim/NiAnimationStartup.h"
+#include "engine/core/object/NiEngineStartup.h"
+#include "foundation/system/QNVProgramPolicy.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
+{
+    QNVSetProgram(QNVProgram::GameClient);
+    NiEngineStartup();
+    NiAnimationStartup();
+    xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));
+    return xni_guarded_main(instance, previous, command_line, show, xni_run_app);
+}

@@ -1,0 +1,126 @@
+#include "Sources/Client/Application/States/m3d_state_ids.h"
+#include "tests/Sources/Client/Application/App/recording_state.h"
+
+#include <doctest/doctest.h>
+
+TEST_CASE("shell: each state id makes its state current or ends the program")
+{
+    struct row
+    {
+        int id;
+        int current_id;
+        bool menu;
+        bool match;
+    };
+    const row rows[] = {{M3D_STATE_MENU, M3D_STATE_MENU, true, false},
+                        {M3D_STATE_GAME, M3D_STATE_GAME, false, true},
+                        {M3D_STATE_QUIT, M3D_STATE_QUIT, false, false},
+                        {M3D_STATE_OPEN_WEBSITE, M3D_STATE_OPEN_WEBSITE, false, false},
+                        {M3D_STATE_EXIT_15001, M3D_STATE_EXIT_15001, false, false},
+                        {M3D_STATE_EXIT_16001, M3D_STATE_EXIT_16001, false, false},
+                        {M3D_STATE_EXIT_17001, M3D_STATE_EXIT_17001, false, false},
+                        {M3D_STATE_UPDATE_RESTART, M3D_STATE_UPDATE_RESTART, false, false},
+                        {M3D_STATE_FORCED_EXIT, M3D_STATE_FORCED_EXIT, false, false},
+                        {12345, M3D_STATE_QUIT, false, false},
+                        {-1, M3D_STATE_QUIT, false, false}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.id);
+        recording_shell s;
+        s.shell.switch_state(r.id);
+        CHECK(s.shell.get_current_id() == r.current_id);
+        CHECK(s.shell.get_previous_id() == -1);
+        const bool has_state = r.menu || r.match;
+        CHECK(s.shell.get_current_state() ==
+              (r.menu ? &s.menu.get_owned()
+                      : (r.match ? static_cast<c_m3d_state*>(&s.match.get_owned()) : nullptr)));
+        // Without a state the next frame ends the program.
+        CHECK(s.shell.frame() == (has_state ? 0 : 1));
+    }
+}
+
+TEST_CASE("shell: a switch leaves the old state before entering the new one, also into the same state")
+{
+    recording_shell s;
+    s.shell.switch_state(M3D_STATE_GAME);
+    s.shell.switch_state(M3D_STATE_GAME);
+    CHECK(s.match.get_owned().calls == std::vector<std::string>{"enter", "leave", "enter"});
+    CHECK(s.shell.get_previous_id() == M3D_STATE_GAME);
+
+    s.shell.switch_state(M3D_STATE_MENU);
+    CHECK(s.match.get_owned().calls.back() == "leave");
+    CHECK(s.menu.get_owned().calls == std::vector<std::string>{"enter"});
+    CHECK(s.shell.get_previous_id() == M3D_STATE_GAME);
+}
+
+TEST_CASE(
+    "shell: a request made during an update is carried out after it in the same frame, the last one wins")
+{
+    recording_shell s;
+    s.shell.switch_state(M3D_STATE_MENU);
+    s.menu.get_owned().requests_in_update = {M3D_STATE_QUIT, M3D_STATE_GAME};
+    CHECK(s.shell.frame() == 0);
+    CHECK(s.menu.get_owned().calls == std::vector<std::string>{"enter", "update", "leave"});
+    CHECK(s.shell.get_current_id() == M3D_STATE_GAME);
+    CHECK(s.shell.get_pending_id() == -1);
+
+    // Without a request the state stays.
+    CHECK(s.shell.frame() == 0);
+    CHECK(s.shell.get_current_id() == M3D_STATE_GAME);
+}
+
+TEST_CASE("shell: the empty start state ends the program when its window closes")
+{
+    c_m3d_app shell;
+    m3d_empty_start_state_slot start;
+    m3d_state_context context;
+    context.app = &shell;
+    start.init(context);
+    shell.set_state_slots(&start, nullptr);
+    shell.switch_state(M3D_STATE_MENU);
+
+    CHECK(shell.frame() == 0);
+    CHECK(shell.on_system_move() == false);
+    shell.on_close();
+    CHECK(shell.frame() == 0); // the request is taken at the end of this frame
+    CHECK(shell.get_current_id() == M3D_STATE_QUIT);
+    CHECK(shell.frame() == 1);
+}
+
+TEST_CASE(
+    "shell: input goes to the current state; without one nothing is called and the neutral answers come back")
+{
+    recording_shell s;
+    CHECK(s.shell.on_key_down(65) == 0);
+    CHECK(s.shell.on_system_move() == false);
+    CHECK(s.shell.on_system_menu() == false);
+    s.shell.on_close();
+    CHECK(s.menu.get_owned().calls.empty());
+
+    s.shell.switch_state(M3D_STATE_MENU);
+    s.menu.get_owned().calls.clear();
+    CHECK(s.shell.on_key_down(65) == 5);
+    CHECK(s.shell.on_button_down(3, 4, 1) == 7);
+    CHECK(s.shell.on_system_menu());
+    s.shell.on_key_up(65);
+    s.shell.on_char(97);
+    s.shell.on_wheel(120);
+    s.shell.on_mouse_move(10, 20);
+    s.shell.on_button_up(3, 4, 2);
+    s.shell.on_double_click(5, 6, 1);
+    CHECK(s.menu.get_owned().calls == std::vector<std::string>{"key down 65", "down 3,4 1", "system menu",
+                                                               "key up 65", "char 97", "wheel 120",
+                                                               "move 10,20", "up 3,4 2", "double 5,6 1"});
+    CHECK(s.shell.get_mouse().get_x() == 10);
+    CHECK(s.shell.get_mouse().get_y() == 20);
+}
+
+TEST_CASE("shell: release without force does nothing before the start; with force it answers 1")
+{
+    recording_shell s;
+    CHECK(s.shell.release(0) == 0);
+    CHECK(s.shell.release(1) == 1);
+    CHECK_FALSE(s.shell.is_initialized());
+    // No application: the start is refused.
+    CHECK(s.shell.init(nullptr, nullptr, nullptr, nullptr, nullptr) == 10000);
+}
