@@ -39,6 +39,17 @@ bool menus_active()
 {
     return !g_xni_app || g_xni_app->is_active();
 }
+
+// The menus' model controls run on the application clock.
+float menus_frame_delta()
+{
+    return g_xni_app ? g_xni_app->get_clock().frame_delta : 0.0f;
+}
+
+float menus_app_time()
+{
+    return g_xni_app ? g_xni_app->get_clock().time : 0.0f;
+}
 } // namespace
 
 NiRenderer* xni_app_scene_face::get_renderer()
@@ -135,6 +146,7 @@ c_xni_app::~c_xni_app()
         xni_set_crash_display_release(nullptr);
         ctrl_set_texture_pool(nullptr);
         ctrl_set_active_query(nullptr);
+        ctrl_set_app_clock(nullptr, nullptr);
     }
 }
 
@@ -149,6 +161,7 @@ void c_xni_app::install_faces()
     xni_set_crash_display_release(release_display);
     ctrl_set_texture_pool(&m_texture_pool);
     ctrl_set_active_query(menus_active);
+    ctrl_set_app_clock(menus_frame_delta, menus_app_time);
 }
 
 bool c_xni_app::Initialize()
