@@ -5,6 +5,7 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_window.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
+#include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
@@ -59,15 +60,10 @@ bool c_ctrl_listview::load(QNVMLElement* element, c_sound_manager* sound, c_sett
 {
     if (!c_control::load(element, sound, settings))
         return false;
-    const int scrollbar_id = element->AttributeInt("scrollbar:id", -1);
-    if (scrollbar_id != -1 && m_window)
-        if (c_ctrl_scrollbar* bar =
-                dynamic_cast<c_ctrl_scrollbar*>(m_window->find_control(scrollbar_id, true)))
-            set_scrollbar(bar);
-    const int marker_id = element->AttributeInt("selection:id", -1);
-    if (marker_id != -1 && m_window)
-        if (c_control* marker = m_window->find_control(marker_id, true))
-            set_marker(marker);
+    if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
+        set_scrollbar(bar);
+    if (c_control* marker = ctrl_linked_control(*this, *element, "selection:id"))
+        set_marker(marker);
     set_colors(parse_rgba_color(element->AttributeValue("selection:coloroff", "FFFFFF77")),
                parse_rgba_color(element->AttributeValue("selection:coloron", "FFFFFFEE")));
     if (QNVMLElement* item = element->FindChild("item"))
@@ -313,11 +309,8 @@ int c_ctrl_listview::item_index_of(c_control* control)
 void c_ctrl_listview::set_scrollbar(c_ctrl_scrollbar* scrollbar)
 {
     m_scrollbar = scrollbar;
-    if (!scrollbar)
-        return;
-    scrollbar->set_range(0, 0, 0);
-    scrollbar->set_listener(this);
-    scrollbar->set_flags(0);
+    if (scrollbar)
+        ctrl_listen_to_scrollbar(*scrollbar, *this);
 }
 
 void c_ctrl_listview::set_marker(c_control* marker)

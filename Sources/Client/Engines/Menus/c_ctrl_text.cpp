@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Menus/text_measure.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
@@ -14,7 +15,6 @@
 namespace
 {
 const unsigned char kStar = 42;
-const unsigned char kBlank = 32;
 
 struct align_name
 {
@@ -287,12 +287,7 @@ void c_ctrl_text::layout_glyphs()
         glyph->upload();
     }
     for (int i = shown; i < count; ++i)
-    {
-        c_xni_decal* glyph = get_glyph(i);
-        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
-        glyph->set_position(PARKED, PARKED);
-        glyph->upload();
-    }
+        ctrl_park_glyph(*get_glyph(i), *m_font);
 }
 
 void c_ctrl_text::place_glyphs()
