@@ -3,6 +3,7 @@
 #include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_keys.h"
 #include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Menus/ctrl_sound.h"
@@ -17,17 +18,6 @@ namespace
 const unsigned char kStar = '*';
 const unsigned char kBlank = ' ';
 const NiColorA kDisabled(0.8f, 0.8f, 0.8f, 0.8f);
-
-enum
-{
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_END = 35,
-    KEY_HOME = 36,
-    KEY_LEFT = 37,
-    KEY_RIGHT = 39,
-    KEY_DELETE = 46
-};
 
 bool is_lower(unsigned char ch)
 {
@@ -411,28 +401,16 @@ bool c_ctrl_editbox::on_char(int character)
 
 bool c_ctrl_editbox::on_key_down(int key)
 {
-    switch (key)
+    if (key == CTRL_KEY_ENTER)
     {
-        case KEY_BACKSPACE:
-            m_line.backspace();
-            on_change(this);
-            play_key_sample();
-            break;
-        case KEY_ENTER:
-            // Through the base forwarding: only an enabled button reaches the window.
-            if (m_button)
-                on_click(m_button);
-            break;
-        case KEY_END: m_line.cursor_end(); break;
-        case KEY_HOME: m_line.cursor_home(); break;
-        case KEY_LEFT: m_line.cursor_left(); break;
-        case KEY_RIGHT: m_line.cursor_right(); break;
-        case KEY_DELETE:
-            m_line.delete_forward();
-            on_change(this);
-            play_key_sample();
-            break;
-        default: break;
+        // Through the base forwarding: only an enabled button reaches the window.
+        if (m_button)
+            on_click(m_button);
+    }
+    else if (ctrl_edit_key(m_line, key) == CTRL_EDIT_CHANGED)
+    {
+        on_change(this);
+        play_key_sample();
     }
     place_cursor();
     layout_text();

@@ -4,6 +4,7 @@
 #include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_keys.h"
 #include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Menus/ctrl_sound.h"
@@ -15,21 +16,6 @@
 
 namespace
 {
-enum
-{
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_SHIFT = 16,
-    KEY_ESCAPE = 27,
-    KEY_END = 35,
-    KEY_HOME = 36,
-    KEY_LEFT = 37,
-    KEY_UP = 38,
-    KEY_RIGHT = 39,
-    KEY_DOWN = 40,
-    KEY_DELETE = 46
-};
-
 bool takes_text(unsigned char ch, const QNVString&)
 {
     return (ch >= 32 && ch <= 93 && ch != ';') || ch == '_' || (ch >= 97 && ch <= 125) || ch >= 192;
@@ -513,12 +499,7 @@ bool c_ctrl_memobox::on_key_down(int key)
         return false;
     switch (key)
     {
-        case KEY_BACKSPACE:
-            m_text.backspace();
-            on_change(this);
-            play_key_sample();
-            break;
-        case KEY_ENTER:
+        case CTRL_KEY_ENTER:
             if (m_button && !m_shift)
                 on_click(m_button); // through the base: only an enabled button reaches the window
             else
@@ -528,20 +509,17 @@ bool c_ctrl_memobox::on_key_down(int key)
                 play_key_sample();
             }
             break;
-        case KEY_SHIFT: m_shift = 1; break;
-        case KEY_ESCAPE: clear(); break;
-        case KEY_END: m_text.cursor_end(); break;
-        case KEY_HOME: m_text.cursor_home(); break;
-        case KEY_LEFT: m_text.cursor_left(); break;
-        case KEY_UP: m_text.cursor_up(); break;
-        case KEY_RIGHT: m_text.cursor_right(); break;
-        case KEY_DOWN: m_text.cursor_down(); break;
-        case KEY_DELETE:
-            m_text.delete_forward();
-            on_change(this);
-            play_key_sample();
+        case CTRL_KEY_SHIFT: m_shift = 1; break;
+        case CTRL_KEY_ESCAPE: clear(); break;
+        case CTRL_KEY_UP: m_text.cursor_up(); break;
+        case CTRL_KEY_DOWN: m_text.cursor_down(); break;
+        default:
+            if (ctrl_edit_key(m_text, key) == CTRL_EDIT_CHANGED)
+            {
+                on_change(this);
+                play_key_sample();
+            }
             break;
-        default: break;
     }
     scroll_to(-1);
     place_cursor();
@@ -553,7 +531,7 @@ bool c_ctrl_memobox::on_key_up(int key)
 {
     if (m_readonly)
         return false;
-    if (key == KEY_SHIFT)
+    if (key == CTRL_KEY_SHIFT)
         m_shift = 0;
     return true;
 }
