@@ -173,8 +173,8 @@ NiDX8BufferRange* NiDX8VertexBufferManager::AllocateRange(NiDX8GeometryBufferDat
 }
 
 NiDX8VertexBufferManager::Target NiDX8VertexBufferManager::Begin(NiDX8GeometryBufferData* pkHolder,
-                                                                 NiDX8BufferRange* pkGiven, void* pvDestination,
-                                                                 Fit eFit)
+                                                                 NiDX8BufferRange* pkGiven,
+                                                                 void* pvDestination, Fit eFit)
 {
     Target kTarget;
     kTarget.m_pkRange = pkGiven;

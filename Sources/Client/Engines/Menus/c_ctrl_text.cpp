@@ -90,12 +90,7 @@ bool c_ctrl_text::load(QNVMLElement* element, c_sound_manager* sound, c_settings
         if (align == entry.name)
             set_align(entry.mode, element->AttributeInt("text:left", 0),
                       element->AttributeInt("text:top", 0));
-    if (const QNVMLElement* blink = element->FindChild("blink"))
-    {
-        set_blink_color(parse_rgba_color(blink->AttributeValue("color", "FFFFFFE5")));
-        set_blink_speed(blink->AttributeInt("speed", 0));
-        set_blink(blink->AttributeInt("on", 0) != 0);
-    }
+    ctrl_load_blink(*this, *element);
     set_user_flag(0);
     rebuild_glyphs();
     return true;
@@ -373,12 +368,8 @@ void c_ctrl_text::set_alpha(float alpha)
 void c_ctrl_text::update(int elapsed_ms)
 {
     c_control::update(elapsed_ms);
-    if (!m_blink_on)
-        return;
-    const int since = elapsed_ms - m_last_blink;
-    if (since >= m_blink_speed || since < 0)
+    if (m_blink_on && m_blink_clock.turns(elapsed_ms, m_blink_speed))
     {
-        m_last_blink = elapsed_ms;
         m_blink_state = m_blink_state ? 0 : 1;
         color_glyphs();
     }

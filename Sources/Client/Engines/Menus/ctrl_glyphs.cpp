@@ -5,11 +5,12 @@
 
 int ctrl_font_row_height(const c_xni_font* font)
 {
-    return font ? static_cast<int>(static_cast<float>(font->get_default_height()) * ctrl_get_shared().scale_y) : 0;
+    return font ? static_cast<int>(static_cast<float>(font->get_default_height()) * ctrl_get_shared().scale_y)
+                : 0;
 }
 
-int ctrl_lay_glyph(c_xni_decal& glyph, const c_xni_font& font, unsigned char ch, int x, int y, float width_scale,
-                   int height)
+int ctrl_lay_glyph(c_xni_decal& glyph, const c_xni_font& font, unsigned char ch, int x, int y,
+                   float width_scale, int height)
 {
     glyph.set_texture_bounds(font.get_glyph(ch));
     glyph.set_rect(x + font.get_char_offset(ch), y,

@@ -27,8 +27,8 @@ void ctrl_take_char_widths(Model& model, const c_xni_font& font)
 // The character's glyph with its left edge at x plus the font's offset for it and its top at
 // y, the character's width times width_scale wide and height high; not yet uploaded. Answers
 // the next character's x.
-int ctrl_lay_glyph(c_xni_decal& glyph, const c_xni_font& font, unsigned char ch, int x, int y, float width_scale,
-                   int height);
+int ctrl_lay_glyph(c_xni_decal& glyph, const c_xni_font& font, unsigned char ch, int x, int y,
+                   float width_scale, int height);
 // The laid-out glyph moved to x plus the font's offset and y, uploaded. Answers the next x.
 int ctrl_move_glyph(c_xni_decal& glyph, const c_xni_font& font, unsigned char ch, int x, int y);
 // The glyph blank and parked, uploaded.

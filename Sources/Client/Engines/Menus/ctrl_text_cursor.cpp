@@ -22,11 +22,9 @@ void ctrl_text_cursor::set_color(const NiColorA& color)
 
 void ctrl_text_cursor::blink(int elapsed_ms)
 {
-    const int since = elapsed_ms - m_last_toggle;
-    if (since < BLINK_MS && since >= 0)
+    if (!m_blink_clock.turns(elapsed_ms, BLINK_MS))
         return;
     m_alpha = m_alpha == 0.0f ? m_lit_alpha : 0.0f;
-    m_last_toggle = elapsed_ms;
     NiColorA color = m_color;
     color.a = m_alpha;
     ctrl_color_decal(m_decal, color);

@@ -3,6 +3,7 @@
 // places it; it is filed with the window in the layer of the control's glyphs.
 #pragma once
 
+#include "Sources/Client/Engines/Menus/ctrl_blink.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "engine/core/math/NiColor.h"
 
@@ -29,7 +30,7 @@ public:
     // Dark until the next blink.
     void darken() { m_alpha = 0.0f; }
     // The blink's clock starts again.
-    void restart_blink() { m_last_toggle = 0; }
+    void restart_blink() { m_blink_clock.restart(); }
     // Lit or dark in turn once a blink has passed since the last turn (or the clock went back).
     void blink(int elapsed_ms);
     // The cursor colour with the blink's alpha added, uploaded.
@@ -55,6 +56,6 @@ private:
     NiColorA m_color;
     float m_lit_alpha = 0.5f;
     float m_alpha = 0.0f;
-    int m_last_toggle = 0;
+    ctrl_blink_clock m_blink_clock;
     int m_filed_layer = -1;
 };

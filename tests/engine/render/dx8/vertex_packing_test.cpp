@@ -264,9 +264,8 @@ TEST_CASE("screen packing: positions, then the colour and the texture coordinate
             CAPTURE(kCase.bColors);
             CAPTURE(kCase.bTextures);
             // Screen polygon: w = 0.5 + 0.25 z, positions scaled by it.
-            NiPointer<NiScreenPolygon> spPolygon =
-                new NiScreenPolygon(2, akVertex, kCase.bTextures ? akTexture : nullptr,
-                                    kCase.bColors ? akColor : nullptr, true);
+            NiPointer<NiScreenPolygon> spPolygon = new NiScreenPolygon(
+                2, akVertex, kCase.bTextures ? akTexture : nullptr, kCase.bColors ? akColor : nullptr, true);
             std::vector<unsigned char> kPolygon(2 * kCase.uiPolygonStride, 0);
             NiDX8GeometryBufferData kHolder;
             spManager->PackScreenPolygon(spPolygon, 0.5f, 0.25f, &kHolder, nullptr, kPolygon.data());
