@@ -173,9 +173,12 @@ NiDX8BufferRange* NiDX8VertexBufferManager::AllocateRange(NiDX8GeometryBufferDat
 }
 
 NiDX8VertexBufferManager::Target NiDX8VertexBufferManager::Begin(NiDX8GeometryBufferData* pkHolder,
+                                                                 const Layout& kLayout,
+                                                                 unsigned int uiVertices,
                                                                  NiDX8BufferRange* pkGiven,
                                                                  void* pvDestination, Fit eFit)
 {
+    Describe(pkHolder, kLayout, uiVertices);
     Target kTarget;
     kTarget.m_pkRange = pkGiven;
     if (pvDestination)
@@ -260,9 +263,7 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackGeometry(NiGeometryData* pkData,
     if (uiVertices == 0 || !pkData->GetVertices())
         return nullptr;
     const Layout kLayout = ComputeLayout(pkData, nullptr);
-    Describe(pkHolder, kLayout, uiVertices);
-
-    const Target kTarget = Begin(pkHolder, pkGiven, pvDestination, FIT_AT_LEAST);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_AT_LEAST);
     unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
@@ -313,9 +314,7 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pk
         pkPartition->m_kWeights.size() < static_cast<std::size_t>(uiVertices) * uiWeights)
         return nullptr;
     const Layout kLayout = ComputeLayout(pkData, pkPartition);
-    Describe(pkHolder, kLayout, uiVertices);
-
-    const Target kTarget = Begin(pkHolder, pkGiven, pvDestination, FIT_EXACT);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
     unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
@@ -362,9 +361,7 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* p
     const NiColorA* pkColors = pkPolygon->GetColors();
     const NiPoint2* pkTextures = pkPolygon->GetTextures();
     const Layout kLayout = ScreenLayout(FVF_XYZ, 12, pkColors != nullptr, pkTextures != nullptr);
-    Describe(pkHolder, kLayout, uiVertices);
-
-    const Target kTarget = Begin(pkHolder, pkGiven, pvDestination, FIT_EXACT);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
     unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
@@ -393,9 +390,7 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(
     if (!pkHolder || !pfPositions || uiVertices == 0)
         return nullptr;
     const Layout kLayout = ScreenLayout(FVF_XYZRHW, 16, pkColors != nullptr, pfTextures != nullptr);
-    Describe(pkHolder, kLayout, uiVertices);
-
-    const Target kTarget = Begin(pkHolder, pkGiven, pvDestination, FIT_EXACT);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
     unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;

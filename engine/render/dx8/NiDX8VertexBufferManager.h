@@ -94,7 +94,8 @@ private:
         FIT_AT_LEAST,
         FIT_EXACT
     };
-    // Where a packer writes: the destination, or a locked range (the given one when it fits).
+    // The holder takes the layout and the vertex count; then where a packer writes: the
+    // destination, or a locked range (the given one when it fits).
     struct Target
     {
         unsigned char* m_pucOut = nullptr; // none: nothing to write into
@@ -102,7 +103,8 @@ private:
         bool m_bReused = false;
         bool m_bLocked = false;
     };
-    Target Begin(NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven, void* pvDestination, Fit eFit);
+    Target Begin(NiDX8GeometryBufferData* pkHolder, const Layout& kLayout, unsigned int uiVertices,
+                 NiDX8BufferRange* pkGiven, void* pvDestination, Fit eFit);
     // The range written, unlocked when it was locked; none when unlocking fails.
     NiDX8BufferRange* End(const Target& kTarget);
     void WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
