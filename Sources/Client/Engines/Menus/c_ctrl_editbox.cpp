@@ -19,6 +19,14 @@ const unsigned char kStar = '*';
 const unsigned char kBlank = ' ';
 const NiColorA kDisabled(0.8f, 0.8f, 0.8f, 0.8f);
 
+void set_color_set(NiColorA (&set)[3], const NiColorA& normal, const NiColorA& focused,
+                   const NiColorA& disabled)
+{
+    set[c_ctrl_editbox::COLOR_NORMAL] = normal;
+    set[c_ctrl_editbox::COLOR_FOCUSED] = focused;
+    set[c_ctrl_editbox::COLOR_DISABLED] = disabled;
+}
+
 bool is_lower(unsigned char ch)
 {
     return ch >= 'a' && ch <= 'z';
@@ -180,9 +188,7 @@ void c_ctrl_editbox::set_button(c_control* button)
 void c_ctrl_editbox::set_text_colors(const NiColorA& normal, const NiColorA& focused,
                                      const NiColorA& disabled)
 {
-    m_text_colors[COLOR_NORMAL] = normal;
-    m_text_colors[COLOR_FOCUSED] = focused;
-    m_text_colors[COLOR_DISABLED] = disabled;
+    set_color_set(m_text_colors, normal, focused, disabled);
     apply_colors();
 }
 
@@ -190,18 +196,14 @@ void c_ctrl_editbox::set_text_colors(const NiColorA& normal, const NiColorA& foc
 void c_ctrl_editbox::set_background_colors(const NiColorA& normal, const NiColorA& focused,
                                            const NiColorA& disabled)
 {
-    m_background_colors[COLOR_NORMAL] = normal;
-    m_background_colors[COLOR_FOCUSED] = focused;
-    m_background_colors[COLOR_DISABLED] = disabled;
+    set_color_set(m_background_colors, normal, focused, disabled);
     apply_colors();
 }
 
 void c_ctrl_editbox::set_border_colors(const NiColorA& normal, const NiColorA& focused,
                                        const NiColorA& disabled)
 {
-    m_border_colors[COLOR_NORMAL] = normal;
-    m_border_colors[COLOR_FOCUSED] = focused;
-    m_border_colors[COLOR_DISABLED] = disabled;
+    set_color_set(m_border_colors, normal, focused, disabled);
     apply_colors();
 }
 
