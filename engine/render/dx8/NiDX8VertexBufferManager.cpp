@@ -215,6 +215,26 @@ NiDX8BufferRange* NiDX8VertexBufferManager::End(const Target& kTarget)
     return kTarget.m_pkRange;
 }
 
+void NiDX8VertexBufferManager::WritePositionsAndNormals(unsigned char* pucOut, const Layout& kLayout,
+                                                        const NiGeometryData* pkData,
+                                                        const unsigned short* pusMap,
+                                                        unsigned int uiVertices) const
+{
+    const unsigned int uiDataVertices = pkData->GetVertexCount();
+    const NiPoint3* pkPositions = pkData->GetVertices();
+    const NiPoint3* pkNormals = pkData->GetNormals();
+    for (unsigned int i = 0; i < uiVertices; ++i)
+    {
+        const unsigned int uiSource = pusMap ? pusMap[i] : i;
+        if (uiSource >= uiDataVertices)
+            continue;
+        unsigned char* pucVertex = pucOut + i * kLayout.m_uiStride;
+        Put(pucVertex, &pkPositions[uiSource], 12);
+        if (kLayout.m_bNormals)
+            Put(pucVertex + kLayout.m_uiNormalOffset, &pkNormals[uiSource], 12);
+    }
+}
+
 void NiDX8VertexBufferManager::WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout,
                                                       const NiGeometryData* pkData,
                                                       const unsigned short* pusMap,
@@ -287,16 +307,7 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackGeometry(NiGeometryData* pkData,
         }
     }
     if (bWritePositions)
-    {
-        const NiPoint3* pkPositions = pkData->GetVertices();
-        const NiPoint3* pkNormals = pkData->GetNormals();
-        for (unsigned int i = 0; i < uiVertices; ++i)
-        {
-            Put(pucOut + i * uiStride, &pkPositions[i], 12);
-            if (kLayout.m_bNormals)
-                Put(pucOut + i * uiStride + kLayout.m_uiNormalOffset, &pkNormals[i], 12);
-        }
-    }
+        WritePositionsAndNormals(pucOut, kLayout, pkData, nullptr, uiVertices);
     WriteColorsAndTextures(pucOut, kLayout, pkData, nullptr, uiVertices);
     return End(kTarget);
 }
@@ -320,20 +331,10 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pk
         return nullptr;
     const unsigned int uiStride = kLayout.m_uiStride;
     const unsigned short* pusMap = pkPartition->m_kVertexMap.data();
-    const unsigned int uiDataVertices = pkData->GetVertexCount();
-    const NiPoint3* pkPositions = pkData->GetVertices();
-    const NiPoint3* pkNormals = pkData->GetNormals();
-    for (unsigned int i = 0; i < uiVertices; ++i)
+    WritePositionsAndNormals(pucOut, kLayout, pkData, pusMap, uiVertices);
+    for (unsigned int i = 0; i < uiVertices && kLayout.m_bWeights; ++i)
     {
         unsigned char* pucVertex = pucOut + i * uiStride;
-        if (pusMap[i] < uiDataVertices)
-        {
-            Put(pucVertex, &pkPositions[pusMap[i]], 12);
-            if (kLayout.m_bNormals)
-                Put(pucVertex + kLayout.m_uiNormalOffset, &pkNormals[pusMap[i]], 12);
-        }
-        if (!kLayout.m_bWeights)
-            continue;
         const float* pfWeights = pkPartition->m_kWeights.data() + static_cast<std::size_t>(i) * uiWeights;
         char acWarning[96];
         if (FormatWeightWarning(i, pfWeights, uiWeights, acWarning, sizeof(acWarning)))

@@ -107,6 +107,10 @@ private:
                  NiDX8BufferRange* pkGiven, void* pvDestination, Fit eFit);
     // The range written, unlocked when it was locked; none when unlocking fails.
     NiDX8BufferRange* End(const Target& kTarget);
+    // Vertex i of the output takes the data's vertex pusMap[i] (i without a map); one outside
+    // the data is left alone.
+    void WritePositionsAndNormals(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
+                                  const unsigned short* pusMap, unsigned int uiVertices) const;
     void WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
                                 const unsigned short* pusMap, unsigned int uiVertices) const;
 

@@ -107,8 +107,8 @@ bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     if (!element)
         return false;
     c_ctrl_panel::load(element, sound, settings);
-    if (const int style = ctrl_named_style(kFilters, element->AttributeValue("style", "ALLCHARS").ToUpper()))
-        set_flags(style);
+    if (const auto* style = ctrl_find_named(kFilters, element->AttributeValue("style", "ALLCHARS").ToUpper()))
+        set_flags(style->style);
 
     const QNVString font_name = element->AttributeValue("text:font", QNVString());
     set_font(settings ? settings->get_font(font_name) : nullptr);

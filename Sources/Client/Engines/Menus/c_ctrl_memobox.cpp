@@ -87,8 +87,8 @@ bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
         return false;
     set_user_flag(1);
     c_control::load(element, sound, settings);
-    if (const int style = ctrl_named_style(kFilters, element->AttributeValue("style", "ALLCHARS").ToUpper()))
-        set_flags(style);
+    if (const auto* style = ctrl_find_named(kFilters, element->AttributeValue("style", "ALLCHARS").ToUpper()))
+        set_flags(style->style);
     set_font(settings ? settings->get_font(element->AttributeValue("text:font", QNVString())) : nullptr);
     set_text_colors(parse_rgba_color(element->AttributeValue("text:color", "FFFFFFE5")),
                     parse_rgba_color(element->AttributeValue("text:focuscolor", "FFFFFFFF")));

@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_text.h"
 
+#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
 #include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
@@ -16,17 +17,12 @@ namespace
 {
 const unsigned char kStar = 42;
 
-struct align_name
-{
-    const char* name;
-    int mode;
-};
-const align_name kAlignNames[] = {{"CENTER", c_ctrl_text::ALIGN_CENTER},
-                                  {"TOPLEFT", c_ctrl_text::ALIGN_TOPLEFT},
-                                  {"CENTERTOP", c_ctrl_text::ALIGN_CENTERTOP},
-                                  {"CENTERLEFT", c_ctrl_text::ALIGN_CENTERLEFT},
-                                  {"CENTERBOTTOM", c_ctrl_text::ALIGN_CENTERBOTTOM},
-                                  {"TOPRIGHT", c_ctrl_text::ALIGN_TOPRIGHT}};
+const ctrl_style_name kAlignNames[] = {{"CENTER", c_ctrl_text::ALIGN_CENTER},
+                                       {"TOPLEFT", c_ctrl_text::ALIGN_TOPLEFT},
+                                       {"CENTERTOP", c_ctrl_text::ALIGN_CENTERTOP},
+                                       {"CENTERLEFT", c_ctrl_text::ALIGN_CENTERLEFT},
+                                       {"CENTERBOTTOM", c_ctrl_text::ALIGN_CENTERBOTTOM},
+                                       {"TOPRIGHT", c_ctrl_text::ALIGN_TOPRIGHT}};
 } // namespace
 
 c_ctrl_text::c_ctrl_text()
@@ -85,11 +81,9 @@ bool c_ctrl_text::load(QNVMLElement* element, c_sound_manager* sound, c_settings
     set_text_from(element->AttributeValue("text:section", QNVString()),
                   element->AttributeValue("text:key", QNVString()),
                   element->AttributeValue("text:value", QNVString()), settings);
-    const QNVString align = element->AttributeValue("text:align", "TOPLEFT").ToUpper();
-    for (const align_name& entry : kAlignNames)
-        if (align == entry.name)
-            set_align(entry.mode, element->AttributeInt("text:left", 0),
-                      element->AttributeInt("text:top", 0));
+    if (const auto* align =
+            ctrl_find_named(kAlignNames, element->AttributeValue("text:align", "TOPLEFT").ToUpper()))
+        set_align(align->style, element->AttributeInt("text:left", 0), element->AttributeInt("text:top", 0));
     ctrl_load_blink(*this, *element);
     set_user_flag(0);
     rebuild_glyphs();

@@ -1,7 +1,7 @@
-// The style words of the controls: a table of the words a script may name in a control's
-// "style" attribute, and for the typing controls the character filters those words switch
-// on. Each typing control lists its own filters in the order a character is offered to them;
-// what a filter takes is the control's own.
+// The style words of the controls: a table of the words a script may name in an attribute
+// such as "style" or "text:align" with their values, and for the typing controls the
+// character filters the style words switch on. Each typing control lists its own filters
+// in the order a character is offered to them; what a filter takes is the control's own.
 #pragma once
 
 #include "foundation/text/QNVString.h"
@@ -22,14 +22,14 @@ struct ctrl_char_filter
     bool (*takes)(unsigned char ch, const QNVString& custom);
 };
 
-// The style the word (in capitals) names in the table; 0 when it names none.
+// The entry of the table the word (in capitals) names; none when it names none.
 template <class Entry, std::size_t N>
-int ctrl_named_style(const Entry (&table)[N], const QNVString& word)
+const Entry* ctrl_find_named(const Entry (&table)[N], const QNVString& word)
 {
     for (const Entry& entry : table)
         if (word == entry.name)
-            return entry.style;
-    return 0;
+            return &entry;
+    return nullptr;
 }
 
 // The first filter of the list that the style switches on and that takes the character;
