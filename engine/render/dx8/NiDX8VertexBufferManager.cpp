@@ -31,6 +31,46 @@ float Abs(float f)
 {
     return f < 0.0f ? -f : f;
 }
+
+void PutColor(unsigned char* pucAt, const NiColorA& kColor)
+{
+    const unsigned int uiColor = NiDX8VertexBufferManager::PackColor(kColor);
+    Put(pucAt, &uiColor, 4);
+}
+
+// The holder takes the layout's format and stride and the vertex count.
+void Describe(NiDX8GeometryBufferData* pkHolder, const NiDX8VertexBufferManager::Layout& kLayout,
+              unsigned int uiVertices)
+{
+    pkHolder->m_uiFVF = kLayout.m_uiFVF;
+    pkHolder->m_uiStride = kLayout.m_uiStride;
+    pkHolder->m_uiVertexCount = uiVertices;
+}
+
+// A screen vertex: its position (of the format's size), then a colour and one texture set
+// when it has them.
+NiDX8VertexBufferManager::Layout ScreenLayout(unsigned int uiPositionFVF, unsigned int uiPositionBytes,
+                                              bool bColors, bool bTextures)
+{
+    NiDX8VertexBufferManager::Layout kLayout;
+    kLayout.m_uiFVF = uiPositionFVF;
+    kLayout.m_uiStride = uiPositionBytes;
+    kLayout.m_bColors = bColors;
+    kLayout.m_uiColorOffset = uiPositionBytes;
+    if (bColors)
+    {
+        kLayout.m_uiFVF |= FVF_DIFFUSE;
+        kLayout.m_uiStride += 4;
+    }
+    kLayout.m_uiTextureOffset = kLayout.m_uiStride;
+    if (bTextures)
+    {
+        kLayout.m_uiFVF |= FVF_TEX1;
+        kLayout.m_uiTextureSets = 1;
+        kLayout.m_uiStride += 8;
+    }
+    return kLayout;
+}
 } // namespace
 
 NiDX8VertexBufferManager::NiDX8VertexBufferManager(NiDX8Device* pkDevice)
@@ -110,9 +150,7 @@ NiDX8VertexBufferManager::ComputeLayout(const NiGeometryData* pkData,
 void NiDX8VertexBufferManager::ComputeLayout(NiDX8GeometryBufferData* pkHolder, const NiGeometryData* pkData,
                                              const NiSkinPartition::Partition* pkPartition) const
 {
-    const Layout kLayout = ComputeLayout(pkData, pkPartition);
-    pkHolder->m_uiFVF = kLayout.m_uiFVF;
-    pkHolder->m_uiStride = kLayout.m_uiStride;
+    Describe(pkHolder, ComputeLayout(pkData, pkPartition), pkHolder->m_uiVertexCount);
 }
 
 void* NiDX8VertexBufferManager::LockRange(NiDX8VertexBuffer* pkBuffer, unsigned int uiOffset,
@@ -134,31 +172,67 @@ NiDX8BufferRange* NiDX8VertexBufferManager::AllocateRange(NiDX8GeometryBufferDat
     return pkHolder && pkHolder->m_pkGroup ? pkHolder->m_pkGroup->AllocateRange(pkHolder) : nullptr;
 }
 
-unsigned char* NiDX8VertexBufferManager::Begin(NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange*& pkRange,
-                                               void* pvDestination, Fit eFit, bool& bReused, bool& bLocked)
+NiDX8VertexBufferManager::Target NiDX8VertexBufferManager::Begin(NiDX8GeometryBufferData* pkHolder,
+                                                                 const Layout& kLayout,
+                                                                 unsigned int uiVertices,
+                                                                 NiDX8BufferRange* pkGiven,
+                                                                 void* pvDestination, Fit eFit)
 {
-    bReused = false;
-    bLocked = false;
+    Describe(pkHolder, kLayout, uiVertices);
+    Target kTarget;
+    kTarget.m_pkRange = pkGiven;
     if (pvDestination)
-        return static_cast<unsigned char*>(pvDestination);
+    {
+        kTarget.m_pucOut = static_cast<unsigned char*>(pvDestination);
+        return kTarget;
+    }
     const unsigned int uiBytes = pkHolder->m_uiVertexCount * pkHolder->m_uiStride;
+    NiDX8BufferRange*& pkRange = kTarget.m_pkRange;
     if (pkRange && pkRange->m_pkBuffer && pkHolder->m_pkGroup && !pkHolder->m_pkGroup->IsDynamic())
     {
         VertexBufferDesc kDesc = {};
         if (Succeeded(pkRange->m_pkBuffer->GetDesc(kDesc)) && kDesc.Format == FMT_VERTEXDATA &&
             kDesc.FVF == pkHolder->m_uiFVF && pkRange->m_uiSize >= uiBytes &&
             (eFit == FIT_AT_LEAST || pkRange->m_uiSize == uiBytes))
-            bReused = true;
+            kTarget.m_bReused = true;
     }
-    if (!bReused)
+    if (!kTarget.m_bReused)
         pkRange = AllocateRange(pkHolder);
     if (!pkRange)
-        return nullptr;
+        return kTarget;
     void* pvData = LockRange(pkRange->m_pkBuffer, pkRange->m_uiOffset, uiBytes, pkRange->m_uiLockFlags);
     if (!pvData)
+        return kTarget;
+    kTarget.m_bLocked = true;
+    kTarget.m_pucOut = static_cast<unsigned char*>(pvData);
+    return kTarget;
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::End(const Target& kTarget)
+{
+    if (kTarget.m_bLocked && !UnlockRange(kTarget.m_pkRange->m_pkBuffer))
         return nullptr;
-    bLocked = true;
-    return static_cast<unsigned char*>(pvData);
+    return kTarget.m_pkRange;
+}
+
+void NiDX8VertexBufferManager::WritePositionsAndNormals(unsigned char* pucOut, const Layout& kLayout,
+                                                        const NiGeometryData* pkData,
+                                                        const unsigned short* pusMap,
+                                                        unsigned int uiVertices) const
+{
+    const unsigned int uiDataVertices = pkData->GetVertexCount();
+    const NiPoint3* pkPositions = pkData->GetVertices();
+    const NiPoint3* pkNormals = pkData->GetNormals();
+    for (unsigned int i = 0; i < uiVertices; ++i)
+    {
+        const unsigned int uiSource = pusMap ? pusMap[i] : i;
+        if (uiSource >= uiDataVertices)
+            continue;
+        unsigned char* pucVertex = pucOut + i * kLayout.m_uiStride;
+        Put(pucVertex, &pkPositions[uiSource], 12);
+        if (kLayout.m_bNormals)
+            Put(pucVertex + kLayout.m_uiNormalOffset, &pkNormals[uiSource], 12);
+    }
 }
 
 void NiDX8VertexBufferManager::WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout,
@@ -176,8 +250,7 @@ void NiDX8VertexBufferManager::WriteColorsAndTextures(unsigned char* pucOut, con
             const unsigned int uiSource = pusMap ? pusMap[i] : i;
             if (uiSource >= uiDataVertices)
                 continue;
-            const unsigned int uiColor = PackColor(pkColors[uiSource]);
-            Put(pucOut + i * uiStride + kLayout.m_uiColorOffset, &uiColor, 4);
+            PutColor(pucOut + i * uiStride + kLayout.m_uiColorOffset, pkColors[uiSource]);
         }
     }
     // Only the sets the layout holds are written, however many the data has.
@@ -210,14 +283,8 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackGeometry(NiGeometryData* pkData,
     if (uiVertices == 0 || !pkData->GetVertices())
         return nullptr;
     const Layout kLayout = ComputeLayout(pkData, nullptr);
-    pkHolder->m_uiFVF = kLayout.m_uiFVF;
-    pkHolder->m_uiStride = kLayout.m_uiStride;
-    pkHolder->m_uiVertexCount = uiVertices;
-
-    NiDX8BufferRange* pkRange = pkGiven;
-    bool bReused = false;
-    bool bLocked = false;
-    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_AT_LEAST, bReused, bLocked);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_AT_LEAST);
+    unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
     const unsigned int uiStride = kLayout.m_uiStride;
@@ -235,29 +302,14 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackGeometry(NiGeometryData* pkData,
             pkSkin->DeformVertices(pkData->GetVertices(), kLayout.m_bNormals ? pkData->GetNormals() : nullptr,
                                    static_cast<unsigned short>(uiVertices),
                                    reinterpret_cast<NiPoint3*>(pucOut), pkNormalsOut, uiStride);
-            if (bReused && !bDataChanged)
-            {
-                if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
-                    return nullptr;
-                return pkRange;
-            }
+            if (kTarget.m_bReused && !bDataChanged)
+                return End(kTarget);
         }
     }
     if (bWritePositions)
-    {
-        const NiPoint3* pkPositions = pkData->GetVertices();
-        const NiPoint3* pkNormals = pkData->GetNormals();
-        for (unsigned int i = 0; i < uiVertices; ++i)
-        {
-            Put(pucOut + i * uiStride, &pkPositions[i], 12);
-            if (kLayout.m_bNormals)
-                Put(pucOut + i * uiStride + kLayout.m_uiNormalOffset, &pkNormals[i], 12);
-        }
-    }
+        WritePositionsAndNormals(pucOut, kLayout, pkData, nullptr, uiVertices);
     WriteColorsAndTextures(pucOut, kLayout, pkData, nullptr, uiVertices);
-    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
-        return nullptr;
-    return pkRange;
+    return End(kTarget);
 }
 
 NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pkData, NiSkinInstance*,
@@ -273,32 +325,16 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pk
         pkPartition->m_kWeights.size() < static_cast<std::size_t>(uiVertices) * uiWeights)
         return nullptr;
     const Layout kLayout = ComputeLayout(pkData, pkPartition);
-    pkHolder->m_uiFVF = kLayout.m_uiFVF;
-    pkHolder->m_uiStride = kLayout.m_uiStride;
-    pkHolder->m_uiVertexCount = uiVertices;
-
-    NiDX8BufferRange* pkRange = pkGiven;
-    bool bReused = false;
-    bool bLocked = false;
-    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_EXACT, bReused, bLocked);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
+    unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
     const unsigned int uiStride = kLayout.m_uiStride;
     const unsigned short* pusMap = pkPartition->m_kVertexMap.data();
-    const unsigned int uiDataVertices = pkData->GetVertexCount();
-    const NiPoint3* pkPositions = pkData->GetVertices();
-    const NiPoint3* pkNormals = pkData->GetNormals();
-    for (unsigned int i = 0; i < uiVertices; ++i)
+    WritePositionsAndNormals(pucOut, kLayout, pkData, pusMap, uiVertices);
+    for (unsigned int i = 0; i < uiVertices && kLayout.m_bWeights; ++i)
     {
         unsigned char* pucVertex = pucOut + i * uiStride;
-        if (pusMap[i] < uiDataVertices)
-        {
-            Put(pucVertex, &pkPositions[pusMap[i]], 12);
-            if (kLayout.m_bNormals)
-                Put(pucVertex + kLayout.m_uiNormalOffset, &pkNormals[pusMap[i]], 12);
-        }
-        if (!kLayout.m_bWeights)
-            continue;
         const float* pfWeights = pkPartition->m_kWeights.data() + static_cast<std::size_t>(i) * uiWeights;
         char acWarning[96];
         if (FormatWeightWarning(i, pfWeights, uiWeights, acWarning, sizeof(acWarning)))
@@ -310,9 +346,7 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackSkinPartition(NiGeometryData* pk
             Put(pucVertex + kLayout.m_uiWeightOffset + 4 * (uiWeights - 1), &pfWeights[uiWeights - 1], 4);
     }
     WriteColorsAndTextures(pucOut, kLayout, pkData, pusMap, uiVertices);
-    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
-        return nullptr;
-    return pkRange;
+    return End(kTarget);
 }
 
 NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* pkPolygon, float fScaleA,
@@ -327,50 +361,27 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* p
         return nullptr;
     const NiColorA* pkColors = pkPolygon->GetColors();
     const NiPoint2* pkTextures = pkPolygon->GetTextures();
-    unsigned int uiFVF = FVF_XYZ;
-    unsigned int uiStride = 12;
-    if (pkColors)
-    {
-        uiFVF |= FVF_DIFFUSE;
-        uiStride += 4;
-    }
-    const unsigned int uiTextureOffset = uiStride;
-    if (pkTextures)
-    {
-        uiFVF |= FVF_TEX1;
-        uiStride += 8;
-    }
-    pkHolder->m_uiFVF = uiFVF;
-    pkHolder->m_uiStride = uiStride;
-    pkHolder->m_uiVertexCount = uiVertices;
-
-    NiDX8BufferRange* pkRange = pkGiven;
-    bool bReused = false;
-    bool bLocked = false;
-    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_EXACT, bReused, bLocked);
+    const Layout kLayout = ScreenLayout(FVF_XYZ, 12, pkColors != nullptr, pkTextures != nullptr);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
+    unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
     const NiPoint3* pkPositions = pkPolygon->GetVertices();
     for (unsigned int i = 0; i < uiVertices; ++i)
     {
-        unsigned char* pucVertex = pucOut + i * uiStride;
+        unsigned char* pucVertex = pucOut + i * kLayout.m_uiStride;
         const float fW = fScaleA + fScaleB * pkPositions[i].z;
         const float afPosition[3] = {pkPositions[i].x * fW, pkPositions[i].y * fW, fW};
         Put(pucVertex, afPosition, 12);
         if (pkColors)
-        {
-            const unsigned int uiColor = PackColor(pkColors[i]);
-            Put(pucVertex + 12, &uiColor, 4);
-        }
+            PutColor(pucVertex + kLayout.m_uiColorOffset, pkColors[i]);
         if (pkTextures)
         {
             const float afUV[2] = {pkTextures[i].x, pkTextures[i].y};
-            Put(pucVertex + uiTextureOffset, afUV, 8);
+            Put(pucVertex + kLayout.m_uiTextureOffset, afUV, 8);
         }
     }
-    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
-        return nullptr;
-    return pkRange;
+    return End(kTarget);
 }
 
 NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(
@@ -379,43 +390,20 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(
 {
     if (!pkHolder || !pfPositions || uiVertices == 0)
         return nullptr;
-    unsigned int uiFVF = FVF_XYZRHW;
-    unsigned int uiStride = 16;
-    if (pkColors)
-    {
-        uiFVF |= FVF_DIFFUSE;
-        uiStride += 4;
-    }
-    const unsigned int uiTextureOffset = uiStride;
-    if (pfTextures)
-    {
-        uiFVF |= FVF_TEX1;
-        uiStride += 8;
-    }
-    pkHolder->m_uiFVF = uiFVF;
-    pkHolder->m_uiStride = uiStride;
-    pkHolder->m_uiVertexCount = uiVertices;
-
-    NiDX8BufferRange* pkRange = pkGiven;
-    bool bReused = false;
-    bool bLocked = false;
-    unsigned char* pucOut = Begin(pkHolder, pkRange, pvDestination, FIT_EXACT, bReused, bLocked);
+    const Layout kLayout = ScreenLayout(FVF_XYZRHW, 16, pkColors != nullptr, pfTextures != nullptr);
+    const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
+    unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
         return nullptr;
     for (unsigned int i = 0; i < uiVertices; ++i)
     {
-        unsigned char* pucVertex = pucOut + i * uiStride;
+        unsigned char* pucVertex = pucOut + i * kLayout.m_uiStride;
         const float afPosition[4] = {pfPositions[2 * i], pfPositions[2 * i + 1], 0.0f, 1.0f};
         Put(pucVertex, afPosition, 16);
         if (pkColors)
-        {
-            const unsigned int uiColor = PackColor(pkColors[i]);
-            Put(pucVertex + 16, &uiColor, 4);
-        }
+            PutColor(pucVertex + kLayout.m_uiColorOffset, pkColors[i]);
         if (pfTextures)
-            Put(pucVertex + uiTextureOffset, pfTextures + 2 * i, 8);
+            Put(pucVertex + kLayout.m_uiTextureOffset, pfTextures + 2 * i, 8);
     }
-    if (bLocked && !UnlockRange(pkRange->m_pkBuffer))
-        return nullptr;
-    return pkRange;
+    return End(kTarget);
 }

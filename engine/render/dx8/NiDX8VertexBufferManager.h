@@ -94,9 +94,23 @@ private:
         FIT_AT_LEAST,
         FIT_EXACT
     };
-    // The memory to write: the destination, or a locked range (bLocked then).
-    unsigned char* Begin(NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange*& pkRange, void* pvDestination,
-                         Fit eFit, bool& bReused, bool& bLocked);
+    // The holder takes the layout and the vertex count; then where a packer writes: the
+    // destination, or a locked range (the given one when it fits).
+    struct Target
+    {
+        unsigned char* m_pucOut = nullptr; // none: nothing to write into
+        NiDX8BufferRange* m_pkRange = nullptr;
+        bool m_bReused = false;
+        bool m_bLocked = false;
+    };
+    Target Begin(NiDX8GeometryBufferData* pkHolder, const Layout& kLayout, unsigned int uiVertices,
+                 NiDX8BufferRange* pkGiven, void* pvDestination, Fit eFit);
+    // The range written, unlocked when it was locked; none when unlocking fails.
+    NiDX8BufferRange* End(const Target& kTarget);
+    // Vertex i of the output takes the data's vertex pusMap[i] (i without a map); one outside
+    // the data is left alone.
+    void WritePositionsAndNormals(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
+                                  const unsigned short* pusMap, unsigned int uiVertices) const;
     void WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
                                 const unsigned short* pusMap, unsigned int uiVertices) const;
 

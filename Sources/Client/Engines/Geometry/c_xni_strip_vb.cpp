@@ -82,22 +82,13 @@ int c_xni_strip_vb::create_strips(int strip_count, const unsigned short* lengths
     }
     if (status != 0)
     {
-        delete[] m_vertices;
-        delete[] m_texture_coordinates;
-        delete[] m_colors;
-        delete[] m_normals;
-        delete[] m_triangles;
+        free_arrays();
         delete[] copied;
-        forget_arrays();
         return status;
     }
-    m_shape = strips;
+    take_dynamic_shape(strips, vertex_count, static_cast<unsigned short>(triangles));
     m_strip_lengths = copied;
     m_strip_count = strip_count;
-    m_vertex_count = vertex_count;
-    m_triangle_count = static_cast<unsigned short>(triangles);
-    m_kind = KIND_DYNAMIC;
-    state = 1;
     return 0;
 }
 

@@ -28,6 +28,33 @@ void c_xni_vb::forget_arrays()
     m_triangles = nullptr;
 }
 
+void c_xni_vb::free_arrays()
+{
+    delete[] m_vertices;
+    delete[] m_texture_coordinates;
+    delete[] m_colors;
+    delete[] m_normals;
+    delete[] m_triangles;
+    forget_arrays();
+}
+
+void c_xni_vb::take_dynamic_shape(NiTriBasedGeom* shape, int vertex_count, unsigned short triangle_count)
+{
+    m_shape = shape;
+    m_vertex_count = vertex_count;
+    m_triangle_count = triangle_count;
+    m_kind = KIND_DYNAMIC;
+    state = 1;
+}
+
+bool c_xni_vb::writable_vertex(int index, bool has_array)
+{
+    if (index >= 0 && index < m_vertex_count && has_array)
+        return true;
+    error_msg(" %s(%d) : error : setting out of bounds vertex\n", XNI_VB_SOURCE, __LINE__);
+    return false;
+}
+
 int c_xni_vb::make_vertex_arrays(int vertex_count, int flags, const char* source, bool announce)
 {
     forget_arrays();
@@ -107,20 +134,10 @@ int c_xni_vb::create(int vertex_count, int triangle_count, int flags)
     }
     if (status != 0)
     {
-        // Nothing took the arrays over: they are given back here.
-        delete[] m_vertices;
-        delete[] m_texture_coordinates;
-        delete[] m_colors;
-        delete[] m_normals;
-        delete[] m_triangles;
-        forget_arrays();
+        free_arrays();
         return status;
     }
-    m_shape = shape;
-    m_vertex_count = vertex_count;
-    m_triangle_count = static_cast<unsigned short>(triangle_count);
-    m_kind = KIND_DYNAMIC;
-    state = 1;
+    take_dynamic_shape(shape, vertex_count, static_cast<unsigned short>(triangle_count));
     return 0;
 }
 
@@ -148,44 +165,32 @@ int c_xni_vb::attach(NiTriShape* shape)
 
 int c_xni_vb::set_vertex(int index, const NiPoint3& position)
 {
-    if (index < 0 || index >= m_vertex_count || !m_vertices)
-    {
-        error_msg(" %s(%d) : error : setting out of bounds vertex\n", XNI_VB_SOURCE, __LINE__);
+    if (!writable_vertex(index, m_vertices != nullptr))
         return 10000;
-    }
     m_vertices[index] = position;
     return 0;
 }
 
 int c_xni_vb::set_normal(int index, const NiPoint3& normal)
 {
-    if (index < 0 || index >= m_vertex_count || !m_normals)
-    {
-        error_msg(" %s(%d) : error : setting out of bounds vertex\n", XNI_VB_SOURCE, __LINE__);
+    if (!writable_vertex(index, m_normals != nullptr))
         return 10000;
-    }
     m_normals[index] = normal;
     return 0;
 }
 
 int c_xni_vb::set_texture_coordinate(int index, float u, float v)
 {
-    if (index < 0 || index >= m_vertex_count || !m_texture_coordinates)
-    {
-        error_msg(" %s(%d) : error : setting out of bounds vertex\n", XNI_VB_SOURCE, __LINE__);
+    if (!writable_vertex(index, m_texture_coordinates != nullptr))
         return 10000;
-    }
     m_texture_coordinates[index] = NiPoint2(u, v);
     return 0;
 }
 
 int c_xni_vb::set_color(int index, const NiColorA& color)
 {
-    if (index < 0 || index >= m_vertex_count)
-    {
-        error_msg(" %s(%d) : error : setting out of bounds vertex\n", XNI_VB_SOURCE, __LINE__);
+    if (!writable_vertex(index, true))
         return 10000;
-    }
     if (m_colors)
         m_colors[index] = color;
     return 0;

@@ -59,6 +59,12 @@ protected:
     // Steps 1 to 3 of a creation: vertices, texture coordinates, colours and normals.
     int make_vertex_arrays(int vertex_count, int flags, const char* source, bool announce);
     void forget_arrays();
+    // A failed creation gives back the arrays it made (nothing took them over).
+    void free_arrays();
+    // The last step of a creation: the mesh over the arrays becomes the buffer's.
+    void take_dynamic_shape(NiTriBasedGeom* shape, int vertex_count, unsigned short triangle_count);
+    // Whether the index is one of the vertices and the array is there; logs when not.
+    bool writable_vertex(int index, bool has_array);
 
     c_xni_str m_name;
     int m_kind = 0;

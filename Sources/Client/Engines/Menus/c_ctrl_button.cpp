@@ -307,14 +307,9 @@ void c_ctrl_button::update(int elapsed_ms)
         }
         return;
     }
-    if (m_blink_on)
+    if (m_blink_on && m_blink_clock.turns(elapsed_ms, m_blink_period))
     {
-        const int since = elapsed_ms - m_last_blink;
-        if (since >= m_blink_period || since < 0)
-        {
-            m_last_blink = elapsed_ms;
-            m_blink_phase = m_blink_phase ? 0 : 1;
-            refresh();
-        }
+        m_blink_phase = m_blink_phase ? 0 : 1;
+        refresh();
     }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/ctrl_blink.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "engine/core/math/NiColor.h"
 
@@ -93,7 +94,7 @@ protected:
     unsigned char m_blink_on = 0;
     int m_blink_period = 250;
     NiColorA m_blink_colors[3];
-    int m_last_blink = 0;
+    ctrl_blink_clock m_blink_clock;
     int m_blink_phase = 0;
     int m_click_sample = -1;
     int m_highlight_sample = -1;

@@ -1,10 +1,12 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
+#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_keys.h"
+#include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "Sources/Client/Engines/Menus/ctrl_sound.h"
 #include "Sources/Client/Engines/Text/c_xni_font.h"
 #include "foundation/markup/QNVMLElement.h"
 #include "gamedata/settings/c_settings_manager.h"
@@ -17,29 +19,13 @@ const unsigned char kStar = '*';
 const unsigned char kBlank = ' ';
 const NiColorA kDisabled(0.8f, 0.8f, 0.8f, 0.8f);
 
-enum
+void set_color_set(NiColorA (&set)[3], const NiColorA& normal, const NiColorA& focused,
+                   const NiColorA& disabled)
 {
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_END = 35,
-    KEY_HOME = 36,
-    KEY_LEFT = 37,
-    KEY_RIGHT = 39,
-    KEY_DELETE = 46
-};
-
-struct style_name
-{
-    const char* name;
-    int style;
-};
-const style_name kStyleNames[] = {{"ALLCHARS", c_ctrl_editbox::STYLE_ALLCHARS},
-                                  {"ALPHACHARS", c_ctrl_editbox::STYLE_ALPHACHARS},
-                                  {"NUMBERS", c_ctrl_editbox::STYLE_NUMBERS},
-                                  {"CUSTOMCHARS", c_ctrl_editbox::STYLE_CUSTOMCHARS}};
-// Filters in the order a character is offered to them.
-const int kFilters[] = {c_ctrl_editbox::STYLE_ALLCHARS, c_ctrl_editbox::STYLE_ALPHACHARS,
-                        c_ctrl_editbox::STYLE_NUMBERS, c_ctrl_editbox::STYLE_CUSTOMCHARS};
+    set[c_ctrl_editbox::COLOR_NORMAL] = normal;
+    set[c_ctrl_editbox::COLOR_FOCUSED] = focused;
+    set[c_ctrl_editbox::COLOR_DISABLED] = disabled;
+}
 
 bool is_lower(unsigned char ch)
 {
@@ -50,6 +36,31 @@ bool is_upper(unsigned char ch)
 {
     return ch >= 'A' && ch <= 'Z';
 }
+
+// ';' ends a pair of the server texts that typed values go into, and '=' (after a blank)
+// would start a key of its own: the text filter takes neither.
+bool takes_text(unsigned char ch, const QNVString&)
+{
+    if (ch == ';' || ch == '=')
+        return false;
+    return ch == 32 || ch == 33 || ch == 38 || (ch >= 40 && ch <= 93) || (ch >= 97 && ch <= 122) || ch >= 192;
+}
+
+bool takes_letter(unsigned char ch, const QNVString&)
+{
+    return is_upper(ch) || is_lower(ch) || ch == ' ' || ch == '&' || ch == '!' || ch == ',' || ch == '.';
+}
+
+bool takes_custom(unsigned char ch, const QNVString& custom)
+{
+    return ch != 0 && custom.Find(static_cast<char>(ch)) >= 0;
+}
+
+// In the order a character is offered to them.
+const ctrl_char_filter kFilters[] = {{"ALLCHARS", c_ctrl_editbox::STYLE_ALLCHARS, takes_text},
+                                     {"ALPHACHARS", c_ctrl_editbox::STYLE_ALPHACHARS, takes_letter},
+                                     {"NUMBERS", c_ctrl_editbox::STYLE_NUMBERS, ctrl_takes_digit},
+                                     {"CUSTOMCHARS", c_ctrl_editbox::STYLE_CUSTOMCHARS, takes_custom}};
 } // namespace
 
 c_ctrl_editbox::c_ctrl_editbox()
@@ -69,16 +80,14 @@ c_ctrl_editbox::~c_ctrl_editbox()
 int c_ctrl_editbox::init(c_control* parent, int x, int y, int width, int height, int id)
 {
     const int result = c_ctrl_panel::init(parent, x, y, width, height, id);
-    ctrl_init_decal(m_cursor, 0, 0, 0, 0);
-    ctrl_color_decal(m_cursor, NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
+    m_cursor.init(NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
     return result;
 }
 
 int c_ctrl_editbox::init(c_control* parent)
 {
     const int result = c_ctrl_panel::init(parent);
-    ctrl_init_decal(m_cursor, 0, 0, 0, 0);
-    ctrl_color_decal(m_cursor, NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
+    m_cursor.init(NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
     return result;
 }
 
@@ -88,7 +97,7 @@ bool c_ctrl_editbox::release(bool force)
         return false;
     c_ctrl_panel::release(force); // hides first: the decals leave the draw lists
     free_glyphs();
-    ctrl_release_decal(m_cursor);
+    m_cursor.release();
     set_uninitialized();
     return true;
 }
@@ -98,10 +107,8 @@ bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     if (!element)
         return false;
     c_ctrl_panel::load(element, sound, settings);
-    const QNVString style = element->AttributeValue("style", "ALLCHARS").ToUpper();
-    for (const style_name& entry : kStyleNames)
-        if (style == entry.name)
-            set_flags(entry.style);
+    if (const auto* style = ctrl_find_named(kFilters, element->AttributeValue("style", "ALLCHARS").ToUpper()))
+        set_flags(style->style);
 
     const QNVString font_name = element->AttributeValue("text:font", QNVString());
     set_font(settings ? settings->get_font(font_name) : nullptr);
@@ -123,10 +130,8 @@ bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     set_background_colors(parse_rgba_color(element->AttributeValue("background:color", "FFFFFFE5")),
                           parse_rgba_color(element->AttributeValue("background:focuscolor", "FFFFFFFF")),
                           kDisabled);
-    const int button_id = element->AttributeInt("button:id", -1);
-    if (button_id != -1 && m_window)
-        if (c_control* button = m_window->find_control(button_id, true))
-            set_button(button);
+    if (c_control* button = ctrl_linked_control(*this, *element, "button:id"))
+        set_button(button);
     return true;
 }
 
@@ -136,8 +141,7 @@ void c_ctrl_editbox::set_font(c_xni_font* font)
 {
     m_font = font;
     if (font)
-        for (int code = 32; code < 256; ++code)
-            m_line.set_char_width(code, font->get_char_advance(static_cast<unsigned char>(code)));
+        ctrl_take_char_widths(m_line, *font);
     rebuild_glyphs();
     on_resized();
 }
@@ -184,9 +188,7 @@ void c_ctrl_editbox::set_button(c_control* button)
 void c_ctrl_editbox::set_text_colors(const NiColorA& normal, const NiColorA& focused,
                                      const NiColorA& disabled)
 {
-    m_text_colors[COLOR_NORMAL] = normal;
-    m_text_colors[COLOR_FOCUSED] = focused;
-    m_text_colors[COLOR_DISABLED] = disabled;
+    set_color_set(m_text_colors, normal, focused, disabled);
     apply_colors();
 }
 
@@ -194,25 +196,20 @@ void c_ctrl_editbox::set_text_colors(const NiColorA& normal, const NiColorA& foc
 void c_ctrl_editbox::set_background_colors(const NiColorA& normal, const NiColorA& focused,
                                            const NiColorA& disabled)
 {
-    m_background_colors[COLOR_NORMAL] = normal;
-    m_background_colors[COLOR_FOCUSED] = focused;
-    m_background_colors[COLOR_DISABLED] = disabled;
+    set_color_set(m_background_colors, normal, focused, disabled);
     apply_colors();
 }
 
 void c_ctrl_editbox::set_border_colors(const NiColorA& normal, const NiColorA& focused,
                                        const NiColorA& disabled)
 {
-    m_border_colors[COLOR_NORMAL] = normal;
-    m_border_colors[COLOR_FOCUSED] = focused;
-    m_border_colors[COLOR_DISABLED] = disabled;
+    set_color_set(m_border_colors, normal, focused, disabled);
     apply_colors();
 }
 
 void c_ctrl_editbox::set_cursor_color(const NiColorA& color)
 {
-    m_cursor_color = color;
-    m_lit_alpha = color.a;
+    m_cursor.set_color(color);
     apply_colors();
 }
 
@@ -242,47 +239,9 @@ QNVString c_ctrl_editbox::get_text()
 
 // ---- glyphs
 
-void c_ctrl_editbox::file_decals()
-{
-    // One layer above the panel.
-    m_filed_layer = get_layer() - 1;
-    for (int i = 0; i < m_glyphs.Count(); ++i)
-    {
-        c_xni_decal* glyph = get_glyph(i);
-        glyph->set_depth(get_depth());
-        glyph->upload();
-        add_decal(glyph, m_filed_layer);
-        count_decal_show(1);
-    }
-    m_cursor.set_depth(get_depth());
-    m_cursor.upload();
-    add_decal(&m_cursor, m_filed_layer);
-    count_decal_show(1);
-}
-
-void c_ctrl_editbox::unfile_decals()
-{
-    if (m_filed_layer < 0)
-        return;
-    for (int i = 0; i < m_glyphs.Count(); ++i)
-        ctrl_unfile_decal(*this, *get_glyph(i), m_filed_layer);
-    ctrl_unfile_decal(*this, m_cursor, m_filed_layer);
-    m_filed_layer = -1;
-}
-
 void c_ctrl_editbox::release_glyphs()
 {
-    // Filed glyphs leave the draw list before they are freed.
-    if (m_filed_layer >= 0)
-        for (int i = 0; i < m_glyphs.Count(); ++i)
-            ctrl_unfile_decal(*this, *get_glyph(i), m_filed_layer);
-    for (int i = 0; i < m_glyphs.Count(); ++i)
-    {
-        c_xni_decal* glyph = get_glyph(i);
-        ctrl_release_decal(*glyph);
-        delete glyph;
-    }
-    m_glyphs.Clear();
+    m_glyphs.release(*this);
 }
 
 void c_ctrl_editbox::free_glyphs()
@@ -292,27 +251,13 @@ void c_ctrl_editbox::free_glyphs()
 
 void c_ctrl_editbox::rebuild_glyphs()
 {
-    release_glyphs();
+    // A shown box keeps its layer: the glyphs a later font brings are shown at once.
     if (!m_font)
-        return;
-    const int count = std::min(m_line.max_chars(), static_cast<int>(MAX_GLYPHS));
-    for (int i = 0; i < count; ++i)
     {
-        c_xni_decal* glyph = new c_xni_decal;
-        ctrl_init_decal(*glyph, 0, 0, 0, 0);
-        glyph->set_ni_texture(m_font->get_texture(), CTRL_TEXTURE_OPTIONS, ctrl_empty_slots());
-        glyph->upload();
-        m_glyphs.Add(glyph);
+        m_glyphs.create(*this, 0, nullptr);
+        return;
     }
-    // A shown box shows its new glyphs at once.
-    if (m_filed_layer >= 0)
-        for (int i = 0; i < m_glyphs.Count(); ++i)
-        {
-            c_xni_decal* glyph = get_glyph(i);
-            glyph->set_depth(get_depth());
-            add_decal(glyph, m_filed_layer);
-            count_decal_show(1);
-        }
+    m_glyphs.create(*this, std::min(m_line.max_chars(), static_cast<int>(MAX_GLYPHS)), m_font->get_texture());
     layout_text();
     apply_colors();
 }
@@ -324,7 +269,7 @@ unsigned char c_ctrl_editbox::shown_char(int index) const
 
 int c_ctrl_editbox::shown_count() const
 {
-    return std::min(m_line.length(), m_glyphs.Count());
+    return std::min(m_line.length(), m_glyphs.count());
 }
 
 int c_ctrl_editbox::text_left() const
@@ -345,7 +290,7 @@ int c_ctrl_editbox::glyph_top() const
 
 int c_ctrl_editbox::font_pixel_height() const
 {
-    return static_cast<int>(static_cast<float>(m_font->get_default_height()) * ctrl_get_shared().scale_y);
+    return ctrl_font_row_height(m_font);
 }
 
 void c_ctrl_editbox::layout_text()
@@ -359,21 +304,12 @@ void c_ctrl_editbox::layout_text()
     int x = text_left();
     for (int i = 0; i < count; ++i)
     {
-        const unsigned char ch = shown_char(i);
         c_xni_decal* glyph = get_glyph(i);
-        glyph->set_texture_bounds(m_font->get_glyph(ch));
-        glyph->set_rect(x + m_font->get_char_offset(ch), y,
-                        static_cast<int>(static_cast<float>(m_font->get_char_width(ch)) * scale_x), height);
-        glyph->upload();
-        x += m_font->get_char_advance(ch);
-    }
-    for (int i = count; i < m_glyphs.Count(); ++i)
-    {
-        c_xni_decal* glyph = get_glyph(i);
-        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
-        glyph->set_position(PARKED, PARKED);
+        x = ctrl_lay_glyph(*glyph, *m_font, shown_char(i), x, y, scale_x, height);
         glyph->upload();
     }
+    for (int i = count; i < m_glyphs.count(); ++i)
+        ctrl_park_glyph(*get_glyph(i), *m_font);
 }
 
 void c_ctrl_editbox::position_glyphs()
@@ -384,23 +320,14 @@ void c_ctrl_editbox::position_glyphs()
     const int y = glyph_top();
     int x = text_left();
     for (int i = 0; i < count; ++i)
-    {
-        const unsigned char ch = shown_char(i);
-        c_xni_decal* glyph = get_glyph(i);
-        glyph->set_position(x + m_font->get_char_offset(ch), y);
-        glyph->upload();
-        x += m_font->get_char_advance(ch);
-    }
+        x = ctrl_move_glyph(*get_glyph(i), *m_font, shown_char(i), x, y);
 }
 
 // ---- cursor and colours
 
 void c_ctrl_editbox::hide_cursor()
 {
-    if (!m_cursor.is_initialized())
-        return;
-    m_cursor.set_rect(PARKED, PARKED, 0, 0);
-    m_cursor.upload();
+    m_cursor.park();
 }
 
 void c_ctrl_editbox::place_cursor()
@@ -419,37 +346,23 @@ void c_ctrl_editbox::place_cursor()
         int row = 0;
         m_line.cursor_location(row, x, width);
     }
-    m_cursor.set_rect(text_left() + x + 1, cursor_top(), width, font_pixel_height());
-    NiColorA color = m_cursor_color;
-    color.a = m_cursor_alpha;
-    m_cursor.set_color(color);
-    m_cursor.upload();
+    m_cursor.show_at(text_left() + x + 1, cursor_top(), width, font_pixel_height());
 }
 
 void c_ctrl_editbox::apply_colors()
 {
     c_ctrl_panel::apply_colors();
     const int index = !m_enabled ? COLOR_DISABLED : m_has_focus ? COLOR_FOCUSED : COLOR_NORMAL;
-    for (int i = 0; i < m_glyphs.Count(); ++i)
+    for (int i = 0; i < m_glyphs.count(); ++i)
         ctrl_color_decal(*get_glyph(i), m_text_colors[index]);
-    NiColorA cursor = m_cursor_color;
-    cursor.a = m_cursor_alpha + m_cursor_color.a;
-    ctrl_color_decal(m_cursor, cursor);
+    m_cursor.apply_colors();
 }
 
 void c_ctrl_editbox::update(int elapsed_ms)
 {
     c_ctrl_panel::update(elapsed_ms);
-    if (!m_has_focus || !(m_style & STYLE_BLINK))
-        return;
-    const int since = elapsed_ms - m_last_toggle;
-    if (since < BLINK_MS && since >= 0)
-        return;
-    m_cursor_alpha = m_cursor_alpha == 0.0f ? m_lit_alpha : 0.0f;
-    m_last_toggle = elapsed_ms;
-    NiColorA color = m_cursor_color;
-    color.a = m_cursor_alpha;
-    ctrl_color_decal(m_cursor, color);
+    if (m_has_focus && (m_style & STYLE_BLINK))
+        m_cursor.blink(elapsed_ms);
 }
 
 // ---- input
@@ -458,26 +371,6 @@ void c_ctrl_editbox::play_key_sample()
 {
     if (m_enabled)
         ctrl_play_sample(m_key_sample);
-}
-
-// ';' ends a pair of the server texts that typed values go into, and '=' (after a blank)
-// would start a key of its own: the text filter takes neither.
-bool c_ctrl_editbox::accepts(int filter, unsigned char ch) const
-{
-    switch (filter)
-    {
-        case STYLE_ALLCHARS:
-            if (ch == ';' || ch == '=')
-                return false;
-            return ch == 32 || ch == 33 || ch == 38 || (ch >= 40 && ch <= 93) || (ch >= 97 && ch <= 122) ||
-                   ch >= 192;
-        case STYLE_ALPHACHARS:
-            return is_upper(ch) || is_lower(ch) || ch == ' ' || ch == '&' || ch == '!' || ch == ',' ||
-                   ch == '.';
-        case STYLE_NUMBERS: return ch >= '0' && ch <= '9';
-        case STYLE_CUSTOMCHARS: return ch != 0 && m_custom_chars.Find(static_cast<char>(ch)) >= 0;
-        default: return false;
-    }
 }
 
 unsigned char c_ctrl_editbox::converted(int filter, unsigned char ch) const
@@ -496,44 +389,30 @@ bool c_ctrl_editbox::on_char(int character)
     if (character < 0 || character > 255)
         return true;
     const unsigned char ch = static_cast<unsigned char>(character);
-    for (int filter : kFilters)
+    // Typed once, by the first filter of the style that takes it.
+    if (const ctrl_char_filter* filter = ctrl_pick_filter(kFilters, m_style, ch, m_custom_chars))
     {
-        if (!(m_style & filter) || !accepts(filter, ch))
-            continue;
-        m_line.type_char(static_cast<char>(converted(filter, ch)));
+        m_line.type_char(static_cast<char>(converted(filter->style, ch)));
         place_cursor();
         layout_text();
         play_key_sample();
         on_change(this);
-        break; // typed once, by the first filter of the style that takes it
     }
     return true;
 }
 
 bool c_ctrl_editbox::on_key_down(int key)
 {
-    switch (key)
+    if (key == CTRL_KEY_ENTER)
     {
-        case KEY_BACKSPACE:
-            m_line.backspace();
-            on_change(this);
-            play_key_sample();
-            break;
-        case KEY_ENTER:
-            // Through the base forwarding: only an enabled button reaches the window.
-            if (m_button)
-                on_click(m_button);
-            break;
-        case KEY_END: m_line.cursor_end(); break;
-        case KEY_HOME: m_line.cursor_home(); break;
-        case KEY_LEFT: m_line.cursor_left(); break;
-        case KEY_RIGHT: m_line.cursor_right(); break;
-        case KEY_DELETE:
-            m_line.delete_forward();
-            on_change(this);
-            play_key_sample();
-            break;
-        default: break;
+        // Through the base forwarding: only an enabled button reaches the window.
+        if (m_button)
+            on_click(m_button);
+    }
+    else if (ctrl_edit_key(m_line, key) == CTRL_EDIT_CHANGED)
+    {
+        on_change(this);
+        play_key_sample();
     }
     place_cursor();
     layout_text();
@@ -545,7 +424,7 @@ c_control* c_ctrl_editbox::on_focus(bool gained)
     c_ctrl_panel::on_focus(gained);
     if (gained)
     {
-        m_cursor_alpha = 0.0f;
+        m_cursor.darken();
         place_cursor();
     }
     else
@@ -572,7 +451,7 @@ void c_ctrl_editbox::on_enable(bool enabled)
 void c_ctrl_editbox::on_show()
 {
     c_ctrl_panel::on_show();
-    m_last_toggle = 0;
+    m_cursor.restart_blink();
 }
 
 void c_ctrl_editbox::on_moved()
@@ -598,12 +477,17 @@ void c_ctrl_editbox::show()
     if (m_shown || !m_visible)
         return;
     c_ctrl_panel::show();
-    file_decals();
+    // One layer above the panel.
+    m_glyphs.file(*this, get_layer() - 1);
+    m_cursor.file(*this, get_layer() - 1);
 }
 
 void c_ctrl_editbox::hide()
 {
     if (m_shown)
-        unfile_decals();
+    {
+        m_glyphs.unfile(*this);
+        m_cursor.unfile(*this);
+    }
     c_ctrl_panel::hide();
 }

@@ -10,7 +10,9 @@
 #pragma once
 
 #include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "foundation/containers/QNVList.h"
+#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
+#include "Sources/Client/Engines/Menus/ctrl_text_cursor.h"
 #include "foundation/editing/edit_line.h"
 
 class c_xni_font;
@@ -29,8 +31,8 @@ public:
     };
     enum
     {
-        PARKED = 2048,
-        BLINK_MS = 300,
+        PARKED = CTRL_GLYPH_PARKED,
+        BLINK_MS = ctrl_text_cursor::BLINK_MS,
         // More glyphs than a screen line can hold are not made, whatever a script's length.
         MAX_GLYPHS = 1024
     };
@@ -89,19 +91,17 @@ public:
     void update(int elapsed_ms) override;
 
     int get_style() const { return m_style; }
-    int get_glyph_count() const { return m_glyphs.Count(); }
-    c_xni_decal* get_glyph(int index) const { return static_cast<c_xni_decal*>(m_glyphs.Get(index)); }
-    c_xni_decal& get_cursor() { return m_cursor; }
+    int get_glyph_count() const { return m_glyphs.count(); }
+    c_xni_decal* get_glyph(int index) const { return m_glyphs.get(index); }
+    c_xni_decal& get_cursor() { return m_cursor.decal(); }
     c_control* get_button() const { return m_button; }
     edit_line& get_line() { return m_line; }
     const NiColorA& get_text_color(int index) const { return m_text_colors[index]; }
-    const NiColorA& get_cursor_color() const { return m_cursor_color; }
-    float get_cursor_alpha() const { return m_cursor_alpha; }
+    const NiColorA& get_cursor_color() const { return m_cursor.color(); }
+    float get_cursor_alpha() const { return m_cursor.alpha(); }
     bool is_secure() const { return m_secure != 0; }
 
 private:
-    // The characters the filter of one style bit takes.
-    bool accepts(int filter, unsigned char ch) const;
     unsigned char converted(int filter, unsigned char ch) const;
     void play_key_sample();
     // The first glyph's left edge and the glyph row's top, in pixels.
@@ -111,8 +111,6 @@ private:
     int font_pixel_height() const;
     unsigned char shown_char(int index) const;
     int shown_count() const;
-    void file_decals();
-    void unfile_decals();
 
     c_control* m_button = nullptr;
     c_xni_font* m_font = nullptr;
@@ -120,19 +118,13 @@ private:
         {1.0f, 1.0f, 1.0f, 0.75f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.75f}};
     NiColorA m_background_colors[3];
     NiColorA m_border_colors[3];
-    NiColorA m_cursor_color{0.8f, 0.8f, 0.8f, 0.5f};
     edit_line m_line;
     QNVString m_custom_chars;
-    QNVList m_glyphs; // c_xni_decal*, owned
-    c_xni_decal m_cursor;
+    ctrl_decal_pool m_glyphs;
+    ctrl_text_cursor m_cursor{NiColorA(0.8f, 0.8f, 0.8f, 0.5f)};
     int m_style = STYLE_ALLCHARS | STYLE_BLINK;
-    float m_lit_alpha = 0.5f;
-    float m_cursor_alpha = 0.0f;
-    int m_last_toggle = 0;
     int m_key_sample = -1;
     unsigned char m_secure = 0;
     unsigned char m_uppercase = 0;
     unsigned char m_lowercase = 0;
-    // The layer the glyphs and the cursor are filed in while shown; -1 when not filed.
-    int m_filed_layer = -1;
 };

@@ -131,12 +131,8 @@ void c_ctrl_led::on_enable(bool enabled)
 void c_ctrl_led::update(int elapsed_ms)
 {
     c_control::update(elapsed_ms);
-    if (!m_blink)
+    if (!m_blink || !m_blink_clock.turns(elapsed_ms, m_period))
         return;
-    const int since = elapsed_ms - m_last_toggle;
-    if (since < m_period && since >= 0)
-        return;
-    m_last_toggle = elapsed_ms;
     m_phase = m_phase ? 0 : 1;
     ctrl_color_decal(m_face, m_phase ? m_off_color : shown_on_color());
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/ctrl_blink.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "engine/core/math/NiColor.h"
 
@@ -54,7 +55,7 @@ private:
     c_xni_texture* m_texture = nullptr;
     unsigned char m_blink = 0;
     int m_phase = 0;
-    int m_last_toggle = 0;
+    ctrl_blink_clock m_blink_clock;
     int m_period = 110;
     int m_filed_layer = -1;
 };

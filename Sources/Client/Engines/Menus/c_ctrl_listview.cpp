@@ -5,24 +5,11 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_window.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
+#include "Sources/Client/Engines/Menus/ctrl_keys.h"
+#include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
-
-namespace
-{
-enum
-{
-    KEY_PAGE_UP = 33,
-    KEY_PAGE_DOWN = 34,
-    KEY_END = 35,
-    KEY_HOME = 36,
-    KEY_LEFT = 37,
-    KEY_UP = 38,
-    KEY_RIGHT = 39,
-    KEY_DOWN = 40
-};
-} // namespace
 
 c_ctrl_listview::c_ctrl_listview()
 {
@@ -59,15 +46,10 @@ bool c_ctrl_listview::load(QNVMLElement* element, c_sound_manager* sound, c_sett
 {
     if (!c_control::load(element, sound, settings))
         return false;
-    const int scrollbar_id = element->AttributeInt("scrollbar:id", -1);
-    if (scrollbar_id != -1 && m_window)
-        if (c_ctrl_scrollbar* bar =
-                dynamic_cast<c_ctrl_scrollbar*>(m_window->find_control(scrollbar_id, true)))
-            set_scrollbar(bar);
-    const int marker_id = element->AttributeInt("selection:id", -1);
-    if (marker_id != -1 && m_window)
-        if (c_control* marker = m_window->find_control(marker_id, true))
-            set_marker(marker);
+    if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
+        set_scrollbar(bar);
+    if (c_control* marker = ctrl_linked_control(*this, *element, "selection:id"))
+        set_marker(marker);
     set_colors(parse_rgba_color(element->AttributeValue("selection:coloroff", "FFFFFF77")),
                parse_rgba_color(element->AttributeValue("selection:coloron", "FFFFFFEE")));
     if (QNVMLElement* item = element->FindChild("item"))
@@ -313,11 +295,8 @@ int c_ctrl_listview::item_index_of(c_control* control)
 void c_ctrl_listview::set_scrollbar(c_ctrl_scrollbar* scrollbar)
 {
     m_scrollbar = scrollbar;
-    if (!scrollbar)
-        return;
-    scrollbar->set_range(0, 0, 0);
-    scrollbar->set_listener(this);
-    scrollbar->set_flags(0);
+    if (scrollbar)
+        ctrl_listen_to_scrollbar(*scrollbar, *this);
 }
 
 void c_ctrl_listview::set_marker(c_control* marker)
@@ -400,50 +379,50 @@ void c_ctrl_listview::on_mouse_wheel(int delta)
 
 bool c_ctrl_listview::on_key_down(int key)
 {
-    if (key < KEY_PAGE_UP || key > KEY_DOWN)
+    if (key < CTRL_KEY_PAGE_UP || key > CTRL_KEY_DOWN)
         return false;
     if (m_columns <= 0)
         return true;
     const int s = m_selected;
     switch (key)
     {
-        case KEY_PAGE_UP:
+        case CTRL_KEY_PAGE_UP:
         {
             const int target = std::max(0, s - m_visible);
             if (can_select(this, target))
                 select_and_show(target, true, true);
             break;
         }
-        case KEY_PAGE_DOWN:
+        case CTRL_KEY_PAGE_DOWN:
         {
             const int target = std::min(m_count - 1, s + m_visible);
             if (can_select(this, target))
                 select_and_show(target, true, true);
             break;
         }
-        case KEY_END:
+        case CTRL_KEY_END:
             if (can_select(this, m_count - 1))
                 select_and_show(m_count - 1, true, true);
             break;
-        case KEY_HOME:
+        case CTRL_KEY_HOME:
             if (can_select(this, 0))
                 select_and_show(0, true, true);
             break;
-        case KEY_LEFT:
+        case CTRL_KEY_LEFT:
         {
             const int target = s - 1;
             if (target >= 0 && same_row(s, target) && can_select(this, target))
                 select_item(target, true);
             break;
         }
-        case KEY_RIGHT:
+        case CTRL_KEY_RIGHT:
         {
             const int target = s + 1;
             if (target < m_count && same_row(s, target) && can_select(this, target))
                 select_item(target, true);
             break;
         }
-        case KEY_UP:
+        case CTRL_KEY_UP:
         {
             if (s < m_columns)
                 break;
@@ -463,7 +442,7 @@ bool c_ctrl_listview::on_key_down(int key)
                 select_item(target, true);
             break;
         }
-        case KEY_DOWN:
+        case CTRL_KEY_DOWN:
         {
             if (s == -1 || s > m_count - m_columns - 1)
                 break;

@@ -1,9 +1,11 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_memobox.h"
 
 #include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
+#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_keys.h"
+#include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Menus/ctrl_sound.h"
 #include "Sources/Client/Engines/Text/c_xni_font.h"
@@ -14,33 +16,21 @@
 
 namespace
 {
-const unsigned char kBlank = ' ';
-
-enum
+bool takes_text(unsigned char ch, const QNVString&)
 {
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_SHIFT = 16,
-    KEY_ESCAPE = 27,
-    KEY_END = 35,
-    KEY_HOME = 36,
-    KEY_LEFT = 37,
-    KEY_UP = 38,
-    KEY_RIGHT = 39,
-    KEY_DOWN = 40,
-    KEY_DELETE = 46
-};
+    return (ch >= 32 && ch <= 93 && ch != ';') || ch == '_' || (ch >= 97 && ch <= 125) || ch >= 192;
+}
 
-struct style_name
+bool takes_letter(unsigned char ch, const QNVString&)
 {
-    const char* name;
-    int style;
-};
-const style_name kStyleNames[] = {{"ALLCHARS", c_ctrl_memobox::STYLE_ALLCHARS},
-                                  {"ALPHACHARS", c_ctrl_memobox::STYLE_ALPHACHARS},
-                                  {"NUMBERS", c_ctrl_memobox::STYLE_NUMBERS}};
-const int kFilters[] = {c_ctrl_memobox::STYLE_ALLCHARS, c_ctrl_memobox::STYLE_ALPHACHARS,
-                        c_ctrl_memobox::STYLE_NUMBERS};
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == ' ' || ch == '&' || ch == ',' ||
+           ch == '.';
+}
+
+// In the order a character is offered to them.
+const ctrl_char_filter kFilters[] = {{"ALLCHARS", c_ctrl_memobox::STYLE_ALLCHARS, takes_text},
+                                     {"ALPHACHARS", c_ctrl_memobox::STYLE_ALPHACHARS, takes_letter},
+                                     {"NUMBERS", c_ctrl_memobox::STYLE_NUMBERS, ctrl_takes_digit}};
 
 QNVString trimmed_right(const QNVString& text)
 {
@@ -60,7 +50,7 @@ c_ctrl_memobox::c_ctrl_memobox()
 c_ctrl_memobox::~c_ctrl_memobox()
 {
     release(false);
-    ctrl_release_decal(m_cursor);
+    m_cursor.release();
 }
 
 // ---- life cycle
@@ -68,16 +58,14 @@ c_ctrl_memobox::~c_ctrl_memobox()
 int c_ctrl_memobox::init(c_control* parent, int x, int y, int width, int height, int id)
 {
     const int result = c_control::init(parent, x, y, width, height, id);
-    ctrl_init_decal(m_cursor, 0, 0, 0, 0);
-    ctrl_color_decal(m_cursor, NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
+    m_cursor.init(NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
     return result;
 }
 
 int c_ctrl_memobox::init(c_control* parent)
 {
     const int result = c_control::init(parent);
-    ctrl_init_decal(m_cursor, 0, 0, 0, 0);
-    ctrl_color_decal(m_cursor, NiColorA(0.6f, 0.6f, 0.6f, 0.5f));
+    m_cursor.init(NiColorA(0.6f, 0.6f, 0.6f, 0.5f));
     return result;
 }
 
@@ -88,7 +76,7 @@ bool c_ctrl_memobox::release(bool force)
     hide(); // the decals leave the window's draw lists before they go
     c_control::release(force);
     free_glyphs();
-    ctrl_release_decal(m_cursor);
+    m_cursor.release();
     set_uninitialized();
     return true;
 }
@@ -99,10 +87,8 @@ bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
         return false;
     set_user_flag(1);
     c_control::load(element, sound, settings);
-    const QNVString style = element->AttributeValue("style", "ALLCHARS").ToUpper();
-    for (const style_name& entry : kStyleNames)
-        if (style == entry.name)
-            set_flags(entry.style);
+    if (const auto* style = ctrl_find_named(kFilters, element->AttributeValue("style", "ALLCHARS").ToUpper()))
+        set_flags(style->style);
     set_font(settings ? settings->get_font(element->AttributeValue("text:font", QNVString())) : nullptr);
     set_text_colors(parse_rgba_color(element->AttributeValue("text:color", "FFFFFFE5")),
                     parse_rgba_color(element->AttributeValue("text:focuscolor", "FFFFFFFF")));
@@ -116,15 +102,10 @@ bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     if (element->AttributeInt("cursor:blink", 1) != 0)
         m_style |= STYLE_BLINK;
     set_key_sample(ctrl_sample_index(sound, element->AttributeValue("samples:key", QNVString())));
-    const int scrollbar_id = element->AttributeInt("scrollbar:id", -1);
-    if (scrollbar_id != -1 && m_window)
-        if (c_ctrl_scrollbar* bar =
-                dynamic_cast<c_ctrl_scrollbar*>(m_window->find_control(scrollbar_id, true)))
-            set_scrollbar(bar);
-    const int button_id = element->AttributeInt("button:id", -1);
-    if (button_id != -1 && m_window)
-        if (c_control* button = m_window->find_control(button_id, true))
-            set_button(button);
+    if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
+        set_scrollbar(bar);
+    if (c_control* button = ctrl_linked_control(*this, *element, "button:id"))
+        set_button(button);
     set_user_flag(0);
     rebuild_glyphs();
     return true;
@@ -235,11 +216,7 @@ void c_ctrl_memobox::set_scrollbar(c_ctrl_scrollbar* scrollbar)
 {
     m_scrollbar = scrollbar;
     if (scrollbar)
-    {
-        scrollbar->set_range(0, 0, 0);
-        scrollbar->set_listener(this);
-        scrollbar->set_flags(0);
-    }
+        ctrl_listen_to_scrollbar(*scrollbar, *this);
     on_resized();
 }
 
@@ -267,8 +244,7 @@ void c_ctrl_memobox::set_font(c_xni_font* font)
     m_font = font;
     if (font)
     {
-        for (int code = 32; code < 256; ++code)
-            m_text.set_char_width(code, font->get_char_advance(static_cast<unsigned char>(code)));
+        ctrl_take_char_widths(m_text, *font);
         compute_rows();
         rebuild_glyphs();
     }
@@ -284,8 +260,7 @@ void c_ctrl_memobox::set_text_colors(const NiColorA& normal, const NiColorA& foc
 
 void c_ctrl_memobox::set_cursor_color(const NiColorA& color)
 {
-    m_cursor_color = color;
-    m_lit_alpha = color.a;
+    m_cursor.set_color(color);
     apply_colors();
 }
 
@@ -308,9 +283,7 @@ void c_ctrl_memobox::set_flags(int flags)
 
 int c_ctrl_memobox::row_height() const
 {
-    return m_font ? static_cast<int>(static_cast<float>(m_font->get_default_height()) *
-                                     ctrl_get_shared().scale_y)
-                  : 0;
+    return ctrl_font_row_height(m_font);
 }
 
 int c_ctrl_memobox::last_first_row() const
@@ -334,10 +307,7 @@ void c_ctrl_memobox::compute_rows()
 
 void c_ctrl_memobox::sync_scrollbar()
 {
-    if (!m_scrollbar)
-        return;
-    m_scrollbar->set_range(0, m_text.row_count(), m_visible_rows);
-    m_scrollbar->set_value(m_first_row, false);
+    ctrl_show_rows(m_scrollbar, m_text.row_count(), m_visible_rows, m_first_row);
 }
 
 void c_ctrl_memobox::scroll_to(int row)
@@ -420,26 +390,17 @@ void c_ctrl_memobox::walk_rows(bool full)
             c_xni_decal* glyph = m_glyphs.get(used);
             if (full)
             {
-                glyph->set_texture_bounds(m_font->get_glyph(ch));
-                glyph->set_rect(x + m_font->get_char_offset(ch), y,
-                                static_cast<int>(static_cast<float>(m_font->get_char_width(ch)) * scale_x),
-                                height);
+                x = ctrl_lay_glyph(*glyph, *m_font, ch, x, y, scale_x, height);
+                glyph->upload();
             }
             else
-                glyph->set_position(x + m_font->get_char_offset(ch), y);
-            glyph->upload();
-            x += m_font->get_char_advance(ch);
+                x = ctrl_move_glyph(*glyph, *m_font, ch, x, y);
         }
     }
     if (!full)
         return;
     for (; used < m_glyphs.count(); ++used)
-    {
-        c_xni_decal* glyph = m_glyphs.get(used);
-        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
-        glyph->set_position(PARKED, PARKED);
-        glyph->upload();
-    }
+        ctrl_park_glyph(*m_glyphs.get(used), *m_font);
 }
 
 void c_ctrl_memobox::layout_text()
@@ -456,10 +417,7 @@ void c_ctrl_memobox::position_glyphs()
 
 void c_ctrl_memobox::hide_cursor()
 {
-    if (!m_cursor.is_initialized())
-        return;
-    m_cursor.set_rect(PARKED, PARKED, 0, 0);
-    m_cursor.upload();
+    m_cursor.park();
 }
 
 void c_ctrl_memobox::place_cursor()
@@ -471,13 +429,9 @@ void c_ctrl_memobox::place_cursor()
     const int height = row_height();
     const int y = (row - m_first_row) * height + m_screen_rect.top;
     if (y + height > m_screen_rect.bottom || y < m_screen_rect.top || m_readonly)
-        m_cursor.set_position(CURSOR_AWAY, CURSOR_AWAY);
+        m_cursor.move_to(CURSOR_AWAY, CURSOR_AWAY);
     else
-        m_cursor.set_rect(m_screen_rect.left + x, y, width, height);
-    NiColorA color = m_cursor_color;
-    color.a = m_cursor_alpha;
-    m_cursor.set_color(color);
-    m_cursor.upload();
+        m_cursor.show_at(m_screen_rect.left + x, y, width, height);
 }
 
 NiColorA c_ctrl_memobox::glyph_color() const
@@ -492,9 +446,7 @@ void c_ctrl_memobox::apply_colors()
     const NiColorA color = glyph_color();
     for (int i = 0; i < m_glyphs.count(); ++i)
         ctrl_color_decal(*m_glyphs.get(i), color);
-    NiColorA cursor = m_cursor_color;
-    cursor.a = m_cursor_alpha + m_cursor_color.a;
-    ctrl_color_decal(m_cursor, cursor);
+    m_cursor.apply_colors();
 }
 
 void c_ctrl_memobox::set_alpha(float alpha)
@@ -509,16 +461,8 @@ void c_ctrl_memobox::set_alpha(float alpha)
 void c_ctrl_memobox::update(int elapsed_ms)
 {
     c_control::update(elapsed_ms);
-    if (!m_has_focus || !(m_style & STYLE_BLINK))
-        return;
-    const int since = elapsed_ms - m_last_toggle;
-    if (since < BLINK_MS && since >= 0)
-        return;
-    m_cursor_alpha = m_cursor_alpha == 0.0f ? m_lit_alpha : 0.0f;
-    NiColorA color = m_cursor_color;
-    color.a = m_cursor_alpha;
-    ctrl_color_decal(m_cursor, color);
-    m_last_toggle = elapsed_ms;
+    if (m_has_focus && (m_style & STYLE_BLINK))
+        m_cursor.blink(elapsed_ms);
 }
 
 // ---- input
@@ -529,20 +473,6 @@ void c_ctrl_memobox::play_key_sample()
         ctrl_play_sample(m_key_sample);
 }
 
-bool c_ctrl_memobox::accepts(int filter, unsigned char ch) const
-{
-    switch (filter)
-    {
-        case STYLE_ALLCHARS:
-            return (ch >= 32 && ch <= 93 && ch != ';') || ch == '_' || (ch >= 97 && ch <= 125) || ch >= 192;
-        case STYLE_ALPHACHARS:
-            return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == ' ' || ch == '&' ||
-                   ch == ',' || ch == '.';
-        case STYLE_NUMBERS: return ch >= '0' && ch <= '9';
-        default: return false;
-    }
-}
-
 // A character is typed once, by the first filter of the style that takes it.
 bool c_ctrl_memobox::on_char(int character)
 {
@@ -551,20 +481,14 @@ bool c_ctrl_memobox::on_char(int character)
     if (character < 0 || character > 255)
         return true;
     const unsigned char ch = static_cast<unsigned char>(character);
-    for (int filter : kFilters)
+    if (ctrl_pick_filter(kFilters, m_style, ch, QNVString()) && m_text.length() < m_glyph_count)
     {
-        if (!(m_style & filter) || !accepts(filter, ch))
-            continue;
-        if (m_text.length() < m_glyph_count)
-        {
-            m_text.type_char(static_cast<char>(ch));
-            scroll_to(-1);
-            place_cursor();
-            layout_text();
-            play_key_sample();
-            on_change(this);
-        }
-        break;
+        m_text.type_char(static_cast<char>(ch));
+        scroll_to(-1);
+        place_cursor();
+        layout_text();
+        play_key_sample();
+        on_change(this);
     }
     return true;
 }
@@ -575,12 +499,7 @@ bool c_ctrl_memobox::on_key_down(int key)
         return false;
     switch (key)
     {
-        case KEY_BACKSPACE:
-            m_text.backspace();
-            on_change(this);
-            play_key_sample();
-            break;
-        case KEY_ENTER:
+        case CTRL_KEY_ENTER:
             if (m_button && !m_shift)
                 on_click(m_button); // through the base: only an enabled button reaches the window
             else
@@ -590,20 +509,17 @@ bool c_ctrl_memobox::on_key_down(int key)
                 play_key_sample();
             }
             break;
-        case KEY_SHIFT: m_shift = 1; break;
-        case KEY_ESCAPE: clear(); break;
-        case KEY_END: m_text.cursor_end(); break;
-        case KEY_HOME: m_text.cursor_home(); break;
-        case KEY_LEFT: m_text.cursor_left(); break;
-        case KEY_UP: m_text.cursor_up(); break;
-        case KEY_RIGHT: m_text.cursor_right(); break;
-        case KEY_DOWN: m_text.cursor_down(); break;
-        case KEY_DELETE:
-            m_text.delete_forward();
-            on_change(this);
-            play_key_sample();
+        case CTRL_KEY_SHIFT: m_shift = 1; break;
+        case CTRL_KEY_ESCAPE: clear(); break;
+        case CTRL_KEY_UP: m_text.cursor_up(); break;
+        case CTRL_KEY_DOWN: m_text.cursor_down(); break;
+        default:
+            if (ctrl_edit_key(m_text, key) == CTRL_EDIT_CHANGED)
+            {
+                on_change(this);
+                play_key_sample();
+            }
             break;
-        default: break;
     }
     scroll_to(-1);
     place_cursor();
@@ -615,7 +531,7 @@ bool c_ctrl_memobox::on_key_up(int key)
 {
     if (m_readonly)
         return false;
-    if (key == KEY_SHIFT)
+    if (key == CTRL_KEY_SHIFT)
         m_shift = 0;
     return true;
 }
@@ -627,7 +543,7 @@ c_control* c_ctrl_memobox::on_focus(bool gained)
         return answer;
     if (gained)
     {
-        m_cursor_alpha = 0.0f;
+        m_cursor.darken();
         place_cursor();
     }
     else
@@ -667,7 +583,7 @@ void c_ctrl_memobox::on_change(c_control* control)
 void c_ctrl_memobox::on_show()
 {
     c_control::on_show();
-    m_last_toggle = 0;
+    m_cursor.restart_blink();
 }
 
 void c_ctrl_memobox::on_moved()
@@ -692,11 +608,7 @@ void c_ctrl_memobox::show()
     c_control::show();
     // One layer above the control's own.
     m_glyphs.file(*this, m_layer - 1);
-    m_cursor_filed = m_layer - 1;
-    m_cursor.set_depth(m_depth);
-    m_cursor.upload();
-    add_decal(&m_cursor, m_cursor_filed);
-    count_decal_show(1);
+    m_cursor.file(*this, m_layer - 1);
 }
 
 void c_ctrl_memobox::hide()
@@ -704,9 +616,7 @@ void c_ctrl_memobox::hide()
     if (m_shown)
     {
         m_glyphs.unfile(*this);
-        if (m_cursor_filed >= 0)
-            ctrl_unfile_decal(*this, m_cursor, m_cursor_filed);
-        m_cursor_filed = -1;
+        m_cursor.unfile(*this);
     }
     c_control::hide();
 }

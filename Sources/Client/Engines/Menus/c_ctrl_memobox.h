@@ -12,7 +12,8 @@
 
 #include "Sources/Client/Engines/Menus/c_control.h"
 #include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
+#include "Sources/Client/Engines/Menus/ctrl_text_cursor.h"
 #include "engine/core/math/NiColor.h"
 #include "foundation/editing/edit_text.h"
 
@@ -32,10 +33,10 @@ public:
     };
     enum
     {
-        PARKED = 2048,
+        PARKED = CTRL_GLYPH_PARKED,
         // Where the cursor waits while its row is out of view.
         CURSOR_AWAY = 1048,
-        BLINK_MS = 300,
+        BLINK_MS = ctrl_text_cursor::BLINK_MS,
         // A page never gets more glyphs than this, whatever the size and font.
         MAX_GLYPHS = 8192
     };
@@ -99,20 +100,19 @@ public:
     int get_visible_rows() const { return m_visible_rows; }
     int get_glyph_count() const { return m_glyph_count; }
     c_xni_decal* get_glyph(int index) const { return m_glyphs.get(index); }
-    c_xni_decal& get_cursor() { return m_cursor; }
+    c_xni_decal& get_cursor() { return m_cursor.decal(); }
     c_ctrl_scrollbar* get_scrollbar() const { return m_scrollbar; }
     c_control* get_button() const { return m_button; }
     edit_text& get_model() { return m_text; }
     bool is_readonly() const { return m_readonly != 0; }
     int get_cutoff() const { return m_cutoff; }
     int get_line_limit() const { return m_line_limit; }
-    float get_cursor_alpha() const { return m_cursor_alpha; }
+    float get_cursor_alpha() const { return m_cursor.alpha(); }
     const NiColorA& get_text_color(bool focused) const { return focused ? m_focus_color : m_normal_color; }
     // The text a visible row shows (with the cut-off applied).
     QNVString shown_row_text(int row) const;
 
 private:
-    bool accepts(int filter, unsigned char ch) const;
     int row_height() const;
     // The last row the view may start at: the rows past one page.
     int last_first_row() const;
@@ -126,21 +126,16 @@ private:
     c_xni_font* m_font = nullptr;
     NiColorA m_normal_color{1.0f, 1.0f, 1.0f, 1.0f};
     NiColorA m_focus_color{1.0f, 1.0f, 1.0f, 1.0f};
-    NiColorA m_cursor_color{0.6f, 0.6f, 0.6f, 0.5f};
     int m_first_row = 0;
     int m_glyph_count = 0;
     int m_visible_rows = 0;
     edit_text m_text;
     int m_line_limit = 256;
     ctrl_decal_pool m_glyphs;
-    c_xni_decal m_cursor;
+    ctrl_text_cursor m_cursor{NiColorA(0.6f, 0.6f, 0.6f, 0.5f)};
     int m_cutoff = 0;
     int m_style = STYLE_ALLCHARS | STYLE_BLINK;
-    float m_lit_alpha = 0.5f;
-    float m_cursor_alpha = 0.0f;
-    int m_last_toggle = 0;
     int m_key_sample = -1;
     unsigned char m_readonly = 0;
     unsigned char m_shift = 0;
-    int m_cursor_filed = -1;
 };

@@ -103,12 +103,7 @@ bool c_ctrl_panel::load(QNVMLElement* element, c_sound_manager* sound, c_setting
     if (const QNVMLElement* spacing = element->FindChild("spacing"))
         set_spacing(spacing->AttributeInt("left", 0), spacing->AttributeInt("top", -1),
                     spacing->AttributeInt("right", -1), spacing->AttributeInt("bottom", -1));
-    if (const QNVMLElement* blink = element->FindChild("blink"))
-    {
-        set_blink_color(parse_rgba_color(blink->AttributeValue("color", "FFFFFFE5")));
-        set_blink_speed(blink->AttributeInt("speed", 0));
-        set_blink(blink->AttributeInt("on", 0) != 0);
-    }
+    ctrl_load_blink(*this, *element);
     c_control::load(element, sound, settings);
     return true;
 }
@@ -317,12 +312,8 @@ void c_ctrl_panel::set_blink_color(const NiColorA& color)
 void c_ctrl_panel::update(int elapsed_ms)
 {
     c_control::update(elapsed_ms);
-    if (!m_blink_on)
-        return;
-    const int since = elapsed_ms - m_last_blink;
-    if (since >= m_blink_speed || since < 0)
+    if (m_blink_on && m_blink_clock.turns(elapsed_ms, m_blink_speed))
     {
-        m_last_blink = elapsed_ms;
         m_blink_state = m_blink_state ? 0 : 1;
         apply_colors();
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/ctrl_blink.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "engine/core/math/NiColor.h"
 
@@ -110,7 +111,7 @@ private:
     int m_blink_state = 0;
     NiColorA m_blink_color{0.0f, 0.0f, 0.0f, 0.0f};
     unsigned char m_blink_on = 0;
-    int m_last_blink = 0;
+    ctrl_blink_clock m_blink_clock;
     int m_blink_speed = 110;
     // Layers the pieces were filed in while shown; -1 when not filed.
     int m_border_filed = -1;

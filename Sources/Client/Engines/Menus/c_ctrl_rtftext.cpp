@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
 #include "Sources/Client/Engines/Menus/text_measure.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "Sources/Client/Engines/Text/c_xni_font.h"
@@ -13,7 +14,6 @@
 namespace
 {
 const char kMarker = '$';
-const unsigned char kBlank = ' ';
 } // namespace
 
 c_ctrl_rtftext::c_ctrl_rtftext()
@@ -242,9 +242,7 @@ void c_ctrl_rtftext::layout_markup()
     {
         c_xni_decal* decal = m_decals.get(used);
         decal->set_ni_texture(base_font->get_texture(), CTRL_TEXTURE_OPTIONS, ctrl_empty_slots());
-        decal->set_texture_bounds(base_font->get_glyph(kBlank));
-        decal->set_position(PARKED, PARKED);
-        decal->upload();
+        ctrl_park_glyph(*decal, *base_font);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_text.h"
 
+#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Menus/text_measure.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
@@ -14,19 +16,13 @@
 namespace
 {
 const unsigned char kStar = 42;
-const unsigned char kBlank = 32;
 
-struct align_name
-{
-    const char* name;
-    int mode;
-};
-const align_name kAlignNames[] = {{"CENTER", c_ctrl_text::ALIGN_CENTER},
-                                  {"TOPLEFT", c_ctrl_text::ALIGN_TOPLEFT},
-                                  {"CENTERTOP", c_ctrl_text::ALIGN_CENTERTOP},
-                                  {"CENTERLEFT", c_ctrl_text::ALIGN_CENTERLEFT},
-                                  {"CENTERBOTTOM", c_ctrl_text::ALIGN_CENTERBOTTOM},
-                                  {"TOPRIGHT", c_ctrl_text::ALIGN_TOPRIGHT}};
+const ctrl_style_name kAlignNames[] = {{"CENTER", c_ctrl_text::ALIGN_CENTER},
+                                       {"TOPLEFT", c_ctrl_text::ALIGN_TOPLEFT},
+                                       {"CENTERTOP", c_ctrl_text::ALIGN_CENTERTOP},
+                                       {"CENTERLEFT", c_ctrl_text::ALIGN_CENTERLEFT},
+                                       {"CENTERBOTTOM", c_ctrl_text::ALIGN_CENTERBOTTOM},
+                                       {"TOPRIGHT", c_ctrl_text::ALIGN_TOPRIGHT}};
 } // namespace
 
 c_ctrl_text::c_ctrl_text()
@@ -85,17 +81,10 @@ bool c_ctrl_text::load(QNVMLElement* element, c_sound_manager* sound, c_settings
     set_text_from(element->AttributeValue("text:section", QNVString()),
                   element->AttributeValue("text:key", QNVString()),
                   element->AttributeValue("text:value", QNVString()), settings);
-    const QNVString align = element->AttributeValue("text:align", "TOPLEFT").ToUpper();
-    for (const align_name& entry : kAlignNames)
-        if (align == entry.name)
-            set_align(entry.mode, element->AttributeInt("text:left", 0),
-                      element->AttributeInt("text:top", 0));
-    if (const QNVMLElement* blink = element->FindChild("blink"))
-    {
-        set_blink_color(parse_rgba_color(blink->AttributeValue("color", "FFFFFFE5")));
-        set_blink_speed(blink->AttributeInt("speed", 0));
-        set_blink(blink->AttributeInt("on", 0) != 0);
-    }
+    if (const auto* align =
+            ctrl_find_named(kAlignNames, element->AttributeValue("text:align", "TOPLEFT").ToUpper()))
+        set_align(align->style, element->AttributeInt("text:left", 0), element->AttributeInt("text:top", 0));
+    ctrl_load_blink(*this, *element);
     set_user_flag(0);
     rebuild_glyphs();
     return true;
@@ -287,12 +276,7 @@ void c_ctrl_text::layout_glyphs()
         glyph->upload();
     }
     for (int i = shown; i < count; ++i)
-    {
-        c_xni_decal* glyph = get_glyph(i);
-        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
-        glyph->set_position(PARKED, PARKED);
-        glyph->upload();
-    }
+        ctrl_park_glyph(*get_glyph(i), *m_font);
 }
 
 void c_ctrl_text::place_glyphs()
@@ -378,12 +362,8 @@ void c_ctrl_text::set_alpha(float alpha)
 void c_ctrl_text::update(int elapsed_ms)
 {
     c_control::update(elapsed_ms);
-    if (!m_blink_on)
-        return;
-    const int since = elapsed_ms - m_last_blink;
-    if (since >= m_blink_speed || since < 0)
+    if (m_blink_on && m_blink_clock.turns(elapsed_ms, m_blink_speed))
     {
-        m_last_blink = elapsed_ms;
         m_blink_state = m_blink_state ? 0 : 1;
         color_glyphs();
     }

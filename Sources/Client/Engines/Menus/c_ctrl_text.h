@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Menus/c_control.h"
+#include "Sources/Client/Engines/Menus/ctrl_blink.h"
 #include "engine/core/math/NiColor.h"
 
 class c_xni_decal;
@@ -90,7 +91,7 @@ private:
     int m_secure = 0;
     int m_blink_state = 0;
     int m_blink_on = 0;
-    int m_last_blink = 0;
+    ctrl_blink_clock m_blink_clock;
     int m_blink_speed = 110;
     // The glyph count given by "length" (0: the count follows the text).
     int m_fixed_length = 0;

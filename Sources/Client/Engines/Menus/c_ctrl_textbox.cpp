@@ -1,10 +1,8 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_textbox.h"
 
 #include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "Sources/Client/Engines/Menus/ctrl_links.h"
 #include "Sources/Client/Engines/Menus/ctrl_sound.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "Sources/Client/Engines/Text/c_xni_font.h"
@@ -13,11 +11,6 @@
 #include "gamedata/settings/c_settings_manager.h"
 
 #include <algorithm>
-
-namespace
-{
-const unsigned char kBlank = ' ';
-} // namespace
 
 c_ctrl_textbox::c_ctrl_textbox()
 {
@@ -56,11 +49,8 @@ bool c_ctrl_textbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     set_style_color(0, parse_rgba_color(element->AttributeValue("text:color", "FFFFFFFF")));
     set_empty_height(element->AttributeInt("text:emptyheight", 0));
     set_word_clicks(element->AttributeInt("text:wordclicks", 0) != 0);
-    const int scrollbar_id = element->AttributeInt("scrollbar:id", -1);
-    if (scrollbar_id != -1 && m_window)
-        if (c_ctrl_scrollbar* bar =
-                dynamic_cast<c_ctrl_scrollbar*>(m_window->find_control(scrollbar_id, true)))
-            set_scrollbar(bar, element->AttributeInt("scrollbar:autoscroll", 1) != 0);
+    if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
+        set_scrollbar(bar, element->AttributeInt("scrollbar:autoscroll", 1) != 0);
     const QNVString color_name("color");
     const int colors = element->CountChildren(color_name);
     for (int i = 0; i < colors; ++i)
@@ -90,10 +80,7 @@ void c_ctrl_textbox::end_update(bool force)
         if ((m_autoscroll || force) && (m_was_at_bottom || force))
             scroll_to_line(count - m_visible_lines);
         else
-        {
-            m_scrollbar->set_range(0, count, m_visible_lines);
-            m_scrollbar->set_value(m_first_line, false);
-        }
+            ctrl_show_rows(m_scrollbar, count, m_visible_lines, m_first_line);
     }
     layout_glyphs();
     on_change(this);
@@ -118,10 +105,7 @@ int c_ctrl_textbox::add_text(const QNVString& text, int style, int offset)
         if (m_autoscroll && m_first_line == count - m_visible_lines - added)
             scroll_to_line(count);
         else
-        {
-            m_scrollbar->set_range(0, count, m_visible_lines);
-            m_scrollbar->set_value(m_first_line, false);
-        }
+            ctrl_show_rows(m_scrollbar, count, m_visible_lines, m_first_line);
     }
     if (m_updating)
     {
@@ -162,11 +146,7 @@ void c_ctrl_textbox::scroll_to_line(int line)
         m_first_line = std::max(0, last);
     else
         m_first_line = line;
-    if (m_scrollbar)
-    {
-        m_scrollbar->set_range(0, m_lines.line_count(), m_visible_lines);
-        m_scrollbar->set_value(m_first_line, false);
-    }
+    ctrl_show_rows(m_scrollbar, m_lines.line_count(), m_visible_lines, m_first_line);
 }
 
 int c_ctrl_textbox::get_line_count()
@@ -191,11 +171,7 @@ void c_ctrl_textbox::set_scrollbar(c_ctrl_scrollbar* scrollbar, bool autoscroll)
     m_scrollbar = scrollbar;
     m_autoscroll = autoscroll;
     if (scrollbar)
-    {
-        scrollbar->set_range(0, 0, 0);
-        scrollbar->set_listener(this);
-        scrollbar->set_flags(0);
-    }
+        ctrl_listen_to_scrollbar(*scrollbar, *this);
     on_resized();
 }
 
@@ -204,8 +180,7 @@ void c_ctrl_textbox::set_font(c_xni_font* font)
     m_font = font;
     if (!font)
         return;
-    for (int code = 32; code < 256; ++code)
-        m_lines.set_char_width(code, font->get_char_advance(static_cast<unsigned char>(code)));
+    ctrl_take_char_widths(m_lines, *font);
     update_metrics();
     rebuild_glyphs();
     on_resized();
@@ -247,9 +222,7 @@ void c_ctrl_textbox::set_samples(int pressed, int highlight)
 
 int c_ctrl_textbox::line_height() const
 {
-    return m_font ? static_cast<int>(static_cast<float>(m_font->get_default_height()) *
-                                     ctrl_get_shared().scale_y)
-                  : 0;
+    return ctrl_font_row_height(m_font);
 }
 
 void c_ctrl_textbox::update_metrics()
@@ -328,9 +301,8 @@ void c_ctrl_textbox::walk(walk_mode mode, float alpha)
             switch (mode)
             {
                 case WALK_LAYOUT:
-                    glyph->set_texture_bounds(m_font->get_glyph(ch));
                     glyph->set_color(color);
-                    glyph->set_rect(x + m_font->get_char_offset(ch), y, m_font->get_char_width(ch), height);
+                    ctrl_lay_glyph(*glyph, *m_font, ch, x, y, 1.0f, height);
                     break;
                 case WALK_PLACE: glyph->set_position(x + m_font->get_char_offset(ch), y); break;
                 case WALK_COLOR: glyph->set_color(color); break;
@@ -350,12 +322,7 @@ void c_ctrl_textbox::walk(walk_mode mode, float alpha)
     if (mode != WALK_LAYOUT)
         return;
     for (; used < m_glyphs.count(); ++used)
-    {
-        c_xni_decal* glyph = m_glyphs.get(used);
-        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
-        glyph->set_position(PARKED, PARKED);
-        glyph->upload();
-    }
+        ctrl_park_glyph(*m_glyphs.get(used), *m_font);
 }
 
 void c_ctrl_textbox::layout_glyphs()

@@ -13,6 +13,7 @@
 
 #include "Sources/Client/Engines/Menus/c_control.h"
 #include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
 #include "engine/core/math/NiColor.h"
 #include "foundation/editing/text_line_store.h"
 
@@ -25,7 +26,7 @@ public:
     enum
     {
         STYLE_COUNT = 10,
-        PARKED = 2048,
+        PARKED = CTRL_GLYPH_PARKED,
         // A page never gets more glyphs than this, whatever the size, font and script.
         MAX_GLYPHS = 8192
     };

@@ -1,16 +1,12 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_tooltip.h"
 
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "Sources/Client/Engines/Text/c_xni_font.h"
 
 #include <algorithm>
-
-namespace
-{
-const unsigned char kBlank = ' ';
-} // namespace
 
 c_ctrl_tooltip::c_ctrl_tooltip()
 {
@@ -153,12 +149,7 @@ void c_ctrl_tooltip::layout_glyphs()
         m_text_width += width;
     }
     for (int i = count; i < m_glyphs.count(); ++i)
-    {
-        c_xni_decal* glyph = m_glyphs.get(i);
-        glyph->set_texture_bounds(m_font->get_glyph(kBlank));
-        glyph->set_position(PARKED, PARKED);
-        glyph->upload();
-    }
+        ctrl_park_glyph(*m_glyphs.get(i), *m_font);
 }
 
 // The text's glyphs side by side, centred; the others stay parked.

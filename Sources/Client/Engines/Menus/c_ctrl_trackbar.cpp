@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_trackbar.h"
 
+#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
 #include "Sources/Client/Engines/Menus/ctrl_color.h"
 #include "Sources/Client/Engines/Menus/ctrl_decals.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
@@ -11,14 +12,9 @@
 
 namespace
 {
-struct style_name
-{
-    const char* name;
-    int style;
-};
-const style_name kStyleNames[] = {{"SOLID", c_ctrl_trackbar::STYLE_SOLID},
-                                  {"PARTS", c_ctrl_trackbar::STYLE_PARTS},
-                                  {"GROW", c_ctrl_trackbar::STYLE_GROW}};
+const ctrl_style_name kStyleNames[] = {{"SOLID", c_ctrl_trackbar::STYLE_SOLID},
+                                       {"PARTS", c_ctrl_trackbar::STYLE_PARTS},
+                                       {"GROW", c_ctrl_trackbar::STYLE_GROW}};
 
 NiColor rgb(const NiColorA& color)
 {
@@ -68,10 +64,8 @@ bool c_ctrl_trackbar::load(QNVMLElement* element, c_sound_manager* sound, c_sett
     if (!element)
         return false;
     c_ctrl_panel::load(element, sound, settings);
-    const QNVString style = element->AttributeValue("style", "SOLID").ToUpper();
-    for (const style_name& entry : kStyleNames)
-        if (style == entry.name)
-            set_flags(entry.style);
+    if (const auto* style = ctrl_find_named(kStyleNames, element->AttributeValue("style", "SOLID").ToUpper()))
+        set_flags(style->style);
     set_readonly(element->AttributeInt("readonly", 0) != 0);
     set_range(element->AttributeInt("range:start", 0), element->AttributeInt("range:end", 0));
     set_value(element->AttributeInt("range:position", 0));

@@ -197,17 +197,18 @@ int c_ctrl_wipe::get_mode()
 
 void c_ctrl_wipe::wipe_on()
 {
-    m_mode = MODE_ON;
-    apply_wipe_params(m_on);
-    place_lines();
-    start_wipe_animation();
-    m_start_time = ctrl_clock_ms();
+    start_sweep(MODE_ON);
 }
 
 void c_ctrl_wipe::wipe_off()
 {
-    m_mode = MODE_OFF;
-    apply_wipe_params(m_off);
+    start_sweep(MODE_OFF);
+}
+
+void c_ctrl_wipe::start_sweep(int mode)
+{
+    m_mode = mode;
+    apply_wipe_params(get_settings(mode));
     place_lines();
     start_wipe_animation();
     m_start_time = ctrl_clock_ms();

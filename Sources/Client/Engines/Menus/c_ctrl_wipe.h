@@ -103,6 +103,8 @@ public:
 private:
     int next_random();
     void empty_pieces(bool lines);
+    // The sweep of the mode (on or off) starts with that mode's settings.
+    void start_sweep(int mode);
 
     c_xni_texture* m_back_texture = nullptr;
     c_xni_texture* m_line_texture = nullptr;

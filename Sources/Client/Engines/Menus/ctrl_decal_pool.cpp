@@ -7,6 +7,11 @@
 ctrl_decal_pool::~ctrl_decal_pool()
 {
     // Unfiled by the owner's hide before this; only the decals themselves remain.
+    free_decals();
+}
+
+void ctrl_decal_pool::free_decals()
+{
     for (int i = 0; i < m_decals.Count(); ++i)
     {
         c_xni_decal* decal = get(i);
@@ -36,13 +41,7 @@ void ctrl_decal_pool::create(c_control& owner, int count, NiTexture* texture)
 void ctrl_decal_pool::release(c_control& owner)
 {
     unfile(owner);
-    for (int i = 0; i < m_decals.Count(); ++i)
-    {
-        c_xni_decal* decal = get(i);
-        ctrl_release_decal(*decal);
-        delete decal;
-    }
-    m_decals.Clear();
+    free_decals();
 }
 
 void ctrl_decal_pool::file(c_control& owner, int layer)
@@ -50,13 +49,7 @@ void ctrl_decal_pool::file(c_control& owner, int layer)
     unfile(owner);
     m_filed_layer = layer;
     for (int i = 0; i < m_decals.Count(); ++i)
-    {
-        c_xni_decal* decal = get(i);
-        decal->set_depth(owner.get_depth());
-        decal->upload();
-        owner.add_decal(decal, layer);
-        c_control::count_decal_show(1);
-    }
+        ctrl_file_decal(owner, *get(i), layer);
 }
 
 void ctrl_decal_pool::unfile(c_control& owner)

@@ -32,6 +32,8 @@ public:
     bool is_filed() const { return m_filed_layer >= 0; }
 
 private:
+    void free_decals();
+
     QNVList m_decals; // c_xni_decal*, owned
     int m_filed_layer = -1;
 };

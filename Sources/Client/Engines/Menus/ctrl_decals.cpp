@@ -33,11 +33,16 @@ void ctrl_release_decal(c_xni_decal& decal)
 
 int ctrl_file_decal(c_control& owner, c_xni_decal& decal)
 {
+    return ctrl_file_decal(owner, decal, owner.get_layer());
+}
+
+int ctrl_file_decal(c_control& owner, c_xni_decal& decal, int layer)
+{
     decal.set_depth(owner.get_depth());
     decal.upload();
-    owner.add_decal(&decal, owner.get_layer());
+    owner.add_decal(&decal, layer);
     c_control::count_decal_show(1);
-    return owner.get_layer();
+    return layer;
 }
 
 void ctrl_unfile_decal(c_control& owner, c_xni_decal& decal, int layer)

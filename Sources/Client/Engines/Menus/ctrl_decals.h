@@ -28,6 +28,8 @@ void ctrl_release_decal(c_xni_decal& decal);
 // Gives the decal the control's depth and files it in the control's layer; counts it and
 // answers the layer, which removing it again needs (the control's layer may change).
 int ctrl_file_decal(c_control& owner, c_xni_decal& decal);
+// The same in the layer given.
+int ctrl_file_decal(c_control& owner, c_xni_decal& decal, int layer);
 void ctrl_unfile_decal(c_control& owner, c_xni_decal& decal, int layer);
 // The colour given to the decal and uploaded.
 void ctrl_color_decal(c_xni_decal& decal, const NiColorA& color);

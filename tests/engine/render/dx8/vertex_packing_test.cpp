@@ -1,3 +1,4 @@
+#include "engine/core/geometry/NiScreenPolygon.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/scene/NiNode.h"
@@ -8,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace NiD3D;
@@ -215,6 +217,87 @@ TEST_CASE("partition packing: positions through the vertex map, blend weights, t
         NiDX8GeometryBufferData kHolder;
         kHolder.m_pkGroup = &kGroup;
         CHECK_FALSE(spManager->PackSkinPartition(spData, nullptr, &kBroken, &kHolder, nullptr, nullptr));
+    }
+    pkDevice->Release();
+}
+
+namespace
+{
+float FloatAt(const std::vector<unsigned char>& kBytes, unsigned int uiOffset)
+{
+    float f = 0.0f;
+    std::memcpy(&f, kBytes.data() + uiOffset, 4);
+    return f;
+}
+
+unsigned int WordAt(const std::vector<unsigned char>& kBytes, unsigned int uiOffset)
+{
+    unsigned int ui = 0;
+    std::memcpy(&ui, kBytes.data() + uiOffset, 4);
+    return ui;
+}
+} // namespace
+
+TEST_CASE("screen packing: positions, then the colour and the texture coordinates only when given")
+{
+    FakeDevice* pkDevice = new FakeDevice(64, 64, FMT_X8R8G8B8, 0);
+    {
+        NiDX8VertexBufferManagerPtr spManager = new NiDX8VertexBufferManager(pkDevice);
+        const NiPoint3 akVertex[2] = {{1, 2, 0}, {3, 4, 2}};
+        const NiPoint2 akTexture[2] = {{0.25f, 0.5f}, {0.75f, 1.0f}};
+        const NiColorA akColor[2] = {{0, 0, 0, 0}, {1.0f, 0.5f, 0.0f, 1.0f}};
+        const float afPositions[4] = {10, 20, 30, 40};
+        const float afTextures[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+        struct Case
+        {
+            bool bColors, bTextures;
+            unsigned int uiPolygonFVF, uiPolygonStride, uiScreenFVF, uiScreenStride;
+        };
+        const Case kCases[] = {
+            {false, false, FVF_XYZ, 12, FVF_XYZRHW, 16},
+            {true, false, FVF_XYZ | FVF_DIFFUSE, 16, FVF_XYZRHW | FVF_DIFFUSE, 20},
+            {false, true, FVF_XYZ | FVF_TEX1, 20, FVF_XYZRHW | FVF_TEX1, 24},
+            {true, true, FVF_XYZ | FVF_DIFFUSE | FVF_TEX1, 24, FVF_XYZRHW | FVF_DIFFUSE | FVF_TEX1, 28},
+        };
+        for (const Case& kCase : kCases)
+        {
+            CAPTURE(kCase.bColors);
+            CAPTURE(kCase.bTextures);
+            // Screen polygon: w = 0.5 + 0.25 z, positions scaled by it.
+            NiPointer<NiScreenPolygon> spPolygon = new NiScreenPolygon(
+                2, akVertex, kCase.bTextures ? akTexture : nullptr, kCase.bColors ? akColor : nullptr, true);
+            std::vector<unsigned char> kPolygon(2 * kCase.uiPolygonStride, 0);
+            NiDX8GeometryBufferData kHolder;
+            spManager->PackScreenPolygon(spPolygon, 0.5f, 0.25f, &kHolder, nullptr, kPolygon.data());
+            CHECK(kHolder.m_uiFVF == kCase.uiPolygonFVF);
+            CHECK(kHolder.m_uiStride == kCase.uiPolygonStride);
+            CHECK(kHolder.m_uiVertexCount == 2);
+            const unsigned int uiPolygon = kCase.uiPolygonStride;
+            CHECK(FloatAt(kPolygon, uiPolygon) == 3.0f);
+            CHECK(FloatAt(kPolygon, uiPolygon + 4) == 4.0f);
+            CHECK(FloatAt(kPolygon, uiPolygon + 8) == 1.0f);
+            if (kCase.bColors)
+                CHECK(WordAt(kPolygon, uiPolygon + 12) == 0xFFFF8000u);
+            if (kCase.bTextures)
+                CHECK(FloatAt(kPolygon, 2 * uiPolygon - 4) == 1.0f);
+
+            // Screen texture: pre-transformed (x, y, 0, 1).
+            std::vector<unsigned char> kScreen(2 * kCase.uiScreenStride, 0);
+            NiDX8GeometryBufferData kScreenHolder;
+            spManager->PackScreenTexture(&kScreenHolder, 2, afPositions, kCase.bColors ? akColor : nullptr,
+                                         kCase.bTextures ? afTextures : nullptr, nullptr, kScreen.data());
+            CHECK(kScreenHolder.m_uiFVF == kCase.uiScreenFVF);
+            CHECK(kScreenHolder.m_uiStride == kCase.uiScreenStride);
+            const unsigned int uiScreen = kCase.uiScreenStride;
+            CHECK(FloatAt(kScreen, uiScreen) == 30.0f);
+            CHECK(FloatAt(kScreen, uiScreen + 4) == 40.0f);
+            CHECK(FloatAt(kScreen, uiScreen + 8) == 0.0f);
+            CHECK(FloatAt(kScreen, uiScreen + 12) == 1.0f);
+            if (kCase.bColors)
+                CHECK(WordAt(kScreen, uiScreen + 16) == 0xFFFF8000u);
+            if (kCase.bTextures)
+                CHECK(FloatAt(kScreen, 2 * uiScreen - 8) == doctest::Approx(0.3f));
+        }
     }
     pkDevice->Release();
 }

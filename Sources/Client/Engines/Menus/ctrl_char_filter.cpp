@@ -1,0 +1,6 @@
+#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
+
+bool ctrl_takes_digit(unsigned char ch, const QNVString&)
+{
+    return ch >= '0' && ch <= '9';
+}
