@@ -246,8 +246,8 @@ void c_ctrl_textbox::rebuild_glyphs()
         return;
     if (m_font && m_glyph_count > 0)
         m_glyphs.create(*this, m_glyph_count, m_font->get_texture());
-    else
-        m_glyphs.release(*this);
+    else // an empty pool stays filed while shown, so a later page of glyphs is drawn at once
+        m_glyphs.create(*this, 0, nullptr);
     layout_glyphs();
     color_glyphs();
 }

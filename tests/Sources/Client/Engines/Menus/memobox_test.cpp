@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Menus/c_ctrl_memobox.h"
 #include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
+#include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Screen/c_xni_decal.h"
 #include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
 
@@ -235,4 +236,19 @@ TEST_CASE("memo box: a click places the cursor, which blinks while focused; focu
     memo.set_first_row(2);
     memo.place_cursor();
     CHECK(memo.get_cursor().get_x() == c_ctrl_memobox::CURSOR_AWAY);
+}
+
+TEST_CASE("memo box: glyphs rebuilt while shown after a page of none are drawn at once")
+{
+    MemoForm form;
+    c_ctrl_memobox& memo = *form.memo;
+    memo.show();
+    REQUIRE(memo.is_shown());
+    const int shown = ctrl_get_shared().decal_show_count;
+    memo.set_lines(0);
+    CHECK(memo.get_glyph_count() == 0);
+    CHECK(ctrl_get_shared().decal_show_count == shown - 30);
+    memo.set_lines(30);
+    CHECK(memo.get_glyph_count() == 30);
+    CHECK(ctrl_get_shared().decal_show_count == shown);
 }
