@@ -4,6 +4,8 @@
 // the Windows adapter (win32/) checks every value against the real header when it is built.
 #pragma once
 
+#include "engine/render/common/NiD3DRecords.h"
+
 #include <cstdint>
 
 namespace NiD3D
@@ -341,41 +343,10 @@ inline Result Code(std::uint32_t uiCode)
 }
 
 // The records of the calls, laid out word for word as Direct3D 8's.
-struct ColorValue
-{
-    float r, g, b, a;
-};
-
-struct Vector
-{
-    float x, y, z;
-};
-
-struct Material
-{
-    ColorValue Diffuse;
-    ColorValue Ambient;
-    ColorValue Specular;
-    ColorValue Emissive;
-    float Power;
-};
-
-struct Light
-{
-    unsigned int Type;
-    ColorValue Diffuse;
-    ColorValue Specular;
-    ColorValue Ambient;
-    Vector Position;
-    Vector Direction;
-    float Range;
-    float Falloff;
-    float Attenuation0;
-    float Attenuation1;
-    float Attenuation2;
-    float Theta;
-    float Phi;
-};
+using NiD3DCommon::ColorValue;
+using NiD3DCommon::Light;
+using NiD3DCommon::Material;
+using NiD3DCommon::Vector;
 
 struct Viewport
 {
