@@ -41,7 +41,7 @@ public:
     virtual NiDD7::Result IsLost() = 0;
     virtual NiDD7::Result Restore() = 0;
     virtual NiDD7::Result Flip(NiDX7Surface* pkTarget, unsigned int uiFlags) = 0;
-    // The effects word is DDBLTFX's dwDDFX, used with DDBLT_DDFX.
+    // The effects word is DDBLTFX's dwDDFX, used with BLT_DDFX.
     virtual NiDD7::Result Blt(const NiDD7::Rect* pkDest, NiDX7Surface* pkSource, const NiDD7::Rect* pkSourceRect,
                               unsigned int uiFlags, unsigned int uiEffects) = 0;
     virtual NiDD7::Result GetAttachedSurface(const NiDD7::SurfaceCaps& kCaps, NiDX7Surface*& pkSurface) = 0;

@@ -81,8 +81,8 @@ bool KeepMode(const SurfaceDesc& kMode, void* pvVisit)
     ModeVisit* pkVisit = static_cast<ModeVisit*>(pvVisit);
     NiDX7DeviceDesc* pkDevice = pkVisit->m_pkDevice;
     const unsigned int uiBits = kMode.ddpfPixelFormat.dwRGBBitCount;
-    if ((uiBits == 32 && (pkVisit->m_uiRenderDepths & DDBD_32)) ||
-        (uiBits == 16 && (pkVisit->m_uiRenderDepths & DDBD_16)))
+    if ((uiBits == 32 && (pkVisit->m_uiRenderDepths & BD_32)) ||
+        (uiBits == 16 && (pkVisit->m_uiRenderDepths & BD_16)))
     {
         NiDX7DisplayMode kKept;
         kKept.m_uiWidth = kMode.dwWidth;
@@ -97,24 +97,24 @@ bool AddDevice(const char* pcDescription, const char*, const DeviceDesc& kDesc, 
 {
     DriverVisit* pkVisit = static_cast<DriverVisit*>(pvVisit);
     const bool bPrimary = pkVisit->m_pkDriver == nullptr;
-    const bool bHardware = (kDesc.dwDevCaps & D3DDEVCAPS_HWRASTERIZATION) != 0;
+    const bool bHardware = (kDesc.dwDevCaps & DEVCAPS_HWRASTERIZATION) != 0;
     if ((!bHardware && !bPrimary) || (!bHardware && kDesc.dwDevCaps == 0))
         return true;
 
     NiDX7DeviceDesc* pkDevice = new NiDX7DeviceDesc();
     pkDevice->m_kName = std::string(pcDescription ? pcDescription : "") + " on " + pkVisit->m_acDriverName;
-    pkDevice->m_bCanRenderWindowed = bPrimary && (pkVisit->m_kHardware.dwCaps2 & DDCAPS2_CANRENDERWINDOWED) != 0;
+    pkDevice->m_bCanRenderWindowed = bPrimary && (pkVisit->m_kHardware.dwCaps2 & CAPS2_CANRENDERWINDOWED) != 0;
     pkDevice->m_bHardware = bHardware;
     if (!bPrimary)
     {
         pkDevice->m_bHasDriverGuid = true;
         pkDevice->m_kDriverGuid = *pkVisit->m_pkDriver;
     }
-    const bool bTnL = (kDesc.dwDevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0;
+    const bool bTnL = (kDesc.dwDevCaps & DEVCAPS_HWTRANSFORMANDLIGHT) != 0;
     pkDevice->m_uiDeviceKind = bHardware ? (bTnL ? DEVICE_TNLHAL : DEVICE_HAL) : DEVICE_RGB;
-    if (kDesc.dwDevCaps & D3DDEVCAPS_SEPARATETEXTUREMEMORIES)
+    if (kDesc.dwDevCaps & DEVCAPS_SEPARATETEXTUREMEMORIES)
         pkDevice->m_uiCaps |= NiDX7DeviceDesc::CAPS_SEPARATE_TEXTURE_MEMORIES;
-    if (kDesc.dwDeviceRenderBitDepth & DDBD_32)
+    if (kDesc.dwDeviceRenderBitDepth & BD_32)
         pkDevice->m_uiCaps |= NiDX7DeviceDesc::CAPS_RENDERS_32BIT;
     if (bTnL)
         pkDevice->m_uiCaps |= NiDX7DeviceDesc::CAPS_HARDWARE_TNL;

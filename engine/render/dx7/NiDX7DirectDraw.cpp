@@ -55,7 +55,7 @@ NiDX7DirectDraw* NiDX7DirectDraw::Create(const NiDX7DeviceDesc* pkDevice, bool b
         delete pkObject;
         return nullptr;
     }
-    if (kHardware.dwCaps & DDCAPS_3D)
+    if (kHardware.dwCaps & CAPS_3D)
     {
         pkObject->m_bHardware = true;
         pkObject->m_kCaps = kHardware;
@@ -64,7 +64,7 @@ NiDX7DirectDraw* NiDX7DirectDraw::Create(const NiDX7DeviceDesc* pkDevice, bool b
     {
         Warning("(Creation): Hardware DirectDraw has no 3D capabilities");
         Warning("(Creation): Using DirectDraw software");
-        if (!(kEmulation.dwCaps & DDCAPS_3D))
+        if (!(kEmulation.dwCaps & CAPS_3D))
         {
             Error("Creation failed: Software DirectDraw has no 3D capabilities");
             delete pkObject;
@@ -96,7 +96,7 @@ void NiDX7DirectDraw::Release()
     {
         if (Failed(m_pkDirectDraw->RestoreDisplayMode()))
             Warning("(Shutdown): Restore Display Mode failed");
-        if (Failed(m_pkDirectDraw->SetCooperativeLevel(m_pvCooperativeWindow, DDSCL_MULTITHREADED | DDSCL_NORMAL)))
+        if (Failed(m_pkDirectDraw->SetCooperativeLevel(m_pvCooperativeWindow, SCL_MULTITHREADED | SCL_NORMAL)))
             Warning("(Shutdown): Set Cooperative Level failed");
     }
     if (m_pkPrimary)
@@ -130,7 +130,7 @@ void NiDX7DirectDraw::SetPrimarySurface(NiDX7Surface* pkSurface)
 
 bool NiDX7DirectDraw::FailMode(void* pvWindow, unsigned int uiBase)
 {
-    m_pkDirectDraw->SetCooperativeLevel(pvWindow, uiBase | DDSCL_NORMAL);
+    m_pkDirectDraw->SetCooperativeLevel(pvWindow, uiBase | SCL_NORMAL);
     return false;
 }
 
@@ -139,7 +139,7 @@ bool NiDX7DirectDraw::SetCooperativeLevelAndMode(void* pvWindow, bool bFullscree
 {
     if (m_bCooperativeSet)
         return true;
-    const unsigned int uiBase = DDSCL_MULTITHREADED | (m_bFpuPreserve ? DDSCL_FPUPRESERVE : 0u);
+    const unsigned int uiBase = SCL_MULTITHREADED | (m_bFpuPreserve ? SCL_FPUPRESERVE : 0u);
     if (bFullscreen)
     {
         if (!pvWindow)
@@ -148,9 +148,9 @@ bool NiDX7DirectDraw::SetCooperativeLevelAndMode(void* pvWindow, bool bFullscree
             return FailMode(pvWindow, uiBase);
         }
         const bool bMultimon = GetLiveCount() > 1;
-        unsigned int uiFlags = uiBase | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE;
+        unsigned int uiFlags = uiBase | SCL_FULLSCREEN | SCL_ALLOWREBOOT | SCL_EXCLUSIVE;
         if (bMultimon)
-            uiFlags |= DDSCL_SETFOCUSWINDOW | DDSCL_CREATEDEVICEWINDOW;
+            uiFlags |= SCL_SETFOCUSWINDOW | SCL_CREATEDEVICEWINDOW;
         if (Failed(m_pkDirectDraw->SetCooperativeLevel(pvWindow, uiFlags)))
         {
             Error(bMultimon ? "Creation failed: Set Multimon Cooperative Level failed"
@@ -181,7 +181,7 @@ bool NiDX7DirectDraw::SetCooperativeLevelAndMode(void* pvWindow, bool bFullscree
         return true;
     }
 
-    if (Failed(m_pkDirectDraw->SetCooperativeLevel(pvWindow, uiBase | DDSCL_NORMAL)))
+    if (Failed(m_pkDirectDraw->SetCooperativeLevel(pvWindow, uiBase | SCL_NORMAL)))
     {
         Error("Creation failed: Set Cooperative Level failed");
         return FailMode(pvWindow, uiBase);

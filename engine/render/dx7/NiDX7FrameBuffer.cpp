@@ -94,8 +94,8 @@ bool NiDX7FrameBuffer::CreateFullscreen(unsigned int uiFlags, unsigned int uiWid
         return false;
 
     SurfaceDesc kDesc = EmptyDesc();
-    kDesc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    kDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+    kDesc.dwFlags = SD_CAPS | SD_BACKBUFFERCOUNT;
+    kDesc.ddsCaps.dwCaps = SCAPS_PRIMARYSURFACE | SCAPS_FLIP | SCAPS_COMPLEX | SCAPS_3DDEVICE;
     kDesc.dwBackBufferCount = (uiFlags & CREATE_TRIPLE_BUFFER) ? 2 : 1;
     NiDX7DDraw* pkDirectDraw = m_pkDirectDraw->GetInterface();
     if (Failed(pkDirectDraw->CreateSurface(kDesc, m_pkFront)) || !m_pkFront)
@@ -117,7 +117,7 @@ bool NiDX7FrameBuffer::CreateFullscreen(unsigned int uiFlags, unsigned int uiWid
     SurfaceDesc kChain = EmptyDesc();
     if (!Failed(m_pkFront->GetSurfaceDesc(kChain)) && kChain.dwBackBufferCount > 1)
         Info("(Creation): Using Triple Buffering");
-    if (Failed(m_pkFront->GetAttachedSurface(Caps(DDSCAPS_BACKBUFFER), m_pkBack)) || !m_pkBack)
+    if (Failed(m_pkFront->GetAttachedSurface(Caps(SCAPS_BACKBUFFER), m_pkBack)) || !m_pkBack)
     {
         m_pkBack = nullptr;
         Error("Creation failed: Error creating fullscreen backbuffer");
@@ -159,8 +159,8 @@ bool NiDX7FrameBuffer::CreateWindowed(void* pvWindow, void* pvFocusWindow)
     const bool bHardware = m_pkDirectDraw->IsHardware();
     if (bHardware)
     {
-        m_uiBlitFlags |= DDBLT_DDFX;
-        m_uiBlitEffects = DDBLTFX_NOTEARING;
+        m_uiBlitFlags |= BLT_DDFX;
+        m_uiBlitEffects = BLTFX_NOTEARING;
     }
 
     NiDX7DDraw* pkDirectDraw = m_pkDirectDraw->GetInterface();
@@ -172,8 +172,8 @@ bool NiDX7FrameBuffer::CreateWindowed(void* pvWindow, void* pvFocusWindow)
     else
     {
         SurfaceDesc kFront = EmptyDesc();
-        kFront.dwFlags = DDSD_CAPS;
-        kFront.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        kFront.dwFlags = SD_CAPS;
+        kFront.ddsCaps.dwCaps = SCAPS_PRIMARYSURFACE;
         if (Failed(pkDirectDraw->CreateSurface(kFront, m_pkFront)) || !m_pkFront)
         {
             m_pkFront = nullptr;
@@ -184,11 +184,11 @@ bool NiDX7FrameBuffer::CreateWindowed(void* pvWindow, void* pvFocusWindow)
     }
 
     SurfaceDesc kBack = EmptyDesc();
-    kBack.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    kBack.dwFlags = SD_CAPS | SD_HEIGHT | SD_WIDTH;
     kBack.dwWidth = static_cast<std::uint32_t>(m_iWidth);
     kBack.dwHeight = static_cast<std::uint32_t>(m_iHeight);
-    kBack.ddsCaps.dwCaps = bHardware ? (DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM)
-                                     : (DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY);
+    kBack.ddsCaps.dwCaps = bHardware ? (SCAPS_3DDEVICE | SCAPS_VIDEOMEMORY | SCAPS_LOCALVIDMEM)
+                                     : (SCAPS_3DDEVICE | SCAPS_SYSTEMMEMORY);
     if (Failed(pkDirectDraw->CreateSurface(kBack, m_pkBack)) || !m_pkBack)
     {
         m_pkBack = nullptr;
@@ -266,7 +266,7 @@ NiDX7FrameBuffer* NiDX7FrameBuffer::CreateFromSurfaces(NiDX7DirectDraw* pkDirect
             pkBuffer->m_pkBack = pkBack;
             pkBack->AddRef();
             SurfaceDesc kFront = EmptyDesc();
-            if (!Failed(pkFront->GetSurfaceDesc(kFront)) && (kFront.ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
+            if (!Failed(pkFront->GetSurfaceDesc(kFront)) && (kFront.ddsCaps.dwCaps & SCAPS_PRIMARYSURFACE))
                 pkDirectDraw->SetPrimarySurface(pkFront);
             SurfaceDesc kBack = EmptyDesc();
             if (Failed(pkBack->GetSurfaceDesc(kBack)))
@@ -300,12 +300,12 @@ NiDX7FrameBuffer* NiDX7FrameBuffer::CreateOffscreen(NiDX7DirectDraw* pkDirectDra
     pkBuffer->m_iHeight = static_cast<int>(uiHeight);
     const bool bHardware = pkDirectDraw->IsHardware();
     SurfaceDesc kDesc = EmptyDesc();
-    kDesc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
+    kDesc.dwFlags = SD_CAPS | SD_HEIGHT | SD_WIDTH | SD_PIXELFORMAT;
     kDesc.dwWidth = uiWidth;
     kDesc.dwHeight = uiHeight;
     kDesc.ddpfPixelFormat = NiDX7PixelFormat::ToDDPF(kFormat);
-    kDesc.ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_TEXTURE |
-                           (bHardware ? (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM) : DDSCAPS_SYSTEMMEMORY);
+    kDesc.ddsCaps.dwCaps = SCAPS_3DDEVICE | SCAPS_TEXTURE |
+                           (bHardware ? (SCAPS_VIDEOMEMORY | SCAPS_LOCALVIDMEM) : SCAPS_SYSTEMMEMORY);
     NiDX7Surface* pkSurface = nullptr;
     if (Failed(pkDirectDraw->GetInterface()->CreateSurface(kDesc, pkSurface)) || !pkSurface)
     {
@@ -314,7 +314,7 @@ NiDX7FrameBuffer* NiDX7FrameBuffer::CreateOffscreen(NiDX7DirectDraw* pkDirectDra
         return nullptr;
     }
     SurfaceDesc kMade = EmptyDesc();
-    if (bHardware && !Failed(pkSurface->GetSurfaceDesc(kMade)) && (kMade.ddsCaps.dwCaps & DDSCAPS_NONLOCALVIDMEM))
+    if (bHardware && !Failed(pkSurface->GetSurfaceDesc(kMade)) && (kMade.ddsCaps.dwCaps & SCAPS_NONLOCALVIDMEM))
     {
         pkSurface->Release();
         Error("Creation failed: Offscreen Video RAM Back Buffer Surface Creation failed");
@@ -337,7 +337,7 @@ bool NiDX7FrameBuffer::AttachZBuffer(bool bVideoMemory, const PixelFormat& kForm
         return false;
     }
     NiDX7Surface* pkFound = nullptr;
-    const Result iFound = m_pkBack->GetAttachedSurface(Caps(DDSCAPS_ZBUFFER), pkFound);
+    const Result iFound = m_pkBack->GetAttachedSurface(Caps(SCAPS_ZBUFFER), pkFound);
     if (!Failed(iFound) && pkFound)
     {
         Info("Render create info: Found attached Z-Buffer");
@@ -351,11 +351,11 @@ bool NiDX7FrameBuffer::AttachZBuffer(bool bVideoMemory, const PixelFormat& kForm
         return false;
     }
     SurfaceDesc kDesc = EmptyDesc();
-    kDesc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
+    kDesc.dwFlags = SD_CAPS | SD_HEIGHT | SD_WIDTH | SD_PIXELFORMAT;
     kDesc.dwWidth = static_cast<std::uint32_t>(m_iWidth);
     kDesc.dwHeight = static_cast<std::uint32_t>(m_iHeight);
     kDesc.ddpfPixelFormat = kFormat;
-    kDesc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | (bVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
+    kDesc.ddsCaps.dwCaps = SCAPS_ZBUFFER | (bVideoMemory ? SCAPS_VIDEOMEMORY : SCAPS_SYSTEMMEMORY);
     NiDX7Surface* pkZBuffer = nullptr;
     if (Failed(m_pkDirectDraw->GetInterface()->CreateSurface(kDesc, pkZBuffer)) || !pkZBuffer)
     {

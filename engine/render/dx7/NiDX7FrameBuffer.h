@@ -85,6 +85,6 @@ private:
     void* m_pvWindow = nullptr;
     bool m_bFlipped = false;
     unsigned int m_uiBlitEffects = 0;
-    unsigned int m_uiBlitFlags = NiDD7::DDBLT_WAIT;
+    unsigned int m_uiBlitFlags = NiDD7::BLT_WAIT;
     unsigned int m_uiRefs = 1;
 };

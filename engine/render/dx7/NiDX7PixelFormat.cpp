@@ -29,11 +29,11 @@ unsigned int NiDX7PixelFormat::MaskBits(unsigned int uiMask)
 
 NiPixelFormat NiDX7PixelFormat::FromDDPF(const PixelFormat& kFormat)
 {
-    if (kFormat.dwFlags & DDPF_PALETTEINDEXED8)
+    if (kFormat.dwFlags & PF_PALETTEINDEXED8)
         return NiPixelFormat::Palettized(false);
-    if (kFormat.dwFlags & DDPF_RGB)
+    if (kFormat.dwFlags & PF_RGB)
     {
-        const unsigned int uiAlpha = (kFormat.dwFlags & DDPF_ZPIXELS) ? 0 : kFormat.dwRGBAlphaBitMask;
+        const unsigned int uiAlpha = (kFormat.dwFlags & PF_ZPIXELS) ? 0 : kFormat.dwRGBAlphaBitMask;
         return NiPixelFormat(kFormat.dwRBitMask, kFormat.dwGBitMask, kFormat.dwBBitMask, uiAlpha,
                              kFormat.dwRGBBitCount);
     }
@@ -61,16 +61,16 @@ PixelFormat NiDX7PixelFormat::ToDDPF(const NiPixelFormat& kFormat)
     kOut.dwSize = sizeof(PixelFormat);
     if (kFormat.IsCompressed())
     {
-        kOut.dwFlags = DDPF_FOURCC;
+        kOut.dwFlags = PF_FOURCC;
         kOut.dwFourCC = kFourCC[kFormat.GetFormat() - NiPixelFormat::FORMAT_DXT1];
         return kOut;
     }
     if (kFormat.IsPalettized())
-        kOut.dwFlags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+        kOut.dwFlags = PF_RGB | PF_PALETTEINDEXED8;
     else if (kFormat.GetMask(3))
-        kOut.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+        kOut.dwFlags = PF_RGB | PF_ALPHAPIXELS;
     else
-        kOut.dwFlags = DDPF_RGB;
+        kOut.dwFlags = PF_RGB;
     kOut.dwRGBBitCount = kFormat.GetBitsPerPixel();
     kOut.dwRBitMask = kFormat.GetMask(0);
     kOut.dwGBitMask = kFormat.GetMask(1);

@@ -48,7 +48,7 @@ NiDX7RenderStateManager* NiDX7RenderStateManager::Create(NiDX7Device* pkDevice, 
 {
     NiDX7Messages::Info("(Creation): Attempting to create render state manager");
     NiDX7RenderStateManager* pkManager = new NiDX7RenderStateManager(pkDevice, kCaps);
-    if ((kCaps.dwRasterCaps & D3DPRASTERCAPS_FOGTABLE) && (kCaps.dwRasterCaps & D3DPRASTERCAPS_WFOG))
+    if ((kCaps.dwRasterCaps & PRASTERCAPS_FOGTABLE) && (kCaps.dwRasterCaps & PRASTERCAPS_WFOG))
     {
         pkManager->m_uiFlags |= PER_PIXEL_FOG;
         NiDX7Messages::Info("(Creation): Device supports per-pixel z-based fog");
@@ -61,7 +61,7 @@ NiDX7RenderStateManager* NiDX7RenderStateManager::Create(NiDX7Device* pkDevice, 
         if (kCaps.dwDestBlendCaps & uiBit)
             pkManager->m_uiDestBlendMask |= 1u << i;
     }
-    if (kCaps.dwRasterCaps & D3DPRASTERCAPS_WBUFFER)
+    if (kCaps.dwRasterCaps & PRASTERCAPS_WBUFFER)
         pkManager->m_uiFlags |= WBUFFER_POSSIBLE;
     if (bVideoMemory)
         pkManager->m_uiFlags |= VIDEO_MEMORY;
@@ -134,7 +134,7 @@ void NiDX7RenderStateManager::SendDefaults()
     SetRenderState(RS_RANGEFOGENABLE, 0);
     SetRenderState(RS_FOGCOLOR, 0);
     SetRenderState(RS_NORMALIZENORMALS, 0);
-    SetRenderState(RS_ZENABLE, (m_uiFlags & WBUFFER_POSSIBLE) ? D3DZB_USEW : D3DZB_TRUE);
+    SetRenderState(RS_ZENABLE, (m_uiFlags & WBUFFER_POSSIBLE) ? ZB_USEW : ZB_TRUE);
     m_uiLastDepthFunction = CMP_ALWAYS;
     m_pkCurrentMaterial = nullptr;
     m_bMaterialDirty = true;
@@ -349,7 +349,7 @@ void NiDX7RenderStateManager::SetNormalizeNormals(float fScale)
 
 unsigned int NiDX7RenderStateManager::UseWBuffer(bool bUse)
 {
-    const unsigned int uiValue = (bUse && (m_uiFlags & WBUFFER_POSSIBLE)) ? D3DZB_USEW : D3DZB_TRUE;
+    const unsigned int uiValue = (bUse && (m_uiFlags & WBUFFER_POSSIBLE)) ? ZB_USEW : ZB_TRUE;
     SetRenderState(RS_ZENABLE, uiValue);
     return uiValue;
 }
@@ -392,7 +392,7 @@ unsigned int NiDX7RenderStateManager::ValidateStates(const NiPropertyState* pkSt
     if (pkTexturing)
     {
         const int iApply = pkTexturing->GetApplyMode();
-        if ((iApply == NiTexturingProperty::APPLY_MODULATE && !(m_kCaps.dwTextureBlendCaps & D3DPTBLENDCAPS_MODULATEALPHA)) ||
+        if ((iApply == NiTexturingProperty::APPLY_MODULATE && !(m_kCaps.dwTextureBlendCaps & PTBLENDCAPS_MODULATEALPHA)) ||
             iApply == 3 || iApply == 4)
             uiMask |= INVALID_APPLY_MODE;
     }

@@ -136,7 +136,7 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
         return false;
 
     m_bHardwareTnL = m_pkDeviceDesc->HasHardwareTnL();
-    if (m_kCaps.dwRasterCaps & D3DPRASTERCAPS_WBUFFER)
+    if (m_kCaps.dwRasterCaps & PRASTERCAPS_WBUFFER)
     {
         m_uiFlags |= FLAG_WBUFFER;
         Info("(Creation): Direct3D device supports w-buffering");
@@ -162,7 +162,7 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
 
     m_spLightManager = new NiDX7LightManager(m_pkDevice, m_spRenderState, m_kCaps);
     m_uiFlags |= FLAG_LIGHTS;
-    if (m_kCaps.dwTextureCaps & D3DPTEXTURECAPS_SQUAREONLY)
+    if (m_kCaps.dwTextureCaps & PTEXTURECAPS_SQUAREONLY)
     {
         Info("(Creation): D3D device requires square textures");
         m_uiFlags |= FLAG_SQUARE_TEXTURES;
@@ -187,10 +187,10 @@ namespace
 {
 bool CollectZFormat(const PixelFormat& kFormat, void* pvSlots)
 {
-    if (!(kFormat.dwFlags & DDPF_ZBUFFER))
+    if (!(kFormat.dwFlags & PF_ZBUFFER))
         return true;
     PixelFormat* pkSlots = static_cast<PixelFormat*>(pvSlots);
-    const bool bStencil = (kFormat.dwFlags & DDPF_STENCILBUFFER) != 0;
+    const bool bStencil = (kFormat.dwFlags & PF_STENCILBUFFER) != 0;
     const unsigned int uiStencilBits = bStencil ? kFormat.StencilBitDepth() : 0;
     const unsigned int uiZBits = kFormat.ZBufferBitDepth() - uiStencilBits;
     PixelFormat* pkSlot;
@@ -286,7 +286,7 @@ bool NiDX7Renderer::CreateDeviceWithZBuffer(unsigned int uiFlags)
         return false;
     }
     Info("(Creation): Direct3D device creation successful");
-    if (m_kZFormatInUse.dwFlags & DDPF_STENCILBUFFER)
+    if (m_kZFormatInUse.dwFlags & PF_STENCILBUFFER)
     {
         m_uiFlags |= FLAG_STENCIL;
         Info("(Creation): Z-buffer format includes a Stencil buffer");
@@ -304,7 +304,7 @@ bool NiDX7Renderer::CheckCapabilities()
     std::memset(&m_kCaps, 0, sizeof(m_kCaps));
     m_pkDevice->GetCaps(m_kCaps);
     Info("(Creation): Checking Direct3D device for required capabilities");
-    if (!(m_kCaps.dwTextureCaps & D3DPTEXTURECAPS_PERSPECTIVE) || !(m_kCaps.dwShadeCaps & D3DPSHADECAPS_COLORGOURAUDRGB))
+    if (!(m_kCaps.dwTextureCaps & PTEXTURECAPS_PERSPECTIVE) || !(m_kCaps.dwShadeCaps & PSHADECAPS_COLORGOURAUDRGB))
     {
         Error("Creation failed: D3D device cannot support required capabilities");
         return false;
@@ -402,7 +402,7 @@ unsigned int NiDX7Renderer::GetColorDepth() const
 int NiDX7Renderer::GetCounter() const
 {
     const unsigned int uiStencil =
-        (m_kZFormatInUse.dwFlags & DDPF_STENCILBUFFER) ? m_kZFormatInUse.StencilBitDepth() : 0;
+        (m_kZFormatInUse.dwFlags & PF_STENCILBUFFER) ? m_kZFormatInUse.StencilBitDepth() : 0;
     return static_cast<int>(m_kZFormatInUse.ZBufferBitDepth()) - static_cast<int>(uiStencil);
 }
 
@@ -423,7 +423,7 @@ bool NiDX7Renderer::GetTextureMemory(unsigned int& uiTotal, unsigned int& uiFree
     uiFree = 0;
     if (!m_pkDefaultFrameBuffer)
         return false;
-    const SurfaceCaps kCaps = {DDSCAPS_TEXTURE, 0, 0, 0};
+    const SurfaceCaps kCaps = {SCAPS_TEXTURE, 0, 0, 0};
     if (Failed(m_pkDefaultFrameBuffer->GetDirectDraw()->GetInterface()->GetAvailableVidMem(kCaps, uiTotal, uiFree)))
     {
         uiTotal = 0;

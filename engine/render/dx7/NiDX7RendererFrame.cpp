@@ -68,12 +68,12 @@ void NiDX7Renderer::ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags)
 
     unsigned int uiClear = 0;
     if (uiFlags & CLEAR_BACKBUFFER)
-        uiClear |= D3DCLEAR_TARGET;
+        uiClear |= CLEARFLAG_TARGET;
     // Asking the device to clear a z-buffer it does not have fails the whole clear.
     if ((uiFlags & CLEAR_ZBUFFER) && m_pkCurrentFrameBuffer->GetZBuffer())
-        uiClear |= D3DCLEAR_ZBUFFER;
+        uiClear |= CLEARFLAG_ZBUFFER;
     if ((uiFlags & CLEAR_STENCIL) && (m_uiFlags & FLAG_STENCIL))
-        uiClear |= D3DCLEAR_STENCIL;
+        uiClear |= CLEARFLAG_STENCIL;
 
     const float fWidth = static_cast<float>(GetScreenWidth());
     const float fHeight = static_cast<float>(GetScreenHeight());
@@ -96,7 +96,7 @@ void NiDX7Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
     const NiPoint3& D = kWorldDir;
     const float afView[16] = {R.x, U.x, D.x, 0.0f, R.y, U.y, D.y, 0.0f, R.z, U.z, D.z, 0.0f,
                               -kWorldLoc.Dot(R), -kWorldLoc.Dot(U), -kWorldLoc.Dot(D), 1.0f};
-    m_pkDevice->SetTransform(D3DTRANSFORMSTATE_VIEW, afView);
+    m_pkDevice->SetTransform(TS_VIEW, afView);
 
     m_kCameraRight = R;
     m_kCameraUp = U;
@@ -123,7 +123,7 @@ void NiDX7Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
     afProjection[14] = -kFrustum.m_fNear * kFrustum.m_fFar / m_fRange;
     m_afScreenProjection[10] = afProjection[10];
     m_afScreenProjection[14] = afProjection[14];
-    m_pkDevice->SetTransform(D3DTRANSFORMSTATE_PROJECTION, afProjection);
+    m_pkDevice->SetTransform(TS_PROJECTION, afProjection);
 
     const float fTargetWidth = static_cast<float>(GetScreenWidth());
     const float fTargetHeight = static_cast<float>(GetScreenHeight());
@@ -165,7 +165,7 @@ NiPixelData* NiDX7Renderer::CaptureScreen(const NiPixelRect* pkRect)
 
     SurfaceDesc kLocked;
     std::memset(&kLocked, 0, sizeof(kLocked));
-    if (Failed(pkBack->Lock(nullptr, kLocked, DDLOCK_WAIT | DDLOCK_READONLY)) || !kLocked.lpSurface)
+    if (Failed(pkBack->Lock(nullptr, kLocked, LOCK_WAIT | LOCK_READONLY)) || !kLocked.lpSurface)
         return nullptr;
     const NiPixelFormat& kFormat = m_pkCurrentFrameBuffer->GetPixelFormat();
     NiPixelData* pkPixels = new NiPixelData(uiRight - uiLeft, uiBottom - uiTop, kFormat, 1);

@@ -10,7 +10,7 @@ FakeD3DDeviceInfo Device(const char* pcName, bool bHardware, bool bTnL)
 {
     NiDD7::DeviceDesc kDesc = FakeHardwareCaps(bTnL);
     if (!bHardware)
-        kDesc.dwDevCaps = NiDD7::D3DDEVCAPS_TEXTUREVIDEOMEMORY;
+        kDesc.dwDevCaps = NiDD7::DEVCAPS_TEXTUREVIDEOMEMORY;
     return {pcName, kDesc};
 }
 
@@ -77,8 +77,8 @@ TEST_CASE("device list: order, device kinds, capability bits and the modes a dev
 {
     FakeDX7Scope kScope(true);
     FakeDriver7& kDriver = kScope.m_kSystem.m_kDrivers[0];
-    kDriver.m_kDevices[1].m_kDesc.dwDeviceRenderBitDepth = NiDD7::DDBD_16;
-    kDriver.m_kDevices[1].m_kDesc.dwDevCaps |= NiDD7::D3DDEVCAPS_SEPARATETEXTUREMEMORIES;
+    kDriver.m_kDevices[1].m_kDesc.dwDeviceRenderBitDepth = NiDD7::BD_16;
+    kDriver.m_kDevices[1].m_kDesc.dwDevCaps |= NiDD7::DEVCAPS_SEPARATETEXTUREMEMORIES;
 
     const std::vector<NiDX7DeviceDesc*>& kDevices = NiDX7DeviceList::EnumerateDevices();
     REQUIRE(kDevices.size() == 2);

@@ -145,7 +145,13 @@ public:
     ~FakeSurface7() override
     {
         for (FakeSurface7* pkAttached : m_kAttached)
+        {
+            // A flip chain's back buffer goes with the chain, whatever references were taken on
+            // it: only the world's own is left.
+            if (pkAttached->m_bImplicit)
+                pkAttached->m_uiRefs = 2;
             pkAttached->Release();
+        }
     }
 
     NiDD7::Result GetSurfaceDesc(NiDD7::SurfaceDesc& kDesc) override
@@ -160,7 +166,7 @@ public:
             return NiDD7::Code(NiDD7::ERR_GENERIC);
         m_uiLockFlags = uiFlags;
         kDesc = m_kDesc;
-        kDesc.dwFlags |= NiDD7::DDSD_PITCH;
+        kDesc.dwFlags |= NiDD7::SD_PITCH;
         kDesc.lpSurface = m_kBytes.data();
         return 0;
     }
@@ -241,7 +247,7 @@ public:
     {
         for (FakeSurface7* pkAttached : m_kAttached)
         {
-            if (pkAttached->m_kDesc.ddsCaps.dwCaps & NiDD7::DDSCAPS_ZBUFFER)
+            if (pkAttached->m_kDesc.ddsCaps.dwCaps & NiDD7::SCAPS_ZBUFFER)
                 return pkAttached;
         }
         return nullptr;
@@ -257,6 +263,7 @@ public:
     std::vector<unsigned char> m_kBytes;
     std::vector<FakeSurface7*> m_kAttached;
     NiDX7Clipper* m_pkClipper = nullptr;
+    bool m_bImplicit = false;
     bool m_bLost = false;
     bool m_bRestoreFails = false;
     bool m_bFailLock = false;
@@ -383,8 +390,8 @@ struct FakeDriver7
     bool m_bPrimary = true;
     NiDD7::Guid m_kGuid = {};
     std::string m_kDescription;
-    NiDD7::DDCaps m_kHardware = {NiDD7::DDCAPS_3D, NiDD7::DDCAPS2_CANRENDERWINDOWED};
-    NiDD7::DDCaps m_kEmulation = {NiDD7::DDCAPS_3D, 0};
+    NiDD7::DDCaps m_kHardware = {NiDD7::CAPS_3D, NiDD7::CAPS2_CANRENDERWINDOWED};
+    NiDD7::DDCaps m_kEmulation = {NiDD7::CAPS_3D, 0};
     std::vector<FakeD3DDeviceInfo> m_kDevices;
     std::vector<NiDD7::SurfaceDesc> m_kModes;
 };
@@ -524,41 +531,42 @@ public:
 inline NiDD7::Result FakeDirectDraw7::CreateSurface(const NiDD7::SurfaceDesc& kDesc, NiDX7Surface*& pkSurface)
 {
     const std::uint32_t uiCaps = kDesc.ddsCaps.dwCaps;
-    if ((uiCaps & NiDD7::DDSCAPS_FLIP) && kDesc.dwBackBufferCount == 2 && m_kWorld.m_bFailTripleBuffer)
+    if ((uiCaps & NiDD7::SCAPS_FLIP) && kDesc.dwBackBufferCount == 2 && m_kWorld.m_bFailTripleBuffer)
     {
         m_kWorld.Log("CreateSurface chain 2 refused");
         return NiDD7::ERR_OUTOFVIDEOMEMORY;
     }
     NiDD7::SurfaceDesc kMade = kDesc;
     const char* pcName = "surface";
-    if (uiCaps & NiDD7::DDSCAPS_PRIMARYSURFACE)
+    if (uiCaps & NiDD7::SCAPS_PRIMARYSURFACE)
     {
         pcName = "front";
         kMade.dwWidth = 640;
         kMade.dwHeight = 480;
     }
-    else if (uiCaps & NiDD7::DDSCAPS_ZBUFFER)
+    else if (uiCaps & NiDD7::SCAPS_ZBUFFER)
     {
         pcName = "zbuffer";
     }
-    else if (uiCaps & NiDD7::DDSCAPS_3DDEVICE)
+    else if (uiCaps & NiDD7::SCAPS_3DDEVICE)
     {
         pcName = "back";
     }
-    if (!(kDesc.dwFlags & NiDD7::DDSD_PIXELFORMAT))
+    if (!(kDesc.dwFlags & NiDD7::SD_PIXELFORMAT))
     {
         // A 32-bit display format: X8R8G8B8.
-        kMade.ddpfPixelFormat = {32, NiDD7::DDPF_RGB, 0, m_kWorld.m_uiDisplayBits, 0xFF0000, 0xFF00, 0xFF, 0};
+        kMade.ddpfPixelFormat = {32, NiDD7::PF_RGB, 0, m_kWorld.m_uiDisplayBits, 0xFF0000, 0xFF00, 0xFF, 0};
         if (m_kWorld.m_uiDisplayBits == 16)
-            kMade.ddpfPixelFormat = {32, NiDD7::DDPF_RGB, 0, 16, 0xF800, 0x7E0, 0x1F, 0};
+            kMade.ddpfPixelFormat = {32, NiDD7::PF_RGB, 0, 16, 0xF800, 0x7E0, 0x1F, 0};
     }
     FakeSurface7* pkFake = m_kWorld.Keep(new FakeSurface7(m_kWorld, kMade, pcName));
-    if (uiCaps & NiDD7::DDSCAPS_FLIP)
+    if (uiCaps & NiDD7::SCAPS_FLIP)
     {
         NiDD7::SurfaceDesc kBack = kMade;
-        kBack.ddsCaps.dwCaps = NiDD7::DDSCAPS_BACKBUFFER | NiDD7::DDSCAPS_3DDEVICE | NiDD7::DDSCAPS_FLIP;
+        kBack.ddsCaps.dwCaps = NiDD7::SCAPS_BACKBUFFER | NiDD7::SCAPS_3DDEVICE | NiDD7::SCAPS_FLIP;
         kBack.dwBackBufferCount = 0;
         FakeSurface7* pkBack = m_kWorld.Keep(new FakeSurface7(m_kWorld, kBack, "back"));
+        pkBack->m_bImplicit = true;
         pkFake->m_kAttached.push_back(pkBack);
     }
     m_kSurfaces.push_back(pkFake);
@@ -623,11 +631,12 @@ public:
 inline NiDD7::DeviceDesc FakeHardwareCaps(bool bTnL)
 {
     NiDD7::DeviceDesc kDesc = {};
-    kDesc.dwDevCaps = NiDD7::D3DDEVCAPS_HWRASTERIZATION | NiDD7::D3DDEVCAPS_TEXTUREVIDEOMEMORY |
-                      (bTnL ? NiDD7::D3DDEVCAPS_HWTRANSFORMANDLIGHT : 0u);
-    kDesc.dwTextureCaps = NiDD7::D3DPTEXTURECAPS_PERSPECTIVE;
-    kDesc.dwShadeCaps = NiDD7::D3DPSHADECAPS_COLORGOURAUDRGB;
-    kDesc.dwDeviceRenderBitDepth = NiDD7::DDBD_16 | NiDD7::DDBD_32;
+    kDesc.dwDevCaps = NiDD7::DEVCAPS_HWRASTERIZATION | NiDD7::DEVCAPS_TEXTUREVIDEOMEMORY |
+                      (bTnL ? NiDD7::DEVCAPS_HWTRANSFORMANDLIGHT : 0u);
+    kDesc.dwTextureCaps = NiDD7::PTEXTURECAPS_PERSPECTIVE;
+    kDesc.dwShadeCaps = NiDD7::PSHADECAPS_COLORGOURAUDRGB;
+    kDesc.dwDeviceRenderBitDepth = NiDD7::BD_16 | NiDD7::BD_32;
+    kDesc.dwTextureBlendCaps = NiDD7::PTBLENDCAPS_MODULATEALPHA;
     kDesc.dwSrcBlendCaps = 0x1FFF;
     kDesc.dwDestBlendCaps = 0x1FFF;
     kDesc.dwMaxTextureWidth = 2048;
@@ -641,7 +650,7 @@ inline NiDD7::SurfaceDesc FakeMode(unsigned int uiWidth, unsigned int uiHeight, 
     kMode.dwWidth = uiWidth;
     kMode.dwHeight = uiHeight;
     kMode.ddpfPixelFormat.dwSize = 32;
-    kMode.ddpfPixelFormat.dwFlags = NiDD7::DDPF_RGB;
+    kMode.ddpfPixelFormat.dwFlags = NiDD7::PF_RGB;
     kMode.ddpfPixelFormat.dwRGBBitCount = uiBits;
     if (uiBits == 16)
     {
@@ -662,7 +671,7 @@ inline NiDD7::PixelFormat FakeZFormat(unsigned int uiDepth, unsigned int uiStenc
 {
     NiDD7::PixelFormat kFormat = {};
     kFormat.dwSize = 32;
-    kFormat.dwFlags = NiDD7::DDPF_ZBUFFER | (uiStencil ? NiDD7::DDPF_STENCILBUFFER : 0u);
+    kFormat.dwFlags = NiDD7::PF_ZBUFFER | (uiStencil ? NiDD7::PF_STENCILBUFFER : 0u);
     kFormat.dwRGBBitCount = uiDepth;
     kFormat.dwRBitMask = uiStencil;
     return kFormat;
@@ -673,7 +682,7 @@ inline NiDD7::PixelFormat FakeRGBFormat(unsigned int uiBits, std::uint32_t uiR, 
 {
     NiDD7::PixelFormat kFormat = {};
     kFormat.dwSize = 32;
-    kFormat.dwFlags = NiDD7::DDPF_RGB | (uiA ? NiDD7::DDPF_ALPHAPIXELS : 0u);
+    kFormat.dwFlags = NiDD7::PF_RGB | (uiA ? NiDD7::PF_ALPHAPIXELS : 0u);
     kFormat.dwRGBBitCount = uiBits;
     kFormat.dwRBitMask = uiR;
     kFormat.dwGBitMask = uiG;
@@ -694,7 +703,7 @@ struct FakeDX7Scope
         kDriver.m_kDescription = "Test Display";
         kDriver.m_kDevices.push_back({"Test HAL", FakeHardwareCaps(bTnL)});
         NiDD7::DeviceDesc kSoftware = FakeHardwareCaps(false);
-        kSoftware.dwDevCaps = NiDD7::D3DDEVCAPS_TEXTUREVIDEOMEMORY;
+        kSoftware.dwDevCaps = NiDD7::DEVCAPS_TEXTUREVIDEOMEMORY;
         kDriver.m_kDevices.push_back({"Test RGB", kSoftware});
         kDriver.m_kModes = {FakeMode(640, 480, 16), FakeMode(640, 480, 32), FakeMode(800, 600, 24)};
         m_kSystem.m_kDrivers.push_back(kDriver);

@@ -195,10 +195,10 @@ TEST_CASE("ClearBuffer: flags by the buffers present, rectangle in pixels, clear
     const Case akCases[] = {
         {NiDX7Renderer::CREATE_ZBUFFER_DEEP | NiDX7Renderer::CREATE_STENCIL, uiAll, 0x7},
         // Without a stencil the stencil is not cleared, and the clear still happens.
-        {NiDX7Renderer::CREATE_ZBUFFER_SHALLOW, uiAll, NiDD7::D3DCLEAR_TARGET | NiDD7::D3DCLEAR_ZBUFFER},
+        {NiDX7Renderer::CREATE_ZBUFFER_SHALLOW, uiAll, NiDD7::CLEARFLAG_TARGET | NiDD7::CLEARFLAG_ZBUFFER},
         // Without a z-buffer the device would refuse a z clear and skip the colour with it.
-        {0, uiAll, NiDD7::D3DCLEAR_TARGET},
-        {NiDX7Renderer::CREATE_ZBUFFER_SHALLOW, NiRenderer::CLEAR_ZBUFFER, NiDD7::D3DCLEAR_ZBUFFER},
+        {0, uiAll, NiDD7::CLEARFLAG_TARGET},
+        {NiDX7Renderer::CREATE_ZBUFFER_SHALLOW, NiRenderer::CLEAR_ZBUFFER, NiDD7::CLEARFLAG_ZBUFFER},
     };
     for (const Case& kCase : akCases)
     {
@@ -252,13 +252,13 @@ TEST_CASE("SetCameraData: view, projection (mirrored too) and viewport")
     const NiPoint3 kLocation(1.0f, 2.0f, 3.0f);
     spRenderer->SetCameraData(kLocation, NiPoint3(0, 0, 1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0), kFrustum, kPort);
 
-    const float* pfView = pkDevice->m_aafTransforms[NiDD7::D3DTRANSFORMSTATE_VIEW];
+    const float* pfView = pkDevice->m_aafTransforms[NiDD7::TS_VIEW];
     CHECK(pfView[0] == 1.0f);
     CHECK(pfView[10] == 1.0f);
     CHECK(pfView[12] == -1.0f);
     CHECK(pfView[13] == -2.0f);
     CHECK(pfView[14] == -3.0f);
-    const float* pfProjection = pkDevice->m_aafTransforms[NiDD7::D3DTRANSFORMSTATE_PROJECTION];
+    const float* pfProjection = pkDevice->m_aafTransforms[NiDD7::TS_PROJECTION];
     CHECK(pfProjection[0] == doctest::Approx(1.0f));
     CHECK(pfProjection[8] == doctest::Approx(-0.5f));
     CHECK(pfProjection[10] == doctest::Approx(1.25f));
@@ -336,7 +336,7 @@ TEST_CASE("CaptureScreen: rows from the back buffer, cut at its size")
     CHECK(spPixels->GetHeight() == 2);
     CHECK(spPixels->GetPixels()[0] == 0x11);
     CHECK(spPixels->GetPixels()[3 * 4 + 2] == 0x22);
-    CHECK(pkBack->m_uiLockFlags == (NiDD7::DDLOCK_WAIT | NiDD7::DDLOCK_READONLY));
+    CHECK(pkBack->m_uiLockFlags == (NiDD7::LOCK_WAIT | NiDD7::LOCK_READONLY));
 
     kRect.m_uiLeft = 64;
     CHECK(!spRenderer->CaptureScreen(&kRect));
@@ -350,7 +350,7 @@ TEST_CASE("CaptureScreen: rows from the back buffer, cut at its size")
 TEST_CASE("renderer settings: w-buffer, fog factor, texture memory")
 {
     FakeDX7Scope kScope;
-    kScope.m_kWorld.m_kDeviceCaps.dwRasterCaps = NiDD7::D3DPRASTERCAPS_WBUFFER;
+    kScope.m_kWorld.m_kDeviceCaps.dwRasterCaps = NiDD7::PRASTERCAPS_WBUFFER;
     NiDX7RendererPtr spRenderer = Windowed(0);
     REQUIRE(spRenderer);
     CHECK((spRenderer->GetFlags() & NiDX7Renderer::FLAG_WBUFFER) != 0);
