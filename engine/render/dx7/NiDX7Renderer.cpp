@@ -6,6 +6,7 @@
 #include "engine/render/dx7/NiDX7DirectDraw.h"
 #include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7Messages.h"
+#include "engine/render/dx7/NiDX7TextureData.h"
 
 #include <cstring>
 
@@ -34,7 +35,6 @@ NiDX7Renderer::NiDX7Renderer()
     , m_bHardwareTnL(false)
     , m_uiFlags(0)
     , m_bInScene(false)
-    , m_uiMipmapSkip(0)
 {
     std::memset(m_akZFormats, 0, sizeof(m_akZFormats));
     std::memset(&m_kZFormatInUse, 0, sizeof(m_kZFormatInUse));
@@ -143,6 +143,8 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
     }
     if (!m_kTextureFormats.Query(m_pkDevice))
         return false;
+    m_spTextureManager = NiDX7TextureManager::Create((uiFlags & CREATE_NO_MULTITEXTURE) == 0,
+                                                     pkDirectDraw->GetInterface(), m_kCaps, this);
     m_spRenderState = NiDX7RenderStateManager::Create(m_pkDevice, m_kCaps, m_pkDeviceDesc->m_bHardware,
                                                       m_pkCurrentFrameBuffer->GetZBuffer() != nullptr,
                                                       (m_uiFlags & FLAG_STENCIL) != 0);
@@ -162,7 +164,7 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
 
     m_spLightManager = new NiDX7LightManager(m_pkDevice, m_spRenderState, m_kCaps);
     m_uiFlags |= FLAG_LIGHTS;
-    if (m_kCaps.dwTextureCaps & PTEXTURECAPS_SQUAREONLY)
+    if (m_spTextureManager->SquareTexturesOnly())
     {
         Info("(Creation): D3D device requires square textures");
         m_uiFlags |= FLAG_SQUARE_TEXTURES;
@@ -316,10 +318,19 @@ bool NiDX7Renderer::CheckCapabilities()
 NiDX7Renderer::~NiDX7Renderer()
 {
     Info("(Shutdown): Shutting down D3D Renderer");
+    for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture; pkTexture = pkTexture->GetListNext())
+    {
+        if (NiDX7SourceTextureData* pkData = NiDX7SourceTextureData::Find(pkTexture, this))
+        {
+            pkTexture->RemoveRendererData(pkData);
+            delete pkData;
+        }
+    }
     m_spLightManager = nullptr;
     Info("(Shutdown): Destroying cached geometry data");
     Info("(Shutdown): Finished destroying cached geometry data");
     Info("(Shutdown): Destroying texture manager");
+    m_spTextureManager = nullptr;
     Info("(Shutdown): Finished destroying texture manager");
     m_spRenderState = nullptr;
     if (m_pkDevice)
@@ -435,13 +446,66 @@ bool NiDX7Renderer::GetTextureMemory(unsigned int& uiTotal, unsigned int& uiFree
 
 bool NiDX7Renderer::SetTextureManagerSetting(int iValue)
 {
-    m_uiMipmapSkip = iValue < 0 ? 0u : static_cast<unsigned int>(iValue);
+    if (m_spTextureManager)
+        m_spTextureManager->SetMipmapSkip(iValue < 0 ? 0u : static_cast<unsigned int>(iValue));
     return true;
 }
 
 int NiDX7Renderer::GetTextureManagerSetting() const
 {
-    return static_cast<int>(m_uiMipmapSkip);
+    return m_spTextureManager ? static_cast<int>(m_spTextureManager->GetMipmapSkip()) : 0;
+}
+
+int NiDX7Renderer::GetTextureManagerValue() const
+{
+    return m_spTextureManager ? static_cast<int>(m_spTextureManager->GetStatus()) : 0;
+}
+
+bool NiDX7Renderer::GetTextureStatistics(unsigned int& ui0, unsigned int& ui1, unsigned int& ui2, unsigned int& ui3,
+                                         unsigned int& ui4, unsigned int& ui5) const
+{
+    ui0 = ui1 = ui2 = ui3 = ui4 = ui5 = 0;
+    if (!m_spTextureManager)
+        return false;
+    m_spTextureManager->GetStatistics(ui0, ui1, ui2, ui3, ui4, ui5);
+    return true;
+}
+
+NiDX7DDraw* NiDX7Renderer::GetDirectDraw() const
+{
+    return m_pkDefaultFrameBuffer ? m_pkDefaultFrameBuffer->GetDirectDraw()->GetInterface() : nullptr;
+}
+
+void NiDX7Renderer::ForgetTextureData(NiDX7SourceTextureData* pkData)
+{
+    if (m_spTextureManager)
+        m_spTextureManager->ForgetData(pkData);
+}
+
+bool NiDX7Renderer::PrepareTexture(NiTexture* pkTexture, unsigned int, bool bPin)
+{
+    return m_spTextureManager && m_spTextureManager->Precache(pkTexture, bPin);
+}
+
+bool NiDX7Renderer::ReleaseAllTextureData(unsigned int uiWord)
+{
+    if (!m_spTextureManager)
+        return false;
+    m_spTextureManager->Purge(nullptr, uiWord != 0, -1);
+    return true;
+}
+
+bool NiDX7Renderer::ReleaseTextureData(NiTexture* pkTexture)
+{
+    if (!m_spTextureManager || !pkTexture)
+        return false;
+    m_spTextureManager->Purge(pkTexture, true, -1);
+    return true;
+}
+
+bool NiDX7Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture)
+{
+    return pkTexture && NiDX7SourceTextureData::Create(pkTexture, this) != nullptr;
 }
 
 void NiDX7Renderer::ApplyBackgroundColor(const NiColor& kColor)
@@ -465,28 +529,8 @@ void NiDX7Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
         m_spLightManager->PurgeLight(pkLight);
 }
 
-// Textures, blits and geometry reach the device through the texture and geometry layers,
-// which this renderer does not have yet: each of these draws or makes nothing.
-bool NiDX7Renderer::PrepareTexture(NiTexture*, unsigned int, bool)
-{
-    return false;
-}
-
-bool NiDX7Renderer::ReleaseAllTextureData(unsigned int)
-{
-    return false;
-}
-
-bool NiDX7Renderer::ReleaseTextureData(NiTexture*)
-{
-    return false;
-}
-
-bool NiDX7Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
-{
-    return false;
-}
-
+// Rendered textures, palettes, blits and geometry reach the device through layers this renderer
+// does not have yet: each of these draws or makes nothing.
 bool NiDX7Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*)
 {
     return false;

@@ -12,15 +12,18 @@
 #include "engine/render/dx7/NiDX7LightManager.h"
 #include "engine/render/dx7/NiDX7RenderStateManager.h"
 #include "engine/render/dx7/NiDX7TextureFormats.h"
+#include "engine/render/dx7/NiDX7TextureManager.h"
 
 #include <map>
 #include <vector>
 
+class NiDX7DDraw;
 class NiDX7Device;
 class NiDX7DeviceDesc;
 class NiDX7Direct3D;
 class NiDX7DirectDraw;
 class NiDX7FrameBuffer;
+class NiDX7SourceTextureData;
 class NiDX7Surface;
 
 class NiDX7Renderer : public NiRenderer
@@ -98,6 +101,9 @@ class NiDX7Renderer : public NiRenderer
     bool ReleaseAllTextureData(unsigned int uiWord) override;
     bool ReleaseTextureData(NiTexture* pkTexture) override;
     bool GetTextureMemory(unsigned int& uiTotal, unsigned int& uiFree) const override;
+    bool GetTextureStatistics(unsigned int& ui0, unsigned int& ui1, unsigned int& ui2, unsigned int& ui3,
+                              unsigned int& ui4, unsigned int& ui5) const override;
+    int GetTextureManagerValue() const override;
     bool SetTextureManagerSetting(int iValue) override;
     int GetTextureManagerSetting() const override;
     bool PrecacheGeometry(NiAVObject*, unsigned int, NiRendererSpecificProperty*, unsigned int,
@@ -130,7 +136,16 @@ class NiDX7Renderer : public NiRenderer
     // Brings lost surfaces back; false while they cannot be restored.
     bool RecoverLostSurfaces();
 
+    // A source texture's data is going away: its device surfaces are freed.
+    void ForgetTextureData(NiDX7SourceTextureData* pkData);
+
     NiDX7Device* GetDevice() const { return m_pkDevice; }
+    // The DirectDraw interface of the default frame buffer.
+    NiDX7DDraw* GetDirectDraw() const;
+    NiDX7TextureManager* GetTextureManager() const { return m_spTextureManager; }
+    bool IsDeepDisplay() const { return (m_uiFlags & FLAG_DEEP_DISPLAY) != 0; }
+    // The process-wide mipmap default of textures that leave it to the renderer.
+    static bool GetMipmapDefault() { return true; }
     NiDX7RenderStateManager* GetRenderStateManager() const { return m_spRenderState; }
     NiDX7LightManager* GetLightManager() const { return m_spLightManager; }
     const NiDX7TextureFormats& GetTextureFormats() const { return m_kTextureFormats; }
@@ -170,6 +185,7 @@ private:
     NiDD7::PixelFormat m_kZFormatInUse;
     NiDD7::DeviceDesc m_kCaps;
     NiDX7TextureFormats m_kTextureFormats;
+    NiDX7TextureManagerPtr m_spTextureManager;
     NiDX7RenderStateManagerPtr m_spRenderState;
     NiDX7LightManagerPtr m_spLightManager;
     NiPoint3 m_kCameraRight;
@@ -186,7 +202,6 @@ private:
     bool m_bHardwareTnL;
     unsigned int m_uiFlags;
     bool m_bInScene;
-    unsigned int m_uiMipmapSkip;
 };
 
 typedef NiPointer<NiDX7Renderer> NiDX7RendererPtr;

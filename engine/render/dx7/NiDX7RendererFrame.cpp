@@ -22,6 +22,8 @@ bool NiDX7Renderer::RecoverLostSurfaces()
         if (kEntry.second != m_pkCurrentFrameBuffer)
             kEntry.second->Restore();
     }
+    if (m_spTextureManager)
+        m_spTextureManager->RestoreAll();
     return true;
 }
 
@@ -29,6 +31,8 @@ void NiDX7Renderer::BeginFrameImpl()
 {
     if (!RecoverLostSurfaces())
         return;
+    if (m_spTextureManager)
+        m_spTextureManager->StartFrame();
     if (m_spLightManager)
         m_spLightManager->DisableActiveLights();
     if (m_spRenderState)

@@ -1,11 +1,13 @@
 #include "engine/render/dx7/NiDX7TextureFormats.h"
 
+#include "engine/core/image/NiImageConverter.h"
 #include "engine/core/scene/NiTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
 #include "engine/render/dx7/NiDX7Messages.h"
 #include "engine/render/dx7/NiDX7PixelFormat.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 using namespace NiDD7;
@@ -180,4 +182,84 @@ const NiPixelFormat* NiDX7TextureFormats::FindClosest(const NiTextureFormatPrefs
     const unsigned int* puiOrder =
         uiLayout == NiTextureFormatPrefs::TRUE_COLOR_32 ? s_aauiTrue[uiAlpha] : s_aauiHigh[uiAlpha];
     return FirstOf(puiOrder, s_auiCounts[uiAlpha]);
+}
+
+unsigned int NiDX7TextureFormats::IndexOf(const NiPixelFormat& kFormat) const
+{
+    for (unsigned int i = 0; i < TABLE_SIZE; ++i)
+    {
+        if (m_abPresent[i] && m_akTable[i] == kFormat)
+            return i;
+    }
+    return NO_TEXTURE;
+}
+
+unsigned int NiDX7TextureFormats::Choose(const NiPixelFormat& kImage, const NiTextureFormatPrefs& kPrefs,
+                                         bool bDeepDisplay, bool bMipmapDefault) const
+{
+    const unsigned int uiKind = kImage.GetFormat();
+    const unsigned int uiLayout = kPrefs.m_ePixelLayout;
+    const unsigned int uiMipmap = kPrefs.m_eMipMapped;
+    const bool bBinary = kPrefs.m_eAlphaFormat == NiTextureFormatPrefs::BINARY;
+    if (uiKind > NiPixelFormat::FORMAT_DXT5)
+        return NO_TEXTURE;
+    unsigned int auiOrder[16];
+    unsigned int uiCount = 0;
+    auto Add = [&](std::initializer_list<unsigned int> kIndices) {
+        for (unsigned int uiIndex : kIndices)
+            auiOrder[uiCount++] = uiIndex;
+    };
+    const bool bDeepFirst = (bDeepDisplay && uiLayout != NiTextureFormatPrefs::HIGH_COLOR_16) ||
+                            uiLayout == NiTextureFormatPrefs::TRUE_COLOR_32;
+    if (uiKind == NiPixelFormat::FORMAT_PAL || uiKind == NiPixelFormat::FORMAT_RGB)
+    {
+        const bool bNoMipmaps = uiMipmap == NiTextureFormatPrefs::NO ||
+                                (uiMipmap == NiTextureFormatPrefs::MIP_DEFAULT && !bMipmapDefault);
+        if (uiKind == NiPixelFormat::FORMAT_PAL &&
+            (uiLayout == NiTextureFormatPrefs::PALETTIZED_8 || (uiLayout == NiTextureFormatPrefs::PIX_DEFAULT && bNoMipmaps)))
+            Add({FORMAT_PAL8});
+        if (uiLayout == NiTextureFormatPrefs::COMPRESSED)
+            Add({FORMAT_DXT1, FORMAT_DXT3, FORMAT_DXT5});
+        if (bDeepFirst)
+            Add({FORMAT_888, FORMAT_8888, FORMAT_555, FORMAT_565});
+        else
+            Add({FORMAT_555, FORMAT_565, FORMAT_888, FORMAT_8888});
+        Add({FORMAT_1555, FORMAT_4444});
+    }
+    else
+    {
+        if (uiKind >= NiPixelFormat::FORMAT_DXT1 && uiLayout != NiTextureFormatPrefs::HIGH_COLOR_16 &&
+            uiLayout != NiTextureFormatPrefs::TRUE_COLOR_32)
+            Add({FORMAT_DXT1 + (uiKind - NiPixelFormat::FORMAT_DXT1)});
+        if (uiLayout == NiTextureFormatPrefs::COMPRESSED)
+        {
+            if (bBinary)
+                Add({FORMAT_DXT1, FORMAT_DXT3, FORMAT_DXT5});
+            else
+                Add({FORMAT_DXT3, FORMAT_DXT5, FORMAT_DXT1});
+        }
+        if (bDeepFirst)
+        {
+            if (bBinary)
+                Add({FORMAT_8888, FORMAT_1555, FORMAT_4444});
+            else
+                Add({FORMAT_8888, FORMAT_4444, FORMAT_1555});
+        }
+        else if (bBinary)
+        {
+            Add({FORMAT_1555, FORMAT_4444, FORMAT_8888});
+        }
+        else
+        {
+            Add({FORMAT_4444, FORMAT_8888, FORMAT_1555});
+        }
+    }
+    NiImageConverter* pkConverter = NiImageConverter::GetCurrent();
+    for (unsigned int i = 0; i < uiCount; ++i)
+    {
+        const NiPixelFormat* pkFormat = Get(auiOrder[i]);
+        if (pkFormat && pkConverter && pkConverter->CanConvert(kImage, *pkFormat))
+            return auiOrder[i];
+    }
+    return NO_TEXTURE;
 }

@@ -49,6 +49,13 @@ public:
     // The format for the preferences (the mipmap value is not used); bDeepDisplay says the
     // display has more than 16 bits.
     const NiPixelFormat* FindClosest(const NiTextureFormatPrefs& kPrefs, bool bDeepDisplay) const;
+    // The table index of the format for a source image: the first present candidate the current
+    // image converter can reach from the image's format; NO_TEXTURE when none qualifies.
+    // bMipmapDefault is the process-wide mipmap default.
+    unsigned int Choose(const NiPixelFormat& kImage, const NiTextureFormatPrefs& kPrefs, bool bDeepDisplay,
+                        bool bMipmapDefault) const;
+    // The index of a format of the table, NO_TEXTURE when it is none of them.
+    unsigned int IndexOf(const NiPixelFormat& kFormat) const;
     void Clear();
 
 private:

@@ -32,6 +32,7 @@ public:
         return uiRefs;
     }
     unsigned int m_uiRefs = 1;
+    bool m_bKept = false;
 };
 
 // The shared log and the knobs every fake object reads.
@@ -73,6 +74,7 @@ struct FakeDX7World
     template <class T>
     T* Keep(T* pkObject)
     {
+        pkObject->m_bKept = true;
         pkObject->AddRef();
         m_kKept.push_back(pkObject);
         return pkObject;
@@ -91,6 +93,9 @@ struct FakeDX7World
     int m_iWindowY = 0;
     // Surfaces.
     bool m_bFailTripleBuffer = false;
+    // Bytes of video-memory textures that fit (0 = no limit), and the bytes alive.
+    unsigned int m_uiTextureMemory = 0;
+    unsigned int m_uiTextureBytes = 0;
     // Device creation fails while the back buffer's z-buffer has one of these depths (0 = none).
     std::vector<unsigned int> m_kFailingZDepths;
     std::vector<NiDD7::PixelFormat> m_kZFormats;
@@ -146,12 +151,13 @@ public:
     {
         for (FakeSurface7* pkAttached : m_kAttached)
         {
-            // A flip chain's back buffer goes with the chain, whatever references were taken on
-            // it: only the world's own is left.
+            // A flip chain's back buffer and mipmap levels go with their surface, whatever
+            // references were taken on them: only the world's own is left.
             if (pkAttached->m_bImplicit)
-                pkAttached->m_uiRefs = 2;
+                pkAttached->m_uiRefs = pkAttached->m_bKept ? 2 : 1;
             pkAttached->Release();
         }
+        m_kWorld.m_uiTextureBytes -= m_uiBudgetBytes;
     }
 
     NiDD7::Result GetSurfaceDesc(NiDD7::SurfaceDesc& kDesc) override
@@ -264,6 +270,7 @@ public:
     std::vector<FakeSurface7*> m_kAttached;
     NiDX7Clipper* m_pkClipper = nullptr;
     bool m_bImplicit = false;
+    unsigned int m_uiBudgetBytes = 0;
     bool m_bLost = false;
     bool m_bRestoreFails = false;
     bool m_bFailLock = false;
@@ -525,7 +532,6 @@ public:
     FakeDriver7 m_kDriver;
     bool m_bFailCooperative = false;
     FakeDirect3D7* m_pkDirect3D = nullptr;
-    std::vector<FakeSurface7*> m_kSurfaces;
 };
 
 inline NiDD7::Result FakeDirectDraw7::CreateSurface(const NiDD7::SurfaceDesc& kDesc, NiDX7Surface*& pkSurface)
@@ -552,14 +558,44 @@ inline NiDD7::Result FakeDirectDraw7::CreateSurface(const NiDD7::SurfaceDesc& kD
     {
         pcName = "back";
     }
+    else if (uiCaps & NiDD7::SCAPS_TEXTURE)
+    {
+        pcName = (uiCaps & NiDD7::SCAPS_VIDEOMEMORY) ? "texture" : "system";
+    }
     if (!(kDesc.dwFlags & NiDD7::SD_PIXELFORMAT))
     {
-        // A 32-bit display format: X8R8G8B8.
+        // The display's format.
         kMade.ddpfPixelFormat = {32, NiDD7::PF_RGB, 0, m_kWorld.m_uiDisplayBits, 0xFF0000, 0xFF00, 0xFF, 0};
         if (m_kWorld.m_uiDisplayBits == 16)
             kMade.ddpfPixelFormat = {32, NiDD7::PF_RGB, 0, 16, 0xF800, 0x7E0, 0x1F, 0};
     }
-    FakeSurface7* pkFake = m_kWorld.Keep(new FakeSurface7(m_kWorld, kMade, pcName));
+    const unsigned int uiLevels = (uiCaps & NiDD7::SCAPS_MIPMAP) && kDesc.dwMipMapCount ? kDesc.dwMipMapCount : 1;
+    // Video-memory textures count against the memory the world gives them, and die at their
+    // last release.
+    const bool bBudgeted = (uiCaps & NiDD7::SCAPS_TEXTURE) && (uiCaps & NiDD7::SCAPS_VIDEOMEMORY);
+    unsigned int uiBytes = 0;
+    for (unsigned int i = 0; i < uiLevels; ++i)
+    {
+        const unsigned int uiWidth = (kMade.dwWidth >> i) ? (kMade.dwWidth >> i) : 1;
+        const unsigned int uiHeight = (kMade.dwHeight >> i) ? (kMade.dwHeight >> i) : 1;
+        uiBytes += uiWidth * uiHeight * (kMade.ddpfPixelFormat.dwRGBBitCount / 8);
+    }
+    if (bBudgeted && m_kWorld.m_uiTextureMemory &&
+        m_kWorld.m_uiTextureBytes + uiBytes > m_kWorld.m_uiTextureMemory)
+    {
+        m_kWorld.Log("CreateSurface %ux%u refused", kMade.dwWidth, kMade.dwHeight);
+        return NiDD7::ERR_OUTOFVIDEOMEMORY;
+    }
+    FakeSurface7* pkFake = new FakeSurface7(m_kWorld, kMade, pcName);
+    if (bBudgeted)
+    {
+        pkFake->m_uiBudgetBytes = uiBytes;
+        m_kWorld.m_uiTextureBytes += uiBytes;
+    }
+    else
+    {
+        m_kWorld.Keep(pkFake);
+    }
     if (uiCaps & NiDD7::SCAPS_FLIP)
     {
         NiDD7::SurfaceDesc kBack = kMade;
@@ -569,7 +605,18 @@ inline NiDD7::Result FakeDirectDraw7::CreateSurface(const NiDD7::SurfaceDesc& kD
         pkBack->m_bImplicit = true;
         pkFake->m_kAttached.push_back(pkBack);
     }
-    m_kSurfaces.push_back(pkFake);
+    FakeSurface7* pkLevelOwner = pkFake;
+    for (unsigned int i = 1; i < uiLevels; ++i)
+    {
+        NiDD7::SurfaceDesc kLevel = kMade;
+        kLevel.dwWidth = (kMade.dwWidth >> i) ? (kMade.dwWidth >> i) : 1;
+        kLevel.dwHeight = (kMade.dwHeight >> i) ? (kMade.dwHeight >> i) : 1;
+        kLevel.dwMipMapCount = uiLevels - i;
+        FakeSurface7* pkLevel = new FakeSurface7(m_kWorld, kLevel, pcName);
+        pkLevel->m_bImplicit = true;
+        pkLevelOwner->m_kAttached.push_back(pkLevel);
+        pkLevelOwner = pkLevel;
+    }
     m_kWorld.Log("CreateSurface %s caps %x", pcName, uiCaps);
     pkSurface = pkFake;
     return 0;
