@@ -325,6 +325,11 @@ NiDX7Renderer::~NiDX7Renderer()
             pkTexture->RemoveRendererData(pkData);
             delete pkData;
         }
+        if (NiDX7RenderedTextureData* pkData = NiDX7RenderedTextureData::Find(pkTexture, this))
+        {
+            pkTexture->RemoveRendererData(pkData);
+            delete pkData;
+        }
     }
     m_spLightManager = nullptr;
     Info("(Shutdown): Destroying cached geometry data");
@@ -529,11 +534,17 @@ void NiDX7Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
         m_spLightManager->PurgeLight(pkLight);
 }
 
-// Rendered textures, palettes, blits and geometry reach the device through layers this renderer
+// Palettes, blits and geometry reach the device through layers this renderer
 // does not have yet: each of these draws or makes nothing.
-bool NiDX7Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*)
+bool NiDX7Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture)
 {
-    return false;
+    return pkTexture && NiDX7RenderedTextureData::Create(pkTexture, this) != nullptr;
+}
+
+void NiDX7Renderer::ForgetFrameBuffer(NiDX7FrameBuffer* pkFrameBuffer)
+{
+    if (m_pkCurrentFrameBuffer == pkFrameBuffer)
+        m_pkCurrentFrameBuffer = m_pkDefaultFrameBuffer;
 }
 
 void NiDX7Renderer::CreatePaletteRendererData(NiPalette*)

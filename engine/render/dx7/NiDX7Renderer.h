@@ -138,6 +138,8 @@ class NiDX7Renderer : public NiRenderer
 
     // A source texture's data is going away: its device surfaces are freed.
     void ForgetTextureData(NiDX7SourceTextureData* pkData);
+    // A rendered texture's frame buffer is going away: the default one is drawn into again.
+    void ForgetFrameBuffer(NiDX7FrameBuffer* pkFrameBuffer);
 
     NiDX7Device* GetDevice() const { return m_pkDevice; }
     // The DirectDraw interface of the default frame buffer.

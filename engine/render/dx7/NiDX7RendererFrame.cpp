@@ -5,6 +5,7 @@
 #include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7Messages.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
+#include "engine/render/dx7/NiDX7TextureData.h"
 
 #include <cstring>
 
@@ -189,10 +190,17 @@ NiPixelData* NiDX7Renderer::CaptureScreen(const NiPixelRect* pkRect)
 
 bool NiDX7Renderer::ApplyRenderTarget(NiTexture* pkTarget)
 {
-    // Rendered textures have no device surface in this renderer yet.
-    if (m_bInScene || pkTarget)
+    if (m_bInScene)
         return false;
-    m_pkCurrentFrameBuffer = m_pkDefaultFrameBuffer;
+    NiDX7FrameBuffer* pkBuffer = m_pkDefaultFrameBuffer;
+    if (pkTarget)
+    {
+        NiDX7RenderedTextureData* pkData = NiDX7RenderedTextureData::Find(pkTarget, this);
+        if (!pkData || !pkData->GetFrameBuffer())
+            return false;
+        pkBuffer = pkData->GetFrameBuffer();
+    }
+    m_pkCurrentFrameBuffer = pkBuffer;
     if (m_pkCurrentFrameBuffer->IsLost())
     {
         RecoverLostSurfaces();

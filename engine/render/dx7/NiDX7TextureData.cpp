@@ -2,8 +2,10 @@
 
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiRenderedTexture.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
+#include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7PixelFormat.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
 #include "foundation/platform/KvPlatform.h"
@@ -231,4 +233,62 @@ void NiDX7SourceTextureData::UploadLevels(NiDX7Surface* pkDestination, NiDX7Surf
         pkSource->Release();
     if (pkDest)
         pkDest->Release();
+}
+
+NiDX7RenderedTextureData::NiDX7RenderedTextureData(NiDX7Renderer* pkRenderer, NiDX7FrameBuffer* pkFrameBuffer,
+                                                   const NiPixelFormat& kFormat, unsigned int uiWidth,
+                                                   unsigned int uiHeight)
+    : m_pkRenderer(pkRenderer)
+    , m_pkFrameBuffer(pkFrameBuffer)
+    , m_kFormat(kFormat)
+    , m_uiWidth(uiWidth)
+    , m_uiHeight(uiHeight)
+{
+}
+
+NiDX7RenderedTextureData::~NiDX7RenderedTextureData()
+{
+    m_pkRenderer->ForgetFrameBuffer(m_pkFrameBuffer);
+    m_pkFrameBuffer->Release();
+}
+
+NiDX7RenderedTextureData* NiDX7RenderedTextureData::Find(NiTexture* pkTexture, const NiDX7Renderer* pkRenderer)
+{
+    for (NiTextureRendererData* pkData = pkTexture->GetRendererData(); pkData; pkData = pkData->GetNext())
+    {
+        NiDX7RenderedTextureData* pkOurs = dynamic_cast<NiDX7RenderedTextureData*>(pkData);
+        if (pkOurs && pkOurs->m_pkRenderer == pkRenderer)
+            return pkOurs;
+    }
+    return nullptr;
+}
+
+NiDX7RenderedTextureData* NiDX7RenderedTextureData::Create(NiRenderedTexture* pkTexture, NiDX7Renderer* pkRenderer)
+{
+    if (NiDX7RenderedTextureData* pkFound = Find(pkTexture, pkRenderer))
+        return pkFound;
+    const NiDX7TextureFormats& kFormats = pkRenderer->GetTextureFormats();
+    const unsigned int uiAlpha = pkTexture->GetFormatPrefs().m_eAlphaFormat;
+    unsigned int uiIndex = NiDX7TextureFormats::FORMAT_8888;
+    if (uiAlpha != NiTextureFormatPrefs::BINARY && uiAlpha != NiTextureFormatPrefs::SMOOTH)
+        uiIndex = pkRenderer->IsDeepDisplay() ? NiDX7TextureFormats::FORMAT_888 : NiDX7TextureFormats::FORMAT_565;
+    const NiPixelFormat* pkFormat = kFormats.Get(uiIndex);
+    NiDX7FrameBuffer* pkDefault = pkRenderer->GetDefaultFrameBuffer();
+    if (!pkFormat || !pkDefault)
+        return nullptr;
+    NiDX7FrameBuffer* pkFrameBuffer = NiDX7FrameBuffer::CreateOffscreen(
+        pkDefault->GetDirectDraw(), pkTexture->GetWidth(), pkTexture->GetHeight(), *pkFormat);
+    if (!pkFrameBuffer)
+        return nullptr;
+    if (pkRenderer->GetCurrentFrameBuffer()->GetZBuffer() &&
+        !pkFrameBuffer->AttachZBuffer((pkRenderer->GetFlags() & NiDX7Renderer::FLAG_HARDWARE) != 0,
+                                      pkRenderer->GetZFormatInUse()))
+    {
+        pkFrameBuffer->Release();
+        return nullptr;
+    }
+    NiDX7RenderedTextureData* pkData = new NiDX7RenderedTextureData(pkRenderer, pkFrameBuffer, *pkFormat,
+                                                                    pkTexture->GetWidth(), pkTexture->GetHeight());
+    pkTexture->AddRendererData(pkData);
+    return pkData;
 }

@@ -72,3 +72,32 @@ private:
     unsigned int m_uiDataRevision;
     NiDX7SurfaceSlot m_akSlots[2];
 };
+
+class NiDX7FrameBuffer;
+class NiRenderedTexture;
+
+// The Direct3D 7 renderer's data on a rendered texture: the off-screen frame buffer it is
+// drawn into (with a z-buffer when the renderer draws with one).
+class NiDX7RenderedTextureData : public NiTextureRendererData
+{
+public:
+    // The texture's data joined to its chain, or none when the frame buffer cannot be made.
+    static NiDX7RenderedTextureData* Create(NiRenderedTexture* pkTexture, NiDX7Renderer* pkRenderer);
+    static NiDX7RenderedTextureData* Find(NiTexture* pkTexture, const NiDX7Renderer* pkRenderer);
+    ~NiDX7RenderedTextureData() override;
+
+    unsigned int GetWidth() const override { return m_uiWidth; }
+    unsigned int GetHeight() const override { return m_uiHeight; }
+    const NiPixelFormat& GetPixelFormat() const { return m_kFormat; }
+    NiDX7FrameBuffer* GetFrameBuffer() const { return m_pkFrameBuffer; }
+
+private:
+    NiDX7RenderedTextureData(NiDX7Renderer* pkRenderer, NiDX7FrameBuffer* pkFrameBuffer,
+                             const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned int uiHeight);
+
+    NiDX7Renderer* m_pkRenderer;
+    NiDX7FrameBuffer* m_pkFrameBuffer;
+    NiPixelFormat m_kFormat;
+    unsigned int m_uiWidth;
+    unsigned int m_uiHeight;
+};

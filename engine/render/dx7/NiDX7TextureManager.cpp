@@ -2,6 +2,7 @@
 
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
+#include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7Messages.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
 #include "engine/render/dx7/NiDX7TextureData.h"
@@ -164,6 +165,8 @@ NiDX7Surface* NiDX7TextureManager::GetSurface(int iStage, NiTexture* pkTexture, 
     bMipmapped = false;
     if (!pkTexture)
         return nullptr;
+    if (NiDX7RenderedTextureData* pkRendered = NiDX7RenderedTextureData::Find(pkTexture, m_pkRenderer))
+        return pkRendered->GetFrameBuffer()->GetBackBuffer();
     NiDX7SourceTextureData* pkData = NiDX7SourceTextureData::Find(pkTexture, m_pkRenderer);
     if (!pkData)
     {
@@ -411,6 +414,8 @@ bool NiDX7TextureManager::Precache(NiTexture* pkTexture, bool bPin)
 {
     if (!pkTexture)
         return false;
+    if (NiDX7RenderedTextureData* pkRendered = NiDX7RenderedTextureData::Find(pkTexture, m_pkRenderer))
+        return pkRendered->GetFrameBuffer()->GetBackBuffer() != nullptr;
     NiDX7SourceTextureData* pkData = NiDX7SourceTextureData::Find(pkTexture, m_pkRenderer);
     if (!pkData)
     {

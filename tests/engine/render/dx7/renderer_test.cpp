@@ -2,10 +2,12 @@
 
 #include "engine/core/scene/NiTexture.h"
 #include "engine/core/texture/NiPixelData.h"
+#include "engine/core/texture/NiRenderedTexture.h"
 #include "engine/render/dx7/NiDX7DirectDraw.h"
 #include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7Messages.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
+#include "engine/render/dx7/NiDX7TextureData.h"
 
 #include <doctest/doctest.h>
 
@@ -365,4 +367,37 @@ TEST_CASE("renderer settings: w-buffer, fog factor, texture memory")
     CHECK(spRenderer->GetTextureMemory(uiTotal, uiFree));
     CHECK(uiTotal == (8u << 20));
     CHECK(uiFree == (6u << 20));
+}
+
+TEST_CASE("rendered textures: an off-screen target with its own z-buffer, chosen and left again")
+{
+    FakeDX7Scope kScope;
+    NiDX7RendererPtr spRenderer = Windowed(NiDX7Renderer::CREATE_ZBUFFER_SHALLOW);
+    REQUIRE(spRenderer);
+    NiTextureFormatPrefs kPrefs;
+    kPrefs.m_eAlphaFormat = NiTextureFormatPrefs::SMOOTH;
+    NiRenderedTexturePtr spTarget = NiRenderedTexture::Create(32, 16, spRenderer, kPrefs);
+    REQUIRE(spTarget);
+    NiDX7RenderedTextureData* pkData = NiDX7RenderedTextureData::Find(spTarget, spRenderer);
+    REQUIRE(pkData);
+    CHECK(pkData->GetPixelFormat().GetMask(3) == 0xFF000000);
+    CHECK(pkData->GetFrameBuffer()->GetZBuffer() != nullptr);
+    CHECK(pkData->GetFrameBuffer()->GetKind() == NiDX7FrameBuffer::KIND_OFFSCREEN);
+
+    spRenderer->SetRenderTarget(spTarget);
+    CHECK(spRenderer->GetCurrentFrameBuffer() == pkData->GetFrameBuffer());
+    CHECK(spRenderer->GetScreenWidth() == 32);
+    CHECK(spRenderer->GetScreenHeight() == 16);
+    spRenderer->ClearBuffer(nullptr, NiRenderer::CLEAR_ALL);
+    CHECK(kScope.m_kWorld.Last("Clear") == "Clear 1 (0,0,32,16) flags 3 color 00000000 z 1 stencil 0");
+
+    // Inside a scene the target stays; outside, none is the window again.
+    spRenderer->BeginFrame();
+    spRenderer->SetRenderTarget(nullptr);
+    CHECK(spRenderer->GetCurrentFrameBuffer() == pkData->GetFrameBuffer());
+    spRenderer->EndFrame();
+    spRenderer->SetRenderTarget(nullptr);
+    CHECK(spRenderer->GetCurrentFrameBuffer() == spRenderer->GetDefaultFrameBuffer());
+    CHECK(kScope.m_kWorld.Last("SetRenderTarget") == "SetRenderTarget back");
+    CHECK(spRenderer->GetScreenWidth() == 64);
 }
