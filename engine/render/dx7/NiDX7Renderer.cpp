@@ -1,13 +1,16 @@
 #include "engine/render/dx7/NiDX7Renderer.h"
 
 #include "engine/core/effects/NiLight.h"
+#include "engine/render/dx7/NiDX7BltSourceData.h"
 #include "engine/render/dx7/NiDX7Device.h"
 #include "engine/render/dx7/NiDX7DeviceDesc.h"
 #include "engine/render/dx7/NiDX7DirectDraw.h"
 #include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7Messages.h"
+#include "engine/render/dx7/NiDX7PaletteData.h"
 #include "engine/render/dx7/NiDX7TextureData.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace NiDD7;
@@ -331,6 +334,11 @@ NiDX7Renderer::~NiDX7Renderer()
             delete pkData;
         }
     }
+    for (NiBltSource* pkSource = NiBltSource::GetListHead(); pkSource; pkSource = pkSource->GetListNext())
+    {
+        if (dynamic_cast<NiDX7BltSourceData*>(pkSource->GetRendererData()))
+            pkSource->SetRendererData(nullptr);
+    }
     m_spLightManager = nullptr;
     Info("(Shutdown): Destroying cached geometry data");
     Info("(Shutdown): Finished destroying cached geometry data");
@@ -534,8 +542,6 @@ void NiDX7Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
         m_spLightManager->PurgeLight(pkLight);
 }
 
-// Palettes, blits and geometry reach the device through layers this renderer
-// does not have yet: each of these draws or makes nothing.
 bool NiDX7Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture)
 {
     return pkTexture && NiDX7RenderedTextureData::Create(pkTexture, this) != nullptr;
@@ -547,14 +553,53 @@ void NiDX7Renderer::ForgetFrameBuffer(NiDX7FrameBuffer* pkFrameBuffer)
         m_pkCurrentFrameBuffer = m_pkDefaultFrameBuffer;
 }
 
-void NiDX7Renderer::CreatePaletteRendererData(NiPalette*)
+void NiDX7Renderer::CreatePaletteRendererData(NiPalette* pkPalette)
 {
+    NiDX7PaletteData::Synchronize(pkPalette, GetDirectDraw());
 }
 
-void NiDX7Renderer::BlitToBackBuffer(NiBltSource*, const NiPixelRect*, unsigned int, unsigned int)
+bool NiDX7Renderer::CreateBltSourceRendererData(NiBltSource* pkSource)
 {
+    return pkSource && NiDX7BltSourceData::Create(pkSource, this) != nullptr;
 }
 
+void NiDX7Renderer::BlitToBackBuffer(NiBltSource* pkSource, const NiPixelRect* pkSourceRect, unsigned int uiX,
+                                     unsigned int uiY)
+{
+    if (!pkSource || !m_pkDefaultFrameBuffer)
+        return;
+    NiDX7BltSourceData* pkData = NiDX7BltSourceData::Create(pkSource, this);
+    if (!pkData->GetSurface())
+        return;
+    // The source rectangle (right and bottom inclusive) cut at the source's size.
+    std::int64_t iLeft = 0;
+    std::int64_t iTop = 0;
+    std::int64_t iRight = pkData->GetWidth();
+    std::int64_t iBottom = pkData->GetHeight();
+    if (pkSourceRect)
+    {
+        iLeft = pkSourceRect->m_uiLeft;
+        iTop = pkSourceRect->m_uiTop;
+        iRight = std::min<std::int64_t>(iRight, static_cast<std::int64_t>(pkSourceRect->m_uiRight) + 1);
+        iBottom = std::min<std::int64_t>(iBottom, static_cast<std::int64_t>(pkSourceRect->m_uiBottom) + 1);
+    }
+    // The destination cut at the window's buffer; the source shrinks with it.
+    const std::int64_t iWidth = m_pkDefaultFrameBuffer->GetWidth();
+    const std::int64_t iHeight = m_pkDefaultFrameBuffer->GetHeight();
+    iRight = std::min<std::int64_t>(iRight, iLeft + (iWidth - static_cast<std::int64_t>(uiX)));
+    iBottom = std::min<std::int64_t>(iBottom, iTop + (iHeight - static_cast<std::int64_t>(uiY)));
+    if (iRight <= iLeft || iBottom <= iTop)
+        return;
+    const Rect kSource = {static_cast<std::int32_t>(iLeft), static_cast<std::int32_t>(iTop),
+                          static_cast<std::int32_t>(iRight), static_cast<std::int32_t>(iBottom)};
+    const Rect kDest = {static_cast<std::int32_t>(uiX), static_cast<std::int32_t>(uiY),
+                        static_cast<std::int32_t>(uiX + (iRight - iLeft)),
+                        static_cast<std::int32_t>(uiY + (iBottom - iTop))};
+    m_pkDefaultFrameBuffer->GetBackBuffer()->Blt(&kDest, pkData->GetSurface(), &kSource, BLT_WAIT, 0);
+}
+
+// Geometry reaches the device through the geometry layer and the texture pipeline, which this
+// renderer does not have yet: each of these draws nothing.
 bool NiDX7Renderer::DrawTriShape(NiTriShapeData*, NiSkinInstance*, const NiTransform&, const NiBound&)
 {
     return false;

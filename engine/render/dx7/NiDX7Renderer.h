@@ -130,6 +130,7 @@ class NiDX7Renderer : public NiRenderer
     bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
     bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
     void CreatePaletteRendererData(NiPalette* pkPalette) override;
+    bool CreateBltSourceRendererData(NiBltSource* pkSource) override;
     // The supported-format list has a format with the same layout and channel words.
     bool IsTextureFormatSupported(const NiPixelFormat& kFormat) const;
 
@@ -156,6 +157,7 @@ class NiDX7Renderer : public NiRenderer
     const NiDD7::PixelFormat& GetZFormat(unsigned int uiSlot) const { return m_akZFormats[uiSlot]; }
     const NiDD7::PixelFormat& GetZFormatInUse() const { return m_kZFormatInUse; }
     const NiDD7::Viewport& GetViewport() const { return m_kViewport; }
+    const NiDD7::DeviceDesc& GetDeviceCaps() const { return m_kCaps; }
     const float* GetScreenProjection() const { return m_afScreenProjection; }
     unsigned int GetBackgroundColorValue() const { return m_uiBackground; }
     bool IsInScene() const { return m_bInScene; }

@@ -6,6 +6,7 @@
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
 #include "engine/render/dx7/NiDX7FrameBuffer.h"
+#include "engine/render/dx7/NiDX7PaletteData.h"
 #include "engine/render/dx7/NiDX7PixelFormat.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
 #include "foundation/platform/KvPlatform.h"
@@ -47,6 +48,8 @@ NiDX7SourceTextureData::NiDX7SourceTextureData(NiSourceTexture* pkTexture, NiDX7
     , m_uiTotalBytes(0)
     , m_uiSourceRevision(0)
     , m_uiDataRevision(1)
+    , m_uiPaletteRevision(0)
+    , m_pkDevicePalette(nullptr)
 {
     m_akSlots[0].m_pkOwner = this;
     m_akSlots[1].m_pkOwner = this;
@@ -91,9 +94,17 @@ bool NiDX7SourceTextureData::Convert()
         uiIndex = kFormats.Choose(spImage->GetPixelFormat(), kPrefs, m_pkRenderer->IsDeepDisplay(),
                                   NiDX7Renderer::GetMipmapDefault());
     NiPixelDataPtr spConverted;
+    m_spPalette = nullptr;
+    m_pkDevicePalette = nullptr;
     if (uiIndex != NiDX7TextureFormats::NO_TEXTURE)
     {
         m_uiSourceRevision = spImage->GetRevisionID();
+        if (kFormats.Get(uiIndex)->IsPalettized() && spImage->GetPalette())
+        {
+            m_spPalette = spImage->GetPalette();
+            m_uiPaletteRevision = m_spPalette->GetRevisionID();
+            m_pkDevicePalette = NiDX7PaletteData::Synchronize(m_spPalette, m_pkRenderer->GetDirectDraw());
+        }
         m_bMipmapped = kPrefs.m_eMipMapped == NiTextureFormatPrefs::YES ||
                        (kPrefs.m_eMipMapped == NiTextureFormatPrefs::MIP_DEFAULT && NiDX7Renderer::GetMipmapDefault());
         NiImageConverter* pkConverter = NiImageConverter::GetCurrent();
@@ -142,6 +153,8 @@ bool NiDX7SourceTextureData::FillSystemCopy(const NiPixelData& kImage)
         m_pkSystemCopy = nullptr;
         return false;
     }
+    if (m_pkDevicePalette)
+        m_pkSystemCopy->SetPalette(m_pkDevicePalette);
     NiDX7Surface* pkLevel = m_pkSystemCopy;
     pkLevel->AddRef();
     for (unsigned int uiLevel = 0; uiLevel < uiLevels && pkLevel; ++uiLevel)
@@ -178,8 +191,14 @@ bool NiDX7SourceTextureData::FillSystemCopy(const NiPixelData& kImage)
 
 bool NiDX7SourceTextureData::RefreshSystemCopy()
 {
+    bool bPaletteChanged = false;
+    if (m_spPalette)
+    {
+        bPaletteChanged = m_spPalette->GetRevisionID() != m_uiPaletteRevision;
+        NiDX7PaletteData::Synchronize(m_spPalette, m_pkRenderer->GetDirectDraw());
+    }
     NiPixelData* pkImage = m_pkTexture->GetSourcePixelData();
-    if (!pkImage || pkImage->GetRevisionID() == m_uiSourceRevision)
+    if (!pkImage || (pkImage->GetRevisionID() == m_uiSourceRevision && !bPaletteChanged))
         return false;
     if (!Convert())
         return false;
@@ -187,8 +206,60 @@ bool NiDX7SourceTextureData::RefreshSystemCopy()
     return true;
 }
 
+void NiDX7SourceTextureData::RefreshPalette(NiDX7SurfaceSlot& kSlot)
+{
+    if (kSlot.m_pkSurface && m_pkDevicePalette && kSlot.m_pkPalette != m_pkDevicePalette)
+    {
+        kSlot.m_pkSurface->SetPalette(m_pkDevicePalette);
+        kSlot.m_pkPalette = m_pkDevicePalette;
+    }
+}
+
+NiDX7Surface* NiDX7SourceTextureData::MakeTestTexture(NiDX7Renderer* pkRenderer, unsigned int uiFormatIndex, int iStage)
+{
+    const NiPixelFormat* pkFormat = pkRenderer->GetTextureFormats().Get(uiFormatIndex);
+    NiDX7DDraw* pkDirectDraw = pkRenderer->GetDirectDraw();
+    if (!pkFormat || !pkDirectDraw)
+        return nullptr;
+    SurfaceDesc kDesc;
+    std::memset(&kDesc, 0, sizeof(kDesc));
+    kDesc.dwFlags = SD_CAPS | SD_HEIGHT | SD_WIDTH | SD_PIXELFORMAT;
+    kDesc.dwWidth = 16;
+    kDesc.dwHeight = 16;
+    kDesc.ddpfPixelFormat = NiDX7PixelFormat::ToDDPF(*pkFormat);
+    if (iStage >= 0)
+    {
+        kDesc.dwFlags |= SD_TEXTURESTAGE;
+        kDesc.dwTextureStage = static_cast<std::uint32_t>(iStage);
+    }
+    const bool bVideoMemory = (pkRenderer->GetDeviceCaps().dwDevCaps & DEVCAPS_TEXTUREVIDEOMEMORY) != 0;
+    kDesc.ddsCaps.dwCaps = SCAPS_TEXTURE | (bVideoMemory ? SCAPS_VIDEOMEMORY : SCAPS_SYSTEMMEMORY);
+    if (!pkFormat->IsPalettized())
+        kDesc.ddsCaps.dwCaps |= SCAPS_MIPMAP | SCAPS_COMPLEX;
+    NiDX7Surface* pkSurface = nullptr;
+    if (Failed(pkDirectDraw->CreateSurface(kDesc, pkSurface)) || !pkSurface)
+        return nullptr;
+    if (pkFormat->IsPalettized())
+    {
+        const std::uint32_t auiZeros[NiPalette::ENTRIES] = {};
+        NiDX7Palette* pkPalette = nullptr;
+        if (!Failed(pkDirectDraw->CreatePalette(PCAPS_8BIT | PCAPS_ALLOW256, auiZeros, pkPalette)) && pkPalette)
+        {
+            pkSurface->SetPalette(pkPalette);
+            pkPalette->Release();
+        }
+    }
+    return pkSurface;
+}
+
 void NiDX7SourceTextureData::UploadLevels(NiDX7Surface* pkDestination, NiDX7Surface* pkSystemCopy)
 {
+    NiDX7Palette* pkPalette = nullptr;
+    if (!Failed(pkSystemCopy->GetPalette(pkPalette)) && pkPalette)
+    {
+        pkDestination->SetPalette(pkPalette);
+        pkPalette->Release();
+    }
     SurfaceDesc kDestDesc;
     std::memset(&kDestDesc, 0, sizeof(kDestDesc));
     pkDestination->GetSurfaceDesc(kDestDesc);

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "engine/core/scene/NiTexture.h"
+#include "engine/core/texture/NiPalette.h"
 #include "engine/core/texture/NiPixelFormat.h"
 
+class NiDX7Palette;
 class NiDX7Renderer;
 class NiDX7Surface;
 class NiDX7SourceTextureData;
+class NiPalette;
 class NiPixelData;
 class NiSourceTexture;
 
@@ -23,6 +26,8 @@ struct NiDX7SurfaceSlot
     unsigned int m_uiBytes = 0;
     bool m_bPinned = false;
     unsigned int m_uiPool = 0;
+    // The device palette the surface holds (identity only), none when it is not palettised.
+    NiDX7Palette* m_pkPalette = nullptr;
     NiDX7SurfaceSlot* m_pkPrevious = nullptr;
     NiDX7SurfaceSlot* m_pkNext = nullptr;
     NiDX7SourceTextureData* m_pkOwner = nullptr;
@@ -50,8 +55,15 @@ public:
 
     // Converts the image again when its revision changed; true when it did.
     bool RefreshSystemCopy();
-    // Copies the system copy's levels into the destination, skipping the levels wider than it.
+    // Copies the system copy's levels (and palette) into the destination, skipping the levels
+    // wider than it.
     static void UploadLevels(NiDX7Surface* pkDestination, NiDX7Surface* pkSystemCopy);
+    // The slot's surface takes the system copy's palette when it holds another one.
+    void RefreshPalette(NiDX7SurfaceSlot& kSlot);
+    // The device palette of the system copy, or none.
+    NiDX7Palette* GetDevicePalette() const { return m_pkDevicePalette; }
+    // A 16 x 16 surface of a table format for probing the device (stage -1: any), or none.
+    static NiDX7Surface* MakeTestTexture(NiDX7Renderer* pkRenderer, unsigned int uiFormatIndex, int iStage);
 
 private:
     NiDX7SourceTextureData(NiSourceTexture* pkTexture, NiDX7Renderer* pkRenderer);
@@ -70,6 +82,9 @@ private:
     unsigned int m_uiTotalBytes;
     unsigned int m_uiSourceRevision;
     unsigned int m_uiDataRevision;
+    NiPointer<NiPalette> m_spPalette;
+    unsigned int m_uiPaletteRevision;
+    NiDX7Palette* m_pkDevicePalette;
     NiDX7SurfaceSlot m_akSlots[2];
 };
 

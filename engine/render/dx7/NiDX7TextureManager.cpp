@@ -194,6 +194,11 @@ NiDX7Surface* NiDX7TextureManager::GetSurface(int iStage, NiTexture* pkTexture, 
             bChanged = true;
             kSlot.m_uiRevision = pkData->GetDataRevision();
             NiDX7SourceTextureData::UploadLevels(kSlot.m_pkSurface, pkData->GetSystemCopy());
+            kSlot.m_pkPalette = pkData->GetDevicePalette();
+        }
+        else if (kSlot.m_pkPalette)
+        {
+            pkData->RefreshPalette(kSlot);
         }
     }
     Touch(kSlot);
@@ -295,6 +300,7 @@ bool NiDX7TextureManager::TryCreate(NiDX7SourceTextureData* pkData, NiDX7Surface
     ++kPool.m_auiClassCounts[SizeClassOf(uiKey)];
     ++kPool.m_uiMade;
     NiDX7SourceTextureData::UploadLevels(pkSurface, pkData->GetSystemCopy());
+    kSlot.m_pkPalette = pkData->GetDevicePalette();
     return true;
 }
 
@@ -314,7 +320,9 @@ void NiDX7TextureManager::TakeOver(NiDX7SourceTextureData* pkData, NiDX7SurfaceS
     Append(kPool.m_akBuckets[BucketOf(kSlot.m_uiKey)], kSlot);
     ++kPool.m_uiMade;
     ++kPool.m_uiFreed;
+    kOld.m_pkPalette = nullptr;
     NiDX7SourceTextureData::UploadLevels(kSlot.m_pkSurface, pkData->GetSystemCopy());
+    kSlot.m_pkPalette = pkData->GetDevicePalette();
 }
 
 NiDX7SurfaceSlot* NiDX7TextureManager::FindVictim(Pool& kPool, unsigned int uiOwnClass, bool bSkipCurrentFrame) const
@@ -408,6 +416,7 @@ void NiDX7TextureManager::Free(NiDX7SurfaceSlot& kSlot)
     kSlot.m_uiRevision = 0;
     kSlot.m_uiLastFrame = 0;
     kSlot.m_bPinned = false;
+    kSlot.m_pkPalette = nullptr;
 }
 
 bool NiDX7TextureManager::Precache(NiTexture* pkTexture, bool bPin)

@@ -158,6 +158,8 @@ public:
             pkAttached->Release();
         }
         m_kWorld.m_uiTextureBytes -= m_uiBudgetBytes;
+        if (m_pkPalette)
+            m_pkPalette->Release();
     }
 
     NiDD7::Result GetSurfaceDesc(NiDD7::SurfaceDesc& kDesc) override
@@ -242,11 +244,22 @@ public:
         m_pkClipper = pkClipper;
         return 0;
     }
-    NiDD7::Result SetPalette(NiDX7Palette*) override { return 0; }
+    NiDD7::Result SetPalette(NiDX7Palette* pkPalette) override
+    {
+        if (pkPalette)
+            pkPalette->AddRef();
+        if (m_pkPalette)
+            m_pkPalette->Release();
+        m_pkPalette = pkPalette;
+        return 0;
+    }
     NiDD7::Result GetPalette(NiDX7Palette*& pkPalette) override
     {
-        pkPalette = nullptr;
-        return NiDD7::Code(NiDD7::ERR_GENERIC);
+        pkPalette = m_pkPalette;
+        if (!pkPalette)
+            return NiDD7::Code(NiDD7::ERR_GENERIC);
+        pkPalette->AddRef();
+        return 0;
     }
 
     FakeSurface7* ZBuffer() const
@@ -269,6 +282,7 @@ public:
     std::vector<unsigned char> m_kBytes;
     std::vector<FakeSurface7*> m_kAttached;
     NiDX7Clipper* m_pkClipper = nullptr;
+    NiDX7Palette* m_pkPalette = nullptr;
     bool m_bImplicit = false;
     unsigned int m_uiBudgetBytes = 0;
     bool m_bLost = false;
