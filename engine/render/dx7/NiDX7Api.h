@@ -197,6 +197,23 @@ enum : unsigned int
     FOG_LINEAR = 3
 };
 
+// Vertex buffers, vertex formats (D3DFVF_*) and primitive types (D3DPT_*).
+enum : unsigned int
+{
+    VBCAPS_SYSTEMMEMORY = 0x800,
+    VBCAPS_WRITEONLY = 0x10000,
+    FVF_XYZ = 0x2,
+    FVF_XYZRHW = 0x4,
+    FVF_NORMAL = 0x10,
+    FVF_DIFFUSE = 0x40,
+    FVF_TEXCOUNT_SHIFT = 8,
+    FVF_TEX1 = 0x100,
+    PT_LINELIST = 2,
+    PT_TRIANGLELIST = 4,
+    PT_TRIANGLESTRIP = 5,
+    PT_TRIANGLEFAN = 6
+};
+
 // Direct3D 7 device kinds; the adapter turns each into its interface id.
 enum : unsigned int
 {
@@ -299,6 +316,15 @@ struct Viewport
     std::uint32_t dwHeight;
     float dvMinZ;
     float dvMaxZ;
+};
+
+// D3DVERTEXBUFFERDESC.
+struct VertexBufferDesc
+{
+    std::uint32_t dwSize;
+    std::uint32_t dwCaps;
+    std::uint32_t dwFVF;
+    std::uint32_t dwNumVertices;
 };
 
 // D3DMATERIAL7 and D3DLIGHT7 have the layout Direct3D 8 gives its own records.

@@ -52,6 +52,14 @@ public:
     virtual NiDD7::Result GetPalette(NiDX7Palette*& pkPalette) = 0;
 };
 
+class NiDX7VertexBuffer : public NiDX7Unknown
+{
+public:
+    virtual NiDD7::Result Lock(unsigned int uiFlags, void*& pvData, unsigned int& uiSize) = 0;
+    virtual NiDD7::Result Unlock() = 0;
+    virtual NiDD7::Result GetVertexBufferDesc(NiDD7::VertexBufferDesc& kDesc) = 0;
+};
+
 class NiDX7Device : public NiDX7Unknown
 {
 public:
@@ -76,6 +84,15 @@ public:
     virtual NiDD7::Result SetTextureStageState(unsigned int uiStage, unsigned int uiType,
                                                std::uint32_t uiValue) = 0;
     virtual NiDD7::Result ValidateDevice(unsigned int& uiPasses) = 0;
+    // Vertices of the format given, from memory.
+    virtual NiDD7::Result DrawPrimitive(unsigned int uiType, unsigned int uiFVF, const void* pvVertices,
+                                        unsigned int uiCount, unsigned int uiFlags) = 0;
+    virtual NiDD7::Result DrawPrimitiveVB(unsigned int uiType, NiDX7VertexBuffer* pkBuffer, unsigned int uiStart,
+                                          unsigned int uiCount, unsigned int uiFlags) = 0;
+    virtual NiDD7::Result DrawIndexedPrimitiveVB(unsigned int uiType, NiDX7VertexBuffer* pkBuffer,
+                                                 unsigned int uiStart, unsigned int uiCount,
+                                                 const std::uint16_t* pusIndices, unsigned int uiIndexCount,
+                                                 unsigned int uiFlags) = 0;
 };
 
 class NiDX7Direct3D : public NiDX7Unknown
@@ -91,6 +108,8 @@ public:
     virtual NiDD7::Result CreateDevice(unsigned int uiKind, NiDX7Surface* pkTarget, NiDX7Device*& pkDevice) = 0;
     virtual NiDD7::Result EnumZBufferFormats(unsigned int uiKind, FormatCallback pfnCallback,
                                              void* pvContext) = 0;
+    virtual NiDD7::Result CreateVertexBuffer(const NiDD7::VertexBufferDesc& kDesc, unsigned int uiFlags,
+                                             NiDX7VertexBuffer*& pkBuffer) = 0;
 };
 
 class NiDX7DDraw : public NiDX7Unknown

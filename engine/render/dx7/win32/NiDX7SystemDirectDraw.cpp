@@ -147,6 +147,17 @@ static_assert(Same(NiD3DCommon::BLEND_ZERO, D3DBLEND_ZERO) && Same(NiD3DCommon::
                   Same(NiD3DCommon::LIGHT_DIRECTIONAL, D3DLIGHT_DIRECTIONAL) &&
                   Same(NiD3DCommon::MCS_MATERIAL, D3DMCS_MATERIAL) && Same(NiD3DCommon::MCS_COLOR1, D3DMCS_COLOR1),
               "shared tables");
+static_assert(Same(NiDD7::VBCAPS_SYSTEMMEMORY, D3DVBCAPS_SYSTEMMEMORY) &&
+                  Same(NiDD7::VBCAPS_WRITEONLY, D3DVBCAPS_WRITEONLY) && Same(NiDD7::FVF_XYZ, D3DFVF_XYZ) &&
+                  Same(NiDD7::FVF_XYZRHW, D3DFVF_XYZRHW) && Same(NiDD7::FVF_NORMAL, D3DFVF_NORMAL) &&
+                  Same(NiDD7::FVF_DIFFUSE, D3DFVF_DIFFUSE) && Same(NiDD7::FVF_TEXCOUNT_SHIFT, D3DFVF_TEXCOUNT_SHIFT) &&
+                  Same(NiDD7::FVF_TEX1, D3DFVF_TEX1) && Same(NiDD7::PT_LINELIST, D3DPT_LINELIST) &&
+                  Same(NiDD7::PT_TRIANGLELIST, D3DPT_TRIANGLELIST) &&
+                  Same(NiDD7::PT_TRIANGLESTRIP, D3DPT_TRIANGLESTRIP) && Same(NiDD7::PT_TRIANGLEFAN, D3DPT_TRIANGLEFAN),
+              "vertex buffers and primitives");
+static_assert(sizeof(VertexBufferDesc) == sizeof(D3DVERTEXBUFFERDESC) &&
+                  offsetof(VertexBufferDesc, dwNumVertices) == offsetof(D3DVERTEXBUFFERDESC, dwNumVertices),
+              "vertex buffer description");
 static_assert(sizeof(PixelFormat) == sizeof(DDPIXELFORMAT) && sizeof(Guid) == sizeof(GUID) &&
                   sizeof(Viewport) == sizeof(D3DVIEWPORT7) && offsetof(Viewport, dvMaxZ) == offsetof(D3DVIEWPORT7, dvMaxZ) &&
                   sizeof(Material) == sizeof(D3DMATERIAL7) && sizeof(Light) == sizeof(D3DLIGHT7) &&
@@ -364,6 +375,31 @@ IDirectDrawSurface7* Real(NiDX7Surface* pkSurface)
     return pkSurface ? static_cast<Surface*>(pkSurface)->Get() : nullptr;
 }
 
+class VertexBuffer : public Wrapped<NiDX7VertexBuffer, IDirect3DVertexBuffer7>
+{
+public:
+    using Wrapped::Wrapped;
+    Result Lock(unsigned int uiFlags, void*& pvData, unsigned int& uiSize) override
+    {
+        DWORD dwSize = 0;
+        pvData = nullptr;
+        const HRESULT hr = m_pkInterface->Lock(uiFlags, &pvData, &dwSize);
+        uiSize = dwSize;
+        return hr;
+    }
+    Result Unlock() override { return m_pkInterface->Unlock(); }
+    Result GetVertexBufferDesc(VertexBufferDesc& kDesc) override
+    {
+        kDesc.dwSize = sizeof(D3DVERTEXBUFFERDESC);
+        return m_pkInterface->GetVertexBufferDesc(reinterpret_cast<D3DVERTEXBUFFERDESC*>(&kDesc));
+    }
+};
+
+IDirect3DVertexBuffer7* Real(NiDX7VertexBuffer* pkBuffer)
+{
+    return pkBuffer ? static_cast<VertexBuffer*>(pkBuffer)->Get() : nullptr;
+}
+
 struct FormatVisit
 {
     NiDX7Device::FormatCallback m_pfnCallback;
@@ -456,6 +492,26 @@ public:
         uiPasses = dwPasses;
         return hr;
     }
+    Result DrawPrimitive(unsigned int uiType, unsigned int uiFVF, const void* pvVertices, unsigned int uiCount,
+                         unsigned int uiFlags) override
+    {
+        return m_pkInterface->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(uiType), uiFVF,
+                                            const_cast<void*>(pvVertices), uiCount, uiFlags);
+    }
+    Result DrawPrimitiveVB(unsigned int uiType, NiDX7VertexBuffer* pkBuffer, unsigned int uiStart,
+                           unsigned int uiCount, unsigned int uiFlags) override
+    {
+        return m_pkInterface->DrawPrimitiveVB(static_cast<D3DPRIMITIVETYPE>(uiType), Real(pkBuffer), uiStart,
+                                              uiCount, uiFlags);
+    }
+    Result DrawIndexedPrimitiveVB(unsigned int uiType, NiDX7VertexBuffer* pkBuffer, unsigned int uiStart,
+                                  unsigned int uiCount, const std::uint16_t* pusIndices, unsigned int uiIndexCount,
+                                  unsigned int uiFlags) override
+    {
+        return m_pkInterface->DrawIndexedPrimitiveVB(static_cast<D3DPRIMITIVETYPE>(uiType), Real(pkBuffer),
+                                                     uiStart, uiCount, const_cast<WORD*>(pusIndices), uiIndexCount,
+                                                     uiFlags);
+    }
 };
 
 struct DeviceVisit
@@ -494,6 +550,17 @@ public:
     {
         FormatVisit kVisit = {pfnCallback, pvContext};
         return m_pkInterface->EnumZBufferFormats(DeviceId(uiKind), VisitFormat, &kVisit);
+    }
+    Result CreateVertexBuffer(const VertexBufferDesc& kDesc, unsigned int uiFlags,
+                              NiDX7VertexBuffer*& pkBuffer) override
+    {
+        D3DVERTEXBUFFERDESC kReal;
+        std::memcpy(&kReal, &kDesc, sizeof(kReal));
+        kReal.dwSize = sizeof(kReal);
+        IDirect3DVertexBuffer7* pkMade = nullptr;
+        const HRESULT hr = m_pkInterface->CreateVertexBuffer(&kReal, &pkMade, uiFlags);
+        pkBuffer = (SUCCEEDED(hr) && pkMade) ? new VertexBuffer(pkMade) : nullptr;
+        return hr;
     }
 };
 

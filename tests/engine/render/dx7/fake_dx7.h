@@ -102,6 +102,7 @@ struct FakeDX7World
     std::vector<NiDD7::PixelFormat> m_kTextureFormats;
     NiDD7::DeviceDesc m_kDeviceCaps = {};
     NiDD7::Result m_iBeginScene = 0;
+    bool m_bFailVertexBuffers = false;
 };
 
 class FakeClipper7 : public FakeCounted7<NiDX7Clipper>
@@ -292,6 +293,52 @@ public:
     unsigned int m_uiStillDrawing = 0;
 };
 
+// Bytes of one vertex of a flexible vertex format.
+inline unsigned int FakeStride(std::uint32_t uiFVF)
+{
+    unsigned int uiStride = (uiFVF & NiDD7::FVF_XYZRHW) ? 16 : 12;
+    if (uiFVF & NiDD7::FVF_NORMAL)
+        uiStride += 12;
+    if (uiFVF & NiDD7::FVF_DIFFUSE)
+        uiStride += 4;
+    return uiStride + 8 * ((uiFVF >> NiDD7::FVF_TEXCOUNT_SHIFT) & 0xF);
+}
+
+class FakeVertexBuffer7 : public FakeCounted7<NiDX7VertexBuffer>
+{
+public:
+    FakeVertexBuffer7(FakeDX7World& kWorld, const NiDD7::VertexBufferDesc& kDesc)
+        : m_kWorld(kWorld)
+        , m_kDesc(kDesc)
+        , m_kBytes(static_cast<std::size_t>(FakeStride(kDesc.dwFVF)) * kDesc.dwNumVertices, 0)
+    {
+    }
+    NiDD7::Result Lock(unsigned int uiFlags, void*& pvData, unsigned int& uiSize) override
+    {
+        m_kWorld.Log("Lock vb %x", uiFlags);
+        if (m_bFailLock)
+            return NiDD7::Code(NiDD7::ERR_GENERIC);
+        pvData = m_kBytes.data();
+        uiSize = static_cast<unsigned int>(m_kBytes.size());
+        return 0;
+    }
+    NiDD7::Result Unlock() override { return 0; }
+    NiDD7::Result GetVertexBufferDesc(NiDD7::VertexBufferDesc& kDesc) override
+    {
+        kDesc = m_kDesc;
+        return 0;
+    }
+    const float* Floats(unsigned int uiVertex) const
+    {
+        return reinterpret_cast<const float*>(m_kBytes.data() + uiVertex * FakeStride(m_kDesc.dwFVF));
+    }
+
+    FakeDX7World& m_kWorld;
+    NiDD7::VertexBufferDesc m_kDesc;
+    std::vector<unsigned char> m_kBytes;
+    bool m_bFailLock = false;
+};
+
 class FakeDevice7 : public FakeCounted7<NiDX7Device>
 {
 public:
@@ -390,11 +437,35 @@ public:
         uiPasses = 1;
         return 0;
     }
+    NiDD7::Result DrawPrimitive(unsigned int uiType, unsigned int uiFVF, const void*, unsigned int uiCount,
+                                unsigned int) override
+    {
+        m_kWorld.Log("DrawPrimitive %u fvf %x %u", uiType, uiFVF, uiCount);
+        return 0;
+    }
+    NiDD7::Result DrawPrimitiveVB(unsigned int uiType, NiDX7VertexBuffer* pkBuffer, unsigned int uiStart,
+                                  unsigned int uiCount, unsigned int) override
+    {
+        m_pkLastBuffer = static_cast<FakeVertexBuffer7*>(pkBuffer);
+        m_kWorld.Log("DrawPrimitiveVB %u %u %u", uiType, uiStart, uiCount);
+        return 0;
+    }
+    NiDD7::Result DrawIndexedPrimitiveVB(unsigned int uiType, NiDX7VertexBuffer* pkBuffer, unsigned int uiStart,
+                                         unsigned int uiCount, const std::uint16_t* pusIndices,
+                                         unsigned int uiIndexCount, unsigned int) override
+    {
+        m_pkLastBuffer = static_cast<FakeVertexBuffer7*>(pkBuffer);
+        m_kLastIndices.assign(pusIndices, pusIndices + uiIndexCount);
+        m_kWorld.Log("DrawIndexedPrimitiveVB %u %u %u %u", uiType, uiStart, uiCount, uiIndexCount);
+        return 0;
+    }
 
     FakeDX7World& m_kWorld;
     float m_aafTransforms[4][16] = {};
     NiDD7::Viewport m_kViewport = {};
     NiDD7::Material m_kMaterial = {};
+    FakeVertexBuffer7* m_pkLastBuffer = nullptr;
+    std::vector<std::uint16_t> m_kLastIndices;
     std::vector<NiDD7::Light> m_kLights;
 };
 
@@ -456,6 +527,19 @@ public:
             if (!pfnCallback(kFormat, pvContext))
                 break;
         }
+        return 0;
+    }
+
+    NiDD7::Result CreateVertexBuffer(const NiDD7::VertexBufferDesc& kDesc, unsigned int,
+                                     NiDX7VertexBuffer*& pkBuffer) override
+    {
+        m_kWorld.Log("CreateVertexBuffer fvf %x count %u caps %x", kDesc.dwFVF, kDesc.dwNumVertices, kDesc.dwCaps);
+        if (m_kWorld.m_bFailVertexBuffers)
+        {
+            pkBuffer = nullptr;
+            return NiDD7::Code(NiDD7::ERR_GENERIC);
+        }
+        pkBuffer = m_kWorld.Keep(new FakeVertexBuffer7(m_kWorld, kDesc));
         return 0;
     }
 
