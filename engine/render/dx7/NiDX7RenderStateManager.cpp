@@ -7,6 +7,7 @@
 #include "engine/core/properties/NiStencilProperty.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiZBufferProperty.h"
+#include "engine/render/common/NiD3DColor.h"
 #include "engine/render/common/NiD3DPropertyTables.h"
 #include "engine/render/dx7/NiDX7Device.h"
 #include "engine/render/dx7/NiDX7Messages.h"
@@ -32,15 +33,6 @@ std::uint32_t FloatBits(float fValue)
     return uiBits;
 }
 
-// Channels times 255, rounded, packed 0x00RRGGBB.
-std::uint32_t PackRGB(const NiColor& kColor)
-{
-    const float afChannels[3] = {kColor.r, kColor.g, kColor.b};
-    std::uint32_t uiPacked = 0;
-    for (float fChannel : afChannels)
-        uiPacked = uiPacked << 8 | (static_cast<std::uint32_t>(std::lround(fChannel * 255.0f)) & 0xFF);
-    return uiPacked;
-}
 } // namespace
 
 NiDX7RenderStateManager* NiDX7RenderStateManager::Create(NiDX7Device* pkDevice, const DeviceDesc& kCaps,
@@ -167,7 +159,7 @@ void NiDX7RenderStateManager::ApplyPropertyState(const NiPropertyState* pkState)
         ApplyFog(pkFog);
     if (pkFog)
     {
-        const std::uint32_t uiColor = PackRGB(pkFog->GetFogColor());
+        const std::uint32_t uiColor = NiD3DCommon::PackRGB(pkFog->GetFogColor());
         if (uiColor != m_uiFogColor)
         {
             m_uiFogColor = uiColor;
