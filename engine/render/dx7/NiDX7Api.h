@@ -214,6 +214,46 @@ enum : unsigned int
     PT_TRIANGLEFAN = 6
 };
 
+// Texture-stage states (D3DTSS_*) and their values.
+enum : unsigned int
+{
+    TSS_COLOROP = 1,
+    TSS_COLORARG1 = 2,
+    TSS_COLORARG2 = 3,
+    TSS_ALPHAOP = 4,
+    TSS_ALPHAARG1 = 5,
+    TSS_ALPHAARG2 = 6,
+    TSS_TEXCOORDINDEX = 11,
+    TSS_ADDRESS = 12,
+    TSS_ADDRESSU = 13,
+    TSS_ADDRESSV = 14,
+    TSS_MAGFILTER = 16,
+    TSS_MINFILTER = 17,
+    TSS_MIPFILTER = 18,
+    TSS_TEXTURETRANSFORMFLAGS = 24,
+    TOP_DISABLE = 1,
+    TOP_SELECTARG1 = 2,
+    TOP_SELECTARG2 = 3,
+    TOP_MODULATE = 4,
+    TA_DIFFUSE = 0,
+    TA_CURRENT = 1,
+    TA_TEXTURE = 2,
+    TADDRESS_WRAP = 1,
+    TADDRESS_CLAMP = 3,
+    TFG_POINT = 1,
+    TFG_LINEAR = 2,
+    TFN_POINT = 1,
+    TFN_LINEAR = 2,
+    TFP_NONE = 1,
+    TFP_POINT = 2,
+    TFP_LINEAR = 3,
+    PTFILTERCAPS_MAGFLINEAR = 0x2000000,
+    PTFILTERCAPS_MINFLINEAR = 0x200,
+    PTFILTERCAPS_MIPFLINEAR = 0x20000,
+    PTFILTERCAPS_MIPFPOINT = 0x10000,
+    PTADDRESSCAPS_INDEPENDENTUV = 0x10
+};
+
 // Direct3D 7 device kinds; the adapter turns each into its interface id.
 enum : unsigned int
 {

@@ -139,6 +139,7 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
         return false;
 
     m_bHardwareTnL = m_pkDeviceDesc->HasHardwareTnL();
+    m_spVertexCache = new NiDX7VertexBufferCache(m_pkDirect3D, m_pkDevice, !m_bHardwareTnL);
     if (m_kCaps.dwRasterCaps & PRASTERCAPS_WBUFFER)
     {
         m_uiFlags |= FLAG_WBUFFER;
@@ -165,6 +166,7 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
                   NiPoint3(0.0f, 0.0f, 1.0f), kFrustum, kPort);
 
+    m_spPipeline = new NiDX7TexturePipeline(m_pkDevice, m_kCaps, m_spTextureManager);
     m_spLightManager = new NiDX7LightManager(m_pkDevice, m_spRenderState, m_kCaps);
     m_uiFlags |= FLAG_LIGHTS;
     if (m_spTextureManager->SquareTexturesOnly())
@@ -340,7 +342,9 @@ NiDX7Renderer::~NiDX7Renderer()
             pkSource->SetRendererData(nullptr);
     }
     m_spLightManager = nullptr;
+    m_spPipeline = nullptr;
     Info("(Shutdown): Destroying cached geometry data");
+    ReleaseGeometryBuffers();
     Info("(Shutdown): Finished destroying cached geometry data");
     Info("(Shutdown): Destroying texture manager");
     m_spTextureManager = nullptr;
@@ -358,6 +362,7 @@ NiDX7Renderer::~NiDX7Renderer()
         m_pkDirect3D->Release();
         m_pkDirect3D = nullptr;
     }
+    m_spVertexCache = nullptr;
     m_pkDefaultFrameBuffer = nullptr;
     m_pkCurrentFrameBuffer = nullptr;
     Info("(Shutdown): Destroying framebuffers");
@@ -598,34 +603,8 @@ void NiDX7Renderer::BlitToBackBuffer(NiBltSource* pkSource, const NiPixelRect* p
     m_pkDefaultFrameBuffer->GetBackBuffer()->Blt(&kDest, pkData->GetSurface(), &kSource, BLT_WAIT, 0);
 }
 
-// Geometry reaches the device through the geometry layer and the texture pipeline, which this
-// renderer does not have yet: each of these draws nothing.
-bool NiDX7Renderer::DrawTriShape(NiTriShapeData*, NiSkinInstance*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX7Renderer::DrawTriangles(NiTrianglesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX7Renderer::DrawTriStrip(NiTriStripData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX7Renderer::DrawTriStrips(NiTriStripsData*, NiSkinInstance*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
+// Particles, screen polygons and screen textures are not drawn by this renderer yet.
 bool NiDX7Renderer::DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-bool NiDX7Renderer::DrawLines(NiLinesData*, const NiTransform&, const NiBound&)
 {
     return false;
 }

@@ -6,13 +6,17 @@
 // only through the face of NiDX7Device.h.
 #pragma once
 
+#include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/math/NiTransform.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/render/dx7/NiDX7Api.h"
 #include "engine/render/dx7/NiDX7LightManager.h"
 #include "engine/render/dx7/NiDX7RenderStateManager.h"
 #include "engine/render/dx7/NiDX7TextureFormats.h"
 #include "engine/render/dx7/NiDX7TextureManager.h"
+#include "engine/render/dx7/NiDX7TexturePipeline.h"
+#include "engine/render/dx7/NiDX7VertexBufferCache.h"
 
 #include <map>
 #include <vector>
@@ -126,6 +130,8 @@ class NiDX7Renderer : public NiRenderer
     // The plane mask is not used.
     void SetPlaneMask(unsigned int, unsigned int, unsigned int, unsigned int) override {}
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
+    // Removes and releases the data's cached vertex buffer.
+    void PurgeGeometryData(NiGeometryData* pkData) override;
     void PurgeEffect(NiDynamicEffect* pkEffect) override;
     bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
     bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture) override;
@@ -142,7 +148,16 @@ class NiDX7Renderer : public NiRenderer
     // A rendered texture's frame buffer is going away: the default one is drawn into again.
     void ForgetFrameBuffer(NiDX7FrameBuffer* pkFrameBuffer);
 
+    // The world transform of the object drawn next; the camera's right and up vectors follow it
+    // into model space.
+    void SetModelTransform(const NiTransform& kWorld);
+
     NiDX7Device* GetDevice() const { return m_pkDevice; }
+    NiDX7TexturePipeline* GetTexturePipeline() const { return m_spPipeline; }
+    NiDX7VertexBufferCache* GetVertexBufferCache() const { return m_spVertexCache; }
+    unsigned int GetCachedGeometryCount() const { return static_cast<unsigned int>(m_kGeometryBuffers.size()); }
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCameraRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCameraUp; }
     // The DirectDraw interface of the default frame buffer.
     NiDX7DDraw* GetDirectDraw() const;
     NiDX7TextureManager* GetTextureManager() const { return m_spTextureManager; }
@@ -178,6 +193,15 @@ private:
     bool CreateDeviceWithZBuffer(unsigned int uiFlags);
     bool CheckCapabilities();
     void SetFullTargetViewport();
+    // The geometry's cached buffer, rebuilt when the data changed; none when it cannot be had.
+    NiDX7VertexBuffer* GetGeometryBuffer(NiGeometryData* pkData);
+    void ReleaseGeometryBuffers();
+    // Draws once per pass; without indices a non-indexed draw.
+    void DrawGeometry(unsigned int uiType, unsigned int uiVertices, const std::uint16_t* pusIndices,
+                      unsigned int uiIndices, NiGeometryData* pkData);
+    void DrawStrips(NiTriStripsData* pkData);
+    // The states of the draw: properties, passes and lighting.
+    void ApplyDrawStates(bool bNormals, unsigned int uiSets);
 
     NiDX7Direct3D* m_pkDirect3D;
     NiDX7Device* m_pkDevice;
@@ -192,6 +216,10 @@ private:
     NiDX7TextureManagerPtr m_spTextureManager;
     NiDX7RenderStateManagerPtr m_spRenderState;
     NiDX7LightManagerPtr m_spLightManager;
+    NiDX7VertexBufferCachePtr m_spVertexCache;
+    NiDX7TexturePipelinePtr m_spPipeline;
+    std::map<unsigned int, NiDX7VertexBuffer*> m_kGeometryBuffers;
+    NiBound m_kCurrentBound;
     NiPoint3 m_kCameraRight;
     NiPoint3 m_kCameraUp;
     NiPoint3 m_kModelCameraRight;

@@ -15,6 +15,9 @@ bool NiDX7Renderer::RecoverLostSurfaces()
 {
     if (!m_pkCurrentFrameBuffer || !m_pkCurrentFrameBuffer->IsLost())
         return true;
+    ReleaseGeometryBuffers();
+    if (m_spVertexCache)
+        m_spVertexCache->ReleaseDynamicBuffers();
     if (!m_pkCurrentFrameBuffer->Restore())
         return false;
     NiDX7Messages::Info("(Runtime): Recovered from Alt-Tab or minimization of application");
