@@ -126,7 +126,7 @@ void NiDX7TexturePipeline::Arrange(const NiPropertyState* pkProperties, const Ni
     m_uiBaseSet = pkMap->m_uiTexCoord < uiLast ? pkMap->m_uiTexCoord : uiLast;
     m_uiFilter = static_cast<unsigned int>(pkMap->m_eFilter) < FILTER_MODES ? static_cast<unsigned int>(pkMap->m_eFilter) : 0;
     m_uiClamp = static_cast<unsigned int>(pkMap->m_eClamp) < 4 ? static_cast<unsigned int>(pkMap->m_eClamp)
-                                                                : NiTexturingProperty::WRAP_S_WRAP_T;
+                                                                : static_cast<unsigned int>(NiTexturingProperty::WRAP_S_WRAP_T);
 }
 
 bool NiDX7TexturePipeline::NextPass()
