@@ -202,6 +202,8 @@ private:
     void DrawStrips(NiTriStripsData* pkData);
     // The states of the draw: properties, passes and lighting.
     void ApplyDrawStates(bool bNormals, unsigned int uiSets);
+    // The draw's states applied and its buffer fetched (none: nothing is drawn).
+    NiDX7VertexBuffer* PrepareGeometry(NiGeometryData* pkData);
 
     NiDX7Direct3D* m_pkDirect3D;
     NiDX7Device* m_pkDevice;

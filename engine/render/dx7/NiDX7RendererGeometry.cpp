@@ -106,14 +106,17 @@ void NiDX7Renderer::ApplyDrawStates(bool bNormals, unsigned int uiSets)
     m_spLightManager->ApplyLighting(GetCurrentEffectState(), pkTexturing, pkVertexColor);
 }
 
+NiDX7VertexBuffer* NiDX7Renderer::PrepareGeometry(NiGeometryData* pkData)
+{
+    const unsigned int uiSets = pkData->GetTextureSets() < 8 ? pkData->GetTextureSets() : 8u;
+    ApplyDrawStates(pkData->GetNormals() != nullptr, uiSets);
+    return GetGeometryBuffer(pkData);
+}
+
 void NiDX7Renderer::DrawGeometry(unsigned int uiType, unsigned int uiVertices, const std::uint16_t* pusIndices,
                                  unsigned int uiIndices, NiGeometryData* pkData)
 {
-    if (uiVertices == 0)
-        return;
-    const unsigned int uiSets = pkData->GetTextureSets() < 8 ? pkData->GetTextureSets() : 8u;
-    ApplyDrawStates(pkData->GetNormals() != nullptr, uiSets);
-    NiDX7VertexBuffer* pkBuffer = GetGeometryBuffer(pkData);
+    NiDX7VertexBuffer* pkBuffer = uiVertices ? PrepareGeometry(pkData) : nullptr;
     if (!pkBuffer)
         return;
     bool bMore = true;
@@ -130,11 +133,7 @@ void NiDX7Renderer::DrawGeometry(unsigned int uiType, unsigned int uiVertices, c
 void NiDX7Renderer::DrawStrips(NiTriStripsData* pkData)
 {
     const unsigned int uiVertices = pkData->GetVertexCount();
-    if (uiVertices == 0)
-        return;
-    const unsigned int uiSets = pkData->GetTextureSets() < 8 ? pkData->GetTextureSets() : 8u;
-    ApplyDrawStates(pkData->GetNormals() != nullptr, uiSets);
-    NiDX7VertexBuffer* pkBuffer = GetGeometryBuffer(pkData);
+    NiDX7VertexBuffer* pkBuffer = uiVertices ? PrepareGeometry(pkData) : nullptr;
     if (!pkBuffer)
         return;
     bool bMore = true;
