@@ -70,7 +70,7 @@ struct FormatsFixture
     ~FormatsFixture() { pkDevice->Release(); }
     unsigned int IndexOf(const NiPixelFormat* pkFormat) const
     {
-        return pkFormat ? kFormats.IndexOf(*pkFormat) : F::NO_TEXTURE;
+        return pkFormat ? kFormats.IndexOf(*pkFormat) : static_cast<unsigned int>(F::NO_TEXTURE);
     }
 
     FakeDX7World kWorld;
