@@ -2,6 +2,7 @@
 
 #include "engine/app/NiAppPlatform.h"
 #include "engine/app/NiDX8DeviceDialog.h"
+#include "engine/render/dx7/NiDX7Renderer.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
 #include "engine/render/dx8/NiDX8SystemDesc.h"
@@ -145,9 +146,40 @@ NiPointer<NiRenderer> RunDirect3D8DeviceDialog(void* pvMainWindow, void* pvRende
     }
 }
 
-NiPointer<NiRenderer> CreateDirect3D7Renderer(void*, void*, bool, int, int, int, bool, bool, bool&, bool&,
-                                              int)
+NiPointer<NiRenderer> CreateDirect3D7Renderer(void* pvMainWindow, void* pvRenderWindow, bool, int iBitsPerPixel,
+                                              int iWidth, int iHeight, bool bStencil, bool bMultitexture,
+                                              bool& bHardwareDevice, bool& bFullscreen, int iDepthBits)
 {
-    NiRenderer::SetLastErrorString("Direct3D 7 renderer not available");
-    return nullptr;
+    unsigned int uiFlags =
+        iDepthBits == 32 ? NiDX7Renderer::CREATE_ZBUFFER_DEEP : NiDX7Renderer::CREATE_ZBUFFER_SHALLOW;
+    if (bStencil)
+        uiFlags |= NiDX7Renderer::CREATE_STENCIL;
+    if (!bMultitexture)
+        uiFlags |= NiDX7Renderer::CREATE_NO_MULTITEXTURE;
+    const NiDX7DeviceDesc* pkDevice = nullptr;
+    if (bHardwareDevice && bFullscreen)
+        pkDevice = NiDX7Renderer::GetDefaultFullscreenDevice();
+    else if (bHardwareDevice)
+        pkDevice = NiDX7Renderer::GetDefaultWindowedDevice();
+    else
+        pkDevice = NiDX7Renderer::GetSoftwareDevice();
+
+    NiPointer<NiRenderer> spRenderer;
+    if (iBitsPerPixel == 16 || iBitsPerPixel == 32)
+    {
+        uiFlags |= iBitsPerPixel == 16 ? NiDX7Renderer::CREATE_FULLSCREEN_16 : NiDX7Renderer::CREATE_FULLSCREEN_32;
+        spRenderer = NiDX7Renderer::Create(true, static_cast<unsigned int>(iWidth), static_cast<unsigned int>(iHeight),
+                                           uiFlags, pvMainWindow, nullptr, pkDevice);
+    }
+    else if (bFullscreen)
+    {
+        spRenderer = NiDX7Renderer::Create(true, 640, 480, uiFlags, pvMainWindow, nullptr, pkDevice);
+    }
+    else
+    {
+        spRenderer = NiDX7Renderer::Create(false, 0, 0, uiFlags, pvRenderWindow, nullptr, pkDevice);
+    }
+    if (spRenderer)
+        bHardwareDevice = (spRenderer->GetFlags() & NiDX7Renderer::FLAG_HARDWARE) != 0;
+    return spRenderer;
 }

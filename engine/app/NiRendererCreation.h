@@ -17,8 +17,11 @@ NiPointer<NiRenderer> CreateDirect3D8Renderer(void* pvMainWindow, void* pvRender
 NiPointer<NiRenderer> RunDirect3D8DeviceDialog(void* pvMainWindow, void* pvRenderWindow, bool bStencil,
                                                bool& bFullscreen);
 
-// Direct3D 7: this build has no Direct3D 7 renderer; the answer is none, with the reason in the
-// renderers' last-error text.
+// Direct3D 7: a z-buffer (deep formats first for 32 depth bits), stencil and multitexture as asked;
+// the default full-screen, windowed or software device by the hardware and full-screen flags;
+// 16 or 32 bits give full screen at the render size, the "full" switch full screen at 640 x 480 on
+// the main window, anything else a windowed renderer in the render window. The device dialog is
+// not shown. A failure answers none, with the reason in the renderers' last-error text.
 NiPointer<NiRenderer> CreateDirect3D7Renderer(void* pvMainWindow, void* pvRenderWindow, bool bDialog,
                                               int iBitsPerPixel, int iWidth, int iHeight, bool bStencil,
                                               bool bMultitexture, bool& bHardwareDevice, bool& bFullscreen,

@@ -64,6 +64,20 @@ NiTextureRendererData* NiTexture::DetachRendererData()
     return pkFirst;
 }
 
+bool NiTexture::RemoveRendererData(NiTextureRendererData* pkData)
+{
+    for (NiTextureRendererData** ppkSlot = &m_pkRendererData; *ppkSlot; ppkSlot = &(*ppkSlot)->m_pkNext)
+    {
+        if (*ppkSlot == pkData)
+        {
+            *ppkSlot = pkData->m_pkNext;
+            pkData->m_pkNext = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
 NiTexture* NiTexture::GetListHead()
 {
     return NiIntrusiveOwnerNode<NiTexture>::OwnerOf(g_kTextures.GetHead());

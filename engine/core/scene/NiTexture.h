@@ -93,6 +93,9 @@ class NiTexture : public NiObjectNET
     void DeleteRendererData();
     // Unlinks the first renderer data (its successor becomes the first) and hands it over.
     NiTextureRendererData* DetachRendererData();
+    // Unlinks one renderer's data wherever it is in the chain and hands it over; false when the
+    // chain does not hold it.
+    bool RemoveRendererData(NiTextureRendererData* pkData);
 
     // The global texture list, oldest first.
     static NiTexture* GetListHead();

@@ -4,6 +4,9 @@
 // the Windows adapter (win32/) checks every value against the real header when it is built.
 #pragma once
 
+#include "engine/render/common/NiD3DPropertyTables.h"
+#include "engine/render/common/NiD3DRecords.h"
+
 #include <cstdint>
 
 namespace NiD3D
@@ -172,35 +175,32 @@ enum : unsigned int
     PTEXTURECAPS_PROJECTED = 0x00000400
 };
 
-// Blend factors and comparison functions.
-enum : unsigned int
-{
-    BLEND_ZERO = 1,
-    BLEND_ONE = 2,
-    BLEND_SRCCOLOR = 3,
-    BLEND_INVSRCCOLOR = 4,
-    BLEND_SRCALPHA = 5,
-    BLEND_INVSRCALPHA = 6,
-    BLEND_DESTALPHA = 7,
-    BLEND_INVDESTALPHA = 8,
-    BLEND_DESTCOLOR = 9,
-    BLEND_INVDESTCOLOR = 10,
-    BLEND_SRCALPHASAT = 11,
-    CMP_NEVER = 1,
-    CMP_LESS = 2,
-    CMP_EQUAL = 3,
-    CMP_LESSEQUAL = 4,
-    CMP_GREATER = 5,
-    CMP_NOTEQUAL = 6,
-    CMP_GREATEREQUAL = 7,
-    CMP_ALWAYS = 8,
-    STENCILOP_KEEP = 1,
-    STENCILOP_ZERO = 2,
-    STENCILOP_REPLACE = 3,
-    STENCILOP_INCRSAT = 4,
-    STENCILOP_DECRSAT = 5,
-    STENCILOP_INVERT = 6
-};
+// Blend factors, comparison functions and stencil operations: the values both Direct3D versions share.
+using NiD3DCommon::BLEND_ZERO;
+using NiD3DCommon::BLEND_ONE;
+using NiD3DCommon::BLEND_SRCCOLOR;
+using NiD3DCommon::BLEND_INVSRCCOLOR;
+using NiD3DCommon::BLEND_SRCALPHA;
+using NiD3DCommon::BLEND_INVSRCALPHA;
+using NiD3DCommon::BLEND_DESTALPHA;
+using NiD3DCommon::BLEND_INVDESTALPHA;
+using NiD3DCommon::BLEND_DESTCOLOR;
+using NiD3DCommon::BLEND_INVDESTCOLOR;
+using NiD3DCommon::BLEND_SRCALPHASAT;
+using NiD3DCommon::CMP_NEVER;
+using NiD3DCommon::CMP_LESS;
+using NiD3DCommon::CMP_EQUAL;
+using NiD3DCommon::CMP_LESSEQUAL;
+using NiD3DCommon::CMP_GREATER;
+using NiD3DCommon::CMP_NOTEQUAL;
+using NiD3DCommon::CMP_GREATEREQUAL;
+using NiD3DCommon::CMP_ALWAYS;
+using NiD3DCommon::STENCILOP_KEEP;
+using NiD3DCommon::STENCILOP_ZERO;
+using NiD3DCommon::STENCILOP_REPLACE;
+using NiD3DCommon::STENCILOP_INCRSAT;
+using NiD3DCommon::STENCILOP_DECRSAT;
+using NiD3DCommon::STENCILOP_INVERT;
 
 // Surface and texture formats.
 constexpr unsigned int FourCC(char a, char b, char c, char d)
@@ -341,41 +341,10 @@ inline Result Code(std::uint32_t uiCode)
 }
 
 // The records of the calls, laid out word for word as Direct3D 8's.
-struct ColorValue
-{
-    float r, g, b, a;
-};
-
-struct Vector
-{
-    float x, y, z;
-};
-
-struct Material
-{
-    ColorValue Diffuse;
-    ColorValue Ambient;
-    ColorValue Specular;
-    ColorValue Emissive;
-    float Power;
-};
-
-struct Light
-{
-    unsigned int Type;
-    ColorValue Diffuse;
-    ColorValue Specular;
-    ColorValue Ambient;
-    Vector Position;
-    Vector Direction;
-    float Range;
-    float Falloff;
-    float Attenuation0;
-    float Attenuation1;
-    float Attenuation2;
-    float Theta;
-    float Phi;
-};
+using NiD3DCommon::ColorValue;
+using NiD3DCommon::Light;
+using NiD3DCommon::Material;
+using NiD3DCommon::Vector;
 
 struct Viewport
 {

@@ -1,13 +1,10 @@
 #include "engine/render/dx8/NiDX8LightManager.h"
 
-#include "engine/core/effects/NiDirectionalLight.h"
 #include "engine/core/effects/NiDynamicEffectState.h"
 #include "engine/core/effects/NiLight.h"
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/effects/NiSpotLight.h"
-#include "engine/core/math/NiMath.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/render/common/NiD3DPropertyTables.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8RenderState.h"
 
@@ -15,22 +12,6 @@
 #include <cstring>
 
 using namespace NiD3D;
-
-namespace
-{
-// The square root of the largest float: point and spot lights reach everywhere.
-const float kUnlimitedRange = 1.8446743e19f;
-
-NiD3D::Vector ToVector(const NiPoint3& kPoint)
-{
-    return {kPoint.x, kPoint.y, kPoint.z};
-}
-
-NiD3D::ColorValue Scaled(const NiColor& kColor, float fScale)
-{
-    return {kColor.r * fScale, kColor.g * fScale, kColor.b * fScale, 0.0f};
-}
-} // namespace
 
 NiDX8LightManager::NiDX8LightManager(NiDX8RenderState* pkRenderState, NiDX8Device* pkDevice)
     : m_pkDevice(pkDevice)
@@ -258,44 +239,6 @@ bool NiDX8LightManager::FillLightRecord(NiDX8LightRecord& kRecord, const NiLight
     if (kRecord.m_uiRevision == pkLight->GetRevisionID())
         return false;
     kRecord.m_uiRevision = pkLight->GetRevisionID();
-    Light& kLight = kRecord.m_kLight;
-    std::memset(&kLight, 0, sizeof(kLight));
-    switch (pkLight->GetEffectType())
-    {
-        case NiDynamicEffect::DIR_LIGHT:
-            kLight.Type = LIGHT_DIRECTIONAL;
-            kLight.Direction = ToVector(static_cast<const NiDirectionalLight*>(pkLight)->GetWorldDirection());
-            break;
-        case NiDynamicEffect::POINT_LIGHT:
-        case NiDynamicEffect::SPOT_LIGHT:
-        {
-            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkLight);
-            kLight.Position = ToVector(pkLight->GetWorldTranslate());
-            kLight.Attenuation0 = pkPoint->GetConstantAttenuation();
-            kLight.Attenuation1 = pkPoint->GetLinearAttenuation();
-            kLight.Attenuation2 = pkPoint->GetQuadraticAttenuation();
-            kLight.Range = kUnlimitedRange;
-            if (pkLight->GetEffectType() == NiDynamicEffect::SPOT_LIGHT)
-            {
-                const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(pkLight);
-                kLight.Type = LIGHT_SPOT;
-                kLight.Direction = ToVector(pkSpot->GetWorldDirection());
-                // The spot angle is the half opening in degrees; the device wants the full cone.
-                kLight.Theta = pkSpot->GetSpotAngle() * kPi / 90.0f;
-                kLight.Phi = kLight.Theta;
-                kLight.Falloff = pkSpot->GetSpotExponent();
-            }
-            else
-            {
-                kLight.Type = LIGHT_POINT;
-            }
-            break;
-        }
-        default: break;
-    }
-    const float fDimmer = pkLight->GetDimmer();
-    kLight.Diffuse = Scaled(pkLight->GetDiffuseColor(), fDimmer);
-    kLight.Specular = Scaled(pkLight->GetSpecularColor(), fDimmer);
-    kLight.Ambient = Scaled(pkLight->GetAmbientColor(), fDimmer);
+    NiD3DCommon::FillLight(kRecord.m_kLight, pkLight);
     return true;
 }

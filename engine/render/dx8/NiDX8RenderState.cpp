@@ -10,6 +10,7 @@
 #include "engine/core/properties/NiStencilProperty.h"
 #include "engine/core/properties/NiWireframeProperty.h"
 #include "engine/core/properties/NiZBufferProperty.h"
+#include "engine/render/common/NiD3DPropertyTables.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Float.h"
 
@@ -19,22 +20,6 @@ using namespace NiD3D;
 
 namespace
 {
-// The alpha property's blend-function index 0-10.
-const unsigned int kBlendTable[11] = {BLEND_ONE,          BLEND_ZERO,        BLEND_SRCCOLOR,
-                                      BLEND_INVSRCCOLOR,  BLEND_DESTCOLOR,   BLEND_INVDESTCOLOR,
-                                      BLEND_SRCALPHA,     BLEND_INVSRCALPHA, BLEND_DESTALPHA,
-                                      BLEND_INVDESTALPHA, BLEND_SRCALPHASAT};
-// The alpha and z-buffer properties' test-function index 0-7.
-const unsigned int kTestTable[8] = {CMP_ALWAYS,  CMP_LESS,     CMP_EQUAL,        CMP_LESSEQUAL,
-                                    CMP_GREATER, CMP_NOTEQUAL, CMP_GREATEREQUAL, CMP_NEVER};
-const unsigned int kStencilFunctions[8] = {CMP_NEVER,   CMP_LESS,     CMP_EQUAL,        CMP_LESSEQUAL,
-                                           CMP_GREATER, CMP_NOTEQUAL, CMP_GREATEREQUAL, CMP_ALWAYS};
-const unsigned int kStencilOperations[6] = {STENCILOP_KEEP,    STENCILOP_ZERO,    STENCILOP_REPLACE,
-                                            STENCILOP_INCRSAT, STENCILOP_DECRSAT, STENCILOP_INVERT};
-// By draw mode: normal and mirrored culling.
-const unsigned int kCullTable[4][2] = {
-    {CULL_CW, CULL_CCW}, {CULL_CW, CULL_CCW}, {CULL_CCW, CULL_CW}, {CULL_NONE, CULL_NONE}};
-
 struct StateValue
 {
     unsigned int m_uiState;
@@ -247,16 +232,7 @@ bool NiDX8MaterialCache::FillMaterialRecord(NiDX8MaterialRecord& kRecord,
     if (kRecord.m_uiRevision == pkMaterial->GetRevisionID())
         return false;
     kRecord.m_uiRevision = pkMaterial->GetRevisionID();
-    const float fAlpha = pkMaterial->GetAlpha();
-    const NiColor& kDiff = pkMaterial->GetDiffuseColor();
-    const NiColor& kAmb = pkMaterial->GetAmbientColor();
-    const NiColor& kSpec = pkMaterial->GetSpecularColor();
-    const NiColor& kEmit = pkMaterial->GetEmittance();
-    kRecord.m_kMaterial.Diffuse = {kDiff.r, kDiff.g, kDiff.b, fAlpha};
-    kRecord.m_kMaterial.Ambient = {kAmb.r, kAmb.g, kAmb.b, fAlpha};
-    kRecord.m_kMaterial.Specular = {kSpec.r, kSpec.g, kSpec.b, fAlpha};
-    kRecord.m_kMaterial.Emissive = {kEmit.r, kEmit.g, kEmit.b, fAlpha};
-    kRecord.m_kMaterial.Power = pkMaterial->GetShineness();
+    NiD3DCommon::FillMaterial(kRecord.m_kMaterial, pkMaterial);
     return true;
 }
 
@@ -378,29 +354,27 @@ unsigned int NiDX8RenderState::GetTextureStageState(unsigned int uiStage, unsign
 
 unsigned int NiDX8RenderState::BlendFactor(unsigned int uiIndex, unsigned int uiFallback)
 {
-    return uiIndex < 11 ? kBlendTable[uiIndex] : uiFallback;
+    return NiD3DCommon::BlendFactor(uiIndex, uiFallback);
 }
 
 unsigned int NiDX8RenderState::TestFunction(unsigned int uiIndex)
 {
-    return uiIndex < 8 ? kTestTable[uiIndex] : CMP_ALWAYS;
+    return NiD3DCommon::TestFunction(uiIndex);
 }
 
 unsigned int NiDX8RenderState::StencilFunction(unsigned int uiIndex)
 {
-    return uiIndex < 8 ? kStencilFunctions[uiIndex] : CMP_ALWAYS;
+    return NiD3DCommon::StencilFunction(uiIndex);
 }
 
 unsigned int NiDX8RenderState::StencilOperation(unsigned int uiIndex)
 {
-    return uiIndex < 6 ? kStencilOperations[uiIndex] : STENCILOP_KEEP;
+    return NiD3DCommon::StencilOperation(uiIndex);
 }
 
 unsigned int NiDX8RenderState::CullMode(unsigned int uiDrawMode, bool bMirrored)
 {
-    if (uiDrawMode >= 4)
-        uiDrawMode = 0;
-    return kCullTable[uiDrawMode][bMirrored ? 1 : 0];
+    return NiD3DCommon::CullMode(uiDrawMode, bMirrored);
 }
 
 void NiDX8RenderState::ResetDeviceStates()
@@ -413,8 +387,8 @@ void NiDX8RenderState::ResetDeviceStates()
     SetRenderState(RS_FILLMODE, FILL_SOLID);
     SetRenderState(RS_SHADEMODE, SHADE_GOURAUD);
     SetRenderState(RS_ALPHABLENDENABLE, 0);
-    SetRenderState(RS_SRCBLEND, kBlendTable[NiAlphaProperty::ALPHA_SRCALPHA]);
-    SetRenderState(RS_DESTBLEND, kBlendTable[NiAlphaProperty::ALPHA_INVSRCALPHA]);
+    SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     SetRenderState(RS_ALPHATESTENABLE, 0);
     SetRenderState(RS_ALPHAFUNC, CMP_ALWAYS);
     SetRenderState(RS_ALPHAREF, 0);

@@ -3,6 +3,7 @@
 #include "engine/core/geometry/NiGeometryData.h"
 #include "engine/core/geometry/NiScreenPolygon.h"
 #include "engine/core/geometry/NiSkinInstance.h"
+#include "engine/render/common/NiD3DColor.h"
 #include "engine/render/dx8/NiDX8BufferGroup.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "foundation/platform/KvPlatform.h"
@@ -14,14 +15,6 @@ using namespace NiD3D;
 
 namespace
 {
-unsigned int Channel(float fValue)
-{
-    const float fScaled = fValue * 255.0f + 0.5f;
-    if (!(fScaled > 0.0f))
-        return 0;
-    return fScaled >= 255.0f ? 255u : static_cast<unsigned int>(fScaled);
-}
-
 void Put(unsigned char* pucAt, const void* pvValue, std::size_t uiBytes)
 {
     std::memcpy(pucAt, pvValue, uiBytes);
@@ -90,7 +83,7 @@ NiDX8VertexBufferManager::~NiDX8VertexBufferManager()
 
 unsigned int NiDX8VertexBufferManager::PackColor(const NiColorA& kColor)
 {
-    return Channel(kColor.a) << 24 | Channel(kColor.r) << 16 | Channel(kColor.g) << 8 | Channel(kColor.b);
+    return NiD3DCommon::PackColor(kColor);
 }
 
 bool NiDX8VertexBufferManager::FormatWeightWarning(unsigned int uiVertex, const float* pfWeights,
