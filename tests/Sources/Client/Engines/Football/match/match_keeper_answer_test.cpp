@@ -360,18 +360,18 @@ TEST_CASE("keeper answer: the keeper's running deflection card plays the shot aw
     }
 }
 
-TEST_CASE("keeper answer: the keeper's running catch card catches without a draw while the match timer runs")
+TEST_CASE("keeper answer: the keeper's running catch card catches without a draw unless the period ends first")
 {
     struct row
     {
         const char* what;
-        bool timer_stops; // before the catch is over
+        bool period_ends; // before the catch is over
         int outcome;
         int card_id;
     };
     const row rows[] = {
-        {"timer running", false, FB_KEEPER_CAUGHT, kCatchCard},
-        {"timer stopping", true, FB_KEEPER_NO_CONFLICT, -1},
+        {"in the period", false, FB_KEEPER_CAUGHT, kCatchCard},
+        {"at the period's end", true, FB_KEEPER_NO_CONFLICT, -1},
     };
     for (const row& r : rows)
     {
@@ -380,8 +380,8 @@ TEST_CASE("keeper answer: the keeper's running catch card catches without a draw
         shot_scene s(cards.lists());
         cards.carry(*s.keeper(), {kCatchCard});
         s.keeper_plays(kCatchCard, 1.0f);
-        if (r.timer_stops)
-            s.m.match.timer().set_disabled(2.5f, 100.0f);
+        if (r.period_ends)
+            s.m.match.timer().add_period(2.5f, 100.0f);
         // Wide of the post it is no shot on goal, card or not.
         s.kick(6.0f);
         NiPoint3 point;

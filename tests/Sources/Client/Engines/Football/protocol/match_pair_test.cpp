@@ -357,8 +357,9 @@ TEST_CASE("match pair: the keeper's deflection and catch cards answer the shot o
         CHECK(own->get_state() == PLAYER_CARD_ENDED);
         REQUIRE(mirrored->get_state() == PLAYER_CARD_ACTIVE);
 
-        const float kick = t0 + 0.6f;
-        shoot_at_keeper(pair, t0 + 0.2f, kick);
+        const float t1 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+        const float kick = t1 + 0.5f;
+        shoot_at_keeper(pair, t1, kick);
         const uint64_t home_draws = home.random().get_state();
         pair.run_until(kick + 0.3f);
         CHECK(home.random().get_state() == home_draws);
