@@ -287,6 +287,40 @@ TEST_CASE("keeper answer: a shot record applied on either client counts the atte
     }
 }
 
+TEST_CASE("keeper answer: a ball the keeper catches or plays off is nobody's until his hands hold it")
+{
+    // Decided at 3.0 for a keeper's time of 3.3: his action (0.8 s) starts at once and ends
+    // at 3.8, after the ball's flight to him.
+    const int outcomes[] = {FB_KEEPER_CAUGHT, FB_KEEPER_DEFLECTED};
+    for (int outcome : outcomes)
+    {
+        CAPTURE(outcome);
+        shot_scene s;
+        s.kick(0.0f);
+        const float tau = 3.3f;
+        uint32_t extra;
+        std::memcpy(&extra, &tau, sizeof extra);
+        REQUIRE(s.m.match.add_command_conflict_resolved(3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(),
+                                                        s.keeper()->get_id(), NiPoint3(0.3f, 48.5f, 0.5f),
+                                                        NiPoint3(6.0f, 40.0f, 0.0f), outcome, extra, false) == 0);
+        s.m.match.apply_conflict_result(3.0f);
+        for (float t : {2.5f, 3.2f, 3.5f, 3.75f})
+        {
+            CAPTURE(t);
+            float start = 0.0f;
+            float end = 0.0f;
+            // A record of the kicked ball that still lasts: the pickup test leaves the ball alone.
+            CHECK(s.m.match.ball().get_owner_span_at(t, start, end) == FB_BALL_KICKED);
+            CHECK(end > t);
+        }
+        s.m.match.ball().update(3.9f);
+        if (outcome == FB_KEEPER_CAUGHT)
+            CHECK(s.m.match.ball().get_owner_at(3.85f) == s.keeper()->get_id());
+        else
+            CHECK(s.m.match.ball().get_last_kicker_before(3.85f) == s.keeper()->get_id());
+    }
+}
+
 TEST_CASE("keeper answer: the keeper's running deflection card plays the shot away from goal, then is spent")
 {
     struct row
