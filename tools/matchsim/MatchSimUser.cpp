@@ -250,42 +250,39 @@ bool matchsim_user::play_card_of(float t, c_fb_player& player, const std::vector
     return true;
 }
 
+bool matchsim_user::play_team_card(float t, const std::vector<CAppRCPtr<c_fb_team_card>>& cards,
+                                   c_fb_player* target)
+{
+    for (const auto& card : cards)
+        if (card && card->get_card() && card->get_state() == TEAM_CARD_READY && card->get_uses() > 0 &&
+            m_match->get_period_elapsed_at(t) >= card->get_card()->use_delay)
+        {
+            if (card->activate(t, target, nullptr) != 0)
+                return false;
+            card->consume(1);
+            return true;
+        }
+    return false;
+}
+
 void matchsim_user::play_team_cards(float t, c_fb_player* selected)
 {
     c_fb_team* side = team();
     const int state = m_match->get_state_at(t);
     // The medic card on the steered player, in open play.
-    if (m_medic_after >= 0.0f && t >= m_medic_after && state == MATCH_STATE_PLAY && selected)
+    if (m_medic_after >= 0.0f && t >= m_medic_after && state == MATCH_STATE_PLAY && selected &&
+        play_team_card(t, side->get_medic_cards(), selected))
     {
-        for (const auto& card : side->get_medic_cards())
-            if (card && card->get_card() && card->get_state() == TEAM_CARD_READY && card->get_uses() > 0 &&
-                m_match->get_period_elapsed_at(t) >= card->get_card()->use_delay)
-            {
-                if (card->activate(t, selected, nullptr) == 0)
-                {
-                    card->consume(1);
-                    ++m_counts.medic_cards;
-                    m_medic_after = -1.0f;
-                }
-                break;
-            }
+        ++m_counts.medic_cards;
+        m_medic_after = -1.0f;
     }
     // A coach card for the side, in open play.
-    if (m_coach_after >= 0.0f && t >= m_coach_after && state == MATCH_STATE_PLAY)
+    if (m_coach_after >= 0.0f && t >= m_coach_after && state == MATCH_STATE_PLAY &&
+        play_team_card(t, side->get_coach_cards(), nullptr))
     {
-        for (const auto& card : side->get_coach_cards())
-            if (card && card->get_card() && card->get_state() == TEAM_CARD_READY && card->get_uses() > 0 &&
-                m_match->get_period_elapsed_at(t) >= card->get_card()->use_delay)
-            {
-                if (card->activate(t, nullptr, nullptr) == 0)
-                {
-                    card->consume(1);
-                    ++m_counts.coach_cards;
-                    m_coach_after = t + m_match->get_period_duration() * 0.01f *
-                                            static_cast<float>(20 + m_random.next_below(40));
-                }
-                break;
-            }
+        ++m_counts.coach_cards;
+        m_coach_after =
+            t + m_match->get_period_duration() * 0.01f * static_cast<float>(20 + m_random.next_below(40));
     }
     // A substitution for a tired field player, at a kick-off or while the other side restarts.
     if (m_substitute_after >= 0.0f && t >= m_substitute_after && side->get_substitutions_left() > 0 &&

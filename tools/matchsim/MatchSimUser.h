@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 #include "Sources/Client/Engines/Football/match/fb_match_outside.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
 
@@ -83,6 +84,8 @@ private:
     // A random one of the cards, unless one of them is armed or running or the player is busy.
     bool play_card_of(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards);
     void play_team_cards(float t, c_fb_player* selected);
+    // The first ready one of the side's team cards, on the target player or the whole side.
+    bool play_team_card(float t, const std::vector<CAppRCPtr<c_fb_team_card>>& cards, c_fb_player* target);
 
     int m_team;
     bool m_enabled = true;

@@ -378,7 +378,7 @@ TEST_CASE("match pair: the keeper's deflection and catch cards answer the shot o
         CHECK(received->outcome == decided.outcome);
         CHECK(received->card_id == decided.card_id);
         CHECK(received->point_b == decided.point_b);
-        // The card is spent on the deciding client: the next shot meets the save draw.
+        // The card is spent on the deciding client: none of the keeper's cards runs any more.
         CHECK(mirrored->get_state() == PLAYER_CARD_ENDED);
         CHECK(away.get_player(keeper_id)->get_active_card() == nullptr);
         for (c_fb_match* each : {&home, &away})
