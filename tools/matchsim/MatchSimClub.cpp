@@ -138,7 +138,8 @@ matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
     const int coaches = database.CardCount(SoccerDatabase::kCoach);
     int slot = 0;
     for (int c = 0; c < coaches && slot < m_club.coaches.slot_count(); ++c)
-        if (m_club.coaches.set_slot(slot, database.GetCoachCard((c + side * m_club.coaches.slot_count()) % coaches + 1)))
+        if (m_club.coaches.set_slot(
+                slot, database.GetCoachCard((c + side * m_club.coaches.slot_count()) % coaches + 1)))
             ++slot;
     if (database.CardCount(SoccerDatabase::kDoctor) > 0)
         if (const BasicCardDef* doctor = database.GetDoctorCard(1))

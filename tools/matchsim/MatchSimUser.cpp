@@ -228,7 +228,8 @@ bool matchsim_user::play_keeper_card(float t, c_fb_player& holder)
     return play_card_of(t, *keeper, keeper->get_defense_moves());
 }
 
-bool matchsim_user::play_card_of(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards)
+bool matchsim_user::play_card_of(float t, c_fb_player& player,
+                                 const std::vector<CAppRCPtr<c_fb_player_card>>& cards)
 {
     if (player.get_conflict_state_at(t) == 1 || player.is_in_action_at(t))
         return false;

@@ -96,7 +96,8 @@ TEST_CASE("matchsim: a card folder without the card tables stops the set-up")
     CHECK(matchsim_play(options).setup_status == 6);
 }
 
-TEST_CASE("matchsim: the clubs share our move cards out, keepers carry the keeper's cards, the sides bring other coaches")
+TEST_CASE(
+    "matchsim: the clubs share our move cards out, keepers carry the keeper's cards, the sides bring other coaches")
 {
     matchsim_cards cards;
     std::string error;
@@ -122,7 +123,8 @@ TEST_CASE("matchsim: the clubs share our move cards out, keepers carry the keepe
         for (int place = 0; place < 14; ++place)
             if (const c_squad_player* player = club.record().get_lineup_player(place))
                 for (int slot = 0; slot < 5; ++slot)
-                    for (const c_card_slot_entry* entry : {player->get_attack_move(slot), player->get_defense_move(slot)})
+                    for (const c_card_slot_entry* entry :
+                         {player->get_attack_move(slot), player->get_defense_move(slot)})
                         if (entry)
                             carried.insert(entry->card_id);
         for (int slot = 0; slot < club.record().coaches.slot_count(); ++slot)

@@ -76,8 +76,8 @@ struct card_database
     SoccerDatabase database;
     explicit card_database(bool with_virtual_effects = true)
     {
-        std::string effects =
-            without_rows(ending_with_line_break(card_table("cardeffects.dat")), {"CE1000", "CE1001", "Wissel"});
+        std::string effects = without_rows(ending_with_line_break(card_table("cardeffects.dat")),
+                                           {"CE1000", "CE1001", "Wissel"});
         if (with_virtual_effects)
             effects += effect_row("CE1000", "ball_attack", 1) + effect_row("Wissel", "none", 100);
         std::string coaches = ending_with_line_break(card_table("coachcards.dat"));
@@ -113,11 +113,10 @@ TEST_CASE("card lists built from our card tables route lookups by id range")
         const char* name; // nullptr: no card
     };
     const lookup lookups[] = {
-        {1, "Curl Shot"},     {3, "Quick Feet"},   {4, "Long Dive"},      {85, "Nutmeg"},
-        {86, nullptr},        {20003, "Front Push"},
-        {1000, "AUTO_STEAL"}, {1001, nullptr},     {10001, "Quick Care"}, {10002, "Full Care"},
-        {10003, nullptr},     {20001, "Pep Talk"}, {20002, "Game Plan"},  {20007, "Wissel"},
-        {20008, nullptr},     {0, nullptr},
+        {1, "Curl Shot"},      {3, "Quick Feet"},     {4, "Long Dive"},     {85, "Nutmeg"},
+        {86, nullptr},         {20003, "Front Push"}, {1000, "AUTO_STEAL"}, {1001, nullptr},
+        {10001, "Quick Care"}, {10002, "Full Care"},  {10003, nullptr},     {20001, "Pep Talk"},
+        {20002, "Game Plan"},  {20007, "Wissel"},     {20008, nullptr},     {0, nullptr},
     };
     for (const lookup& l : lookups)
     {
@@ -224,7 +223,8 @@ TEST_CASE("our card data speaks the vocabulary: every move card makes a player c
 TEST_CASE("our card data holds a card for each move, coach and duel card the match acts on")
 {
     SoccerDatabase database;
-    REQUIRE(load_card_table(database, &SoccerDatabase::LoadCardEffects, ending_with_line_break(card_table("cardeffects.dat"))));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadCardEffects,
+                            ending_with_line_break(card_table("cardeffects.dat"))));
     REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
     REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
     REQUIRE(load_card_table(database, &SoccerDatabase::LoadCoachCards, card_table("coachcards.dat")));

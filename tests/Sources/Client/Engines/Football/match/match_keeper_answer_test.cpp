@@ -300,9 +300,9 @@ TEST_CASE("keeper answer: a ball the keeper catches or plays off is nobody's unt
         const float tau = 3.3f;
         uint32_t extra;
         std::memcpy(&extra, &tau, sizeof extra);
-        REQUIRE(s.m.match.add_command_conflict_resolved(3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(),
-                                                        s.keeper()->get_id(), NiPoint3(0.3f, 48.5f, 0.5f),
-                                                        NiPoint3(6.0f, 40.0f, 0.0f), outcome, extra, false) == 0);
+        REQUIRE(s.m.match.add_command_conflict_resolved(
+                    3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(), s.keeper()->get_id(),
+                    NiPoint3(0.3f, 48.5f, 0.5f), NiPoint3(6.0f, 40.0f, 0.0f), outcome, extra, false) == 0);
         s.m.match.apply_conflict_result(3.0f);
         for (float t : {2.5f, 3.2f, 3.5f, 3.75f})
         {
@@ -342,7 +342,8 @@ TEST_CASE("keeper answer: the keeper's running deflection card plays the shot aw
         for (int seed = 1; seed <= 6; ++seed)
         {
             CAPTURE(seed);
-            match_test_cards cards({{kDeflectCard, "defend", r.action_radius, r.minimum_action_radius, 20.0f}});
+            match_test_cards cards(
+                {{kDeflectCard, "defend", r.action_radius, r.minimum_action_radius, 20.0f}});
             shot_scene s(cards.lists());
             s.m.match.random().set_seed(static_cast<uint32_t>(seed));
             cards.carry(*s.keeper(), {kDeflectCard});
@@ -378,9 +379,9 @@ TEST_CASE("keeper answer: the keeper's running deflection card plays the shot aw
             // The record played here spends the card: the next shot meets the save draw.
             uint32_t extra;
             std::memcpy(&extra, &time, sizeof extra);
-            REQUIRE(s.m.match.add_command_conflict_resolved(2.1f, FB_CONFLICT_SHOT_ON_KEEPER, card_id,
-                                                            s.shooter()->get_id(), s.keeper()->get_id(), point,
-                                                            deflection, FB_KEEPER_DEFLECTED, extra, false) == 0);
+            REQUIRE(s.m.match.add_command_conflict_resolved(
+                        2.1f, FB_CONFLICT_SHOT_ON_KEEPER, card_id, s.shooter()->get_id(),
+                        s.keeper()->get_id(), point, deflection, FB_KEEPER_DEFLECTED, extra, false) == 0);
             s.m.match.apply_conflict_result(2.15f);
             CHECK(s.keeper_ai().get_catch_kind() == 7);
             CHECK(card->get_state() == PLAYER_CARD_ENDED);
@@ -394,7 +395,8 @@ TEST_CASE("keeper answer: the keeper's running deflection card plays the shot aw
     }
 }
 
-TEST_CASE("keeper answer: the keeper's running catch card catches without a draw unless the period ends first")
+TEST_CASE(
+    "keeper answer: the keeper's running catch card catches without a draw unless the period ends first")
 {
     struct row
     {
@@ -422,12 +424,12 @@ TEST_CASE("keeper answer: the keeper's running catch card catches without a draw
         NiPoint3 deflection(0.0f, 0.0f, 0.0f);
         float time = 0.0f;
         int card_id = -1;
-        CHECK(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection, card_id,
-                                               pcmdShot) == FB_KEEPER_NO_CONFLICT);
+        CHECK(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection,
+                                               card_id, pcmdShot) == FB_KEEPER_NO_CONFLICT);
         s.kick(1.0f);
         const uint64_t before = s.m.match.random().get_state();
-        CHECK(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection, card_id,
-                                               pcmdShot) == r.outcome);
+        CHECK(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection,
+                                               card_id, pcmdShot) == r.outcome);
         CHECK(card_id == r.card_id);
         CHECK(s.m.match.random().get_state() == before);
         CHECK(deflection == NiPoint3(0.0f, 0.0f, 0.0f));

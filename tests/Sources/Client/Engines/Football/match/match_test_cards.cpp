@@ -9,7 +9,8 @@
 
 #include <string>
 
-bool load_card_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*), const std::string& text)
+bool load_card_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*),
+                     const std::string& text)
 {
     QNVMemoryStream stream;
     stream.Write(text.data(), static_cast<int>(text.size()));
@@ -28,8 +29,9 @@ std::string number(float value)
 match_test_cards::match_test_cards(std::initializer_list<match_test_move> moves)
 {
     int highest = 0;
-    std::string effects = "EffectString\tduration_active\tduration_ready\taction_radius\tminimum_action_radius\t"
-                          "effect_radius\tconquer_ball\ttype\tside_effect\ttarget\tpower_level\r\n";
+    std::string effects =
+        "EffectString\tduration_active\tduration_ready\taction_radius\tminimum_action_radius\t"
+        "effect_radius\tconquer_ball\ttype\tside_effect\ttarget\tpower_level\r\n";
     for (const match_test_move& move : moves)
     {
         highest = move.id > highest ? move.id : highest;
@@ -37,8 +39,9 @@ match_test_cards::match_test_cards(std::initializer_list<match_test_move> moves)
                    number(move.action_radius) + "\t" + number(move.minimum_action_radius) + "\t1\t0\t" +
                    move.type + "\tnone\tall\tmega\r\n";
     }
-    std::string table = "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tLanguage\tExclusief\tTekst\t"
-                        "CardEffect\tWerking\r\n";
+    std::string table =
+        "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tLanguage\tExclusief\tTekst\t"
+        "CardEffect\tWerking\r\n";
     for (int id = 1; id <= highest; ++id)
         table += std::to_string(id) + "\tMove " + std::to_string(id) + "\t" + std::to_string(2000 + id) +
                  "\t0\t0\t0\t0\t\t\t\tMOVE_" + std::to_string(id) + "\tB\r\n";

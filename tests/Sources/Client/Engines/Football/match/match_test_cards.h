@@ -18,7 +18,8 @@ class c_fb_player;
 class QNVStream;
 
 // Runs a database loader over a table's text.
-bool load_card_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*), const std::string& text);
+bool load_card_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*),
+                     const std::string& text);
 
 struct match_test_move
 {

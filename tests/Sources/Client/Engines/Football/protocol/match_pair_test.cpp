@@ -50,7 +50,8 @@ struct paired_client
 struct match_pair
 {
     // With card lists given, each client finds its cards in its own copy.
-    explicit match_pair(const fb_match_cards* home_cards = nullptr, const fb_match_cards* away_cards = nullptr)
+    explicit match_pair(const fb_match_cards* home_cards = nullptr,
+                        const fb_match_cards* away_cards = nullptr)
         : home(0, home_cards)
         , away(1, away_cards)
     {
@@ -256,7 +257,8 @@ void shoot_at_keeper(match_pair& pair, float t0, float kick)
         c_fb_player* keeper = m.get_team(0)->get_player(0);
         each_shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 30.0f, 0.0f),
                                                NiPoint3(0.0f, 30.0f, 0.0f));
-        keeper->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 49.0f, 0.0f), NiPoint3(0.0f, 49.0f, 0.0f));
+        keeper->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 49.0f, 0.0f),
+                                         NiPoint3(0.0f, 49.0f, 0.0f));
         each_shooter->set_kick_outputs(kick, from, velocity, NiPoint3(0.0f, 0.0f, 0.0f));
         each_shooter->set_last_kick_target(NiPoint3(0.0f, 50.0f, 0.0f));
         // Both clients launch a kick from the same command.
