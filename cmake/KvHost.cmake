@@ -11,7 +11,13 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The host build needs clang (Debian package clang): configure it with scripts/host-build.sh")
 endif()
 
+# KV_HOST_BENCH: the benchmarks whose code includes no operating-system header, built
+# optimised and without the sanitizers (scripts/bench.sh --native, build folder
+# build-bench-host/); no tests or fuzz targets then.
+option(KV_HOST_BENCH "Host build of the OS-free benchmarks: -O2, no sanitizers, no tests" OFF)
+
 include(CheckCXXSourceCompiles)
+if(NOT KV_HOST_BENCH)
 set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer,address,undefined")
 check_cxx_source_compiles("
 #include <cstddef>
@@ -26,14 +32,19 @@ find_path(KV_DOCTEST_INCLUDE doctest/doctest.h PATHS /usr/include NO_DEFAULT_PAT
 if(NOT KV_DOCTEST_INCLUDE)
     message(FATAL_ERROR "doctest not found: install the Debian package doctest-dev")
 endif()
+endif()
 
 include(${PROJECT_SOURCE_DIR}/cmake/KvWindowsOnly.cmake)
 
 # Every host object is built with the sanitizers and the fuzzer's coverage hooks; a fault
 # stops the program at once (no recovery), so a test or a fuzz run fails on it.
+if(KV_HOST_BENCH)
+    add_compile_options(-Wall -Wextra -O2)
+else()
 set(KV_HOST_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_compile_options(${KV_HOST_SANITIZERS} -fsanitize=fuzzer-no-link -Wall -Wextra -g -O1)
 add_link_options(${KV_HOST_SANITIZERS})
+endif()
 
 set(KV_GAME_DIR ${CMAKE_BINARY_DIR}/game)
 file(MAKE_DIRECTORY ${KV_GAME_DIR})
@@ -151,5 +162,24 @@ target_compile_definitions(matchsim PRIVATE KV_MATCH_DATA_SOURCE="${PROJECT_SOUR
 set_target_properties(matchsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(KV_HOST_BUILD ON)
+if(KV_HOST_BENCH)
+    # bench_<name> from bench/<area>/<name>.cpp for the areas whose code is OS-free.
+    foreach(pair "foundation:kv_host_foundation" "gamedata:kv_host_gamedata" "engine:kv_host_engine_anim"
+                 "match:kv_host_matchsim")
+        string(REPLACE ":" ";" parts "${pair}")
+        list(GET parts 0 area)
+        list(REMOVE_AT parts 0)
+        file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${area}/*.cpp)
+        foreach(file ${files})
+            get_filename_component(name ${file} NAME_WE)
+            add_executable(bench_${name} ${file})
+            target_link_libraries(bench_${name} PRIVATE ${parts})
+            set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+        endforeach()
+    endforeach()
+    target_sources(bench_images PRIVATE ${PROJECT_SOURCE_DIR}/tools/imageforge/ImageForge.cpp)
+    target_compile_definitions(bench_match PRIVATE KV_MATCH_DATA_SOURCE="${PROJECT_SOURCE_DIR}/data/match")
+    return()
+endif()
 add_subdirectory(tests)
 add_subdirectory(tests/fuzz)

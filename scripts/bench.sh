@@ -1,7 +1,19 @@
 #!/bin/sh
-# Builds and runs one benchmark under Wine: scripts/bench.sh <name> (bench/<area>/<name>.cpp).
+# Builds and runs one benchmark: scripts/bench.sh <name> (bench/<area>/<name>.cpp) under Wine,
+# or scripts/bench.sh --native <name> on this machine, for the benchmarks whose code is
+# OS-free (the foundation, game data, engine and match areas): an optimised host build
+# without the sanitizers in $BENCH_HOST_BUILD_DIR (default: build-bench-host/).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--native" ]; then
+    shift
+    BENCH_HOST_BUILD_DIR=${BENCH_HOST_BUILD_DIR:-$here/build-bench-host}
+    cmake -S "$here" -B "$BENCH_HOST_BUILD_DIR" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Release -DKV_HOST_BENCH=ON >/dev/null
+    cmake --build "$BENCH_HOST_BUILD_DIR" -j"${KV_JOBS:-$(nproc)}" --target "bench_$1" >/dev/null
+    cd "$BENCH_HOST_BUILD_DIR/bench"
+    exec "./bench_$1"
+fi
 BUILD_DIR=${BUILD_DIR:-$here/build}
 export BUILD_DIR
 "$here/scripts/setup.sh"

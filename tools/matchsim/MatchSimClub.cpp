@@ -20,6 +20,27 @@ namespace
 const char k_places[] = "KVVVVMMMMAAKMA";
 const int k_places_count = 14;
 
+// The player's five attack and five defence slots: first the cards only his position may
+// carry, then the others, each group walked from its own offset so that the squad shares the
+// move cards out between its players.
+void fill_move_slots(const SoccerDatabase& database, c_squad_player& player, int offset)
+{
+    const int count = database.CardCount(SoccerDatabase::kMove);
+    int attack = 0;
+    int defence = 0;
+    for (int exclusive = 1; exclusive >= 0; --exclusive)
+        for (int m = 0; m < count; ++m)
+        {
+            const MoveCardDef* move = database.GetMoveCard((m + offset) % count + 1);
+            if (!move || move->Exclusief.IsEmpty() == (exclusive == 1))
+                continue;
+            if (player.set_attack_move(move, attack))
+                ++attack;
+            if (player.set_defense_move(move, defence))
+                ++defence;
+        }
+}
+
 bool load_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*), const std::string& path,
                 std::string& error)
 {
@@ -102,16 +123,7 @@ matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
         player->player_id = 100 * (side + 1) + place;
         player->rank = 1 + place % 3;
         player->form = 80 + (place * 7 + side * 3) % 20;
-        int attack = 0;
-        int defence = 0;
-        for (int m = 0; m < database.CardCount(SoccerDatabase::kMove); ++m)
-        {
-            const MoveCardDef* move = database.GetMoveCard(m + 1);
-            if (move && player->set_attack_move(move, attack))
-                ++attack;
-            if (move && player->set_defense_move(move, defence))
-                ++defence;
-        }
+        fill_move_slots(database, *player, place * 7 + side * 41);
         // Named once the slots are filled: a renamed player counts as changed and takes no cards.
         player->name = card->Name;
         if (!m_club.squad.add_player(player))
@@ -121,9 +133,13 @@ matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
         }
         m_club.lineup.place_player(place, player);
     }
+    // The sides bring different coach cards: side 0 from the first on, side 1 from the one after
+    // side 0's last.
+    const int coaches = database.CardCount(SoccerDatabase::kCoach);
     int slot = 0;
-    for (int c = 0; c < database.CardCount(SoccerDatabase::kCoach) && slot < m_club.coaches.slot_count(); ++c)
-        if (m_club.coaches.set_slot(slot, database.GetCoachCard(c + 1)))
+    for (int c = 0; c < coaches && slot < m_club.coaches.slot_count(); ++c)
+        if (m_club.coaches.set_slot(
+                slot, database.GetCoachCard((c + side * m_club.coaches.slot_count()) % coaches + 1)))
             ++slot;
     if (database.CardCount(SoccerDatabase::kDoctor) > 0)
         if (const BasicCardDef* doctor = database.GetDoctorCard(1))

@@ -32,8 +32,9 @@ private:
 };
 
 // One side's club: "Home" or "Away" in 4-4-2, its squad from the player cards in table order
-// (keepers in goal and on the bench first), every player given each move card his position may
-// carry, both coach cards in the coach slots.
+// (keepers in goal and on the bench first), the move cards shared out between the players
+// (the cards of their own position first, so the keepers carry the keeper's cards), coach
+// cards in the coach slots (the two sides bring different ones).
 class matchsim_club
 {
 public:

@@ -205,10 +205,34 @@ void matchsim_user::shoot(float t, c_fb_player& shooter)
 
 bool matchsim_user::play_move_card(float t, c_fb_player& player, bool attacking)
 {
-    if (player.get_conflict_state_at(t) == 1 || player.is_in_action_at(t) ||
-        m_match->get_state_at(t) != MATCH_STATE_PLAY)
+    if (m_match->get_state_at(t) != MATCH_STATE_PLAY)
         return false;
-    const auto& cards = attacking ? player.get_attack_moves() : player.get_defense_moves();
+    return play_card_of(t, player, attacking ? player.get_attack_moves() : player.get_defense_moves());
+}
+
+bool matchsim_user::play_keeper_card(float t, c_fb_player& holder)
+{
+    c_fb_player* keeper = team_slot(0);
+    if (!keeper || !keeper->is_started())
+        return false;
+    // Before the other side's shot: at its corner, free kick or penalty, or when its man on
+    // the ball comes near the goal.
+    const int state = m_match->get_state_at(t);
+    const bool restart = state == MATCH_STATE_CORNER || state == MATCH_STATE_FREE_KICK ||
+                         state == MATCH_STATE_PENALTY_TAKE_SHOT;
+    c_fb_team* side = team();
+    const c_fb_goal& goal = m_match->get_field()->goal(side->get_play_direction_at(t) == 1 ? 1 : 0);
+    const bool near = flat_distance(holder.get_position_at(t), NiPoint3(0.0f, goal.line_y, 0.0f)) < 30.0f;
+    if (!(restart || (state == MATCH_STATE_PLAY && near)))
+        return false;
+    return play_card_of(t, *keeper, keeper->get_defense_moves());
+}
+
+bool matchsim_user::play_card_of(float t, c_fb_player& player,
+                                 const std::vector<CAppRCPtr<c_fb_player_card>>& cards)
+{
+    if (player.get_conflict_state_at(t) == 1 || player.is_in_action_at(t))
+        return false;
     if (cards.empty())
         return false;
     // A card of a kind already armed or running waits, as its slot does.
@@ -227,25 +251,39 @@ bool matchsim_user::play_move_card(float t, c_fb_player& player, bool attacking)
     return true;
 }
 
+bool matchsim_user::play_team_card(float t, const std::vector<CAppRCPtr<c_fb_team_card>>& cards,
+                                   c_fb_player* target)
+{
+    for (const auto& card : cards)
+        if (card && card->get_card() && card->get_state() == TEAM_CARD_READY && card->get_uses() > 0 &&
+            m_match->get_period_elapsed_at(t) >= card->get_card()->use_delay)
+        {
+            if (card->activate(t, target, nullptr) != 0)
+                return false;
+            card->consume(1);
+            return true;
+        }
+    return false;
+}
+
 void matchsim_user::play_team_cards(float t, c_fb_player* selected)
 {
     c_fb_team* side = team();
     const int state = m_match->get_state_at(t);
     // The medic card on the steered player, in open play.
-    if (m_medic_after >= 0.0f && t >= m_medic_after && state == MATCH_STATE_PLAY && selected)
+    if (m_medic_after >= 0.0f && t >= m_medic_after && state == MATCH_STATE_PLAY && selected &&
+        play_team_card(t, side->get_medic_cards(), selected))
     {
-        for (const auto& card : side->get_medic_cards())
-            if (card && card->get_card() && card->get_state() == TEAM_CARD_READY && card->get_uses() > 0 &&
-                m_match->get_period_elapsed_at(t) >= card->get_card()->use_delay)
-            {
-                if (card->activate(t, selected, nullptr) == 0)
-                {
-                    card->consume(1);
-                    ++m_counts.medic_cards;
-                    m_medic_after = -1.0f;
-                }
-                break;
-            }
+        ++m_counts.medic_cards;
+        m_medic_after = -1.0f;
+    }
+    // A coach card for the side, in open play.
+    if (m_coach_after >= 0.0f && t >= m_coach_after && state == MATCH_STATE_PLAY &&
+        play_team_card(t, side->get_coach_cards(), nullptr))
+    {
+        ++m_counts.coach_cards;
+        m_coach_after =
+            t + m_match->get_period_duration() * 0.01f * static_cast<float>(20 + m_random.next_below(40));
     }
     // A substitution for a tired field player, at a kick-off or while the other side restarts.
     if (m_substitute_after >= 0.0f && t >= m_substitute_after && side->get_substitutions_left() > 0 &&
@@ -379,6 +417,7 @@ void matchsim_user::update(float t)
         const float period = m_match->get_period_duration();
         m_medic_after = t + period * 0.01f * static_cast<float>(10 + m_random.next_below(60));
         m_substitute_after = t + period * 0.01f * static_cast<float>(20 + m_random.next_below(60));
+        m_coach_after = t + period * 0.01f * static_cast<float>(5 + m_random.next_below(40));
     }
     const int owner_id = m_match->ball().get_owner_at(t);
     c_fb_player* owner = m_match->get_player(owner_id);
@@ -409,6 +448,9 @@ void matchsim_user::update(float t)
         return;
     m_next_decision = t + 0.1f * static_cast<float>(k_think_min + m_random.next_below(k_think_spread));
 
+    // The keeper's card, before the other side shoots.
+    if (owner && !own_ball && chance(15) && play_keeper_card(t, *owner))
+        return;
     switch (m_mode)
     {
         case 1:

@@ -2,17 +2,21 @@
 // keyboard does: it keeps a selected player, and at the moments a person would click it writes
 // the same player commands the local user's clicks write (runs, passes with the receiver
 // waiting, shots, throw-ins and set-piece kicks, all at the command lead time and sent), plays
-// move cards on the steered player, a medic card and a substitution as the card slots do.
+// move cards on the steered player, the keeper's cards before the other side shoots, coach
+// cards, a medic card and a substitution as the card slots do.
 // Its choices come from a generator of its own, seeded per side; it only acts on its own
 // client, and nothing it decides is shared except through those commands.
 #pragma once
 
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 #include "Sources/Client/Engines/Football/match/fb_match_outside.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
 
 #include "engine/core/math/NiPoint3.h"
 
 #include <cstdint>
+#include <vector>
 
 class c_fb_match;
 class c_fb_player;
@@ -27,6 +31,7 @@ struct matchsim_user_counts
     int set_pieces = 0;
     int move_cards = 0;
     int medic_cards = 0;
+    int coach_cards = 0;
     int substitutions = 0;
 };
 
@@ -74,7 +79,13 @@ private:
     void pass(float t, c_fb_player& passer, c_fb_player& receiver);
     void shoot(float t, c_fb_player& shooter);
     bool play_move_card(float t, c_fb_player& player, bool attacking);
+    // One of the own keeper's defence cards, while the other side's man on the ball may shoot.
+    bool play_keeper_card(float t, c_fb_player& holder);
+    // A random one of the cards, unless one of them is armed or running or the player is busy.
+    bool play_card_of(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards);
     void play_team_cards(float t, c_fb_player* selected);
+    // The first ready one of the side's team cards, on the target player or the whole side.
+    bool play_team_card(float t, const std::vector<CAppRCPtr<c_fb_team_card>>& cards, c_fb_player* target);
 
     int m_team;
     bool m_enabled = true;
@@ -89,8 +100,10 @@ private:
     float m_restart_kicked = -1.0f;
     float m_last_command_time = 0.0f;
     float m_last_command_lead = 0.0f;
-    // When the medic card and the substitution are due, drawn at the first decision.
+    // When the medic card, the next coach card and the substitution are due, drawn at the first
+    // decision.
     float m_medic_after = -1.0f;
+    float m_coach_after = -1.0f;
     float m_substitute_after = -1.0f;
     matchsim_user_counts m_counts;
 };

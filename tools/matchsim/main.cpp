@@ -173,9 +173,10 @@ int main(int argc, char** argv)
         {
             const matchsim_user_counts& u = first.views[side].user;
             std::printf(
-                "  client %d user: %d runs, %d passes, %d shots, %d set pieces, %d move cards, %d medic "
-                "cards, %d substitutions\n",
-                side, u.runs, u.passes, u.shots, u.set_pieces, u.move_cards, u.medic_cards, u.substitutions);
+                "  client %d user: %d runs, %d passes, %d shots, %d set pieces, %d move cards, %d coach "
+                "cards, %d medic cards, %d substitutions\n",
+                side, u.runs, u.passes, u.shots, u.set_pieces, u.move_cards, u.coach_cards, u.medic_cards,
+                u.substitutions);
         }
         print_view(first.views[0], 0, quiet);
         print_view(first.views[1], 1, quiet);

@@ -130,7 +130,7 @@ TEST_CASE("card database: built-in names before the language texts")
 TEST_CASE("card database: effects, shirts, slot costs and XP patches")
 {
     GameDataOnPack data;
-    CHECK(data.db.CardEffectCount() == 8);
+    CHECK(data.db.CardEffectCount() == 96);
     const CardEffectDef* tackle = data.db.GetCardEffect("slide_tackle");
     REQUIRE(tackle);
     CHECK(tackle->EffectString == "SLIDE_TACKLE");

@@ -128,7 +128,7 @@ TEST_CASE("squad player entries and codes")
     CHECK(player.count_defense_moves() == 0);
     CHECK(player.build_move_code() == "03000000000000000000");
     // Unknown IDs read as empty slots.
-    player.read_move_code("0A0B0C", db);
+    player.read_move_code("FDFEFF", db);
     CHECK(player.build_move_code() == "00000000000000000000");
     player.read_bonus_code("0102FF", db);
     CHECK(player.build_bonus_code() == "0102000000");

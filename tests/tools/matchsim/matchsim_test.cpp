@@ -1,9 +1,13 @@
 #include <doctest/doctest.h>
 
 #include "tools/matchsim/MatchSim.h"
+#include "tools/matchsim/MatchSimClub.h"
 #include "tools/matchsim/MatchSimData.h"
 
+#include "gamedata/club/c_squad_player.h"
+
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,4 +94,46 @@ TEST_CASE("matchsim: a card folder without the card tables stops the set-up")
     matchsim_options options = short_match(1);
     options.card_folder = "no-such-folder";
     CHECK(matchsim_play(options).setup_status == 6);
+}
+
+TEST_CASE(
+    "matchsim: the clubs share our move cards out, keepers carry the keeper's cards, the sides bring other coaches")
+{
+    matchsim_cards cards;
+    std::string error;
+    REQUIRE_MESSAGE(cards.load(KV_CARD_DATA_SOURCE, error), error);
+    const int moves = cards.database().CardCount(SoccerDatabase::kMove);
+    std::set<int> carried;
+    std::set<int> coaches[2];
+    for (int side = 0; side < 2; ++side)
+    {
+        matchsim_club club(cards.database(), side);
+        for (int place : {0, 11})
+        {
+            CAPTURE(place);
+            const c_squad_player* keeper = club.record().get_lineup_player(place);
+            REQUIRE(keeper);
+            std::set<int> defence;
+            for (int slot = 0; slot < 5; ++slot)
+                if (const c_card_slot_entry* entry = keeper->get_defense_move(slot))
+                    defence.insert(entry->card_id);
+            CHECK(defence.count(65) == 1);
+            CHECK(defence.count(70) == 1);
+        }
+        for (int place = 0; place < 14; ++place)
+            if (const c_squad_player* player = club.record().get_lineup_player(place))
+                for (int slot = 0; slot < 5; ++slot)
+                    for (const c_card_slot_entry* entry :
+                         {player->get_attack_move(slot), player->get_defense_move(slot)})
+                        if (entry)
+                            carried.insert(entry->card_id);
+        for (int slot = 0; slot < club.record().coaches.slot_count(); ++slot)
+            if (const c_card_slot_entry* entry = club.record().coaches.get_slot(slot))
+                coaches[side].insert(entry->card_id);
+    }
+    // Most of the table is on the pitch somewhere, not the same few cards on every player.
+    CHECK(static_cast<int>(carried.size()) * 4 >= moves * 3);
+    REQUIRE(coaches[0].size() == 3);
+    for (int id : coaches[0])
+        CHECK(coaches[1].count(id) == 0);
 }

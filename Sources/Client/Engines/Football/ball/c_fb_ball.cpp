@@ -440,6 +440,21 @@ int c_fb_ball::write_owner(float t, int player_id)
     return 0;
 }
 
+int c_fb_ball::keep_from_players(float t, float duration)
+{
+    if (m_kfv_player_guid.delete_from(t) != 0)
+        debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__, __LINE__);
+    kf_int_state_t* record = make_instant(t, FB_BALL_KICKED);
+    record->end = t + duration;
+    if (m_kfv_player_guid.add_keyframe(record) != 0)
+    {
+        delete record;
+        debug.error_msg(" %s(%d) : error : could not set owner\n", __FILE__, __LINE__);
+        return kFailed;
+    }
+    return 0;
+}
+
 int c_fb_ball::attach_to_player(float t, int player_id, float duration)
 {
     if (m_kfv_player_guid.delete_from(t) != 0)

@@ -81,6 +81,10 @@ public:
     bool check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float& dt, int& flags);
     int set_position_segment(float t, const NiPoint3& position, int mode);
     int attach_to_player(float t, int player_id, float duration);
+    // The ball is nobody's (just kicked) over [t, t + duration), in one record that lasts so
+    // long: the pickup test leaves it alone meanwhile (an instant owner record protects
+    // nothing once it has passed). For a ball on its way into the keeper's hands.
+    int keep_from_players(float t, float duration);
     int add_blend_segment(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
     int set_effect_state(float t, int number);
 

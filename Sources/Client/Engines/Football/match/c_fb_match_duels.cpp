@@ -351,7 +351,7 @@ void c_fb_match::apply_shot_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
     {
         const float kicked = shooter->get_kick_time();
         if (kicked >= 0.0f && tau > kicked)
-            m_ball.attach_to_player(kicked, FB_BALL_KICKED, tau - kicked);
+            m_ball.keep_from_players(kicked, tau - kicked);
     }
     switch (k.outcome)
     {

@@ -129,7 +129,7 @@ void c_fb_match::plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper
     point = predict_position_after(p0, v, flight, e);
     time = k + flight;
     // Nobody takes the ball on its way to the keeper.
-    m_ball.attach_to_player(k, FB_BALL_KICKED, flight);
+    m_ball.keep_from_players(k, flight);
 }
 
 void c_fb_match::plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point,
@@ -277,6 +277,8 @@ void c_fb_match::keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player
         return;
     }
     ai->set_state(b, KEEPER_CATCH, lead);
+    // Nobody takes the ball before his hands hold it, also when that is after the flight.
+    m_ball.keep_from_players(b, lead);
     m_ball.blend_from_current(b, b + lead, a);
     m_ball.set_owner(b + lead, keeper.get_id(), false);
     if (c_fb_team* team = keeper.get_team())
@@ -328,6 +330,7 @@ void c_fb_match::keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_play
     g = g < 0.0f ? 0.0f : g > 1.0f ? 1.0f : g;
     const NiPoint3 v =
         compute_launch_velocity(a, NiPoint3(deflection.x, deflection.y, 0.0f), 1.0f, 8.0f + 7.0f * g, true);
+    m_ball.keep_from_players(b, lead);
     m_ball.blend_from_current(b, b + lead, a);
     m_ball.set_owner(b + lead, keeper.get_id(), false);
     m_ball.add_command_launch_from(b + lead, keeper.get_id(), a, v, 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),

@@ -4,16 +4,20 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 #include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
+#include "Sources/Client/Engines/Football/player/c_fb_player.h"
 
 #include "gamedata/cards/CardEffectDef.h"
+#include "gamedata/cards/MoveCardDef.h"
 #include "gamedata/cards/SoccerDatabase.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-
+#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -26,14 +30,6 @@ std::string card_table(const char* name)
                                        ".." / "data" / "gamedata" / "data" / name;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool load(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*), const std::string& text)
-{
-    QNVMemoryStream stream;
-    stream.Write(text.data(), static_cast<int>(text.size()));
-    stream.Seek(0);
-    return (database.*loader)(&stream);
 }
 
 std::string ending_with_line_break(std::string text)
@@ -54,29 +50,52 @@ std::string effect_row(const std::string& name, const std::string& type, float f
     return row + "\t\t0.25\r\n";
 }
 
-// Our tables, with the virtual cards' effects and coach cards up to number 7 added.
+// The table without the rows whose first cell is one of the names.
+std::string without_rows(const std::string& table, std::initializer_list<const char*> names)
+{
+    std::string kept;
+    for (std::size_t at = 0; at < table.size();)
+    {
+        std::size_t end = table.find('\n', at);
+        end = end == std::string::npos ? table.size() : end + 1;
+        const std::string row = table.substr(at, end - at);
+        bool named = false;
+        for (const char* name : names)
+            named = named || row.compare(0, std::strlen(name) + 1, std::string(name) + "\t") == 0;
+        if (!named)
+            kept += row;
+        at = end;
+    }
+    return kept;
+}
+
+// Our tables with the virtual cards' effects replaced by rows of known numbers (the keeper
+// steal's left out), and coach cards up to number 7 added.
 struct card_database
 {
     SoccerDatabase database;
     explicit card_database(bool with_virtual_effects = true)
     {
-        std::string effects = ending_with_line_break(card_table("cardeffects.dat"));
+        std::string effects = without_rows(ending_with_line_break(card_table("cardeffects.dat")),
+                                           {"CE1000", "CE1001", "Wissel"});
         if (with_virtual_effects)
             effects += effect_row("CE1000", "ball_attack", 1) + effect_row("Wissel", "none", 100);
         std::string coaches = ending_with_line_break(card_table("coachcards.dat"));
         // Copies of coach card 2 under their own ids and numbers.
-        const std::string second = coaches.substr(coaches.find("\n2\t") + 2);
-        for (int id = 3; id <= 7; ++id)
+        std::string second = coaches.substr(coaches.find("\n2\t") + 2);
+        second = second.substr(0, second.find('\n') + 1);
+        const int rows = static_cast<int>(std::count(coaches.begin(), coaches.end(), '\n')) - 1;
+        for (int id = rows + 1; id <= 7; ++id)
         {
             std::string row = std::to_string(id) + second;
             const std::string number = "\t600" + std::to_string(id) + "\t";
             row.replace(row.find("\t6002\t"), number.size(), number);
             coaches += row;
         }
-        REQUIRE(load(database, &SoccerDatabase::LoadCardEffects, effects));
-        REQUIRE(load(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
-        REQUIRE(load(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
-        REQUIRE(load(database, &SoccerDatabase::LoadCoachCards, coaches));
+        REQUIRE(load_card_table(database, &SoccerDatabase::LoadCardEffects, effects));
+        REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
+        REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
+        REQUIRE(load_card_table(database, &SoccerDatabase::LoadCoachCards, coaches));
         REQUIRE(database.CardCount(SoccerDatabase::kCoach) == 7);
     }
 };
@@ -94,10 +113,10 @@ TEST_CASE("card lists built from our card tables route lookups by id range")
         const char* name; // nullptr: no card
     };
     const lookup lookups[] = {
-        {1, "Curl Shot"},     {3, "Quick Feet"},   {4, "Long Dive"},      {5, nullptr},
-        {1000, "AUTO_STEAL"}, {1001, nullptr},     {10001, "Quick Care"}, {10002, "Full Care"},
-        {10003, nullptr},     {20001, "Pep Talk"}, {20002, "Game Plan"},  {20007, "Wissel"},
-        {20008, nullptr},     {0, nullptr},
+        {1, "Curl Shot"},      {3, "Quick Feet"},     {4, "Long Dive"},     {85, "Nutmeg"},
+        {86, nullptr},         {20003, "Front Push"}, {1000, "AUTO_STEAL"}, {1001, nullptr},
+        {10001, "Quick Care"}, {10002, "Full Care"},  {10003, nullptr},     {20001, "Pep Talk"},
+        {20002, "Game Plan"},  {20007, "Wissel"},     {20008, nullptr},     {0, nullptr},
     };
     for (const lookup& l : lookups)
     {
@@ -199,4 +218,51 @@ TEST_CASE("our card data speaks the vocabulary: every move card makes a player c
     CHECK(coach->get_card()->power_level == 3);
     CHECK(medic->get_card()->power_level == 4);
     CHECK_FALSE(cards.coach_cards.make_team_card(99));
+}
+
+TEST_CASE("our card data holds a card for each move, coach and duel card the match acts on")
+{
+    SoccerDatabase database;
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadCardEffects,
+                            ending_with_line_break(card_table("cardeffects.dat"))));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadCoachCards, card_table("coachcards.dat")));
+    fb_match_cards cards;
+    REQUIRE(cards.init(&database) == 0);
+    // Every move card the match knows by number, up to the last one, makes a player card.
+    for (int number = 1; number <= 85; ++number)
+    {
+        CAPTURE(number);
+        const CAppRCPtr<c_fb_player_card> card(cards.move_cards.make_player_card(number));
+        CHECK(static_cast<bool>(card));
+    }
+    // The keeper's cards act at once, only keepers carry them.
+    for (int number : {65, 70})
+    {
+        CAPTURE(number);
+        CHECK(cards.get_card(number)->duration_active == 0.0f);
+        CHECK(database.GetMoveCard(number)->Exclusief == "K");
+    }
+    // The duel cards: the automatic steal's approach, both win the ball.
+    const CAppRCPtr<c_fb_card> steal = cards.get_card(FB_CARD_AUTO_STEAL);
+    const CAppRCPtr<c_fb_card> keeper_steal = cards.get_card(FB_CARD_KEEPER_STEAL);
+    REQUIRE(steal);
+    REQUIRE(keeper_steal);
+    CHECK(steal->effect_radius > 0.0f);
+    CHECK(steal->conquer_ball);
+    CHECK(keeper_steal->conquer_ball);
+    // Coach cards with effects of their own, an attack on the other side, and the substitution.
+    for (int id : {20003, 20004, 20005, 20006, FB_CARD_SUBSTITUTION})
+    {
+        CAPTURE(id);
+        const CAppRCPtr<c_fb_card> coach = cards.get_card(id);
+        REQUIRE(coach);
+        CHECK(coach->type != -1);
+    }
+    CHECK(cards.get_card(20005)->type == FB_CARD_TYPE_ATTACK);
+    CHECK(cards.get_card(20006)->bonus[FB_CARD_DURATION] > 0.0f);
+    CHECK(cards.get_card(FB_CARD_SUBSTITUTION)->name == "Wissel");
+    // The medic cards lift a low form.
+    CHECK(cards.get_card(10001)->bonus[PROP_VORM] != 0.0f);
 }

@@ -1,11 +1,15 @@
 #include <doctest/doctest.h>
 
+#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
 #include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
 
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
 namespace
@@ -14,9 +18,12 @@ namespace
 // keeper in goal 0 (line y = 50, posts at x = -3.66 and 3.66, bar at 2.44).
 struct shot_scene
 {
-    shot_scene()
-        : m(1)
+    // With card lists given, the match finds its cards there.
+    explicit shot_scene(const fb_match_cards* cards = nullptr)
+        : m(1, "", nullptr, nullptr, false)
     {
+        m.setup.cards = cards;
+        m.init();
         REQUIRE(m.match.start(0.0f) == 0);
         m.match.set_state(0.0f, 100.0f, MATCH_STATE_PLAY);
         m.match.timer().add_period(0.0f, 100.0f);
@@ -53,8 +60,24 @@ struct shot_scene
         shooter()->set_last_kick_target(NiPoint3(x, target_y, 0.0f));
     }
 
+    // The keeper's side played the card at t: its command reaches this client, which holds
+    // the keeper's card as running from then on.
+    c_fb_player_card* keeper_plays(int card_id, float t)
+    {
+        c_fb_player_card* card = keeper()->find_card(card_id);
+        REQUIRE(card);
+        REQUIRE(keeper()->AddCardCommand(t, card_id, -1, false, false) == 0);
+        keeper()->process_card_commands(t);
+        REQUIRE(keeper()->get_active_card() == card);
+        return card;
+    }
+
     headless_match m;
 };
+
+// The keeper's two cards: 65 plays the shot away, 70 catches it.
+const int kDeflectCard = 65;
+const int kCatchCard = 70;
 
 // The keeper AI's records with that state.
 int count_keeper_states(c_fb_keeper_ai& ai, int value, float* start = nullptr, float* end = nullptr)
@@ -261,6 +284,161 @@ TEST_CASE("keeper answer: a shot record applied on either client counts the atte
         CHECK(s.m.match.ball().get_owner_at(4.05f) == s.keeper()->get_id());
         // Nobody can take the ball on its way in.
         CHECK(s.m.match.ball().get_owner_at(2.5f) == FB_BALL_KICKED);
+    }
+}
+
+TEST_CASE("keeper answer: a ball the keeper catches or plays off is nobody's until his hands hold it")
+{
+    // Decided at 3.0 for a keeper's time of 3.3: his action (0.8 s) starts at once and ends
+    // at 3.8, after the ball's flight to him.
+    const int outcomes[] = {FB_KEEPER_CAUGHT, FB_KEEPER_DEFLECTED};
+    for (int outcome : outcomes)
+    {
+        CAPTURE(outcome);
+        shot_scene s;
+        s.kick(0.0f);
+        const float tau = 3.3f;
+        uint32_t extra;
+        std::memcpy(&extra, &tau, sizeof extra);
+        REQUIRE(s.m.match.add_command_conflict_resolved(
+                    3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(), s.keeper()->get_id(),
+                    NiPoint3(0.3f, 48.5f, 0.5f), NiPoint3(6.0f, 40.0f, 0.0f), outcome, extra, false) == 0);
+        s.m.match.apply_conflict_result(3.0f);
+        for (float t : {2.5f, 3.2f, 3.5f, 3.75f})
+        {
+            CAPTURE(t);
+            float start = 0.0f;
+            float end = 0.0f;
+            // A record of the kicked ball that still lasts: the pickup test leaves the ball alone.
+            CHECK(s.m.match.ball().get_owner_span_at(t, start, end) == FB_BALL_KICKED);
+            CHECK(end > t);
+        }
+        s.m.match.ball().update(3.9f);
+        if (outcome == FB_KEEPER_CAUGHT)
+            CHECK(s.m.match.ball().get_owner_at(3.85f) == s.keeper()->get_id());
+        else
+            CHECK(s.m.match.ball().get_last_kicker_before(3.85f) == s.keeper()->get_id());
+    }
+}
+
+TEST_CASE("keeper answer: the keeper's running deflection card plays the shot away from goal, then is spent")
+{
+    struct row
+    {
+        float action_radius;
+        float minimum_action_radius;
+        int shortest; // the whole metres the ball may fly off
+        int longest;
+    };
+    // Whole metres from the minimum on, below the minimum plus the radii's difference (its
+    // size when negative, 3 when there is none).
+    const row rows[] = {{12.0f, 4.0f, 4, 11}, {5.0f, 5.0f, 5, 7}, {2.0f, 6.0f, 6, 9}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.action_radius);
+        CAPTURE(r.minimum_action_radius);
+        int lengths_seen = 0;
+        int last_length = -1;
+        for (int seed = 1; seed <= 6; ++seed)
+        {
+            CAPTURE(seed);
+            match_test_cards cards(
+                {{kDeflectCard, "defend", r.action_radius, r.minimum_action_radius, 20.0f}});
+            shot_scene s(cards.lists());
+            s.m.match.random().set_seed(static_cast<uint32_t>(seed));
+            cards.carry(*s.keeper(), {kDeflectCard});
+            c_fb_player_card* card = s.keeper_plays(kDeflectCard, 1.0f);
+            s.kick(1.0f);
+            c_fb_random draws = s.m.match.random();
+            NiPoint3 point;
+            NiPoint3 deflection;
+            float time = 0.0f;
+            int card_id = -1;
+            REQUIRE(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection,
+                                                     card_id, pcmdShot) == FB_KEEPER_DEFLECTED);
+            // Two draws (the blend of the two ways and the length), no save draw; the record
+            // names no card.
+            draws.next_below(10);
+            draws.next_below(1);
+            CHECK(s.m.match.random().get_state() == draws.get_state());
+            CHECK(card_id == -1);
+            // Met in front of him, played back into the field, on the ground.
+            CHECK(point.y < 49.0f);
+            CHECK(time > 2.0f);
+            CHECK(deflection.z == 0.0f);
+            CHECK(deflection.y < point.y);
+            const float flat = std::sqrt((deflection.x - point.x) * (deflection.x - point.x) +
+                                         (deflection.y - point.y) * (deflection.y - point.y));
+            const int metres = static_cast<int>(std::lround(flat));
+            CHECK(std::fabs(flat - static_cast<float>(metres)) < 0.05f);
+            CHECK(metres >= r.shortest);
+            CHECK(metres <= r.longest);
+            lengths_seen += metres != last_length;
+            last_length = metres;
+
+            // The record played here spends the card: the next shot meets the save draw.
+            uint32_t extra;
+            std::memcpy(&extra, &time, sizeof extra);
+            REQUIRE(s.m.match.add_command_conflict_resolved(
+                        2.1f, FB_CONFLICT_SHOT_ON_KEEPER, card_id, s.shooter()->get_id(),
+                        s.keeper()->get_id(), point, deflection, FB_KEEPER_DEFLECTED, extra, false) == 0);
+            s.m.match.apply_conflict_result(2.15f);
+            CHECK(s.keeper_ai().get_catch_kind() == 7);
+            CHECK(card->get_state() == PLAYER_CARD_ENDED);
+            CHECK(s.keeper()->get_active_card() == nullptr);
+            s.kick(1.0f);
+            const int again = s.m.match.resolve_shot_on_keeper(2.2f, *s.shooter(), *s.keeper(), point, time,
+                                                               deflection, card_id, pcmdShot);
+            CHECK((again == FB_KEEPER_CAUGHT || again == FB_KEEPER_MISSED));
+        }
+        CHECK(lengths_seen >= 2);
+    }
+}
+
+TEST_CASE(
+    "keeper answer: the keeper's running catch card catches without a draw unless the period ends first")
+{
+    struct row
+    {
+        const char* what;
+        bool period_ends; // before the catch is over
+        int outcome;
+        int card_id;
+    };
+    const row rows[] = {
+        {"in the period", false, FB_KEEPER_CAUGHT, kCatchCard},
+        {"at the period's end", true, FB_KEEPER_NO_CONFLICT, -1},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.what);
+        match_test_cards cards({{kCatchCard, "defend", 10.0f, 1.0f, 20.0f}});
+        shot_scene s(cards.lists());
+        cards.carry(*s.keeper(), {kCatchCard});
+        s.keeper_plays(kCatchCard, 1.0f);
+        if (r.period_ends)
+            s.m.match.timer().add_period(2.5f, 100.0f);
+        // Wide of the post it is no shot on goal, card or not.
+        s.kick(6.0f);
+        NiPoint3 point;
+        NiPoint3 deflection(0.0f, 0.0f, 0.0f);
+        float time = 0.0f;
+        int card_id = -1;
+        CHECK(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection,
+                                               card_id, pcmdShot) == FB_KEEPER_NO_CONFLICT);
+        s.kick(1.0f);
+        const uint64_t before = s.m.match.random().get_state();
+        CHECK(s.m.match.resolve_shot_on_keeper(2.1f, *s.shooter(), *s.keeper(), point, time, deflection,
+                                               card_id, pcmdShot) == r.outcome);
+        CHECK(card_id == r.card_id);
+        CHECK(s.m.match.random().get_state() == before);
+        CHECK(deflection == NiPoint3(0.0f, 0.0f, 0.0f));
+        if (r.outcome == FB_KEEPER_CAUGHT)
+        {
+            CHECK(point.y < 49.0f);
+            CHECK(point.y > 40.0f);
+            CHECK(time > 2.0f);
+        }
     }
 }
 

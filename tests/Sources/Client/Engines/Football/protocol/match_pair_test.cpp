@@ -1,14 +1,17 @@
 #include <doctest/doctest.h>
 
+#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
 #include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
 #include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
+#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
 #include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,13 @@ struct ids_from_zero
 // that applies what the other client sends.
 struct paired_client
 {
-    explicit paired_client(int team)
+    explicit paired_client(int team, const fb_match_cards* cards = nullptr)
         : match(team, "", network.match_network(), &network, false)
         , receiver(match.match, match.clock)
     {
         REQUIRE(opponent.init(1 - team) == 0);
         REQUIRE(network.init(&receiver, &opponent) == 0);
+        match.setup.cards = cards;
         match.init();
         network.bind(&out);
     }
@@ -45,9 +49,11 @@ struct paired_client
 // Two clients of one match, team 0 and team 1, joined through the relay.
 struct match_pair
 {
-    match_pair()
-        : home(0)
-        , away(1)
+    // With card lists given, each client finds its cards in its own copy.
+    explicit match_pair(const fb_match_cards* home_cards = nullptr,
+                        const fb_match_cards* away_cards = nullptr)
+        : home(0, home_cards)
+        , away(1, away_cards)
     {
         home.match.begin();
         away.match.begin();
@@ -233,42 +239,49 @@ TEST_CASE(
     CHECK(away.get_player(tackler_id)->get_conflict_state_at(decided.start) == 1);
 }
 
-TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot and both clients play it")
+// The same scene on both clients: team 1's player 9, holding the ball from t0, shoots from
+// 20 m straight at team 0's keeper at `kick`; the away client decides the keeper's answer.
+void shoot_at_keeper(match_pair& pair, float t0, float kick)
 {
-    match_pair pair;
-    pair.start_play();
-    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
-    const float kick = t0 + 0.5f;
     const NiPoint3 from(0.0f, 30.0f, 0.11f);
     const NiPoint3 velocity(0.0f, 30.0f, 0.0f);
-    c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
     c_fb_player* shooter = away.get_team(1)->get_player(9);
-    const int shooter_id = shooter->get_id();
-    const int keeper_id = away.get_team(0)->get_player(0)->get_id();
-    REQUIRE(away.ball().add_command_set_player(t0, shooter_id, true) == 0);
+    REQUIRE(away.ball().add_command_set_player(t0, shooter->get_id(), true) == 0);
     // The shooter holds the ball until his kick on both clients.
     pair.exchange();
-    // The same scene on both clients: team 1's player 9 shoots from 20 m at team 0's keeper.
     for (paired_client* client : {&pair.home, &pair.away})
     {
         c_fb_match& m = client->match.match;
-        c_fb_player* shooter = m.get_team(1)->get_player(9);
+        c_fb_player* each_shooter = m.get_team(1)->get_player(9);
         c_fb_player* keeper = m.get_team(0)->get_player(0);
-        shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 30.0f, 0.0f),
-                                          NiPoint3(0.0f, 30.0f, 0.0f));
+        each_shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 30.0f, 0.0f),
+                                               NiPoint3(0.0f, 30.0f, 0.0f));
         keeper->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 49.0f, 0.0f),
                                          NiPoint3(0.0f, 49.0f, 0.0f));
-        shooter->set_kick_outputs(kick, from, velocity, NiPoint3(0.0f, 0.0f, 0.0f));
-        shooter->set_last_kick_target(NiPoint3(0.0f, 50.0f, 0.0f));
+        each_shooter->set_kick_outputs(kick, from, velocity, NiPoint3(0.0f, 0.0f, 0.0f));
+        each_shooter->set_last_kick_target(NiPoint3(0.0f, 50.0f, 0.0f));
         // Both clients launch a kick from the same command.
-        REQUIRE(m.ball().add_command_launch_from(kick, shooter->get_id(), from, velocity, 0.0f,
+        REQUIRE(m.ball().add_command_launch_from(kick, each_shooter->get_id(), from, velocity, 0.0f,
                                                  NiPoint3(0.0f, 0.0f, 0.0f), FB_BALL_SOUND_SHOT2,
                                                  false) == 0);
     }
     REQUIRE(shooter->add_command(pcmdShot, kick - 0.3f, kick + 0.5f, 0.0f, NiPoint3(0.0f, 30.0f, 0.0f),
                                  NiPoint3(0.0f, 50.0f, 0.0f), true) == 0);
     pair.exchange();
+}
+
+TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot and both clients play it")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+    const float kick = t0 + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int shooter_id = away.get_team(1)->get_player(9)->get_id();
+    const int keeper_id = away.get_team(0)->get_player(0)->get_id();
+    shoot_at_keeper(pair, t0, kick);
 
     const uint64_t home_draws = home.random().get_state();
     pair.run_until(kick + 0.3f);
@@ -303,5 +316,90 @@ TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot 
             CHECK(ai.get_catch_kind() == 9);
             CHECK(each->ball().get_owner_at(tau + 0.9f) != keeper_id);
         }
+    }
+}
+
+TEST_CASE("match pair: the keeper's deflection and catch cards answer the shot on both clients and are spent")
+{
+    struct row
+    {
+        int card;
+        int outcome;
+        int recorded_card;
+    };
+    const row rows[] = {{65, FB_KEEPER_DEFLECTED, -1}, {70, FB_KEEPER_CAUGHT, 70}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.card);
+        const std::initializer_list<match_test_move> moves = {{65, "defend", 9.0f, 3.0f, 20.0f},
+                                                              {70, "defend", 9.0f, 3.0f, 20.0f}};
+        match_test_cards home_cards(moves);
+        match_test_cards away_cards(moves);
+        match_pair pair(home_cards.lists(), away_cards.lists());
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        // Both clients set the keeper up from the same squad record.
+        home_cards.carry(*home.get_team(0)->get_player(0), {65, 70});
+        away_cards.carry(*away.get_team(0)->get_player(0), {65, 70});
+        const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+        const int shooter_id = away.get_team(1)->get_player(9)->get_id();
+
+        // The keeper's user plays the card; the shot follows.
+        const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+        c_fb_player_card* own = home.get_player(keeper_id)->find_card(r.card);
+        c_fb_player_card* mirrored = away.get_player(keeper_id)->find_card(r.card);
+        REQUIRE(own);
+        REQUIRE(mirrored);
+        own->in_use = true;
+        REQUIRE(own->activate(t0, true) == 0);
+        pair.exchange();
+        pair.run_until(t0 + 0.1f);
+        // Nothing to do on his own client; running on the shooter's, which decides.
+        CHECK(own->get_state() == PLAYER_CARD_ENDED);
+        REQUIRE(mirrored->get_state() == PLAYER_CARD_ACTIVE);
+
+        const float t1 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+        const float kick = t1 + 0.5f;
+        shoot_at_keeper(pair, t1, kick);
+        const uint64_t home_draws = home.random().get_state();
+        pair.run_until(kick + 0.3f);
+        CHECK(home.random().get_state() == home_draws);
+        REQUIRE(away.conflict_timeline().count() == 1);
+        const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+        CHECK(decided.conflict_type == FB_CONFLICT_SHOT_ON_KEEPER);
+        CHECK(decided.acting_player_id == shooter_id);
+        CHECK(decided.other_player_id == keeper_id);
+        CHECK(decided.outcome == r.outcome);
+        CHECK(decided.card_id == r.recorded_card);
+        const float tau = decided.extra_time();
+
+        pair.run_until(tau + 2.0f);
+        REQUIRE(home.conflict_timeline().count() == 1);
+        const kf_cr_cmd_t* received = static_cast<const kf_cr_cmd_t*>(home.conflict_timeline().get(0));
+        CHECK(received->outcome == decided.outcome);
+        CHECK(received->card_id == decided.card_id);
+        CHECK(received->point_b == decided.point_b);
+        // The card is spent on the deciding client: none of the keeper's cards runs any more.
+        CHECK(mirrored->get_state() == PLAYER_CARD_ENDED);
+        CHECK(away.get_player(keeper_id)->get_active_card() == nullptr);
+        for (c_fb_match* each : {&home, &away})
+        {
+            auto& ai = *static_cast<c_fb_keeper_ai*>(each->get_player(keeper_id)->get_ai());
+            CHECK(ai.get_intercept_point().x == decided.point_a.x);
+            if (r.outcome == FB_KEEPER_CAUGHT)
+            {
+                CHECK(each->ball().get_owner_at(tau + 0.9f) == keeper_id);
+                continue;
+            }
+            // Played off his hands towards the deflection target, which lies back in the field.
+            const NiPoint3 a = decided.point_a;
+            const NiPoint3 b = decided.point_b;
+            CHECK(b.y < a.y);
+            CHECK(each->ball().get_last_kicker_before(tau + 1.5f) == keeper_id);
+            const NiPoint3 away_from_hands = each->ball().get_position_at(tau + 1.5f) - a;
+            CHECK(away_from_hands.x * (b.x - a.x) + away_from_hands.y * (b.y - a.y) > 0.0f);
+        }
+        CHECK(home.ball().get_position_at(tau + 1.0f) == away.ball().get_position_at(tau + 1.0f));
     }
 }
