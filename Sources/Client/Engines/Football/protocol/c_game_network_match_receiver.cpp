@@ -108,7 +108,7 @@ bool c_game_network_match_receiver::add_player_card(float time, int card_id, int
     c_fb_player* p = player(player_id);
     if (!p)
         return false;
-    p->AddCardCommand(time, card_id, target_id, stop, false);
+    p->AddCardCommand(time, card_id, travelled_id(target_id, kNoPlayer), stop, false);
     return true;
 }
 
@@ -117,7 +117,7 @@ bool c_game_network_match_receiver::add_player_info(float time, int info_id, int
     c_fb_player* p = player(player_id);
     if (!p)
         return false;
-    p->AddSendInfoCommand(time, info_id, target_id, false);
+    p->AddSendInfoCommand(time, info_id, travelled_id(target_id, kNoPlayer), false);
     return true;
 }
 
@@ -127,7 +127,9 @@ bool c_game_network_match_receiver::add_team_card(float time, int card_id, int i
     c_fb_team* side = match_ready() ? team(index) : nullptr;
     if (!side)
         return false;
-    side->AddCardCommand(time, card_id, index, first_id, second_id, stop, false);
+    // No player (-1) travels as 255: the record must read as the sender's.
+    side->AddCardCommand(time, card_id, index, travelled_id(first_id, kNoPlayer),
+                         travelled_id(second_id, kNoPlayer), stop, false);
     return true;
 }
 
