@@ -212,6 +212,7 @@ public:
     c_fb_random& random() override { return m_random; }
     float get_period_duration() override;
     float current_time() override { return m_now; }
+    bool cancels_commands_before(float now, float t) override;
     int get_state_at(float t) override;
     int get_period_kind_at(float) override { return m_period_kind; }
     c_fb_team* get_team(int index) override;

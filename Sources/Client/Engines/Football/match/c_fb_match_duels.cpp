@@ -231,6 +231,9 @@ int c_fb_match::apply_conflict_result(float t)
             continue;
         k->executed = 1;
         const kf_cr_cmd_t copy = *k;
+        // The ball's commands due before it run first (a kick's launch): a record that arrived
+        // late must not be applied ahead of them.
+        m_ball.handle_commands(copy.start);
         apply_conflict(copy.start, copy);
     }
     return 0;

@@ -29,6 +29,45 @@ float facing_from_to(const NiPoint3& from, const NiPoint3& to)
 
 // Shared steps.
 
+bool c_fb_match::cancels_commands_before(float now, float t)
+{
+    // A match command due in between re-plans the script from its time on.
+    for (int i = 0; i < m_kfv_command.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_cmd_t*>(m_kfv_command.get(i));
+        if (now < k->start && k->start < t && k->command != MATCH_CMD_PLAY &&
+            k->command != MATCH_CMD_CONFLICT_RESOLVED)
+            return true;
+    }
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (!(now < k->start && k->start < t))
+            continue;
+        switch (k->value)
+        {
+            case MATCH_STATE_KICK_OFF:
+            case MATCH_STATE_KICK_OFF_SECOND_HALF:
+            case MATCH_STATE_KICK_OFF_AFTER_GOAL:
+            case MATCH_STATE_END_PERIOD:
+            case MATCH_STATE_END_MATCH:
+            case MATCH_STATE_GOAL:
+            case MATCH_STATE_CORNER:
+            case MATCH_STATE_FREE_KICK:
+            case MATCH_STATE_GOAL_KICK:
+            case MATCH_STATE_OFF_FIELD:
+            case MATCH_STATE_THROW_IN:
+            case MATCH_STATE_KEEPER_CATCHES_BALL:
+            case MATCH_STATE_KEEPER_HAS_BALL:
+            case MATCH_STATE_PENALTY_INTRO:
+            case MATCH_STATE_OFFENCE:
+            case MATCH_STATE_FINISHED: return true;
+            default: break;
+        }
+    }
+    return false;
+}
+
 void c_fb_match::cancel_future(float t)
 {
     m_ball.cancel_from(t);
