@@ -5,6 +5,7 @@
 
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
 #include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
 
@@ -304,4 +305,87 @@ TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot 
             CHECK(each->ball().get_owner_at(tau + 0.9f) != keeper_id);
         }
     }
+}
+
+namespace
+{
+void check_same_record(const kf_base_t* a, const kf_base_t* b)
+{
+    REQUIRE(a);
+    REQUIRE(b);
+    CHECK(a->start == b->start);
+    CHECK(a->end == b->end);
+    const auto* x = static_cast<const kf_cmd_t*>(a);
+    const auto* y = static_cast<const kf_cmd_t*>(b);
+    CHECK(x->command == y->command);
+    for (int word = 0; word < kf_cmd_t::ARGUMENT_COUNT; ++word)
+    {
+        CAPTURE(word);
+        CHECK(x->args[word] == y->args[word]);
+    }
+}
+} // namespace
+
+TEST_CASE("match pair: what a client sends is written alike on both clients, heights and missing targets too")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t = std::max(pair.home.match.now(), pair.away.match.now()) + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* diver = home.get_team(0)->get_player(0);
+    c_fb_player* carded = home.get_team(0)->get_player(6);
+    // A plain command carries no heights: the sender's own record must not keep them.
+    REQUIRE(diver->add_command(pcmdDiveLowLeft, t, t + 0.8f, 30.0f, NiPoint3(1.0f, 40.0f, 0.4f),
+                               NiPoint3(2.0f, 41.0f, 0.7f), true) == 0);
+    // A card played on nobody: the missing target travels as a byte.
+    REQUIRE(carded->AddCardCommand(t, 1, -1, false, true) == 0);
+    pair.exchange();
+    const int diver_id = diver->get_id();
+    const int carded_id = carded->get_id();
+    check_same_record(home.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f),
+                      away.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f));
+    CHECK(pcmd_point(*static_cast<const kf_cmd_t*>(home.get_player(diver_id)->command_timeline().get_keyframe_at(
+                         t + 0.1f)),
+                     PCMD_WORD_TO)
+              .z == 0.0f);
+    check_same_record(home.get_player(carded_id)->card_command_timeline().get_keyframe_at(t),
+                      away.get_player(carded_id)->card_command_timeline().get_keyframe_at(t));
+}
+
+TEST_CASE("match pair: a command that a coming state would cancel before it starts is not sent")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = home.current_time();
+    // The throw-in is known ahead on this client; the other may learn of it later.
+    REQUIRE(home.set_state(now + 0.3f, 2.0f, MATCH_STATE_THROW_IN) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const int before = away.get_player(id)->command_timeline().count();
+    const NiPoint3 from = runner->get_position_at(now);
+    const NiPoint3 to = from + NiPoint3(5.0f, 0.0f, 0.0f);
+    struct row
+    {
+        float start;
+        bool send;
+        bool written;
+    };
+    const row rows[] = {
+        {now + 0.6f, true, false},  // after the throw-in began: not made, not sent
+        {now + 0.2f, true, true},   // before it: made and sent
+        {now + 0.7f, false, true}, // not sent: both clients write their own alike
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.start);
+        REQUIRE(runner->add_command(pcmdRun, r.start, r.start + 1.0f, 90.0f, from, to, r.send) == 0);
+        const kf_base_t* k = runner->command_timeline().get_keyframe_at(r.start + 0.01f);
+        CHECK((k && k->start == r.start) == r.written);
+    }
+    pair.exchange();
+    // Only the command due before the throw-in reached the other client.
+    CHECK(away.get_player(id)->command_timeline().count() == before + 1);
 }
