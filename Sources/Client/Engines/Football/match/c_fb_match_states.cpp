@@ -41,6 +41,34 @@ NiPoint3 goal_camera_spot(const NiPoint3& ball)
 
 // Shared steps.
 
+namespace
+{
+// The states whose preparation deletes the player commands after their start.
+bool cancels_commands(int state)
+{
+    switch (state)
+    {
+        case MATCH_STATE_KICK_OFF:
+        case MATCH_STATE_KICK_OFF_SECOND_HALF:
+        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
+        case MATCH_STATE_END_PERIOD:
+        case MATCH_STATE_END_MATCH:
+        case MATCH_STATE_GOAL:
+        case MATCH_STATE_CORNER:
+        case MATCH_STATE_FREE_KICK:
+        case MATCH_STATE_GOAL_KICK:
+        case MATCH_STATE_OFF_FIELD:
+        case MATCH_STATE_THROW_IN:
+        case MATCH_STATE_KEEPER_CATCHES_BALL:
+        case MATCH_STATE_KEEPER_HAS_BALL:
+        case MATCH_STATE_PENALTY_INTRO:
+        case MATCH_STATE_OFFENCE:
+        case MATCH_STATE_FINISHED: return true;
+        default: return false;
+    }
+}
+} // namespace
+
 bool c_fb_match::cancels_commands_before(float now, float t)
 {
     // A match command due in between re-plans the script from its time on.
@@ -54,30 +82,21 @@ bool c_fb_match::cancels_commands_before(float now, float t)
     for (int i = 0; i < m_kfv_state.count(); ++i)
     {
         const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
-        if (!(now < k->start && k->start < t))
-            continue;
-        switch (k->value)
-        {
-            case MATCH_STATE_KICK_OFF:
-            case MATCH_STATE_KICK_OFF_SECOND_HALF:
-            case MATCH_STATE_KICK_OFF_AFTER_GOAL:
-            case MATCH_STATE_END_PERIOD:
-            case MATCH_STATE_END_MATCH:
-            case MATCH_STATE_GOAL:
-            case MATCH_STATE_CORNER:
-            case MATCH_STATE_FREE_KICK:
-            case MATCH_STATE_GOAL_KICK:
-            case MATCH_STATE_OFF_FIELD:
-            case MATCH_STATE_THROW_IN:
-            case MATCH_STATE_KEEPER_CATCHES_BALL:
-            case MATCH_STATE_KEEPER_HAS_BALL:
-            case MATCH_STATE_PENALTY_INTRO:
-            case MATCH_STATE_OFFENCE:
-            case MATCH_STATE_FINISHED: return true;
-            default: break;
-        }
+        if (now < k->start && k->start < t && cancels_commands(k->value))
+            return true;
     }
     return false;
+}
+
+float c_fb_match::prepared_cut_after(float t)
+{
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (t < k->start && k->executed && cancels_commands(k->value))
+            return k->start;
+    }
+    return -1.0f;
 }
 
 void c_fb_match::cancel_future(float t)
