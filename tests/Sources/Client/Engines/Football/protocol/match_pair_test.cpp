@@ -389,3 +389,34 @@ TEST_CASE("match pair: a command that a coming state would cancel before it star
     // Only the command due before the throw-in reached the other client.
     CHECK(away.get_player(id)->command_timeline().count() == before + 1);
 }
+
+TEST_CASE("match pair: a command that arrives after a kick-off within it was prepared is cut there on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float kick_off = now + 0.4f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(kick_off, 1.0f, MATCH_STATE_KICK_OFF) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    REQUIRE(runner->add_command(pcmdRun, now + 0.2f, now + 2.0f, 90.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f),
+                                true) == 0);
+    // The sender prepares the kick-off after writing the run; the other client before the run
+    // reaches it.
+    pair.home.network.flush();
+    pair.home.match.run_until(kick_off + 0.2f);
+    pair.away.match.run_until(kick_off + 0.2f);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    for (float t : {now + 0.3f, kick_off + 0.05f})
+    {
+        CAPTURE(t);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+    CHECK(away.get_player(id)->command_timeline().get_keyframe_at(now + 0.3f)->end == kick_off);
+}
