@@ -212,7 +212,6 @@ public:
     c_fb_random& random() override { return m_random; }
     float get_period_duration() override;
     float current_time() override { return m_now; }
-    bool cancels_commands_before(float now, float t) override;
     // The start of the first state after t whose preparation already ran here and deleted the
     // player commands after it; -1 without one.
     float prepared_cut_after(float t);

@@ -69,25 +69,6 @@ bool cancels_commands(int state)
 }
 } // namespace
 
-bool c_fb_match::cancels_commands_before(float now, float t)
-{
-    // A match command due in between re-plans the script from its time on.
-    for (int i = 0; i < m_kfv_command.count(); ++i)
-    {
-        const auto* k = static_cast<const kf_cmd_t*>(m_kfv_command.get(i));
-        if (now < k->start && k->start < t && k->command != MATCH_CMD_PLAY &&
-            k->command != MATCH_CMD_CONFLICT_RESOLVED)
-            return true;
-    }
-    for (int i = 0; i < m_kfv_state.count(); ++i)
-    {
-        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
-        if (now < k->start && k->start < t && cancels_commands(k->value))
-            return true;
-    }
-    return false;
-}
-
 float c_fb_match::prepared_cut_after(float t)
 {
     for (int i = 0; i < m_kfv_state.count(); ++i)

@@ -470,14 +470,6 @@ bool c_fb_player::refuses_send(bool send) const
     return send && m_network && m_network->has_local_user() && !m_network->owns_player(m_id);
 }
 
-bool c_fb_player::sent_in_vain(bool send, float start)
-{
-    // A state known to begin before the command would delete it here when it begins; the
-    // other client may get the message only after it began, and keep it.
-    fb_team_match* match = send ? get_match() : nullptr;
-    return match && match->cancels_commands_before(match->current_time(), start);
-}
-
 int c_fb_player::write_command(int id, float start, float end, float facing, const NiPoint3& from,
                                const NiPoint3& to, float value, bool targeted, bool send)
 {
@@ -515,7 +507,7 @@ int c_fb_player::insert_command(int id, float start, float end, float facing, co
 {
     if (!is_initialized())
         return 10000;
-    if (refuses_send(send) || sent_in_vain(send, start))
+    if (refuses_send(send))
         return 0;
     return write_command(id, start, end, facing, from, to, get_speed_at(start), false, send);
 }
@@ -526,7 +518,7 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
     if (!is_initialized())
         return 10000;
     // Refused before the deletion: the other client keeps this player's plan.
-    if (refuses_send(send) || sent_in_vain(send, start))
+    if (refuses_send(send))
         return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
@@ -538,7 +530,7 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
 {
     if (!is_initialized())
         return 10000;
-    if (refuses_send(send) || sent_in_vain(send, start))
+    if (refuses_send(send))
         return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);

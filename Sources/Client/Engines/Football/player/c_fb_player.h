@@ -229,7 +229,6 @@ public:
 
 private:
     bool refuses_send(bool send) const;
-    bool sent_in_vain(bool send, float start);
     // Whether the player stands once the ended command k is over (not stunned, knocked out
     // or a keeper, whose AI fills his time).
     bool stands_after(const kf_cmd_t& k);

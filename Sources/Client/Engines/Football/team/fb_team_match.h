@@ -57,12 +57,4 @@ public:
     }
     // The game clock's last step of match time (0 without a clock).
     virtual float last_clock_step() { return 0.0f; }
-    // Whether a state already on the match's timeline begins after now and before t and
-    // deletes the player commands after its start when it begins.
-    virtual bool cancels_commands_before(float now, float t)
-    {
-        (void)now;
-        (void)t;
-        return false;
-    }
 };

@@ -353,43 +353,6 @@ TEST_CASE("match pair: what a client sends is written alike on both clients, hei
                       away.get_player(carded_id)->card_command_timeline().get_keyframe_at(t));
 }
 
-TEST_CASE("match pair: a command that a coming state would cancel before it starts is not sent")
-{
-    match_pair pair;
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    const float now = home.current_time();
-    // The throw-in is known ahead on this client; the other may learn of it later.
-    REQUIRE(home.set_state(now + 0.3f, 2.0f, MATCH_STATE_THROW_IN) == 0);
-    c_fb_player* runner = home.get_team(0)->get_player(7);
-    const int id = runner->get_id();
-    const int before = away.get_player(id)->command_timeline().count();
-    const NiPoint3 from = runner->get_position_at(now);
-    const NiPoint3 to = from + NiPoint3(5.0f, 0.0f, 0.0f);
-    struct row
-    {
-        float start;
-        bool send;
-        bool written;
-    };
-    const row rows[] = {
-        {now + 0.6f, true, false},  // after the throw-in began: not made, not sent
-        {now + 0.2f, true, true},   // before it: made and sent
-        {now + 0.7f, false, true}, // not sent: both clients write their own alike
-    };
-    for (const row& r : rows)
-    {
-        CAPTURE(r.start);
-        REQUIRE(runner->add_command(pcmdRun, r.start, r.start + 1.0f, 90.0f, from, to, r.send) == 0);
-        const kf_base_t* k = runner->command_timeline().get_keyframe_at(r.start + 0.01f);
-        CHECK((k && k->start == r.start) == r.written);
-    }
-    pair.exchange();
-    // Only the command due before the throw-in reached the other client.
-    CHECK(away.get_player(id)->command_timeline().count() == before + 1);
-}
-
 TEST_CASE("match pair: a command that arrives after a kick-off within it was prepared is cut there on both clients")
 {
     match_pair pair;
