@@ -22,18 +22,21 @@ bool is_checkpoint_state(int state)
     return state == MATCH_STATE_END_PERIOD || state == MATCH_STATE_END_MATCH;
 }
 
-void take_hash(matchsim_checkpoint& c, c_fb_match& match)
+void take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump)
 {
     c.parts = matchsim_state_parts(match, c.time);
     c.hash = matchsim_state_hash(match, c.time);
+    if (dump)
+        c.dump = matchsim_state_dump(match, c.time);
 }
 
 // Follows one client: notes its checkpoint states and hashes them when due.
 class client_watch
 {
 public:
-    explicit client_watch(matchsim_client& client)
+    client_watch(matchsim_client& client, bool dump)
         : m_client(client)
+        , m_dump(dump)
     {
     }
 
@@ -47,13 +50,13 @@ public:
         {
             m_last_start = record->start;
             m_pending.push_back(
-                {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}});
+                {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}, {}});
         }
         while (!m_pending.empty() && now >= m_pending.front().time + k_checkpoint_delay)
         {
             matchsim_checkpoint c = m_pending.front();
             m_pending.erase(m_pending.begin());
-            take_hash(c, match);
+            take_hash(c, match, m_dump);
             view.checkpoints.push_back(c);
             if (c.name == "end")
                 m_ended = true;
@@ -64,6 +67,7 @@ public:
 
 private:
     matchsim_client& m_client;
+    bool m_dump;
     float m_last_start = -1.0f;
     std::vector<matchsim_checkpoint> m_pending;
     bool m_ended = false;
@@ -179,7 +183,7 @@ matchsim_result matchsim_play(const matchsim_options& options)
         return result;
     matchsim_client& home = *clients[0];
     matchsim_client& away = *clients[1];
-    client_watch watches[2] = {client_watch(home), client_watch(away)};
+    client_watch watches[2] = {client_watch(home, options.dump), client_watch(away, options.dump)};
     home.begin();
     away.begin();
     // The second machine's clock runs a fraction of a frame behind the first one's.
@@ -215,8 +219,8 @@ matchsim_result matchsim_play(const matchsim_options& options)
         {
             // Where it stopped: both clients' states a checkpoint delay before the earlier clock.
             const float t = std::min(home.now(), away.now()) - k_checkpoint_delay;
-            matchsim_checkpoint c{"stopped", t, 0, {}};
-            take_hash(c, clients[side]->match());
+            matchsim_checkpoint c{"stopped", t, 0, {}, {}};
+            take_hash(c, clients[side]->match(), options.dump);
             view.checkpoints.push_back(c);
         }
         describe_end(*clients[side], view);

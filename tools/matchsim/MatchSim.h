@@ -29,6 +29,8 @@ struct matchsim_options
     float time_limit = 900.0f;
     // A scripted user steers each side (matchsim_user); off, the AIs play alone.
     bool users = true;
+    // Each checkpoint keeps the text of what its hash took in (matchsim_state_dump).
+    bool dump = false;
 };
 
 struct matchsim_checkpoint
@@ -37,6 +39,8 @@ struct matchsim_checkpoint
     float time = 0.0f;
     uint64_t hash = 0;
     std::vector<matchsim_part_hash> parts;
+    // With matchsim_options::dump.
+    std::string dump;
 };
 
 // What one client saw.

@@ -432,14 +432,15 @@ void matchsim_user::update(float t)
     {
         const int key = m_forced_action;
         m_forced_action = -1;
-        if (own_ball && !busy(t, *selected))
+        // The key plays the restart's taker, who holds the ball, whoever the user had selected.
+        if (own_ball && !busy(t, *owner))
         {
             if (m_mode == 7)
-                penalty(t, *selected);
+                penalty(t, *owner);
             else if (key >= k_first_pass_key)
-                set_piece(t, *selected, team_slot(key - k_first_pass_key < 10 ? key - k_first_pass_key : 10));
+                set_piece(t, *owner, team_slot(key - k_first_pass_key < 10 ? key - k_first_pass_key : 10));
             else
-                set_piece(t, *selected, nullptr);
+                set_piece(t, *owner, nullptr);
             m_next_decision = t + 0.5f;
             return;
         }

@@ -6,15 +6,20 @@
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 #include "Sources/Client/Engines/Football/player/kf_animation.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
 namespace
 {
-// FNV-1a over 32-bit words.
+// FNV-1a over 32-bit words; with a text it also writes what it hashes there, a line per record.
 class state_hash
 {
 public:
+    explicit state_hash(std::string* text = nullptr)
+        : m_text(text)
+    {
+    }
     void word(uint32_t w)
     {
         for (int i = 0; i < 4; ++i)
@@ -23,12 +28,22 @@ public:
             m_value *= 0x100000001b3ull;
         }
     }
-    void number(int v) { word(static_cast<uint32_t>(v)); }
+    void number(int v)
+    {
+        word(static_cast<uint32_t>(v));
+        write("%d ", v);
+    }
     void number(float v)
     {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         word(bits);
+        write("%.9g ", static_cast<double>(v));
+    }
+    void line(const std::string& text)
+    {
+        if (m_text)
+            *m_text += "\n" + text + ": ";
     }
     void point(const NiPoint3& p)
     {
@@ -39,6 +54,17 @@ public:
     uint64_t value() const { return m_value; }
 
 private:
+    template <typename T>
+    void write(const char* format, T v)
+    {
+        if (!m_text)
+            return;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, format, v);
+        *m_text += buffer;
+    }
+
+    std::string* m_text;
     uint64_t m_value = 0xcbf29ce484222325ull;
 };
 
@@ -53,7 +79,7 @@ void add_values(state_hash& h, const kf_base_t& k)
         for (int v :
              {c->command, c->other_player_id, c->card_id, c->acting_player_id, c->conflict_type, c->outcome})
             h.number(v);
-        h.word(c->extra);
+        h.number(static_cast<int>(c->extra));
         h.point(c->point_a);
         h.point(c->point_b);
     }
@@ -114,6 +140,7 @@ void add_timeline(state_hash& h, const c_game_var& timeline, span s)
         const kf_base_t* k = timeline.get(i);
         if (!(k->start < t) || k->end <= s.from)
             continue;
+        h.line("  record");
         h.number(k->type_id);
         h.number(k->kind);
         h.number(k->start);
@@ -122,13 +149,12 @@ void add_timeline(state_hash& h, const c_game_var& timeline, span s)
     }
     h.number(-1);
 }
-} // namespace
-
-std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at)
+std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::string* text)
 {
     std::vector<matchsim_part_hash> parts;
     const span t{first_kick_off(match), at};
-    state_hash h;
+    state_hash h(text);
+    h.line("match");
     h.number(at);
     h.number(match.get_period_elapsed_at(at));
     h.number(match.get_state_at(at));
@@ -136,7 +162,8 @@ std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at
                                  &match.conflict_timeline(), &match.play_period_timeline()})
         add_timeline(h, *timeline, t);
     parts.push_back({"match", h.value()});
-    h = state_hash();
+    h = state_hash(text);
+    h.line("ball");
     c_fb_ball& ball = match.ball();
     h.point(ball.get_position_at(at));
     h.number(ball.get_owner_at(at));
@@ -145,7 +172,8 @@ std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at
     int named = 0;
     for (c_game_var* timeline : {&ball.positions(), &ball.commands(), &ball.owners()})
     {
-        h = state_hash();
+        h = state_hash(text);
+        h.line(ball_names[named]);
         add_timeline(h, *timeline, t);
         parts.push_back({ball_names[named++], h.value()});
     }
@@ -153,7 +181,8 @@ std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at
     {
         c_fb_team& team = *match.get_team(side);
         const std::string name = "team " + std::to_string(side);
-        h = state_hash();
+        h = state_hash(text);
+        h.line(name);
         h.number(team.get_score_at(at));
         add_timeline(h, team.card_command_timeline(), t);
         parts.push_back({name, h.value()});
@@ -161,34 +190,50 @@ std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at
         {
             const std::string who = name + " slot " + std::to_string(slot);
             c_fb_player* player = team.get_player(slot);
-            h = state_hash();
+            h = state_hash(text);
+            h.line(who);
             h.number(player ? player->get_id() : -2);
             if (player)
                 h.point(player->get_position_at(at));
             parts.push_back({who, h.value()});
             if (!player)
                 continue;
-            // Not the turns: standing players turn towards the ball as each client's own frames
-            // see it, for the screen only.
+            // Not the screen turns: standing players turn towards the ball as each client's own
+            // frames see it, for the screen only.
             c_game_player_core* core = player->get_gfx_node();
             const std::pair<const char*, c_game_var*> timelines[] = {
                 {"commands", &player->command_timeline()},
                 {"cards", &player->card_command_timeline()},
                 {"bonus", &player->bonus_timeline()},
                 {"moves", core ? &core->position_timeline() : nullptr},
+                {"turns", core ? &core->rotation_timeline() : nullptr},
                 {"animations", core ? &core->animation_timeline() : nullptr},
             };
             for (const auto& timeline : timelines)
             {
                 if (!timeline.second)
                     continue;
-                h = state_hash();
+                h = state_hash(text);
+                h.line(who + " " + timeline.first);
                 add_timeline(h, *timeline.second, t);
                 parts.push_back({who + " " + timeline.first, h.value()});
             }
         }
     }
     return parts;
+}
+} // namespace
+
+std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at)
+{
+    return state_parts(match, at, nullptr);
+}
+
+std::string matchsim_state_dump(c_fb_match& match, float at)
+{
+    std::string text;
+    state_parts(match, at, &text);
+    return text + "\n";
 }
 
 uint64_t matchsim_state_hash(c_fb_match& match, float t)

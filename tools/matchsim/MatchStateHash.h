@@ -2,8 +2,8 @@
 // that time, every player's and the ball's position, and the records of the match's, the
 // sides', the players' and the ball's timelines that began before it (ends cut at it) and
 // end after the first kick-off (before it, each client places ball and players by itself);
-// the footballers' turns are left out (standing players face the ball frame by frame, for
-// the screen only). Floats
+// the footballers' screen turns are left out (standing players face the ball frame by frame,
+// for the screen only). Floats
 // enter by their bit patterns, so two clients agree only when they computed the same bits.
 #pragma once
 
@@ -23,3 +23,6 @@ struct matchsim_part_hash
 uint64_t matchsim_state_hash(c_fb_match& match, float t);
 // The same state part by part, to name where two clients differ.
 std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float t);
+// What the hash takes in, as text: a line per part and per timeline record, floats to nine
+// digits, so that two clients' dumps can be compared line by line.
+std::string matchsim_state_dump(c_fb_match& match, float t);

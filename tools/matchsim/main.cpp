@@ -21,7 +21,7 @@ void print_help()
 {
     std::printf(
         "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--ai-only] [--data FOLDER] [--cards FOLDER]\n"
-        "                [--work FOLDER] [--quiet]\n"
+        "                [--work FOLDER] [--dump FOLDER] [--quiet]\n"
         "\n"
         "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
         "each with its own clock, joined by an in-memory relay of the in-match messages), the sides\n"
@@ -39,6 +39,8 @@ void print_help()
         "  --data FOLDER  the readable match data (default %s)\n"
         "  --cards FOLDER the card tables (default %s)\n"
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
+        "  --dump FOLDER  writes what each checkpoint's hash took in, a line per record, to\n"
+        "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
         "  --quiet        prints only the score and hashes per match\n"
         "\n"
         "Each match is played twice. Exit code: 0 when both clients agree at every checkpoint\n"
@@ -62,6 +64,27 @@ void print_view(const matchsim_view& view, int team, bool quiet)
     for (const matchsim_checkpoint& c : view.checkpoints)
         std::printf("  client %d %s at %.3f hash %016" PRIx64 "\n", team, c.name.c_str(),
                     static_cast<double>(c.time), c.hash);
+}
+
+bool write_dumps(const std::string& folder, uint32_t seed, const matchsim_result& result)
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto& checkpoints = result.views[side].checkpoints;
+        for (std::size_t i = 0; i < checkpoints.size(); ++i)
+        {
+            const std::string name = folder + "/seed-" + std::to_string(seed) + "-client-" +
+                                     std::to_string(side) + "-" + std::to_string(i + 1) + ".txt";
+            std::FILE* file = std::fopen(name.c_str(), "wb");
+            if (!file)
+                return false;
+            const std::string& text = checkpoints[i].dump;
+            const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            if (std::fclose(file) != 0 || !written)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool same_hashes(const matchsim_result& a, const matchsim_result& b)
@@ -91,6 +114,7 @@ int main(int argc, char** argv)
     std::string data = KV_MATCH_DATA_SOURCE;
     std::string cards = KV_CARD_DATA_SOURCE;
     std::string work;
+    std::string dump;
     for (int i = 1; i < argc; ++i)
     {
         const bool has_value = i + 1 < argc;
@@ -120,6 +144,8 @@ int main(int argc, char** argv)
             data = argv[++i];
         else if (std::strcmp(argv[i], "--work") == 0 && has_value)
             work = argv[++i];
+        else if (std::strcmp(argv[i], "--dump") == 0 && has_value)
+            dump = argv[++i];
         else
         {
             std::fprintf(stderr, "matchsim: unknown or incomplete argument %s\n", argv[i]);
@@ -154,6 +180,7 @@ int main(int argc, char** argv)
         options.seed = static_cast<uint32_t>(seed + n);
         options.fast = fast;
         options.users = users;
+        options.dump = !dump.empty();
         options.card_folder = cards;
         const matchsim_result first = matchsim_play(options);
         std::printf("match seed %u\n", options.seed);
@@ -180,6 +207,12 @@ int main(int argc, char** argv)
         }
         print_view(first.views[0], 0, quiet);
         print_view(first.views[1], 1, quiet);
+        if (!dump.empty() && !write_dumps(dump, options.seed, first))
+        {
+            std::fprintf(stderr, "matchsim: cannot write the dumps to %s\n", dump.c_str());
+            status = 2;
+            break;
+        }
         std::string difference;
         const bool agree = matchsim_agree(first, difference);
         const matchsim_result second = matchsim_play(options);

@@ -144,11 +144,12 @@ void c_fb_keeper_ai::face_ball(float t)
     c_game_player_core* footballer = m_player->get_gfx_node();
     if (!ball || !footballer)
         return;
-    const float a = m_player->get_rotation_at(t);
+    // On screen only: the keeper's AI runs on his own client alone, at its frames.
+    const float a = footballer->get_shown_rotation_at(t);
     const float e =
         c_fb_player::relative_direction_angle(a, m_player->get_position_at(t), ball->get_position_at(t));
     if (std::fabs(a - e) > 1.0f)
-        footballer->add_rotation(t, 0.1f, a, e);
+        footballer->add_screen_turn(t, 0.1f, a, e);
 }
 
 int c_fb_keeper_ai::keeper_command(int id, float start, float end, float facing, const NiPoint3& from,

@@ -212,6 +212,9 @@ public:
     c_fb_random& random() override { return m_random; }
     float get_period_duration() override;
     float current_time() override { return m_now; }
+    // The start of the first state after t whose preparation already ran here and deleted the
+    // player commands after it; -1 without one.
+    float prepared_cut_after(float t);
     int get_state_at(float t) override;
     int get_period_kind_at(float) override { return m_period_kind; }
     c_fb_team* get_team(int index) override;

@@ -231,6 +231,9 @@ int c_fb_match::apply_conflict_result(float t)
             continue;
         k->executed = 1;
         const kf_cr_cmd_t copy = *k;
+        // The ball's commands due before it run first (a kick's launch): a record that arrived
+        // late must not be applied ahead of them.
+        m_ball.handle_commands(copy.start);
         apply_conflict(copy.start, copy);
     }
     return 0;
@@ -346,11 +349,12 @@ void c_fb_match::apply_shot_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
     if (m_setup.statistics && keeper->get_team())
         m_setup.statistics->add_goal_attempt(keeper->get_team()->get_index());
     const float tau = k.extra_time();
-    // The ball is nobody's on its way into the keeper's hands, on both clients alike.
+    // The ball is nobody's on its way into the keeper's hands, on both clients alike (also when
+    // he meets it at the foot).
     if (k.outcome == FB_KEEPER_CAUGHT || k.outcome == FB_KEEPER_DEFLECTED)
     {
         const float kicked = shooter->get_kick_time();
-        if (kicked >= 0.0f && tau > kicked)
+        if (kicked >= 0.0f && tau >= kicked)
             m_ball.keep_from_players(kicked, tau - kicked);
     }
     switch (k.outcome)

@@ -128,8 +128,6 @@ void c_fb_match::plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper
         flight = 0.0f;
     point = predict_position_after(p0, v, flight, e);
     time = k + flight;
-    // Nobody takes the ball on its way to the keeper.
-    m_ball.keep_from_players(k, flight);
 }
 
 void c_fb_match::plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int goal, NiPoint3& point,

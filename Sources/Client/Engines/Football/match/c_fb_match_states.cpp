@@ -25,9 +25,60 @@ float facing_from_to(const NiPoint3& from, const NiPoint3& to)
 {
     return c_fb_player::direction_angle(from, to);
 }
+
+// Where the goal camera, which the card states select, settles in the ground plane: 25 m
+// behind the ball on the line from the centre spot through it (on the ball at the centre
+// spot). Both clients compute it from the ball, whatever their own cameras show.
+NiPoint3 goal_camera_spot(const NiPoint3& ball)
+{
+    const float kDistance = 25.0f;
+    const float d = std::sqrt(ball.x * ball.x + ball.y * ball.y);
+    if (!(d > 0.000001f))
+        return NiPoint3(ball.x, ball.y, 0.0f);
+    return NiPoint3(ball.x - kDistance * ball.x / d, ball.y - kDistance * ball.y / d, 0.0f);
+}
 } // namespace
 
 // Shared steps.
+
+namespace
+{
+// The states whose preparation deletes the player commands after their start.
+bool cancels_commands(int state)
+{
+    switch (state)
+    {
+        case MATCH_STATE_KICK_OFF:
+        case MATCH_STATE_KICK_OFF_SECOND_HALF:
+        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
+        case MATCH_STATE_END_PERIOD:
+        case MATCH_STATE_END_MATCH:
+        case MATCH_STATE_GOAL:
+        case MATCH_STATE_CORNER:
+        case MATCH_STATE_FREE_KICK:
+        case MATCH_STATE_GOAL_KICK:
+        case MATCH_STATE_OFF_FIELD:
+        case MATCH_STATE_THROW_IN:
+        case MATCH_STATE_KEEPER_CATCHES_BALL:
+        case MATCH_STATE_KEEPER_HAS_BALL:
+        case MATCH_STATE_PENALTY_INTRO:
+        case MATCH_STATE_OFFENCE:
+        case MATCH_STATE_FINISHED: return true;
+        default: return false;
+    }
+}
+} // namespace
+
+float c_fb_match::prepared_cut_after(float t)
+{
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (t < k->start && k->executed && cancels_commands(k->value))
+            return k->start;
+    }
+    return -1.0f;
+}
 
 void c_fb_match::cancel_future(float t)
 {
@@ -517,7 +568,7 @@ int c_fb_match::handle_state_offence(kf_state_t& k, float, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, int state_id)
+int c_fb_match::handle_state_draw_card(kf_state_t& k, float, bool entering, int state_id)
 {
     const float s = k.start;
     if (!k.executed)
@@ -529,25 +580,23 @@ int c_fb_match::handle_state_draw_card(kf_state_t& k, float t, bool entering, in
         const bool has_camera = m_setup.camera && m_setup.camera->get_position(eye);
         if (carded)
         {
-            // The carded player shouts, stepping towards the camera and facing it; without a
-            // camera he shouts where he stands. The card counts either way.
-            const NiPoint3 p = carded->get_position_at(t);
-            float facing = carded->get_rotation_at(t);
+            // The carded player shouts, stepping towards the goal camera's spot and facing it:
+            // a point both clients share, where each client's own camera is not. He is taken
+            // where he stands at the state's start, not at this client's frame.
+            const NiPoint3 p = carded->get_position_at(s);
+            const NiPoint3 spot = goal_camera_spot(m_ball.get_position_at(s));
             NiPoint3 step(0.0f, 0.0f, 0.0f);
-            if (has_camera)
-            {
-                const NiPoint3 flat(eye.x - p.x, eye.y - p.y, 0.0f);
-                const float d = std::sqrt(flat.x * flat.x + flat.y * flat.y);
-                if (d > 0.000001f)
-                    step = flat * (1.5f / d);
-                facing = facing_from_to(p, NiPoint3(eye.x, eye.y, p.z));
-            }
+            const NiPoint3 flat(spot.x - p.x, spot.y - p.y, 0.0f);
+            const float d = std::sqrt(flat.x * flat.x + flat.y * flat.y);
+            if (d > 0.000001f)
+                step = flat * (1.5f / d);
+            const float facing = facing_from_to(p, NiPoint3(spot.x, spot.y, p.z));
             const float shout_end = s + carded->command_duration(pcmdShout);
             if (state_id == MATCH_STATE_RED_CARD)
             {
                 c_fb_team* team = carded->get_team();
                 if (team && team->get_index() == local_user_team())
-                    if (c_fb_player* next = team->find_nearest_player(t, p, FB_NEAREST_SECOND))
+                    if (c_fb_player* next = team->find_nearest_player(s, p, FB_NEAREST_SECOND))
                         team->set_selected_player(k.end, get_period_duration(), next->get_id());
                 m_ball.add_command_set_position(s, m_ball.get_position_at(s));
                 m_ball.set_owner(s, FB_BALL_KICKED, false);

@@ -480,8 +480,11 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     record->end = end;
     pcmd_set_float(*record, PCMD_WORD_VALUE, value);
     pcmd_set_float(*record, PCMD_WORD_DURATION, targeted ? 0.0f : end - start);
-    pcmd_set_point(*record, PCMD_WORD_FROM, from);
-    pcmd_set_point(*record, PCMD_WORD_TO, to);
+    // A plain command travels without heights: the record written here is the one the other
+    // client writes from the message.
+    const bool flat = send && !targeted;
+    pcmd_set_point(*record, PCMD_WORD_FROM, flat ? NiPoint3(from.x, from.y, 0.0f) : from);
+    pcmd_set_point(*record, PCMD_WORD_TO, flat ? NiPoint3(to.x, to.y, 0.0f) : to);
     pcmd_set_float(*record, PCMD_WORD_FACING, facing);
     if (send)
     {

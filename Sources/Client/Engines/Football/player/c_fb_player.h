@@ -241,7 +241,7 @@ private:
     bool is_local_side() const;
     bool is_keeper() const;
     void notify_keeper_of_kick(const kf_cmd_t& k);
-    float goal_area_speed_factor(float now, float t, const NiPoint3& pos);
+    float goal_area_speed_factor(float t, const NiPoint3& pos);
     float goal_line_y(float t);
     NiPoint3 hold_inside_goal_line(float t, NiPoint3 point);
     int write_command(int id, float start, float end, float facing, const NiPoint3& from, const NiPoint3& to,

@@ -50,11 +50,13 @@ static c_fb_goal* attacked_goal(c_fb_player& player, float t)
     return &field->goal(player.get_team()->get_play_direction_at(t) == 0 ? 1 : 0);
 }
 
-float c_fb_player::goal_area_speed_factor(float now, float t, const NiPoint3& pos)
+float c_fb_player::goal_area_speed_factor(float t, const NiPoint3& pos)
 {
     float f = 1.0f;
     const c_fb_goal* goal = attacked_goal(*this, t);
-    const float speed = get_speed_at(now);
+    // The speed at the command's time, not at this client's frame: commands that both clients
+    // write (set pieces, stands) must come out alike.
+    const float speed = get_speed_at(t);
     if (goal && goal->is_in_penalty_area(pos) && speed >= 50.0f)
     {
         const float e = (speed - 50.0f) * 0.02f;
@@ -93,7 +95,7 @@ int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, floa
     fb_team_match* match = get_match();
     const float now = match ? match->current_time() : t;
     const NiPoint3 pos = get_planned_position_at(now, t);
-    const float run_speed = get_run_speed_at(t, goal_area_speed_factor(now, t, pos));
+    const float run_speed = get_run_speed_at(t, goal_area_speed_factor(t, pos));
 
     switch (id)
     {

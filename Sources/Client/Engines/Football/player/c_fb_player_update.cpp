@@ -111,6 +111,10 @@ int c_fb_player::apply_command(float t)
     if (!actions)
         return 0;
     const kf_cmd_t command = k;
+    // The command turns the player from its start on: turns an earlier command planned beyond
+    // it go, as its moves do (or they would outlive it on the client that ran that command).
+    if (m_gfx_node)
+        m_gfx_node->rotation_timeline().delete_from(k.start);
     if (is_keeper())
         return actions->apply_keeper_command(*this, t, k);
     set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f),
@@ -196,7 +200,7 @@ int c_fb_player::fill_idle(float t, const kf_cmd_t& k)
         return b != pcmdIdle ? stand_between(k, next->start) : 0;
     }
     if (b != pcmdIdle)
-        return issue_command(pcmdIdle, k.end, get_position_at(t), false);
+        return issue_command(pcmdIdle, k.end, get_position_at(k.end), false);
     return 0;
 }
 
@@ -269,12 +273,13 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             c_fb_team* team = user_team >= 0 ? match->get_team(user_team) : nullptr;
             if (!team || !ball || !m_gfx_node || team->get_selected_player_at(t) == m_id)
                 return 0;
-            // Standing players turn towards the ball on screen; no command is written.
-            const float a = get_rotation_at(t);
+            // Standing players turn towards the ball on screen only: the turn falls at this
+            // client's frame, so it stays out of the facing the match reads.
+            const float a = m_gfx_node->get_shown_rotation_at(t);
             const float e =
                 relative_direction_angle(a, pcmd_point(k, PCMD_WORD_FROM), ball->get_position_at(t));
             if (std::fabs(a - e) > 10.0f)
-                m_gfx_node->add_rotation(t, 0.1f, a, e);
+                m_gfx_node->add_screen_turn(t, 0.1f, a, e);
             return 0;
         }
         default: return 0;

@@ -33,7 +33,9 @@ int c_game_player_core::init(const c_fb_animation_table* animations)
     if (m_kfv_position.init(number, QNVString::Format("Player Position%d", number).c_str(), KF_TYPE_POSITION,
                             0) != 0 ||
         m_kfv_rotation.init(number, QNVString::Format("Rotation%d", number).c_str(), KF_TYPE_FLOAT, 0) != 0 ||
-        m_kfv_animation.init(number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE, 0) != 0)
+        m_kfv_animation.init(number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE, 0) != 0 ||
+        m_kfv_screen_turn.init(number, QNVString::Format("Screen Turn%d", number).c_str(), KF_TYPE_FLOAT, 0) !=
+            0)
         return 10000;
     m_number = number;
     ++g_next_footballer_number;
@@ -90,16 +92,14 @@ NiPoint3 c_game_player_core::get_target_position_at(float t)
     return static_cast<const kf_nipoint3_t*>(record)->end_point;
 }
 
-int c_game_player_core::add_rotation(float start, float duration, float from, float to)
+int c_game_player_core::add_turn(c_game_var& timeline, float start, float duration, float from, float to)
 {
-    if (!is_initialized())
-        return 10000;
     kf_float_t* record = new kf_float_t();
     record->start = start;
     record->end = start + duration;
     record->value_start = from;
     record->value_end = to;
-    if (m_kfv_rotation.add_keyframe(record) != 0)
+    if (timeline.add_keyframe(record) != 0)
     {
         delete record;
         return 10000;
@@ -107,13 +107,43 @@ int c_game_player_core::add_rotation(float start, float duration, float from, fl
     return 0;
 }
 
-float c_game_player_core::get_rotation_at(float t)
+float c_game_player_core::turn_at(c_game_var& timeline, float t)
 {
-    const kf_base_t* record = is_initialized() ? m_kfv_rotation.get_keyframe_at(t) : nullptr;
+    const kf_base_t* record = timeline.get_keyframe_at(t);
     if (!record)
         return 0.0f;
     const kf_float_t* turn = static_cast<const kf_float_t*>(record);
     return turn->value_start + (turn->value_end - turn->value_start) * fraction_at(record, t);
+}
+
+int c_game_player_core::add_rotation(float start, float duration, float from, float to)
+{
+    if (!is_initialized())
+        return 10000;
+    return add_turn(m_kfv_rotation, start, duration, from, to);
+}
+
+float c_game_player_core::get_rotation_at(float t)
+{
+    return is_initialized() ? turn_at(m_kfv_rotation, t) : 0.0f;
+}
+
+int c_game_player_core::add_screen_turn(float start, float duration, float from, float to)
+{
+    if (!is_initialized())
+        return 10000;
+    return add_turn(m_kfv_screen_turn, start, duration, from, to);
+}
+
+float c_game_player_core::get_shown_rotation_at(float t)
+{
+    if (!is_initialized())
+        return 0.0f;
+    const kf_base_t* turn = m_kfv_rotation.get_keyframe_at(t);
+    const kf_base_t* shown = m_kfv_screen_turn.get_keyframe_at(t);
+    if (shown && (!turn || shown->start >= turn->start))
+        return turn_at(m_kfv_screen_turn, t);
+    return turn_at(m_kfv_rotation, t);
 }
 
 int c_game_player_core::get_animation_id(const char* animation_name) const
@@ -152,12 +182,14 @@ int c_game_player_core::reset_timelines(float t)
         m_kfv_position.delete_from(t);
         m_kfv_rotation.delete_from(t);
         m_kfv_animation.delete_from(t);
+        m_kfv_screen_turn.delete_from(t);
     }
     else
     {
         m_kfv_position.clear();
         m_kfv_rotation.clear();
         m_kfv_animation.clear();
+        m_kfv_screen_turn.clear();
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // c_game_player_core: the footballer's three timelines, where it stands, which way it faces
-// and which animation it plays at any match time, without scene or drawing. The match
-// engine's player is their only writer; the on-screen footballer wraps this core and only
-// reads it.
+// and which animation it plays at any match time, without scene or drawing, and the turns
+// shown on screen only. The match engine's player is their only writer; the on-screen
+// footballer wraps this core and only reads it.
 #pragma once
 
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
@@ -17,7 +17,7 @@ public:
     virtual ~c_game_player_core() {}
 
     // Takes the next footballer number (also the timelines' owner id) and names the
-    // timelines "Player Position%d", "Rotation%d" and "Animation%d"; 0 or 10000.
+    // timelines "Player Position%d", "Rotation%d", "Animation%d" and "Screen Turn%d"; 0 or 10000.
     int init(const c_fb_animation_table* animations);
     int get_number() const { return m_number; }
 
@@ -36,6 +36,12 @@ public:
     int add_rotation(float start, float duration, float from, float to);
     // 0 without a record.
     float get_rotation_at(float t);
+    // A turn for the screen only (a standing player following the ball): each client writes
+    // these at its own frames, so the match never reads them.
+    int add_screen_turn(float start, float duration, float from, float to);
+    // The facing shown at t: the later-begun of the turn valid at t and the screen turn valid
+    // at t.
+    float get_shown_rotation_at(float t);
 
     // -1 for an unknown name.
     int get_animation_id(const char* name) const;
@@ -45,7 +51,7 @@ public:
     int get_animation_id_at(float t);
     const c_fb_animation_table* get_animations() const { return m_animations; }
 
-    // t > 0 deletes what follows the records valid at t; otherwise all three are emptied.
+    // t > 0 deletes what follows the records valid at t; otherwise all are emptied.
     int reset_timelines(float t);
 
     // Shown on screen; reserves and sent-off players are hidden.
@@ -71,9 +77,12 @@ public:
     c_game_var& position_timeline() { return m_kfv_position; }
     c_game_var& rotation_timeline() { return m_kfv_rotation; }
     c_game_var& animation_timeline() { return m_kfv_animation; }
+    c_game_var& screen_turn_timeline() { return m_kfv_screen_turn; }
 
 private:
     int add_position(float start, float duration, float curve_a, const NiPoint3& from, const NiPoint3& to);
+    static int add_turn(c_game_var& timeline, float start, float duration, float from, float to);
+    static float turn_at(c_game_var& timeline, float t);
 
     int m_number;
     const c_fb_animation_table* m_animations; // not owned
@@ -83,4 +92,5 @@ private:
     c_game_var m_kfv_position;
     c_game_var m_kfv_rotation;
     c_game_var m_kfv_animation;
+    c_game_var m_kfv_screen_turn;
 };

@@ -4,6 +4,8 @@
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
 #include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
 
+#include <vector>
+
 namespace
 {
 const int kNoCard = 0xFFFF;
@@ -19,6 +21,43 @@ NiPoint3 on_ground(const NiPoint3& p)
 {
     return NiPoint3(p.x, p.y, 0.0f);
 }
+
+// A command that arrives after a state beginning within it was prepared here: on the sender
+// that preparation came later, kept its own commands and cut this one at the state's start.
+// The commands from the cut on are put back after the write, which cuts the new one there.
+class late_command
+{
+public:
+    late_command(c_fb_player& player, float cut)
+        : m_player(player)
+        , m_cut(cut)
+    {
+        if (m_cut < 0.0f)
+            return;
+        c_game_var& commands = m_player.command_timeline();
+        for (int i = 0; i < commands.count(); ++i)
+            if (commands.get(i)->start >= m_cut)
+                m_kept.push_back(*static_cast<const kf_cmd_t*>(commands.get(i)));
+    }
+    late_command(const late_command&) = delete;
+    late_command& operator=(const late_command&) = delete;
+    ~late_command()
+    {
+        c_game_var& commands = m_player.command_timeline();
+        for (const kf_cmd_t& kept : m_kept)
+        {
+            kf_cmd_t* record = new kf_cmd_t(kept);
+            record->holds = 0;
+            if (commands.add_keyframe(record) != 0)
+                delete record;
+        }
+    }
+
+private:
+    c_fb_player& m_player;
+    float m_cut;
+    std::vector<kf_cmd_t> m_kept;
+};
 } // namespace
 
 bool c_game_network_match_receiver::match_ready() const
@@ -89,6 +128,7 @@ bool c_game_network_match_receiver::add_player_command(const fb_player_command_m
     c_fb_player* p = player(m.player_id);
     if (!p)
         return false;
+    const late_command late(*p, m_match.prepared_cut_after(m.start));
     p->add_command(m.command, m.start, m.end, m.facing, on_ground(m.from), on_ground(m.to), false);
     return true;
 }
@@ -98,6 +138,7 @@ bool c_game_network_match_receiver::add_targeted_command(const fb_player_command
     c_fb_player* p = player(m.player_id);
     if (!p)
         return false;
+    const late_command late(*p, m_match.prepared_cut_after(m.start));
     p->add_targeted_command(m.command, m.start, m.end, m.facing, m.from, m.to, m.value, false);
     return true;
 }
@@ -108,7 +149,7 @@ bool c_game_network_match_receiver::add_player_card(float time, int card_id, int
     c_fb_player* p = player(player_id);
     if (!p)
         return false;
-    p->AddCardCommand(time, card_id, target_id, stop, false);
+    p->AddCardCommand(time, card_id, travelled_id(target_id, kNoPlayer), stop, false);
     return true;
 }
 
@@ -117,7 +158,7 @@ bool c_game_network_match_receiver::add_player_info(float time, int info_id, int
     c_fb_player* p = player(player_id);
     if (!p)
         return false;
-    p->AddSendInfoCommand(time, info_id, target_id, false);
+    p->AddSendInfoCommand(time, info_id, travelled_id(target_id, kNoPlayer), false);
     return true;
 }
 
@@ -127,7 +168,9 @@ bool c_game_network_match_receiver::add_team_card(float time, int card_id, int i
     c_fb_team* side = match_ready() ? team(index) : nullptr;
     if (!side)
         return false;
-    side->AddCardCommand(time, card_id, index, first_id, second_id, stop, false);
+    // No player (-1) travels as 255: the record must read as the sender's.
+    side->AddCardCommand(time, card_id, index, travelled_id(first_id, kNoPlayer),
+                         travelled_id(second_id, kNoPlayer), stop, false);
     return true;
 }
 

@@ -1,11 +1,14 @@
-// The booked player's shout: he steps 1.5 m along the ground towards the game camera and
-// faces it; the booking counts whether or not there is a camera to face.
+// The booked player's shout: he steps 1.5 m along the ground towards the spot where the goal
+// camera settles (25 m behind the ball, seen from the centre spot) and faces it, on every
+// client alike whatever its own camera shows; the booking counts in any case.
 #include <doctest/doctest.h>
 
 #include "tests/Sources/Client/Engines/Football/match/match_stage.h"
 
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+
+#include <vector>
 
 namespace
 {
@@ -20,8 +23,8 @@ struct booking
 };
 
 // Books team 1's player in slot 4, standing at kStands facing kFacing, with a yellow (type 1)
-// or a red card (type 2); returns once the card state has begun.
-booking book(staged_match& m, int type)
+// or a red card (type 2), the ball lying at `ball`; returns once the card state has begun.
+booking book(staged_match& m, int type, const NiPoint3& ball = NiPoint3(0.0f, 40.0f, 0.11f))
 {
     m.kick_off();
     m.run_until(5.0f);
@@ -31,6 +34,10 @@ booking book(staged_match& m, int type)
     player->get_gfx_node()->add_rotation(m.now(), 0.01f, kFacing, kFacing);
     const float t = m.now() + 0.05f;
     m.match.add_command_offence(t, player->get_id(), NiPoint3(0.0f, 10.0f, 0.0f), type, false);
+    // The ball is put down once the offence has begun (it clears what lies ahead).
+    m.run_until(t + 0.3f);
+    m.match.ball().set_owner(m.now(), FB_BALL_FREE, false);
+    m.match.ball().add_command_set_position(m.now() + 0.01f, ball);
     m.run_until(t + 1.2f);
     REQUIRE(m.match.get_current_state() == (type == 2 ? MATCH_STATE_RED_CARD : MATCH_STATE_YELLOW_CARD));
     return {player, t + 1.0f};
@@ -42,33 +49,29 @@ const kf_cmd_t* command_at(c_fb_player* player, float t)
 }
 } // namespace
 
-TEST_CASE("card shout: the booked player steps towards the camera in the ground plane and faces it")
+TEST_CASE("card shout: the booked player steps towards the goal camera's spot in the ground plane and faces it")
 {
     struct row
     {
         const char* name;
-        bool placed;
-        NiPoint3 camera;
+        NiPoint3 ball;
         NiPoint3 step;
-        bool check_facing;
         float facing;
     };
+    // Spots: (0, 15), (5, 0) and the centre spot itself.
     const row rows[] = {
-        {"camera along +x, raised", true, NiPoint3(35.0f, 10.0f, 12.0f), NiPoint3(1.5f, 0.0f, 0.0f), true,
-         90.0f},
-        {"camera along -y", true, NiPoint3(5.0f, -30.0f, 8.0f), NiPoint3(0.0f, -1.5f, 0.0f), true, -180.0f},
-        {"camera at 3-4-5", true, NiPoint3(8.0f, 14.0f, 10.0f), NiPoint3(0.9f, 1.2f, 0.0f), true, 36.869896f},
-        {"camera straight above", true, NiPoint3(5.0f, 10.0f, 20.0f), NiPoint3(0.0f, 0.0f, 0.0f), false,
-         0.0f},
-        {"no camera to face", false, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f), true, kFacing},
+        {"ball up the pitch", NiPoint3(0.0f, 40.0f, 0.11f), NiPoint3(-1.0606602f, 1.0606602f, 0.0f), -45.0f},
+        {"ball out on the wing", NiPoint3(30.0f, 0.0f, 0.11f), NiPoint3(0.0f, -1.5f, 0.0f), -180.0f},
+        {"ball on the centre spot", NiPoint3(0.0f, 0.0f, 0.11f), NiPoint3(-0.6708204f, -1.3416408f, 0.0f),
+         -153.43495f},
     };
     for (const row& r : rows)
     {
         CAPTURE(r.name);
         staged_match m;
-        m.camera.placed = r.placed;
-        m.camera.position = r.camera;
-        const booking b = book(m, 1);
+        m.camera.placed = true;
+        m.camera.position = NiPoint3(35.0f, 10.0f, 12.0f);
+        const booking b = book(m, 1, r.ball);
         const kf_cmd_t* shout = command_at(b.player, b.state_start + 0.1f);
         REQUIRE(shout);
         CHECK(shout->command == pcmdShout);
@@ -80,10 +83,43 @@ TEST_CASE("card shout: the booked player steps towards the camera in the ground 
         CHECK(to.x == doctest::Approx(kStands.x + r.step.x));
         CHECK(to.y == doctest::Approx(kStands.y + r.step.y));
         CHECK(to.z == doctest::Approx(kStands.z));
-        if (r.check_facing)
-            CHECK(pcmd_float(*shout, PCMD_WORD_FACING) == doctest::Approx(r.facing));
+        const float facing = pcmd_float(*shout, PCMD_WORD_FACING);
+        CHECK((facing == doctest::Approx(r.facing) || facing == doctest::Approx(r.facing + 360.0f)));
         CHECK(b.player->get_offence_count() == 1);
         CHECK(m.camera.current() == kGoalCamera);
+    }
+}
+
+TEST_CASE("card shout: clients whose cameras stand apart write the same shout, bit for bit")
+{
+    struct camera_row
+    {
+        bool placed;
+        NiPoint3 position;
+    };
+    const camera_row cameras[] = {
+        {true, NiPoint3(35.0f, 10.0f, 12.0f)}, {true, NiPoint3(-20.0f, -44.0f, 8.0f)}, {false, NiPoint3()}};
+    for (int type : {1, 2})
+    {
+        CAPTURE(type);
+        std::vector<kf_cmd_t> shouts;
+        for (const camera_row& camera : cameras)
+        {
+            staged_match m;
+            m.camera.placed = camera.placed;
+            m.camera.position = camera.position;
+            const booking b = book(m, type, NiPoint3(-12.0f, 30.0f, 0.11f));
+            const kf_cmd_t* shout = command_at(b.player, b.state_start + 0.1f);
+            REQUIRE(shout);
+            shouts.push_back(*shout);
+        }
+        for (const kf_cmd_t& shout : shouts)
+        {
+            CHECK(shout.start == shouts[0].start);
+            CHECK(shout.end == shouts[0].end);
+            for (int word = 0; word < 12; ++word)
+                CHECK(shout.args[word] == shouts[0].args[word]);
+        }
     }
 }
 
@@ -101,7 +137,7 @@ TEST_CASE("card shout: a red card without a camera is logged and still sends the
         const kf_cmd_t* shout = command_at(b.player, b.state_start + 0.1f);
         REQUIRE(shout);
         CHECK(shout->command == pcmdShout);
-        CHECK(pcmd_point(*shout, PCMD_WORD_TO).x == doctest::Approx(placed ? 6.5f : 5.0f));
+        CHECK(pcmd_point(*shout, PCMD_WORD_TO).x == doctest::Approx(kStands.x - 1.0606602f));
         // After the shout he walks off to his place on the side line.
         CHECK(command_at(b.player, shout->end + 0.05f)->command == pcmdWalk);
         CHECK(error_log_has_line_ending(", no player (1) or no xni_cam (0)\n") == !placed);

@@ -6,6 +6,7 @@
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -458,6 +459,16 @@ TEST_CASE("keeper shots: a saved shot meets the keeper short of him and nobody t
     CHECK(point.y == doctest::Approx(44.7f).epsilon(0.0005));
     CHECK(time > 2.0f);
     CHECK(time < 3.0f);
-    s.m.match.ball().update(2.0f + (time - 2.0f) * 0.5f);
-    CHECK(s.m.match.ball().get_owner_at(2.0f + (time - 2.0f) * 0.5f) == FB_BALL_KICKED);
+    // The ball is nobody's from the kick on once the save's record is applied, which both
+    // clients do; planning alone (on the deciding client) leaves the owners alone.
+    const float midway = 2.0f + (time - 2.0f) * 0.5f;
+    CHECK(s.m.match.ball().get_owner_at(midway) != FB_BALL_KICKED);
+    uint32_t extra;
+    std::memcpy(&extra, &time, sizeof extra);
+    REQUIRE(s.m.match.add_command_conflict_resolved(2.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, shooter->get_id(),
+                                                    keeper->get_id(), point, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                    FB_KEEPER_CAUGHT, extra, false) == 0);
+    s.m.match.apply_conflict_result(2.0f);
+    s.m.match.ball().update(midway);
+    CHECK(s.m.match.ball().get_owner_at(midway) == FB_BALL_KICKED);
 }

@@ -7,6 +7,7 @@
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
 #include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
 
@@ -402,4 +403,81 @@ TEST_CASE("match pair: the keeper's deflection and catch cards answer the shot o
         }
         CHECK(home.ball().get_position_at(tau + 1.0f) == away.ball().get_position_at(tau + 1.0f));
     }
+}
+
+namespace
+{
+void check_same_record(const kf_base_t* a, const kf_base_t* b)
+{
+    REQUIRE(a);
+    REQUIRE(b);
+    CHECK(a->start == b->start);
+    CHECK(a->end == b->end);
+    const auto* x = static_cast<const kf_cmd_t*>(a);
+    const auto* y = static_cast<const kf_cmd_t*>(b);
+    CHECK(x->command == y->command);
+    for (int word = 0; word < kf_cmd_t::ARGUMENT_COUNT; ++word)
+    {
+        CAPTURE(word);
+        CHECK(x->args[word] == y->args[word]);
+    }
+}
+} // namespace
+
+TEST_CASE("match pair: what a client sends is written alike on both clients, heights and missing targets too")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t = std::max(pair.home.match.now(), pair.away.match.now()) + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* diver = home.get_team(0)->get_player(0);
+    c_fb_player* carded = home.get_team(0)->get_player(6);
+    // A plain command carries no heights: the sender's own record must not keep them.
+    REQUIRE(diver->add_command(pcmdDiveLowLeft, t, t + 0.8f, 30.0f, NiPoint3(1.0f, 40.0f, 0.4f),
+                               NiPoint3(2.0f, 41.0f, 0.7f), true) == 0);
+    // A card played on nobody: the missing target travels as a byte.
+    REQUIRE(carded->AddCardCommand(t, 1, -1, false, true) == 0);
+    pair.exchange();
+    const int diver_id = diver->get_id();
+    const int carded_id = carded->get_id();
+    check_same_record(home.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f),
+                      away.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f));
+    CHECK(pcmd_point(*static_cast<const kf_cmd_t*>(home.get_player(diver_id)->command_timeline().get_keyframe_at(
+                         t + 0.1f)),
+                     PCMD_WORD_TO)
+              .z == 0.0f);
+    check_same_record(home.get_player(carded_id)->card_command_timeline().get_keyframe_at(t),
+                      away.get_player(carded_id)->card_command_timeline().get_keyframe_at(t));
+}
+
+TEST_CASE("match pair: a command that arrives after a kick-off within it was prepared is cut there on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float kick_off = now + 0.4f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(kick_off, 1.0f, MATCH_STATE_KICK_OFF) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    REQUIRE(runner->add_command(pcmdRun, now + 0.2f, now + 2.0f, 90.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f),
+                                true) == 0);
+    // The sender prepares the kick-off after writing the run; the other client before the run
+    // reaches it.
+    pair.home.network.flush();
+    pair.home.match.run_until(kick_off + 0.2f);
+    pair.away.match.run_until(kick_off + 0.2f);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    for (float t : {now + 0.3f, kick_off + 0.05f})
+    {
+        CAPTURE(t);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+    CHECK(away.get_player(id)->command_timeline().get_keyframe_at(now + 0.3f)->end == kick_off);
 }

@@ -619,7 +619,8 @@ TEST_CASE("team: running commands are supervised: tiredness re-plans, marking en
     match.frame(5.1f);
     CHECK_FALSE(marker->has_condition_at(5.5f, COND_BOOST_MANDEKKER));
 
-    // A player standing still turns towards the ball on screen; no command is written.
+    // A player standing still turns towards the ball on screen only: no command is written and
+    // the facing the match reads stays, for the turn falls at this client's frame.
     c_fb_player* stander = home.get_player(9);
     stander->add_command(pcmdIdle, 6.0f, 300.0f, 0.0f, NiPoint3(9.0f, 10.0f, 0.0f),
                          NiPoint3(9.0f, 10.0f, 0.0f), false);
@@ -630,9 +631,14 @@ TEST_CASE("team: running commands are supervised: tiredness re-plans, marking en
     match.frame(6.2f);
     // The ball is with the marked player, across the pitch.
     const NiPoint3 ball = match.match_ball.get_position_at(6.2f);
-    CHECK(std::fabs(stander->get_rotation_at(6.4f) - 90.0f) > 10.0f);
-    CHECK(stander->get_rotation_at(6.4f) ==
+    c_game_player_core& shown = *stander->get_gfx_node();
+    CHECK(std::fabs(shown.get_shown_rotation_at(6.4f) - 90.0f) > 10.0f);
+    CHECK(shown.get_shown_rotation_at(6.4f) ==
           doctest::Approx(c_fb_player::relative_direction_angle(90.0f, NiPoint3(9.0f, 10.0f, 0.0f), ball)));
+    CHECK(stander->get_rotation_at(6.4f) == 90.0f);
+    // A turn the match writes later shows again.
+    shown.add_rotation(7.0f, 0.1f, 45.0f, 45.0f);
+    CHECK(shown.get_shown_rotation_at(7.5f) == 45.0f);
     CHECK(stander->command_timeline().count() == 1);
     CHECK(match.net.plain.size() == sent);
 }
