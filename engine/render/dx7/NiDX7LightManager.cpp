@@ -4,6 +4,7 @@
 #include "engine/core/effects/NiLight.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/render/common/NiD3DLightingEquation.h"
 #include "engine/render/common/NiD3DPropertyTables.h"
 #include "engine/render/dx7/NiDX7Device.h"
 #include "engine/render/dx7/NiDX7RenderStateManager.h"
@@ -13,7 +14,6 @@
 #include <cstring>
 
 using namespace NiDD7;
-using NiD3DCommon::MCS_COLOR1;
 using NiD3DCommon::MCS_MATERIAL;
 
 NiDX7LightManager::NiDX7LightManager(NiDX7Device* pkDevice, NiDX7RenderStateManager* pkRenderState,
@@ -61,29 +61,10 @@ void NiDX7LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects, con
 
     const int iSource = pkVertexColor ? pkVertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
     const int iLighting = pkVertexColor ? pkVertexColor->GetLightingMode() : NiVertexColorProperty::LIGHTING_E_A_D;
-    if (iLighting == NiVertexColorProperty::LIGHTING_E_A_D)
-    {
-        if (iSource != m_iLastSource)
-        {
-            const bool bEmissive = iSource == NiVertexColorProperty::SOURCE_EMISSIVE;
-            const bool bAmbDiff = iSource == NiVertexColorProperty::SOURCE_AMB_DIFF;
-            m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE, bEmissive ? MCS_COLOR1 : MCS_MATERIAL);
-            m_pkRenderState->SetRenderState(RS_AMBIENTMATERIALSOURCE, bAmbDiff ? MCS_COLOR1 : MCS_MATERIAL);
-            m_pkRenderState->SetRenderState(RS_DIFFUSEMATERIALSOURCE, bAmbDiff ? MCS_COLOR1 : MCS_MATERIAL);
-            m_iLastSource = iSource;
-        }
-        m_bLightsWanted = true;
-    }
-    else if (iSource == NiVertexColorProperty::SOURCE_IGNORE || iSource == NiVertexColorProperty::SOURCE_AMB_DIFF)
-    {
-        m_bLightsWanted = false;
-        if (m_iLastSource == NiVertexColorProperty::SOURCE_EMISSIVE)
-        {
-            m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE, MCS_MATERIAL);
-            m_iLastSource = 0;
-        }
-    }
-    else
+    const NiD3DCommon::LightingChoice kChoice = NiD3DCommon::ChooseLighting(iSource, iLighting, m_iLastSource);
+    for (unsigned int i = 0; i < kChoice.uiStateCount; ++i)
+        m_pkRenderState->SetRenderState(kChoice.akStates[i].uiState, kChoice.akStates[i].uiValue);
+    if (kChoice.eLighting == NiD3DCommon::LightingChoice::LIGHTING_OFF)
     {
         if (m_bLightingOn)
         {
@@ -92,6 +73,7 @@ void NiDX7LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects, con
         }
         return;
     }
+    m_bLightsWanted = kChoice.eLighting == NiD3DCommon::LightingChoice::LIGHTS_WANTED;
 
     if (!m_bLightingOn)
     {

@@ -4,6 +4,7 @@
 #include "engine/core/effects/NiLight.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/render/common/NiD3DLightingEquation.h"
 #include "engine/render/common/NiD3DPropertyTables.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8RenderState.h"
@@ -75,30 +76,15 @@ void NiDX8LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects,
     const int iSource = pkVertexColor ? pkVertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
     const int iLighting =
         pkVertexColor ? pkVertexColor->GetLightingMode() : NiVertexColorProperty::LIGHTING_E_A_D;
-    if (iLighting == NiVertexColorProperty::LIGHTING_E_A_D && iSource >= 0 && iSource <= 2)
-    {
-        if (iSource != m_iLastSourceMode)
-        {
-            m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE,
-                                            iSource == 1 ? MCS_COLOR1 : MCS_MATERIAL);
-            m_pkRenderState->SetRenderState(RS_AMBIENTMATERIALSOURCE,
-                                            iSource == 2 ? MCS_COLOR1 : MCS_MATERIAL);
-            m_pkRenderState->SetRenderState(RS_DIFFUSEMATERIALSOURCE,
-                                            iSource == 2 ? MCS_COLOR1 : MCS_MATERIAL);
-            m_iLastSourceMode = iSource;
-        }
-        m_bLightingWanted = true;
-    }
-    else if (iLighting != NiVertexColorProperty::LIGHTING_E_A_D && (iSource == 0 || iSource == 2))
-    {
-        m_bLightingWanted = false;
-        if (m_iLastSourceMode == 1)
-        {
-            m_pkRenderState->SetRenderState(RS_EMISSIVEMATERIALSOURCE, MCS_MATERIAL);
-            m_iLastSourceMode = 0;
-        }
-    }
-    else
+    // Here a source mode beyond the three known ones turns lighting off even with the full equation.
+    const bool bKnownSource = iSource >= NiVertexColorProperty::SOURCE_IGNORE &&
+                              iSource <= NiVertexColorProperty::SOURCE_AMB_DIFF;
+    NiD3DCommon::LightingChoice kChoice;
+    if (bKnownSource || iLighting != NiVertexColorProperty::LIGHTING_E_A_D)
+        kChoice = NiD3DCommon::ChooseLighting(iSource, iLighting, m_iLastSourceMode);
+    for (unsigned int i = 0; i < kChoice.uiStateCount; ++i)
+        m_pkRenderState->SetRenderState(kChoice.akStates[i].uiState, kChoice.akStates[i].uiValue);
+    if (kChoice.eLighting == NiD3DCommon::LightingChoice::LIGHTING_OFF)
     {
         if (m_bLightingOn)
         {
@@ -107,6 +93,7 @@ void NiDX8LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects,
         }
         return;
     }
+    m_bLightingWanted = kChoice.eLighting == NiD3DCommon::LightingChoice::LIGHTS_WANTED;
 
     if (!m_bLightingOn)
     {

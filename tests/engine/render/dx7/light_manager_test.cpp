@@ -142,4 +142,12 @@ TEST_CASE("light manager: the lighting equation from the texturing and vertex co
     kFixture.spVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
     kFixture.Apply();
     CHECK(kWorld.Last("SetRenderState 137 ") == "SetRenderState 137 0");
+
+    // The full equation with a source mode no property names lights with the material alone.
+    kFixture.spVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
+    kFixture.spVertexColor->SetSourceMode(3);
+    kFixture.Apply();
+    CHECK(kWorld.Last("SetRenderState 137 ") == "SetRenderState 137 1");
+    CHECK(kWorld.Last("SetRenderState 147 ") == "SetRenderState 147 0");
+    CHECK(kWorld.Last("SetRenderState 145 ") == "SetRenderState 145 0");
 }

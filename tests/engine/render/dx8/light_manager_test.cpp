@@ -198,6 +198,11 @@ TEST_CASE("light manager: a replacing base texture and the vertex-colour modes s
     kFixture.Apply(spEffects);
     CHECK(kFixture.spLights->IsLightingOn());
     CHECK(kFixture.spLights->GetActiveCount() == 0);
+    // The full equation with a source mode no property names turns lighting off.
+    kFixture.spVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
+    kFixture.spVertexColor->SetSourceMode(3);
+    kFixture.Apply(spEffects);
+    CHECK_FALSE(kFixture.spLights->IsLightingOn());
 }
 
 TEST_CASE("light manager: a purged light leaves the device and the active list")

@@ -1,0 +1,48 @@
+#include "engine/render/common/NiD3DLightingEquation.h"
+
+#include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/render/common/NiD3DPropertyTables.h"
+
+namespace NiD3DCommon
+{
+namespace
+{
+// The material-source render states; Direct3D 7 and Direct3D 8 give them the same numbers.
+enum : unsigned int
+{
+    RS_DIFFUSEMATERIALSOURCE = 145,
+    RS_AMBIENTMATERIALSOURCE = 147,
+    RS_EMISSIVEMATERIALSOURCE = 148
+};
+} // namespace
+
+LightingChoice ChooseLighting(int iSource, int iLighting, int& iLastSource)
+{
+    LightingChoice kChoice;
+    if (iLighting == NiVertexColorProperty::LIGHTING_E_A_D)
+    {
+        if (iSource != iLastSource)
+        {
+            const bool bEmissive = iSource == NiVertexColorProperty::SOURCE_EMISSIVE;
+            const bool bAmbDiff = iSource == NiVertexColorProperty::SOURCE_AMB_DIFF;
+            kChoice.akStates[0] = {RS_EMISSIVEMATERIALSOURCE, bEmissive ? MCS_COLOR1 : MCS_MATERIAL};
+            kChoice.akStates[1] = {RS_AMBIENTMATERIALSOURCE, bAmbDiff ? MCS_COLOR1 : MCS_MATERIAL};
+            kChoice.akStates[2] = {RS_DIFFUSEMATERIALSOURCE, bAmbDiff ? MCS_COLOR1 : MCS_MATERIAL};
+            kChoice.uiStateCount = 3;
+            iLastSource = iSource;
+        }
+        kChoice.eLighting = LightingChoice::LIGHTS_WANTED;
+    }
+    else if (iSource == NiVertexColorProperty::SOURCE_IGNORE || iSource == NiVertexColorProperty::SOURCE_AMB_DIFF)
+    {
+        if (iLastSource == NiVertexColorProperty::SOURCE_EMISSIVE)
+        {
+            kChoice.akStates[0] = {RS_EMISSIVEMATERIALSOURCE, MCS_MATERIAL};
+            kChoice.uiStateCount = 1;
+            iLastSource = NiVertexColorProperty::SOURCE_IGNORE;
+        }
+        kChoice.eLighting = LightingChoice::LIGHTS_UNWANTED;
+    }
+    return kChoice;
+}
+} // namespace NiD3DCommon
