@@ -7,6 +7,7 @@
 #include "engine/core/properties/NiStencilProperty.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiZBufferProperty.h"
+#include "engine/render/common/NiD3DAlphaStates.h"
 #include "engine/render/common/NiD3DColor.h"
 #include "engine/render/common/NiD3DPropertyTables.h"
 #include "engine/render/dx7/NiDX7Device.h"
@@ -213,29 +214,10 @@ void NiDX7RenderStateManager::ApplyAlpha(const NiAlphaProperty* pkAlpha)
     if (!pkAlpha || pkAlpha == m_pkLastAlpha)
         return;
     m_pkLastAlpha = pkAlpha;
-    const unsigned int uiFlags = pkAlpha->GetFlags();
-    if (uiFlags & 0x0001)
-    {
-        // Bits 1-4 and 5-8 can hold 11-15, which name no blend factor: those fall back to the
-        // property's own defaults (source alpha, inverse source alpha).
-        SetRenderState(RS_ALPHABLENDENABLE, 1);
-        SetRenderState(RS_SRCBLEND, BlendFactor((uiFlags >> 1) & 0xF, BLEND_SRCALPHA));
-        SetRenderState(RS_DESTBLEND, BlendFactor((uiFlags >> 5) & 0xF, BLEND_INVSRCALPHA));
-    }
-    else
-    {
-        SetRenderState(RS_ALPHABLENDENABLE, 0);
-    }
-    if (uiFlags & 0x0200)
-    {
-        SetRenderState(RS_ALPHATESTENABLE, 1);
-        SetRenderState(RS_ALPHAFUNC, TestFunction((uiFlags >> 10) & 0x7));
-        SetRenderState(RS_ALPHAREF, pkAlpha->GetTestRef());
-    }
-    else
-    {
-        SetRenderState(RS_ALPHATESTENABLE, 0);
-    }
+    NiD3DCommon::RenderStateValue akStates[NiD3DCommon::ALPHA_STATE_MAX];
+    const unsigned int uiCount = NiD3DCommon::AlphaRenderStates(pkAlpha, akStates);
+    for (unsigned int i = 0; i < uiCount; ++i)
+        SetRenderState(akStates[i].uiState, akStates[i].uiValue);
 }
 
 void NiDX7RenderStateManager::ApplyFog(const NiFogProperty* pkFog)
