@@ -1,5 +1,6 @@
 #include "engine/render/common/NiD3DLightingEquation.h"
 
+#include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
 #include "engine/render/common/NiD3DPropertyTables.h"
 
@@ -44,5 +45,13 @@ LightingChoice ChooseLighting(int iSource, int iLighting, int& iLastSource)
         kChoice.eLighting = LightingChoice::LIGHTS_UNWANTED;
     }
     return kChoice;
+}
+
+bool BaseMapReplacesLighting(const NiTexturingProperty* pkTexturing)
+{
+    if (!pkTexturing || pkTexturing->GetApplyMode() != NiTexturingProperty::APPLY_REPLACE)
+        return false;
+    const NiTexturingProperty::Map* pkBase = pkTexturing->GetMapCount() > 0 ? pkTexturing->GetMap(0) : nullptr;
+    return pkBase && pkBase->m_spTexture;
 }
 } // namespace NiD3DCommon

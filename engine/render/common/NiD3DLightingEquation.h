@@ -5,6 +5,8 @@
 
 #include "engine/render/common/NiD3DRenderStateValue.h"
 
+class NiTexturingProperty;
+
 namespace NiD3DCommon
 {
 struct LightingChoice
@@ -24,4 +26,8 @@ struct LightingChoice
 // The choice for a vertex-colour source and lighting mode (the property's defaults when there
 // is none). iLastSource is the source whose material sources were last sent; it is updated.
 LightingChoice ChooseLighting(int iSource, int iLighting, int& iLastSource);
+
+// Whether a texturing property's base texture replaces the lit colour, so the object needs no
+// lighting whatever its vertex colours ask.
+bool BaseMapReplacesLighting(const NiTexturingProperty* pkTexturing);
 } // namespace NiD3DCommon

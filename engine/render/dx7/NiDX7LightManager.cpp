@@ -45,23 +45,13 @@ void NiDX7LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects, con
                                       const NiVertexColorProperty* pkVertexColor)
 {
     if (pkTexturing)
-    {
         m_iApplyMode = pkTexturing->GetApplyMode();
-        const NiTexturingProperty::Map* pkBase = pkTexturing->GetMapCount() > 0 ? pkTexturing->GetMap(0) : nullptr;
-        if (pkBase && pkBase->m_spTexture && m_iApplyMode == NiTexturingProperty::APPLY_REPLACE)
-        {
-            if (m_bLightingOn)
-            {
-                m_pkRenderState->SetRenderState(RS_LIGHTING, 0);
-                m_bLightingOn = false;
-            }
-            return;
-        }
-    }
 
     const int iSource = pkVertexColor ? pkVertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
     const int iLighting = pkVertexColor ? pkVertexColor->GetLightingMode() : NiVertexColorProperty::LIGHTING_E_A_D;
-    const NiD3DCommon::LightingChoice kChoice = NiD3DCommon::ChooseLighting(iSource, iLighting, m_iLastSource);
+    NiD3DCommon::LightingChoice kChoice;
+    if (!NiD3DCommon::BaseMapReplacesLighting(pkTexturing))
+        kChoice = NiD3DCommon::ChooseLighting(iSource, iLighting, m_iLastSource);
     for (unsigned int i = 0; i < kChoice.uiStateCount; ++i)
         m_pkRenderState->SetRenderState(kChoice.akStates[i].uiState, kChoice.akStates[i].uiValue);
     if (kChoice.eLighting == NiD3DCommon::LightingChoice::LIGHTING_OFF)

@@ -58,20 +58,7 @@ void NiDX8LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects,
                                       const NiVertexColorProperty* pkVertexColor)
 {
     if (pkTexturing)
-    {
         m_iApplyMode = pkTexturing->GetApplyMode();
-        const NiTexturingProperty::Map* pkBase =
-            pkTexturing->GetMapCount() > 0 ? pkTexturing->GetMap(0) : nullptr;
-        if (pkBase && pkBase->m_spTexture && m_iApplyMode == NiTexturingProperty::APPLY_REPLACE)
-        {
-            if (m_bLightingOn)
-            {
-                m_pkRenderState->SetRenderState(RS_LIGHTING, 0);
-                m_bLightingOn = false;
-            }
-            return;
-        }
-    }
 
     const int iSource = pkVertexColor ? pkVertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
     const int iLighting =
@@ -80,7 +67,8 @@ void NiDX8LightManager::ApplyLighting(const NiDynamicEffectState* pkEffects,
     const bool bKnownSource = iSource >= NiVertexColorProperty::SOURCE_IGNORE &&
                               iSource <= NiVertexColorProperty::SOURCE_AMB_DIFF;
     NiD3DCommon::LightingChoice kChoice;
-    if (bKnownSource || iLighting != NiVertexColorProperty::LIGHTING_E_A_D)
+    if (!NiD3DCommon::BaseMapReplacesLighting(pkTexturing) &&
+        (bKnownSource || iLighting != NiVertexColorProperty::LIGHTING_E_A_D))
         kChoice = NiD3DCommon::ChooseLighting(iSource, iLighting, m_iLastSourceMode);
     for (unsigned int i = 0; i < kChoice.uiStateCount; ++i)
         m_pkRenderState->SetRenderState(kChoice.akStates[i].uiState, kChoice.akStates[i].uiValue);
