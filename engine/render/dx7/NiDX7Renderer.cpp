@@ -616,16 +616,3 @@ void NiDX7Renderer::BlitToBackBuffer(NiBltSource* pkSource, const NiPixelRect* p
     m_pkDefaultFrameBuffer->GetBackBuffer()->Blt(&kDest, pkData->GetSurface(), &kSource, BLT_WAIT, 0);
 }
 
-// Particles, screen polygons and screen textures are not drawn by this renderer yet.
-bool NiDX7Renderer::DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-void NiDX7Renderer::DrawScreenPolygon(NiScreenPolygon*)
-{
-}
-
-void NiDX7Renderer::DrawScreenTexture(NiScreenTexture*)
-{
-}
