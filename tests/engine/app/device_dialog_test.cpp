@@ -26,11 +26,11 @@ std::vector<std::string> Texts(const std::vector<NiDX8DeviceDialog::Entry>& kEnt
 std::function<bool(NiDX8DeviceDialog&)> g_kUser;
 int g_iShown = 0;
 
-bool PlayUser(void*, NiDX8DeviceDialog& kDialog)
+bool PlayUser(void*, NiDeviceDialog& kDialog)
 {
     ++g_iShown;
     kDialog.Open();
-    return g_kUser(kDialog);
+    return g_kUser(static_cast<NiDX8DeviceDialog&>(kDialog));
 }
 
 class UserScope
