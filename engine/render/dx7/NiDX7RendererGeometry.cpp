@@ -10,12 +10,11 @@
 #include "engine/core/geometry/NiTriStripData.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/geometry/NiTrianglesData.h"
-#include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
 #include "engine/render/common/NiD3DColor.h"
+#include "engine/render/common/NiD3DScreenTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
 #include "engine/render/dx7/NiDX7FrameBuffer.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
@@ -350,24 +349,7 @@ void NiDX7Renderer::DrawScreenTexture(NiScreenTexture* pkScreenTexture)
     if (!m_bInScene || !pkScreenTexture || pkScreenTexture->GetNumScreenRects() == 0)
         return;
     if (!m_spScreenTextureState)
-    {
-        // Vertex colours lit as emitted light, blended over what is drawn, no depth test or write.
-        m_spScreenTextureState = new NiPropertyState();
-        NiVertexColorProperty* pkVertexColor = new NiVertexColorProperty();
-        pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-        pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-        m_spScreenTextureState->SetProperty(pkVertexColor);
-        NiAlphaProperty* pkAlpha = new NiAlphaProperty();
-        pkAlpha->SetAlphaBlending(true);
-        pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-        pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-        pkAlpha->SetAlphaTesting(false);
-        m_spScreenTextureState->SetProperty(pkAlpha);
-        NiZBufferProperty* pkDepth = new NiZBufferProperty();
-        pkDepth->SetZBufferTest(false);
-        pkDepth->SetZBufferWrite(false);
-        m_spScreenTextureState->SetProperty(pkDepth);
-    }
+        m_spScreenTextureState = NiD3DCommon::MakeScreenTextureState();
     if (pkScreenTexture->GetTexturingProperty())
         m_spScreenTextureState->SetProperty(pkScreenTexture->GetTexturingProperty());
 

@@ -4,7 +4,7 @@
 #include "engine/core/geometry/NiScreenTexture.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/render/common/NiD3DColor.h"
-#include "engine/render/common/NiD3DScreenTextureQuads.h"
+#include "engine/render/common/NiD3DScreenTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
 
 #include <cstring>

@@ -11,13 +11,11 @@
 #include "engine/core/geometry/NiTriStripData.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/geometry/NiTrianglesData.h"
-#include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
 #include "engine/core/scene/NiAVObject.h"
 #include "engine/core/scene/NiTexture.h"
-#include "engine/render/common/NiD3DScreenTextureQuads.h"
+#include "engine/render/common/NiD3DScreenTexture.h"
 #include "engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
@@ -705,21 +703,7 @@ void NiDX8Renderer::DrawScreenTexture(NiScreenTexture* pkScreenTexture)
         return;
     if (!m_spScreenTextureState)
     {
-        m_spScreenTextureState = new NiPropertyState();
-        NiVertexColorProperty* pkVertexColor = new NiVertexColorProperty();
-        pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-        pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-        m_spScreenTextureState->SetProperty(pkVertexColor);
-        NiAlphaProperty* pkAlpha = new NiAlphaProperty();
-        pkAlpha->SetAlphaBlending(true);
-        pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-        pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-        m_spScreenTextureState->SetProperty(pkAlpha);
-        NiZBufferProperty* pkDepth = new NiZBufferProperty();
-        pkDepth->SetZBufferTest(false);
-        pkDepth->SetZBufferWrite(false);
-        pkDepth->SetTestFunction(NiProperty::TEST_LESSEQUAL);
-        m_spScreenTextureState->SetProperty(pkDepth);
+        m_spScreenTextureState = NiD3DCommon::MakeScreenTextureState();
         m_spScreenTexturePipeline = new NiDX8SingleTexturePipeline(m_spPipelineManager);
     }
     if (pkScreenTexture->GetTexturingProperty())

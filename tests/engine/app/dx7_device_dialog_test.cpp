@@ -1,6 +1,7 @@
 #include "engine/app/NiDX7DeviceDialog.h"
 #include "engine/app/NiRendererCreation.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
+#include "tests/engine/app/dialog_user.h"
 #include "tests/engine/render/dx7/fake_dx7.h"
 
 #include <doctest/doctest.h>
@@ -17,35 +18,7 @@ namespace
 void* const kMainWindow = reinterpret_cast<void*>(0x100);
 void* const kRenderWindow = reinterpret_cast<void*>(0x200);
 
-std::vector<std::string> Texts(const std::vector<NiDeviceDialog::Entry>& kEntries)
-{
-    std::vector<std::string> kTexts;
-    for (const NiDeviceDialog::Entry& kEntry : kEntries)
-        kTexts.push_back(kEntry.m_kText);
-    return kTexts;
-}
-
-// Plays the user's part in the dialog.
-std::function<bool(NiDX7DeviceDialog&)> g_kUser;
-int g_iShown = 0;
-
-bool PlayUser(void*, NiDeviceDialog& kDialog)
-{
-    ++g_iShown;
-    kDialog.Open();
-    return g_kUser(static_cast<NiDX7DeviceDialog&>(kDialog));
-}
-
-struct UserScope
-{
-    explicit UserScope(std::function<bool(NiDX7DeviceDialog&)> kUser)
-    {
-        g_kUser = kUser;
-        g_iShown = 0;
-        NiDeviceDialog::SetRunner(&PlayUser);
-    }
-    ~UserScope() { NiDeviceDialog::SetRunner(nullptr); }
-};
+typedef DialogUser<NiDX7DeviceDialog> UserScope;
 
 NiPointer<NiRenderer> CreateWithDialog(bool bStencil, bool& bFullscreen)
 {
@@ -58,22 +31,30 @@ NiPointer<NiRenderer> CreateWithDialog(bool bStencil, bool& bFullscreen)
 TEST_CASE("Direct3D 7 device dialog: drivers for the mode, their resolutions, the z-buffer box clear")
 {
     FakeDX7Scope kScope;
-    // The software device cannot render to a window.
+    // A second display's devices cannot render to a window.
+    FakeDriver7 kSecond = kScope.m_kSystem.m_kDrivers[0];
+    kSecond.m_bPrimary = false;
+    kSecond.m_kGuid.Data1 = 7;
+    kSecond.m_kDescription = "Second Display";
+    kSecond.m_kDevices.resize(1);
+    kScope.m_kSystem.m_kDrivers.push_back(kSecond);
     NiDX7DeviceDialog kDialog(NiDX7Renderer::EnumerateDevices());
     kDialog.Open();
     CHECK(std::string(kDialog.GetTitle()) == "Select DX7 Display Device");
     CHECK(Texts(kDialog.GetModes()) == std::vector<std::string>{"Windowed", "Fullscreen"});
-    const std::vector<std::string> kWindowed = Texts(kDialog.GetAdapters());
-    REQUIRE(!kWindowed.empty());
+    const std::vector<std::string> kWindowed = {"Test HAL on Test Display", "Test RGB on Test Display"};
+    CHECK(Texts(kDialog.GetAdapters()) == kWindowed);
     CHECK(kDialog.GetDriver() == NiDX7Renderer::EnumerateDevices()[0]);
     CHECK(kDialog.GetResolutions().empty());
     CHECK_FALSE(kDialog.GetZBuffer());
 
     kDialog.SelectMode(1);
-    CHECK(Texts(kDialog.GetAdapters()).size() >= kWindowed.size());
-    const std::vector<std::string> kModes = Texts(kDialog.GetResolutions());
-    REQUIRE(kDialog.GetResolutionSelection() >= 0);
-    CHECK(kModes[static_cast<size_t>(kDialog.GetResolutionSelection())] == "640 x 480 x 16 bpp");
+    CHECK(Texts(kDialog.GetAdapters()) == std::vector<std::string>{"Test HAL on Test Display",
+                                                                   "Test RGB on Test Display",
+                                                                   "Test HAL on Second Display"});
+    // The device renders 16 and 32 bits: the 24-bit mode is not its.
+    CHECK(Texts(kDialog.GetResolutions()) == std::vector<std::string>{"640 x 480 x 16 bpp", "640 x 480 x 32 bpp"});
+    CHECK(kDialog.GetResolutionSelection() == 0);
     kDialog.SelectResolution(kDialog.GetResolutionSelection());
     REQUIRE(kDialog.GetMode());
     CHECK(kDialog.GetMode()->Matches(640, 480, 16));
@@ -91,7 +72,7 @@ TEST_CASE("Direct3D 7 device dialog: the choices become the renderer's settings"
         bool bFullscreen = true;
         NiPointer<NiRenderer> spRenderer = CreateWithDialog(false, bFullscreen);
         REQUIRE(spRenderer);
-        CHECK(g_iShown == 1);
+        CHECK(UserScope::Shown() == 1);
         CHECK_FALSE(bFullscreen);
         CHECK(kScope.m_kWorld.Last("CreateDevice") == "CreateDevice 1 z 16");
     }
@@ -121,7 +102,7 @@ TEST_CASE("Direct3D 7 device dialog: the choices become the renderer's settings"
         bool bFullscreen = false;
         CreateDirect3D7Renderer(kMainWindow, kRenderWindow, true, 16, 640, 480, false, true, bHardware, bFullscreen,
                                 16);
-        CHECK(g_iShown == 0);
+        CHECK(UserScope::Shown() == 0);
     }
 }
 
@@ -131,10 +112,10 @@ TEST_CASE("Direct3D 7 device dialog: a failed creation shows the error and the d
     FakeDX7Scope kScope;
     // No z-buffer depth works.
     kScope.m_kWorld.m_kFailingZDepths = {0, 16, 24, 32};
-    UserScope kUser([](NiDX7DeviceDialog&) { return g_iShown == 1; });
+    UserScope kUser([](NiDX7DeviceDialog&) { return UserScope::Shown() == 1; });
     bool bFullscreen = false;
     CHECK(CreateWithDialog(true, bFullscreen) == nullptr);
-    CHECK(g_iShown == 2);
+    CHECK(UserScope::Shown() == 2);
     std::ifstream kIn("xni_error.txt", std::ios::binary);
     const std::string kLog((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
     CHECK(kLog.find("\"Renderer Creation Failure\"") != std::string::npos);

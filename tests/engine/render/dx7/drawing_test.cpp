@@ -1,4 +1,4 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/engine/render/dx7/draw_fixture.h"
 
 #include "engine/anim/particles/NiParticlesData.h"
 #include "engine/core/geometry/NiScreenPolygon.h"
@@ -6,56 +6,14 @@
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-
-#include <doctest/doctest.h>
-
-#include <cstring>
 
 using namespace NiDD7;
 
 namespace
 {
-struct DrawScene
-{
-    DrawScene()
-    {
-        spRenderer = NiDX7Renderer::Create(false, 0, 0, 0, reinterpret_cast<void*>(0x100), nullptr, nullptr);
-        REQUIRE(spRenderer);
-        spProperties = new NiPropertyState();
-        spRenderer->SetCurrentPropertyState(spProperties);
-        pkDevice = static_cast<FakeDevice7*>(spRenderer->GetDevice());
-        spRenderer->BeginFrame();
-    }
-    ~DrawScene()
-    {
-        spRenderer->EndFrame();
-        spRenderer = nullptr;
-    }
-    FakeDX7World& World() { return kScope.m_kWorld; }
-    // The floats of the last drawn buffer's vertex.
-    const float* Vertex(unsigned int uiVertex) const
-    {
-        REQUIRE(pkDevice->m_pkLastBuffer);
-        return pkDevice->m_pkLastBuffer->Floats(uiVertex);
-    }
-    std::uint32_t Word(const float* pfAt) const
-    {
-        std::uint32_t uiWord;
-        std::memcpy(&uiWord, pfAt, 4);
-        return uiWord;
-    }
-
-    FakeDX7Scope kScope;
-    NiDX7RendererPtr spRenderer;
-    NiPropertyStatePtr spProperties;
-    FakeDevice7* pkDevice = nullptr;
-};
-
 NiTriShapeData* MakeTriangle()
 {
     NiPoint3* pkVertex = new NiPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -67,7 +25,7 @@ NiTriShapeData* MakeTriangle()
 
 TEST_CASE("particles: camera-facing quads of the particle's size, drawn once")
 {
-    DrawScene kScene;
+    DrawFixture kScene;
     NiPointer<NiParticlesData> spParticles = new NiParticlesData(
         2, new NiPoint3[2]{{0, 0, 0}, {10, 0, 0}}, nullptr, new NiColorA[2]{{1, 0, 0, 1}, {0, 0, 1, 0.5f}});
     spParticles->SetRadius(2.0f);
@@ -101,7 +59,7 @@ TEST_CASE("particles: camera-facing quads of the particle's size, drawn once")
 
 TEST_CASE("screen polygons: screen space for the draw, the camera's transforms put back")
 {
-    DrawScene kScene;
+    DrawFixture kScene;
     const float* pfView = kScene.pkDevice->m_aafTransforms[TS_VIEW];
     const std::vector<float> kView(pfView, pfView + 16);
     const NiPoint3 akVertices[3] = {{0, 0, 0}, {1, 0, 0.5f}, {0, 1, 1}};
@@ -120,7 +78,7 @@ TEST_CASE("screen polygons: screen space for the draw, the camera's transforms p
 
 TEST_CASE("screen textures: rectangles wrapped into the target, drawn over the scene")
 {
-    DrawScene kScene;
+    DrawFixture kScene;
     NiPointer<NiTexture> spImage =
         NiSourceTexture::CreateFromPixelData(new NiPixelData(16, 8, NiPixelFormat(0xFF0000, 0xFF00, 0xFF, 0xFF000000, 32), 1));
     NiPointer<NiScreenTexture> spScreen = new NiScreenTexture(spImage);
@@ -149,7 +107,7 @@ TEST_CASE("screen textures: rectangles wrapped into the target, drawn over the s
 
 TEST_CASE("skinned shapes: only positions and normals are rewritten while the data is unchanged")
 {
-    DrawScene kScene;
+    DrawFixture kScene;
     NiPointer<NiSkinData> spSkinData = new NiSkinData(NiTransform(), 1);
     const NiSkinData::VertexWeight akWeights[3] = {{0, 1.0f}, {1, 1.0f}, {2, 1.0f}};
     spSkinData->SetBoneWeights(0, 3, akWeights);
@@ -181,7 +139,7 @@ TEST_CASE("skinned shapes: only positions and normals are rewritten while the da
 
 TEST_CASE("batches: the queued draws share the batch's states, items without a buffer are skipped")
 {
-    DrawScene kScene;
+    DrawFixture kScene;
     FakeDX7World& kWorld = kScene.World();
     NiPointer<NiTriShapeData> spFirst = MakeTriangle();
     NiPointer<NiTriShapeData> spSecond = MakeTriangle();

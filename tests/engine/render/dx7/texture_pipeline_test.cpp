@@ -5,7 +5,6 @@
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiStream.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
 #include "engine/render/dx7/NiDX7Messages.h"
@@ -98,14 +97,8 @@ struct PipelineFixture
     void Reload()
     {
         bReload = false;
-        NiStream kOut;
-        kOut.InsertObject(spTexturing);
-        MemoryBinaryStream kBytes;
-        REQUIRE(kOut.Save(&kBytes));
-        NiStream kIn;
-        MemoryBinaryStream kRead(kBytes.m_kBytes);
-        REQUIRE(kIn.Load(&kRead));
-        spTexturing = NiDynamicCast<NiTexturingProperty>(kIn.GetObjectAt(0));
+        NiPointer<NiObject> spLoaded = ReadBack(spTexturing);
+        spTexturing = NiDynamicCast<NiTexturingProperty>(static_cast<NiObject*>(spLoaded));
         REQUIRE(spTexturing);
         spProperties->SetProperty(spTexturing);
     }

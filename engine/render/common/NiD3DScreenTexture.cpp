@@ -1,6 +1,10 @@
-#include "engine/render/common/NiD3DScreenTextureQuads.h"
+#include "engine/render/common/NiD3DScreenTexture.h"
 
 #include "engine/core/geometry/NiScreenTexture.h"
+#include "engine/core/properties/NiAlphaProperty.h"
+#include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/properties/NiVertexColorProperty.h"
+#include "engine/core/properties/NiZBufferProperty.h"
 
 namespace
 {
@@ -17,6 +21,27 @@ float WrapInto(float fEdge, float fSize)
     return fEdge;
 }
 } // namespace
+
+NiPropertyState* NiD3DCommon::MakeScreenTextureState()
+{
+    NiPropertyState* pkState = new NiPropertyState();
+    NiVertexColorProperty* pkVertexColor = new NiVertexColorProperty();
+    pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    pkState->SetProperty(pkVertexColor);
+    NiAlphaProperty* pkAlpha = new NiAlphaProperty();
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    pkAlpha->SetAlphaTesting(false);
+    pkState->SetProperty(pkAlpha);
+    NiZBufferProperty* pkDepth = new NiZBufferProperty();
+    pkDepth->SetZBufferTest(false);
+    pkDepth->SetZBufferWrite(false);
+    pkDepth->SetTestFunction(NiProperty::TEST_LESSEQUAL);
+    pkState->SetProperty(pkDepth);
+    return pkState;
+}
 
 void NiD3DCommon::ScreenTextureQuads(const NiScreenTexture& kScreen, float fTargetWidth, float fTargetHeight,
                                      float* pfPositions, float* pfTextures, NiColorA* pkColors,
