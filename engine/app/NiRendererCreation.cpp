@@ -216,9 +216,10 @@ NiPointer<NiRenderer> RunDirect3D7DeviceDialog(void* pvMainWindow, void* pvRende
             if (const NiDX7DisplayMode* pkMode = kDialog.GetMode())
             {
                 const unsigned int uiBits = pkMode->m_kFormat.GetBitsPerPixel();
-                uiFlags |= uiBits == 16 ? NiDX7Renderer::CREATE_FULLSCREEN_16
-                           : uiBits == 32 ? NiDX7Renderer::CREATE_FULLSCREEN_32
-                                          : 0u;
+                if (uiBits == 16)
+                    uiFlags |= NiDX7Renderer::CREATE_FULLSCREEN_16;
+                else if (uiBits == 32)
+                    uiFlags |= NiDX7Renderer::CREATE_FULLSCREEN_32;
                 uiWidth = pkMode->m_uiWidth;
                 uiHeight = pkMode->m_uiHeight;
             }
