@@ -1,12 +1,17 @@
 #include "engine/app/NiRendererCreation.h"
 
 #include "engine/app/NiAppPlatform.h"
+#include "engine/app/NiDX7DeviceDialog.h"
 #include "engine/app/NiDX8DeviceDialog.h"
+#include "engine/render/dx7/NiDX7DeviceDesc.h"
 #include "engine/render/dx7/NiDX7Renderer.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
 #include "engine/render/dx8/NiDX8SystemDesc.h"
 
+#include "foundation/platform/NiSystem.h"
+
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -95,7 +100,7 @@ NiPointer<NiRenderer> RunDirect3D8DeviceDialog(void* pvMainWindow, void* pvRende
     {
         bFullscreen = false;
         NiDX8DeviceDialog kDialog(&kSystem);
-        if (!NiDX8DeviceDialog::Run(pvMainWindow, kDialog))
+        if (!NiDeviceDialog::Run(pvMainWindow, kDialog))
             return nullptr;
         bFullscreen = kDialog.IsFullscreen();
         if (!kDialog.GetZBuffer())
@@ -146,10 +151,14 @@ NiPointer<NiRenderer> RunDirect3D8DeviceDialog(void* pvMainWindow, void* pvRende
     }
 }
 
-NiPointer<NiRenderer> CreateDirect3D7Renderer(void* pvMainWindow, void* pvRenderWindow, bool, int iBitsPerPixel,
-                                              int iWidth, int iHeight, bool bStencil, bool bMultitexture,
-                                              bool& bHardwareDevice, bool& bFullscreen, int iDepthBits)
+NiPointer<NiRenderer> CreateDirect3D7Renderer(void* pvMainWindow, void* pvRenderWindow, bool bDialog,
+                                              int iBitsPerPixel, int iWidth, int iHeight, bool bStencil,
+                                              bool bMultitexture, bool& bHardwareDevice, bool& bFullscreen,
+                                              int iDepthBits)
 {
+    if (bDialog && iBitsPerPixel == 0)
+        return RunDirect3D7DeviceDialog(pvMainWindow, pvRenderWindow, bStencil, bFullscreen);
+
     unsigned int uiFlags =
         iDepthBits == 32 ? NiDX7Renderer::CREATE_ZBUFFER_DEEP : NiDX7Renderer::CREATE_ZBUFFER_SHALLOW;
     if (bStencil)
@@ -182,4 +191,58 @@ NiPointer<NiRenderer> CreateDirect3D7Renderer(void* pvMainWindow, void* pvRender
     if (spRenderer)
         bHardwareDevice = (spRenderer->GetFlags() & NiDX7Renderer::FLAG_HARDWARE) != 0;
     return spRenderer;
+}
+
+NiPointer<NiRenderer> RunDirect3D7DeviceDialog(void* pvMainWindow, void* pvRenderWindow, bool bStencil,
+                                               bool& bFullscreen)
+{
+    int iLeft, iTop, iRight, iBottom;
+    NiAppPlatform::GetWindowRectangle(pvMainWindow, iLeft, iTop, iRight, iBottom);
+    unsigned int uiFlags = bStencil ? NiDX7Renderer::CREATE_STENCIL : 0;
+    for (;;)
+    {
+        bFullscreen = false;
+        NiDX7DeviceDialog kDialog(NiDX7Renderer::EnumerateDevices());
+        if (!NiDeviceDialog::Run(pvMainWindow, kDialog))
+            return nullptr;
+        bFullscreen = kDialog.IsFullscreen();
+        uiFlags |= kDialog.GetZBuffer() ? NiDX7Renderer::CREATE_ZBUFFER_DEEP : NiDX7Renderer::CREATE_ZBUFFER_SHALLOW;
+
+        NiPointer<NiRenderer> spRenderer;
+        if (bFullscreen)
+        {
+            unsigned int uiWidth = 640;
+            unsigned int uiHeight = 480;
+            if (const NiDX7DisplayMode* pkMode = kDialog.GetMode())
+            {
+                const unsigned int uiBits = pkMode->m_kFormat.GetBitsPerPixel();
+                if (uiBits == 16)
+                    uiFlags |= NiDX7Renderer::CREATE_FULLSCREEN_16;
+                else if (uiBits == 32)
+                    uiFlags |= NiDX7Renderer::CREATE_FULLSCREEN_32;
+                uiWidth = pkMode->m_uiWidth;
+                uiHeight = pkMode->m_uiHeight;
+            }
+            else
+            {
+                uiFlags |= NiDX7Renderer::CREATE_FULLSCREEN_16;
+            }
+            spRenderer = NiDX7Renderer::Create(true, uiWidth, uiHeight, uiFlags, pvMainWindow, pvMainWindow,
+                                               kDialog.GetDriver());
+        }
+        else
+        {
+            spRenderer =
+                NiDX7Renderer::Create(false, 0, 0, uiFlags, pvRenderWindow, pvMainWindow, kDialog.GetDriver());
+        }
+        if (spRenderer)
+            return spRenderer;
+
+        NiAppPlatform::MoveAppWindow(pvMainWindow, iLeft, iTop, iRight - iLeft, iBottom - iTop, true);
+        char acText[512];
+        std::snprintf(acText, sizeof(acText), "D3D Render Creation Error\nError string from renderer was:\n\"%s\"\n",
+                      NiRenderer::GetLastErrorString());
+        NiMessageBox(acText, "Renderer Creation Failure");
+        uiFlags = 0;
+    }
 }

@@ -166,7 +166,17 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
     SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
                   NiPoint3(0.0f, 0.0f, 1.0f), kFrustum, kPort);
 
-    m_spPipeline = new NiDX7TexturePipeline(m_pkDevice, m_kCaps, m_spTextureManager);
+    m_spPipeline = NiDX7TexturePipeline::Create(this, m_pkDevice, m_kCaps, m_spRenderState, m_spTextureManager,
+                                                *m_kTextureFormats.GetDefault(), m_pkDeviceDesc->m_bHardware);
+    if (!m_spPipeline)
+        return false;
+    m_spPipeline->SetCamera(NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f),
+                            NiPoint3(0.0f, 0.0f, 0.0f));
+    if (!(uiFlags & CREATE_NO_MULTITEXTURE))
+    {
+        Info("(Creation): Attempting to initialize multitexturing");
+        m_spPipeline->SetUpMultitexture(true);
+    }
     m_spLightManager = new NiDX7LightManager(m_pkDevice, m_spRenderState, m_kCaps);
     m_uiFlags |= FLAG_LIGHTS;
     if (m_spTextureManager->SquareTexturesOnly())
@@ -389,9 +399,12 @@ bool NiDX7Renderer::IsTextureFormatSupported(const NiPixelFormat& kFormat) const
     return m_kTextureFormats.IsSupported(kFormat);
 }
 
-unsigned int NiDX7Renderer::ValidateStates(NiPropertyState* pkProperties, NiDynamicEffectState*)
+unsigned int NiDX7Renderer::ValidateStates(NiPropertyState* pkProperties, NiDynamicEffectState* pkEffects)
 {
-    return (m_spRenderState && pkProperties) ? m_spRenderState->ValidateStates(pkProperties) : 0;
+    unsigned int uiMask = (m_spRenderState && pkProperties) ? m_spRenderState->ValidateStates(pkProperties) : 0;
+    if (m_spPipeline)
+        uiMask |= m_spPipeline->ValidateStates(pkProperties, pkEffects);
+    return uiMask;
 }
 
 bool NiDX7Renderer::IsMirrored() const
@@ -603,16 +616,3 @@ void NiDX7Renderer::BlitToBackBuffer(NiBltSource* pkSource, const NiPixelRect* p
     m_pkDefaultFrameBuffer->GetBackBuffer()->Blt(&kDest, pkData->GetSurface(), &kSource, BLT_WAIT, 0);
 }
 
-// Particles, screen polygons and screen textures are not drawn by this renderer yet.
-bool NiDX7Renderer::DrawParticles(NiParticlesData*, const NiTransform&, const NiBound&)
-{
-    return false;
-}
-
-void NiDX7Renderer::DrawScreenPolygon(NiScreenPolygon*)
-{
-}
-
-void NiDX7Renderer::DrawScreenTexture(NiScreenTexture*)
-{
-}

@@ -8,7 +8,9 @@
 
 #include "engine/core/math/NiBound.h"
 #include "engine/core/math/NiPoint3.h"
+#include "engine/core/geometry/NiGeometryData.h"
 #include "engine/core/math/NiTransform.h"
+#include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/render/dx7/NiDX7Api.h"
 #include "engine/render/dx7/NiDX7LightManager.h"
@@ -127,6 +129,14 @@ class NiDX7Renderer : public NiRenderer
     bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) override;
     void DrawScreenPolygon(NiScreenPolygon* pkPolygon) override;
     void DrawScreenTexture(NiScreenTexture* pkScreenTexture) override;
+    // Draws queued between BeginBatch and EndBatch share one set of states and passes.
+    void BeginBatch(NiPropertyState* pkProperties, NiDynamicEffectState* pkEffects) override;
+    void BatchTriShape(NiTriShapeData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                       const NiBound& kWorldBound) override;
+    void BatchTriStrips(NiTriStripsData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
+                        const NiBound& kWorldBound) override;
+    void EndBatch() override;
+    unsigned int GetBatchSize() const { return static_cast<unsigned int>(m_kBatch.size()); }
     // The plane mask is not used.
     void SetPlaneMask(unsigned int, unsigned int, unsigned int, unsigned int) override {}
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
@@ -193,17 +203,41 @@ private:
     bool CreateDeviceWithZBuffer(unsigned int uiFlags);
     bool CheckCapabilities();
     void SetFullTargetViewport();
-    // The geometry's cached buffer, rebuilt when the data changed; none when it cannot be had.
-    NiDX7VertexBuffer* GetGeometryBuffer(NiGeometryData* pkData);
+    // One queued draw of the batch.
+    struct BatchItem
+    {
+        NiPointer<NiGeometryData> m_spData;
+        NiSkinInstance* m_pkSkin;
+        NiTransform m_kWorld;
+        NiBound m_kBound;
+        unsigned int m_uiVertices;
+        unsigned int m_uiType;
+        unsigned int m_uiTriangles;
+        // 1 for a shape, the strip count for strips.
+        unsigned int m_uiDraws;
+        const unsigned short* m_pusLengths;
+        const std::uint16_t* m_pusIndices;
+    };
+
+    // The geometry's cached buffer, rebuilt when the data changed and deformed by a skin; none
+    // when it cannot be had.
+    NiDX7VertexBuffer* GetGeometryBuffer(NiGeometryData* pkData, NiSkinInstance* pkSkin);
     void ReleaseGeometryBuffers();
     // Draws once per pass; without indices a non-indexed draw.
     void DrawGeometry(unsigned int uiType, unsigned int uiVertices, const std::uint16_t* pusIndices,
-                      unsigned int uiIndices, NiGeometryData* pkData);
-    void DrawStrips(NiTriStripsData* pkData);
+                      unsigned int uiIndices, NiGeometryData* pkData, NiSkinInstance* pkSkin);
+    void DrawStrips(NiTriStripsData* pkData, NiSkinInstance* pkSkin);
+    void DrawStripList(NiDX7VertexBuffer* pkBuffer, unsigned int uiVertices, unsigned int uiStrips,
+                       const unsigned short* pusLengths, const std::uint16_t* pusIndices);
     // The states of the draw: properties, passes and lighting.
-    void ApplyDrawStates(bool bNormals, unsigned int uiSets);
+    void ApplyDrawStates(NiPropertyState* pkProperties, NiDynamicEffectState* pkEffects, bool bNormals,
+                         unsigned int uiSets);
     // The draw's states applied and its buffer fetched (none: nothing is drawn).
-    NiDX7VertexBuffer* PrepareGeometry(NiGeometryData* pkData);
+    NiDX7VertexBuffer* PrepareGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin);
+    // Screen space: view identity, the screen projection, world identity; the view and
+    // projection before are kept to be put back.
+    void BeginScreenSpace(float (&afView)[16], float (&afProjection)[16]);
+    void EndScreenSpace(const float (&afView)[16], const float (&afProjection)[16]);
 
     NiDX7Direct3D* m_pkDirect3D;
     NiDX7Device* m_pkDevice;
@@ -221,6 +255,12 @@ private:
     NiDX7VertexBufferCachePtr m_spVertexCache;
     NiDX7TexturePipelinePtr m_spPipeline;
     std::map<unsigned int, NiDX7VertexBuffer*> m_kGeometryBuffers;
+    NiPointer<NiPropertyState> m_spScreenTextureState;
+    std::vector<std::uint16_t> m_kScreenIndices;
+    std::vector<BatchItem> m_kBatch;
+    NiPropertyState* m_pkBatchProperties = nullptr;
+    NiDynamicEffectState* m_pkBatchEffects = nullptr;
+    bool m_bBatchStates = false;
     NiBound m_kCurrentBound;
     NiPoint3 m_kCameraRight;
     NiPoint3 m_kCameraUp;

@@ -41,6 +41,8 @@ void NiDX7Renderer::BeginFrameImpl()
         m_spLightManager->DisableActiveLights();
     if (m_spRenderState)
         m_spRenderState->ForgetLastProperties();
+    if (m_spPipeline)
+        m_spPipeline->ClearEffects();
     if (!Failed(m_pkDevice->BeginScene()))
         m_bInScene = true;
 }
@@ -110,6 +112,8 @@ void NiDX7Renderer::SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWo
     m_kCameraUp = U;
     m_kModelCameraRight = R;
     m_kModelCameraUp = U;
+    if (m_spPipeline)
+        m_spPipeline->SetCamera(D, U, R, kWorldLoc);
 
     m_fNear = kFrustum.m_fNear;
     m_fRange = kFrustum.m_fFar - kFrustum.m_fNear;

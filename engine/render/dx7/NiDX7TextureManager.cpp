@@ -206,6 +206,26 @@ NiDX7Surface* NiDX7TextureManager::GetSurface(int iStage, NiTexture* pkTexture, 
     return kSlot.m_pkSurface;
 }
 
+unsigned int NiDX7TextureManager::FormatIndex(NiTexture* pkTexture)
+{
+    if (!pkTexture)
+        return NiDX7TextureFormats::NO_TEXTURE;
+    if (NiDX7RenderedTextureData* pkRendered = NiDX7RenderedTextureData::Find(pkTexture, m_pkRenderer))
+        return m_pkRenderer->GetTextureFormats().IndexOf(pkRendered->GetPixelFormat());
+    NiDX7SourceTextureData* pkData = NiDX7SourceTextureData::Find(pkTexture, m_pkRenderer);
+    if (!pkData)
+    {
+        NiSourceTexture* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture);
+        pkData = pkSource ? NiDX7SourceTextureData::Create(pkSource, m_pkRenderer) : nullptr;
+    }
+    return pkData ? pkData->GetFormatIndex() : static_cast<unsigned int>(NiDX7TextureFormats::NO_TEXTURE);
+}
+
+bool NiDX7TextureManager::IsRendered(NiTexture* pkTexture) const
+{
+    return pkTexture && NiDX7RenderedTextureData::Find(pkTexture, m_pkRenderer) != nullptr;
+}
+
 void NiDX7TextureManager::Touch(NiDX7SurfaceSlot& kSlot)
 {
     Pool& kPool = m_akPools[kSlot.m_uiPool];

@@ -44,6 +44,10 @@ public:
     // the texture, bChanged tells the stage to bind again.
     NiDX7Surface* GetSurface(int iStage, NiTexture* pkTexture, NiPointer<NiTexture>& spCached, bool& bChanged,
                              bool& bMipmapped);
+    // The table format index of the texture's device copy (source data made when missing),
+    // NO_TEXTURE when it has none; whether it is a rendered texture.
+    unsigned int FormatIndex(NiTexture* pkTexture);
+    bool IsRendered(NiTexture* pkTexture) const;
     bool Precache(NiTexture* pkTexture, bool bPin);
     // A texture's surfaces, or (none) every surface of the pool (-1: all pools in use).
     void Purge(NiTexture* pkTexture, bool bIncludePinned, int iPool);

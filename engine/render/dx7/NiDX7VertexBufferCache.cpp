@@ -1,7 +1,10 @@
 #include "engine/render/dx7/NiDX7VertexBufferCache.h"
 
 #include "engine/core/geometry/NiGeometryData.h"
+#include "engine/core/geometry/NiScreenTexture.h"
+#include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/render/common/NiD3DColor.h"
+#include "engine/render/common/NiD3DScreenTexture.h"
 #include "engine/render/dx7/NiDX7Device.h"
 
 #include <cstring>
@@ -110,7 +113,7 @@ const std::uint16_t* NiDX7VertexBufferCache::GetQuadIndices(unsigned int uiQuads
 }
 
 NiDX7VertexBuffer* NiDX7VertexBufferCache::BuildGeometryBuffer(NiGeometryData* pkData, NiDX7VertexBuffer* pkExisting,
-                                                               bool bRewriteAll)
+                                                               const NiSkinInstance* pkSkin, bool bRewriteAll)
 {
     const unsigned int uiCount = pkData->GetVertexCount();
     if (uiCount == 0)
@@ -137,13 +140,12 @@ NiDX7VertexBuffer* NiDX7VertexBufferCache::BuildGeometryBuffer(NiGeometryData* p
         bRewriteAll = true;
     }
 
-    // Skinned geometry is not drawn by this renderer yet: positions and normals are written
-    // whole, and everything with them.
-    bRewriteAll = true;
+    if (!pkSkin)
+        bRewriteAll = true;
     void* pvData = nullptr;
     unsigned int uiSize = 0;
-    if (Failed(pkBuffer->Lock(LOCK_WAIT | LOCK_WRITEONLY | LOCK_DISCARDCONTENTS, pvData, uiSize)) || !pvData ||
-        uiSize < uiCount * uiStride)
+    const unsigned int uiLock = LOCK_WAIT | LOCK_WRITEONLY | (bRewriteAll ? LOCK_DISCARDCONTENTS : 0u);
+    if (Failed(pkBuffer->Lock(uiLock, pvData, uiSize)) || !pvData || uiSize < uiCount * uiStride)
     {
         if (pvData)
             pkBuffer->Unlock();
@@ -154,18 +156,24 @@ NiDX7VertexBuffer* NiDX7VertexBufferCache::BuildGeometryBuffer(NiGeometryData* p
     const NiPoint3* pkPositions = pkData->GetVertices();
     const NiPoint3* pkNormals = pkData->GetNormals();
     const NiColorA* pkColors = pkData->GetColors();
-    for (unsigned int i = 0; i < uiCount; ++i, pucVertex += uiStride)
+    if (pkSkin)
+    {
+        NiPoint3* pkOutNormals = pkNormals ? reinterpret_cast<NiPoint3*>(pucVertex + 12) : nullptr;
+        pkSkin->DeformVertices(pkPositions, pkNormals, static_cast<unsigned short>(uiCount),
+                               reinterpret_cast<NiPoint3*>(pucVertex), pkOutNormals, uiStride);
+    }
+    for (unsigned int i = 0; bRewriteAll && i < uiCount; ++i, pucVertex += uiStride)
     {
         unsigned int uiOffset = 0;
-        std::memcpy(pucVertex, &pkPositions[i], 12);
+        if (!pkSkin)
+            std::memcpy(pucVertex, &pkPositions[i], 12);
         uiOffset += 12;
         if (pkNormals)
         {
-            std::memcpy(pucVertex + uiOffset, &pkNormals[i], 12);
+            if (!pkSkin)
+                std::memcpy(pucVertex + uiOffset, &pkNormals[i], 12);
             uiOffset += 12;
         }
-        if (!bRewriteAll)
-            continue;
         if (pkColors)
         {
             const std::uint32_t uiColor = NiD3DCommon::PackColor(pkColors[i]);
@@ -181,4 +189,78 @@ NiDX7VertexBuffer* NiDX7VertexBufferCache::BuildGeometryBuffer(NiGeometryData* p
         return nullptr;
     }
     return pkBuffer;
+}
+
+void* NiDX7VertexBufferCache::LockDynamic(unsigned int uiFVF, unsigned int uiCount, NiDX7VertexBuffer*& pkBuffer)
+{
+    pkBuffer = GetDynamicBuffer(uiFVF, uiCount);
+    void* pvData = nullptr;
+    unsigned int uiSize = 0;
+    if (!pkBuffer || Failed(pkBuffer->Lock(LOCK_WAIT | LOCK_WRITEONLY | LOCK_DISCARDCONTENTS, pvData, uiSize)) ||
+        !pvData)
+        return nullptr;
+    if (uiSize < uiCount * Stride(uiFVF))
+    {
+        pkBuffer->Unlock();
+        return nullptr;
+    }
+    return pvData;
+}
+
+NiDX7VertexBuffer* NiDX7VertexBufferCache::BuildScreenPolygonBuffer(unsigned int uiCount, const NiPoint3* pkPositions,
+                                                                    const NiPoint2* pkTextures,
+                                                                    const NiColorA* pkColors, float fNear, float fRange)
+{
+    const unsigned int uiFVF = FVF_XYZ | (pkColors ? FVF_DIFFUSE : 0u) | (pkTextures ? FVF_TEX1 : 0u);
+    const unsigned int uiStride = Stride(uiFVF);
+    NiDX7VertexBuffer* pkBuffer = nullptr;
+    unsigned char* pucVertex = static_cast<unsigned char*>(LockDynamic(uiFVF, uiCount, pkBuffer));
+    if (!pucVertex)
+        return nullptr;
+    for (unsigned int i = 0; i < uiCount; ++i, pucVertex += uiStride)
+    {
+        const float fW = fNear + pkPositions[i].z * fRange;
+        const float afPosition[3] = {pkPositions[i].x * fW, pkPositions[i].y * fW, fW};
+        std::memcpy(pucVertex, afPosition, 12);
+        unsigned int uiOffset = 12;
+        if (pkColors)
+        {
+            const std::uint32_t uiColor = NiD3DCommon::PackColor(pkColors[i]);
+            std::memcpy(pucVertex + uiOffset, &uiColor, 4);
+            uiOffset += 4;
+        }
+        if (pkTextures)
+            std::memcpy(pucVertex + uiOffset, &pkTextures[i], 8);
+    }
+    return Failed(pkBuffer->Unlock()) ? nullptr : pkBuffer;
+}
+
+NiDX7VertexBuffer* NiDX7VertexBufferCache::BuildScreenTextureBuffer(const NiScreenTexture& kScreen,
+                                                                    unsigned int uiTargetWidth,
+                                                                    unsigned int uiTargetHeight,
+                                                                    std::vector<std::uint16_t>& kIndices)
+{
+    const unsigned int uiRects = kScreen.GetNumScreenRects();
+    if (uiRects == 0 || uiRects > 0xFFFF / 4)
+        return nullptr;
+    std::vector<float> kPositions(8 * uiRects);
+    std::vector<float> kTextures(8 * uiRects);
+    std::vector<NiColorA> kColors(4 * uiRects);
+    kIndices.resize(6 * uiRects);
+    NiD3DCommon::ScreenTextureQuads(kScreen, static_cast<float>(uiTargetWidth), static_cast<float>(uiTargetHeight),
+                                    kPositions.data(), kTextures.data(), kColors.data(), kIndices.data());
+    const unsigned int uiFVF = FVF_XYZRHW | FVF_DIFFUSE | FVF_TEX1;
+    NiDX7VertexBuffer* pkBuffer = nullptr;
+    unsigned char* pucVertex = static_cast<unsigned char*>(LockDynamic(uiFVF, 4 * uiRects, pkBuffer));
+    if (!pucVertex)
+        return nullptr;
+    for (unsigned int i = 0; i < 4 * uiRects; ++i, pucVertex += 28)
+    {
+        const float afPosition[4] = {kPositions[2 * i], kPositions[2 * i + 1], 0.0f, 1.0f};
+        std::memcpy(pucVertex, afPosition, 16);
+        const std::uint32_t uiColor = NiD3DCommon::PackColor(kColors[i]);
+        std::memcpy(pucVertex + 16, &uiColor, 4);
+        std::memcpy(pucVertex + 20, &kTextures[2 * i], 8);
+    }
+    return Failed(pkBuffer->Unlock()) ? nullptr : pkBuffer;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/properties/NiPropertyState.h"
 #include "engine/core/texture/NiPixelData.h"
 #include "engine/core/texture/NiSourceTexture.h"
+#include "engine/render/common/NiD3DTextureEffects.h"
 #include "engine/render/dx8/NiDX8RenderState.h"
 #include "engine/render/dx8/NiDX8TextureData.h"
 #include "foundation/log/c_xni_log.h"
@@ -28,8 +29,8 @@ enum
     KIND_BUMP = 8
 };
 
-// The texture that clip stages read: texel 0 has every bit clear, texel 1 every bit set, in
-// the renderer's default texture format (32-bit colour without a renderer).
+// The texture that clip stages read, in the renderer's default texture format (32-bit colour
+// without a renderer).
 NiTexture* MakeClipTexture(const NiDX8StageTarget& kTarget)
 {
     const NiPixelFormat* pkFormat = &NiPixelFormat::RGBA32;
@@ -40,23 +41,9 @@ NiTexture* MakeClipTexture(const NiDX8StageTarget& kTarget)
         if (pkDefault)
             pkFormat = pkDefault;
     }
-    NiPixelData* pkPixels = new NiPixelData(2, 1, *pkFormat);
-    const unsigned int uiStride = pkPixels->GetPixelStride();
-    std::memset(pkPixels->GetPixels(), 0, uiStride);
-    std::memset(pkPixels->GetPixels() + uiStride, 0xFF, uiStride);
-    // Made while a renderer may still be being built: no renderer is asked for a device copy now.
-    const bool bPrepare = NiSourceTexture::GetPrepareAtCreation();
-    NiSourceTexture::SetPrepareAtCreation(false);
-    NiTexture* pkTexture = NiSourceTexture::CreateFromPixelData(pkPixels);
-    NiSourceTexture::SetPrepareAtCreation(bPrepare);
-    return pkTexture;
+    return NiD3DCommon::MakeClipTexture(*pkFormat);
 }
 
-// Row-major 4 x 4: entry (row, column).
-float& At(float afMatrix[16], int iRow, int iCol)
-{
-    return afMatrix[iRow * 4 + iCol];
-}
 } // namespace
 
 NiDX8MultiTexturePipeline::NiDX8MultiTexturePipeline(NiDX8TexturePipelineManager* pkManager)
@@ -300,24 +287,14 @@ void NiDX8MultiTexturePipeline::SetupEffectStage(NiDX8TextureStage& kStage,
     kStage.SetClamp(kEffect.GetTextureClamp());
 
     // Texture coordinates from camera-space positions, reflection vectors or normals, taken to
-    // world space by the camera and projected by the effect: the matrix's upper 3 x 3 is the
-    // transpose of E x V, its fourth row the translation.
-    const NiMatrix3& kE = kEffect.GetWorldProjectionMatrix();
-    const NiPoint3& kT = kEffect.GetWorldProjectionTranslation();
-    const NiMatrix3 kEV = kE * m_pkManager->GetCameraRotation();
-    std::memset(kStage.m_afMatrix, 0, sizeof(kStage.m_afMatrix));
-    for (int iRow = 0; iRow < 3; ++iRow)
-    {
-        for (int iCol = 0; iCol < 3; ++iCol)
-            At(kStage.m_afMatrix, iRow, iCol) = kEV.GetEntry(iCol, iRow);
-    }
-    NiPoint3 kOffset = kT;
+    // world space by the camera and projected by the effect.
+    NiD3DCommon::EffectTextureTransform(kEffect, m_pkManager->GetCameraRotation(), m_pkManager->GetCameraLocation(),
+                                        kStage.m_afMatrix);
     switch (kEffect.GetTextureCoordGen())
     {
         case NiTextureEffect::WORLD_PERSPECTIVE:
             kStage.m_uiTexCoordIndex = TCI_CAMERASPACEPOSITION;
             kStage.m_uiTransformFlags = m_pkManager->GetPerspectiveFlags();
-            kOffset = kE * m_pkManager->GetCameraLocation() + kT;
             break;
         case NiTextureEffect::SPHERE_MAP:
             kStage.m_uiTexCoordIndex = TCI_CAMERASPACEREFLECTIONVECTOR;
@@ -335,12 +312,8 @@ void NiDX8MultiTexturePipeline::SetupEffectStage(NiDX8TextureStage& kStage,
         default:
             kStage.m_uiTexCoordIndex = TCI_CAMERASPACEPOSITION;
             kStage.m_uiTransformFlags = TTFF_COUNT2;
-            kOffset = kE * m_pkManager->GetCameraLocation() + kT;
             break;
     }
-    At(kStage.m_afMatrix, 3, 0) = kOffset.x;
-    At(kStage.m_afMatrix, 3, 1) = kOffset.y;
-    At(kStage.m_afMatrix, 3, 2) = kOffset.z;
 }
 
 void NiDX8MultiTexturePipeline::SetupClipStage(NiDX8TextureStage& kStage, const NiTextureEffect& kEffect,
@@ -348,14 +321,8 @@ void NiDX8MultiTexturePipeline::SetupClipStage(NiDX8TextureStage& kStage, const 
 {
     // u = n . (world position) - d + 0.5 picks the clip texture's white texel on the plane's
     // front side; a shadow's clip is turned round, so its white texel lies behind the plane.
-    const NiPlane& kPlane = kEffect.GetWorldClippingPlane();
-    const NiPoint3 kNormal = bShadow ? -kPlane.GetNormal() : kPlane.GetNormal();
-    const float fConstant = bShadow ? -kPlane.GetConstant() : kPlane.GetConstant();
-    const NiMatrix3& kV = m_pkManager->GetCameraRotation();
-    std::memset(kStage.m_afMatrix, 0, sizeof(kStage.m_afMatrix));
-    for (int iRow = 0; iRow < 3; ++iRow)
-        At(kStage.m_afMatrix, iRow, 0) = kNormal.Dot(kV.GetCol(iRow));
-    At(kStage.m_afMatrix, 3, 0) = kNormal.Dot(m_pkManager->GetCameraLocation()) + 0.5f - fConstant;
+    NiD3DCommon::ClipPlaneTransform(kEffect, bShadow, m_pkManager->GetCameraRotation(),
+                                    m_pkManager->GetCameraLocation(), kStage.m_afMatrix);
 }
 
 void NiDX8MultiTexturePipeline::GatherEffects(const NiDynamicEffectState* pkEffects)

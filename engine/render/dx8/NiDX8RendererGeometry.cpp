@@ -11,12 +11,11 @@
 #include "engine/core/geometry/NiTriStripData.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/geometry/NiTrianglesData.h"
-#include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
 #include "engine/core/scene/NiAVObject.h"
 #include "engine/core/scene/NiTexture.h"
+#include "engine/render/common/NiD3DScreenTexture.h"
 #include "engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
@@ -462,53 +461,12 @@ bool NiDX8Renderer::PackScreenTextureBuffers(NiScreenTexture* pkScreenTexture, H
 
     const float fWidth = static_cast<float>(m_pkCurrentTarget->m_uiWidth);
     const float fHeight = static_cast<float>(m_pkCurrentTarget->m_uiHeight);
-    NiTexture* pkTexture = pkScreenTexture->GetTexture();
-    const float fTexWidth =
-        pkTexture && pkTexture->GetWidth() ? static_cast<float>(pkTexture->GetWidth()) : 1.0f;
-    const float fTexHeight =
-        pkTexture && pkTexture->GetHeight() ? static_cast<float>(pkTexture->GetHeight()) : 1.0f;
     std::vector<float> kPositions(8 * uiRects);
     std::vector<float> kTextures(8 * uiRects);
     std::vector<NiColorA> kColors(4 * uiRects);
     std::vector<unsigned short> kIndices(6 * uiRects);
-    for (unsigned int i = 0; i < uiRects; ++i)
-    {
-        const NiScreenTexture::ScreenRect& kRect = pkScreenTexture->GetScreenRect(i);
-        float fLeft = static_cast<float>(kRect.m_sPixLeft);
-        float fTop = static_cast<float>(kRect.m_sPixTop);
-        // Edges off the target wrap round to its other side.
-        if (fWidth > 0.0f)
-        {
-            while (fLeft < 0.0f)
-                fLeft += fWidth;
-            while (fLeft >= fWidth)
-                fLeft -= fWidth;
-        }
-        if (fHeight > 0.0f)
-        {
-            while (fTop < 0.0f)
-                fTop += fHeight;
-            while (fTop >= fHeight)
-                fTop -= fHeight;
-        }
-        const float fW = kRect.m_usPixWidth;
-        const float fH = kRect.m_usPixHeight;
-        const float fU = kRect.m_usTexLeft / fTexWidth;
-        const float fV = kRect.m_usTexTop / fTexHeight;
-        for (unsigned int j = 0; j < 4; ++j)
-        {
-            const bool bRight = j >= 2;
-            const bool bBottom = (j & 1) != 0;
-            kPositions[8 * i + 2 * j] = fLeft - 0.5f + (bRight ? fW : 0.0f);
-            kPositions[8 * i + 2 * j + 1] = fTop - 0.5f + (bBottom ? fH : 0.0f);
-            kTextures[8 * i + 2 * j] = fU + (bRight ? fW / fTexWidth : 0.0f);
-            kTextures[8 * i + 2 * j + 1] = fV + (bBottom ? fH / fTexHeight : 0.0f);
-            kColors[4 * i + j] = kRect.m_kColor;
-        }
-        static const unsigned short s_ausCorner[6] = {0, 1, 2, 2, 1, 3};
-        for (unsigned int k = 0; k < 6; ++k)
-            kIndices[6 * i + k] = static_cast<unsigned short>(4 * i + s_ausCorner[k]);
-    }
+    NiD3DCommon::ScreenTextureQuads(*pkScreenTexture, fWidth, fHeight, kPositions.data(), kTextures.data(),
+                                    kColors.data(), kIndices.data());
     const bool bNew = pkHolder->m_pkRange == nullptr;
     NiDX8BufferRange* pkRange =
         m_spVertexManager->PackScreenTexture(pkHolder, 4 * uiRects, kPositions.data(), kColors.data(),
@@ -745,21 +703,7 @@ void NiDX8Renderer::DrawScreenTexture(NiScreenTexture* pkScreenTexture)
         return;
     if (!m_spScreenTextureState)
     {
-        m_spScreenTextureState = new NiPropertyState();
-        NiVertexColorProperty* pkVertexColor = new NiVertexColorProperty();
-        pkVertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-        pkVertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-        m_spScreenTextureState->SetProperty(pkVertexColor);
-        NiAlphaProperty* pkAlpha = new NiAlphaProperty();
-        pkAlpha->SetAlphaBlending(true);
-        pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-        pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-        m_spScreenTextureState->SetProperty(pkAlpha);
-        NiZBufferProperty* pkDepth = new NiZBufferProperty();
-        pkDepth->SetZBufferTest(false);
-        pkDepth->SetZBufferWrite(false);
-        pkDepth->SetTestFunction(NiProperty::TEST_LESSEQUAL);
-        m_spScreenTextureState->SetProperty(pkDepth);
+        m_spScreenTextureState = NiD3DCommon::MakeScreenTextureState();
         m_spScreenTexturePipeline = new NiDX8SingleTexturePipeline(m_spPipelineManager);
     }
     if (pkScreenTexture->GetTexturingProperty())

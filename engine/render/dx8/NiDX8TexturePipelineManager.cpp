@@ -1,5 +1,6 @@
 #include "engine/render/dx8/NiDX8TexturePipelineManager.h"
 
+#include "engine/render/common/NiD3DTextureEffects.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Float.h"
 #include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
@@ -12,16 +13,6 @@ using namespace NiD3D;
 
 namespace
 {
-NiAlphaProperty* MakeBlend(bool bBlend, NiAlphaProperty::AlphaFunction eSource,
-                           NiAlphaProperty::AlphaFunction eDest)
-{
-    NiAlphaProperty* pkAlpha = new NiAlphaProperty();
-    pkAlpha->SetAlphaBlending(bBlend);
-    pkAlpha->SetSrcBlendMode(eSource);
-    pkAlpha->SetDestBlendMode(eDest);
-    return pkAlpha;
-}
-
 void SetRow(unsigned int auiRow[6], unsigned int uiColorOp, unsigned int uiColorArg1,
             unsigned int uiColorArg2, unsigned int uiAlphaOp, unsigned int uiAlphaArg1,
             unsigned int uiAlphaArg2)
@@ -90,19 +81,16 @@ NiDX8TexturePipelineManager::NiDX8TexturePipelineManager(const NiDX8StageTarget&
     SetRow(m_aauiChainedOps[9], TOP_MODULATE, TA_TEXTURE, TA_CURRENT, TOP_MODULATE, TA_TEXTURE, TA_CURRENT);
 
     typedef NiAlphaProperty A;
-    m_aspPassBlend[0] = MakeBlend(true, A::ALPHA_ONE, A::ALPHA_ONE);
-    m_aspPassBlend[1] = MakeBlend(true, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
-    m_aspPassBlend[2] = MakeBlend(true, A::ALPHA_ZERO, A::ALPHA_SRCCOLOR);
-    m_aspPassBlend[3] = MakeBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
-    m_aspPassBlend[4] = MakeBlend(true, A::ALPHA_ZERO, A::ALPHA_SRCCOLOR);
+    NiD3DCommon::MakePassBlends(m_aspPassBlend);
+    m_aspPassBlend[4] = NiD3DCommon::MakePassBlend(true, A::ALPHA_ZERO, A::ALPHA_SRCCOLOR);
     m_aspPassBlend[4]->SetAlphaTesting(true);
     m_aspPassBlend[4]->SetTestMode(NiProperty::TEST_GREATER);
     m_aspPassBlend[4]->SetTestRef(128);
-    m_aspPassBlend[5] = MakeBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
-    m_aspPassBlend[6] = MakeBlend(true, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
-    m_aspPassBlend[7] = MakeBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
-    m_aspPassBlend[8] = MakeBlend(true, A::ALPHA_ONE, A::ALPHA_ONE);
-    m_aspPassBlend[9] = MakeBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
+    m_aspPassBlend[5] = NiD3DCommon::MakePassBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
+    m_aspPassBlend[6] = NiD3DCommon::MakePassBlend(true, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
+    m_aspPassBlend[7] = NiD3DCommon::MakePassBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
+    m_aspPassBlend[8] = NiD3DCommon::MakePassBlend(true, A::ALPHA_ONE, A::ALPHA_ONE);
+    m_aspPassBlend[9] = NiD3DCommon::MakePassBlend(false, A::ALPHA_SRCALPHA, A::ALPHA_INVSRCALPHA);
 
     m_spBlackFog = new NiFogProperty();
     m_spBlackFog->SetFog(true);

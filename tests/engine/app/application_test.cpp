@@ -207,7 +207,7 @@ TEST_CASE("application: the creation settings reach the Direct3D 8 device")
 TEST_CASE("application: a cancelled device dialog gives no renderer")
 {
     FakeDirect3DScope kD3D;
-    NiDX8DeviceDialog::SetRunner([](void*, NiDX8DeviceDialog&) { return false; });
+    NiDX8DeviceDialog::SetRunner([](void*, NiDeviceDialog&) { return false; });
     NiApplication kApp("", 640, 480);
     kApp.m_bShowDeviceDialog = true;
     CHECK_FALSE(kApp.Initialize());

@@ -2,6 +2,7 @@
 #include "engine/app/NiRendererCreation.h"
 #include "engine/render/dx8/NiDX8Platform.h"
 #include "engine/render/dx8/NiDX8SystemDesc.h"
+#include "tests/engine/app/dialog_user.h"
 #include "tests/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
@@ -14,36 +15,7 @@ using namespace NiD3D;
 
 namespace
 {
-std::vector<std::string> Texts(const std::vector<NiDX8DeviceDialog::Entry>& kEntries)
-{
-    std::vector<std::string> kTexts;
-    for (const NiDX8DeviceDialog::Entry& kEntry : kEntries)
-        kTexts.push_back(kEntry.m_kText);
-    return kTexts;
-}
-
-// Plays the user's part in the dialog.
-std::function<bool(NiDX8DeviceDialog&)> g_kUser;
-int g_iShown = 0;
-
-bool PlayUser(void*, NiDX8DeviceDialog& kDialog)
-{
-    ++g_iShown;
-    kDialog.Open();
-    return g_kUser(kDialog);
-}
-
-class UserScope
-{
-public:
-    explicit UserScope(std::function<bool(NiDX8DeviceDialog&)> kUser)
-    {
-        g_kUser = kUser;
-        g_iShown = 0;
-        NiDX8DeviceDialog::SetRunner(&PlayUser);
-    }
-    ~UserScope() { NiDX8DeviceDialog::SetRunner(nullptr); }
-};
+typedef DialogUser<NiDX8DeviceDialog> UserScope;
 } // namespace
 
 TEST_CASE("device dialog: full screen lists the adapter's resolutions with 640 x 480 x 16 chosen")
@@ -102,7 +74,7 @@ TEST_CASE("device dialog: the choices become the device's settings")
     NiPointer<NiRenderer> spRenderer =
         CreateDirect3D8Renderer(nullptr, nullptr, true, 0, 640, 480, false, true, bHardware, bFullscreen);
     REQUIRE(spRenderer);
-    CHECK(g_iShown == 1);
+    CHECK(UserScope::Shown() == 1);
     CHECK(bFullscreen);
     CHECK_FALSE(kD3D->m_kLastParams.Windowed);
     CHECK(kD3D->m_kLastParams.BackBufferWidth == 640);
@@ -116,13 +88,13 @@ TEST_CASE("device dialog: a failed creation shows the dialog again, cancel gives
     kD3D->m_kRefusedBehaviours = {CREATE_PUREDEVICE | CREATE_HARDWARE_VERTEXPROCESSING,
                                   CREATE_HARDWARE_VERTEXPROCESSING, CREATE_MIXED_VERTEXPROCESSING,
                                   CREATE_SOFTWARE_VERTEXPROCESSING};
-    UserScope kUser([](NiDX8DeviceDialog&) { return g_iShown == 1; });
+    UserScope kUser([](NiDX8DeviceDialog&) { return UserScope::Shown() == 1; });
     bool bHardware = true;
     bool bFullscreen = true;
     NiPointer<NiRenderer> spRenderer =
         CreateDirect3D8Renderer(nullptr, nullptr, true, 0, 640, 480, true, true, bHardware, bFullscreen);
     CHECK(spRenderer == nullptr);
-    CHECK(g_iShown == 2);
+    CHECK(UserScope::Shown() == 2);
     CHECK_FALSE(bFullscreen);
     CHECK_FALSE(kD3D->m_kAttempts.empty());
 }
@@ -135,6 +107,6 @@ TEST_CASE("device dialog: without Direct3D 8 no dialog is shown and no renderer 
     bool bFullscreen = false;
     CHECK(CreateDirect3D8Renderer(nullptr, nullptr, true, 0, 640, 480, false, true, bHardware, bFullscreen) ==
           nullptr);
-    CHECK(g_iShown == 0);
+    CHECK(UserScope::Shown() == 0);
     NiDX8Platform::UseOpener(nullptr, nullptr);
 }

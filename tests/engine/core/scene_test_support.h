@@ -5,6 +5,7 @@
 #include "engine/core/stream/NiBinaryStream.h"
 #include "engine/core/object/NiEngineStartup.h"
 #include "engine/core/scene/NiNode.h"
+#include "engine/core/stream/NiStream.h"
 
 #include <cstring>
 #include <string>
@@ -105,3 +106,17 @@ inline void StartEngine()
 NiNode* BuildTestScene();
 // Writes the objects (as the top-level list) at the current version.
 std::vector<unsigned char> SaveToBytes(NiObject* pkTop);
+// The object as a scene file gives it back: saved and read again (none when reading fails).
+inline NiPointer<NiObject> ReadBack(NiObject* pkTop)
+{
+    NiStream kOut;
+    kOut.InsertObject(pkTop);
+    MemoryBinaryStream kBytes;
+    NiStream kIn;
+    if (!kOut.Save(&kBytes))
+        return nullptr;
+    MemoryBinaryStream kRead(kBytes.m_kBytes);
+    if (!kIn.Load(&kRead) || kIn.GetObjectCount() == 0)
+        return nullptr;
+    return kIn.GetObjectAt(0);
+}

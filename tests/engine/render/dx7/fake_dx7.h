@@ -18,6 +18,7 @@
 #include <vector>
 
 struct FakeDX7World;
+class FakeDevice7;
 
 template <class Face>
 class FakeCounted7 : public Face
@@ -103,6 +104,8 @@ struct FakeDX7World
     NiDD7::DeviceDesc m_kDeviceCaps = {};
     NiDD7::Result m_iBeginScene = 0;
     bool m_bFailVertexBuffers = false;
+    // ValidateDevice's answer for the device's current states: one pass or more (none: one).
+    std::function<bool(const FakeDevice7&)> m_kOnePass;
 };
 
 class FakeClipper7 : public FakeCounted7<NiDX7Clipper>
@@ -385,7 +388,10 @@ public:
     }
     NiDD7::Result SetTransform(unsigned int uiType, const float afMatrix[16]) override
     {
-        std::memcpy(m_aafTransforms[uiType < 4 ? uiType : 0], afMatrix, sizeof(float) * 16);
+        if (uiType >= NiDD7::TS_TEXTURE0 && uiType < NiDD7::TS_TEXTURE0 + 2)
+            std::memcpy(m_aafTextureTransforms[uiType - NiDD7::TS_TEXTURE0], afMatrix, sizeof(float) * 16);
+        else
+            std::memcpy(m_aafTransforms[uiType < 4 ? uiType : 0], afMatrix, sizeof(float) * 16);
         m_kWorld.Log("SetTransform %u", uiType);
         return 0;
     }
@@ -422,21 +428,27 @@ public:
         m_kWorld.Log("SetRenderState %u %u", uiState, uiValue);
         return 0;
     }
-    NiDD7::Result SetTexture(unsigned int uiStage, NiDX7Surface*) override
+    NiDD7::Result SetTexture(unsigned int uiStage, NiDX7Surface* pkTexture) override
     {
+        if (uiStage < 4)
+            m_auiTextureBits[uiStage] =
+                pkTexture ? static_cast<FakeSurface7*>(pkTexture)->m_kDesc.ddpfPixelFormat.dwRGBBitCount : 0;
         m_kWorld.Log("SetTexture %u", uiStage);
         return 0;
     }
     NiDD7::Result SetTextureStageState(unsigned int uiStage, unsigned int uiType, std::uint32_t uiValue) override
     {
+        if (uiStage < 4 && uiType < 32)
+            m_aauiStages[uiStage][uiType] = uiValue;
         m_kWorld.Log("SetTextureStageState %u %u %u", uiStage, uiType, uiValue);
         return 0;
     }
     NiDD7::Result ValidateDevice(unsigned int& uiPasses) override
     {
-        uiPasses = 1;
+        uiPasses = (!m_kWorld.m_kOnePass || m_kWorld.m_kOnePass(*this)) ? 1 : 2;
         return 0;
     }
+
     NiDD7::Result DrawPrimitive(unsigned int uiType, unsigned int uiFVF, const void*, unsigned int uiCount,
                                 unsigned int) override
     {
@@ -461,7 +473,11 @@ public:
     }
 
     FakeDX7World& m_kWorld;
+    std::uint32_t m_aauiStages[4][32] = {};
+    // The bits per pixel of the texture bound to each stage (0: none).
+    unsigned int m_auiTextureBits[4] = {};
     float m_aafTransforms[4][16] = {};
+    float m_aafTextureTransforms[2][16] = {};
     NiDD7::Viewport m_kViewport = {};
     NiDD7::Material m_kMaterial = {};
     FakeVertexBuffer7* m_pkLastBuffer = nullptr;

@@ -1,4 +1,4 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/engine/render/dx7/draw_fixture.h"
 
 #include "engine/core/geometry/NiLinesData.h"
 #include "engine/core/geometry/NiTriShapeData.h"
@@ -23,29 +23,6 @@ NiTriShapeData* MakeQuad(bool bTextured)
     NiPoint2* pkTexture = bTextured ? new NiPoint2[4]{{0, 0}, {1, 0}, {1, 1}, {0, 1}} : nullptr;
     return new NiTriShapeData(4, pkVertex, pkNormal, pkColor, pkTexture, 2, new unsigned short[6]{0, 1, 2, 0, 2, 3});
 }
-
-struct DrawFixture
-{
-    DrawFixture()
-    {
-        spRenderer = NiDX7Renderer::Create(false, 0, 0, 0, reinterpret_cast<void*>(0x100), nullptr, nullptr);
-        REQUIRE(spRenderer);
-        spProperties = new NiPropertyState();
-        spRenderer->SetCurrentPropertyState(spProperties);
-        pkDevice = static_cast<FakeDevice7*>(spRenderer->GetDevice());
-        spRenderer->BeginFrame();
-    }
-    ~DrawFixture()
-    {
-        spRenderer->EndFrame();
-        spRenderer = nullptr;
-    }
-
-    FakeDX7Scope kScope;
-    NiDX7RendererPtr spRenderer;
-    NiPropertyStatePtr spProperties;
-    FakeDevice7* pkDevice = nullptr;
-};
 } // namespace
 
 TEST_CASE("geometry: a tri shape's buffer is written once and again only when its data changed")

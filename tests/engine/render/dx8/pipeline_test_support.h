@@ -84,14 +84,8 @@ inline NiPointer<NiTexturingProperty> MakeTexturing(const std::vector<unsigned i
         pkMap->m_spTexture = MakeTexture();
         spMade->SetMap(uiSlot, pkMap);
     }
-    NiStream kOut;
-    kOut.InsertObject(spMade);
-    MemoryBinaryStream kBytes;
-    REQUIRE(kOut.Save(&kBytes));
-    NiStream kIn;
-    MemoryBinaryStream kRead(kBytes.m_kBytes);
-    REQUIRE(kIn.Load(&kRead));
-    NiTexturingProperty* pkLoaded = NiDynamicCast<NiTexturingProperty>(kIn.GetObjectAt(0));
+    NiPointer<NiObject> spLoaded = ReadBack(spMade);
+    NiTexturingProperty* pkLoaded = NiDynamicCast<NiTexturingProperty>(static_cast<NiObject*>(spLoaded));
     REQUIRE(pkLoaded);
     return pkLoaded;
 }

@@ -1,6 +1,6 @@
-// The Direct3D 8 device dialog as a modal Win32 dialog from our in-memory template; its three
-// drop-down lists mirror the dialog model's lists.
-#include "engine/app/NiDX8DeviceDialog.h"
+// The device dialogs as modal Win32 dialogs from our in-memory template; the three drop-down
+// lists mirror the dialog model's lists.
+#include "engine/app/NiDeviceDialog.h"
 
 #include "engine/app/NiDeviceDialogTemplate.h"
 
@@ -10,10 +10,10 @@ namespace
 {
 using namespace NiDeviceDialogTemplate;
 
-void FillList(HWND hDialog, int iId, const std::vector<NiDX8DeviceDialog::Entry>& kEntries, int iSelection)
+void FillList(HWND hDialog, int iId, const std::vector<NiDeviceDialog::Entry>& kEntries, int iSelection)
 {
     SendDlgItemMessageA(hDialog, iId, CB_RESETCONTENT, 0, 0);
-    for (const NiDX8DeviceDialog::Entry& kEntry : kEntries)
+    for (const NiDeviceDialog::Entry& kEntry : kEntries)
     {
         const LRESULT iItem = SendDlgItemMessageA(hDialog, iId, CB_ADDSTRING, 0,
                                                   reinterpret_cast<LPARAM>(kEntry.m_kText.c_str()));
@@ -39,13 +39,13 @@ void ClearLists(HWND hDialog)
 
 INT_PTR CALLBACK DialogProc(HWND hDialog, UINT uiMessage, WPARAM wParam, LPARAM lParam)
 {
-    NiDX8DeviceDialog* pkDialog = reinterpret_cast<NiDX8DeviceDialog*>(GetWindowLongPtrA(hDialog, DWLP_USER));
+    NiDeviceDialog* pkDialog = reinterpret_cast<NiDeviceDialog*>(GetWindowLongPtrA(hDialog, DWLP_USER));
     switch (uiMessage)
     {
         case WM_INITDIALOG:
-            pkDialog = reinterpret_cast<NiDX8DeviceDialog*>(lParam);
+            pkDialog = reinterpret_cast<NiDeviceDialog*>(lParam);
             SetWindowLongPtrA(hDialog, DWLP_USER, lParam);
-            SetWindowTextA(hDialog, "Select DX8 Display Device");
+            SetWindowTextA(hDialog, pkDialog->GetTitle());
             pkDialog->Open();
             FillList(hDialog, ID_MODE_LIST, pkDialog->GetModes(), pkDialog->GetModeSelection());
             FillList(hDialog, ID_ADAPTER_LIST, pkDialog->GetAdapters(), pkDialog->GetAdapterSelection());
@@ -59,6 +59,9 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT uiMessage, WPARAM wParam, LPARAM 
             switch (LOWORD(wParam))
             {
                 case ID_ADAPTER_LIST:
+                    // A double click on a driver presses OK.
+                    if (!pkDialog->IsDirect3D8() && HIWORD(wParam) == CBN_DBLCLK)
+                        PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(ID_OK, BN_CLICKED), 0);
                     pkDialog->SelectAdapter(Selection(hDialog, ID_ADAPTER_LIST));
                     FillList(hDialog, ID_RESOLUTION_LIST, pkDialog->GetResolutions(),
                              pkDialog->GetResolutionSelection());
@@ -97,9 +100,9 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT uiMessage, WPARAM wParam, LPARAM 
 }
 } // namespace
 
-bool NiDX8DeviceDialog::RunSystemDialog(void* pvOwner, NiDX8DeviceDialog& kDialog)
+bool NiDeviceDialog::RunSystemDialog(void* pvOwner, NiDeviceDialog& kDialog)
 {
-    std::vector<unsigned char> kTemplate = NiDeviceDialogTemplate::Build(true);
+    std::vector<unsigned char> kTemplate = NiDeviceDialogTemplate::Build(kDialog.IsDirect3D8());
     HWND hOwner = static_cast<HWND>(pvOwner);
     HINSTANCE hInstance = hOwner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hOwner, GWLP_HINSTANCE))
                                  : GetModuleHandleA(nullptr);

@@ -1,0 +1,7 @@
+// Outside Windows there is no dialog to show: it counts as cancelled.
+#include "engine/app/NiDeviceDialog.h"
+
+bool NiDeviceDialog::RunSystemDialog(void*, NiDeviceDialog&)
+{
+    return false;
+}
