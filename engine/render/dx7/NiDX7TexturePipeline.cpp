@@ -525,7 +525,8 @@ void NiDX7TexturePipeline::ProbeSecondStage(NiDX7Surface* pkFirst, NiDX7Surface*
 void NiDX7TexturePipeline::SetAddressing(NiDX7StageEntry& kEntry, int eClamp)
 {
     const unsigned int uiClamp =
-        (eClamp >= 0 && eClamp < 4) ? static_cast<unsigned int>(eClamp) : NiTexturingProperty::WRAP_S_WRAP_T;
+        (eClamp >= 0 && eClamp < 4) ? static_cast<unsigned int>(eClamp)
+                                    : static_cast<unsigned int>(NiTexturingProperty::WRAP_S_WRAP_T);
     kEntry.m_uiAddressU = kAddress[uiClamp][0];
     kEntry.m_uiAddressV = kAddress[uiClamp][1];
 }
@@ -1037,19 +1038,19 @@ unsigned int NiDX7TexturePipeline::ValidateStates(const NiPropertyState* pkPrope
     if (m_bFogMap && Dropped(&m_kFogMap))
         uiMask |= INVALID_FOG_MAP;
     for (unsigned int i = 0; i < m_uiLights; ++i)
-        uiMask |= Dropped(&m_akLights[i]) ? INVALID_PROJECTED_LIGHT : 0u;
+        uiMask |= Dropped(&m_akLights[i]) ? static_cast<unsigned int>(INVALID_PROJECTED_LIGHT) : 0u;
     for (unsigned int i = 0; i < m_uiPlaneLights; ++i)
-        uiMask |= Dropped(&m_akPlaneLights[i]) ? INVALID_PROJECTED_LIGHT : 0u;
+        uiMask |= Dropped(&m_akPlaneLights[i]) ? static_cast<unsigned int>(INVALID_PROJECTED_LIGHT) : 0u;
     for (unsigned int i = 0; i < m_uiShadows; ++i)
-        uiMask |= Dropped(&m_akShadows[i]) ? INVALID_PROJECTED_SHADOW : 0u;
+        uiMask |= Dropped(&m_akShadows[i]) ? static_cast<unsigned int>(INVALID_PROJECTED_SHADOW) : 0u;
     for (unsigned int i = 0; i < m_uiPlaneShadows; ++i)
-        uiMask |= Dropped(&m_akPlaneShadows[i]) ? INVALID_PROJECTED_SHADOW : 0u;
+        uiMask |= Dropped(&m_akPlaneShadows[i]) ? static_cast<unsigned int>(INVALID_PROJECTED_SHADOW) : 0u;
     auto PlaneApart = [&](const NiDX7StageEntry& kEffect, const NiDX7StageEntry& kPlane)
     { return Placed(&kEffect) && PassOf(&kPlane) != PassOf(&kEffect); };
     for (unsigned int i = 0; i < m_uiPlaneLights; ++i)
-        uiMask |= PlaneApart(m_akPlaneLights[i], m_akLightPlanes[i]) ? INVALID_PLANE : 0u;
+        uiMask |= PlaneApart(m_akPlaneLights[i], m_akLightPlanes[i]) ? static_cast<unsigned int>(INVALID_PLANE) : 0u;
     for (unsigned int i = 0; i < m_uiPlaneShadows; ++i)
-        uiMask |= PlaneApart(m_akPlaneShadows[i], m_akShadowPlanes[i]) ? INVALID_PLANE : 0u;
+        uiMask |= PlaneApart(m_akPlaneShadows[i], m_akShadowPlanes[i]) ? static_cast<unsigned int>(INVALID_PLANE) : 0u;
 
     for (unsigned int i = 0; i < m_uiEntries; ++i)
     {
