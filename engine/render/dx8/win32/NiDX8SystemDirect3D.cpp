@@ -499,6 +499,20 @@ public:
     {
         return m_pkInterface->SetVertexShader(uiHandle);
     }
+    NiD3D::Result CreateVertexShader(const unsigned int* puiDeclaration, const unsigned int* puiFunction,
+                                     unsigned int& uiHandle, unsigned int uiUsage) override
+    {
+        DWORD dwHandle = 0;
+        const HRESULT hr = m_pkInterface->CreateVertexShader(reinterpret_cast<const DWORD*>(puiDeclaration),
+                                                             reinterpret_cast<const DWORD*>(puiFunction),
+                                                             &dwHandle, uiUsage);
+        uiHandle = SUCCEEDED(hr) ? dwHandle : 0;
+        return hr;
+    }
+    NiD3D::Result DeleteVertexShader(unsigned int uiHandle) override
+    {
+        return m_pkInterface->DeleteVertexShader(uiHandle);
+    }
     NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) override
     {
         return m_pkInterface->SetMaterial(reinterpret_cast<const D3DMATERIAL8*>(&kMaterial));
