@@ -25,6 +25,9 @@ enum
 
 const unsigned int g_auiDeclaration[] = {0x20000000u, 0x40020000u, 0xFFFFFFFFu};
 
+int g_iCopies = 0;
+NiRefObject* g_pkExpectedArgument = nullptr;
+
 struct ShaderFixture
 {
     ShaderFixture()
@@ -37,6 +40,8 @@ struct ShaderFixture
         spManager = new NiDX8VertexBufferManager(pkDevice);
         spShader = new Shader(pkDevice, spState, spManager, g_auiDeclaration, 3);
         kHolder.m_pkGroup = &kGroup;
+        g_pkExpectedArgument = spArgument;
+        g_iCopies = 0;
     }
     ~ShaderFixture()
     {
@@ -76,8 +81,6 @@ struct ShaderFixture
 };
 
 // Copies each vertex's source values as they are; counts its calls and checks the argument.
-int g_iCopies = 0;
-NiRefObject* g_pkExpectedArgument = nullptr;
 void Copy(NiRefObject* pkArgument, const Shader::Source& kSource, unsigned int uiVertices,
           unsigned char* pucOut, unsigned int uiStride)
 {
@@ -175,8 +178,6 @@ TEST_CASE(
     Shader::SetConverter(FLOAT4, Shader::REG_COLOR, Copy);
     Shader::SetConverter(FLOAT2, Shader::REG_TEXTURE0, Copy);
     Shader::SetConverter(FLOAT2, Shader::REG_BLEND_WEIGHTS, Copy);
-    g_pkExpectedArgument = kFixture.spArgument;
-    g_iCopies = 0;
 
     NiPointer<NiTriShapeData> spData = MakeTriangle();
     NiDX8BufferRange* pkRange = kFixture.Pack(spData, nullptr, nullptr, 0);
@@ -232,8 +233,6 @@ TEST_CASE(
     Shader::SetConverter(FLOAT3, Shader::REG_POSITION, Copy);
     Shader::SetConverter(FLOAT3, Shader::REG_NORMAL, Copy);
     Shader::SetConverter(FLOAT4, Shader::REG_COLOR, Copy);
-    g_pkExpectedArgument = kFixture.spArgument;
-    g_iCopies = 0;
 
     NiPointer<NiTriShapeData> spData = MakeTriangle();
     NiSkinDataPtr spSkinData = new NiSkinData(NiTransform(), 1);
