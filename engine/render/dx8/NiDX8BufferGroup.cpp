@@ -7,6 +7,7 @@
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/core/geometry/NiTrianglesData.h"
 #include "engine/render/dx8/NiDX8Device.h"
+#include "engine/render/dx8/NiDX8FreeList.h"
 
 #include <algorithm>
 
@@ -210,28 +211,36 @@ bool NiDX8BufferGroup::ReleaseGeometryData(NiGeometryData* pkGeometry)
 // ---------------------------------------------------------------------------------------------
 // Pooled group
 
-NiDX8VertexBlock::NiDX8VertexBlock(unsigned int uiSlot, NiDX8VertexBuffer* pkBuffer, unsigned int uiSize)
-    : m_uiSlot(uiSlot)
-    , m_pkBuffer(pkBuffer)
-    , m_uiSize(uiSize)
-    , m_uiTop(0)
-    , m_uiFreeAbove(uiSize)
-    , m_uiTotalFree(uiSize)
-    , m_uiLive(0)
+NiDX8VertexBlock* NiDX8VertexBlock::Take(unsigned int uiSlot, NiDX8VertexBuffer* pkBuffer,
+                                         unsigned int uiSize)
 {
+    NiDX8VertexBlock* pkBlock = NiDX8FreeList<NiDX8VertexBlock>::Take();
+    pkBlock->m_uiSlot = uiSlot;
+    pkBlock->m_pkBuffer = pkBuffer;
+    pkBlock->m_uiSize = uiSize;
+    pkBlock->m_uiTop = 0;
+    pkBlock->m_uiFreeAbove = uiSize;
+    pkBlock->m_uiTotalFree = uiSize;
+    pkBlock->m_uiLive = 0;
+    pkBlock->m_kRanges.clear();
+    return pkBlock;
 }
 
-NiDX8VertexBlock::~NiDX8VertexBlock()
+void NiDX8VertexBlock::Give(NiDX8VertexBlock* pkBlock)
 {
-    for (NiDX8BufferRange* pkRange : m_kRanges)
-        delete pkRange;
-    if (m_pkBuffer)
-        m_pkBuffer->Release();
+    for (NiDX8BufferRange* pkRange : pkBlock->m_kRanges)
+        NiDX8FreeList<NiDX8BufferRange>::Give(pkRange);
+    pkBlock->m_kRanges.clear();
+    if (pkBlock->m_pkBuffer)
+        pkBlock->m_pkBuffer->Release();
+    pkBlock->m_pkBuffer = nullptr;
+    NiDX8FreeList<NiDX8VertexBlock>::Give(pkBlock);
 }
 
 NiDX8BufferRange* NiDX8VertexBlock::Allocate(unsigned int uiSize)
 {
-    NiDX8BufferRange* pkRange = new NiDX8BufferRange();
+    NiDX8BufferRange* pkRange = NiDX8FreeList<NiDX8BufferRange>::Take();
+    *pkRange = NiDX8BufferRange();
     pkRange->m_pkBlock = this;
     pkRange->m_pkBuffer = m_pkBuffer;
     pkRange->m_uiOffset = m_uiTop;
@@ -267,7 +276,7 @@ bool NiDX8VertexBlock::Free(NiDX8BufferRange* pkRange)
     }
     m_uiFreeAbove = m_uiSize - m_uiTop;
     m_uiTotalFree += pkRange->m_uiSize;
-    delete pkRange;
+    NiDX8FreeList<NiDX8BufferRange>::Give(pkRange);
     return m_uiFreeAbove != uiOldFree;
 }
 
@@ -280,7 +289,10 @@ NiDX8VertexPool::NiDX8VertexPool(NiDX8Device* pkDevice, unsigned int uiFVF)
 NiDX8VertexPool::~NiDX8VertexPool()
 {
     for (NiDX8VertexBlock* pkBlock : m_kBlocks)
-        delete pkBlock;
+    {
+        if (pkBlock)
+            NiDX8VertexBlock::Give(pkBlock);
+    }
 }
 
 unsigned int NiDX8VertexPool::GetBlockCount() const
@@ -328,7 +340,7 @@ NiDX8BufferRange* NiDX8VertexPool::Allocate(unsigned int uiSize)
             return nullptr;
         auto kEmpty = std::find(m_kBlocks.begin(), m_kBlocks.end(), nullptr);
         const unsigned int uiSlot = static_cast<unsigned int>(kEmpty - m_kBlocks.begin());
-        pkBlock = new NiDX8VertexBlock(uiSlot, pkBuffer, uiBlockSize);
+        pkBlock = NiDX8VertexBlock::Take(uiSlot, pkBuffer, uiBlockSize);
         if (kEmpty == m_kBlocks.end())
             m_kBlocks.push_back(pkBlock);
         else
@@ -351,7 +363,7 @@ void NiDX8VertexPool::Free(NiDX8BufferRange* pkRange)
     if (pkBlock->IsEmpty())
     {
         m_kBlocks[pkBlock->m_uiSlot] = nullptr;
-        delete pkBlock;
+        NiDX8VertexBlock::Give(pkBlock);
         return;
     }
     InsertFree(pkBlock);
@@ -422,7 +434,8 @@ NiDX8BufferRange* NiDX8PrivateBufferGroup::AllocateRange(NiDX8GeometryBufferData
                                               pkBuffer)) ||
         !pkBuffer)
         return nullptr;
-    NiDX8BufferRange* pkRange = new NiDX8BufferRange();
+    NiDX8BufferRange* pkRange = NiDX8FreeList<NiDX8BufferRange>::Take();
+    *pkRange = NiDX8BufferRange();
     pkRange->m_pkBuffer = pkBuffer;
     pkRange->m_uiSize = uiSize;
     pkData->m_uiFirstVertex = 0;
@@ -435,7 +448,7 @@ void NiDX8PrivateBufferGroup::FreeRange(NiDX8BufferRange* pkRange)
         return;
     if (pkRange->m_pkBuffer)
         pkRange->m_pkBuffer->Release();
-    delete pkRange;
+    NiDX8FreeList<NiDX8BufferRange>::Give(pkRange);
 }
 
 // ---------------------------------------------------------------------------------------------

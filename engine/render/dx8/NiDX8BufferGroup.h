@@ -74,25 +74,29 @@ protected:
     NiDX8Device* m_pkDevice;
 };
 
-// A managed vertex buffer of a pool whose ranges are handed out from the bottom up.
+// A managed vertex buffer of a pool whose ranges are handed out from the bottom up. Block
+// descriptors and range records come from the process-wide free lists and go back to them.
 class NiDX8VertexBlock
 {
 public:
-    NiDX8VertexBlock(unsigned int uiSlot, NiDX8VertexBuffer* pkBuffer, unsigned int uiSize);
-    ~NiDX8VertexBlock();
+    // A block over the buffer (its reference passes to the block), all of it free.
+    static NiDX8VertexBlock* Take(unsigned int uiSlot, NiDX8VertexBuffer* pkBuffer, unsigned int uiSize);
+    // Gives back the live ranges and the descriptor; the buffer is released.
+    static void Give(NiDX8VertexBlock* pkBlock);
 
     NiDX8BufferRange* Allocate(unsigned int uiSize);
-    // Removes the range (and deletes it); true when the free space above the top changed.
+    // Removes the range (and gives its record back); true when the free space above the top
+    // changed.
     bool Free(NiDX8BufferRange* pkRange);
     bool IsEmpty() const { return m_uiLive == 0; }
 
-    unsigned int m_uiSlot;
-    NiDX8VertexBuffer* m_pkBuffer;
-    unsigned int m_uiSize;
-    unsigned int m_uiTop;
-    unsigned int m_uiFreeAbove;
-    unsigned int m_uiTotalFree;
-    unsigned int m_uiLive;
+    unsigned int m_uiSlot = 0;
+    NiDX8VertexBuffer* m_pkBuffer = nullptr;
+    unsigned int m_uiSize = 0;
+    unsigned int m_uiTop = 0;
+    unsigned int m_uiFreeAbove = 0;
+    unsigned int m_uiTotalFree = 0;
+    unsigned int m_uiLive = 0;
     std::vector<NiDX8BufferRange*> m_kRanges;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiTriBasedGeomData.h"
 #include "engine/render/dx8/NiDX8Device.h"
+#include "engine/render/dx8/NiDX8FreeList.h"
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ NiDX8BufferGroupSet::~NiDX8BufferGroupSet()
 {
     for (NiDX8BufferGroup* pkGroup : m_kGroups)
         delete pkGroup;
+    NiDX8FreeList<NiDX8VertexBlock>::Empty();
+    NiDX8FreeList<NiDX8BufferRange>::Empty();
     if (m_pkDevice)
         m_pkDevice->Release();
 }

@@ -1,6 +1,7 @@
 // NiDX8BufferGroupSet: makes and destroys the renderer's buffer groups and gives drawable
 // objects their renderer data in a group. A skin drawn by hardware blending is split into
-// partitions first, each with its own renderer data.
+// partitions first, each with its own renderer data. Deleting a set empties the free lists
+// of block descriptors and range records.
 #pragma once
 
 #include "engine/core/render/NiBufferGroupSetBase.h"

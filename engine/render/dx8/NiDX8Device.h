@@ -85,6 +85,11 @@ public:
     virtual NiD3D::Result SetPixelShader(unsigned int uiHandle) = 0;
     // A fixed-function vertex format (FVF) or a shader handle.
     virtual NiD3D::Result SetVertexShader(unsigned int uiHandle) = 0;
+    // A shader from its declaration tokens and, when given, its function tokens.
+    virtual NiD3D::Result CreateVertexShader(const unsigned int* puiDeclaration,
+                                             const unsigned int* puiFunction, unsigned int& uiHandle,
+                                             unsigned int uiUsage) = 0;
+    virtual NiD3D::Result DeleteVertexShader(unsigned int uiHandle) = 0;
     virtual NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) = 0;
     virtual NiD3D::Result SetLight(unsigned int uiIndex, const NiD3D::Light& kLight) = 0;
     virtual NiD3D::Result LightEnable(unsigned int uiIndex, bool bEnable) = 0;

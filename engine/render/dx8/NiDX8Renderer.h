@@ -291,6 +291,10 @@ private:
     void SetVertexBlend(unsigned int uiBonesPerVertex);
     bool PackGeometryBuffers(NiGeometryData* pkData, NiSkinInstance* pkSkin,
                              NiDX8GeometryBufferData* pkHolder);
+    // The vertices of the draw's geometry: through the vertex shader of the draw's renderer-specific
+    // data when it has one that packs them, else by the vertex buffer manager.
+    NiDX8BufferRange* PackDrawVertices(NiGeometryData* pkData, NiSkinInstance* pkSkin, bool bChanged,
+                                       NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven);
     bool PackPartitionBuffers(NiGeometryData* pkData, NiSkinInstance* pkSkin,
                               NiSkinPartition::Partition* pkPartition, NiDX8GeometryBufferData* pkHolder);
     bool PackScreenPolygonBuffers(NiScreenPolygon* pkPolygon, NiDX8GeometryBufferData* pkHolder);

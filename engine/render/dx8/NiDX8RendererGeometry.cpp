@@ -20,6 +20,8 @@
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
+#include "engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "engine/render/dx8/NiDX8VertexShader.h"
 
 #include <cstring>
 #include <vector>
@@ -360,6 +362,21 @@ void NiDX8Renderer::PackIndices(const unsigned short* pusIndices, unsigned int u
     pkHolder->m_uiFirstIndex = 0;
 }
 
+NiDX8BufferRange* NiDX8Renderer::PackDrawVertices(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                                  bool bChanged, Holder* pkHolder, NiDX8BufferRange* pkGiven)
+{
+    const NiDX8RendererSpecificData* pkSpecific = NiDX8RendererSpecificData::Find(m_pkDrawState);
+    NiDX8VertexShader* pkShader =
+        pkSpecific ? dynamic_cast<NiDX8VertexShader*>(pkSpecific->GetVertexShader()) : nullptr;
+    if (pkShader)
+    {
+        if (NiDX8BufferRange* pkRange = pkShader->PackShaderStreams(
+                pkData, pkSkin, nullptr, pkSpecific->GetConverterArgument(), pkHolder, pkGiven, 0, nullptr))
+            return pkRange;
+    }
+    return m_spVertexManager->PackGeometry(pkData, pkSkin, bChanged, pkHolder, pkGiven, nullptr);
+}
+
 bool NiDX8Renderer::PackGeometryBuffers(NiGeometryData* pkData, NiSkinInstance* pkSkin, Holder* pkHolder)
 {
     if (!pkHolder || !pkData)
@@ -377,8 +394,7 @@ bool NiDX8Renderer::PackGeometryBuffers(NiGeometryData* pkData, NiSkinInstance* 
     {
         if (!bChanged && !pkSkin)
             return true;
-        pkRange =
-            m_spVertexManager->PackGeometry(pkData, pkSkin, bChanged, pkHolder, pkHolder->m_pkRange, nullptr);
+        pkRange = PackDrawVertices(pkData, pkSkin, bChanged, pkHolder, pkHolder->m_pkRange);
         if (!pkRange)
             return false;
         TakeRange(pkHolder, pkRange);
@@ -391,7 +407,7 @@ bool NiDX8Renderer::PackGeometryBuffers(NiGeometryData* pkData, NiSkinInstance* 
         if (pkHolder->m_pkIndexBuffer)
             pkHolder->m_pkIndexBuffer->Release();
         pkHolder->m_pkIndexBuffer = nullptr;
-        pkRange = m_spVertexManager->PackGeometry(pkData, pkSkin, true, pkHolder, nullptr, nullptr);
+        pkRange = PackDrawVertices(pkData, pkSkin, true, pkHolder, nullptr);
         if (!pkRange)
             return false;
         TakeRange(pkHolder, pkRange);

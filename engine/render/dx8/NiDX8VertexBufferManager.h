@@ -89,6 +89,9 @@ public:
                                     char* pcText, std::size_t uiSize);
 
 private:
+    // A vertex shader writes its streams through the same target choice.
+    friend class NiDX8VertexShader;
+
     enum Fit
     {
         FIT_AT_LEAST,

@@ -254,7 +254,7 @@ void c_ctrl_editbox::rebuild_glyphs()
     // A shown box keeps its layer: the glyphs a later font brings are shown at once.
     if (!m_font)
     {
-        m_glyphs.create(*this, 0, nullptr);
+        m_glyphs.clear(*this);
         return;
     }
     m_glyphs.create(*this, std::min(m_line.max_chars(), static_cast<int>(MAX_GLYPHS)), m_font->get_texture());

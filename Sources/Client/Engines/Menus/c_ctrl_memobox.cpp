@@ -340,7 +340,7 @@ void c_ctrl_memobox::rebuild_glyphs()
     if (m_font && m_glyph_count > 0 && !m_user_flag)
         m_glyphs.create(*this, m_glyph_count, m_font->get_texture());
     else // an empty pool stays filed while shown, so a later page of glyphs is drawn at once
-        m_glyphs.create(*this, 0, nullptr);
+        m_glyphs.clear(*this);
     layout_text();
     apply_colors();
 }

@@ -116,8 +116,10 @@ void c_ctrl_rtftext::set_length(int count)
 
 void c_ctrl_rtftext::create_decals()
 {
-    release_decals();
-    if (!m_user_flag)
+    // Shown text keeps its layer: the new decals are drawn at once.
+    if (m_user_flag)
+        m_decals.clear(*this);
+    else
         m_decals.create(*this, m_length, nullptr);
 }
 

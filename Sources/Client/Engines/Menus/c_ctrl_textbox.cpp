@@ -247,7 +247,7 @@ void c_ctrl_textbox::rebuild_glyphs()
     if (m_font && m_glyph_count > 0)
         m_glyphs.create(*this, m_glyph_count, m_font->get_texture());
     else // an empty pool stays filed while shown, so a later page of glyphs is drawn at once
-        m_glyphs.create(*this, 0, nullptr);
+        m_glyphs.clear(*this);
     layout_glyphs();
     color_glyphs();
 }

@@ -109,7 +109,7 @@ int c_ctrl_tooltip::shown_count() const
 
 void c_ctrl_tooltip::create_glyphs()
 {
-    release_glyphs();
+    clear_glyphs(); // a shown tip keeps its layer: the new glyphs are drawn at once
     if (!m_font || m_line.max_chars() == 0)
         return;
     m_glyphs.create(*this, m_line.max_chars(), m_font->get_texture());
@@ -120,7 +120,13 @@ void c_ctrl_tooltip::create_glyphs()
 
 void c_ctrl_tooltip::release_glyphs()
 {
-    m_glyphs.release(*this);
+    m_glyphs.unfile(*this);
+    clear_glyphs();
+}
+
+void c_ctrl_tooltip::clear_glyphs()
+{
+    m_glyphs.clear(*this);
     m_text_width = 0;
     m_line_height = 0;
 }

@@ -60,6 +60,8 @@ public:
 
 private:
     int shown_count() const;
+    // Glyphs released, text width and line height 0; a shown tip stays filed.
+    void clear_glyphs();
 
     c_xni_font* m_font = nullptr;
     NiColorA m_text_color{0.0f, 0.0f, 0.0f, 0.9f};

@@ -204,7 +204,7 @@ void c_ctrl_trackbar::relayout()
 
 void c_ctrl_trackbar::create_segments()
 {
-    release_segments();
+    // A shown bar keeps its layer: the new segments are drawn at once.
     const int count = segment_count();
     m_segments.create(*this, count, nullptr);
     for (int i = 0; i < count; ++i)

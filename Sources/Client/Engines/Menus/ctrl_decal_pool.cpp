@@ -23,8 +23,7 @@ void ctrl_decal_pool::free_decals()
 
 void ctrl_decal_pool::create(c_control& owner, int count, NiTexture* texture)
 {
-    const int layer = m_filed_layer;
-    release(owner);
+    clear(owner);
     for (int i = 0; i < count; ++i)
     {
         c_xni_decal* decal = new c_xni_decal;
@@ -34,29 +33,46 @@ void ctrl_decal_pool::create(c_control& owner, int count, NiTexture* texture)
         decal->set_depth(owner.get_depth());
         m_decals.Add(decal);
     }
-    if (layer >= 0)
-        file(owner, layer);
+    file_decals(owner);
+}
+
+void ctrl_decal_pool::clear(c_control& owner)
+{
+    unfile_decals(owner);
+    free_decals();
 }
 
 void ctrl_decal_pool::release(c_control& owner)
 {
-    unfile(owner);
-    free_decals();
+    clear(owner);
+    m_filed_layer = -1;
 }
 
 void ctrl_decal_pool::file(c_control& owner, int layer)
 {
     unfile(owner);
     m_filed_layer = layer;
-    for (int i = 0; i < m_decals.Count(); ++i)
-        ctrl_file_decal(owner, *get(i), layer);
+    file_decals(owner);
 }
 
 void ctrl_decal_pool::unfile(c_control& owner)
+{
+    unfile_decals(owner);
+    m_filed_layer = -1;
+}
+
+void ctrl_decal_pool::file_decals(c_control& owner)
+{
+    if (m_filed_layer < 0)
+        return;
+    for (int i = 0; i < m_decals.Count(); ++i)
+        ctrl_file_decal(owner, *get(i), m_filed_layer);
+}
+
+void ctrl_decal_pool::unfile_decals(c_control& owner)
 {
     if (m_filed_layer < 0)
         return;
     for (int i = 0; i < m_decals.Count(); ++i)
         ctrl_unfile_decal(owner, *get(i), m_filed_layer);
-    m_filed_layer = -1;
 }

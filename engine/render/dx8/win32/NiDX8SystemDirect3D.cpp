@@ -372,15 +372,17 @@ public:
     }
 };
 
-class VertexBuffer : public Wrapped<NiDX8VertexBuffer, IDirect3DVertexBuffer8>
+// A vertex or an index buffer: the two interfaces differ only in their description.
+template <class Face, class Interface, class Desc, class RealDesc>
+class Buffer : public Wrapped<Face, Interface>
 {
 public:
-    using Wrapped::Wrapped;
+    using Wrapped<Face, Interface>::Wrapped;
 
-    NiD3D::Result GetDesc(NiD3D::VertexBufferDesc& kDesc) override
+    NiD3D::Result GetDesc(Desc& kDesc) override
     {
-        D3DVERTEXBUFFER_DESC kReal;
-        const HRESULT hr = m_pkInterface->GetDesc(&kReal);
+        RealDesc kReal;
+        const HRESULT hr = this->m_pkInterface->GetDesc(&kReal);
         if (SUCCEEDED(hr))
             std::memcpy(&kDesc, &kReal, sizeof(kDesc));
         return hr;
@@ -389,36 +391,17 @@ public:
                        unsigned int uiFlags) override
     {
         BYTE* pucData = nullptr;
-        const HRESULT hr = m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
+        const HRESULT hr = this->m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
         pvData = SUCCEEDED(hr) ? pucData : nullptr;
         return hr;
     }
-    NiD3D::Result Unlock() override { return m_pkInterface->Unlock(); }
+    NiD3D::Result Unlock() override { return this->m_pkInterface->Unlock(); }
 };
 
-class IndexBuffer : public Wrapped<NiDX8IndexBuffer, IDirect3DIndexBuffer8>
-{
-public:
-    using Wrapped::Wrapped;
-
-    NiD3D::Result GetDesc(NiD3D::IndexBufferDesc& kDesc) override
-    {
-        D3DINDEXBUFFER_DESC kReal;
-        const HRESULT hr = m_pkInterface->GetDesc(&kReal);
-        if (SUCCEEDED(hr))
-            std::memcpy(&kDesc, &kReal, sizeof(kDesc));
-        return hr;
-    }
-    NiD3D::Result Lock(unsigned int uiOffset, unsigned int uiSize, void*& pvData,
-                       unsigned int uiFlags) override
-    {
-        BYTE* pucData = nullptr;
-        const HRESULT hr = m_pkInterface->Lock(uiOffset, uiSize, &pucData, uiFlags);
-        pvData = SUCCEEDED(hr) ? pucData : nullptr;
-        return hr;
-    }
-    NiD3D::Result Unlock() override { return m_pkInterface->Unlock(); }
-};
+using VertexBuffer =
+    Buffer<NiDX8VertexBuffer, IDirect3DVertexBuffer8, NiD3D::VertexBufferDesc, D3DVERTEXBUFFER_DESC>;
+using IndexBuffer =
+    Buffer<NiDX8IndexBuffer, IDirect3DIndexBuffer8, NiD3D::IndexBufferDesc, D3DINDEXBUFFER_DESC>;
 
 class Device : public Wrapped<NiDX8Device, IDirect3DDevice8>
 {
@@ -498,6 +481,20 @@ public:
     NiD3D::Result SetVertexShader(unsigned int uiHandle) override
     {
         return m_pkInterface->SetVertexShader(uiHandle);
+    }
+    NiD3D::Result CreateVertexShader(const unsigned int* puiDeclaration, const unsigned int* puiFunction,
+                                     unsigned int& uiHandle, unsigned int uiUsage) override
+    {
+        DWORD dwHandle = 0;
+        const HRESULT hr = m_pkInterface->CreateVertexShader(reinterpret_cast<const DWORD*>(puiDeclaration),
+                                                             reinterpret_cast<const DWORD*>(puiFunction),
+                                                             &dwHandle, uiUsage);
+        uiHandle = SUCCEEDED(hr) ? dwHandle : 0;
+        return hr;
+    }
+    NiD3D::Result DeleteVertexShader(unsigned int uiHandle) override
+    {
+        return m_pkInterface->DeleteVertexShader(uiHandle);
     }
     NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) override
     {

@@ -3,6 +3,7 @@
 #include "engine/core/geometry/NiTriShapeData.h"
 #include "engine/core/geometry/NiTriStripsData.h"
 #include "engine/render/dx8/NiDX8BufferGroupSet.h"
+#include "engine/render/dx8/NiDX8FreeList.h"
 #include "tests/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
@@ -226,5 +227,59 @@ TEST_CASE("buffer-group set: skinned geometry is partitioned only above a bone l
             kSet.ReleaseGeometry(spShape, nullptr);
         }
     }
+    pkDevice->Release();
+}
+
+TEST_CASE(
+    "buffer records: blocks and ranges are recycled through free lists of 32, which a set's end empties")
+{
+    using Ranges = NiDX8FreeList<NiDX8BufferRange>;
+    using Blocks = NiDX8FreeList<NiDX8VertexBlock>;
+    Ranges::Empty();
+    Blocks::Empty();
+    FakeDevice* pkDevice = MakeDevice();
+    {
+        NiDX8BufferGroupSet kSet(pkDevice, nullptr);
+        auto* pkPooled = static_cast<NiDX8BufferGroup*>(kSet.CreateGroup(NiDX8BufferGroup::KIND_POOLED, 0));
+        auto* pkPrivate = static_cast<NiDX8BufferGroup*>(kSet.CreateGroup(NiDX8BufferGroup::KIND_PRIVATE, 0));
+        NiDX8GeometryBufferData kData = Request(pkPooled, 1000);
+        NiDX8BufferRange* pkFirst = pkPooled->AllocateRange(&kData);
+        REQUIRE(pkFirst);
+        CHECK(Ranges::GetFreeCount() == 31);
+        CHECK(Blocks::GetFreeCount() == 31);
+
+        // The emptied block gives back its descriptor and the range its record; both come
+        // back reset for the next request.
+        NiDX8VertexBlock* pkBlock = pkFirst->m_pkBlock;
+        pkPooled->FreeRange(pkFirst);
+        CHECK(Ranges::GetFreeCount() == 32);
+        CHECK(Blocks::GetFreeCount() == 32);
+        NiDX8GeometryBufferData kSmaller = Request(pkPooled, 400);
+        NiDX8BufferRange* pkAgain = pkPooled->AllocateRange(&kSmaller);
+        REQUIRE(pkAgain);
+        CHECK(pkAgain == pkFirst);
+        CHECK(pkAgain->m_pkBlock == pkBlock);
+        CHECK(pkAgain->m_uiOffset == 0);
+        CHECK(pkAgain->m_uiSize == 400);
+        CHECK(pkBlock->m_uiTop == 400);
+        CHECK(pkBlock->m_uiLive == 1);
+
+        // The private group's records come from the same list.
+        NiDX8GeometryBufferData kOwn = Request(pkPrivate, 64);
+        NiDX8BufferRange* pkOwn = pkPrivate->AllocateRange(&kOwn);
+        REQUIRE(pkOwn);
+        CHECK(pkOwn->m_pkBlock == nullptr);
+        CHECK(Ranges::GetFreeCount() == 30);
+        pkPrivate->FreeRange(pkOwn);
+        CHECK(Ranges::GetFreeCount() == 31);
+
+        // A pooled group going with a live range gives everything back.
+        CHECK(kSet.DestroyGroup(pkPooled));
+        CHECK(Ranges::GetFreeCount() == 32);
+        CHECK(Blocks::GetFreeCount() == 32);
+        CHECK(pkDevice->LiveVertexBuffers() == 0);
+    }
+    CHECK(Ranges::GetFreeCount() == 0);
+    CHECK(Blocks::GetFreeCount() == 0);
     pkDevice->Release();
 }

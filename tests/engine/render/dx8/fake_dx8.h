@@ -354,6 +354,23 @@ public:
         Log("SetVertexShader " + Num(uiHandle));
         return 0;
     }
+    // Handles count up from 1001 (odd, as a device's are); "function" marks a shader with one.
+    NiD3D::Result CreateVertexShader(const unsigned int* puiDeclaration, const unsigned int* puiFunction,
+                                     unsigned int& uiHandle, unsigned int uiUsage) override
+    {
+        Log(std::string("CreateVertexShader ") + (puiDeclaration ? "declaration" : "none") +
+            (puiFunction ? " function " : " none ") + Num(uiUsage));
+        if (m_bFailShaders)
+            return NiD3D::Code(NiD3D::ERR_INVALIDCALL);
+        uiHandle = m_uiNextShader;
+        m_uiNextShader += 2;
+        return 0;
+    }
+    NiD3D::Result DeleteVertexShader(unsigned int uiHandle) override
+    {
+        Log("DeleteVertexShader " + Num(uiHandle));
+        return 0;
+    }
     NiD3D::Result SetMaterial(const NiD3D::Material& kMaterial) override
     {
         Log("SetMaterial");
@@ -490,6 +507,8 @@ public:
     FakeCubeTexture* m_pkLastCube = nullptr;
     int m_iFailCubeFace = -1;
     bool m_bFailBuffers = false;
+    bool m_bFailShaders = false;
+    unsigned int m_uiNextShader = 1001;
     std::vector<FakeVertexBuffer*> m_kVertexBuffers;
     std::vector<FakeIndexBuffer*> m_kIndexBuffers;
     NiD3D::Material m_kMaterial = {};

@@ -11,6 +11,8 @@
 #include "engine/core/scene/NiNode.h"
 #include "engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
+#include "engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "engine/render/dx8/NiDX8VertexShader.h"
 #include "tests/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
@@ -434,4 +436,41 @@ TEST_CASE("precached strips that let their lists go are drawn from their buffers
     CHECK(kScene.pkDevice->m_kVertexBuffers[0]->m_kLocks.size() == 1);
     CHECK(kScene.pkDevice->m_kIndexBuffers[0]->m_kLocks.size() == 1);
     kScene.spRenderer->EndFrame();
+}
+
+TEST_CASE("a draw whose renderer-specific data has a vertex shader packs through its stream, else as usual")
+{
+    Scene kScene;
+    NiDX8Renderer& kRenderer = *kScene.spRenderer;
+    const unsigned int auiDeclaration[] = {0x20000000u, 0xFFFFFFFFu};
+    NiPointer<NiDX8VertexShader> spShader =
+        new NiDX8VertexShader(kRenderer.GetDevice(), kRenderer.GetRenderState(),
+                              kRenderer.GetVertexBufferManager(), auiDeclaration, 2);
+    spShader->AddStream(12, {{NiDX8VertexShader::REG_POSITION, 2, 0}});
+    NiDX8RendererSpecificData* pkSpecific = new NiDX8RendererSpecificData();
+    pkSpecific->SetVertexShader(spShader);
+    NiPointer<NiRendererSpecificProperty> spProperty = new NiRendererSpecificProperty();
+    spProperty->SetData(pkSpecific);
+    NiPropertyStatePtr spState = new NiPropertyState();
+    spState->SetProperty(spProperty);
+    kRenderer.SetCurrentPropertyState(spState);
+
+    kRenderer.BeginFrame();
+    NiPointer<NiTriShapeData> spQuad = MakeQuad();
+    CHECK(kRenderer.DrawTriShape(spQuad, nullptr, NiTransform(), NiBound()));
+    CHECK(kScene.pkDevice->Lines("CreateVertexBuffer") == Lines{"CreateVertexBuffer 48 8 1001 1"});
+    CHECK(kScene.pkDevice->Lines("SetStreamSource") == Lines{"SetStreamSource 0 vb0 12"});
+    CHECK(kScene.pkDevice->Lines("SetVertexShader") == Lines{"SetVertexShader 1001"});
+    CHECK(kScene.Draws() == Lines{"DrawIndexedPrimitive 4 0 4 0 2"});
+
+    // A shader without streams packs nothing: the standard layout takes over.
+    pkSpecific->SetVertexShader(new NiDX8VertexShader(kRenderer.GetDevice(), kRenderer.GetRenderState(),
+                                                      kRenderer.GetVertexBufferManager(), auiDeclaration, 2));
+    NiPointer<NiTriShapeData> spOther = MakeQuad();
+    CHECK(kRenderer.DrawTriShape(spOther, nullptr, NiTransform(), NiBound()));
+    const unsigned int uiFVF = FVF_XYZ | FVF_NORMAL | FVF_DIFFUSE | FVF_TEX1;
+    CHECK(kScene.pkDevice->Lines("CreateVertexBuffer").back() ==
+          "CreateVertexBuffer 144 8 " + FakeDevice::Num(uiFVF) + " 1");
+    kRenderer.EndFrame();
+    kRenderer.SetCurrentPropertyState(nullptr);
 }

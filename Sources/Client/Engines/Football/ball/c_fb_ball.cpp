@@ -428,9 +428,11 @@ int c_fb_ball::cancel_from(float t)
     return 0;
 }
 
-int c_fb_ball::write_owner(float t, int player_id)
+int c_fb_ball::write_owner(float t, int player_id, float duration)
 {
     kf_int_state_t* record = make_instant(t, player_id);
+    if (duration != 0.0f)
+        record->end = t + duration;
     if (m_kfv_player_guid.add_keyframe(record) != 0)
     {
         delete record;
@@ -444,15 +446,7 @@ int c_fb_ball::keep_from_players(float t, float duration)
 {
     if (m_kfv_player_guid.delete_from(t) != 0)
         debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__, __LINE__);
-    kf_int_state_t* record = make_instant(t, FB_BALL_KICKED);
-    record->end = t + duration;
-    if (m_kfv_player_guid.add_keyframe(record) != 0)
-    {
-        delete record;
-        debug.error_msg(" %s(%d) : error : could not set owner\n", __FILE__, __LINE__);
-        return kFailed;
-    }
-    return 0;
+    return write_owner(t, FB_BALL_KICKED, duration);
 }
 
 int c_fb_ball::attach_to_player(float t, int player_id, float duration)
@@ -464,7 +458,7 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
         m_kfv_position.delete_from(t);
         m_kfv_sound.delete_from(t);
     }
-    if (write_owner(t, player_id) != 0)
+    if (write_owner(t, player_id, 0.0f) != 0)
         return kFailed;
     const fb_ball_holder* holder = (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
     if (!holder)

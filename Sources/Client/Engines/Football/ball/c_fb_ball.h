@@ -100,7 +100,8 @@ public:
 private:
     int do_handle_command(kf_ball_cmd_base_t* command);
     void play_due_sounds(float t);
-    int write_owner(float t, int player_id);
+    // One owner record from t; a duration of 0 makes it an instant (see make_instant).
+    int write_owner(float t, int player_id, float duration);
     kf_ball_nipoint3_base_t* segment_at(float t);
     NiPoint3 position_or_centre(float t);
     void clear_timelines();

@@ -94,3 +94,16 @@ TEST_CASE("rich text: alignment, pen, images, gaps, missing fonts and the decal 
     line.set_markup("$c12$A");
     CHECK(line.get_decal(0)->get_colors()[0].a == doctest::Approx(0.9f));
 }
+
+TEST_CASE("rich text: a new length while shown puts the new decals in the draw list at once")
+{
+    RichForm form;
+    c_ctrl_rtftext& line = *form.line;
+    const QNVList& list = form.window.get_draw_list(line.get_layer());
+    c_xni_decal* old_decal = line.get_decal(0);
+    line.set_length(5);
+    REQUIRE(line.get_decal_count() == 5);
+    CHECK(list.Count() == 5);
+    CHECK(list.IndexOf(old_decal) < 0);
+    CHECK(list.IndexOf(line.get_decal(4)) >= 0);
+}

@@ -127,3 +127,15 @@ TEST_CASE("track bar: dragging sets the value within the band, a framed bar reac
     CHECK(framed.get_value() == 110);
     CHECK(lit(framed) == 13);
 }
+
+TEST_CASE("track bar: resized while shown, its new segments are in the draw list at once")
+{
+    TrackForm form;
+    c_ctrl_trackbar& bar = *form.plain;
+    const QNVList& list = form.window.get_draw_list(bar.get_layer() - 1);
+    const int others = list.Count() - bar.get_segment_decals();
+    bar.set_size(bar.get_width() - 48, bar.get_height());
+    REQUIRE(bar.get_segment_decals() == 7);
+    CHECK(list.Count() == others + 7);
+    CHECK(list.IndexOf(bar.get_segment(6)) >= 0);
+}
