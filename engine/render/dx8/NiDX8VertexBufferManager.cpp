@@ -195,7 +195,13 @@ NiDX8VertexBufferManager::Target NiDX8VertexBufferManager::Begin(NiDX8GeometryBu
         return kTarget;
     void* pvData = LockRange(pkRange->m_pkBuffer, pkRange->m_uiOffset, uiBytes, pkRange->m_uiLockFlags);
     if (!pvData)
+    {
+        // A range made for this call goes back: nothing was packed into it.
+        if (!kTarget.m_bReused && pkHolder->m_pkGroup)
+            pkHolder->m_pkGroup->FreeRange(pkRange);
+        pkRange = kTarget.m_bReused ? pkGiven : nullptr;
         return kTarget;
+    }
     kTarget.m_bLocked = true;
     kTarget.m_pucOut = static_cast<unsigned char*>(pvData);
     return kTarget;

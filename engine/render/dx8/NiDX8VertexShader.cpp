@@ -195,12 +195,7 @@ NiDX8BufferRange* NiDX8VertexShader::PackShaderStreams(NiGeometryData* pkData, N
         pkHolder, kLayout, uiVertices, pkGiven, pvDestination, NiDX8VertexBufferManager::FIT_AT_LEAST);
     unsigned char* pucOut = kTarget.m_pucOut;
     if (!pucOut)
-    {
-        // A range made for this call goes back: the caller may pack another way.
-        if (kTarget.m_pkRange && kTarget.m_pkRange != pkGiven && pkHolder->m_pkGroup)
-            pkHolder->m_pkGroup->FreeRange(kTarget.m_pkRange);
         return nullptr;
-    }
 
     // A software skin owns the positions and normals; it deforms them once per frame.
     const bool bSkinned = pkSkin && !pkPartition;

@@ -130,6 +130,33 @@ TEST_CASE("geometry packing: bytes at their offsets, only the layout's texture s
     pkDevice->Release();
 }
 
+TEST_CASE("geometry packing: a range made for a pack whose lock fails goes back to its pool")
+{
+    FakeDevice* pkDevice = new FakeDevice(64, 64, FMT_X8R8G8B8, 0);
+    {
+        NiDX8VertexBufferManagerPtr spManager = new NiDX8VertexBufferManager(pkDevice);
+        NiDX8PooledBufferGroup kGroup(pkDevice, 0);
+        NiPointer<NiTriShapeData> spData = MakeTriangle(true, true, 1);
+        NiDX8GeometryBufferData kFirst;
+        kFirst.m_pkGroup = &kGroup;
+        NiDX8BufferRange* pkFirst = spManager->PackGeometry(spData, nullptr, true, &kFirst, nullptr, nullptr);
+        REQUIRE(pkFirst);
+        NiDX8VertexBlock* pkBlock = pkFirst->m_pkBlock;
+        const unsigned int uiTop = pkBlock->m_uiTop;
+
+        pkDevice->m_kVertexBuffers.back()->m_bFailLock = true;
+        NiDX8GeometryBufferData kSecond;
+        kSecond.m_pkGroup = &kGroup;
+        CHECK_FALSE(spManager->PackGeometry(spData, nullptr, true, &kSecond, nullptr, nullptr));
+        CHECK(pkBlock->m_uiLive == 1);
+        CHECK(pkBlock->m_uiTop == uiTop);
+        pkDevice->m_kVertexBuffers.back()->m_bFailLock = false;
+        kGroup.FreeRange(pkFirst);
+        CHECK(pkDevice->LiveVertexBuffers() == 0);
+    }
+    pkDevice->Release();
+}
+
 TEST_CASE("skinned packing: the skin is deformed once per frame, again after the frame count moves")
 {
     FakeDevice* pkDevice = new FakeDevice(64, 64, FMT_X8R8G8B8, 0);
