@@ -234,7 +234,7 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             return 0;
         case pcmdApproach:
         {
-            m_marked_id = k.args[PCMD_WORD_TARGET_ID];
+            m_marked_id = static_cast<int>(pcmd_float(k, PCMD_WORD_FACING));
             c_fb_player* victim = match ? match->get_player(m_marked_id) : nullptr;
             const kf_base_t* next = m_kfv_cmd_state.get_next_after(t);
             if (!victim || !next)
@@ -255,8 +255,7 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             }
             const NiPoint3 aim = victim->get_position_at(w);
             if (speed_changed(*this, t, k) || length_3d(aim - pcmd_point(attack, PCMD_WORD_TO)) > 2.0f)
-                add_attack_command(attack.command, t, aim, victim->get_id(),
-                                   pcmd_float(attack, PCMD_WORD_VALUE), true);
+                add_attack_command(attack.command, t, aim, victim->get_id(), m_attack_approach, true);
             return 0;
         }
         case pcmdKeeperPosition:

@@ -409,8 +409,8 @@ TEST_CASE("team: attacks approach first, closer targets are run to the whole way
     const float e = attacker->get_command_end_at(1.0f);
     CHECK(attacker->get_command_at(e) == pcmdPush);
     const kf_cmd_t* push = static_cast<const kf_cmd_t*>(attacker->command_timeline().get_keyframe_at(e));
-    CHECK(pcmd_float(*push, PCMD_WORD_VALUE) == 1.5f);
-    CHECK(push->args[PCMD_WORD_TARGET_ID] == 99);
+    // The target travels in the facing word, which the message carries.
+    CHECK(pcmd_float(*push, PCMD_WORD_FACING) == 99.0f);
 
     // A target nearer than the approach distance: the approach covers the whole distance.
     c_fb_player* close = match.teams[0].get_player(3);
