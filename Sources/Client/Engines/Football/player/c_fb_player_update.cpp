@@ -105,6 +105,10 @@ int c_fb_player::apply_command(float t)
         return 0;
     kf_cmd_t& k = *static_cast<kf_cmd_t*>(found);
     m_last_command_time = k.start;
+    // A plain command's speed is taken again as it starts: its message carries none, and the
+    // effects at its start (a card played at that instant) reach the other client only now.
+    if (pcmd_float(k, PCMD_WORD_DURATION) != 0.0f)
+        pcmd_set_float(k, PCMD_WORD_VALUE, get_speed_at(k.start));
     m_set_piece_offset = NiPoint3(0.0f, 0.0f, 0.0f);
     fb_team_match* match = get_match();
     fb_player_actions* actions = match ? match->actions() : nullptr;
