@@ -566,9 +566,9 @@ TEST_CASE("team: card commands on players: duplicates refused, a stop differs, n
     CHECK(foreign->card_command_timeline().count() == 1);
     CHECK(match.net.cards.size() == 3);
 
-    // News of a card: its owner only sends it, the receiver writes it once.
+    // News of a card: its owner writes and sends it, the receiver writes it once.
     REQUIRE(own->AddSendInfoCommand(4.0f, 30, foreign->get_id(), true) == 0);
-    CHECK(own->card_command_timeline().count() == 1);
+    CHECK(own->card_command_timeline().count() == 2);
     CHECK(match.net.infos.size() == 1);
     REQUIRE(foreign->AddSendInfoCommand(4.0f, 30, own->get_id(), false) == 0);
     CHECK(foreign->AddSendInfoCommand(4.0f, 30, own->get_id(), false) == 0);
