@@ -116,9 +116,10 @@ int c_fb_player::apply_command(float t)
         return 0;
     const kf_cmd_t command = k;
     // The command turns the player from its start on: turns an earlier command planned beyond
-    // it go, as its moves do (or they would outlive it on the client that ran that command).
+    // it go, as its moves do (or they would outlive it on the client that ran that command),
+    // also one starting at the same instant (a command the other client replaced before it ran).
     if (m_gfx_node)
-        m_gfx_node->rotation_timeline().delete_from(k.start);
+        m_gfx_node->rotation_timeline().delete_from(std::nextafter(k.start, -1.0e30f));
     if (is_keeper())
         return actions->apply_keeper_command(*this, t, k);
     set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f),
