@@ -21,9 +21,12 @@ const float k_radians_per_degree = 3.14159265f / 180.0f;
 // How long a stand lasts when nothing follows it.
 const float k_stand_length = 300.0f;
 
+// Whether the player's speed at t differs from his speed at the command's start. A plain command
+// carries no speed (its message has none); read at its writing, the clients would differ where a
+// card played at that instant reaches one of them later.
 bool speed_changed(c_fb_player& player, float t, const kf_cmd_t& k)
 {
-    const float change = player.get_speed_at(t) - pcmd_float(k, PCMD_WORD_VALUE);
+    const float change = player.get_speed_at(t) - player.get_speed_at(k.start);
     return change * change > 0.01f;
 }
 
@@ -105,10 +108,6 @@ int c_fb_player::apply_command(float t)
         return 0;
     kf_cmd_t& k = *static_cast<kf_cmd_t*>(found);
     m_last_command_time = k.start;
-    // A plain command's speed is taken again as it starts: its message carries none, and the
-    // effects at its start (a card played at that instant) reach the other client only now.
-    if (pcmd_float(k, PCMD_WORD_DURATION) != 0.0f)
-        pcmd_set_float(k, PCMD_WORD_VALUE, get_speed_at(k.start));
     m_set_piece_offset = NiPoint3(0.0f, 0.0f, 0.0f);
     fb_team_match* match = get_match();
     fb_player_actions* actions = match ? match->actions() : nullptr;

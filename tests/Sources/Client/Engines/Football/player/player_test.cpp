@@ -187,7 +187,8 @@ TEST_CASE("player commands: sent values and record words")
     CHECK(m.to.y == spot.y);
 
     const kf_cmd_t* run = static_cast<const kf_cmd_t*>(p.command_timeline().get(0));
-    CHECK(pcmd_float(*run, PCMD_WORD_VALUE) == doctest::Approx(80.0f));
+    // Its message carries no speed, so neither does the record.
+    CHECK(pcmd_float(*run, PCMD_WORD_VALUE) == 0.0f);
     CHECK(pcmd_float(*run, PCMD_WORD_DURATION) == 2.0f);
     CHECK(p.get_command_target_at(2.0f).x == spot.x);
 
@@ -202,25 +203,6 @@ TEST_CASE("player commands: sent values and record words")
     CHECK(pcmd_float(*shot, PCMD_WORD_DURATION) == 0.0f);
     CHECK(p.is_in_action_at(2.5f));
     CHECK_FALSE(p.is_in_action_at(1.5f));
-}
-
-TEST_CASE("player commands: a plain command takes the speed at its start when it runs, a kick keeps its range")
-{
-    player_fixture f;
-    f.own();
-    c_fb_player& p = f.player;
-    REQUIRE(p.start(0.0f) == 0);
-    p.add_command(pcmdRun, 1.0f, 3.0f, 45.0f, origin, spot, true);
-    const float range = fb_kick_range(pcmdShot, 50.0f, false);
-    p.add_targeted_command(pcmdShot, 3.0f, 3.0f + p.command_duration(pcmdShot), 0.0f, origin, spot, range, true);
-    // A card played at the run's start raises the speed after the run was written.
-    REQUIRE(p.add_property_effect(1.0f, PROP_SPEED, 5.0f, 10.0f, 10.0f) == 0);
-    p.apply_command(1.0f);
-    const kf_cmd_t* run = static_cast<const kf_cmd_t*>(p.command_timeline().get(0));
-    CHECK(pcmd_float(*run, PCMD_WORD_VALUE) == doctest::Approx(90.0f));
-    p.apply_command(3.0f);
-    const kf_cmd_t* shot = static_cast<const kf_cmd_t*>(p.command_timeline().get(1));
-    CHECK(pcmd_float(*shot, PCMD_WORD_VALUE) == range);
 }
 
 TEST_CASE("player commands: sends for a player of the other side are refused")

@@ -395,6 +395,27 @@ TEST_CASE("team: passes and shots carry the kick range; the keeper kicks no fart
     CHECK(away_keeper->incoming_kick_time == doctest::Approx(1.3f));
 }
 
+TEST_CASE("team: a run is planned afresh when the speed differs from the speed at its start")
+{
+    for (bool raised : {false, true})
+    {
+        CAPTURE(raised);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* p = match.teams[0].get_player(4);
+        const NiPoint3 from = p->get_position_at(1.0f);
+        REQUIRE(p->add_command(pcmdRun, 1.0f, 3.0f, 0.0f, from, from + NiPoint3(5.0f, 0.0f, 0.0f), true) == 0);
+        // A card played after the run was written raises the speed from 2 s on.
+        if (raised)
+            REQUIRE(p->add_property_effect(2.0f, PROP_SPEED, 5.0f, 10.0f, 10.0f) == 0);
+        p->process_commands(1.0f);
+        p->process_commands(2.5f);
+        CHECK(p->get_command_at(2.6f) == pcmdRun);
+        CHECK(p->get_command_start_at(2.6f) == (raised ? 2.5f : 1.0f));
+    }
+}
+
 TEST_CASE("team: attacks approach first, closer targets are run to the whole way")
 {
     team_match match;
