@@ -1,9 +1,10 @@
 #!/bin/sh
 # The host half of the test command: builds the host build (scripts/host-build.sh), runs
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
-# over its corpus), the determinism check (three short matches of the match simulator, whose
-# two clients must agree at every checkpoint and repeat their hashes), then 10 seconds of
-# fuzzing per target (FUZZ_SECONDS to change).
+# over its corpus), the determinism check (short matches of the match simulator, whose two
+# clients must agree at every checkpoint and repeat their hashes: three with the AIs alone,
+# three with the scripted users on), then 10 seconds of fuzzing per target (FUZZ_SECONDS to
+# change).
 # Extra arguments go to ctest.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,9 +16,16 @@ status=0
 # The simulator runs in a folder of its own: nothing it writes lands in the work tree.
 sim_dir=$(mktemp -d)
 if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minutes 2 --quiet --ai-only); then
-    echo "host-test: the determinism check (matchsim) failed" >&2
+    echo "host-test: the determinism check (matchsim, AIs alone) failed" >&2
     status=1
 fi
+# With the users on, the seeds whose clients agree so far (others still differ).
+for seed in 1 8 10; do
+    if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --minutes 2 --quiet); then
+        echo "host-test: the determinism check (matchsim, users on, seed $seed) failed" >&2
+        status=1
+    fi
+done
 rm -rf "$sim_dir"
 "$here/scripts/fuzz.sh" all "${FUZZ_SECONDS:-10}" || status=1
 exit $status

@@ -45,7 +45,8 @@ int fb_keeper_position(fb_action& act)
 
 int fb_keeper_alert(fb_action& act)
 {
-    const float f = c_fb_player::direction_angle(act.from, act.ball_position_at(act.s));
+    // Facing the ball: the keeper's AI wrote the direction into the command.
+    const float f = act.a;
     act.turn(act.s, 300.0f, f, f);
     act.move(act.s, 300.0f, act.from, act.from);
     act.play(act.s, 300.0f, "k_alert_idle");

@@ -155,6 +155,12 @@ void c_fb_keeper_ai::face_ball(float t)
 int c_fb_keeper_ai::keeper_command(int id, float start, float end, float facing, const NiPoint3& from,
                                    const NiPoint3& to)
 {
+    // The alert faces the ball at its start as this client sees it now; the facing travels with
+    // the command. Read when each client plays the command, the ball could differ: the other
+    // side's commands that move it there may arrive after their start.
+    c_fb_ball* ball = m_match ? m_match->get_ball() : nullptr;
+    if (id == pcmdKeeperAlert && ball)
+        facing = c_fb_player::direction_angle(from, ball->get_position_at(start));
     return m_player->add_command(id, start, end, facing, from, to, true);
 }
 

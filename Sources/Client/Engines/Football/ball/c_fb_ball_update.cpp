@@ -3,6 +3,8 @@
 
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
 
+#include <algorithm>
+
 int c_fb_ball::update(float t)
 {
     if (!is_initialized())
@@ -18,7 +20,11 @@ int c_fb_ball::update(float t)
     }
     // Evaluated before anything below removes the segment.
     const NiPoint3 shown = segment->position_at(t);
-    const int owner = get_owner_at(t);
+    float owned_from = t;
+    float owner_end = t;
+    const int owner = get_owner_span_at(t, owned_from, owner_end);
+    // The ball joins its owner from the moment the owner and the segment meet, not at this
+    // client's frame, so that both clients write the same records.
     switch (segment->kind)
     {
         case KF_BALL_HELD:
@@ -27,12 +33,12 @@ int c_fb_ball::update(float t)
             break;
         case KF_BALL_FLIGHT:
             if (owner >= 0)
-                attach_to_player(t, owner, 0.01f);
+                attach_to_player(std::max(owned_from, segment->start), owner, 0.01f);
             break;
         case KF_BALL_BLEND:
             if ((t < segment->start || t >= segment->end) && m_kfv_position.find_containing(t) < 0 &&
                 owner >= 0)
-                attach_to_player(t, owner, 0.01f);
+                attach_to_player(std::max(owned_from, segment->end), owner, 0.01f);
             break;
         default:
             debug.error_msg(" %s(%d) : error : unknown type key frame variable %d\n", __FILE__, __LINE__,

@@ -321,21 +321,30 @@ NiPoint3 c_fb_player_card::random_goal_point(float t, float height)
     return NiPoint3(x, goal.line_y, height);
 }
 
-bool c_fb_player_card::act_targeted(float t, c_fb_player& x, bool& acted)
+bool c_fb_player_card::condition_holds(float t, c_fb_player& x)
+{
+    fb_team_match* match = m_owner->get_match();
+    c_fb_ball* ball = match ? match->get_ball() : nullptr;
+    const int b = ball ? ball->get_owner_at(t) : -1;
+    const int id = m_card->id;
+    if (id == 2 || id == 3 || in_range(id, 4, 10) || in_range(id, 57, 60) || id == 62 || id == 83)
+        return b == x.get_id();
+    if (in_range(id, 13, 18) || id == 61 || id == 85)
+        return b == m_owner->get_id();
+    if (id == 64)
+        return x.get_ai() && x.get_ai()->as_keeper();
+    return true;
+}
+
+bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
 {
     fb_team_match* match = m_owner->get_match();
     c_fb_ball* ball = match->get_ball();
-    const int b = ball ? ball->get_owner_at(t) : -1;
-    const bool x_holds = b == x.get_id();
-    const bool owner_holds = b == m_owner->get_id();
     const int id = m_card->id;
     const float approach = m_card->effect_radius;
     const NiPoint3 own_position = m_owner->get_position_at(t);
-    acted = true;
     if (id == 2 || id == 3 || in_range(id, 57, 59) || id == 83)
     {
-        if (!x_holds)
-            return false;
         const int command = id == 2 ? pcmdElbow : id == 3 ? pcmdPush : pcmdShove;
         m_owner->add_attack_command(command, t, x.get_position_at(t), x.get_id(), id == 2 ? approach : 0.0f,
                                     true);
@@ -343,16 +352,12 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x, bool& acted)
     }
     if (in_range(id, 4, 6))
     {
-        if (!x_holds)
-            return false;
         m_owner->add_attack_command(pcmdShirtPull, t, x.get_position_at(t), x.get_id(),
                                     ground_distance(own_position, x.get_position_at(t)), true);
         return true;
     }
     if (in_range(id, 7, 10) || id == 60 || id == 62)
     {
-        if (!x_holds)
-            return false;
         const int command = id <= 9    ? pcmdSliding
                             : id == 10 ? pcmdSlidingMega
                             : id == 60 ? pcmdHeadButt
@@ -362,8 +367,6 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x, bool& acted)
     }
     if (in_range(id, 13, 18) || id == 85 || id == 61)
     {
-        if (!owner_holds)
-            return false;
         if (in_range(id, 16, 18))
             m_owner->issue_command(pcmdZigZag, t, own_position, true);
         else
@@ -377,7 +380,7 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x, bool& acted)
         return true;
     }
     if (id == 64)
-        return x.get_ai() && x.get_ai()->as_keeper(); // the disturbance itself: play
+        return true; // the disturbance itself, which play gives on both clients
     if (id == 63 || id == 67)
     {
         // Marking: stand at the effect radius from where X will be, toward the ball.
@@ -396,8 +399,7 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x, bool& acted)
         m_owner->add_attack_command(pcmdMark, t, spot, x.get_id(), approach, true);
         return true;
     }
-    acted = false;
-    return true;
+    return false;
 }
 
 bool c_fb_player_card::act_untargeted(float t)
@@ -445,14 +447,12 @@ void c_fb_player_card::play(float t, c_fb_player* target)
         play_untargeted(t);
         return;
     }
+    // Both clients judge the move's condition from the state they share, so that both give or
+    // both withhold the bonus; only the owner's client acts on it.
+    const bool apply = condition_holds(t, *target);
     bool acted = false;
-    bool apply = true;
-    if (in_use && m_state == PLAYER_CARD_ARMED && acts_here())
-    {
-        apply = act_targeted(t, *target, acted);
-        if (!apply)
-            acted = false;
-    }
+    if (apply && in_use && m_state == PLAYER_CARD_ARMED && acts_here())
+        acted = act_targeted(t, *target);
     // The keeper's AI decides on his own client, so both clients disturb it.
     fb_keeper_ai* keeper = target->get_ai() ? target->get_ai()->as_keeper() : nullptr;
     if (m_card->id == 64 && keeper && apply)

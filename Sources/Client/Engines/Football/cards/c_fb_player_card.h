@@ -72,7 +72,10 @@ private:
     c_fb_player* select_target(float t, bool instant);
     c_fb_player* armed_candidate(float t);
     void start_recovery(float t);
-    bool act_targeted(float t, c_fb_player& target, bool& acted);
+    // Whether the move's condition on the ball's owner holds (true for moves without one).
+    bool condition_holds(float t, c_fb_player& target);
+    // The owner's commands for the move; false when it issues none.
+    bool act_targeted(float t, c_fb_player& target);
     bool act_untargeted(float t);
     NiPoint3 random_goal_point(float t, float height);
 

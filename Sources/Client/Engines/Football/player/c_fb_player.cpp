@@ -85,6 +85,7 @@ c_fb_player::c_fb_player()
     , m_reset_time(0.0f)
     , m_last_command_time(0.0f)
     , m_marked_id(-1)
+    , m_attack_approach(0.0f)
     , m_ai_kind(FB_AI_NONE)
     , m_start_stamina(0.0f)
     , m_card_type(0)
@@ -478,7 +479,8 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     kf_cmd_t* record = new kf_cmd_t(id);
     record->start = start;
     record->end = end;
-    pcmd_set_float(*record, PCMD_WORD_VALUE, value);
+    // The value travels only with a targeted command (a kick's range); a plain one holds none.
+    pcmd_set_float(*record, PCMD_WORD_VALUE, targeted ? value : 0.0f);
     pcmd_set_float(*record, PCMD_WORD_DURATION, targeted ? 0.0f : end - start);
     // A plain command travels without heights: the record written here is the one the other
     // client writes from the message.
@@ -509,7 +511,7 @@ int c_fb_player::insert_command(int id, float start, float end, float facing, co
         return 10000;
     if (refuses_send(send))
         return 0;
-    return write_command(id, start, end, facing, from, to, get_speed_at(start), false, send);
+    return write_command(id, start, end, facing, from, to, 0.0f, false, send);
 }
 
 int c_fb_player::add_command(int id, float start, float end, float facing, const NiPoint3& from,

@@ -257,6 +257,8 @@ private:
     float m_reset_time;
     float m_last_command_time;
     int m_marked_id;
+    // The approach distance of the attack last planned here (only this client plans it afresh).
+    float m_attack_approach;
     kf_nipoint3_t m_ball_path;
     std::unique_ptr<fb_player_ai> m_ai;
     int m_ai_kind;

@@ -71,17 +71,16 @@ int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool se
 {
     if (!is_initialized() || !m_network)
         return 10000;
-    if (send)
-    {
-        m_network->send_info_command(fb_player_card_message{t, info_id, m_id, target_id, 0});
-        return 0;
-    }
     if (same_card_record(m_kfv_cmd_card, t, pcmdInfo, info_id, target_id, 0.0f, false))
     {
         error_msg(" %s(%d) : error : AddSendInfoCommand called twice with EXCACT same paramters!\n", k_source,
                   __LINE__);
         return 0;
     }
+    // The sender writes the news as the receiver does: a record on one client only would clip
+    // the card records around it there alone.
+    if (send)
+        m_network->send_info_command(fb_player_card_message{t, info_id, m_id, target_id, 0});
     return add_card_record(pcmdInfo, t, info_id, target_id, 0.0f);
 }
 

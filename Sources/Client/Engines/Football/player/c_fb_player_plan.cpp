@@ -33,11 +33,6 @@ NiPoint3 unit_towards(const NiPoint3& a, const NiPoint3& b)
     return d * (1.0f / length);
 }
 
-void set_record_value(kf_base_t* record, float value)
-{
-    if (record)
-        pcmd_set_float(*static_cast<kf_cmd_t*>(record), PCMD_WORD_VALUE, value);
-}
 } // namespace
 
 // The goal the side attacks at t: the second when it plays in direction 0, else the first.
@@ -216,7 +211,8 @@ int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, floa
                 end_point = approach_point;
             if (add_command(id, e, e + command_duration(id), arg, approach_point, end_point, send) != 0)
                 return 10000;
-            set_record_value(m_kfv_cmd_state.get_keyframe_at(e), approach);
+            // Kept for planning the attack afresh; the records hold what the message carries.
+            m_attack_approach = approach;
             return 0;
         }
         default: return 0; // written directly by their issuers
@@ -230,17 +226,10 @@ int c_fb_player::add_attack_command(int id, float t, const NiPoint3& to, int tar
         return 10000;
     if (refuses_send(send))
         return 0;
+    // The target travels in the facing word of the approach and the attack, on both clients.
     if (do_command(id, t, static_cast<float>(target_id), to, approach, send) != 0)
         error_msg("(%d), Unable to add attack command %d on player %d at time: %5.2f\n", __LINE__, id,
                   target_id, static_cast<double>(t));
-    const int index = m_kfv_cmd_state.find_index_at(t);
-    kf_base_t* k = index >= 0 ? m_kfv_cmd_state.get(index) : nullptr;
-    if (k && static_cast<kf_cmd_t*>(k)->command == pcmdApproach)
-    {
-        static_cast<kf_cmd_t*>(k)->args[PCMD_WORD_TARGET_ID] = target_id;
-        if (index + 1 < m_kfv_cmd_state.count())
-            static_cast<kf_cmd_t*>(m_kfv_cmd_state.get(index + 1))->args[PCMD_WORD_TARGET_ID] = target_id;
-    }
     return 0;
 }
 

@@ -21,9 +21,12 @@ const float k_radians_per_degree = 3.14159265f / 180.0f;
 // How long a stand lasts when nothing follows it.
 const float k_stand_length = 300.0f;
 
+// Whether the player's speed at t differs from his speed at the command's start. A plain command
+// carries no speed (its message has none); read at its writing, the clients would differ where a
+// card played at that instant reaches one of them later.
 bool speed_changed(c_fb_player& player, float t, const kf_cmd_t& k)
 {
-    const float change = player.get_speed_at(t) - pcmd_float(k, PCMD_WORD_VALUE);
+    const float change = player.get_speed_at(t) - player.get_speed_at(k.start);
     return change * change > 0.01f;
 }
 
@@ -112,9 +115,10 @@ int c_fb_player::apply_command(float t)
         return 0;
     const kf_cmd_t command = k;
     // The command turns the player from its start on: turns an earlier command planned beyond
-    // it go, as its moves do (or they would outlive it on the client that ran that command).
+    // it go, as its moves do (or they would outlive it on the client that ran that command),
+    // also one starting at the same instant (a command the other client replaced before it ran).
     if (m_gfx_node)
-        m_gfx_node->rotation_timeline().delete_from(k.start);
+        m_gfx_node->rotation_timeline().delete_from(std::nextafter(k.start, -1.0e30f));
     if (is_keeper())
         return actions->apply_keeper_command(*this, t, k);
     set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f),
@@ -234,7 +238,7 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             return 0;
         case pcmdApproach:
         {
-            m_marked_id = k.args[PCMD_WORD_TARGET_ID];
+            m_marked_id = static_cast<int>(pcmd_float(k, PCMD_WORD_FACING));
             c_fb_player* victim = match ? match->get_player(m_marked_id) : nullptr;
             const kf_base_t* next = m_kfv_cmd_state.get_next_after(t);
             if (!victim || !next)
@@ -255,8 +259,7 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             }
             const NiPoint3 aim = victim->get_position_at(w);
             if (speed_changed(*this, t, k) || length_3d(aim - pcmd_point(attack, PCMD_WORD_TO)) > 2.0f)
-                add_attack_command(attack.command, t, aim, victim->get_id(),
-                                   pcmd_float(attack, PCMD_WORD_VALUE), true);
+                add_attack_command(attack.command, t, aim, victim->get_id(), m_attack_approach, true);
             return 0;
         }
         case pcmdKeeperPosition:

@@ -15,6 +15,21 @@ float fraction_at(const kf_base_t* record, float t)
         return 1.0f;
     return (t - record->start) / (record->end - record->start);
 }
+
+// The record ending where a newly added one starts is fitted to it, whichever way it came to
+// end there: clipped by the new record, clipped by one the new record replaced, or ending there
+// of itself. A replaced record (a command the other client sent again) leaves no trace then.
+void join_previous(c_game_var& timeline, const kf_base_t* record)
+{
+    for (int i = 1; i < timeline.count(); ++i)
+        if (timeline.get(i) == record)
+        {
+            kf_base_t* before = timeline.get(i - 1);
+            if (before->end == record->start)
+                before->fit_end_to_start(record);
+            return;
+        }
+}
 } // namespace
 
 c_game_player_core::c_game_player_core()
@@ -62,6 +77,7 @@ int c_game_player_core::add_position(float start, float duration, float curve_a,
         delete record;
         return 10000;
     }
+    join_previous(m_kfv_position, record);
     return 0;
 }
 
@@ -104,6 +120,7 @@ int c_game_player_core::add_turn(c_game_var& timeline, float start, float durati
         delete record;
         return 10000;
     }
+    join_previous(timeline, record);
     return 0;
 }
 

@@ -142,6 +142,18 @@ TEST_CASE("field actions: turns of runs, jumps and spins")
         player.apply_command(3.0f);
         CHECK(player.get_rotation_at(3.6f) == doctest::Approx(-180.0f));
     }
+    // A stand that replaced a run which had already run leaves none of the run's turns.
+    {
+        action_match match;
+        c_fb_player& player = match.home(5);
+        apply(match, player, pcmdRun, 2.0f, 170.0f, NiPoint3(-10.0f, -1.0f, 0.0f));
+        REQUIRE(player.get_gfx_node()->rotation_timeline().get_keyframe_at(1.05f)->start == 1.0f);
+        player.add_command(pcmdIdle, 1.0f, 301.0f, 0.0f, k_from, k_from, false);
+        player.apply_command(1.0f);
+        c_game_var& turns = player.get_gfx_node()->rotation_timeline();
+        for (int i = 0; i < turns.count(); ++i)
+            CHECK(turns.get(i)->start < 1.0f);
+    }
 }
 
 TEST_CASE("field actions: commands naming an opponent mark him and keep the player's facing")

@@ -94,10 +94,11 @@ TEST_CASE("keeper actions: facings of the alert, catches and positioning runs")
     c_fb_player& keeper = match.home(0);
     const NiPoint3 goal(0.0f, 45.0f, 0.0f);
     match.stand(keeper, goal, 0.0f);
-    // Alert: facing the ball on the centre spot.
-    keeper.add_command(pcmdKeeperAlert, 1.0f, 301.0f, 0.0f, goal, goal, false);
+    // Alert: the facing its command carries (the keeper's AI points it at the ball), whatever
+    // the ball does when the command runs.
+    keeper.add_command(pcmdKeeperAlert, 1.0f, 301.0f, 150.0f, goal, goal, false);
     keeper.apply_command(1.0f);
-    CHECK(std::fabs(keeper.get_rotation_at(2.0f)) == doctest::Approx(180.0f));
+    CHECK(keeper.get_rotation_at(2.0f) == doctest::Approx(150.0f));
     // A catch turns to the ball's point and holds it.
     keeper.add_command(pcmdCatchHigh, 3.0f, 3.9f, 0.0f, goal, NiPoint3(1.0f, 46.0f, 0.0f), false);
     keeper.apply_command(3.0f);

@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 
 #include <doctest/doctest.h>
 
@@ -143,6 +144,12 @@ TEST_CASE(
     CHECK(keeper.get_command_target_at(11.0f).y == doctest::Approx(spot.y));
     CHECK(distance_2d(keeper.get_position_at(11.0f), spot) < 0.01f);
     CHECK(spot.x > 0.0f);
+    // The alert faces the ball; the keeper's client puts the direction into the command.
+    const float towards_ball =
+        c_fb_player::direction_angle(keeper.get_command_target_at(11.0f), NiPoint3(10.0f, 20.0f, 0.11f));
+    const auto* alert = static_cast<const kf_cmd_t*>(keeper.command_timeline().get_keyframe_at(11.0f));
+    CHECK(pcmd_float(*alert, PCMD_WORD_FACING) == doctest::Approx(towards_ball));
+    CHECK(keeper.get_rotation_at(11.0f) == doctest::Approx(towards_ball));
     CHECK(spot.y < 50.0f);
     CHECK(spot.y > target.y);
     // Everything he did was sent; the other side's keeper did nothing.

@@ -179,22 +179,45 @@ TEST_CASE("a blend moves the ball linearly and a cancel drops what follows")
     CHECK(ball.set_effect_state(2.0f, 2) == 0);
 }
 
-TEST_CASE("a flight that meets an owner turns into a short held segment at his feet")
+TEST_CASE("a flight or a finished blend joins its owner where the two meet, whichever frame finds it")
 {
-    ball_fixture fixture;
-    c_fb_ball& ball = fixture.ball;
-    ball.compute_flight(1.0f, 1, {0.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, kNoEffect);
-    // An owner record without a held segment, as the other client's duel result writes it.
-    kf_int_state_t* owner = new kf_int_state_t(12);
-    owner->start = 1.2f;
-    owner->end = 1.2f;
-    REQUIRE(ball.owners().add_keyframe(owner) == 0);
-    ball.update(1.3f);
-    const kf_base_t* held = ball.positions().get_keyframe_at(1.305f);
-    REQUIRE(held);
-    CHECK(held->kind == KF_BALL_HELD);
-    CHECK(held->start == 1.3f);
-    CHECK(held->end == doctest::Approx(1.31f));
-    CHECK(ball.get_position_at(1.305f) == NiPoint3(12.0f, 0.0f, 0.11f));
-    CHECK(ball.effect_states().count() >= 1);
+    struct row
+    {
+        const char* what;
+        bool blend;
+        float frame;
+        float joined; // the held segment's start
+    };
+    const row rows[] = {
+        {"flight, an early frame", false, 1.25f, 1.2f},
+        {"flight, a late frame", false, 1.6f, 1.2f},
+        {"blend, just after its end", true, 3.05f, 3.0f},
+        {"blend, much later", true, 3.4f, 3.0f},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.what);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        if (r.blend)
+            ball.blend_from_current(1.0f, 3.0f, {4.0f, 0.0f, 0.11f});
+        else
+            ball.compute_flight(1.0f, 1, {0.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, kNoEffect);
+        ball.update(1.0f);
+        // An owner record without a held segment, as the other client's duel result writes it.
+        kf_int_state_t* owner = new kf_int_state_t(12);
+        owner->start = 1.2f;
+        owner->end = 1.2f;
+        REQUIRE(ball.owners().add_keyframe(owner) == 0);
+        ball.update(r.frame);
+        const kf_base_t* held = ball.positions().get_keyframe_at(r.joined + 0.005f);
+        REQUIRE(held);
+        CHECK(held->kind == KF_BALL_HELD);
+        CHECK(held->start == r.joined);
+        CHECK(held->end == doctest::Approx(r.joined + 0.01f));
+        // Its points are where the holder has the ball, as the segment itself gives it.
+        CHECK(static_cast<const kf_ball_nipoint3_base_t*>(held)->start_point == NiPoint3(12.0f, 0.0f, 0.11f));
+        CHECK(ball.get_position_at(r.joined + 0.005f) == NiPoint3(12.0f, 0.0f, 0.11f));
+        CHECK(ball.effect_states().count() >= 1);
+    }
 }

@@ -180,7 +180,7 @@ TEST_CASE("player cards: a played card acts for its own side and gives bonus the
     }
 }
 
-TEST_CASE("player cards: the other side's card gives its player the bonus but issues nothing here")
+TEST_CASE("player cards: the other side's card issues nothing here and gives the bonus as its own client does")
 {
     team_match match;
     match.set_up();
@@ -188,15 +188,27 @@ TEST_CASE("player cards: the other side's card gives its player the bonus but is
     match.place_players(1);
     c_fb_player* foreign = match.teams[1].get_player(4);
     c_fb_player* x = match.teams[0].get_player(4);
-    give_ball(match, x);
-    CAppRCPtr<c_fb_player_card> move = carried(make_card(match, 2, 9, 2), foreign);
-    move->activate(1.0f, false);
+    // The card as the other client holds it: never in use here.
+    CAppRCPtr<c_fb_player_card> move(fb_make_player_card(make_card(match, 2, 9, 2)));
+    REQUIRE(move);
+    move->set_owner(foreign);
     const size_t sent = match.net.targeted.size() + match.net.plain.size();
-    move->play(2.0f, x);
+
+    SUBCASE("X holds the ball: the bonus, as where the elbow is thrown")
+    {
+        give_ball(match, x);
+        move->play(2.0f, x);
+        CHECK(has_bonus_then_malus(foreign, 2.0f));
+    }
+    SUBCASE("X does not: no bonus, as where the card's condition failed")
+    {
+        move->play(2.0f, x);
+        CHECK(foreign->get_property_effect_at(3.0f, PROP_SPEED) == 0.0f);
+        CHECK_FALSE(foreign->has_condition_at(3.0f, COND_BOOST_SPEED));
+    }
     CHECK(foreign->get_command_at(2.5f) != pcmdElbow);
     CHECK(foreign->get_command_at(2.5f) != pcmdApproach);
     CHECK(match.net.targeted.size() + match.net.plain.size() == sent);
-    CHECK(has_bonus_then_malus(foreign, 2.0f));
     CHECK(move->get_state() == PLAYER_CARD_ENDED);
 }
 

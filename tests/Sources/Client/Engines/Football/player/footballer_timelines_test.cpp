@@ -65,6 +65,37 @@ TEST_CASE("footballer: a move deletes the later position records, a turn deletes
     CHECK(p.get_rotation_at(7.0f) == doctest::Approx(135.0f));
 }
 
+TEST_CASE("footballer: a move or turn cut by a later one ends as that one begins, even when it replaced another")
+{
+    const NiPoint3 C(6.0f, 0.0f, 0.0f);
+    const NiPoint3 D(-3.0f, 7.0f, 0.0f);
+    // Directly cut by the final record, or first cut by one that the final record replaced (the
+    // other client sent a command again before it ran).
+    for (bool replaced : {false, true})
+    {
+        CAPTURE(replaced);
+        footballer_fixture f;
+        c_game_player_core& p = f.footballer;
+        p.add_accelerated_move(0.0f, 4.0f, -1.0f, A, B);
+        p.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+        if (replaced)
+        {
+            p.add_move(2.0f, 300.0f, D, D);
+            p.add_rotation(2.0f, 300.0f, -60.0f, -60.0f);
+        }
+        p.add_move(2.0f, 300.0f, C, C);
+        p.add_rotation(2.0f, 300.0f, 30.0f, 30.0f);
+        const auto* cut = static_cast<const kf_nipoint3_t*>(p.position_timeline().get(0));
+        CHECK(cut->end == 2.0f);
+        CHECK(cut->end_point == C);
+        const auto* turn = static_cast<const kf_float_t*>(p.rotation_timeline().get(0));
+        CHECK(turn->end == 2.0f);
+        CHECK(turn->value_end == 30.0f);
+        CHECK(p.position_timeline().count() == 2);
+        CHECK(p.rotation_timeline().count() == 2);
+    }
+}
+
 TEST_CASE("footballer: empty timelines and animations")
 {
     footballer_fixture f;

@@ -187,7 +187,8 @@ TEST_CASE("player commands: sent values and record words")
     CHECK(m.to.y == spot.y);
 
     const kf_cmd_t* run = static_cast<const kf_cmd_t*>(p.command_timeline().get(0));
-    CHECK(pcmd_float(*run, PCMD_WORD_VALUE) == doctest::Approx(80.0f));
+    // Its message carries no speed, so neither does the record.
+    CHECK(pcmd_float(*run, PCMD_WORD_VALUE) == 0.0f);
     CHECK(pcmd_float(*run, PCMD_WORD_DURATION) == 2.0f);
     CHECK(p.get_command_target_at(2.0f).x == spot.x);
 

@@ -451,6 +451,35 @@ TEST_CASE("match pair: what a client sends is written alike on both clients, hei
                       away.get_player(carded_id)->card_command_timeline().get_keyframe_at(t));
 }
 
+TEST_CASE("match pair: an attack with its approach and the news of a card are written alike on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    const float t = std::max(pair.home.match.now(), pair.away.match.now()) + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* attacker = home.get_team(0)->get_player(7);
+    c_fb_player* victim = home.get_team(1)->get_player(7);
+    const NiPoint3 far_off = attacker->get_position_at(t) + NiPoint3(0.0f, 12.0f, 0.0f);
+    REQUIRE(attacker->add_attack_command(pcmdPush, t, far_off, victim->get_id(), 1.5f, true) == 0);
+    REQUIRE(attacker->AddSendInfoCommand(t, 63, victim->get_id(), true) == 0);
+    pair.exchange();
+    const int id = attacker->get_id();
+    const float approach_end = home.get_player(id)->get_command_end_at(t);
+    REQUIRE(home.get_player(id)->get_command_at(t) == pcmdApproach);
+    REQUIRE(home.get_player(id)->get_command_at(approach_end) == pcmdPush);
+    for (float at : {t, approach_end})
+    {
+        CAPTURE(at);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(at),
+                          away.get_player(id)->command_timeline().get_keyframe_at(at));
+    }
+    CHECK(home.get_player(id)->card_command_timeline().count() ==
+          away.get_player(id)->card_command_timeline().count());
+    check_same_record(home.get_player(id)->card_command_timeline().get_keyframe_at(t),
+                      away.get_player(id)->card_command_timeline().get_keyframe_at(t));
+}
+
 TEST_CASE("match pair: a command that arrives after a kick-off within it was prepared is cut there on both clients")
 {
     match_pair pair;

@@ -395,6 +395,27 @@ TEST_CASE("team: passes and shots carry the kick range; the keeper kicks no fart
     CHECK(away_keeper->incoming_kick_time == doctest::Approx(1.3f));
 }
 
+TEST_CASE("team: a run is planned afresh when the speed differs from the speed at its start")
+{
+    for (bool raised : {false, true})
+    {
+        CAPTURE(raised);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* p = match.teams[0].get_player(4);
+        const NiPoint3 from = p->get_position_at(1.0f);
+        REQUIRE(p->add_command(pcmdRun, 1.0f, 3.0f, 0.0f, from, from + NiPoint3(5.0f, 0.0f, 0.0f), true) == 0);
+        // A card played after the run was written raises the speed from 2 s on.
+        if (raised)
+            REQUIRE(p->add_property_effect(2.0f, PROP_SPEED, 5.0f, 10.0f, 10.0f) == 0);
+        p->process_commands(1.0f);
+        p->process_commands(2.5f);
+        CHECK(p->get_command_at(2.6f) == pcmdRun);
+        CHECK(p->get_command_start_at(2.6f) == (raised ? 2.5f : 1.0f));
+    }
+}
+
 TEST_CASE("team: attacks approach first, closer targets are run to the whole way")
 {
     team_match match;
@@ -409,8 +430,8 @@ TEST_CASE("team: attacks approach first, closer targets are run to the whole way
     const float e = attacker->get_command_end_at(1.0f);
     CHECK(attacker->get_command_at(e) == pcmdPush);
     const kf_cmd_t* push = static_cast<const kf_cmd_t*>(attacker->command_timeline().get_keyframe_at(e));
-    CHECK(pcmd_float(*push, PCMD_WORD_VALUE) == 1.5f);
-    CHECK(push->args[PCMD_WORD_TARGET_ID] == 99);
+    // The target travels in the facing word, which the message carries.
+    CHECK(pcmd_float(*push, PCMD_WORD_FACING) == 99.0f);
 
     // A target nearer than the approach distance: the approach covers the whole distance.
     c_fb_player* close = match.teams[0].get_player(3);
@@ -566,9 +587,9 @@ TEST_CASE("team: card commands on players: duplicates refused, a stop differs, n
     CHECK(foreign->card_command_timeline().count() == 1);
     CHECK(match.net.cards.size() == 3);
 
-    // News of a card: its owner only sends it, the receiver writes it once.
+    // News of a card: its owner writes and sends it, the receiver writes it once.
     REQUIRE(own->AddSendInfoCommand(4.0f, 30, foreign->get_id(), true) == 0);
-    CHECK(own->card_command_timeline().count() == 1);
+    CHECK(own->card_command_timeline().count() == 2);
     CHECK(match.net.infos.size() == 1);
     REQUIRE(foreign->AddSendInfoCommand(4.0f, 30, own->get_id(), false) == 0);
     CHECK(foreign->AddSendInfoCommand(4.0f, 30, own->get_id(), false) == 0);
