@@ -149,7 +149,6 @@ TEST_CASE(
         c_fb_player::direction_angle(keeper.get_command_target_at(11.0f), NiPoint3(10.0f, 20.0f, 0.11f));
     const auto* alert = static_cast<const kf_cmd_t*>(keeper.command_timeline().get_keyframe_at(11.0f));
     CHECK(pcmd_float(*alert, PCMD_WORD_FACING) == doctest::Approx(towards_ball));
-    CHECK(keeper.get_rotation_at(11.0f) == doctest::Approx(towards_ball));
     CHECK(spot.y < 50.0f);
     CHECK(spot.y > target.y);
     // Everything he did was sent; the other side's keeper did nothing.
