@@ -23,6 +23,7 @@ c_game_var::c_game_var()
     , m_cache_record(nullptr)
     , m_cache_time(0.0f)
     , m_cache_index(-1)
+    , m_sorted(true)
     , m_records(kf_recycle)
 {
     name = "c_game_var";
@@ -48,6 +49,7 @@ int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
     m_type_id = type_id;
     m_keep = keep;
     m_records.Clear();
+    m_sorted = true;
     state = 1;
     return 0;
 }
@@ -113,11 +115,23 @@ int c_game_var::find_containing(float t) const
 {
     if (!is_initialized())
         return kFailed;
-    for (int i = 0; i < count(); ++i)
+    if (!m_sorted)
+    {
+        for (int i = 0; i < count(); ++i)
+        {
+            const kf_base_t* record = get(i);
+            if (record->start <= t && t < record->end)
+                return i;
+        }
+        return -1;
+    }
+    // Records of positive length never overlap, so of those starting at or before t only the
+    // last can contain t; instants (and records cut to nothing) contain no time.
+    for (int i = first_starting_after(t) - 1; i >= 0; --i)
     {
         const kf_base_t* record = get(i);
-        if (record->start <= t && t < record->end)
-            return i;
+        if (record->start < record->end)
+            return t < record->end ? i : -1;
     }
     return -1;
 }
@@ -126,12 +140,44 @@ int c_game_var::find_first_after(float t) const
 {
     if (!is_initialized())
         return kFailed;
-    for (int i = 0; i < count(); ++i)
+    const int index = first_starting_after(t);
+    return index < count() ? index : -1;
+}
+
+int c_game_var::first_starting_after(float t) const
+{
+    if (!m_sorted)
     {
-        if (get(i)->start > t)
-            return i;
+        for (int i = 0; i < count(); ++i)
+        {
+            if (get(i)->start > t)
+                return i;
+        }
+        return count();
     }
-    return -1;
+    int low = 0;
+    int high = count();
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (get(middle)->start > t)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+bool c_game_var::starts_in_order(int first, int last) const
+{
+    if (first < 0)
+        first = 0;
+    for (int i = first + 1; i <= last && i < count(); ++i)
+    {
+        if (!(get(i - 1)->start <= get(i)->start))
+            return false;
+    }
+    return true;
 }
 
 int c_game_var::find_last_ended(float t) const
@@ -166,11 +212,31 @@ int c_game_var::add_keyframe(kf_base_t* k)
     empty_cache();
 
     // A record with k's start is replaced by k; the scan then goes on, so that k also clips
-    // the records after it and the timeline never holds overlapping records.
+    // the records after it and the timeline never holds overlapping records. On a timeline
+    // in start order the scan begins at the last record of positive length starting at or
+    // before k (the earlier ones end before it) and stops at the first one starting at or
+    // after k's end.
+    int first = 0;
+    if (m_sorted)
+    {
+        first = first_starting_after(k->start);
+        for (int i = first - 1; i >= 0; --i)
+        {
+            if (get(i)->start < get(i)->end)
+            {
+                first = i;
+                break;
+            }
+        }
+    }
+    bool moved_starts = false;
     int insert_at = -1;
-    for (int i = 0; i < count();)
+    int i = first;
+    while (i < count())
     {
         kf_base_t* q = get(i);
+        if (m_sorted && q->start >= k->end)
+            break;
         if (!overlaps(q, k))
         {
             ++i;
@@ -185,6 +251,7 @@ int c_game_var::add_keyframe(kf_base_t* k)
         else if (q->start > k->start && q->end >= k->end)
         {
             q->fit_start_to_end(k);
+            moved_starts = true;
             ++i;
         }
         else if (q->start >= k->start)
@@ -197,6 +264,9 @@ int c_game_var::add_keyframe(kf_base_t* k)
             ++i;
         }
     }
+    // A moved start may pass the start of a record that follows it.
+    if (m_sorted && moved_starts && !starts_in_order(first - 1, i))
+        m_sorted = false;
     if (insert_at >= 0)
         return 0;
     int before = find_first_after(k->start);
@@ -237,6 +307,7 @@ int c_game_var::trim_before(float t)
 int c_game_var::clear()
 {
     m_records.Clear();
+    m_sorted = true;
     empty_cache();
     return 0;
 }

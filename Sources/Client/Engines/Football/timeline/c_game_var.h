@@ -51,6 +51,9 @@ private:
     bool cache_hit(int index, float t);
     void set_cache(int index, float t);
     void empty_cache();
+    // The index of the first record starting after t, count() for none.
+    int first_starting_after(float t) const;
+    bool starts_in_order(int first, int last) const;
 
     QNVString m_name;
     int m_owner_id;
@@ -59,5 +62,8 @@ private:
     kf_base_t* m_cache_record;
     float m_cache_time;
     int m_cache_index;
+    // The records are in start order (the searches then halve the timeline); cleared for
+    // good when a fitted start passes the next record's.
+    bool m_sorted;
     QNVList m_records;
 };
