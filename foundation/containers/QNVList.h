@@ -2,6 +2,8 @@
 // callback, quick sort and binary search.
 #pragma once
 
+#include "foundation/system/QNVAssert.h"
+
 // Called with the address of every slot whose item leaves the list.
 typedef void (*QNVListFreeFunc)(void** aSlot);
 // Compares an item with a key: negative, 0 or positive.
@@ -42,3 +44,12 @@ private:
     int mCapacity;
     QNVListFreeFunc mFree;
 };
+
+// Inline: the timelines read their records through it many times a frame.
+inline void* QNVList::Get(int aIndex) const
+{
+    QNV_ASSERT(aIndex >= 0 && aIndex < mCount);
+    if (aIndex < 0 || aIndex >= mCount)
+        return nullptr;
+    return mItems[aIndex];
+}

@@ -56,10 +56,14 @@ int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
 
 bool c_game_var::cache_hit(int index, float t)
 {
-    const kf_base_t* record = get(index);
-    if (!record || !(record->start <= t && t < record->end))
+    if (index >= count())
         return false;
-    set_cache(index, t);
+    kf_base_t* record = get(index);
+    if (!(record->start <= t && t < record->end))
+        return false;
+    m_cache_record = record;
+    m_cache_time = t;
+    m_cache_index = index;
     return true;
 }
 
@@ -81,14 +85,19 @@ int c_game_var::find_index_at(float t)
 {
     if (!is_initialized())
         return -1;
+    return index_at(t);
+}
+
+int c_game_var::index_at(float t)
+{
     if (m_cache_record && m_cache_index >= 0 && m_cache_index < count())
     {
         if (cache_hit(m_cache_index, t) || cache_hit(m_cache_index + 1, t))
             return m_cache_index;
     }
-    int index = find_containing(t);
+    int index = containing_index(t);
     if (index < 0)
-        index = find_last_ended(t);
+        index = last_ended_index(t);
     if (index < 0)
         return -1;
     set_cache(index, t);
@@ -99,7 +108,8 @@ kf_base_t* c_game_var::get_keyframe_at(float t)
 {
     if (!is_initialized())
         return nullptr;
-    return get(find_index_at(t));
+    const int index = index_at(t);
+    return index < 0 ? nullptr : get(index);
 }
 
 kf_base_t* c_game_var::get_next_after(float t)
@@ -115,6 +125,11 @@ int c_game_var::find_containing(float t) const
 {
     if (!is_initialized())
         return kFailed;
+    return containing_index(t);
+}
+
+int c_game_var::containing_index(float t) const
+{
     if (!m_sorted)
     {
         for (int i = 0; i < count(); ++i)
@@ -184,6 +199,11 @@ int c_game_var::find_last_ended(float t) const
 {
     if (!is_initialized())
         return kFailed;
+    return last_ended_index(t);
+}
+
+int c_game_var::last_ended_index(float t) const
+{
     for (int i = count() - 1; i >= 0; --i)
     {
         if (get(i)->end <= t)

@@ -51,6 +51,10 @@ private:
     bool cache_hit(int index, float t);
     void set_cache(int index, float t);
     void empty_cache();
+    // The searches of the public calls on an initialised timeline.
+    int index_at(float t);
+    int containing_index(float t) const;
+    int last_ended_index(float t) const;
     // The index of the first record starting after t, count() for none.
     int first_starting_after(float t) const;
     bool starts_in_order(int first, int last) const;
