@@ -24,6 +24,7 @@ c_game_var::c_game_var()
     , m_cache_time(0.0f)
     , m_cache_index(-1)
     , m_sorted(true)
+    , m_last_lasting(-1)
     , m_records(kf_recycle)
 {
     name = "c_game_var";
@@ -50,6 +51,7 @@ int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
     m_keep = keep;
     m_records.Clear();
     m_sorted = true;
+    m_last_lasting = -1;
     state = 1;
     return 0;
 }
@@ -142,7 +144,8 @@ int c_game_var::containing_index(float t) const
     }
     // Records of positive length never overlap, so of those starting at or before t only the
     // last can contain t; instants (and records cut to nothing) contain no time.
-    for (int i = first_starting_after(t) - 1; i >= 0; --i)
+    const int after = first_starting_after(t);
+    for (int i = m_last_lasting < after ? m_last_lasting : after - 1; i >= 0; --i)
     {
         const kf_base_t* record = get(i);
         if (record->start < record->end)
@@ -181,6 +184,20 @@ int c_game_var::first_starting_after(float t) const
             low = middle + 1;
     }
     return low;
+}
+
+bool c_game_var::lasts(int index) const
+{
+    const kf_base_t* record = get(index);
+    return record->start < record->end;
+}
+
+void c_game_var::find_last_lasting(int from)
+{
+    int i = from < count() ? from : count() - 1;
+    while (i >= 0 && !lasts(i))
+        --i;
+    m_last_lasting = i;
 }
 
 bool c_game_var::starts_in_order(int first, int last) const
@@ -240,9 +257,9 @@ int c_game_var::add_keyframe(kf_base_t* k)
     if (m_sorted)
     {
         first = first_starting_after(k->start);
-        for (int i = first - 1; i >= 0; --i)
+        for (int i = m_last_lasting < first ? m_last_lasting : first - 1; i >= 0; --i)
         {
-            if (get(i)->start < get(i)->end)
+            if (lasts(i))
             {
                 first = i;
                 break;
@@ -287,10 +304,20 @@ int c_game_var::add_keyframe(kf_base_t* k)
     // A moved start may pass the start of a record that follows it.
     if (m_sorted && moved_starts && !starts_in_order(first - 1, i))
         m_sorted = false;
-    if (insert_at >= 0)
-        return 0;
-    int before = find_first_after(k->start);
-    m_records.Insert(before < 0 ? count() : before, k);
+    if (insert_at < 0)
+    {
+        const int before = find_first_after(k->start);
+        m_records.Insert(before < 0 ? count() : before, k);
+    }
+    // The records before the scan's first are as they were.
+    const bool known_before = m_last_lasting < first;
+    int last = count() - 1;
+    while (last >= first && !lasts(last))
+        --last;
+    if (last >= first)
+        m_last_lasting = last;
+    else if (!known_before)
+        find_last_lasting(first - 1);
     return 0;
 }
 
@@ -310,6 +337,8 @@ int c_game_var::delete_from(float t)
     if (b + 1 < count())
     {
         m_records.Delete(b + 1, count() - (b + 1));
+        if (m_last_lasting > b)
+            find_last_lasting(b);
         empty_cache();
     }
     return 0;
@@ -319,7 +348,10 @@ int c_game_var::trim_before(float t)
 {
     const int b = find_index_at(t);
     if (b > 1)
+    {
         m_records.Delete(0, b);
+        m_last_lasting = m_last_lasting >= b ? m_last_lasting - b : -1;
+    }
     empty_cache();
     return 0;
 }
@@ -328,6 +360,7 @@ int c_game_var::clear()
 {
     m_records.Clear();
     m_sorted = true;
+    m_last_lasting = -1;
     empty_cache();
     return 0;
 }

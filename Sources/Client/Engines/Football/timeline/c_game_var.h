@@ -58,6 +58,10 @@ private:
     // The index of the first record starting after t, count() for none.
     int first_starting_after(float t) const;
     bool starts_in_order(int first, int last) const;
+    // Whether the record has positive length (an instant contains no time).
+    bool lasts(int index) const;
+    // The last record of positive length at or before the index.
+    void find_last_lasting(int from);
 
     QNVString m_name;
     int m_owner_id;
@@ -69,5 +73,8 @@ private:
     // The records are in start order (the searches then halve the timeline); cleared for
     // good when a fitted start passes the next record's.
     bool m_sorted;
+    // The index of the last record of positive length, -1 for none: the searches step over
+    // the instants after it at once.
+    int m_last_lasting;
     QNVList m_records;
 };
