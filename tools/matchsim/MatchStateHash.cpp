@@ -236,10 +236,10 @@ std::string matchsim_state_dump(c_fb_match& match, float at)
     return text + "\n";
 }
 
-uint64_t matchsim_state_hash(c_fb_match& match, float t)
+uint64_t matchsim_parts_hash(const std::vector<matchsim_part_hash>& parts)
 {
     state_hash h;
-    for (const matchsim_part_hash& part : matchsim_state_parts(match, t))
+    for (const matchsim_part_hash& part : parts)
     {
         h.word(static_cast<uint32_t>(part.hash));
         h.word(static_cast<uint32_t>(part.hash >> 32));
