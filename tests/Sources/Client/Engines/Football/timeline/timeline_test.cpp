@@ -2,6 +2,7 @@
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
 
@@ -219,7 +220,14 @@ TEST_CASE("timeline searches answer as scans from the first record for any serie
         {
             const std::uint32_t action = next(20);
             const float at = static_cast<float>(next(120)) * 0.25f;
-            if (action == 0)
+            if (step % 75 == 74)
+            {
+                const int before = fixture.var.count();
+                fixture.var.trim_before(at);
+                expected.records.erase(expected.records.begin(),
+                                       expected.records.begin() + (before - fixture.var.count()));
+            }
+            else if (action == 0)
             {
                 fixture.var.delete_from(at);
                 expected.delete_from(at);
@@ -234,13 +242,6 @@ TEST_CASE("timeline searches answer as scans from the first record for any serie
                     record->end = next(4) == 0 ? record->start : record->start + (record->end - record->start) * 0.5f;
                     expected.records[static_cast<std::size_t>(i)].end = record->end;
                 }
-            }
-            else if (action == 2 && step % 100 == 0)
-            {
-                const int before = fixture.var.count();
-                fixture.var.trim_before(at);
-                expected.records.erase(expected.records.begin(),
-                                       expected.records.begin() + (before - fixture.var.count()));
             }
             else
             {
@@ -261,6 +262,39 @@ TEST_CASE("timeline searches answer as scans from the first record for any serie
                 REQUIRE(fixture.var.find_index_at(t) == at_t);
             }
         }
+    }
+}
+
+TEST_CASE("timeline searches stay plain scans once a fitted ball start passes the next record's")
+{
+    // A ball segment moved to a new record's end starts a little after it, past the start of
+    // the segment that follows.
+    c_game_var var;
+    REQUIRE(var.init(0, "ball_position", KF_TYPE_BALL_POSITION, 1) == 0);
+    for (const interval_t& segment : {interval_t{1.5f, 2.0f}, interval_t{2.0f, 3.0f}, interval_t{1.0f, 2.0f}})
+    {
+        kf_ball_nipoint3_t* record = new kf_ball_nipoint3_t();
+        record->start = segment.start;
+        record->end = segment.end;
+        REQUIRE(var.add_keyframe(record) == 0);
+    }
+    const std::vector<interval_t> records = intervals_of(var);
+    REQUIRE(records.size() == 3);
+    REQUIRE(records[1].start > records[2].start);
+    for (float t : {0.5f, 1.0f, 1.5f, 2.0f, records[1].start, 2.5f, 3.0f})
+    {
+        CAPTURE(t);
+        int containing = -1;
+        int after = -1;
+        for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i)
+        {
+            if (records[i].start <= t && t < records[i].end)
+                containing = i;
+            if (records[i].start > t)
+                after = i;
+        }
+        CHECK(var.find_containing(t) == containing);
+        CHECK(var.find_first_after(t) == after);
     }
 }
 
