@@ -145,7 +145,7 @@ int c_game_var::containing_index(float t) const
     // Records of positive length never overlap, so of those starting at or before t only the
     // last can contain t; instants (and records cut to nothing) contain no time.
     const int after = first_starting_after(t);
-    for (int i = m_last_lasting < after ? m_last_lasting : after - 1; i >= 0; --i)
+    for (int i = search_start(after - 1); i >= 0; --i)
     {
         const kf_base_t* record = get(i);
         if (record->start < record->end)
@@ -190,6 +190,15 @@ bool c_game_var::lasts(int index) const
 {
     const kf_base_t* record = get(index);
     return record->start < record->end;
+}
+
+int c_game_var::search_start(int index) const
+{
+    // The records between the last lasting one and the index are instants; the one at the
+    // index is read itself, in case it was lengthened in place.
+    if (index > m_last_lasting && !lasts(index))
+        return m_last_lasting;
+    return index;
 }
 
 void c_game_var::find_last_lasting(int from)
@@ -257,7 +266,7 @@ int c_game_var::add_keyframe(kf_base_t* k)
     if (m_sorted)
     {
         first = first_starting_after(k->start);
-        for (int i = m_last_lasting < first ? m_last_lasting : first - 1; i >= 0; --i)
+        for (int i = search_start(first - 1); i >= 0; --i)
         {
             if (lasts(i))
             {

@@ -62,6 +62,8 @@ private:
     bool lasts(int index) const;
     // The last record of positive length at or before the index.
     void find_last_lasting(int from);
+    // Where a backward search for a lasting record from the index begins.
+    int search_start(int index) const;
 
     QNVString m_name;
     int m_owner_id;

@@ -153,6 +153,15 @@ struct scanned_timeline
                 return i;
         return -1;
     }
+    bool all_ended_before_last() const
+    {
+        if (records.empty())
+            return false;
+        for (std::size_t i = 0; i + 1 < records.size(); ++i)
+            if (records[i].end > records.back().start)
+                return false;
+        return true;
+    }
     void add(interval_t k)
     {
         bool replaced = false;
@@ -203,8 +212,9 @@ struct scanned_timeline
 TEST_CASE("timeline searches answer as scans from the first record for any series of writes")
 {
     // Records of positive length and instants (as the ball's owners are), deletes from a
-    // time on, trims of the history and ends cut short in place; after each step every
-    // search is compared with the plain scans at times on and between the records.
+    // time on, trims of the history, ends cut short in place and the last record lengthened;
+    // after each step every search is compared with the plain scans at times on and between
+    // the records.
     for (int instants_in_ten : {0, 5, 9})
     {
         CAPTURE(instants_in_ten);
@@ -242,6 +252,14 @@ TEST_CASE("timeline searches answer as scans from the first record for any serie
                     record->end = next(4) == 0 ? record->start : record->start + (record->end - record->start) * 0.5f;
                     expected.records[static_cast<std::size_t>(i)].end = record->end;
                 }
+            }
+            else if (action == 2 && expected.all_ended_before_last())
+            {
+                // The last record lengthened in place (an instant too), as the match's end is,
+                // when all before it have ended at its start.
+                kf_base_t* record = fixture.var.get(fixture.var.count() - 1);
+                record->end = (record->start > record->end ? record->start : record->end) + 1.0f;
+                expected.records.back().end = record->end;
             }
             else
             {
