@@ -18,6 +18,8 @@ public:
     QNVList& operator=(const QNVList&) = delete;
 
     void* Get(int aIndex) const; // null outside 0..Count()-1
+    // The items in order, Count() of them, for loops that keep their index in range.
+    void* const* Items() const { return mItems; }
     void Put(int aIndex, void* aItem);
     int Count() const { return mCount; }
     int Capacity() const { return mCapacity; }

@@ -60,7 +60,7 @@ bool c_game_var::cache_hit(int index, float t)
 {
     if (index >= count())
         return false;
-    kf_base_t* record = get(index);
+    kf_base_t* record = record_at(index);
     if (!(record->start <= t && t < record->end))
         return false;
     m_cache_record = record;
@@ -71,7 +71,7 @@ bool c_game_var::cache_hit(int index, float t)
 
 void c_game_var::set_cache(int index, float t)
 {
-    m_cache_record = get(index);
+    m_cache_record = record_at(index);
     m_cache_time = t;
     m_cache_index = index;
 }
@@ -111,7 +111,7 @@ kf_base_t* c_game_var::get_keyframe_at(float t)
     if (!is_initialized())
         return nullptr;
     const int index = index_at(t);
-    return index < 0 ? nullptr : get(index);
+    return index < 0 ? nullptr : record_at(index);
 }
 
 kf_base_t* c_game_var::get_next_after(float t)
@@ -136,7 +136,7 @@ int c_game_var::containing_index(float t) const
     {
         for (int i = 0; i < count(); ++i)
         {
-            const kf_base_t* record = get(i);
+            const kf_base_t* record = record_at(i);
             if (record->start <= t && t < record->end)
                 return i;
         }
@@ -147,7 +147,7 @@ int c_game_var::containing_index(float t) const
     const int after = first_starting_after(t);
     for (int i = search_start(after - 1); i >= 0; --i)
     {
-        const kf_base_t* record = get(i);
+        const kf_base_t* record = record_at(i);
         if (record->start < record->end)
             return t < record->end ? i : -1;
     }
@@ -168,7 +168,7 @@ int c_game_var::first_starting_after(float t) const
     {
         for (int i = 0; i < count(); ++i)
         {
-            if (get(i)->start > t)
+            if (record_at(i)->start > t)
                 return i;
         }
         return count();
@@ -178,7 +178,7 @@ int c_game_var::first_starting_after(float t) const
     while (low < high)
     {
         const int middle = low + (high - low) / 2;
-        if (get(middle)->start > t)
+        if (record_at(middle)->start > t)
             high = middle;
         else
             low = middle + 1;
@@ -188,7 +188,7 @@ int c_game_var::first_starting_after(float t) const
 
 bool c_game_var::lasts(int index) const
 {
-    const kf_base_t* record = get(index);
+    const kf_base_t* record = record_at(index);
     return record->start < record->end;
 }
 
@@ -215,7 +215,7 @@ bool c_game_var::starts_in_order(int first, int last) const
         first = 0;
     for (int i = first + 1; i <= last && i < count(); ++i)
     {
-        if (!(get(i - 1)->start <= get(i)->start))
+        if (!(record_at(i - 1)->start <= record_at(i)->start))
             return false;
     }
     return true;
@@ -232,7 +232,7 @@ int c_game_var::last_ended_index(float t) const
 {
     for (int i = count() - 1; i >= 0; --i)
     {
-        if (get(i)->end <= t)
+        if (record_at(i)->end <= t)
             return i;
     }
     return -1;
@@ -280,7 +280,7 @@ int c_game_var::add_keyframe(kf_base_t* k)
     int i = first;
     while (i < count())
     {
-        kf_base_t* q = get(i);
+        kf_base_t* q = record_at(i);
         if (m_sorted && q->start >= k->end)
             break;
         if (!overlaps(q, k))

@@ -48,6 +48,8 @@ public:
     int get_keep() const { return m_keep; }
 
 private:
+    // The record at an index in range.
+    kf_base_t* record_at(int index) const { return static_cast<kf_base_t*>(m_records.Items()[index]); }
     bool cache_hit(int index, float t);
     void set_cache(int index, float t);
     void empty_cache();
