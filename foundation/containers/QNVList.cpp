@@ -18,14 +18,6 @@ QNVList::~QNVList()
     Clear();
 }
 
-void* QNVList::Get(int aIndex) const
-{
-    QNV_ASSERT(aIndex >= 0 && aIndex < mCount);
-    if (aIndex < 0 || aIndex >= mCount)
-        return nullptr;
-    return mItems[aIndex];
-}
-
 void QNVList::Put(int aIndex, void* aItem)
 {
     QNV_ASSERT(aIndex >= 0 && aIndex < mCount);

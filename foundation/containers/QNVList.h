@@ -2,6 +2,8 @@
 // callback, quick sort and binary search.
 #pragma once
 
+#include "foundation/system/QNVAssert.h"
+
 // Called with the address of every slot whose item leaves the list.
 typedef void (*QNVListFreeFunc)(void** aSlot);
 // Compares an item with a key: negative, 0 or positive.
@@ -16,6 +18,8 @@ public:
     QNVList& operator=(const QNVList&) = delete;
 
     void* Get(int aIndex) const; // null outside 0..Count()-1
+    // The items in order, Count() of them, for loops that keep their index in range.
+    void* const* Items() const { return mItems; }
     void Put(int aIndex, void* aItem);
     int Count() const { return mCount; }
     int Capacity() const { return mCapacity; }
@@ -42,3 +46,12 @@ private:
     int mCapacity;
     QNVListFreeFunc mFree;
 };
+
+// Inline: the timelines read their records through it many times a frame.
+inline void* QNVList::Get(int aIndex) const
+{
+    QNV_ASSERT(aIndex >= 0 && aIndex < mCount);
+    if (aIndex < 0 || aIndex >= mCount)
+        return nullptr;
+    return mItems[aIndex];
+}

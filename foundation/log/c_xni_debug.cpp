@@ -21,14 +21,6 @@ const QNVString& UnknownName()
     return unknown;
 }
 
-// Member functions may be reached through a null pointer by careless callers; the
-// compiler must not assume otherwise, so the pointer is read through a volatile copy.
-bool IsNull(const void* object)
-{
-    volatile uintptr_t address = reinterpret_cast<uintptr_t>(object);
-    return address == 0;
-}
-
 void FormatLine(char* buffer, const char* format, va_list args)
 {
     if (std::vsnprintf(buffer, kLineSize, format ? format : "", args) < 0)
@@ -46,7 +38,7 @@ c_xni_debug::c_xni_debug()
 
 void c_xni_debug::set_uninitialized()
 {
-    if (IsNull(this))
+    if (is_null(this))
     {
         xni_error_msg(" %s(%d) : error : this is NULL\n", __FILE__, __LINE__);
         return;
@@ -54,19 +46,15 @@ void c_xni_debug::set_uninitialized()
     state = 0;
 }
 
-bool c_xni_debug::is_initialized() const
+bool c_xni_debug::report_null_this()
 {
-    if (IsNull(this))
-    {
-        xni_error_msg(" %s(%d) : error : this is NULL\n", __FILE__, __LINE__);
-        return false;
-    }
-    return state == 1;
+    xni_error_msg(" %s(%d) : error : this is NULL\n", __FILE__, __LINE__);
+    return false;
 }
 
 bool c_xni_debug::is_uninitialized() const
 {
-    if (IsNull(this))
+    if (is_null(this))
     {
         xni_error_msg(" %s(%d) : error : this is NULL\n", __FILE__, __LINE__);
         return true;
@@ -76,7 +64,7 @@ bool c_xni_debug::is_uninitialized() const
 
 void c_xni_debug::debug_msg(const char* format, ...) const
 {
-    if (IsNull(this))
+    if (is_null(this))
     {
         xni_error_msg(" %s(%d) : error : this == NULL\n", __FILE__, __LINE__);
         return;
@@ -93,7 +81,7 @@ void c_xni_debug::debug_msg(const char* format, ...) const
 
 void c_xni_debug::error_msg(const char* format, ...) const
 {
-    if (IsNull(this))
+    if (is_null(this))
     {
         xni_error_msg(" %s(%d) : error : this == NULL\n", __FILE__, __LINE__);
         return;

@@ -5,6 +5,8 @@
 
 #include "foundation/text/QNVString.h"
 
+#include <cstdint>
+
 class c_xni_debug
 {
 public:
@@ -12,7 +14,13 @@ public:
     ~c_xni_debug() {}
 
     void set_uninitialized();
-    bool is_initialized() const;
+    // Inline: asked many times a frame by the match's objects.
+    bool is_initialized() const
+    {
+        if (is_null(this))
+            return report_null_this();
+        return state == 1;
+    }
     bool is_uninitialized() const;
 
     // "(count)<name> ....... text" into the debug log while debug output is on and the
@@ -27,4 +35,13 @@ public:
 
 private:
     void write_debug_line(const char* text) const;
+    // Member functions may be reached through a null pointer by careless callers; the
+    // compiler must not assume otherwise, so the pointer is read through a volatile copy.
+    static bool is_null(const void* object)
+    {
+        volatile uintptr_t address = reinterpret_cast<uintptr_t>(object);
+        return address == 0;
+    }
+    // Logs the call through a null pointer; false.
+    static bool report_null_this();
 };

@@ -25,7 +25,7 @@ bool is_checkpoint_state(int state)
 void take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump)
 {
     c.parts = matchsim_state_parts(match, c.time);
-    c.hash = matchsim_state_hash(match, c.time);
+    c.hash = matchsim_parts_hash(c.parts);
     if (dump)
         c.dump = matchsim_state_dump(match, c.time);
 }

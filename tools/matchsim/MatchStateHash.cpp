@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 namespace
@@ -68,50 +69,109 @@ private:
     uint64_t m_value = 0xcbf29ce484222325ull;
 };
 
+// The record kinds add_values tells apart, in the order it tries them.
+enum value_kind
+{
+    VALUE_STATE,
+    VALUE_INT_STATE,
+    VALUE_CONFLICT,
+    VALUE_COMMAND,
+    VALUE_FLOAT,
+    VALUE_POINT,
+    VALUE_BALL_POINT,
+    VALUE_BALL_COMMAND,
+    VALUE_ANIMATION,
+    VALUE_NONE
+};
+
+value_kind kind_of(const kf_base_t& k)
+{
+    if (dynamic_cast<const kf_state_t*>(&k))
+        return VALUE_STATE;
+    if (dynamic_cast<const kf_int_state_t*>(&k))
+        return VALUE_INT_STATE;
+    if (dynamic_cast<const kf_cr_cmd_t*>(&k))
+        return VALUE_CONFLICT;
+    if (dynamic_cast<const kf_cmd_t*>(&k))
+        return VALUE_COMMAND;
+    if (dynamic_cast<const kf_float_t*>(&k))
+        return VALUE_FLOAT;
+    if (dynamic_cast<const kf_nipoint3_t*>(&k))
+        return VALUE_POINT;
+    if (dynamic_cast<const kf_ball_nipoint3_base_t*>(&k))
+        return VALUE_BALL_POINT;
+    if (dynamic_cast<const kf_ball_cmd_base_t*>(&k))
+        return VALUE_BALL_COMMAND;
+    if (dynamic_cast<const kf_animation_t*>(&k))
+        return VALUE_ANIMATION;
+    return VALUE_NONE;
+}
+
+// The kind depends on the record's class alone: it is looked up once per class.
+value_kind cached_kind_of(const kf_base_t& k)
+{
+    static std::vector<std::pair<const std::type_info*, value_kind>> known;
+    const std::type_info* type = &typeid(k);
+    for (const auto& entry : known)
+        if (entry.first == type)
+            return entry.second;
+    known.push_back({type, kind_of(k)});
+    return known.back().second;
+}
+
 void add_values(state_hash& h, const kf_base_t& k)
 {
-    if (const auto* s = dynamic_cast<const kf_state_t*>(&k))
-        h.number(s->value);
-    else if (const auto* i = dynamic_cast<const kf_int_state_t*>(&k))
-        h.number(i->value);
-    else if (const auto* c = dynamic_cast<const kf_cr_cmd_t*>(&k))
+    switch (cached_kind_of(k))
     {
-        for (int v :
-             {c->command, c->other_player_id, c->card_id, c->acting_player_id, c->conflict_type, c->outcome})
-            h.number(v);
-        h.number(static_cast<int>(c->extra));
-        h.point(c->point_a);
-        h.point(c->point_b);
+        case VALUE_STATE: h.number(static_cast<const kf_state_t&>(k).value); break;
+        case VALUE_INT_STATE: h.number(static_cast<const kf_int_state_t&>(k).value); break;
+        case VALUE_CONFLICT:
+        {
+            const auto& c = static_cast<const kf_cr_cmd_t&>(k);
+            for (int v : {c.command, c.other_player_id, c.card_id, c.acting_player_id, c.conflict_type, c.outcome})
+                h.number(v);
+            h.number(static_cast<int>(c.extra));
+            h.point(c.point_a);
+            h.point(c.point_b);
+            break;
+        }
+        case VALUE_COMMAND:
+        {
+            const auto& m = static_cast<const kf_cmd_t&>(k);
+            h.number(m.command);
+            for (int a : m.args)
+                h.number(a);
+            break;
+        }
+        case VALUE_FLOAT:
+        {
+            const auto& f = static_cast<const kf_float_t&>(k);
+            h.number(f.value_start);
+            h.number(f.value_end);
+            break;
+        }
+        case VALUE_POINT:
+        {
+            const auto& p = static_cast<const kf_nipoint3_t&>(k);
+            h.point(p.start_point);
+            h.point(p.end_point);
+            h.number(p.curve_a);
+            h.number(p.curve_b);
+            break;
+        }
+        case VALUE_BALL_POINT:
+        {
+            const auto& b = static_cast<const kf_ball_nipoint3_base_t&>(k);
+            h.point(b.start_point);
+            h.point(b.end_point);
+            h.point(b.start_velocity);
+            h.point(b.end_velocity);
+            break;
+        }
+        case VALUE_BALL_COMMAND: h.number(static_cast<const kf_ball_cmd_base_t&>(k).command); break;
+        case VALUE_ANIMATION: h.number(static_cast<const kf_animation_t&>(k).animation_id); break;
+        case VALUE_NONE: break;
     }
-    else if (const auto* m = dynamic_cast<const kf_cmd_t*>(&k))
-    {
-        h.number(m->command);
-        for (int a : m->args)
-            h.number(a);
-    }
-    else if (const auto* f = dynamic_cast<const kf_float_t*>(&k))
-    {
-        h.number(f->value_start);
-        h.number(f->value_end);
-    }
-    else if (const auto* p = dynamic_cast<const kf_nipoint3_t*>(&k))
-    {
-        h.point(p->start_point);
-        h.point(p->end_point);
-        h.number(p->curve_a);
-        h.number(p->curve_b);
-    }
-    else if (const auto* b = dynamic_cast<const kf_ball_nipoint3_base_t*>(&k))
-    {
-        h.point(b->start_point);
-        h.point(b->end_point);
-        h.point(b->start_velocity);
-        h.point(b->end_velocity);
-    }
-    else if (const auto* bc = dynamic_cast<const kf_ball_cmd_base_t*>(&k))
-        h.number(bc->command);
-    else if (const auto* a = dynamic_cast<const kf_animation_t*>(&k))
-        h.number(a->animation_id);
 }
 
 // The hashed span of the timelines: from the first kick-off up to the checkpoint. What a client
@@ -236,10 +296,10 @@ std::string matchsim_state_dump(c_fb_match& match, float at)
     return text + "\n";
 }
 
-uint64_t matchsim_state_hash(c_fb_match& match, float t)
+uint64_t matchsim_parts_hash(const std::vector<matchsim_part_hash>& parts)
 {
     state_hash h;
-    for (const matchsim_part_hash& part : matchsim_state_parts(match, t))
+    for (const matchsim_part_hash& part : parts)
     {
         h.word(static_cast<uint32_t>(part.hash));
         h.word(static_cast<uint32_t>(part.hash >> 32));

@@ -20,9 +20,10 @@ struct matchsim_part_hash
     uint64_t hash;
 };
 
-uint64_t matchsim_state_hash(c_fb_match& match, float t);
-// The same state part by part, to name where two clients differ.
+// The state part by part, to name where two clients differ.
 std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float t);
+// The hash of the whole state, made of its parts.
+uint64_t matchsim_parts_hash(const std::vector<matchsim_part_hash>& parts);
 // What the hash takes in, as text: a line per part and per timeline record, floats to nine
 // digits, so that two clients' dumps can be compared line by line.
 std::string matchsim_state_dump(c_fb_match& match, float t);

@@ -23,6 +23,8 @@ c_game_var::c_game_var()
     , m_cache_record(nullptr)
     , m_cache_time(0.0f)
     , m_cache_index(-1)
+    , m_sorted(true)
+    , m_last_lasting(-1)
     , m_records(kf_recycle)
 {
     name = "c_game_var";
@@ -48,22 +50,28 @@ int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
     m_type_id = type_id;
     m_keep = keep;
     m_records.Clear();
+    m_sorted = true;
+    m_last_lasting = -1;
     state = 1;
     return 0;
 }
 
 bool c_game_var::cache_hit(int index, float t)
 {
-    const kf_base_t* record = get(index);
-    if (!record || !(record->start <= t && t < record->end))
+    if (index >= count())
         return false;
-    set_cache(index, t);
+    kf_base_t* record = record_at(index);
+    if (!(record->start <= t && t < record->end))
+        return false;
+    m_cache_record = record;
+    m_cache_time = t;
+    m_cache_index = index;
     return true;
 }
 
 void c_game_var::set_cache(int index, float t)
 {
-    m_cache_record = get(index);
+    m_cache_record = record_at(index);
     m_cache_time = t;
     m_cache_index = index;
 }
@@ -79,14 +87,19 @@ int c_game_var::find_index_at(float t)
 {
     if (!is_initialized())
         return -1;
+    return index_at(t);
+}
+
+int c_game_var::index_at(float t)
+{
     if (m_cache_record && m_cache_index >= 0 && m_cache_index < count())
     {
         if (cache_hit(m_cache_index, t) || cache_hit(m_cache_index + 1, t))
             return m_cache_index;
     }
-    int index = find_containing(t);
+    int index = containing_index(t);
     if (index < 0)
-        index = find_last_ended(t);
+        index = last_ended_index(t);
     if (index < 0)
         return -1;
     set_cache(index, t);
@@ -97,7 +110,8 @@ kf_base_t* c_game_var::get_keyframe_at(float t)
 {
     if (!is_initialized())
         return nullptr;
-    return get(find_index_at(t));
+    const int index = index_at(t);
+    return index < 0 ? nullptr : record_at(index);
 }
 
 kf_base_t* c_game_var::get_next_after(float t)
@@ -113,11 +127,29 @@ int c_game_var::find_containing(float t) const
 {
     if (!is_initialized())
         return kFailed;
-    for (int i = 0; i < count(); ++i)
+    return containing_index(t);
+}
+
+int c_game_var::containing_index(float t) const
+{
+    if (!m_sorted)
     {
-        const kf_base_t* record = get(i);
-        if (record->start <= t && t < record->end)
-            return i;
+        for (int i = 0; i < count(); ++i)
+        {
+            const kf_base_t* record = record_at(i);
+            if (record->start <= t && t < record->end)
+                return i;
+        }
+        return -1;
+    }
+    // Records of positive length never overlap, so of those starting at or before t only the
+    // last can contain t; instants (and records cut to nothing) contain no time.
+    const int after = first_starting_after(t);
+    for (int i = search_start(after - 1); i >= 0; --i)
+    {
+        const kf_base_t* record = record_at(i);
+        if (record->start < record->end)
+            return t < record->end ? i : -1;
     }
     return -1;
 }
@@ -126,21 +158,81 @@ int c_game_var::find_first_after(float t) const
 {
     if (!is_initialized())
         return kFailed;
-    for (int i = 0; i < count(); ++i)
+    const int index = first_starting_after(t);
+    return index < count() ? index : -1;
+}
+
+int c_game_var::first_starting_after(float t) const
+{
+    if (!m_sorted)
     {
-        if (get(i)->start > t)
-            return i;
+        for (int i = 0; i < count(); ++i)
+        {
+            if (record_at(i)->start > t)
+                return i;
+        }
+        return count();
     }
-    return -1;
+    int low = 0;
+    int high = count();
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (record_at(middle)->start > t)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+bool c_game_var::lasts(int index) const
+{
+    const kf_base_t* record = record_at(index);
+    return record->start < record->end;
+}
+
+int c_game_var::search_start(int index) const
+{
+    // The records between the last lasting one and the index are instants; the one at the
+    // index is read itself, in case it was lengthened in place.
+    if (index > m_last_lasting && !lasts(index))
+        return m_last_lasting;
+    return index;
+}
+
+void c_game_var::find_last_lasting(int from)
+{
+    int i = from < count() ? from : count() - 1;
+    while (i >= 0 && !lasts(i))
+        --i;
+    m_last_lasting = i;
+}
+
+bool c_game_var::starts_in_order(int first, int last) const
+{
+    if (first < 0)
+        first = 0;
+    for (int i = first + 1; i <= last && i < count(); ++i)
+    {
+        if (!(record_at(i - 1)->start <= record_at(i)->start))
+            return false;
+    }
+    return true;
 }
 
 int c_game_var::find_last_ended(float t) const
 {
     if (!is_initialized())
         return kFailed;
+    return last_ended_index(t);
+}
+
+int c_game_var::last_ended_index(float t) const
+{
     for (int i = count() - 1; i >= 0; --i)
     {
-        if (get(i)->end <= t)
+        if (record_at(i)->end <= t)
             return i;
     }
     return -1;
@@ -166,11 +258,31 @@ int c_game_var::add_keyframe(kf_base_t* k)
     empty_cache();
 
     // A record with k's start is replaced by k; the scan then goes on, so that k also clips
-    // the records after it and the timeline never holds overlapping records.
-    int insert_at = -1;
-    for (int i = 0; i < count();)
+    // the records after it and the timeline never holds overlapping records. On a timeline
+    // in start order the scan begins at the last record of positive length starting at or
+    // before k (the earlier ones end before it) and stops at the first one starting at or
+    // after k's end.
+    int first = 0;
+    if (m_sorted)
     {
-        kf_base_t* q = get(i);
+        first = first_starting_after(k->start);
+        for (int i = search_start(first - 1); i >= 0; --i)
+        {
+            if (lasts(i))
+            {
+                first = i;
+                break;
+            }
+        }
+    }
+    bool moved_starts = false;
+    int insert_at = -1;
+    int i = first;
+    while (i < count())
+    {
+        kf_base_t* q = record_at(i);
+        if (m_sorted && q->start >= k->end)
+            break;
         if (!overlaps(q, k))
         {
             ++i;
@@ -185,6 +297,7 @@ int c_game_var::add_keyframe(kf_base_t* k)
         else if (q->start > k->start && q->end >= k->end)
         {
             q->fit_start_to_end(k);
+            moved_starts = true;
             ++i;
         }
         else if (q->start >= k->start)
@@ -197,10 +310,23 @@ int c_game_var::add_keyframe(kf_base_t* k)
             ++i;
         }
     }
-    if (insert_at >= 0)
-        return 0;
-    int before = find_first_after(k->start);
-    m_records.Insert(before < 0 ? count() : before, k);
+    // A moved start may pass the start of a record that follows it.
+    if (m_sorted && moved_starts && !starts_in_order(first - 1, i))
+        m_sorted = false;
+    if (insert_at < 0)
+    {
+        const int before = find_first_after(k->start);
+        m_records.Insert(before < 0 ? count() : before, k);
+    }
+    // The records before the scan's first are as they were.
+    const bool known_before = m_last_lasting < first;
+    int last = count() - 1;
+    while (last >= first && !lasts(last))
+        --last;
+    if (last >= first)
+        m_last_lasting = last;
+    else if (!known_before)
+        find_last_lasting(first - 1);
     return 0;
 }
 
@@ -220,6 +346,8 @@ int c_game_var::delete_from(float t)
     if (b + 1 < count())
     {
         m_records.Delete(b + 1, count() - (b + 1));
+        if (m_last_lasting > b)
+            find_last_lasting(b);
         empty_cache();
     }
     return 0;
@@ -229,7 +357,10 @@ int c_game_var::trim_before(float t)
 {
     const int b = find_index_at(t);
     if (b > 1)
+    {
         m_records.Delete(0, b);
+        m_last_lasting = m_last_lasting >= b ? m_last_lasting - b : -1;
+    }
     empty_cache();
     return 0;
 }
@@ -237,6 +368,8 @@ int c_game_var::trim_before(float t)
 int c_game_var::clear()
 {
     m_records.Clear();
+    m_sorted = true;
+    m_last_lasting = -1;
     empty_cache();
     return 0;
 }

@@ -48,9 +48,24 @@ public:
     int get_keep() const { return m_keep; }
 
 private:
+    // The record at an index in range.
+    kf_base_t* record_at(int index) const { return static_cast<kf_base_t*>(m_records.Items()[index]); }
     bool cache_hit(int index, float t);
     void set_cache(int index, float t);
     void empty_cache();
+    // The searches of the public calls on an initialised timeline.
+    int index_at(float t);
+    int containing_index(float t) const;
+    int last_ended_index(float t) const;
+    // The index of the first record starting after t, count() for none.
+    int first_starting_after(float t) const;
+    bool starts_in_order(int first, int last) const;
+    // Whether the record has positive length (an instant contains no time).
+    bool lasts(int index) const;
+    // The last record of positive length at or before the index.
+    void find_last_lasting(int from);
+    // Where a backward search for a lasting record from the index begins.
+    int search_start(int index) const;
 
     QNVString m_name;
     int m_owner_id;
@@ -59,5 +74,11 @@ private:
     kf_base_t* m_cache_record;
     float m_cache_time;
     int m_cache_index;
+    // The records are in start order (the searches then halve the timeline); cleared for
+    // good when a fitted start passes the next record's.
+    bool m_sorted;
+    // The index of the last record of positive length, -1 for none: the searches step over
+    // the instants after it at once.
+    int m_last_lasting;
     QNVList m_records;
 };

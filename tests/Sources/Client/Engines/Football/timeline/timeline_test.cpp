@@ -2,6 +2,7 @@
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
 
@@ -120,6 +121,198 @@ TEST_CASE("timeline insert keeps the records sorted and apart for any series of 
         const float length = static_cast<float>((seed >> 20) % 8 + 1) * 0.5f;
         fill_timeline(fixture.var, {{start, start + length}});
         REQUIRE(sorted_without_overlap(fixture.var));
+    }
+}
+
+namespace
+{
+// The timeline's rules written as plain scans from the first record, to check the searches
+// that halve the timeline and step over instants.
+struct scanned_timeline
+{
+    std::vector<interval_t> records;
+
+    int containing(float t) const
+    {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].start <= t && t < records[i].end)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int first_after(float t) const
+    {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].start > t)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int last_ended(float t) const
+    {
+        for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i)
+            if (records[i].end <= t)
+                return i;
+        return -1;
+    }
+    bool all_ended_before_last() const
+    {
+        if (records.empty())
+            return false;
+        for (std::size_t i = 0; i + 1 < records.size(); ++i)
+            if (records[i].end > records.back().start)
+                return false;
+        return true;
+    }
+    void add(interval_t k)
+    {
+        bool replaced = false;
+        for (std::size_t i = 0; i < records.size();)
+        {
+            interval_t& q = records[i];
+            if (!(q.end > k.start && q.start < k.end))
+                ++i;
+            else if (q.start == k.start && !replaced)
+            {
+                q = k;
+                replaced = true;
+                ++i;
+            }
+            else if (q.start > k.start && q.end >= k.end)
+            {
+                q.start = k.end;
+                ++i;
+            }
+            else if (q.start >= k.start)
+                records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+            {
+                q.end = k.start;
+                ++i;
+            }
+        }
+        if (replaced)
+            return;
+        const int before = first_after(k.start);
+        records.insert(before < 0 ? records.end() : records.begin() + before, k);
+    }
+    void delete_from(float t)
+    {
+        int b = containing(t);
+        if (b < 0)
+        {
+            const int after = first_after(t);
+            if (after < 0)
+                return;
+            b = after - 1;
+        }
+        records.resize(static_cast<std::size_t>(b + 1));
+    }
+};
+} // namespace
+
+TEST_CASE("timeline searches answer as scans from the first record for any series of writes")
+{
+    // Records of positive length and instants (as the ball's owners are), deletes from a
+    // time on, trims of the history, ends cut short in place and the last record lengthened;
+    // after each step every search is compared with the plain scans at times on and between
+    // the records.
+    for (int instants_in_ten : {0, 5, 9})
+    {
+        CAPTURE(instants_in_ten);
+        timeline_fixture fixture({});
+        scanned_timeline expected;
+        std::uint32_t seed = 777u + static_cast<std::uint32_t>(instants_in_ten);
+        const auto next = [&seed](std::uint32_t range)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % range;
+        };
+        for (int step = 0; step < 600; ++step)
+        {
+            const std::uint32_t action = next(20);
+            const float at = static_cast<float>(next(120)) * 0.25f;
+            if (step % 75 == 74)
+            {
+                const int before = fixture.var.count();
+                fixture.var.trim_before(at);
+                expected.records.erase(expected.records.begin(),
+                                       expected.records.begin() + (before - fixture.var.count()));
+            }
+            else if (action == 0)
+            {
+                fixture.var.delete_from(at);
+                expected.delete_from(at);
+            }
+            else if (action == 1 && fixture.var.count() > 0)
+            {
+                // An end cut short in place, as a running effect is, at times down to its start.
+                const int i = static_cast<int>(next(static_cast<std::uint32_t>(fixture.var.count())));
+                kf_base_t* record = fixture.var.get(i);
+                if (record->start < record->end)
+                {
+                    record->end = next(4) == 0 ? record->start : record->start + (record->end - record->start) * 0.5f;
+                    expected.records[static_cast<std::size_t>(i)].end = record->end;
+                }
+            }
+            else if (action == 2 && expected.all_ended_before_last())
+            {
+                // The last record lengthened in place (an instant too), as the match's end is,
+                // when all before it have ended at its start.
+                kf_base_t* record = fixture.var.get(fixture.var.count() - 1);
+                record->end = (record->start > record->end ? record->start : record->end) + 1.0f;
+                expected.records.back().end = record->end;
+            }
+            else
+            {
+                const bool instant = static_cast<int>(next(10)) < instants_in_ten;
+                const interval_t k = {at, instant ? at : at + static_cast<float>(next(8) + 1) * 0.5f};
+                fill_timeline(fixture.var, {k});
+                expected.add(k);
+            }
+            REQUIRE(describe(intervals_of(fixture.var)) == describe(expected.records));
+            for (int q = -2; q < 250; ++q)
+            {
+                const float t = static_cast<float>(q) * 0.125f;
+                CAPTURE(t);
+                REQUIRE(fixture.var.find_containing(t) == expected.containing(t));
+                REQUIRE(fixture.var.find_first_after(t) == expected.first_after(t));
+                REQUIRE(fixture.var.find_last_ended(t) == expected.last_ended(t));
+                const int at_t = expected.containing(t) >= 0 ? expected.containing(t) : expected.last_ended(t);
+                REQUIRE(fixture.var.find_index_at(t) == at_t);
+            }
+        }
+    }
+}
+
+TEST_CASE("timeline searches stay plain scans once a fitted ball start passes the next record's")
+{
+    // A ball segment moved to a new record's end starts a little after it, past the start of
+    // the segment that follows.
+    c_game_var var;
+    REQUIRE(var.init(0, "ball_position", KF_TYPE_BALL_POSITION, 1) == 0);
+    for (const interval_t& segment : {interval_t{1.5f, 2.0f}, interval_t{2.0f, 3.0f}, interval_t{1.0f, 2.0f}})
+    {
+        kf_ball_nipoint3_t* record = new kf_ball_nipoint3_t();
+        record->start = segment.start;
+        record->end = segment.end;
+        REQUIRE(var.add_keyframe(record) == 0);
+    }
+    const std::vector<interval_t> records = intervals_of(var);
+    REQUIRE(records.size() == 3);
+    REQUIRE(records[1].start > records[2].start);
+    for (float t : {0.5f, 1.0f, 1.5f, 2.0f, records[1].start, 2.5f, 3.0f})
+    {
+        CAPTURE(t);
+        int containing = -1;
+        int after = -1;
+        for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i)
+        {
+            if (records[i].start <= t && t < records[i].end)
+                containing = i;
+            if (records[i].start > t)
+                after = i;
+        }
+        CHECK(var.find_containing(t) == containing);
+        CHECK(var.find_first_after(t) == after);
     }
 }
 
