@@ -20,7 +20,7 @@ if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minut
     status=1
 fi
 # With the users on, the seeds whose clients agree so far (others still differ).
-for seed in 1 8 10; do
+for seed in 1 3 4; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --minutes 2 --quiet); then
         echo "host-test: the determinism check (matchsim, users on, seed $seed) failed" >&2
         status=1

@@ -303,8 +303,8 @@ void matchsim_user::play_team_cards(float t, c_fb_player* selected)
             c_fb_player* reserve = side->get_reserve(r);
             if (!reserve)
                 continue;
-            side->AddCardCommand(t, FB_CARD_SUBSTITUTION, m_team, selected->get_id(), reserve->get_id(),
-                                 false, true);
+            side->AddCardCommand(t + g_command_lead_time, FB_CARD_SUBSTITUTION, m_team, selected->get_id(),
+                                 reserve->get_id(), false, true);
             side->use_substitution();
             ++m_counts.substitutions;
             m_substitute_after = -1.0f;

@@ -1,5 +1,6 @@
 // Coach and medic cards played on a side: who gets what for how long, on the client that
 // plays the card and on the other one.
+#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
 #include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
 
 #include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
@@ -82,6 +83,27 @@ TEST_CASE("team cards: a medic card played on a player lifts a low form and adds
     CHECK(medic->get_state() == TEAM_CARD_READY);
     CHECK(medic->consume(1) == 2);
     CHECK(medic->consume(3) == 0);
+}
+
+TEST_CASE("team cards: a card the user plays is scheduled a lead ahead and acts from there")
+{
+    const lead_time_guard lead(0.25f);
+    team_match match;
+    match.set_up();
+    add_card(match, 10002, 8, 0);
+    c_fb_team& home = match.teams[0];
+    home.add_medic_card(2, 1);
+    c_fb_team_card* medic = home.get_medic_cards()[0].get();
+    REQUIRE(medic);
+    c_fb_player* p = home.get_player(4);
+    REQUIRE(medic->activate(1.0f, p, nullptr) == 0);
+    REQUIRE(match.net.team_cards.size() == 1);
+    CHECK(match.net.team_cards[0].t == 1.25f);
+    match.frame(1.0f);
+    CHECK(p->get_property_effect_at(5.0f, PROP_SPEED) == 0.0f);
+    match.frame(1.25f);
+    CHECK(p->get_property_effect_at(1.2f, PROP_SPEED) == 0.0f);
+    CHECK(p->get_property_effect_at(1.25f, PROP_SPEED) == 8.0f);
 }
 
 TEST_CASE("team cards: the side's players by card id when no player is named")
