@@ -379,9 +379,12 @@ void matchsim_user::set_piece(float t, c_fb_player& taker, c_fb_player* receiver
     const float restart = m_match->state_timeline().get_keyframe_at(t)
                               ? m_match->state_timeline().get_keyframe_at(t)->start
                               : -1.0f;
-    if (restart == m_restart_kicked)
+    // Once per restart and taker: when the ball's holder was learnt late, the player who
+    // now holds it takes the restart.
+    if (restart == m_restart_kicked && taker.get_id() == m_restart_kicker)
         return;
     m_restart_kicked = restart;
+    m_restart_kicker = taker.get_id();
     const bool near_goal = distance_to_attacked_goal(t, taker.get_position_at(t)) < 28.0f;
     if (state == MATCH_STATE_FREE_KICK && near_goal && chance(50))
     {

@@ -96,8 +96,9 @@ private:
     // An input action the match pressed for the user (the set-piece and penalty time-outs).
     int m_forced_action = -1;
     float m_next_decision = 0.0f;
-    // The start of the restart whose kick the user took: one kick per restart.
+    // The start of the restart whose kick the user took and its taker: one kick per restart and taker.
     float m_restart_kicked = -1.0f;
+    int m_restart_kicker = -1; // who took it: a later holder of the ball may take it again
     float m_last_command_time = 0.0f;
     float m_last_command_lead = 0.0f;
     // When the medic card, the next coach card and the substitution are due, drawn at the first
