@@ -197,9 +197,12 @@ NiDX8VertexBufferManager::Target NiDX8VertexBufferManager::Begin(NiDX8GeometryBu
     if (!pvData)
     {
         // A range made for this call goes back: nothing was packed into it.
-        if (!kTarget.m_bReused && pkHolder->m_pkGroup)
-            pkHolder->m_pkGroup->FreeRange(pkRange);
-        pkRange = kTarget.m_bReused ? pkGiven : nullptr;
+        if (!kTarget.m_bReused)
+        {
+            if (pkHolder->m_pkGroup)
+                pkHolder->m_pkGroup->FreeRange(pkRange);
+            pkRange = nullptr;
+        }
         return kTarget;
     }
     kTarget.m_bLocked = true;
