@@ -50,6 +50,10 @@ fuzz_one() {
         grep -E "ERROR|SUMMARY|runtime error|fuzz check failed" "$log" | head -n 5 >&2 || true
         echo "fuzz $target: FAILED on ${input:-an input} (log: $log)" >&2
         [ -n "$input" ] && echo "  replay: $0 $target --replay $input" >&2
+        # A run on another machine leaves only its log: a small input is printed to rebuild it.
+        if [ -n "$input" ] && [ "$(wc -c <"$input")" -le 4096 ]; then
+            echo "  the input, base64: $(base64 -w0 "$input")" >&2
+        fi
         return 1
     fi
     elapsed=$(($(date +%s) - start))

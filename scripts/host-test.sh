@@ -12,20 +12,26 @@ HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
 export HOST_BUILD_DIR
 "$here/scripts/host-build.sh"
 status=0
-(cd "$HOST_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+# What failed, a line each: the test command repeats it at its very end.
+failures=$HOST_BUILD_DIR/host-test-failures.txt
+: >"$failures"
+failed() { echo "$1" | tee -a "$failures" >&2; status=1; }
+if ! (cd "$HOST_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@"); then
+    failed "host-test: these host tests failed:"
+    sed 's/^/    /' "$HOST_BUILD_DIR/Testing/Temporary/LastTestsFailed.log" >>"$failures" 2>/dev/null || true
+fi
 # The simulator runs in a folder of its own: nothing it writes lands in the work tree.
 sim_dir=$(mktemp -d)
 if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minutes 2 --quiet --ai-only); then
-    echo "host-test: the determinism check (matchsim, AIs alone) failed" >&2
-    status=1
+    failed "host-test: the determinism check (matchsim, AIs alone) failed"
 fi
 # With the users on, the seeds whose clients agree so far (others still differ).
 for seed in 1 3 4; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --minutes 2 --quiet); then
-        echo "host-test: the determinism check (matchsim, users on, seed $seed) failed" >&2
-        status=1
+        failed "host-test: the determinism check (matchsim, users on, seed $seed) failed"
     fi
 done
 rm -rf "$sim_dir"
-"$here/scripts/fuzz.sh" all "${FUZZ_SECONDS:-10}" || status=1
+"$here/scripts/fuzz.sh" all "${FUZZ_SECONDS:-10}" 2>>"$failures" || failed "host-test: fuzzing failed (the lines above)"
+[ "$status" -eq 0 ] || cat "$failures" >&2
 exit $status

@@ -21,6 +21,12 @@ if [ "$wine_status" -eq 77 ]; then
 elif [ "$wine_status" -ne 0 ]; then
     status=$wine_status
 fi
+# The host half's failures again, where the end of a long log shows them.
+host_failures=${HOST_BUILD_DIR:-$here/build-host}/host-test-failures.txt
+if [ -s "$host_failures" ]; then
+    echo "*** The host half failed:" >&2
+    cat "$host_failures" >&2
+fi
 if [ -d "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
     echo "The test run changed the work tree:" >&2
     git -C "$here" status --porcelain >&2
