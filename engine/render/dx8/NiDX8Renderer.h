@@ -20,10 +20,12 @@
 #include "engine/render/dx8/NiDX8RenderState.h"
 #include "engine/render/dx8/NiDX8TexturePipelineManager.h"
 #include "engine/render/dx8/NiDX8VertexBufferManager.h"
+#include "engine/render/dx8/NiDX8VertexShader.h"
 
 #include <map>
 #include <vector>
 
+class NiDX8RendererSpecificData;
 class NiBufferGroup;
 class NiDX8AdapterDesc;
 class NiDX8BufferGroupSet;
@@ -261,6 +263,9 @@ private:
         // Keep the objects alive until the pack is written.
         NiPointer<NiGeometryData> m_spData;
         NiPointer<NiSkinInstance> m_spSkin;
+        // The vertex shader that packs the record's stream 0, and its converters' argument.
+        NiPointer<NiDX8VertexShader> m_spShader;
+        NiPointer<NiRefObject> m_spArgument;
     };
     struct BatchNode
     {
@@ -307,7 +312,8 @@ private:
     bool BatchGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin, const NiTransform& kWorld,
                        const NiBound& kBound);
     void QueuePack(NiGeometryData* pkData, NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition,
-                   NiDX8GeometryBufferData* pkHolder, unsigned int uiPackFlags);
+                   NiDX8GeometryBufferData* pkHolder, unsigned int uiPackFlags,
+                   const NiDX8RendererSpecificData* pkSpecific);
     void ApplyPendingPacks();
     void WritePack(PackRecord& kRecord, void* pvDestination);
     void FreePendingPacks();

@@ -10,6 +10,7 @@
 #include "engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "engine/render/dx8/NiDX8Device.h"
 #include "engine/render/dx8/NiDX8Renderer.h"
+#include "engine/render/dx8/NiDX8RendererSpecificData.h"
 
 #include <algorithm>
 
@@ -175,9 +176,10 @@ void NiDX8Renderer::EndBatch()
 // Precaching
 
 bool NiDX8Renderer::PrecacheGeometry(NiAVObject* pkObject, unsigned int uiPackFlags,
-                                     NiRendererSpecificProperty*, unsigned int uiBonesPerPartition,
+                                     NiRendererSpecificProperty* pkProperty, unsigned int uiBonesPerPartition,
                                      unsigned int uiBonesPerVertex)
 {
+    const NiDX8RendererSpecificData* pkSpecific = NiDX8RendererSpecificData::Of(pkProperty);
     NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject);
     NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
     if (!pkData || !m_pkBufferGroups)
@@ -189,7 +191,8 @@ bool NiDX8Renderer::PrecacheGeometry(NiAVObject* pkObject, unsigned int uiPackFl
     {
         if (!NiDynamicCast<NiTriShape>(pkObject) && !NiDynamicCast<NiTriStrips>(pkObject))
             return false;
-        QueuePack(pkData, nullptr, nullptr, static_cast<Holder*>(pkData->GetRendererData()), uiPackFlags);
+        QueuePack(pkData, nullptr, nullptr, static_cast<Holder*>(pkData->GetRendererData()), uiPackFlags,
+                  pkSpecific);
         return true;
     }
     if (m_uiMaxVertexBlendMatrices < 4)
@@ -200,19 +203,31 @@ bool NiDX8Renderer::PrecacheGeometry(NiAVObject* pkObject, unsigned int uiPackFl
     for (unsigned int i = 0; i < pkPartitions->GetPartitionCount(); ++i)
     {
         NiSkinPartition::Partition& kPartition = pkPartitions->GetPartitions()[i];
-        QueuePack(pkData, pkSkin, &kPartition, static_cast<Holder*>(kPartition.m_pvRendererData),
-                  uiPackFlags);
+        QueuePack(pkData, pkSkin, &kPartition, static_cast<Holder*>(kPartition.m_pvRendererData), uiPackFlags,
+                  pkSpecific);
     }
     return true;
 }
 
 void NiDX8Renderer::QueuePack(NiGeometryData* pkData, NiSkinInstance* pkSkin,
                               NiSkinPartition::Partition* pkPartition, Holder* pkHolder,
-                              unsigned int uiPackFlags)
+                              unsigned int uiPackFlags, const NiDX8RendererSpecificData* pkSpecific)
 {
     if (!pkHolder || pkHolder->m_pkRange)
         return;
-    m_spVertexManager->ComputeLayout(pkHolder, pkData, pkPartition);
+    NiDX8VertexShader* pkShader =
+        pkSpecific ? dynamic_cast<NiDX8VertexShader*>(pkSpecific->GetVertexShader()) : nullptr;
+    unsigned int uiHandle = 0;
+    unsigned int uiStride = 0;
+    if (pkShader && pkShader->GetStreamHandle(uiHandle, uiStride, 0))
+    {
+        pkHolder->m_uiFVF = uiHandle;
+        pkHolder->m_uiStride = uiStride;
+    }
+    else
+    {
+        m_spVertexManager->ComputeLayout(pkHolder, pkData, pkPartition);
+    }
     pkHolder->m_uiVertexCount = pkPartition ? pkPartition->m_usVertices : pkData->GetActiveVertexCount();
     const unsigned int uiSets = pkData->GetTextures() ? pkData->GetTextureSets() : 0;
     pkHolder->m_uiStatus = (uiPackFlags & 0x007FFFFFu) | (pkData->GetNormals() ? Holder::HAS_NORMALS : 0u);
@@ -230,6 +245,8 @@ void NiDX8Renderer::QueuePack(NiGeometryData* pkData, NiSkinInstance* pkSkin,
     kRecord.m_pkRange = pkRange;
     kRecord.m_spData = pkData;
     kRecord.m_spSkin = pkSkin;
+    kRecord.m_spShader = pkShader;
+    kRecord.m_spArgument = pkSpecific ? pkSpecific->GetConverterArgument() : nullptr;
     std::vector<PackRecord>& kList = m_kPendingPacks[pkRange->m_pkBlock];
     kList.insert(kList.begin(), kRecord);
 }
@@ -256,19 +273,31 @@ void NiDX8Renderer::WritePack(PackRecord& kRecord, void* pvDestination)
     if (pvCurrent != pkHolder || pkHolder->m_pkRange != kRecord.m_pkRange)
         return;
     NiDX8BufferRange* pkRange = nullptr;
+    // A shader packs by itself into the range, which was sized for its stride; when it writes
+    // nothing, the standard packers take over with their own lock as well, since their layout
+    // need not fit that range.
+    if (kRecord.m_spShader)
+    {
+        pkRange = kRecord.m_spShader->PackShaderStreams(kRecord.m_pkData, kRecord.m_pkSkin,
+                                                        kRecord.m_pkPartition, kRecord.m_spArgument, pkHolder,
+                                                        pkHolder->m_pkRange, 0, nullptr);
+        pvDestination = nullptr;
+    }
     const unsigned short* pusIndices = nullptr;
     if (kRecord.m_pkPartition)
     {
-        pkRange =
-            m_spVertexManager->PackSkinPartition(kRecord.m_pkData, kRecord.m_pkSkin, kRecord.m_pkPartition,
-                                                 pkHolder, pkHolder->m_pkRange, pvDestination);
+        if (!pkRange)
+            pkRange = m_spVertexManager->PackSkinPartition(kRecord.m_pkData, kRecord.m_pkSkin,
+                                                           kRecord.m_pkPartition, pkHolder,
+                                                           pkHolder->m_pkRange, pvDestination);
         if (!kRecord.m_pkPartition->m_kTriList.empty())
             pusIndices = kRecord.m_pkPartition->m_kTriList.data();
     }
     else
     {
-        pkRange = m_spVertexManager->PackGeometry(kRecord.m_pkData, kRecord.m_pkSkin, true, pkHolder,
-                                                  pkHolder->m_pkRange, pvDestination);
+        if (!pkRange)
+            pkRange = m_spVertexManager->PackGeometry(kRecord.m_pkData, kRecord.m_pkSkin, true, pkHolder,
+                                                      pkHolder->m_pkRange, pvDestination);
         if (NiTriShapeData* pkShape = NiDynamicCast<NiTriShapeData>(kRecord.m_pkData))
             pusIndices = pkShape->GetTriList();
         else if (NiTriStripsData* pkStrips = NiDynamicCast<NiTriStripsData>(kRecord.m_pkData))
@@ -312,21 +341,35 @@ void NiDX8Renderer::ApplyPendingPacks()
                 WritePack(kRecord, nullptr);
             continue;
         }
-        // One lock over the block's region that the records cover.
+        // Shader packs lock by themselves, before the region is locked; one lock covers the
+        // region of the others.
         unsigned int uiLow = 0xFFFFFFFFu;
         unsigned int uiHigh = 0;
-        for (const PackRecord& kRecord : kList)
+        const PackRecord* pkFirst = nullptr;
+        for (PackRecord& kRecord : kList)
         {
+            if (kRecord.m_spShader)
+            {
+                WritePack(kRecord, nullptr);
+                continue;
+            }
+            if (!pkFirst)
+                pkFirst = &kRecord;
             uiLow = std::min(uiLow, kRecord.m_pkRange->m_uiOffset);
             uiHigh = std::max(uiHigh, kRecord.m_pkRange->m_uiOffset + kRecord.m_pkRange->m_uiSize);
         }
-        NiDX8VertexBuffer* pkBuffer = kList.front().m_pkRange->m_pkBuffer;
-        unsigned char* pucRegion = static_cast<unsigned char*>(m_spVertexManager->LockRange(
-            pkBuffer, uiLow, uiHigh - uiLow, kList.front().m_pkRange->m_uiLockFlags));
+        if (!pkFirst)
+            continue;
+        NiDX8VertexBuffer* pkBuffer = pkFirst->m_pkRange->m_pkBuffer;
+        unsigned char* pucRegion = static_cast<unsigned char*>(
+            m_spVertexManager->LockRange(pkBuffer, uiLow, uiHigh - uiLow, pkFirst->m_pkRange->m_uiLockFlags));
         if (!pucRegion)
             continue;
         for (PackRecord& kRecord : kList)
-            WritePack(kRecord, pucRegion + (kRecord.m_pkRange->m_uiOffset - uiLow));
+        {
+            if (!kRecord.m_spShader)
+                WritePack(kRecord, pucRegion + (kRecord.m_pkRange->m_uiOffset - uiLow));
+        }
         m_spVertexManager->UnlockRange(pkBuffer);
     }
 

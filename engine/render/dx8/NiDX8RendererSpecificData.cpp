@@ -15,8 +15,12 @@ NiDX8RendererSpecificData* NiDX8RendererSpecificData::Find(const NiPropertyState
 {
     if (!pkState)
         return nullptr;
-    const NiRendererSpecificProperty* pkProperty =
-        static_cast<const NiRendererSpecificProperty*>(pkState->GetProperty(NiProperty::RENDERER_SPECIFIC));
+    return Of(
+        static_cast<const NiRendererSpecificProperty*>(pkState->GetProperty(NiProperty::RENDERER_SPECIFIC)));
+}
+
+NiDX8RendererSpecificData* NiDX8RendererSpecificData::Of(const NiRendererSpecificProperty* pkProperty)
+{
     NiRendererSpecificData* pkData = pkProperty ? pkProperty->GetData() : nullptr;
     if (!pkData || pkData->GetRendererID() != RENDERER_ID)
         return nullptr;

@@ -27,6 +27,8 @@ public:
     // The data of the property state's renderer-specific property when it belongs to this
     // renderer; none otherwise.
     static NiDX8RendererSpecificData* Find(const NiPropertyState* pkState);
+    // The same for the property itself.
+    static NiDX8RendererSpecificData* Of(const NiRendererSpecificProperty* pkProperty);
 
     NiDX8TexturePipeline* GetPipeline() const { return m_spPipeline; }
     void SetPipeline(NiDX8TexturePipeline* pkPipeline) { m_spPipeline = pkPipeline; }

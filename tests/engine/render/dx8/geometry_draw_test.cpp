@@ -18,6 +18,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace NiD3D;
 
@@ -473,4 +474,81 @@ TEST_CASE("a draw whose renderer-specific data has a vertex shader packs through
           "CreateVertexBuffer 144 8 " + FakeDevice::Num(uiFVF) + " 1");
     kRenderer.EndFrame();
     kRenderer.SetCurrentPropertyState(nullptr);
+}
+
+namespace
+{
+// Writes each vertex's position.
+void CopyPositions(NiRefObject*, const NiDX8VertexShader::Source& kSource, unsigned int uiVertices,
+                   unsigned char* pucOut, unsigned int uiStride)
+{
+    for (unsigned int i = 0; i < uiVertices; ++i)
+    {
+        if (const unsigned char* pucValues = kSource.Vertex(i))
+            std::memcpy(pucOut + i * uiStride, pucValues, kSource.m_uiSize);
+    }
+}
+} // namespace
+
+TEST_CASE("precaching through a vertex shader: its stream packed by its own lock beside the standard packs")
+{
+    Scene kScene;
+    NiDX8Renderer& kRenderer = *kScene.spRenderer;
+    const unsigned int auiDeclaration[] = {0x20000000u, 0xFFFFFFFFu};
+    NiPointer<NiDX8VertexShader> spShader = new NiDX8VertexShader(
+        kRenderer.GetDevice(), kRenderer.GetRenderState(), kRenderer.GetVertexBufferManager(), auiDeclaration, 2);
+    spShader->AddStream(12, {{NiDX8VertexShader::REG_POSITION, 2, 0}});
+    NiDX8VertexShader::SetConverter(2, NiDX8VertexShader::REG_POSITION, CopyPositions);
+    NiDX8RendererSpecificData* pkSpecific = new NiDX8RendererSpecificData();
+    pkSpecific->SetVertexShader(spShader);
+    NiPointer<NiRendererSpecificProperty> spProperty = new NiRendererSpecificProperty();
+    spProperty->SetData(pkSpecific);
+
+    // The shader's object and a standard one, queued for the same frame start.
+    NiPointer<NiTriShapeData> spShaderQuad = MakeQuad();
+    NiPointer<NiTriShape> spShaderShape = new NiTriShape(spShaderQuad);
+    NiPointer<NiTriShapeData> spPlainQuad = MakeQuad();
+    NiPointer<NiTriShape> spPlainShape = new NiTriShape(spPlainQuad);
+    CHECK(kRenderer.PrecacheGeometry(spShaderShape, 0, spProperty, 0, 0));
+    CHECK(kRenderer.PrecacheGeometry(spPlainShape, 0, nullptr, 0, 0));
+    CHECK(kRenderer.GetPendingPackCount() == 2);
+    const NiDX8GeometryBufferData* pkShaderHolder =
+        static_cast<const NiDX8GeometryBufferData*>(spShaderQuad->GetRendererData());
+    const NiDX8GeometryBufferData* pkPlainHolder =
+        static_cast<const NiDX8GeometryBufferData*>(spPlainQuad->GetRendererData());
+    REQUIRE(pkShaderHolder);
+    REQUIRE(pkPlainHolder);
+    CHECK(pkShaderHolder->m_uiStride == 12);
+    CHECK(pkPlainHolder->m_uiStride == 36);
+
+    kRenderer.BeginFrame();
+    CHECK(kRenderer.GetPendingPackCount() == 0);
+    // Each object's vertices in its own layout; no lock left open.
+    for (const NiDX8GeometryBufferData* pkHolder : {pkShaderHolder, pkPlainHolder})
+    {
+        REQUIRE(pkHolder->m_pkRange);
+        CHECK(pkHolder->m_pkIndexBuffer);
+    }
+    FakeVertexBuffer* pkShaderBuffer = static_cast<FakeVertexBuffer*>(pkShaderHolder->m_pkRange->m_pkBuffer);
+    FakeVertexBuffer* pkPlainBuffer = static_cast<FakeVertexBuffer*>(pkPlainHolder->m_pkRange->m_pkBuffer);
+    const unsigned int uiShaderAt = pkShaderHolder->m_pkRange->m_uiOffset;
+    const unsigned int uiPlainAt = pkPlainHolder->m_pkRange->m_uiOffset;
+    CHECK(pkShaderBuffer->At<float>(uiShaderAt + 12 * 2) == 1.0f); // vertex 2 x
+    CHECK(pkShaderBuffer->At<float>(uiShaderAt + 12 * 2 + 4) == 1.0f);
+    CHECK(pkPlainBuffer->At<float>(uiPlainAt + 36 * 2) == 1.0f);
+    CHECK(pkPlainBuffer->At<unsigned int>(uiPlainAt + 36 * 2 + 24) == 0xFF0000FFu);
+    CHECK_FALSE(pkShaderBuffer->m_bLocked);
+    CHECK_FALSE(pkPlainBuffer->m_bLocked);
+
+    // Drawn with the shader from the buffers just filled.
+    NiPropertyStatePtr spState = new NiPropertyState();
+    spState->SetProperty(spProperty);
+    kRenderer.SetCurrentPropertyState(spState);
+    kScene.pkDevice->m_kLog.clear();
+    CHECK(kRenderer.DrawTriShape(spShaderQuad, nullptr, NiTransform(), NiBound()));
+    CHECK(kScene.pkDevice->Lines("SetVertexShader") == Lines{"SetVertexShader 1001"});
+    CHECK(kScene.Draws() == Lines{"DrawIndexedPrimitive 4 0 4 0 2"});
+    kRenderer.EndFrame();
+    kRenderer.SetCurrentPropertyState(nullptr);
+    NiDX8VertexShader::SetConverter(2, NiDX8VertexShader::REG_POSITION, nullptr);
 }
