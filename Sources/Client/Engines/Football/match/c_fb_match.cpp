@@ -475,6 +475,8 @@ int c_fb_match::run_handler(int state_id, kf_state_t* record, float t, bool ente
             break;
         default: return 0;
     }
+    if (!m_kept_commands.empty())
+        restore_kept_commands();
     if (result != 0 && failure)
     {
         error_msg(failure, local_user_team());
