@@ -364,7 +364,12 @@ int c_fb_match::update(float t)
         case MATCH_STATE_PENALTY_INTRO:
         case MATCH_STATE_PENALTY_TAKE_SHOT:
         case MATCH_STATE_PENALTY_AWAIT_SHOT:
-        case MATCH_STATE_PENALTY_SHOW_ACTION: resolve_conflicts(t); break;
+        case MATCH_STATE_PENALTY_SHOW_ACTION:
+            resolve_conflicts(t);
+            // A result decided here is applied at once, before anything this client writes
+            // after it, as the other client applies it on arrival.
+            apply_conflict_result(t);
+            break;
         default: break;
     }
     return 0;

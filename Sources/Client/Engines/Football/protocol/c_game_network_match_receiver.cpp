@@ -271,6 +271,9 @@ bool c_game_network_match_receiver::add_conflict_resolved(const fb_conflict_mess
                                           travelled_id(c.acting_player_id, kNoPlayer),
                                           travelled_id(c.other_player_id, kNoPlayer), c.point_a, c.point_b,
                                           c.outcome, c.extra, false);
+    // Due already: applied now, at its own start, before what its sender sent after it.
+    if (!(c.time > m_match.current_time()))
+        m_match.apply_conflict_result(m_match.current_time());
     return true;
 }
 

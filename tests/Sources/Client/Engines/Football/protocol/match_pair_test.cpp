@@ -585,3 +585,35 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
     check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(start),
                       away.get_player(id)->command_timeline().get_keyframe_at(start));
 }
+
+TEST_CASE(
+    "match pair: a duel's result is applied before the commands its decider sends after it, on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    // The receiving clock is ahead: the result is due when it arrives.
+    pair.home.match.run_until(std::max(pair.home.match.now(), pair.away.match.now()) + 0.1f);
+    const float t = pair.away.match.now();
+    c_fb_player* header = away.get_team(1)->get_player(6);
+    const int id = header->get_id();
+    const NiPoint3 at = header->get_position_at(t);
+    // The deciding client applies the result in the frame that decides it; its user plays on.
+    REQUIRE(away.add_command_conflict_resolved(t, FB_CONFLICT_CARD, 63, id, -1, at,
+                                               at + NiPoint3(0.0f, 5.0f, 0.0f), 1, 0, true) == 0);
+    REQUIRE(away.apply_conflict_result(t) == 0);
+    const float later = t + 0.1f;
+    REQUIRE(header->add_command(pcmdRun, later, later + 1.0f, 0.0f, at, at + NiPoint3(6.0f, 0.0f, 0.0f),
+                                true) == 0);
+    pair.exchange();
+    pair.frame();
+    for (c_fb_match* m : {&home, &away})
+    {
+        CHECK(m->get_player(id)->get_command_at(t) == pcmdHeader2);
+        CHECK(m->get_player(id)->get_command_at(later) == pcmdRun);
+    }
+    for (float each : {t, later})
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(each),
+                          away.get_player(id)->command_timeline().get_keyframe_at(each));
+}
