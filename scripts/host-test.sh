@@ -3,7 +3,7 @@
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
 # over its corpus), the determinism check (short matches of the match simulator, whose two
 # clients must agree at every checkpoint and repeat their hashes: three with the AIs alone,
-# three with the scripted users on), then 10 seconds of fuzzing per target (FUZZ_SECONDS to
+# eleven with the scripted users on), then 10 seconds of fuzzing per target (FUZZ_SECONDS to
 # change).
 # Extra arguments go to ctest.
 set -eu
@@ -26,7 +26,7 @@ if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minut
     failed "host-test: the determinism check (matchsim, AIs alone) failed"
 fi
 # With the users on, the seeds whose clients agree so far (others still differ).
-for seed in 1 3 4; do
+for seed in 1 3 4 5 6 8 10 12 13 15 17; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --minutes 2 --quiet); then
         failed "host-test: the determinism check (matchsim, users on, seed $seed) failed"
     fi

@@ -95,7 +95,7 @@ void describe_end(matchsim_client& client, matchsim_view& view)
         const auto* k = static_cast<const kf_state_t*>(states.get(i));
         if (!(k->start < t) || k->value == MATCH_STATE_NONE)
             continue;
-        std::string line = matchsim_state_name(k->value);
+        std::string line = matchsim_state_name(matchsim_shared_state(k->value));
         if (k->value == MATCH_STATE_GOAL)
         {
             const float after = k->start + 0.001f;

@@ -192,7 +192,7 @@ float first_kick_off(c_fb_match& match)
     return 0.0f;
 }
 
-void add_timeline(state_hash& h, const c_game_var& timeline, span s)
+void add_timeline(state_hash& h, const c_game_var& timeline, span s, bool match_states = false)
 {
     const float t = s.to;
     for (int i = 0; i < timeline.count(); ++i)
@@ -205,7 +205,10 @@ void add_timeline(state_hash& h, const c_game_var& timeline, span s)
         h.number(k->kind);
         h.number(k->start);
         h.number(k->end < t ? k->end : t);
-        add_values(h, *k);
+        if (match_states)
+            h.number(matchsim_shared_state(static_cast<const kf_state_t*>(k)->value));
+        else
+            add_values(h, *k);
     }
     h.number(-1);
 }
@@ -217,9 +220,10 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
     h.line("match");
     h.number(at);
     h.number(match.get_period_elapsed_at(at));
-    h.number(match.get_state_at(at));
-    for (c_game_var* timeline : {&match.state_timeline(), &match.command_timeline(),
-                                 &match.conflict_timeline(), &match.play_period_timeline()})
+    h.number(matchsim_shared_state(match.get_state_at(at)));
+    add_timeline(h, match.state_timeline(), t, true);
+    for (c_game_var* timeline :
+         {&match.command_timeline(), &match.conflict_timeline(), &match.play_period_timeline()})
         add_timeline(h, *timeline, t);
     parts.push_back({"match", h.value()});
     h = state_hash(text);
@@ -283,6 +287,11 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
     return parts;
 }
 } // namespace
+
+int matchsim_shared_state(int state)
+{
+    return state == MATCH_STATE_PENALTY_AWAIT_SHOT ? MATCH_STATE_PENALTY_TAKE_SHOT : state;
+}
 
 std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at)
 {

@@ -3,7 +3,7 @@
 // sides', the players' and the ball's timelines that began before it (ends cut at it) and
 // end after the first kick-off (before it, each client places ball and players by itself);
 // the footballers' screen turns are left out (standing players face the ball frame by frame,
-// for the screen only). Floats
+// for the screen only), and a penalty's shot counts as one state on both clients. Floats
 // enter by their bit patterns, so two clients agree only when they computed the same bits.
 #pragma once
 
@@ -12,6 +12,11 @@
 #include <vector>
 
 class c_fb_match;
+
+// The match state as both clients hold it: a penalty's shot is one state seen from two sides
+// (the shooter's client holds TAKE_SHOT while the keeper's holds AWAIT_SHOT, as the match
+// script writes them).
+int matchsim_shared_state(int state);
 
 // The hash of one part of the state ("match", "ball", "team 0", "team 1 slot 4", ...).
 struct matchsim_part_hash

@@ -364,7 +364,12 @@ int c_fb_match::update(float t)
         case MATCH_STATE_PENALTY_INTRO:
         case MATCH_STATE_PENALTY_TAKE_SHOT:
         case MATCH_STATE_PENALTY_AWAIT_SHOT:
-        case MATCH_STATE_PENALTY_SHOW_ACTION: resolve_conflicts(t); break;
+        case MATCH_STATE_PENALTY_SHOW_ACTION:
+            resolve_conflicts(t);
+            // A result decided here is applied at once, before anything this client writes
+            // after it, as the other client applies it on arrival.
+            apply_conflict_result(t);
+            break;
         default: break;
     }
     return 0;
@@ -475,6 +480,8 @@ int c_fb_match::run_handler(int state_id, kf_state_t* record, float t, bool ente
             break;
         default: return 0;
     }
+    if (!m_kept_commands.empty())
+        restore_kept_commands();
     if (result != 0 && failure)
     {
         error_msg(failure, local_user_team());

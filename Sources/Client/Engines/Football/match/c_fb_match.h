@@ -21,6 +21,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class c_fb_card;
 class c_fb_player_card;
@@ -215,6 +217,10 @@ public:
     // The start of the first state after t whose preparation already ran here and deleted the
     // player commands after it; -1 without one.
     float prepared_cut_after(float t);
+    // The start of the state that voids a command travelling between the clients for t: a
+    // state prepared here, whose preparation deleted the commands after its start, with t
+    // within its opening; -1 without one.
+    float voiding_state_start(float t) override;
     int get_state_at(float t) override;
     int get_period_kind_at(float) override { return m_period_kind; }
     c_fb_team* get_team(int index) override;
@@ -251,6 +257,11 @@ private:
     // Counts a move card played on a player of a side (the foul chances weigh it).
     void card_played(c_fb_player& player, int card_id, float t) override;
     int run_handler(int state, kf_state_t* record, float t, bool entering);
+    // Notes the player's travelling commands that a state's preparation at s keeps;
+    // restore_kept_commands puts them back after the preparation, as if they had arrived
+    // after it.
+    void keep_travelling_commands(c_fb_player& p, float s);
+    void restore_kept_commands();
     void user_action(int on);
     void camera(int behaviour);
     void user_camera();
@@ -338,4 +349,6 @@ private:
     std::unique_ptr<crowd_link> m_crowd_link;
     c_fb_random m_random;
     std::map<int, std::unique_ptr<holder>> m_holders;
+    // Travelling commands kept by a preparation (player id and record), put back after it.
+    std::vector<std::pair<int, kf_cmd_t>> m_kept_commands;
 };

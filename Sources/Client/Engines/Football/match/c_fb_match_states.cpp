@@ -4,6 +4,7 @@
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 
 #include <cmath>
 
@@ -69,6 +70,21 @@ bool cancels_commands(int state)
 }
 } // namespace
 
+float c_fb_match::voiding_state_start(float t)
+{
+    for (int i = m_kfv_state.count() - 1; i >= 0; --i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (!(k->start < t))
+            continue;
+        if (!(t < k->start + PCMD_VOID_OPENING))
+            break;
+        if (k->executed && cancels_commands(k->value))
+            return k->start;
+    }
+    return -1.0f;
+}
+
 float c_fb_match::prepared_cut_after(float t)
 {
     for (int i = 0; i < m_kfv_state.count(); ++i)
@@ -86,7 +102,46 @@ void c_fb_match::cancel_future(float t)
     for (c_fb_team& team : m_teams)
         for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
             if (c_fb_player* p = team.get_player(k))
+            {
+                keep_travelling_commands(*p, t);
                 p->delete_commands_after(t);
+            }
+}
+
+void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)
+{
+    // Sent knowing of the state at s (for its start, or after its opening): the other client
+    // may get them only after its own preparation.
+    c_game_var& commands = p.command_timeline();
+    for (int i = 0; i < commands.count(); ++i)
+    {
+        const auto* command = static_cast<const kf_cmd_t*>(commands.get(i));
+        if (command->user == PCMD_USER_TRAVELLED &&
+            (command->start == s || !(command->start < s + PCMD_VOID_OPENING)))
+            m_kept_commands.push_back({p.get_id(), *command});
+    }
+}
+
+void c_fb_match::restore_kept_commands()
+{
+    int player_id = -1;
+    for (const auto& kept : m_kept_commands)
+    {
+        c_fb_player* p = get_player(kept.first);
+        if (!p)
+            continue;
+        c_game_var& commands = p->command_timeline();
+        // The first one deletes what the preparation wrote after it, as a command that
+        // arrives then does; the player's others follow in start order.
+        if (kept.first != player_id)
+            commands.delete_from(kept.second.start);
+        player_id = kept.first;
+        kf_cmd_t* record = new kf_cmd_t(kept.second);
+        record->holds = 0;
+        if (commands.add_keyframe(record) != 0)
+            delete record;
+    }
+    m_kept_commands.clear();
 }
 
 void c_fb_match::remove_sent_off_players()

@@ -488,6 +488,7 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     pcmd_set_point(*record, PCMD_WORD_FROM, flat ? NiPoint3(from.x, from.y, 0.0f) : from);
     pcmd_set_point(*record, PCMD_WORD_TO, flat ? NiPoint3(to.x, to.y, 0.0f) : to);
     pcmd_set_float(*record, PCMD_WORD_FACING, facing);
+    record->user = send ? PCMD_USER_TRAVELLED : 0;
     if (send)
     {
         const fb_player_command_message message{id, m_id, start, end, facing, value, from, to};
@@ -504,6 +505,28 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     return 0;
 }
 
+float c_fb_player::sent_command_delay(float t, bool send)
+{
+    // Moved by the opening's whole length, so that commands written one after the other keep
+    // their order and do not pile up at the opening's end.
+    fb_team_match* match = send ? get_match() : nullptr;
+    return match && match->voiding_state_start(t) >= 0.0f ? PCMD_VOID_OPENING : 0.0f;
+}
+
+void c_fb_player::mark_received_command(float start)
+{
+    kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(start) : nullptr;
+    if (k && k->start == start)
+        k->user = PCMD_USER_TRAVELLED;
+}
+
+void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
+{
+    kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    if (k && k->start < prepared_at && k->start < t && t < k->end)
+        k->end = t;
+}
+
 int c_fb_player::insert_command(int id, float start, float end, float facing, const NiPoint3& from,
                                 const NiPoint3& to, bool send)
 {
@@ -511,6 +534,9 @@ int c_fb_player::insert_command(int id, float start, float end, float facing, co
         return 10000;
     if (refuses_send(send))
         return 0;
+    const float delay = sent_command_delay(start, send);
+    start += delay;
+    end += delay;
     return write_command(id, start, end, facing, from, to, 0.0f, false, send);
 }
 
@@ -522,6 +548,9 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
     // Refused before the deletion: the other client keeps this player's plan.
     if (refuses_send(send))
         return 0;
+    const float delay = sent_command_delay(start, send);
+    start += delay;
+    end += delay;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     return insert_command(id, start, end, facing, from, to, send);
@@ -534,6 +563,9 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
         return 10000;
     if (refuses_send(send))
         return 0;
+    const float delay = sent_command_delay(start, send);
+    start += delay;
+    end += delay;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     return write_command(id, start, end, facing, from, to, value, true, send);

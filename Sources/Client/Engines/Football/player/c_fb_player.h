@@ -163,6 +163,12 @@ public:
                        bool send);
     int add_targeted_command(int id, float start, float end, float facing, const NiPoint3& from,
                              const NiPoint3& to, float value, bool send);
+    // Marks the command starting at start as travelled: it was written from a message.
+    void mark_received_command(float start);
+    // A command for t arrived void: as on its sender, where it was written and then deleted
+    // by a preparation at prepared_at, the command it cut ends at t (one begun before that
+    // preparation; what the preparation wrote stays).
+    void end_command_cut_by_void(float t, float prepared_at);
     // A card played on this player (or stopped), written into "Cmd Cards" and sent.
     int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
     // News of an opponent's card: sent by its owner, written by the receiver.
@@ -229,6 +235,8 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    // How far a command sent for t moves later so that it starts where both clients keep it.
+    float sent_command_delay(float t, bool send);
     // Whether the player stands once the ended command k is over (not stunned, knocked out
     // or a keeper, whose AI fills his time).
     bool stands_after(const kf_cmd_t& k);

@@ -87,6 +87,8 @@ int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, floa
         return 10000;
     if (refuses_send(send))
         return 0;
+    // Planned from where the sent command will start.
+    t += sent_command_delay(t, send);
     fb_team_match* match = get_match();
     const float now = match ? match->current_time() : t;
     const NiPoint3 pos = get_planned_position_at(now, t);

@@ -184,10 +184,13 @@ int c_fb_player::stand_between(const kf_cmd_t& ended, float until)
     const int status =
         insert_command(pcmdIdle, ended.end, until, get_rotation_at(ended.end), here, here, false);
     // Written as the stand of a frame that found no later command yet (300 s, cut short when
-    // the later one was written), so that all three ways give the same record.
+    // the later one was written), so that all three ways give the same record: its duration
+    // word is that stand's end less its start, which is 300 only to within the rounding of
+    // the match time.
     kf_base_t* stand = m_kfv_cmd_state.get_keyframe_at(ended.end);
     if (status == 0 && stand && stand->start == ended.end)
-        pcmd_set_float(*static_cast<kf_cmd_t*>(stand), PCMD_WORD_DURATION, k_stand_length);
+        pcmd_set_float(*static_cast<kf_cmd_t*>(stand), PCMD_WORD_DURATION,
+                       (ended.end + k_stand_length) - ended.end);
     return status;
 }
 

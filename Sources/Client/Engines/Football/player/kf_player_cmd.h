@@ -20,6 +20,21 @@ enum
     PCMD_WORD_FACING = 10,
 };
 
+// The user word of a command that travels between the clients: written for a message its
+// owner's client sends, or from one received. A state's preparation may keep such a command.
+const int PCMD_USER_TRAVELLED = 1;
+
+// How long after the start of a state whose preparation deletes the players' later commands
+// (its opening) a travelling command is void. A command starts a clock's command lead after
+// its writer's time, so one starting this soon after the state may have been written before
+// its writer learnt of the state: that writer's own preparation deletes it, while the other
+// client, having prepared the state before the command arrived, would keep it. Both clients
+// judge by the two starts alone: the preparation deletes such commands, one arriving later
+// is refused, and a client that prepared the state sends its commands for after the
+// opening. It exceeds the command lead plus the time a state takes to reach the other
+// client.
+const float PCMD_VOID_OPENING = 0.5f;
+
 inline float pcmd_float(const kf_cmd_t& record, int word)
 {
     float value;

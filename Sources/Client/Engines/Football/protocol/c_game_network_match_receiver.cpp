@@ -58,6 +58,23 @@ private:
     float m_cut;
     std::vector<kf_cmd_t> m_kept;
 };
+
+// Writes a received player command. One for the opening of a state prepared here is void, as
+// the sender's preparation deleted it (the command it cut still ends there); one from before
+// a state prepared here is cut at its start.
+template <typename Write>
+void write_received(c_fb_match& match, c_fb_player& player, float start, Write write)
+{
+    const float voided_by = match.voiding_state_start(start);
+    if (voided_by >= 0.0f)
+    {
+        player.end_command_cut_by_void(start, voided_by);
+        return;
+    }
+    const late_command late(player, match.prepared_cut_after(start));
+    write(player);
+    player.mark_received_command(start);
+}
 } // namespace
 
 bool c_game_network_match_receiver::match_ready() const
@@ -128,8 +145,11 @@ bool c_game_network_match_receiver::add_player_command(const fb_player_command_m
     c_fb_player* p = player(m.player_id);
     if (!p)
         return false;
-    const late_command late(*p, m_match.prepared_cut_after(m.start));
-    p->add_command(m.command, m.start, m.end, m.facing, on_ground(m.from), on_ground(m.to), false);
+    write_received(m_match, *p, m.start,
+                   [&](c_fb_player& player) {
+                       player.add_command(m.command, m.start, m.end, m.facing, on_ground(m.from),
+                                          on_ground(m.to), false);
+                   });
     return true;
 }
 
@@ -138,8 +158,10 @@ bool c_game_network_match_receiver::add_targeted_command(const fb_player_command
     c_fb_player* p = player(m.player_id);
     if (!p)
         return false;
-    const late_command late(*p, m_match.prepared_cut_after(m.start));
-    p->add_targeted_command(m.command, m.start, m.end, m.facing, m.from, m.to, m.value, false);
+    write_received(
+        m_match, *p, m.start,
+        [&](c_fb_player& player)
+        { player.add_targeted_command(m.command, m.start, m.end, m.facing, m.from, m.to, m.value, false); });
     return true;
 }
 
@@ -249,6 +271,9 @@ bool c_game_network_match_receiver::add_conflict_resolved(const fb_conflict_mess
                                           travelled_id(c.acting_player_id, kNoPlayer),
                                           travelled_id(c.other_player_id, kNoPlayer), c.point_a, c.point_b,
                                           c.outcome, c.extra, false);
+    // Due already: applied now, at its own start, before what its sender sent after it.
+    if (!(c.time > m_match.current_time()))
+        m_match.apply_conflict_result(m_match.current_time());
     return true;
 }
 

@@ -55,6 +55,13 @@ public:
         (void)card_id;
         (void)t;
     }
+    // The start of a state prepared here, which deleted the players' commands after it, whose
+    // opening (PCMD_VOID_OPENING) holds t; -1 without one.
+    virtual float voiding_state_start(float t)
+    {
+        (void)t;
+        return -1.0f;
+    }
     // The game clock's last step of match time (0 without a clock).
     virtual float last_clock_step() { return 0.0f; }
 };

@@ -510,3 +510,110 @@ TEST_CASE("match pair: a command that arrives after a kick-off within it was pre
     }
     CHECK(away.get_player(id)->command_timeline().get_keyframe_at(now + 0.3f)->end == kick_off);
 }
+
+TEST_CASE("match pair: a command for a state's opening, written before the state, is void on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float s = now + 0.4f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    // A long run through the state's start, held by both clients.
+    REQUIRE(runner->add_command(pcmdRun, now + 0.1f, now + 3.0f, 90.0f, from,
+                                from + NiPoint3(12.0f, 0.0f, 0.0f), true) == 0);
+    pair.exchange();
+    // Sent before the state began, for just after its start: the sender's preparation deletes
+    // it; the other client prepares the state before it arrives.
+    const float late = s + 0.1f;
+    const NiPoint3 voided_target = from + NiPoint3(0.0f, 8.0f, 0.0f);
+    REQUIRE(runner->add_command(pcmdRun, late, s + 2.0f, 0.0f, from, voided_target, true) == 0);
+    pair.home.network.flush();
+    pair.home.match.run_until(s + 0.2f);
+    pair.away.match.run_until(s + 0.2f);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    for (c_fb_match* m : {&home, &away})
+    {
+        // The run it cut ends where it would have begun.
+        const kf_base_t* cut = m->get_player(id)->command_timeline().get_keyframe_at(now + 0.5f);
+        REQUIRE(cut);
+        CHECK(cut->end == late);
+        CHECK(!(m->get_player(id)->get_command_target_at(late) == voided_target));
+    }
+    for (float t : {now + 0.5f, late + 0.05f})
+    {
+        CAPTURE(t);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+}
+
+TEST_CASE("match pair: a command sent in a state's opening starts after it and outlives a later preparation")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = std::max(pair.home.match.now(), pair.away.match.now()) + 0.3f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    // The sending client prepares the state first; the other one is still before it.
+    pair.home.match.run_until(s + 0.1f);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const float t = pair.home.match.now() + 0.05f;
+    const NiPoint3 from = runner->get_position_at(t);
+    REQUIRE(runner->add_command(pcmdRun, t, t + 1.0f, 0.0f, from, from + NiPoint3(0.0f, 6.0f, 0.0f), true) ==
+            0);
+    const float start = t + PCMD_VOID_OPENING;
+    const kf_base_t* sent = home.get_player(id)->command_timeline().get_keyframe_at(start);
+    REQUIRE(sent);
+    CHECK(sent->start == start);
+    CHECK(sent->end == t + 1.0f + PCMD_VOID_OPENING);
+    pair.exchange();
+    REQUIRE(pair.away.match.now() < s);
+    pair.run_until(s + 0.2f);
+    REQUIRE(away.get_state_at(s) == MATCH_STATE_OFF_FIELD);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_at(start) == pcmdRun);
+    check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(start),
+                      away.get_player(id)->command_timeline().get_keyframe_at(start));
+}
+
+TEST_CASE(
+    "match pair: a duel's result is applied before the commands its decider sends after it, on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    // The receiving clock is ahead: the result is due when it arrives.
+    pair.home.match.run_until(std::max(pair.home.match.now(), pair.away.match.now()) + 0.1f);
+    const float t = pair.away.match.now();
+    c_fb_player* header = away.get_team(1)->get_player(6);
+    const int id = header->get_id();
+    const NiPoint3 at = header->get_position_at(t);
+    // The deciding client applies the result in the frame that decides it; its user plays on.
+    REQUIRE(away.add_command_conflict_resolved(t, FB_CONFLICT_CARD, 63, id, -1, at,
+                                               at + NiPoint3(0.0f, 5.0f, 0.0f), 1, 0, true) == 0);
+    REQUIRE(away.apply_conflict_result(t) == 0);
+    const float later = t + 0.1f;
+    REQUIRE(header->add_command(pcmdRun, later, later + 1.0f, 0.0f, at, at + NiPoint3(6.0f, 0.0f, 0.0f),
+                                true) == 0);
+    pair.exchange();
+    pair.frame();
+    for (c_fb_match* m : {&home, &away})
+    {
+        CHECK(m->get_player(id)->get_command_at(t) == pcmdHeader2);
+        CHECK(m->get_player(id)->get_command_at(later) == pcmdRun);
+    }
+    for (float each : {t, later})
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(each),
+                          away.get_player(id)->command_timeline().get_keyframe_at(each));
+}

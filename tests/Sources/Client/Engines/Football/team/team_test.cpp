@@ -309,6 +309,45 @@ TEST_CASE("team: a gap between two commands gets the same stand whether a frame 
     }
 }
 
+TEST_CASE("team: late in a match a stand is written alike whether its frame found the later command or not")
+{
+    // A run ends at e, where e + 300 less e rounds away from 300. One client's frame in the
+    // gap finds the later run already written; the other's finds none yet and stands for 300 s.
+    const float e = 348.02597f;
+    REQUIRE((e + 300.0f) - e != 300.0f);
+    kf_cmd_t stands[2];
+    for (int client = 0; client < 2; ++client)
+    {
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* player = match.teams[0].get_player(8);
+        const NiPoint3 a(8.0f, 10.0f, 0.0f);
+        const NiPoint3 b(8.0f, 12.0f, 0.0f);
+        player->add_command(pcmdRun, e - 1.0f, e, 0.0f, a, b, false);
+        const bool later_known = client == 0;
+        if (later_known)
+            player->insert_command(pcmdRun, e + 1.0f, e + 2.0f, 0.0f, b, a, false);
+        match.frame(e - 0.5f);
+        match.frame(e + 0.5f);
+        if (!later_known)
+            player->insert_command(pcmdRun, e + 1.0f, e + 2.0f, 0.0f, b, a, false);
+        match.frame(e + 1.5f);
+        const kf_cmd_t* stand =
+            static_cast<const kf_cmd_t*>(player->command_timeline().get_keyframe_at(e + 0.5f));
+        REQUIRE(stand);
+        CHECK(stand->command == pcmdIdle);
+        stands[client] = *stand;
+    }
+    CHECK(stands[1].start == stands[0].start);
+    CHECK(stands[1].end == stands[0].end);
+    for (int w = 0; w < kf_cmd_t::ARGUMENT_COUNT; ++w)
+    {
+        CAPTURE(w);
+        CHECK(stands[1].args[w] == stands[0].args[w]);
+    }
+}
+
 TEST_CASE("team: skipped commands run in order; the other side's lateness is counted")
 {
     team_match match;
