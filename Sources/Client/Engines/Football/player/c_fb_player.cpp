@@ -553,7 +553,8 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
     end += delay;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
-    return insert_command(id, start, end, facing, from, to, send);
+    // Checked and moved above: written as insert_command writes, without moving it again.
+    return write_command(id, start, end, facing, from, to, 0.0f, false, send);
 }
 
 int c_fb_player::add_targeted_command(int id, float start, float end, float facing, const NiPoint3& from,
