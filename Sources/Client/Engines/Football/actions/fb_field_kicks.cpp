@@ -52,6 +52,7 @@ launch_t prepare_kick(fb_action& act, const char* animation, float r, const NiPo
 // The receiver's turn towards where the ball leaves.
 float receiver_angle(const fb_action& act, c_fb_player& receiver, const NiPoint3& ball_start)
 {
+    receiver.run_commands_due_by(act.s);
     return c_fb_player::relative_direction_angle(receiver.get_rotation_at(act.s),
                                                  receiver.get_position_at(act.s), ball_start);
 }
@@ -249,6 +250,8 @@ int fb_field_free_kick_pass(fb_action& act)
 {
     c_fb_player* receiver = act.team_mate(act.facing_id());
     act.face_as_standing();
+    if (receiver)
+        receiver->run_commands_due_by(act.s);
     const NiPoint3 target = receiver ? receiver->get_position_at(act.s) : act.to;
     const launch_t l = free_kick(act, target);
     if (receiver)

@@ -28,7 +28,10 @@ void mark_opponent(fb_action& act)
 NiPoint3 victim_position(const fb_action& act)
 {
     c_fb_player* victim = act.match ? act.match->get_player(act.facing_id()) : nullptr;
-    return victim ? victim->get_position_at(act.s) : act.to;
+    if (!victim)
+        return act.to;
+    victim->run_commands_due_by(act.s);
+    return victim->get_position_at(act.s);
 }
 } // namespace
 

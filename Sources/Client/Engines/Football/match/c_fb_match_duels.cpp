@@ -301,6 +301,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
         }
         else if (acting && card)
         {
+            acting->run_commands_due_by(s);
             const float fall = acting->get_command_end_at(s);
             const float d = card->attack[FB_CARD_DURATION];
             const NiPoint3 at = acting->get_position_at(fall);
@@ -376,6 +377,7 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     const float d = card.attack[FB_CARD_DURATION];
     const int k = card.side_effect;
     const int n = card.id;
+    target.run_commands_due_by(t);
     const NiPoint3 at = target.get_position_at(t);
     const float facing = target.get_rotation_at(t);
     float effect = d;

@@ -194,6 +194,10 @@ public:
     int update(float t);
     int process_commands(float t);
     int apply_command(float t);
+    // Runs the commands starting at or before s that no frame has run yet, each at its own start.
+    // Another player's command reads this one at its start through it: what it reads must not
+    // depend on which of the two a frame happened to update first.
+    void run_commands_due_by(float s);
     int fill_idle(float t, const kf_cmd_t& k);
     int supervise_command(float t, const kf_cmd_t& k);
     int process_card_commands(float t);
@@ -264,6 +268,7 @@ private:
     c_fb_team* m_team;              // not owned
     float m_reset_time;
     float m_last_command_time;
+    bool m_applying_command = false;
     int m_marked_id;
     // The approach distance of the attack last planned here (only this client plans it afresh).
     float m_attack_approach;

@@ -99,6 +99,28 @@ int c_fb_player::process_commands(float t)
     return 0;
 }
 
+void c_fb_player::run_commands_due_by(float s)
+{
+    // Not while this player's own command runs: two commands starting together may each read
+    // the other's player.
+    if (!is_initialized() || !m_started || m_applying_command)
+        return;
+    const int i = m_kfv_cmd_state.find_index_at(m_last_command_time);
+    const int j = m_kfv_cmd_state.find_index_at(s);
+    std::vector<float> due;
+    for (int n = i + 1; n <= j; ++n)
+    {
+        const kf_base_t* k = m_kfv_cmd_state.get(n);
+        if (k && !k->executed && k->start <= s && !(k->start < m_reset_time))
+            due.push_back(k->start);
+    }
+    for (float start : due)
+    {
+        stand_in_gap_before(start);
+        apply_command(start);
+    }
+}
+
 int c_fb_player::apply_command(float t)
 {
     if (!is_initialized() || !m_started)
@@ -119,12 +141,18 @@ int c_fb_player::apply_command(float t)
     // also one starting at the same instant (a command the other client replaced before it ran).
     if (m_gfx_node)
         m_gfx_node->rotation_timeline().delete_from(std::nextafter(k.start, -1.0e30f));
+    m_applying_command = true;
+    int result = 0;
     if (is_keeper())
-        return actions->apply_keeper_command(*this, t, k);
-    set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f),
-                     NiPoint3(0.0f, 0.0f, 0.0f));
-    const int result = actions->apply_field_command(*this, t, k);
-    notify_keeper_of_kick(command);
+        result = actions->apply_keeper_command(*this, t, k);
+    else
+    {
+        set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f),
+                         NiPoint3(0.0f, 0.0f, 0.0f));
+        result = actions->apply_field_command(*this, t, k);
+        notify_keeper_of_kick(command);
+    }
+    m_applying_command = false;
     return result;
 }
 

@@ -215,6 +215,30 @@ TEST_CASE("field actions: the left and right variants follow the victim")
     CHECK(player.get_rotation_at(1.5f) == doctest::Approx(45.0f));
 }
 
+TEST_CASE("field actions: a victim's commands due by the attack have run, whichever player ran first")
+{
+    // The victim starts to the right and has run to the left by the shove's start; whether a
+    // frame ran his run before the shove differs between the clients, the shove's side must not.
+    for (bool victim_first : {true, false})
+    {
+        CAPTURE(victim_first);
+        action_match match;
+        c_fb_player& player = match.home(5);
+        c_fb_player& victim = match.away(4);
+        match.stand(player, k_from, 0.0f);
+        match.stand(victim, NiPoint3(0.5f, 1.0f, 0.0f), 0.0f);
+        victim.add_command(pcmdRun, 0.5f, 1.5f, 0.0f, NiPoint3(0.5f, 1.0f, 0.0f), NiPoint3(-5.0f, 1.0f, 0.0f),
+                           false);
+        player.add_command(pcmdShove, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from, k_to, false);
+        if (victim_first)
+            victim.apply_command(0.5f);
+        player.apply_command(1.0f);
+        CHECK(match.playing(player, 1.1f) == "shoveL");
+        CHECK(victim.command_timeline().get_keyframe_at(1.0f)->executed);
+        CHECK(victim.get_position_at(1.0f).x < 0.0f);
+    }
+}
+
 TEST_CASE("field actions: a set piece puts the ball beside the player; leaving the field removes him")
 {
     {
