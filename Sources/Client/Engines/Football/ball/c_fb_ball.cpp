@@ -463,6 +463,7 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
     const fb_ball_holder* holder = (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
     if (!holder)
         return 0;
+    holder->run_commands_due_by(t);
     kf_ball_from_player_nipoint3_t* held = new kf_ball_from_player_nipoint3_t();
     held->player = holder;
     const NiPoint3 at = held->position_at(t);

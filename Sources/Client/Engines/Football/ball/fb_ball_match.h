@@ -15,6 +15,9 @@ public:
     virtual ~fb_ball_holder() {}
     // The player's position at t plus his ball-holding offset at t (hands or feet).
     virtual NiPoint3 ball_hold_position_at(float t) const = 0;
+    // Runs the player's commands due by t that no frame has run yet, so that where the ball
+    // joins him does not depend on whether this frame updated him before the ball.
+    virtual void run_commands_due_by(float) const {}
 };
 
 class fb_ball_match

@@ -274,7 +274,7 @@ private:
 
     // Duel steps.
     bool can_take_ball(float t, c_fb_player* player, float distance);
-    void try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, float dm, const NiPoint3& ball);
+    void try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, float dm);
     bool kick_in_early_phase(float t, c_fb_player* kicker);
     c_fb_player* find_target(c_fb_player& player, int target_id);
     // False when the player's action has nothing to resolve or the target is out of reach.

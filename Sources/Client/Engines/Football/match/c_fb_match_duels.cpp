@@ -7,6 +7,7 @@
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
@@ -585,7 +586,7 @@ bool c_fb_match::can_take_ball(float t, c_fb_player* p, float distance)
            p->get_conflict_state_at(t) == 0;
 }
 
-void c_fb_match::try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, float dm, const NiPoint3& ball)
+void c_fb_match::try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, float dm)
 {
     if (!m || !k || get_state_at(t) != MATCH_STATE_PLAY)
         return;
@@ -604,8 +605,13 @@ void c_fb_match::try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, fl
     c_fb_team* kt = k->get_team();
     if ((mt && mt->get_player(0) == m) || (kt && kt->get_player(0) == k))
         return;
+    // Sent, so it starts the command lead after this frame and reaches the other client
+    // before it falls due there; until then the steal already written stands.
+    const float start = t + g_command_lead_time;
+    if (start > t && m->get_command_at(start) == pcmdShoveInPassing)
+        return;
     const c_fb_card* steal = get_card(FB_CARD_AUTO_STEAL);
-    m->add_attack_command(pcmdShoveInPassing, t, ball, k->get_id(),
+    m->add_attack_command(pcmdShoveInPassing, start, m_ball.get_position_at(start), k->get_id(),
                           steal ? steal->effect_radius : kAutoStealApproach, true);
 }
 
@@ -655,7 +661,7 @@ void c_fb_match::detect_ball_contact(float t)
     {
         // Held by the other side: this side's nearest player may try to take it.
         if (theirs.get_player_by_id(owner))
-            try_automatic_steal(t, m, k, dm, ball);
+            try_automatic_steal(t, m, k, dm);
         return;
     }
     if (last >= 0 && theirs.get_player_by_id(last))

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
 #include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
 
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
@@ -161,6 +162,30 @@ TEST_CASE("duels: the automatic steal is tried unless the holder's attack beats 
         // The holder's side is never ordered by this client.
         CHECK_FALSE(has_command(holder, pcmdShoveInPassing));
     }
+}
+
+TEST_CASE("duels: the automatic steal starts the command lead after its frame and is written once")
+{
+    // Sent like any command: it must reach the other client before it falls due there.
+    const lead_time_guard lead(0.12f);
+    duel_scene s(0);
+    c_fb_player* holder = s.player(1, 5);
+    c_fb_player* defender = s.player(0, 5);
+    duel_scene::place(holder, NiPoint3(0.0f, 0.0f, 0.0f));
+    s.m.match.ball().add_command_set_player(0.5f, holder->get_id(), false);
+    REQUIRE(s.owner_after(0.6f) == holder->get_id());
+    const NiPoint3 ball = s.m.match.ball().get_position_at(1.0f);
+    duel_scene::place(defender, NiPoint3(ball.x + 0.3f, ball.y, 0.0f));
+    const int sent_before = s.m.player_net.sent;
+    s.m.match.detect_ball_contact(1.0f);
+    CHECK(defender->get_command_at(1.0f) != pcmdShoveInPassing);
+    CHECK(defender->get_command_at(1.12f) == pcmdShoveInPassing);
+    CHECK(defender->get_command_start_at(1.12f) == doctest::Approx(1.12f));
+    const int sent_once = s.m.player_net.sent;
+    CHECK(sent_once > sent_before);
+    // The next frame finds the steal already on its way.
+    s.m.match.detect_ball_contact(1.04f);
+    CHECK(s.m.player_net.sent == sent_once);
 }
 
 TEST_CASE("duels: a tackle on the holder is drawn by the holder's client and applied from its record")
