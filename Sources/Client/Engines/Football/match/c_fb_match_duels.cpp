@@ -307,6 +307,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
             const float d = card->attack[FB_CARD_DURATION];
             const NiPoint3 at = acting->get_position_at(fall);
             acting->add_command(pcmdStunned, fall, fall + d, acting->get_rotation_at(fall), at, at, false);
+            acting->mark_effect_command(fall);
             acting->set_conditions(fall, d, COND_STUNNED);
         }
     }
@@ -387,12 +388,14 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     {
         target.add_command(pcmdRun, t, t + 0.5f, facing, at, at + target.get_facing_vector_at(t) * 1.5f,
                            false);
+        target.mark_effect_command(t);
         return 0.5f;
     };
     auto pulled = [&]()
     {
         const float length = target.command_duration(pcmdIsPulled);
         target.add_command(pcmdIsPulled, t, t + length, facing, at, at, false);
+        target.mark_effect_command(t);
         return length;
     };
     if (k < COND_CONFUSED || k > COND_BOOST_MANDEKKER)
@@ -413,6 +416,7 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         const float up = fall + d * (1.0f - resist);
         const NiPoint3 down = target.get_position_at(fall);
         target.add_command(pcmdStunned, fall, up, target.get_rotation_at(fall), down, down, false);
+        target.mark_effect_command(fall);
         effect = up - t;
     }
     else if (k == COND_KO)
@@ -428,6 +432,7 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         const float length = target.command_duration(pcmdJump) + before;
         target.add_command(pcmdJump, t + before, t + length, facing, target.get_position_at(t + before), to,
                            false);
+        target.mark_effect_command(t + before);
     }
     else
     {

@@ -515,15 +515,26 @@ float c_fb_player::sent_command_delay(float t, bool send)
 
 void c_fb_player::mark_received_command(float start)
 {
+    mark_command(start, PCMD_USER_TRAVELLED);
+}
+
+void c_fb_player::mark_effect_command(float start)
+{
+    mark_command(start, PCMD_USER_EFFECT);
+}
+
+void c_fb_player::mark_command(float start, int user)
+{
     kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(start) : nullptr;
     if (k && k->start == start)
-        k->user = PCMD_USER_TRAVELLED;
+        k->user = user;
 }
 
 void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
 {
     kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
-    if (k && k->start < prepared_at && k->start < t && t < k->end)
+    const bool before = k && (k->start < prepared_at || (k->start == prepared_at && k->user != 0));
+    if (before && k->start < t && t < k->end)
         k->end = t;
 }
 

@@ -165,9 +165,12 @@ public:
                              const NiPoint3& to, float value, bool send);
     // Marks the command starting at start as travelled: it was written from a message.
     void mark_received_command(float start);
+    // Marks the command starting at start as a card's or duel result's effect.
+    void mark_effect_command(float start);
     // A command for t arrived void: as on its sender, where it was written and then deleted
-    // by a preparation at prepared_at, the command it cut ends at t (one begun before that
-    // preparation; what the preparation wrote stays).
+    // by a preparation at prepared_at, the command it cut ends at t: one begun before that
+    // preparation's state, or with it when it travelled or is an effect (a foul's on the
+    // fouled player); what the preparation wrote stays.
     void end_command_cut_by_void(float t, float prepared_at);
     // A card played on this player (or stopped), written into "Cmd Cards" and sent.
     int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
@@ -256,6 +259,7 @@ private:
     float goal_area_speed_factor(float t, const NiPoint3& pos);
     float goal_line_y(float t);
     NiPoint3 hold_inside_goal_line(float t, NiPoint3 point);
+    void mark_command(float start, int user);
     int write_command(int id, float start, float end, float facing, const NiPoint3& from, const NiPoint3& to,
                       float value, bool targeted, bool send);
     int add_state(c_game_var& timeline, float t, float duration, int value);

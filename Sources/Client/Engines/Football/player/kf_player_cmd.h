@@ -23,6 +23,8 @@ enum
 // The user word of a command that travels between the clients: written for a message its
 // owner's client sends, or from one received. A state's preparation may keep such a command.
 const int PCMD_USER_TRAVELLED = 1;
+// The user word of the command a card or duel result starts on its target at the effect's time.
+const int PCMD_USER_EFFECT = 2;
 
 // How long after the start of a state whose preparation deletes the players' later commands
 // (its opening) a travelling command is void. A command starts a clock's command lead after

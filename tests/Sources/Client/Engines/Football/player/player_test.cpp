@@ -171,6 +171,31 @@ TEST_CASE("player commands: a new command deletes the planned future")
     CHECK(remote.network.plain.empty());
 }
 
+TEST_CASE("player commands: a void command's cut reaches a command begun with the state only when it travelled or is an effect")
+{
+    struct row
+    {
+        float start; // of the command the void one would cut; the state starts at 5
+        int mark;    // 0: written here, 1: travelled, 2: an effect
+        bool cut;
+    };
+    const row rows[] = {{4.0f, 0, true}, {5.0f, 0, false}, {5.0f, 1, true}, {5.0f, 2, true}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.start);
+        CAPTURE(r.mark);
+        player_fixture f;
+        c_fb_player& p = f.player;
+        REQUIRE(p.add_command(pcmdRun, r.start, 8.0f, 0.0f, origin, spot, false) == 0);
+        if (r.mark == 1)
+            p.mark_received_command(r.start);
+        else if (r.mark == 2)
+            p.mark_effect_command(r.start);
+        p.end_command_cut_by_void(5.2f, 5.0f);
+        CHECK(p.command_timeline().get_keyframe_at(5.1f)->end == doctest::Approx(r.cut ? 5.2f : 8.0f));
+    }
+}
+
 TEST_CASE("player commands: sent values and record words")
 {
     player_fixture f;

@@ -513,44 +513,52 @@ TEST_CASE("match pair: a command that arrives after a kick-off within it was pre
 
 TEST_CASE("match pair: a command for a state's opening, written before the state, is void on both clients")
 {
-    match_pair pair;
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    const float now = std::max(pair.home.match.now(), pair.away.match.now());
-    const float s = now + 0.4f;
-    for (c_fb_match* m : {&home, &away})
-        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
-    c_fb_player* runner = home.get_team(0)->get_player(7);
-    const int id = runner->get_id();
-    const NiPoint3 from = runner->get_position_at(now);
-    // A long run through the state's start, held by both clients.
-    REQUIRE(runner->add_command(pcmdRun, now + 0.1f, now + 3.0f, 90.0f, from,
-                                from + NiPoint3(12.0f, 0.0f, 0.0f), true) == 0);
-    pair.exchange();
-    // Sent before the state began, for just after its start: the sender's preparation deletes
-    // it; the other client prepares the state before it arrives.
-    const float late = s + 0.1f;
-    const NiPoint3 voided_target = from + NiPoint3(0.0f, 8.0f, 0.0f);
-    REQUIRE(runner->add_command(pcmdRun, late, s + 2.0f, 0.0f, from, voided_target, true) == 0);
-    pair.home.network.flush();
-    pair.home.match.run_until(s + 0.2f);
-    pair.away.match.run_until(s + 0.2f);
-    fb_deliver(pair.home.out, pair.away.network);
-    pair.frame();
-    for (c_fb_match* m : {&home, &away})
+    // The command it cuts began before the state, or with it (one sent for the state's start;
+    // a foul's effect on the fouled player is another).
+    for (float cut_start_after_state : {-0.3f, 0.0f})
     {
-        // The run it cut ends where it would have begun.
-        const kf_base_t* cut = m->get_player(id)->command_timeline().get_keyframe_at(now + 0.5f);
-        REQUIRE(cut);
-        CHECK(cut->end == late);
-        CHECK(!(m->get_player(id)->get_command_target_at(late) == voided_target));
-    }
-    for (float t : {now + 0.5f, late + 0.05f})
-    {
-        CAPTURE(t);
-        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
-                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+        CAPTURE(cut_start_after_state);
+        match_pair pair;
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float now = std::max(pair.home.match.now(), pair.away.match.now());
+        const float s = now + 0.4f;
+        for (c_fb_match* m : {&home, &away})
+            REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        c_fb_player* runner = home.get_team(0)->get_player(7);
+        const int id = runner->get_id();
+        const NiPoint3 from = runner->get_position_at(now);
+        // A long run through the opening, held by both clients.
+        const float run_start = s + cut_start_after_state;
+        REQUIRE(runner->add_command(pcmdRun, run_start, now + 3.0f, 90.0f, from,
+                                    from + NiPoint3(12.0f, 0.0f, 0.0f), true) == 0);
+        pair.exchange();
+        // Sent before the state began, for just after its start: the sender's preparation
+        // deletes it; the other client prepares the state before it arrives.
+        const float late = s + 0.1f;
+        const NiPoint3 voided_target = from + NiPoint3(0.0f, 8.0f, 0.0f);
+        REQUIRE(runner->add_command(pcmdRun, late, s + 2.0f, 0.0f, from, voided_target, true) == 0);
+        pair.home.network.flush();
+        pair.home.match.run_until(s + 0.2f);
+        pair.away.match.run_until(s + 0.2f);
+        fb_deliver(pair.home.out, pair.away.network);
+        pair.frame();
+        for (c_fb_match* m : {&home, &away})
+        {
+            // The run it cut ends where it would have begun.
+            const kf_base_t* cut = m->get_player(id)->command_timeline().get_keyframe_at(run_start + 0.05f);
+            REQUIRE(cut);
+            CHECK(cut->start == run_start);
+            CHECK(cut->end == late);
+            CHECK(!(m->get_player(id)->get_command_target_at(late) == voided_target));
+        }
+        for (float t : {run_start + 0.05f, late + 0.05f})
+        {
+            CAPTURE(t);
+            check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                              away.get_player(id)->command_timeline().get_keyframe_at(t));
+        }
     }
 }
 
