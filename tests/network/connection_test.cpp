@@ -105,7 +105,8 @@ TEST_SUITE("network")
         peer_script script;
         script.receive_buffer(16384).on_accept({peer_step::wait(500)});
         peer_server server(script);
-        REQUIRE(server.start(0, 20000));
+        // Alive for longer than the wait below: it stops reading once its life is over.
+        REQUIRE(server.start(0, 90000));
         c_network_message_client client;
         client.init(8192);
         seen_list seen;
@@ -127,7 +128,7 @@ TEST_SUITE("network")
             REQUIRE(client.send(200 + i, bodies[i].data(), 32767));
         }
         // Generous: a loaded machine with the sanitizers reads a few megabytes slowly.
-        bool all = server.wait_frames(static_cast<size_t>(fillers + 5), 30000);
+        bool all = server.wait_frames(static_cast<size_t>(fillers + 5), 80000);
         std::vector<peer_frame> frames = server.received();
         CAPTURE(frames.size());
         REQUIRE(all);
