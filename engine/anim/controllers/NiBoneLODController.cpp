@@ -286,6 +286,18 @@ void NiBoneLODController::ResolveLinks(NiStream& kStream)
         AddShape(static_cast<NiGeometry*>(kStream.GetNextLinkedObject(&NiGeometry::ms_kTypeRecord)));
 }
 
+void NiBoneLODController::GetUnheldLinks(std::vector<const NiObject*>& kLinks) const
+{
+    for (unsigned int i = 0; i < m_kBoneGroups.GetSize(); ++i)
+        if (const BoneSet* pkSet = m_kBoneGroups.GetAt(i))
+            kLinks.insert(kLinks.end(), pkSet->begin(), pkSet->end());
+    for (unsigned int i = 0; i < m_kSkinGroups.GetSize(); ++i)
+        if (const SkinSet* pkSet = m_kSkinGroups.GetAt(i))
+            for (const SkinRecord& kRecord : *pkSet)
+                kLinks.push_back(kRecord.m_pkShape);
+    kLinks.insert(kLinks.end(), m_kShapes.begin(), m_kShapes.end());
+}
+
 bool NiBoneLODController::RegisterForSave(NiStream& kStream)
 {
     if (!NiTimeController::RegisterForSave(kStream))

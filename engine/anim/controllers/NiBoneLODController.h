@@ -56,6 +56,8 @@ class NiBoneLODController : public NiTimeController
     NiObject* CopyForClone() override;
     bool ReadFromStream(NiStream& kStream) override;
     void ResolveLinks(NiStream& kStream) override;
+    // Its bones and shapes belong to the scene below its target.
+    void GetUnheldLinks(std::vector<const NiObject*>& kLinks) const override;
     bool RegisterForSave(NiStream& kStream) override;
     void WriteToStream(NiStream& kStream) override;
     bool EqualTo(const NiObject* pkObject) const override;

@@ -72,6 +72,10 @@ void NiObject::AfterLoad()
 {
 }
 
+void NiObject::GetUnheldLinks(std::vector<const NiObject*>&) const
+{
+}
+
 const NiObject* NiObject::GetSaveSubstitute() const
 {
     return this;

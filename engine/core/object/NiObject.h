@@ -10,6 +10,8 @@
 #include "engine/core/containers/NiTArray.h"
 #include "engine/core/object/NiTypeRecord.h"
 
+#include <vector>
+
 class NiObject;
 class NiStream;
 
@@ -46,6 +48,9 @@ public:
     virtual void RelinkClone();                        // 10
     virtual void AfterLoad();                          // 11
     virtual const NiObject* GetSaveSubstitute() const; // 12
+    // Appends the objects this one points at without holding them: a loaded scene must hold
+    // each (see NiStream), or they would die with the stream and be used afterwards.
+    virtual void GetUnheldLinks(std::vector<const NiObject*>& kLinks) const; // 13
 
     const char* GetClassName() const { return GetTypeRecord()->GetName(); }
 

@@ -16,6 +16,7 @@
 #include "engine/core/containers/NiTMap.h"
 #include "engine/core/containers/NiTStringMap.h"
 
+#include <unordered_set>
 #include <vector>
 
 class NiBinaryStream;
@@ -182,10 +183,15 @@ private:
     bool ReadTopLevel();
     bool CheckLinkIds() const;
     bool LinkAndFinish();
+    // What the loaded scene holds: the top objects and the children below them.
+    std::unordered_set<const NiObject*> HeldByScene() const;
     // Skin instances point at their bones and root without holding them: every one of those
-    // must be held by the loaded scene (a top object or a child below one), or the bones
-    // would die with the stream and be used afterwards.
-    bool CheckSkinBonesHeld() const;
+    // must be held by the loaded scene, or the bones would die with the stream and be used
+    // afterwards.
+    bool CheckSkinBonesHeld(const std::unordered_set<const NiObject*>& kHeld) const;
+    // The first loaded object one of whose unheld links (NiObject::GetUnheldLinks) the scene
+    // does not hold; none when all are held.
+    const NiObject* FindUnheldLink(const std::unordered_set<const NiObject*>& kHeld) const;
     // No node is its own descendant (a file may link children in a ring; every walk of the
     // tree would then run forever).
     bool CheckNoChildRings() const;

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-bool NiStream::CheckSkinBonesHeld() const
+std::unordered_set<const NiObject*> NiStream::HeldByScene() const
 {
     // What the top objects hold through the scene's child lists.
     std::unordered_set<const NiObject*> kHeld;
@@ -28,7 +28,11 @@ bool NiStream::CheckSkinBonesHeld() const
             if (pkNode->GetAt(c))
                 kPending.push_back(pkNode->GetAt(c));
     }
+    return kHeld;
+}
 
+bool NiStream::CheckSkinBonesHeld(const std::unordered_set<const NiObject*>& kHeld) const
+{
     for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i)
     {
         const NiSkinInstance* pkSkin = NiDynamicCast<const NiSkinInstance>(m_kObjects.GetAt(i).Get());
@@ -42,6 +46,21 @@ bool NiStream::CheckSkinBonesHeld() const
                 return false;
     }
     return true;
+}
+
+const NiObject* NiStream::FindUnheldLink(const std::unordered_set<const NiObject*>& kHeld) const
+{
+    std::vector<const NiObject*> kLinks;
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i)
+    {
+        const NiObject* pkObject = m_kObjects.GetAt(i).Get();
+        kLinks.clear();
+        pkObject->GetUnheldLinks(kLinks);
+        for (const NiObject* pkLink : kLinks)
+            if (pkLink && !kHeld.count(pkLink))
+                return pkObject;
+    }
+    return nullptr;
 }
 
 bool NiStream::CheckNoChildRings() const

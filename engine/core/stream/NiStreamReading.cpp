@@ -221,9 +221,15 @@ bool NiStream::LinkAndFinish()
         SetError(BAD_RECORD, "damaged NIF record", "NiNode");
         return false;
     }
-    if (!CheckSkinBonesHeld())
+    const std::unordered_set<const NiObject*> kHeld = HeldByScene();
+    if (!CheckSkinBonesHeld(kHeld))
     {
         SetError(BAD_RECORD, "damaged NIF record", "NiSkinInstance");
+        return false;
+    }
+    if (const NiObject* pkUnheld = FindUnheldLink(kHeld))
+    {
+        SetError(BAD_RECORD, "damaged NIF record", pkUnheld->GetClassName());
         return false;
     }
 
