@@ -172,6 +172,13 @@ bool NiSkinInstance::ReadFromStream(NiStream& kStream)
     return !kStream.GetInput().Failed();
 }
 
+void NiSkinInstance::GetUnheldLinks(std::vector<const NiObject*>& kLinks) const
+{
+    kLinks.push_back(m_pkRootParent);
+    for (unsigned int b = 0; m_ppkBones && b < GetBoneCount(); ++b)
+        kLinks.push_back(m_ppkBones[b]);
+}
+
 void NiSkinInstance::ResolveLinks(NiStream& kStream)
 {
     NiObject::ResolveLinks(kStream);

@@ -22,6 +22,8 @@ class NiSkinInstance : public NiObject
     NiObject* CopyForClone() override;
     bool ReadFromStream(NiStream& kStream) override;
     void ResolveLinks(NiStream& kStream) override;
+    // Its root and bones belong to the scene.
+    void GetUnheldLinks(std::vector<const NiObject*>& kLinks) const override;
     bool RegisterForSave(NiStream& kStream) override;
     void WriteToStream(NiStream& kStream) override;
     bool EqualTo(const NiObject* pkObject) const override;

@@ -185,12 +185,9 @@ private:
     bool LinkAndFinish();
     // What the loaded scene holds: the top objects and the children below them.
     std::unordered_set<const NiObject*> HeldByScene() const;
-    // Skin instances point at their bones and root without holding them: every one of those
-    // must be held by the loaded scene, or the bones would die with the stream and be used
-    // afterwards.
-    bool CheckSkinBonesHeld(const std::unordered_set<const NiObject*>& kHeld) const;
-    // The first loaded object one of whose unheld links (NiObject::GetUnheldLinks) the scene
-    // does not hold; none when all are held.
+    // The first loaded object one of whose unheld links (NiObject::GetUnheldLinks: a skin
+    // instance's root and bones, say) the scene does not hold; none when all are held. Those
+    // would die with the stream and be used afterwards.
     const NiObject* FindUnheldLink(const std::unordered_set<const NiObject*>& kHeld) const;
     // No node is its own descendant (a file may link children in a ring; every walk of the
     // tree would then run forever).

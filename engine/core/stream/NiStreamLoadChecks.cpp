@@ -1,6 +1,5 @@
 #include "engine/core/stream/NiStream.h"
 
-#include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/scene/NiNode.h"
 
 #include <unordered_map>
@@ -29,23 +28,6 @@ std::unordered_set<const NiObject*> NiStream::HeldByScene() const
                 kPending.push_back(pkNode->GetAt(c));
     }
     return kHeld;
-}
-
-bool NiStream::CheckSkinBonesHeld(const std::unordered_set<const NiObject*>& kHeld) const
-{
-    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i)
-    {
-        const NiSkinInstance* pkSkin = NiDynamicCast<const NiSkinInstance>(m_kObjects.GetAt(i).Get());
-        if (!pkSkin)
-            continue;
-        if (pkSkin->GetRootParent() && !kHeld.count(pkSkin->GetRootParent()))
-            return false;
-        NiAVObject* const* ppkBones = pkSkin->GetBones();
-        for (unsigned int b = 0; ppkBones && b < pkSkin->GetBoneCount(); ++b)
-            if (ppkBones[b] && !kHeld.count(ppkBones[b]))
-                return false;
-    }
-    return true;
 }
 
 const NiObject* NiStream::FindUnheldLink(const std::unordered_set<const NiObject*>& kHeld) const

@@ -221,13 +221,7 @@ bool NiStream::LinkAndFinish()
         SetError(BAD_RECORD, "damaged NIF record", "NiNode");
         return false;
     }
-    const std::unordered_set<const NiObject*> kHeld = HeldByScene();
-    if (!CheckSkinBonesHeld(kHeld))
-    {
-        SetError(BAD_RECORD, "damaged NIF record", "NiSkinInstance");
-        return false;
-    }
-    if (const NiObject* pkUnheld = FindUnheldLink(kHeld))
+    if (const NiObject* pkUnheld = FindUnheldLink(HeldByScene()))
     {
         SetError(BAD_RECORD, "damaged NIF record", pkUnheld->GetClassName());
         return false;
