@@ -306,8 +306,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
             const float fall = acting->get_command_end_at(s);
             const float d = card->attack[FB_CARD_DURATION];
             const NiPoint3 at = acting->get_position_at(fall);
-            acting->add_command(pcmdStunned, fall, fall + d, acting->get_rotation_at(fall), at, at, false);
-            acting->mark_effect_command(fall);
+            acting->add_effect_command(pcmdStunned, fall, fall + d, acting->get_rotation_at(fall), at, at);
             acting->set_conditions(fall, d, COND_STUNNED);
         }
     }
@@ -386,16 +385,14 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     // A short run of half a second along the target's facing, from t; its length.
     auto stagger = [&]()
     {
-        target.add_command(pcmdRun, t, t + 0.5f, facing, at, at + target.get_facing_vector_at(t) * 1.5f,
-                           false);
-        target.mark_effect_command(t);
+        target.add_effect_command(pcmdRun, t, t + 0.5f, facing, at,
+                                  at + target.get_facing_vector_at(t) * 1.5f);
         return 0.5f;
     };
     auto pulled = [&]()
     {
         const float length = target.command_duration(pcmdIsPulled);
-        target.add_command(pcmdIsPulled, t, t + length, facing, at, at, false);
-        target.mark_effect_command(t);
+        target.add_effect_command(pcmdIsPulled, t, t + length, facing, at, at);
         return length;
     };
     if (k < COND_CONFUSED || k > COND_BOOST_MANDEKKER)
@@ -415,8 +412,7 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         const float fall = t + before;
         const float up = fall + d * (1.0f - resist);
         const NiPoint3 down = target.get_position_at(fall);
-        target.add_command(pcmdStunned, fall, up, target.get_rotation_at(fall), down, down, false);
-        target.mark_effect_command(fall);
+        target.add_effect_command(pcmdStunned, fall, up, target.get_rotation_at(fall), down, down);
         effect = up - t;
     }
     else if (k == COND_KO)
@@ -430,9 +426,8 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
             (in_range(running, pcmdWalk, pcmdTurnRun) || running == pcmdApproach || running == pcmdMark))
             to = to + acting->get_facing_vector_at(t) * (n == 3 ? 2.5f : 2.0f);
         const float length = target.command_duration(pcmdJump) + before;
-        target.add_command(pcmdJump, t + before, t + length, facing, target.get_position_at(t + before), to,
-                           false);
-        target.mark_effect_command(t + before);
+        target.add_effect_command(pcmdJump, t + before, t + length, facing,
+                                  target.get_position_at(t + before), to);
     }
     else
     {

@@ -518,9 +518,13 @@ void c_fb_player::mark_received_command(float start)
     mark_command(start, PCMD_USER_TRAVELLED);
 }
 
-void c_fb_player::mark_effect_command(float start)
+int c_fb_player::add_effect_command(int id, float start, float end, float facing, const NiPoint3& from,
+                                    const NiPoint3& to)
 {
-    mark_command(start, PCMD_USER_EFFECT);
+    const int status = add_command(id, start, end, facing, from, to, false);
+    if (status == 0)
+        mark_command(start, PCMD_USER_EFFECT);
+    return status;
 }
 
 void c_fb_player::mark_command(float start, int user)

@@ -165,8 +165,10 @@ public:
                              const NiPoint3& to, float value, bool send);
     // Marks the command starting at start as travelled: it was written from a message.
     void mark_received_command(float start);
-    // Marks the command starting at start as a card's or duel result's effect.
-    void mark_effect_command(float start);
+    // A command a card or duel result starts on this player, written on each client (not sent)
+    // and marked as such an effect.
+    int add_effect_command(int id, float start, float end, float facing, const NiPoint3& from,
+                           const NiPoint3& to);
     // A command for t arrived void: as on its sender, where it was written and then deleted
     // by a preparation at prepared_at, the command it cut ends at t: one begun before that
     // preparation's state, or with it when it travelled or is an effect (a foul's on the

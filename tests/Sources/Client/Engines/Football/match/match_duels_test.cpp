@@ -132,6 +132,19 @@ TEST_CASE("duels: a free ball goes to the nearer player within reach and a tie t
     }
 }
 
+namespace
+{
+// The holder has the ball from 0.5 s; at 1 s the defender stands 0.3 m beside it.
+void holder_with_defender_beside(duel_scene& s, c_fb_player* holder, c_fb_player* defender)
+{
+    duel_scene::place(holder, NiPoint3(0.0f, 0.0f, 0.0f));
+    s.m.match.ball().add_command_set_player(0.5f, holder->get_id(), false);
+    REQUIRE(s.owner_after(0.6f) == holder->get_id());
+    const NiPoint3 ball = s.m.match.ball().get_position_at(1.0f);
+    duel_scene::place(defender, NiPoint3(ball.x + 0.3f, ball.y, 0.0f));
+}
+} // namespace
+
 TEST_CASE("duels: the automatic steal is tried unless the holder's attack beats the defence by more than 50")
 {
     struct row
@@ -150,11 +163,7 @@ TEST_CASE("duels: the automatic steal is tried unless the holder's attack beats 
         c_fb_player* defender = s.player(0, 5);
         duel_scene::set_skill(holder, PROP_ATTACK, r.attack);
         duel_scene::set_skill(defender, PROP_DEFENSE, r.defence);
-        duel_scene::place(holder, NiPoint3(0.0f, 0.0f, 0.0f));
-        s.m.match.ball().add_command_set_player(0.5f, holder->get_id(), false);
-        REQUIRE(s.owner_after(0.6f) == holder->get_id());
-        const NiPoint3 ball = s.m.match.ball().get_position_at(1.0f);
-        duel_scene::place(defender, NiPoint3(ball.x + 0.3f, ball.y, 0.0f));
+        holder_with_defender_beside(s, holder, defender);
         const int sent_before = s.m.player_net.sent;
         s.m.match.detect_ball_contact(1.0f);
         CHECK(has_command(defender, pcmdShoveInPassing) == r.tried);
@@ -171,11 +180,7 @@ TEST_CASE("duels: the automatic steal starts the command lead after its frame an
     duel_scene s(0);
     c_fb_player* holder = s.player(1, 5);
     c_fb_player* defender = s.player(0, 5);
-    duel_scene::place(holder, NiPoint3(0.0f, 0.0f, 0.0f));
-    s.m.match.ball().add_command_set_player(0.5f, holder->get_id(), false);
-    REQUIRE(s.owner_after(0.6f) == holder->get_id());
-    const NiPoint3 ball = s.m.match.ball().get_position_at(1.0f);
-    duel_scene::place(defender, NiPoint3(ball.x + 0.3f, ball.y, 0.0f));
+    holder_with_defender_beside(s, holder, defender);
     const int sent_before = s.m.player_net.sent;
     s.m.match.detect_ball_contact(1.0f);
     CHECK(defender->get_command_at(1.0f) != pcmdShoveInPassing);

@@ -186,11 +186,12 @@ TEST_CASE("player commands: a void command's cut reaches a command begun with th
         CAPTURE(r.mark);
         player_fixture f;
         c_fb_player& p = f.player;
-        REQUIRE(p.add_command(pcmdRun, r.start, 8.0f, 0.0f, origin, spot, false) == 0);
+        if (r.mark == 2)
+            REQUIRE(p.add_effect_command(pcmdRun, r.start, 8.0f, 0.0f, origin, spot) == 0);
+        else
+            REQUIRE(p.add_command(pcmdRun, r.start, 8.0f, 0.0f, origin, spot, false) == 0);
         if (r.mark == 1)
             p.mark_received_command(r.start);
-        else if (r.mark == 2)
-            p.mark_effect_command(r.start);
         p.end_command_cut_by_void(5.2f, 5.0f);
         CHECK(p.command_timeline().get_keyframe_at(5.1f)->end == doctest::Approx(r.cut ? 5.2f : 8.0f));
     }
