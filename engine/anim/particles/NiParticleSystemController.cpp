@@ -269,7 +269,9 @@ void NiParticleSystemController::StepTo(float t, NiParticlesData* pkData)
         if (b > a && fRate > 0.0f && fRate < 3.0e38f)
         {
             const float fDue = (b - a) * fRate;
-            uiCount = fDue >= 65535.0f ? 65535u : static_cast<unsigned int>(fDue);
+            // No step emits more than the pool holds: particles that die at once are not
+            // replaced over and over.
+            uiCount = fDue >= m_usCapacity ? m_usCapacity : static_cast<unsigned int>(fDue);
             fNewEmission = m_fLastEmission + uiCount / fRate;
         }
     }
