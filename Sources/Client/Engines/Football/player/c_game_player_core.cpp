@@ -7,14 +7,69 @@ namespace
 // Footballer numbers only grow during the process.
 int g_next_footballer_number = 0;
 
-float fraction_at(const kf_base_t* record, float t)
+// A move or a turn cut short by a later record keeps its course up to the cut: what a command
+// writes from its start on never changes the player before it, so a client that reads the
+// player before applying the command reads what the other client reads after.
+class kf_player_move_t : public kf_nipoint3_t
 {
-    if (record->end == record->start || t <= record->start)
-        return 0.0f;
-    if (t > record->end)
-        return 1.0f;
-    return (t - record->start) / (record->end - record->start);
-}
+public:
+    int fit_start_to_end(const kf_base_t* other) override
+    {
+        if (!dynamic_cast<const kf_nipoint3_t*>(other))
+            return kf_nipoint3_t::fit_start_to_end(other);
+        start_point = position_at(other->end);
+        start = other->end;
+        return 0;
+    }
+    int fit_end_to_start(const kf_base_t* other) override
+    {
+        if (!m_cut && dynamic_cast<const kf_nipoint3_t*>(other))
+        {
+            m_course_end = end;
+            m_course_end_point = end_point;
+            m_cut = true;
+        }
+        return kf_nipoint3_t::fit_end_to_start(other);
+    }
+    NiPoint3 position_at(float t) const
+    {
+        return m_cut ? get_position_on_course(t, m_course_end, m_course_end_point) : get_position_at(t);
+    }
+
+private:
+    bool m_cut = false;
+    float m_course_end = 0.0f;
+    NiPoint3 m_course_end_point = NiPoint3(0.0f, 0.0f, 0.0f);
+};
+
+class kf_player_turn_t : public kf_float_t
+{
+public:
+    int fit_end_to_start(const kf_base_t* other) override
+    {
+        if (!m_cut)
+        {
+            m_course_end = end;
+            m_course_value_end = value_end;
+            m_cut = true;
+        }
+        return kf_float_t::fit_end_to_start(other);
+    }
+    float value_at(float t) const
+    {
+        const float e = m_cut ? m_course_end : end;
+        const float v = m_cut ? m_course_value_end : value_end;
+        float f = 0.0f;
+        if (e != start && t > start)
+            f = t > e ? 1.0f : (t - start) / (e - start);
+        return value_start + (v - value_start) * f;
+    }
+
+private:
+    bool m_cut = false;
+    float m_course_end = 0.0f;
+    float m_course_value_end = 0.0f;
+};
 
 // The record ending where a newly added one starts is fitted to it, whichever way it came to
 // end there: clipped by the new record, clipped by one the new record replaced, or ending there
@@ -65,7 +120,7 @@ int c_game_player_core::add_position(float start, float duration, float curve_a,
     if (!is_initialized())
         return 10000;
     m_kfv_position.delete_from(start);
-    kf_nipoint3_t* record = new kf_nipoint3_t();
+    kf_player_move_t* record = new kf_player_move_t();
     record->start = start;
     record->end = start + duration;
     record->start_point = from;
@@ -97,7 +152,7 @@ NiPoint3 c_game_player_core::get_position_at(float t)
     const kf_base_t* record = is_initialized() ? m_kfv_position.get_keyframe_at(t) : nullptr;
     if (!record)
         return NiPoint3(10000.0f, 0.0f, 10000.0f);
-    return static_cast<const kf_nipoint3_t*>(record)->get_position_at(t);
+    return static_cast<const kf_player_move_t*>(record)->position_at(t);
 }
 
 NiPoint3 c_game_player_core::get_target_position_at(float t)
@@ -110,7 +165,7 @@ NiPoint3 c_game_player_core::get_target_position_at(float t)
 
 int c_game_player_core::add_turn(c_game_var& timeline, float start, float duration, float from, float to)
 {
-    kf_float_t* record = new kf_float_t();
+    kf_player_turn_t* record = new kf_player_turn_t();
     record->start = start;
     record->end = start + duration;
     record->value_start = from;
@@ -129,8 +184,7 @@ float c_game_player_core::turn_at(c_game_var& timeline, float t)
     const kf_base_t* record = timeline.get_keyframe_at(t);
     if (!record)
         return 0.0f;
-    const kf_float_t* turn = static_cast<const kf_float_t*>(record);
-    return turn->value_start + (turn->value_end - turn->value_start) * fraction_at(record, t);
+    return static_cast<const kf_player_turn_t*>(record)->value_at(t);
 }
 
 int c_game_player_core::add_rotation(float start, float duration, float from, float to)

@@ -114,15 +114,20 @@ int kf_nipoint3_t::fit_end_to_start(const kf_base_t* other)
 
 NiPoint3 kf_nipoint3_t::get_position_at(float t) const
 {
+    return get_position_on_course(t, end, end_point);
+}
+
+NiPoint3 kf_nipoint3_t::get_position_on_course(float t, float course_end, const NiPoint3& course_end_point) const
+{
     float f;
-    if (end == start || t <= start)
+    if (course_end == start || t <= start)
         f = 0.0f;
-    else if (t > end)
+    else if (t > course_end)
         f = 1.0f;
     else
-        f = (t - start) / (end - start);
+        f = (t - start) / (course_end - start);
     if (curve_a == 0.0f)
-        return start_point + (end_point - start_point) * f;
+        return start_point + (course_end_point - start_point) * f;
     const float g = f * (curve_b - curve_a) + curve_a * f * f;
-    return start_point + (end_point - start_point) * g;
+    return start_point + (course_end_point - start_point) * g;
 }

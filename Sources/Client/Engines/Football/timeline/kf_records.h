@@ -96,6 +96,8 @@ public:
     int fit_end_to_start(const kf_base_t* other) override;
     // Linear with curve a = 0, else eased by curve a and b.
     NiPoint3 get_position_at(float t) const;
+    // The same along a course that ends at course_end in course_end_point.
+    NiPoint3 get_position_on_course(float t, float course_end, const NiPoint3& course_end_point) const;
     NiPoint3 start_point;
     NiPoint3 end_point;
     float curve_b;

@@ -65,7 +65,8 @@ TEST_CASE("footballer: a move deletes the later position records, a turn deletes
     CHECK(p.get_rotation_at(7.0f) == doctest::Approx(135.0f));
 }
 
-TEST_CASE("footballer: a move or turn cut by a later one ends as that one begins, even when it replaced another")
+TEST_CASE("footballer: a move or turn cut by a later one ends as that one begins and keeps its course before it, "
+          "even when it replaced another")
 {
     const NiPoint3 C(6.0f, 0.0f, 0.0f);
     const NiPoint3 D(-3.0f, 7.0f, 0.0f);
@@ -78,6 +79,8 @@ TEST_CASE("footballer: a move or turn cut by a later one ends as that one begins
         c_game_player_core& p = f.footballer;
         p.add_accelerated_move(0.0f, 4.0f, -1.0f, A, B);
         p.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+        const NiPoint3 on_the_way = p.get_position_at(1.5f);
+        const float turned = p.get_rotation_at(1.5f);
         if (replaced)
         {
             p.add_move(2.0f, 300.0f, D, D);
@@ -93,6 +96,11 @@ TEST_CASE("footballer: a move or turn cut by a later one ends as that one begins
         CHECK(turn->value_end == 30.0f);
         CHECK(p.position_timeline().count() == 2);
         CHECK(p.rotation_timeline().count() == 2);
+        // The past stays as it was: the same whether it was read before or after the cut.
+        CHECK(p.get_position_at(1.5f) == on_the_way);
+        CHECK(p.get_rotation_at(1.5f) == turned);
+        CHECK(p.get_position_at(2.0f) == C);
+        CHECK(p.get_rotation_at(2.0f) == 30.0f);
     }
 }
 
