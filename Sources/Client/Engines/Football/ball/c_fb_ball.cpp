@@ -393,6 +393,7 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     command->set_time(t);
     if (t <= end_time)
         command->end = end_time;
+    command->blend_end = command->end;
     command->from = from;
     command->to = to;
     if (m_kfv_command.add_keyframe(command) != 0)

@@ -150,7 +150,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                                 __FILE__, __LINE__, command->type_id);
                 return 10000;
             }
-            add_blend_segment(s, blend->from, command->end, blend->to);
+            add_blend_segment(s, blend->from, blend->blend_end, blend->to);
             break;
         }
         default:

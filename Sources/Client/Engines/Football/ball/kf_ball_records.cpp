@@ -168,6 +168,7 @@ kf_ball_cmd_set_blend_t::kf_ball_cmd_set_blend_t()
     : kf_ball_cmd_base_t(FB_BALL_CMD_BLEND)
     , from(kZero)
     , to(kZero)
+    , blend_end(0.0f)
 {
     size = sizeof(kf_ball_cmd_set_blend_t);
 }

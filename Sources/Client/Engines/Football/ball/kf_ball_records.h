@@ -116,4 +116,7 @@ public:
     kf_ball_cmd_set_blend_t();
     NiPoint3 from;
     NiPoint3 to;
+    // When the ball reaches to. Kept apart from the record's end, which a later command
+    // written before this one runs cuts short: the blend must not depend on that order.
+    float blend_end;
 };

@@ -179,6 +179,25 @@ TEST_CASE("a blend moves the ball linearly and a cancel drops what follows")
     CHECK(ball.set_effect_state(2.0f, 2) == 0);
 }
 
+TEST_CASE("a blend runs to its own end whether or not a later command was written before it ran")
+{
+    for (bool later_written_first : {false, true})
+    {
+        CAPTURE(later_written_first);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.blend_from_current(1.0f, 3.0f, {4.0f, 0.0f, 0.11f});
+        if (later_written_first)
+            ball.add_command_set_position(2.0f, {9.0f, 9.0f, 0.11f});
+        ball.update(1.0f);
+        const kf_base_t* blend = ball.positions().get_keyframe_at(1.5f);
+        REQUIRE(blend);
+        CHECK(blend->kind == KF_BALL_BLEND);
+        CHECK(blend->end == 3.0f);
+        CHECK(ball.get_position_at(1.5f).x == doctest::Approx(1.0f));
+    }
+}
+
 TEST_CASE("a flight or a finished blend joins its owner where the two meet, whichever frame finds it")
 {
     struct row
