@@ -10,6 +10,7 @@
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
 #include "Sources/Client/Engines/Football/team/fb_team_match.h"
 
+#include <algorithm>
 #include <cmath>
 
 float fb_plane_distance(const NiPoint3& p, const NiPoint3& q)
@@ -115,7 +116,12 @@ float fb_action::facing_at_start() const
 
 NiPoint3 fb_action::ball_position_at(float t) const
 {
-    return ball ? ball->get_position_at(t) : NiPoint3(0.0f, 0.0f, 0.0f);
+    if (!ball)
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    // Only commands already due: later ones may not have reached this client yet.
+    if (match)
+        ball->run_holder_commands_due_by(std::min(t, match->current_time()));
+    return ball->get_position_at(t);
 }
 
 float fb_action::ball_radius() const

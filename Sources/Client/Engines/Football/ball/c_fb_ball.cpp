@@ -206,6 +206,15 @@ NiPoint3 c_fb_ball::get_position_at(float t)
     return segment ? segment->position_at(t) : NiPoint3(0.0f, 0.0f, 0.0f);
 }
 
+void c_fb_ball::run_holder_commands_due_by(float t)
+{
+    const kf_ball_nipoint3_base_t* segment = is_initialized() ? segment_at(t) : nullptr;
+    if (!segment || segment->kind != KF_BALL_HELD)
+        return;
+    if (const fb_ball_holder* holder = static_cast<const kf_ball_from_player_nipoint3_t*>(segment)->player)
+        holder->run_commands_due_by(t);
+}
+
 NiPoint3 c_fb_ball::get_velocity_at(float t)
 {
     const kf_ball_nipoint3_base_t* segment = is_initialized() ? segment_at(t) : nullptr;

@@ -57,6 +57,9 @@ public:
     // Queries.
     NiPoint3 get_position_at(float t);
     NiPoint3 get_velocity_at(float t);
+    // Runs the commands due by t of the player holding the ball at t, so that the ball read
+    // at t is where his commands take him.
+    void run_holder_commands_due_by(float t);
     int get_owner_at(float t);
     int get_owner_span_at(float t, float& start, float& end);
     int get_last_owner_before(float t) const;

@@ -31,9 +31,11 @@ public:
         }
         return kf_nipoint3_t::fit_end_to_start(other);
     }
+    // After a cut it holds where the course had brought it at the cut.
     NiPoint3 position_at(float t) const
     {
-        return m_cut ? get_position_on_course(t, m_course_end, m_course_end_point) : get_position_at(t);
+        return m_cut ? get_position_on_course(t < end ? t : end, m_course_end, m_course_end_point)
+                     : get_position_at(t);
     }
 
 private:
@@ -57,6 +59,8 @@ public:
     }
     float value_at(float t) const
     {
+        if (m_cut && t > end)
+            t = end;
         const float e = m_cut ? m_course_end : end;
         const float v = m_cut ? m_course_value_end : value_end;
         float f = 0.0f;

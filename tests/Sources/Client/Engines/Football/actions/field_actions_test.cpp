@@ -239,6 +239,30 @@ TEST_CASE("field actions: a victim's commands due by the attack have run, whiche
     }
 }
 
+TEST_CASE("field actions: a receive reads the ball where the holder's commands due by then have taken him")
+{
+    // The holder starts to the right and has run to the left with the ball by the receive.
+    for (bool holder_first : {true, false})
+    {
+        CAPTURE(holder_first);
+        action_match match;
+        match.now = 1.0f;
+        c_fb_player& player = match.home(5);
+        c_fb_player& holder = match.away(4);
+        match.stand(player, k_from, 0.0f);
+        match.stand(holder, NiPoint3(0.5f, 1.0f, 0.0f), 0.0f);
+        match.match_ball.attach_to_player(0.2f, holder.get_id(), 5.0f);
+        holder.add_command(pcmdRun, 0.5f, 1.5f, 0.0f, NiPoint3(0.5f, 1.0f, 0.0f), NiPoint3(-5.0f, 1.0f, 0.0f),
+                           false);
+        player.add_command(pcmdReceive, 1.0f, 1.6f, 0.0f, k_from, k_from, false);
+        if (holder_first)
+            holder.apply_command(0.5f);
+        player.apply_command(1.0f);
+        CHECK(holder.command_timeline().get_keyframe_at(1.0f)->executed);
+        CHECK(match.playing(player, 1.1f) == "aannemenL");
+    }
+}
+
 TEST_CASE("field actions: a set piece puts the ball beside the player; leaving the field removes him")
 {
     {
