@@ -117,7 +117,8 @@ NiPoint3 kf_nipoint3_t::get_position_at(float t) const
     return get_position_on_course(t, end, end_point);
 }
 
-NiPoint3 kf_nipoint3_t::get_position_on_course(float t, float course_end, const NiPoint3& course_end_point) const
+NiPoint3 kf_nipoint3_t::get_position_on_course(float t, float course_end,
+                                               const NiPoint3& course_end_point) const
 {
     float f;
     if (course_end == start || t <= start)

@@ -65,8 +65,9 @@ TEST_CASE("footballer: a move deletes the later position records, a turn deletes
     CHECK(p.get_rotation_at(7.0f) == doctest::Approx(135.0f));
 }
 
-TEST_CASE("footballer: a move or turn cut by a later one ends as that one begins and keeps its course before it, "
-          "even when it replaced another")
+TEST_CASE(
+    "footballer: a move or turn cut by a later one ends as that one begins and keeps its course before it, "
+    "even when it replaced another")
 {
     const NiPoint3 C(6.0f, 0.0f, 0.0f);
     const NiPoint3 D(-3.0f, 7.0f, 0.0f);
