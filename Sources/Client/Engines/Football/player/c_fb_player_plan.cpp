@@ -259,6 +259,9 @@ int c_fb_player::cut_action_at(float t)
 
 NiPoint3 c_fb_player::get_planned_position_at(float now, float t)
 {
+    // What was due by then has run first, whichever frame of this client reads it.
+    if (!(t > now))
+        run_commands_due_by(t);
     const kf_base_t* found = is_initialized() && t > now ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
     if (!found || found->executed)
         return get_position_at(t);

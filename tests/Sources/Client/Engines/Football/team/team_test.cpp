@@ -238,6 +238,23 @@ TEST_CASE("team: ordered runs give the planned position before the footballer mo
     CHECK(runner->get_target_position_at(3.0f) == NiPoint3(15.0f, 20.0f, 0.0f));
 }
 
+TEST_CASE("team: a command planned from a time already passed starts where the commands due by then took him")
+{
+    // No frame has run the first run yet; whether one had differs between the clients.
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    c_fb_player* runner = match.teams[0].get_player(5);
+    const NiPoint3 goal(5.0f, 30.0f, 0.0f);
+    match.now = 0.5f;
+    REQUIRE(runner->issue_command(pcmdRun, 1.0f, goal, true) == 0);
+    const float speed = runner->get_run_speed_at(1.0f);
+    match.now = 1.6f;
+    REQUIRE(runner->issue_command(pcmdRun, 1.5f, NiPoint3(15.0f, 20.0f, 0.0f), true) == 0);
+    REQUIRE(match.net.plain.size() == 2);
+    CHECK(near(match.net.plain[1].from, NiPoint3(5.0f, 10.0f + 0.5f * speed, 0.0f)));
+}
+
 TEST_CASE("team: after a run the player stands still without sending; stunned players do not")
 {
     team_match match;
