@@ -264,8 +264,10 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
     {
         case pcmdWalk:
         case pcmdRun:
-            if (k.start <= t && t < k.end && speed_changed(*this, t, k))
-                issue_command(k.command, t, pcmd_point(k, PCMD_WORD_TO), true);
+            // Sent, so it starts the command lead after this frame and reaches the other client
+            // before it falls due there; none while one already waits.
+            if (k.start <= t && t < k.end && !m_kfv_cmd_state.get_next_after(t) && speed_changed(*this, t, k))
+                issue_command(k.command, t + g_command_lead_time, pcmd_point(k, PCMD_WORD_TO), true);
             return 0;
         case pcmdApproach:
         {

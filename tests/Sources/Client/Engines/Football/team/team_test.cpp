@@ -472,6 +472,24 @@ TEST_CASE("team: a run is planned afresh when the speed differs from the speed a
     }
 }
 
+TEST_CASE("team: a run planned afresh is sent to start the command lead after the frame, and only once")
+{
+    g_command_lead_time = 0.1f;
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    c_fb_player* runner = match.teams[0].get_player(2);
+    REQUIRE(runner->issue_command(pcmdRun, 1.0f, NiPoint3(2.0f, 40.0f, 0.0f), true) == 0);
+    match.frame(1.0f);
+    runner->add_property_effect(1.1f, PROP_SPEED, 100.0f, -10.0f, -10.0f);
+    match.frame(2.0f);
+    match.frame(2.05f); // the new run still waits: nothing more is sent
+    CHECK(match.net.plain.size() == 2);
+    CHECK(match.net.plain.back().start == doctest::Approx(2.1f));
+    CHECK(runner->get_command_start_at(2.2f) == doctest::Approx(2.1f));
+    g_command_lead_time = 0.0f;
+}
+
 TEST_CASE("team: attacks approach first, closer targets are run to the whole way")
 {
     team_match match;
