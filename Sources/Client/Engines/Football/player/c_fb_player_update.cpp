@@ -254,8 +254,8 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             const float look_ahead = g_command_lead_time;
             const NiPoint3 p = marked->get_position_at(t + look_ahead);
             const NiPoint3 q = get_position_at(t + look_ahead);
-            if (q != p && t - k.start > 0.25f)
-                do_command(pcmdMark, t, static_cast<float>(m_marked_id), p, 0.0f, true);
+            if (q != p && t - k.start > 0.25f && !m_kfv_cmd_state.get_next_after(t))
+                do_command(pcmdMark, t + look_ahead, static_cast<float>(m_marked_id), p, 0.0f, true);
             return 0;
         }
         clear_condition(t, COND_BOOST_MANDEKKER);
