@@ -145,8 +145,9 @@ int c_fb_keeper_ai::reset_after(float t)
 {
     m_kfv_state.delete_from(t);
     set_state(t, KEEPER_STANCE, 1.0f);
+    // Only the keeper's own client runs this: what both clients hold stays.
     if (m_player)
-        m_player->delete_commands_after(t);
+        m_player->delete_commands_after_keeping_cards(t);
     return 0;
 }
 

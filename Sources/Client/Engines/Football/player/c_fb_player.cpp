@@ -591,8 +591,15 @@ int c_fb_player::delete_commands_after(float t)
 {
     if (!is_initialized())
         return 10000;
-    m_kfv_cmd_state.delete_from(t);
     m_kfv_cmd_card.delete_from(t);
+    return delete_commands_after_keeping_cards(t);
+}
+
+int c_fb_player::delete_commands_after_keeping_cards(float t)
+{
+    if (!is_initialized())
+        return 10000;
+    m_kfv_cmd_state.delete_from(t);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
 }
