@@ -206,6 +206,9 @@ public:
     // depend on which of the two a frame happened to update first.
     void run_commands_due_by(float s);
     int fill_idle(float t, const kf_cmd_t& k);
+    // A stand ends only where a later command begins: one whose cutter was deleted since (voided
+    // by a new state) stands on to the next command, as on the client that never had the cutter.
+    void extend_cut_stand(kf_cmd_t& k);
     int supervise_command(float t, const kf_cmd_t& k);
     int process_card_commands(float t);
     // Move cards: updated each frame, attack list first.

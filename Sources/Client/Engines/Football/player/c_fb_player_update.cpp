@@ -92,6 +92,7 @@ int c_fb_player::process_commands(float t)
         stand_in_gap_before(current->start);
         return apply_command(t);
     }
+    extend_cut_stand(*static_cast<kf_cmd_t*>(current));
     // Copied: standing still may write over the timeline.
     const kf_cmd_t ended = *static_cast<const kf_cmd_t*>(current);
     fill_idle(t, ended);
@@ -220,6 +221,17 @@ int c_fb_player::stand_between(const kf_cmd_t& ended, float until)
         pcmd_set_float(*static_cast<kf_cmd_t*>(stand), PCMD_WORD_DURATION,
                        (ended.end + k_stand_length) - ended.end);
     return status;
+}
+
+void c_fb_player::extend_cut_stand(kf_cmd_t& k)
+{
+    if (k.command != pcmdIdle)
+        return;
+    const kf_base_t* next = m_kfv_cmd_state.get_next_after(k.start);
+    const float natural = k.start + pcmd_float(k, PCMD_WORD_DURATION);
+    const float until = next && next->start < natural ? next->start : natural;
+    if (k.end < until)
+        k.end = until;
 }
 
 int c_fb_player::fill_idle(float t, const kf_cmd_t& k)

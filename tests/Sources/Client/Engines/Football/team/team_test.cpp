@@ -326,6 +326,34 @@ TEST_CASE("team: a gap between two commands gets the same stand whether a frame 
     }
 }
 
+TEST_CASE("team: a stand cut by a command deleted since stands on to the next command")
+{
+    // One client had the cutting command before a new state voided it, the other never did.
+    for (bool had_cutter : {false, true})
+    {
+        CAPTURE(had_cutter);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* player = match.teams[0].get_player(8);
+        const NiPoint3 p(8.0f, 10.0f, 0.0f);
+        player->issue_command(pcmdIdle, 1.0f, p, false);
+        player->insert_command(pcmdRun, 5.0f, 6.0f, 0.0f, p, NiPoint3(8.0f, 14.0f, 0.0f), false);
+        if (had_cutter)
+        {
+            player->insert_command(pcmdRun, 2.0f, 3.0f, 0.0f, p, NiPoint3(8.0f, 12.0f, 0.0f), false);
+            player->command_timeline().delete_from(1.5f);
+            player->insert_command(pcmdRun, 5.0f, 6.0f, 0.0f, p, NiPoint3(8.0f, 14.0f, 0.0f), false);
+        }
+        match.frame(1.0f);
+        match.frame(4.0f);
+        const kf_base_t* stand = player->command_timeline().get_keyframe_at(4.0f);
+        REQUIRE(stand);
+        CHECK(stand->start == 1.0f);
+        CHECK(stand->end == 5.0f);
+    }
+}
+
 TEST_CASE("team: late in a match a stand is written alike whether its frame found the later command or not")
 {
     // A run ends at e, where e + 300 less e rounds away from 300. One client's frame in the
