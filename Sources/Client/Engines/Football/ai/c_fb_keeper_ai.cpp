@@ -147,7 +147,7 @@ int c_fb_keeper_ai::reset_after(float t)
     set_state(t, KEEPER_STANCE, 1.0f);
     // Only the keeper's own client runs this: what both clients hold stays.
     if (m_player)
-        m_player->delete_commands_after_keeping_cards(t);
+        m_player->delete_own_commands_after(t);
     return 0;
 }
 

@@ -591,15 +591,32 @@ int c_fb_player::delete_commands_after(float t)
 {
     if (!is_initialized())
         return 10000;
+    m_kfv_cmd_state.delete_from(t);
     m_kfv_cmd_card.delete_from(t);
-    return delete_commands_after_keeping_cards(t);
+    m_kfv_conflict_state.delete_from(t);
+    return end_active_cards();
 }
 
-int c_fb_player::delete_commands_after_keeping_cards(float t)
+int c_fb_player::delete_own_commands_after(float t)
 {
     if (!is_initialized())
         return 10000;
+    std::vector<kf_cmd_t> sent;
+    const int first = m_kfv_cmd_state.find_first_after(t);
+    for (int i = first < 0 ? m_kfv_cmd_state.count() : first; i < m_kfv_cmd_state.count(); ++i)
+    {
+        const kf_cmd_t* k = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
+        if (k->user == PCMD_USER_TRAVELLED)
+            sent.push_back(*k);
+    }
     m_kfv_cmd_state.delete_from(t);
+    for (const kf_cmd_t& k : sent)
+    {
+        kf_cmd_t* record = new kf_cmd_t(k);
+        record->holds = 0;
+        if (m_kfv_cmd_state.add_keyframe(record) != 0)
+            delete record;
+    }
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
 }

@@ -179,8 +179,9 @@ public:
     // News of an opponent's card: sent by its owner, written by the receiver.
     int AddSendInfoCommand(float t, int info_id, int target_id, bool send);
     int delete_commands_after(float t);
-    // The same, but the cards played stay: they were sent, and the other client keeps them.
-    int delete_commands_after_keeping_cards(float t);
+    // The same for what only this client holds: the cards played and the commands sent stay, for
+    // the other client keeps them.
+    int delete_own_commands_after(float t);
     int get_command_at(float t);
     float get_command_start_at(float t);
     float get_command_end_at(float t);

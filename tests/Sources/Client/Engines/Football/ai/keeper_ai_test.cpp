@@ -520,16 +520,19 @@ TEST_CASE("keeper ai: back to the goal line at his own speed, however long the s
     CHECK(keeper.get_command_at(1.0f + T) == pcmdKeeperAlert);
 }
 
-TEST_CASE("keeper ai: a reset cuts the keeper's later commands but keeps the cards he played")
+TEST_CASE("keeper ai: a reset cuts the keeper's later commands but keeps what the other client holds")
 {
-    // Only the keeper's own client resets him; the card went to the other client, which keeps it.
+    // Only the keeper's own client resets him; the card and the command sent went to the other
+    // client, which keeps them.
     ai_match match;
     c_fb_player& keeper = set_up_keeper(match, NiPoint3(0.0f, 48.0f, 0.0f));
     const NiPoint3 p(0.0f, 48.0f, 0.0f);
     REQUIRE(keeper.AddCardCommand(5.0f, 40, -1, false, false) == 0);
     REQUIRE(keeper.add_command(pcmdKeeperPosition, 6.0f, 7.0f, 0.0f, p, p, false) == 0);
+    REQUIRE(keeper.add_command(pcmdKeeperAlert, 8.0f, 9.0f, 0.0f, p, p, true) == 0);
     match.keeper_ai(0)->reset_after(3.0f);
     CHECK_FALSE(has_command(keeper, pcmdKeeperPosition));
+    CHECK(keeper.get_command_at(8.5f) == pcmdKeeperAlert);
     REQUIRE(keeper.card_command_timeline().count() == 1);
     CHECK(keeper.card_command_timeline().get(0)->start == 5.0f);
 }
