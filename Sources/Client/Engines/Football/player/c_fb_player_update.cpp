@@ -141,7 +141,7 @@ int c_fb_player::apply_command(float t)
     // it go, as its moves do (or they would outlive it on the client that ran that command),
     // also one starting at the same instant (a command the other client replaced before it ran).
     if (m_gfx_node)
-        m_gfx_node->rotation_timeline().delete_from(std::nextafter(k.start, -1.0e30f));
+        m_gfx_node->delete_turns_from(std::nextafter(k.start, -1.0e30f));
     m_applying_command = true;
     int result = 0;
     if (is_keeper())

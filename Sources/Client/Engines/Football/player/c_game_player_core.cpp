@@ -10,7 +10,15 @@ int g_next_footballer_number = 0;
 // A move or a turn cut short by a later record keeps its course up to the cut: what a command
 // writes from its start on never changes the player before it, so a client that reads the
 // player before applying the command reads what the other client reads after.
-class kf_player_move_t : public kf_nipoint3_t
+class course_keeper
+{
+public:
+    virtual ~course_keeper() {}
+    // Runs the whole course again, as if the cut had never been.
+    virtual void restore_course() = 0;
+};
+
+class kf_player_move_t : public kf_nipoint3_t, public course_keeper
 {
 public:
     int fit_start_to_end(const kf_base_t* other) override
@@ -31,6 +39,14 @@ public:
         }
         return kf_nipoint3_t::fit_end_to_start(other);
     }
+    void restore_course() override
+    {
+        if (!m_cut)
+            return;
+        end = m_course_end;
+        end_point = m_course_end_point;
+        m_cut = false;
+    }
     // After a cut it holds where the course had brought it at the cut.
     NiPoint3 position_at(float t) const
     {
@@ -44,7 +60,7 @@ private:
     NiPoint3 m_course_end_point = NiPoint3(0.0f, 0.0f, 0.0f);
 };
 
-class kf_player_turn_t : public kf_float_t
+class kf_player_turn_t : public kf_float_t, public course_keeper
 {
 public:
     int fit_end_to_start(const kf_base_t* other) override
@@ -56,6 +72,14 @@ public:
             m_cut = true;
         }
         return kf_float_t::fit_end_to_start(other);
+    }
+    void restore_course() override
+    {
+        if (!m_cut)
+            return;
+        end = m_course_end;
+        value_end = m_course_value_end;
+        m_cut = false;
     }
     float value_at(float t) const
     {
@@ -74,6 +98,16 @@ private:
     float m_course_end = 0.0f;
     float m_course_value_end = 0.0f;
 };
+
+// Deletes the records after the one valid at t. The one left last, when a deleted one had cut
+// it short, runs its course again: as on a client that never had the deleted records.
+void delete_from_restoring(c_game_var& timeline, float t)
+{
+    timeline.delete_from(t);
+    if (timeline.count() > 0)
+        if (course_keeper* last = dynamic_cast<course_keeper*>(timeline.get(timeline.count() - 1)))
+            last->restore_course();
+}
 
 // The record ending where a newly added one starts is fitted to it, whichever way it came to
 // end there: clipped by the new record, clipped by one the new record replaced, or ending there
@@ -123,7 +157,7 @@ int c_game_player_core::add_position(float start, float duration, float curve_a,
 {
     if (!is_initialized())
         return 10000;
-    m_kfv_position.delete_from(start);
+    delete_from_restoring(m_kfv_position, start);
     kf_player_move_t* record = new kf_player_move_t();
     record->start = start;
     record->end = start + duration;
@@ -191,6 +225,14 @@ float c_game_player_core::turn_at(c_game_var& timeline, float t)
     return static_cast<const kf_player_turn_t*>(record)->value_at(t);
 }
 
+int c_game_player_core::delete_turns_from(float t)
+{
+    if (!is_initialized())
+        return 10000;
+    delete_from_restoring(m_kfv_rotation, t);
+    return 0;
+}
+
 int c_game_player_core::add_rotation(float start, float duration, float from, float to)
 {
     if (!is_initialized())
@@ -254,10 +296,10 @@ int c_game_player_core::reset_timelines(float t)
         return 10000;
     if (t > 0.0f)
     {
-        m_kfv_position.delete_from(t);
-        m_kfv_rotation.delete_from(t);
+        delete_from_restoring(m_kfv_position, t);
+        delete_from_restoring(m_kfv_rotation, t);
         m_kfv_animation.delete_from(t);
-        m_kfv_screen_turn.delete_from(t);
+        delete_from_restoring(m_kfv_screen_turn, t);
     }
     else
     {

@@ -34,6 +34,8 @@ public:
 
     // Adds a turn in degrees; unlike the other writers it keeps later records.
     int add_rotation(float start, float duration, float from, float to);
+    // Deletes the turns after the one valid at t.
+    int delete_turns_from(float t);
     // 0 without a record.
     float get_rotation_at(float t);
     // A turn for the screen only (a standing player following the ball): each client writes
