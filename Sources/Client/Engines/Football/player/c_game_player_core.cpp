@@ -9,7 +9,8 @@ int g_next_footballer_number = 0;
 
 // A move or a turn cut short by a later record keeps its course up to the cut: what a command
 // writes from its start on never changes the player before it, so a client that reads the
-// player before applying the command reads what the other client reads after.
+// player before applying the command reads what the other client reads after. The course is
+// the record's end and its end value (EndValue) as they were before the first cut.
 class course_keeper
 {
 public:
@@ -18,7 +19,42 @@ public:
     virtual void restore_course() = 0;
 };
 
-class kf_player_move_t : public kf_nipoint3_t, public course_keeper
+template <class Record, class Value, Value Record::*EndValue>
+class kf_course_t : public Record, public course_keeper
+{
+public:
+    int fit_end_to_start(const kf_base_t* other) override
+    {
+        if (!m_cut && dynamic_cast<const Record*>(other))
+        {
+            m_course_end = this->end;
+            m_course_value = this->*EndValue;
+            m_cut = true;
+        }
+        return Record::fit_end_to_start(other);
+    }
+    void restore_course() override
+    {
+        if (!m_cut)
+            return;
+        this->end = m_course_end;
+        this->*EndValue = m_course_value;
+        m_cut = false;
+    }
+
+protected:
+    // Where the course is read at t: after a cut it holds the value the course had at the cut.
+    float course_time(float t) const { return m_cut && t > this->end ? this->end : t; }
+    float course_end() const { return m_cut ? m_course_end : this->end; }
+    const Value& course_value() const { return m_cut ? m_course_value : this->*EndValue; }
+
+private:
+    bool m_cut = false;
+    float m_course_end = 0.0f;
+    Value m_course_value = Value();
+};
+
+class kf_player_move_t : public kf_course_t<kf_nipoint3_t, NiPoint3, &kf_nipoint3_t::end_point>
 {
 public:
     int fit_start_to_end(const kf_base_t* other) override
@@ -29,74 +65,25 @@ public:
         start = other->end;
         return 0;
     }
-    int fit_end_to_start(const kf_base_t* other) override
-    {
-        if (!m_cut && dynamic_cast<const kf_nipoint3_t*>(other))
-        {
-            m_course_end = end;
-            m_course_end_point = end_point;
-            m_cut = true;
-        }
-        return kf_nipoint3_t::fit_end_to_start(other);
-    }
-    void restore_course() override
-    {
-        if (!m_cut)
-            return;
-        end = m_course_end;
-        end_point = m_course_end_point;
-        m_cut = false;
-    }
-    // After a cut it holds where the course had brought it at the cut.
     NiPoint3 position_at(float t) const
     {
-        return m_cut ? get_position_on_course(t < end ? t : end, m_course_end, m_course_end_point)
-                     : get_position_at(t);
+        return get_position_on_course(course_time(t), course_end(), course_value());
     }
-
-private:
-    bool m_cut = false;
-    float m_course_end = 0.0f;
-    NiPoint3 m_course_end_point = NiPoint3(0.0f, 0.0f, 0.0f);
 };
 
-class kf_player_turn_t : public kf_float_t, public course_keeper
+class kf_player_turn_t : public kf_course_t<kf_float_t, float, &kf_float_t::value_end>
 {
 public:
-    int fit_end_to_start(const kf_base_t* other) override
-    {
-        if (!m_cut)
-        {
-            m_course_end = end;
-            m_course_value_end = value_end;
-            m_cut = true;
-        }
-        return kf_float_t::fit_end_to_start(other);
-    }
-    void restore_course() override
-    {
-        if (!m_cut)
-            return;
-        end = m_course_end;
-        value_end = m_course_value_end;
-        m_cut = false;
-    }
     float value_at(float t) const
     {
-        if (m_cut && t > end)
-            t = end;
-        const float e = m_cut ? m_course_end : end;
-        const float v = m_cut ? m_course_value_end : value_end;
+        t = course_time(t);
+        const float e = course_end();
+        const float v = course_value();
         float f = 0.0f;
         if (e != start && t > start)
             f = t > e ? 1.0f : (t - start) / (e - start);
         return value_start + (v - value_start) * f;
     }
-
-private:
-    bool m_cut = false;
-    float m_course_end = 0.0f;
-    float m_course_value_end = 0.0f;
 };
 
 // Deletes the records after the one valid at t. The one left last, when a deleted one had cut
