@@ -594,6 +594,32 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
                       away.get_player(id)->command_timeline().get_keyframe_at(start));
 }
 
+TEST_CASE("match pair: an instant command sent for a state's start is kept once through the preparation")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = std::max(pair.home.match.now(), pair.away.match.now()) + 0.3f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 at = runner->get_position_at(s);
+    // A run to where he stands: it starts and ends at the state's start.
+    REQUIRE(runner->add_command(pcmdRun, s, s, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    pair.run_until(s + 0.2f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        const c_game_var& commands = m->get_player(id)->command_timeline();
+        int at_start = 0;
+        for (int i = 0; i < commands.count(); ++i)
+            at_start += commands.get(i)->start == s && commands.get(i)->end == s;
+        CHECK(at_start == 1);
+    }
+}
+
 TEST_CASE(
     "match pair: a duel's result is applied before the commands its decider sends after it, on both clients")
 {
