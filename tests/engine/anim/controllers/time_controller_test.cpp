@@ -367,3 +367,36 @@ TEST_CASE("time controller: the record round-trips and the viewer lines")
     pkFirst->SetCycleType(3);
     CHECK(DescribeToStrings(*pkFirst).size() == 12);
 }
+
+TEST_CASE("time controller: a chain of controllers that links back to itself fails the load")
+{
+    StartAnimation();
+    const int iLiveBefore = NiRefObject::GetTotalObjectCount();
+    const auto Build = [](const std::vector<int>& kNext)
+    {
+        const unsigned int uiV = NiStream::PackVersion("4.2.2.0");
+        RecordBytes k;
+        k.Header(uiV, static_cast<unsigned int>(1 + kNext.size())).Str("NiNode");
+        RecordBytes kNode;
+        kNode.AVObject(uiV, 0);
+        const unsigned char aFirstController[4] = {1, 0, 0, 0}; // after the name and the extra data
+        std::copy(aFirstController, aFirstController + 4, kNode.m_kBytes.begin() + 8);
+        k.m_kBytes.insert(k.m_kBytes.end(), kNode.m_kBytes.begin(), kNode.m_kBytes.end());
+        k.Links({}).Links({});
+        for (int iNext : kNext)
+            k.Str("NiKeyframeController").I32(iNext).U16(12).F32(1).F32(0).F32(0).F32(1).I32(0).I32(-1);
+        return k.U32(1).I32(0).m_kBytes;
+    };
+
+    std::vector<NiPointer<NiObject>> kLoaded;
+    REQUIRE(LoadObjects(Build({2, -1}), kLoaded));
+    kLoaded.clear();
+    for (const std::vector<int>& kRing :
+         {std::vector<int>{1}, std::vector<int>{2, 1}, std::vector<int>{2, 3, 2}})
+    {
+        CAPTURE(kRing.size());
+        CHECK_FALSE(LoadObjects(Build(kRing), kLoaded));
+        CHECK(std::string(NiStream::GetErrorText()) == "damaged NIF record NiKeyframeController");
+        CHECK(NiRefObject::GetTotalObjectCount() == iLiveBefore);
+    }
+}
