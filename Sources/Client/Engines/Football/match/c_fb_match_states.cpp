@@ -6,25 +6,10 @@
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace
 {
-// Whether the timeline holds a record of the same command, times and words.
-bool holds_same_command(const c_game_var& commands, const kf_cmd_t& k)
-{
-    for (int i = 0; i < commands.count(); ++i)
-    {
-        const kf_cmd_t* other = static_cast<const kf_cmd_t*>(commands.get(i));
-        if (other->start == k.start && other->end == k.end && other->command == k.command &&
-            std::equal(std::begin(k.args), std::end(k.args), std::begin(other->args)))
-            return true;
-    }
-    return false;
-}
-
 const int kSwitchingCondition = 14;
 // END_PERIOD and END_MATCH only whistle for their first 0.9 s; the set-piece start marks the
 // window whose whistle has played.
@@ -151,12 +136,7 @@ void c_fb_match::restore_kept_commands()
         if (kept.first != player_id)
             commands.delete_from(kept.second.start);
         player_id = kept.first;
-        if (holds_same_command(commands, kept.second))
-            continue; // an instant the deletion left in place
-        kf_cmd_t* record = new kf_cmd_t(kept.second);
-        record->holds = 0;
-        if (commands.add_keyframe(record) != 0)
-            delete record;
+        p->put_back_command(kept.second);
     }
     m_kept_commands.clear();
 }

@@ -7,7 +7,9 @@
 
 #include "engine/core/math/NiMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -601,24 +603,34 @@ int c_fb_player::delete_own_commands_after(float t)
 {
     if (!is_initialized())
         return 10000;
+    // Those starting at t too: the deletion keeps only the one containing t.
     std::vector<kf_cmd_t> sent;
-    const int first = m_kfv_cmd_state.find_first_after(t);
-    for (int i = first < 0 ? m_kfv_cmd_state.count() : first; i < m_kfv_cmd_state.count(); ++i)
+    for (int i = 0; i < m_kfv_cmd_state.count(); ++i)
     {
         const kf_cmd_t* k = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
-        if (k->user == PCMD_USER_TRAVELLED)
+        if (k->user == PCMD_USER_TRAVELLED && !(k->start < t))
             sent.push_back(*k);
     }
     m_kfv_cmd_state.delete_from(t);
     for (const kf_cmd_t& k : sent)
-    {
-        kf_cmd_t* record = new kf_cmd_t(k);
-        record->holds = 0;
-        if (m_kfv_cmd_state.add_keyframe(record) != 0)
-            delete record;
-    }
+        put_back_command(k);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
+}
+
+void c_fb_player::put_back_command(const kf_cmd_t& k)
+{
+    for (int i = 0; i < m_kfv_cmd_state.count(); ++i)
+    {
+        const kf_cmd_t* other = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
+        if (other->start == k.start && other->end == k.end && other->command == k.command &&
+            std::equal(std::begin(k.args), std::end(k.args), std::begin(other->args)))
+            return; // still there: a deletion leaves the command containing its time
+    }
+    kf_cmd_t* record = new kf_cmd_t(k);
+    record->holds = 0;
+    if (m_kfv_cmd_state.add_keyframe(record) != 0)
+        delete record;
 }
 
 int c_fb_player::get_command_at(float t)

@@ -182,6 +182,9 @@ public:
     // The same for what only this client holds: the cards played and the commands sent stay, for
     // the other client keeps them.
     int delete_own_commands_after(float t);
+    // Writes again a command the player had received and a deletion took, as if it arrived
+    // now; none when the timeline still holds the same command, times and words.
+    void put_back_command(const kf_cmd_t& k);
     int get_command_at(float t);
     float get_command_start_at(float t);
     float get_command_end_at(float t);
