@@ -536,3 +536,15 @@ TEST_CASE("keeper ai: a reset cuts the keeper's later commands but keeps what th
     REQUIRE(keeper.card_command_timeline().count() == 1);
     CHECK(keeper.card_command_timeline().get(0)->start == 5.0f);
 }
+
+TEST_CASE("keeper ai: a reset keeps a command sent for its own time behind one that contains it")
+{
+    ai_match match;
+    c_fb_player& keeper = set_up_keeper(match, NiPoint3(0.0f, 48.0f, 0.0f));
+    const NiPoint3 p(0.0f, 48.0f, 0.0f);
+    REQUIRE(keeper.add_command(pcmdKeeperPosition, 3.0f, 4.0f, 0.0f, p, p, false) == 0);
+    REQUIRE(keeper.add_command(pcmdKeeperAlert, 3.0f, 3.0f, 0.0f, p, p, true) == 0);
+    match.keeper_ai(0)->reset_after(3.0f);
+    CHECK(has_command(keeper, pcmdKeeperAlert));
+    CHECK(keeper.command_timeline().count() == 3); // the stand before, the position, the alert
+}
