@@ -12,6 +12,7 @@
 
 #include "engine/core/math/NiMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,9 +75,10 @@ int c_fb_player::process_commands(float t)
     }
     if (k->start < m_reset_time && !k->executed)
         return 0;
-    // Commands whose start passed between two frames run in order, each at its own start.
+    // Commands whose start passed between two frames run in order, each at its own start; also
+    // one written since the last frame at or before its time (a stand after a command just run).
     std::vector<float> skipped;
-    for (int n = i + 1; n < j; ++n)
+    for (int n = std::max(i, 0); n < j; ++n)
         if (!m_kfv_cmd_state.get(n)->executed)
             skipped.push_back(m_kfv_cmd_state.get(n)->start);
     for (float start : skipped)
@@ -109,7 +111,7 @@ void c_fb_player::run_commands_due_by(float s)
     const int i = m_kfv_cmd_state.find_index_at(m_last_command_time);
     const int j = m_kfv_cmd_state.find_index_at(s);
     std::vector<float> due;
-    for (int n = i + 1; n <= j; ++n)
+    for (int n = std::max(i, 0); n <= j; ++n)
     {
         const kf_base_t* k = m_kfv_cmd_state.get(n);
         if (k && !k->executed && k->start <= s && !(k->start < m_reset_time))

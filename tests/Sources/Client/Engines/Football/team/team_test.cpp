@@ -423,6 +423,39 @@ TEST_CASE("team: skipped commands run in order; the other side's lateness is cou
     CHECK(applied_count(match, remote->get_id()) == 3);
 }
 
+TEST_CASE("team: a stand written after its frame at the last command's time still runs")
+{
+    // A command of no length runs at 1; the frame after it writes the stand to the next command,
+    // from 1. Whether a frame falls inside the stand or only past its end, it runs.
+    for (bool frame_in_stand : {true, false})
+    {
+        CAPTURE(frame_in_stand);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* player = match.teams[0].get_player(8);
+        const NiPoint3 a = player->get_position_at(0.0f);
+        player->add_command(pcmdRun, 0.5f, 1.0f, 0.0f, a, a, false);
+        player->add_command(pcmdRun, 1.0f, 1.0f, 0.0f, a, a, false);
+        player->add_command(pcmdRun, 2.0f, 3.0f, 0.0f, a, a + NiPoint3(0.0f, 2.0f, 0.0f), false);
+        match.frame(0.75f);
+        match.frame(1.05f);
+        match.frame(1.1f);
+        const kf_base_t* stand = player->command_timeline().get_keyframe_at(1.5f);
+        REQUIRE(stand);
+        REQUIRE(static_cast<const kf_cmd_t*>(stand)->command == pcmdIdle);
+        CHECK(stand->start == 1.0f);
+        if (frame_in_stand)
+            match.frame(1.5f);
+        match.frame(2.1f);
+        CHECK(stand->executed);
+        int stands = 0;
+        for (const applied_command& applied : match.machines.applied)
+            stands += applied.player_id == player->get_id() && applied.command == pcmdIdle;
+        CHECK(stands == 1);
+    }
+}
+
 TEST_CASE("team: commands for the other side's players are refused before anything changes")
 {
     team_match match;
