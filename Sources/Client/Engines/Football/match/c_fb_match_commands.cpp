@@ -503,9 +503,12 @@ void c_fb_match::script_offence(float t, int id)
     {
         // The offender's side defends goal 0 in direction 0.
         const int defended = offender->get_team()->get_play_direction_at(b) == 0 ? 0 : 1;
-        if (m_field.goal(defended).is_in_penalty_area(event_position) && decides_locally(t))
+        if (m_field.goal(defended).is_in_penalty_area(event_position))
         {
-            add_command_penalty(b, event_team, true);
+            // The deciding client awards the penalty and sends it; the other stops nobody and
+            // writes no free kick that the penalty would cancel again.
+            if (decides_locally(t))
+                add_command_penalty(b, event_team, true);
             return;
         }
     }

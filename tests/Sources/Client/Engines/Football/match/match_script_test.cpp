@@ -108,6 +108,31 @@ TEST_CASE("match: an offence in the area gives a penalty, outside it a free kick
     }
 }
 
+TEST_CASE("match: an offence in the area waits on the other client for the deciding client's penalty")
+{
+    // Both clients run the offence; only the deciding one awards the penalty. The other stops
+    // nobody and writes no free kick, so the penalty that arrives finds what the decider has.
+    headless_match m(1);
+    play_until_five(m);
+    const float t = m.now() + 0.05f;
+    REQUIRE_FALSE(m.match.decides_locally(t));
+    const int offender = m.match.get_team(1)->get_player(4)->get_id();
+    m.match.add_command_offence(t, offender, NiPoint3(0.0f, -45.0f, 0.0f), 0, false);
+    const float b = t + m.match.get_state_duration(MATCH_STATE_OFFENCE);
+    m.run_until(b + 0.1f);
+    CHECK(m.net.count("penalty") == 0);
+    CHECK(m.match.get_current_state() != MATCH_STATE_FREE_KICK);
+    for (int slot = 1; slot <= 10; ++slot)
+    {
+        CAPTURE(slot);
+        const kf_base_t* at_b = m.match.get_team(0)->get_player(slot)->command_timeline().get_keyframe_at(b);
+        CHECK((at_b == nullptr || at_b->start != b));
+    }
+    m.match.add_command_penalty(b, 0, false);
+    m.run_until(b + 0.5f);
+    CHECK(m.match.get_current_state() == MATCH_STATE_PENALTY_INTRO);
+}
+
 TEST_CASE("match: free-kick wall sizes by distance")
 {
     const std::pair<float, int> rows[] = {{18.0f, 4}, {20.0f, 3}, {27.9f, 3}, {30.0f, 2},
