@@ -504,6 +504,10 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
         delete record;
         return 10000;
     }
+    // A command written for before the last one run (one that arrived late, and took that one's
+    // place) runs at the next frame, at its own start.
+    if (start < m_last_command_time)
+        m_last_command_time = start;
     return 0;
 }
 

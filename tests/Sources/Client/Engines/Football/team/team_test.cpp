@@ -456,6 +456,31 @@ TEST_CASE("team: a stand written after its frame at the last command's time stil
     }
 }
 
+TEST_CASE("team: a command that arrives for before the last one run, taking its place, still runs")
+{
+    // The run at 2 ran; then the sender's new run for 1.5 arrives (deleting it) and the run
+    // at 2 again. The next frame runs both, each at its own start.
+    team_match match;
+    match.set_up();
+    match.place_players(1);
+    c_fb_player* remote = match.teams[1].get_player(3);
+    const NiPoint3 a = remote->get_position_at(0.0f);
+    const NiPoint3 b = a + NiPoint3(0.0f, 2.0f, 0.0f);
+    remote->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, a, b, false);
+    remote->add_command(pcmdRun, 2.0f, 3.0f, 0.0f, b, a, false);
+    match.frame(1.1f);
+    match.frame(2.1f);
+    match.machines.applied.clear();
+    remote->add_command(pcmdRun, 1.5f, 2.0f, 0.0f, remote->get_position_at(1.5f), b, false);
+    remote->add_command(pcmdRun, 2.0f, 3.0f, 0.0f, b, a, false);
+    match.frame(2.2f);
+    std::vector<float> times;
+    for (const applied_command& applied : match.machines.applied)
+        if (applied.player_id == remote->get_id())
+            times.push_back(applied.t);
+    CHECK(times == std::vector<float>{1.5f, 2.2f});
+}
+
 TEST_CASE("team: commands for the other side's players are refused before anything changes")
 {
     team_match match;
