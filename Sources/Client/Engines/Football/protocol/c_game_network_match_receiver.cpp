@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 #include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
 
 #include <vector>
@@ -22,40 +23,38 @@ NiPoint3 on_ground(const NiPoint3& p)
     return NiPoint3(p.x, p.y, 0.0f);
 }
 
-// A command that arrives after a state beginning within it was prepared here: on the sender
-// that preparation came later, kept its own commands and cut this one at the state's start.
-// The commands from the cut on are put back after the write, which cuts the new one there.
-class late_command
+// Commands a received write deletes although its sender wrote them after it, put back once it
+// is written. Two cases: the command arrives after a state beginning within it was prepared
+// here (on the sender that preparation came later, kept its own commands and cut this one at
+// the state's start): all from the state's start on. Or it starts with a state prepared here
+// (the sender wrote it in that preparation, and put back its travelling commands from after
+// the opening afterwards): those travelling commands.
+class commands_kept_through_write
 {
 public:
-    late_command(c_fb_player& player, float cut)
+    commands_kept_through_write(c_fb_player& player, float from, bool travelled_only)
         : m_player(player)
-        , m_cut(cut)
     {
-        if (m_cut < 0.0f)
+        if (from < 0.0f)
             return;
         c_game_var& commands = m_player.command_timeline();
         for (int i = 0; i < commands.count(); ++i)
-            if (commands.get(i)->start >= m_cut)
-                m_kept.push_back(*static_cast<const kf_cmd_t*>(commands.get(i)));
-    }
-    late_command(const late_command&) = delete;
-    late_command& operator=(const late_command&) = delete;
-    ~late_command()
-    {
-        c_game_var& commands = m_player.command_timeline();
-        for (const kf_cmd_t& kept : m_kept)
         {
-            kf_cmd_t* record = new kf_cmd_t(kept);
-            record->holds = 0;
-            if (commands.add_keyframe(record) != 0)
-                delete record;
+            const kf_cmd_t* k = static_cast<const kf_cmd_t*>(commands.get(i));
+            if (!(k->start < from) && (!travelled_only || k->user == PCMD_USER_TRAVELLED))
+                m_kept.push_back(*k);
         }
+    }
+    commands_kept_through_write(const commands_kept_through_write&) = delete;
+    commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;
+    ~commands_kept_through_write()
+    {
+        for (const kf_cmd_t& kept : m_kept)
+            m_player.put_back_command(kept);
     }
 
 private:
     c_fb_player& m_player;
-    float m_cut;
     std::vector<kf_cmd_t> m_kept;
 };
 
@@ -71,7 +70,9 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
         player.end_command_cut_by_void(start, voided_by);
         return;
     }
-    const late_command late(player, match.prepared_cut_after(start));
+    const float cut = match.prepared_cut_after(start);
+    const bool with_state = cut < 0.0f && match.prepared_cut_at(start);
+    const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
     write(player);
     player.mark_received_command(start);
 }

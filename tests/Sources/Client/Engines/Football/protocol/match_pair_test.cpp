@@ -594,6 +594,43 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
                       away.get_player(id)->command_timeline().get_keyframe_at(start));
 }
 
+TEST_CASE("match pair: a command its sender's preparation writes keeps the travelling commands after the opening")
+{
+    // A marking run through the state's start is cut there by the sender's preparation, which
+    // sends the cut and only then puts back the run sent for after the opening. The other
+    // client prepared the state before the cut arrives.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float s = now + 0.3f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from, from + NiPoint3(6.0f, 0.0f, 0.0f),
+                                true) == 0);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.away.match.run_until(s + 0.1f);
+    pair.home.match.run_until(s + 0.1f);
+    REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
+    for (float t : {s + 0.05f, after_opening + 0.05f})
+    {
+        CAPTURE(t);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+}
+
 TEST_CASE("match pair: an instant command sent for a state's start is kept once through the preparation")
 {
     match_pair pair;
