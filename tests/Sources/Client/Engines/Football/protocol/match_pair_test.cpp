@@ -594,7 +594,8 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
                       away.get_player(id)->command_timeline().get_keyframe_at(start));
 }
 
-TEST_CASE("match pair: a command its sender's preparation writes keeps the travelling commands after the opening")
+TEST_CASE(
+    "match pair: a command its sender's preparation writes keeps the travelling commands after the opening")
 {
     // A marking run through the state's start is cut there by the sender's preparation, which
     // sends the cut and only then puts back the run sent for after the opening. The other
@@ -610,8 +611,8 @@ TEST_CASE("match pair: a command its sender's preparation writes keeps the trave
     c_fb_player* runner = home.get_team(0)->get_player(7);
     const int id = runner->get_id();
     const NiPoint3 from = runner->get_position_at(now);
-    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from, from + NiPoint3(6.0f, 0.0f, 0.0f),
-                                true) == 0);
+    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
+                                from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
     const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
     REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
                                 from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
