@@ -78,6 +78,11 @@ NiPoint3 c_fb_player::hold_inside_goal_line(float t, NiPoint3 point)
 
 int c_fb_player::issue_command(int id, float t, const NiPoint3& to, bool send)
 {
+    // For a time already passed: the facing the commands due by then left (as the position the
+    // command starts from), whichever frame of this client plans it.
+    fb_team_match* match = get_match();
+    if (match && !(t > match->current_time()))
+        run_commands_due_by(t);
     return do_command(id, t, get_rotation_at(t), to, 0.0f, send);
 }
 

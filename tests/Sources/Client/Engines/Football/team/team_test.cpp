@@ -481,6 +481,33 @@ TEST_CASE("team: a command that arrives for before the last one run, taking its 
     CHECK(times == std::vector<float>{1.5f, 2.2f});
 }
 
+TEST_CASE("team: a command planned for a time already passed faces as the commands due by then left him")
+{
+    // The run due at 1 turns him; a command planned at 1.3 for 1.2 reads that facing whether or
+    // not a frame ran the run first.
+    float facings[2] = {};
+    for (int ran_first = 0; ran_first < 2; ++ran_first)
+    {
+        CAPTURE(ran_first);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* player = match.teams[0].get_player(8);
+        const NiPoint3 a = player->get_position_at(0.0f);
+        player->add_command(pcmdRun, 1.0f, 2.0f, 75.0f, a, a + NiPoint3(3.0f, 1.0f, 0.0f), false);
+        if (ran_first)
+            match.frame(1.1f);
+        match.now = 1.3f;
+        REQUIRE(player->issue_command(pcmdIdle, 1.2f, a, false) == 0);
+        const kf_base_t* stand = player->command_timeline().get_keyframe_at(1.25f);
+        REQUIRE(stand);
+        REQUIRE(stand->start == 1.2f);
+        facings[ran_first] = pcmd_float(*static_cast<const kf_cmd_t*>(stand), PCMD_WORD_FACING);
+    }
+    CHECK(facings[0] == 75.0f);
+    CHECK(facings[1] == 75.0f);
+}
+
 TEST_CASE("team: commands for the other side's players are refused before anything changes")
 {
     team_match match;

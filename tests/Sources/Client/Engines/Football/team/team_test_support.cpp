@@ -28,8 +28,13 @@ int stand_in_actions::apply(c_fb_player& player, float t, kf_cmd_t& k, bool keep
     const NiPoint3 to = pcmd_point(k, PCMD_WORD_TO);
     switch (k.command)
     {
-        case 2:
         case 3:
+            // A run turns him to the facing it carries.
+            footballer->add_rotation(s, 0.0f, pcmd_float(k, PCMD_WORD_FACING),
+                                     pcmd_float(k, PCMD_WORD_FACING));
+            footballer->add_move(s, pcmd_float(k, PCMD_WORD_DURATION), from, to);
+            break;
+        case 2:
         case 4:
         case 37:
         case 38:
