@@ -119,7 +119,10 @@ value_kind cached_kind_of(const kf_base_t& k)
     return known.back().second;
 }
 
-void add_values(state_hash& h, const kf_base_t& k)
+// A record still running at the checkpoint may yet be cut (its end point or value refitted)
+// by what comes after it, which one client may hold at its checkpoint frame and the other not:
+// of such a record only what its start fixes counts.
+void add_values(state_hash& h, const kf_base_t& k, bool running)
 {
     switch (cached_kind_of(k))
     {
@@ -147,14 +150,16 @@ void add_values(state_hash& h, const kf_base_t& k)
         {
             const auto& f = static_cast<const kf_float_t&>(k);
             h.number(f.value_start);
-            h.number(f.value_end);
+            if (!running)
+                h.number(f.value_end);
             break;
         }
         case VALUE_POINT:
         {
             const auto& p = static_cast<const kf_nipoint3_t&>(k);
             h.point(p.start_point);
-            h.point(p.end_point);
+            if (!running)
+                h.point(p.end_point);
             h.number(p.curve_a);
             h.number(p.curve_b);
             break;
@@ -208,7 +213,7 @@ void add_timeline(state_hash& h, const c_game_var& timeline, span s, bool match_
         if (match_states)
             h.number(matchsim_shared_state(static_cast<const kf_state_t*>(k)->value));
         else
-            add_values(h, *k);
+            add_values(h, *k, !(k->end < t));
     }
     h.number(-1);
 }
