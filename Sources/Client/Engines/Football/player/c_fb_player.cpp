@@ -546,6 +546,25 @@ void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
     const bool before = k && (k->start < prepared_at || (k->start == prepared_at && k->user != 0));
     if (before && k->start < t && t < k->end)
         k->end = t;
+    // Written on its sender, it deleted the commands after it that the sender had sent before
+    // it (they are here already); only then did the preparation delete it.
+    bool sent_after = false;
+    std::vector<kf_cmd_t> others;
+    for (int i = 0; is_initialized() && i < m_kfv_cmd_state.count(); ++i)
+    {
+        const kf_cmd_t* later = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
+        if (!(later->start > t))
+            continue;
+        if (later->user == PCMD_USER_TRAVELLED)
+            sent_after = true;
+        else
+            others.push_back(*later);
+    }
+    if (!sent_after)
+        return;
+    m_kfv_cmd_state.delete_from(t);
+    for (const kf_cmd_t& other : others)
+        put_back_command(other);
 }
 
 int c_fb_player::insert_command(int id, float start, float end, float facing, const NiPoint3& from,

@@ -172,7 +172,8 @@ public:
     // A command for t arrived void: as on its sender, where it was written and then deleted
     // by a preparation at prepared_at, the command it cut ends at t: one begun before that
     // preparation's state, or with it when it travelled or is an effect (a foul's on the
-    // fouled player); what the preparation wrote stays.
+    // fouled player); what the preparation wrote stays. The commands received before it for
+    // after t go, as its write deleted them on the sender.
     void end_command_cut_by_void(float t, float prepared_at);
     // A card played on this player (or stopped), written into "Cmd Cards" and sent.
     int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);

@@ -562,6 +562,39 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
     }
 }
 
+TEST_CASE("match pair: a void command takes on both clients the later commands its write deleted")
+{
+    // The run for after the opening was sent first; the command for the opening, written
+    // later, deleted it on its sender before the preparation voided that one too.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float s = now + 0.4f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.5f;
+    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.5f, 0.0f, from,
+                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+    pair.exchange();
+    REQUIRE(away.get_player(id)->get_command_start_at(after_opening + 0.1f) == after_opening);
+    REQUIRE(runner->add_command(pcmdRun, s + 0.1f, s + 2.0f, 0.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f),
+                                true) == 0);
+    pair.home.network.flush();
+    pair.home.match.run_until(s + 0.2f);
+    pair.away.match.run_until(s + 0.2f);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.1f) != after_opening);
+    check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.1f),
+                      away.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.1f));
+}
+
 TEST_CASE("match pair: a command sent in a state's opening starts after it and outlives a later preparation")
 {
     match_pair pair;
