@@ -18,6 +18,9 @@ public:
     // Runs the player's commands due by t that no frame has run yet, so that where the ball
     // joins him does not depend on whether this frame updated him before the ball.
     virtual void run_commands_due_by(float) const {}
+    // The ball joined the player at t: his commands from after t that already ran read it free
+    // (the other client decided it and told this one late); they run again with the ball held.
+    virtual void run_again_after_taking_ball(float) const {}
 };
 
 class fb_ball_match

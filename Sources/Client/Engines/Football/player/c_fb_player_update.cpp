@@ -124,6 +124,28 @@ void c_fb_player::run_commands_due_by(float s)
     }
 }
 
+void c_fb_player::run_again_after_taking_ball(float t)
+{
+    fb_team_match* match = get_match();
+    if (!match || is_local_side() || m_applying_command)
+        return;
+    const float now = match->current_time();
+    bool ran = false;
+    for (int n = std::max(m_kfv_cmd_state.find_index_at(t), 0); n < m_kfv_cmd_state.count(); ++n)
+    {
+        kf_base_t* k = m_kfv_cmd_state.get(n);
+        if (k->start > t && !(k->start > now) && !(k->start < m_reset_time) && k->executed)
+        {
+            k->executed = 0;
+            ran = true;
+        }
+    }
+    if (!ran)
+        return;
+    m_last_command_time = t;
+    run_commands_due_by(now);
+}
+
 int c_fb_player::apply_command(float t)
 {
     if (!is_initialized() || !m_started)

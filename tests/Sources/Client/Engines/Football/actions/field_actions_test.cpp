@@ -263,6 +263,69 @@ TEST_CASE("field actions: a receive reads the ball where the holder's commands d
     }
 }
 
+namespace
+{
+// What a receive left behind: what the player plays and where he faces, where the ball is and
+// the ball commands from the owner on.
+struct received
+{
+    std::string playing;
+    float facing;
+    NiPoint3 ball;
+    std::vector<std::pair<float, int>> ball_commands;
+};
+
+// The ball lies free to the player's right from 0; it joins him at 0.9 and his receive starts
+// at 1. Told first, his client has the ball join him before the receive runs; told late, the
+// receive has run (reading the ball free) when the ball joins him.
+received receive_with_owner_told(bool late, bool local_side)
+{
+    action_match match;
+    c_fb_player& player = local_side ? match.home(5) : match.away(5);
+    match.stand(player, k_from, 0.0f);
+    match.match_ball.add_command_set_position(0.0f, NiPoint3(0.8f, 0.5f, 0.0f));
+    match.now = 0.05f;
+    match.match_ball.update(match.now);
+    player.add_command(pcmdReceive, 1.0f, 1.6f, 0.0f, k_from, k_from, false);
+    if (late)
+    {
+        match.now = 1.05f;
+        player.update(match.now);
+    }
+    match.match_ball.add_command_set_player(0.9f, player.get_id(), false);
+    for (float t : {1.1f, 1.15f, 1.2f})
+    {
+        match.now = t;
+        match.match_ball.update(t);
+        player.update(t);
+    }
+    received r{match.playing(player, 1.1f),
+               player.get_rotation_at(1.6f),
+               match.match_ball.get_position_at(1.1f),
+               {}};
+    for (const kf_ball_cmd_base_t* k : match.ball_commands())
+        if (k->start >= 0.9f)
+            r.ball_commands.push_back({k->start, k->command});
+    return r;
+}
+} // namespace
+
+TEST_CASE("field actions: a receive run before its player's taking the ball reached this client runs again")
+{
+    // The other side's player: his client decided the ball and ran the receive after it.
+    const received told_first = receive_with_owner_told(false, false);
+    const received told_late = receive_with_owner_told(true, false);
+    CHECK(told_first.playing == "aannemenL");
+    CHECK(told_late.playing == told_first.playing);
+    CHECK(told_late.facing == told_first.facing);
+    CHECK(near_point(told_late.ball, told_first.ball, 0.0f));
+    CHECK(told_late.ball_commands == told_first.ball_commands);
+    REQUIRE(told_first.ball_commands.size() == 2);
+    CHECK(told_first.ball_commands[1].second == FB_BALL_CMD_BLEND);
+    // The local side's commands were sent as they ran: they stand.
+    CHECK(receive_with_owner_told(true, true).playing == "aannemenR");
+}
+
 TEST_CASE("field actions: a set piece puts the ball beside the player; leaving the field removes him")
 {
     {
