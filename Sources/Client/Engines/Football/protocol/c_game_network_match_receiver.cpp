@@ -201,6 +201,11 @@ bool c_game_network_match_receiver::set_ball_owner(float time, int player_id)
 {
     if (!match_ready() || !m_match.ball().is_initialized())
         return false;
+    // The deciding client wrote the owner once the holder's commands due by its time had run
+    // there, with what they write to the ball before it (a receive's blend). They run here
+    // first too: written after the owner, that would delete it.
+    if (c_fb_player* holder = player(player_id))
+        holder->run_commands_due_by(time);
     m_match.ball().set_owner(time, player_id, false);
     return true;
 }

@@ -4,11 +4,13 @@
 #include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
 #include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 
+#include "Sources/Client/Engines/Football/actions/c_fb_action_machines.h"
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
+#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
 #include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
 
 #include <algorithm>
@@ -25,21 +27,28 @@ struct ids_from_zero
 };
 
 // One client: its headless match sending through a real in-match network, and the match side
-// that applies what the other client sends.
+// that applies what the other client sends; with the action machines its players' commands
+// play out as in a real match.
 struct paired_client
 {
-    explicit paired_client(int team, const fb_match_cards* cards = nullptr)
+    explicit paired_client(int team, const fb_match_cards* cards = nullptr, bool with_actions = false)
         : match(team, "", network.match_network(), &network, false)
         , receiver(match.match, match.clock)
     {
         REQUIRE(opponent.init(1 - team) == 0);
         REQUIRE(network.init(&receiver, &opponent) == 0);
         match.setup.cards = cards;
+        if (with_actions)
+        {
+            fb_add_machine_animations(match.animations);
+            match.setup.actions = &machines;
+        }
         match.init();
         network.bind(&out);
     }
 
     ids_from_zero ids;
+    c_fb_action_machines machines;
     c_game_network network;
     fb_relay_transport out;
     c_game_opponent opponent;
@@ -50,11 +59,12 @@ struct paired_client
 // Two clients of one match, team 0 and team 1, joined through the relay.
 struct match_pair
 {
-    // With card lists given, each client finds its cards in its own copy.
+    // With card lists given, each client finds its cards in its own copy; with the action
+    // machines the players' commands play out.
     explicit match_pair(const fb_match_cards* home_cards = nullptr,
-                        const fb_match_cards* away_cards = nullptr)
-        : home(0, home_cards)
-        , away(1, away_cards)
+                        const fb_match_cards* away_cards = nullptr, bool with_actions = false)
+        : home(0, home_cards, with_actions)
+        , away(1, away_cards, with_actions)
     {
         home.match.begin();
         away.match.begin();
@@ -721,4 +731,47 @@ TEST_CASE(
     for (float each : {t, later})
         check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(each),
                           away.get_player(id)->command_timeline().get_keyframe_at(each));
+}
+
+TEST_CASE(
+    "match pair: an owner that arrives before the taker's receive ran there keeps the receive's blend first")
+{
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    c_fb_player* taker = home.get_team(0)->get_player(5);
+    const int id = taker->get_id();
+    const float s = now + 0.4f;
+    const NiPoint3 at(15.0f, 15.0f, 0.0f);
+    // The user steers him (no AI run replaces his commands); he waits at a spot in the field
+    // and receives the ball lying free 1.3 m to his right.
+    home.get_team(0)->set_selected_player(now, 300.0f, id);
+    REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+    REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.1f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.1f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+    }
+    // The deciding client runs the receive, then gives him the ball in the same frame; the
+    // other client's clock, a frame behind, has not reached the receive when the owner arrives.
+    pair.run_until(s - 0.06f);
+    pair.home.match.run_until(s + 0.01f);
+    REQUIRE(away.ball().get_owner_at(s) == FB_BALL_FREE);
+    const float t0 = pair.home.match.now();
+    REQUIRE(home.ball().add_command_set_player(t0, id, true) == 0);
+    REQUIRE(pair.away.match.now() < s);
+    pair.exchange();
+    pair.run_until(s + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(t0 + 0.05f) == id);
+    for (float t : {s + 0.001f, t0 + 0.05f, s + 0.25f})
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
