@@ -325,7 +325,10 @@ bool c_fb_player_card::condition_holds(float t, c_fb_player& x)
 {
     fb_team_match* match = m_owner->get_match();
     c_fb_ball* ball = match ? match->get_ball() : nullptr;
-    const int b = ball ? ball->get_owner_at(t) : -1;
+    // The holder as the card's writer saw him: an owner the duels give the ball to at the card's
+    // own time is written after the card in that frame, while the other client may hold it
+    // before the card reaches it.
+    const int b = ball ? ball->get_owner_at(std::nextafter(t, -1.0e30f)) : -1;
     const int id = m_card->id;
     if (id == 2 || id == 3 || in_range(id, 4, 10) || in_range(id, 57, 60) || id == 62 || id == 83)
         return b == x.get_id();

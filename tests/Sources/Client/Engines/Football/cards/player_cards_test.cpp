@@ -33,11 +33,12 @@ c_fb_card* make_card(team_match& match, int id, int type, int target)
     return card;
 }
 
-void give_ball(team_match& match, c_fb_player* holder)
+// The holder from `from` on (an instant owner record when `to` is `from`).
+void give_ball(team_match& match, c_fb_player* holder, float from = 0.0f, float to = 100.0f)
 {
     kf_int_state_t* holds = new kf_int_state_t(holder->get_id());
-    holds->start = 0.0f;
-    holds->end = 100.0f;
+    holds->start = from;
+    holds->end = to;
     REQUIRE(match.match_ball.owners().add_keyframe(holds) == 0);
 }
 
@@ -210,6 +211,36 @@ TEST_CASE("player cards: the other side's card issues nothing here and gives the
     CHECK(foreign->get_command_at(2.5f) != pcmdApproach);
     CHECK(match.net.targeted.size() + match.net.plain.size() == sent);
     CHECK(move->get_state() == PLAYER_CARD_ENDED);
+}
+
+TEST_CASE("player cards: an owner given the ball at the card's own time comes after the card")
+{
+    // A duel decided in the frame that wrote the card gives the ball at the card's time; its
+    // writer plays the card first, the other client may have the new owner before the card.
+    struct row
+    {
+        bool x_held_before;
+        bool bonus;
+    };
+    const row rows[] = {{true, true}, {false, false}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.x_held_before);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        match.place_players(1);
+        c_fb_player* foreign = match.teams[1].get_player(4);
+        c_fb_player* x = match.teams[0].get_player(4);
+        c_fb_player* other = match.teams[0].get_player(6);
+        CAppRCPtr<c_fb_player_card> move(fb_make_player_card(make_card(match, 2, 9, 2)));
+        REQUIRE(move);
+        move->set_owner(foreign);
+        give_ball(match, r.x_held_before ? x : other);
+        give_ball(match, r.x_held_before ? other : x, 2.0f, 2.0f);
+        move->play(2.0f, x);
+        CHECK(has_bonus_then_malus(foreign, 2.0f) == r.bonus);
+    }
 }
 
 TEST_CASE("player cards: a shot at a goal narrower than half a metre draws no division by zero")
