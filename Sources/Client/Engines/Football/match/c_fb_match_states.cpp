@@ -129,7 +129,11 @@ void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)
         const auto* command = static_cast<const kf_cmd_t*>(commands.get(i));
         if (command->user == PCMD_USER_TRAVELLED &&
             (command->start == s || !(command->start < s + PCMD_VOID_OPENING)))
+        {
+            // Run again once put back: the deletion undid what it wrote when it ran.
             m_kept_commands.push_back({p.get_id(), *command});
+            m_kept_commands.back().second.executed = 0;
+        }
     }
 }
 

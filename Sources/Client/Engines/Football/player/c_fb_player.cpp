@@ -612,10 +612,31 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
     return write_command(id, start, end, facing, from, to, value, true, send);
 }
 
+void c_fb_player::undo_commands_run_after(float t)
+{
+    // The commands the deletion takes: those after the one valid at t.
+    int kept = m_kfv_cmd_state.find_containing(t);
+    if (kept < 0)
+    {
+        const int after = m_kfv_cmd_state.find_first_after(t);
+        if (after < 0)
+            return;
+        kept = after - 1;
+    }
+    for (int i = kept + 1; i < m_kfv_cmd_state.count(); ++i)
+        if (m_kfv_cmd_state.get(i)->executed)
+        {
+            if (m_gfx_node)
+                m_gfx_node->reset_timelines(std::nextafter(m_kfv_cmd_state.get(i)->start, -1.0e30f));
+            return;
+        }
+}
+
 int c_fb_player::delete_commands_after(float t)
 {
     if (!is_initialized())
         return 10000;
+    undo_commands_run_after(t);
     m_kfv_cmd_state.delete_from(t);
     m_kfv_cmd_card.delete_from(t);
     m_kfv_conflict_state.delete_from(t);

@@ -179,6 +179,9 @@ public:
     int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
     // News of an opponent's card: sent by its owner, written by the receiver.
     int AddSendInfoCommand(float t, int info_id, int target_id, bool send);
+    // Deletes the commands, card commands and conflict states after the ones valid at t; what
+    // the deleted commands wrote of the footballer when they ran goes with them, so that the
+    // command they cut runs its course again, as on a client that deleted them before they ran.
     int delete_commands_after(float t);
     // The same for what only this client holds: the cards played and the commands sent stay, for
     // the other client keeps them.
@@ -258,6 +261,7 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    void undo_commands_run_after(float t);
     // How far a command sent for t moves later so that it starts where both clients keep it.
     float sent_command_delay(float t, bool send);
     // Whether the player stands once the ended command k is over (not stunned, knocked out

@@ -86,6 +86,36 @@ public:
     }
 };
 
+// An animation cut short by a later one plays to its own end again once that one is deleted.
+class kf_player_animation_t : public kf_animation_t, public course_keeper
+{
+public:
+    kf_player_animation_t(int animation_id, float rate)
+        : kf_animation_t(animation_id, rate)
+    {
+    }
+    int fit_end_to_start(const kf_base_t* other) override
+    {
+        if (!m_cut)
+        {
+            m_course_end = end;
+            m_cut = true;
+        }
+        return kf_animation_t::fit_end_to_start(other);
+    }
+    void restore_course() override
+    {
+        if (!m_cut)
+            return;
+        end = m_course_end;
+        m_cut = false;
+    }
+
+private:
+    bool m_cut = false;
+    float m_course_end = 0.0f;
+};
+
 // Deletes the records after the one valid at t. The one left last, when a deleted one had cut
 // it short, runs its course again: as on a client that never had the deleted records.
 void delete_from_restoring(c_game_var& timeline, float t)
@@ -260,7 +290,7 @@ int c_game_player_core::add_animation(float start, float duration, float rate, i
     if (!is_initialized())
         return 10000;
     m_kfv_animation.delete_from(start);
-    kf_animation_t* record = new kf_animation_t(id, rate);
+    kf_animation_t* record = new kf_player_animation_t(id, rate);
     record->start = start;
     record->end = start + duration;
     if (m_kfv_animation.add_keyframe(record) != 0)
@@ -285,7 +315,7 @@ int c_game_player_core::reset_timelines(float t)
     {
         delete_from_restoring(m_kfv_position, t);
         delete_from_restoring(m_kfv_rotation, t);
-        m_kfv_animation.delete_from(t);
+        delete_from_restoring(m_kfv_animation, t);
         delete_from_restoring(m_kfv_screen_turn, t);
     }
     else

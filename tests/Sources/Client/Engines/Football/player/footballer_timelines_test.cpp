@@ -105,28 +105,34 @@ TEST_CASE(
     }
 }
 
-TEST_CASE("footballer: a move or turn whose cutter is deleted runs its course again, as if never cut")
+TEST_CASE(
+    "footballer: a move, turn or animation whose cutter is deleted runs its course again, as if never cut")
 {
     const NiPoint3 C(6.0f, 0.0f, 0.0f);
     footballer_fixture never_cut;
     never_cut.footballer.add_accelerated_move(0.0f, 4.0f, -1.0f, A, B);
     never_cut.footballer.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+    never_cut.footballer.add_animation(0.0f, 4.0f, 1.0f, 0);
 
     footballer_fixture f;
     c_game_player_core& p = f.footballer;
     p.add_accelerated_move(0.0f, 4.0f, -1.0f, A, B);
     p.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+    p.add_animation(0.0f, 4.0f, 1.0f, 0);
     p.add_move(2.0f, 300.0f, C, C);
     p.add_rotation(2.0f, 300.0f, 30.0f, 30.0f);
+    p.add_animation(2.0f, 300.0f, 1.0f, 1);
     p.reset_timelines(1.0f);
     for (float t : {1.5f, 3.0f, 5.0f})
     {
         CAPTURE(t);
         CHECK(p.get_position_at(t) == never_cut.footballer.get_position_at(t));
         CHECK(p.get_rotation_at(t) == never_cut.footballer.get_rotation_at(t));
+        CHECK(p.get_animation_id_at(t) == never_cut.footballer.get_animation_id_at(t));
     }
     CHECK(p.position_timeline().get(0)->end == 4.0f);
     CHECK(p.rotation_timeline().get(0)->end == 4.0f);
+    CHECK(p.animation_timeline().get(0)->end == 4.0f);
 }
 
 TEST_CASE("footballer: empty timelines and animations")

@@ -775,3 +775,40 @@ TEST_CASE(
     }
     CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
+
+TEST_CASE(
+    "match pair: a command run before the state that deletes it was prepared leaves no trace of its run")
+{
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    // Past the runs to the formation that the kick-off sent.
+    pair.run_until(std::max(pair.home.match.now(), pair.away.match.now()) + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = std::max(pair.home.match.now(), pair.away.match.now()) + 0.4f;
+    c_fb_player* runner = away.get_team(1)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(s);
+    // Sent for just after the state's start, before either client knew of the state.
+    const float run = s + 0.05f;
+    REQUIRE(runner->add_command(pcmdRun, run, run + 2.0f, 90.0f, from, from + NiPoint3(10.0f, 0.0f, 0.0f),
+                                true) == 0);
+    pair.exchange();
+    // The home client prepares the state before the run falls due; the away client has run it
+    // when the state reaches it.
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.home.match.run_until(run + 0.2f);
+    pair.away.match.run_until(run + 0.2f);
+    REQUIRE(away.get_player(id)->get_position_at(run + 0.2f) != from);
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(run + 1.0f);
+    for (float t : {run + 0.1f, run + 0.5f})
+    {
+        CAPTURE(t);
+        c_fb_player* a = home.get_player(id);
+        c_fb_player* b = away.get_player(id);
+        CHECK(a->get_position_at(t) == b->get_position_at(t));
+        CHECK(a->get_rotation_at(t) == b->get_rotation_at(t));
+        CHECK(a->get_gfx_node()->get_animation_id_at(t) == b->get_gfx_node()->get_animation_id_at(t));
+    }
+}
