@@ -103,16 +103,10 @@ void NiParticleModifier::ResolveLinks(NiStream& kStream)
         static_cast<NiParticleModifier*>(kStream.GetNextLinkedObject(&NiParticleModifier::ms_kTypeRecord));
     m_pkOwner = static_cast<NiParticleSystemController*>(
         kStream.GetNextLinkedObject(&NiParticleSystemController::ms_kTypeRecord));
-    // The links resolved so far never loop (each loop is refused when its last link resolves),
-    // so this walk ends: at the end of the chain or back here.
-    for (NiParticleModifier* pkLink = m_spNext; pkLink; pkLink = pkLink->m_spNext)
+    if (NiChainReaches<NiParticleModifier>(m_spNext, this))
     {
-        if (pkLink == this)
-        {
-            m_spNext = nullptr;
-            kStream.SetLinkFailed();
-            return;
-        }
+        m_spNext = nullptr;
+        kStream.SetLinkFailed();
     }
 }
 

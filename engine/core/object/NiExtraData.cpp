@@ -78,16 +78,10 @@ void NiExtraData::ResolveLinks(NiStream& kStream)
 {
     NiObject::ResolveLinks(kStream);
     NiExtraData* pkNext = static_cast<NiExtraData*>(kStream.GetNextLinkedObject(&ms_kTypeRecord));
-    // A chain that links back to itself would keep itself alive for ever (and never end): such
-    // a file is damaged. The chain behind pkNext is already free of cycles.
-    for (NiExtraData* p = pkNext; p; p = p->GetNext())
+    if (NiChainReaches<NiExtraData>(pkNext, this))
     {
-        if (p == this)
-        {
-            kStream.SetLinkFailed();
-            pkNext = nullptr;
-            break;
-        }
+        kStream.SetLinkFailed();
+        pkNext = nullptr;
     }
     m_spNext = pkNext;
 }

@@ -80,3 +80,15 @@ bool xni_is_kind_of(const NiObject* pkObject, const NiTypeRecord* pkRecord);
 
 // Frees every line of a description and empties the array.
 void NiFreeLines(NiTArray<char*>& kLines);
+
+// Whether a chain of objects linked by GetNext, starting at pkNext, comes back to pkSelf. A file
+// whose chain links back to itself is damaged: walking it never ends and it keeps itself alive.
+// The chain behind pkNext must itself be free of cycles (links resolved one at a time).
+template <class T>
+bool NiChainReaches(const T* pkNext, const T* pkSelf)
+{
+    for (const T* p = pkNext; p; p = p->GetNext())
+        if (p == pkSelf)
+            return true;
+    return false;
+}

@@ -230,16 +230,10 @@ void NiTimeController::ResolveLinks(NiStream& kStream)
     // A link to an object of another kind counts as none and fails the load.
     NiTimeController* pkNext =
         static_cast<NiTimeController*>(kStream.GetNextLinkedObject(&NiTimeController::ms_kTypeRecord));
-    // A chain that links back to itself would run its controllers for ever and keep itself
-    // alive: such a file is damaged. The chain behind pkNext is already free of cycles.
-    for (NiTimeController* p = pkNext; p; p = p->GetNext())
+    if (NiChainReaches<NiTimeController>(pkNext, this))
     {
-        if (p == this)
-        {
-            kStream.SetLinkFailed();
-            pkNext = nullptr;
-            break;
-        }
+        kStream.SetLinkFailed();
+        pkNext = nullptr;
     }
     m_spNext = pkNext;
     m_pTarget = static_cast<NiObjectNET*>(kStream.GetNextLinkedObject(&NiObjectNET::ms_kTypeRecord));
