@@ -48,6 +48,20 @@ fb_action::fb_action(c_fb_player& player, kf_cmd_t& k)
 {
 }
 
+void fb_action::launch_ball(float kick_time, const NiPoint3& start, const NiPoint3& velocity, float hold,
+                            const NiPoint3& curl, int sound) const
+{
+    if (!ball)
+        return;
+    const float cut = match ? match->prepared_cut_after(s) : -1.0f;
+    if (cut >= 0.0f && cut < kick_time)
+    {
+        ball->hold_kicked(kick_time, hold);
+        return;
+    }
+    ball->add_command_launch_from(kick_time, player.get_id(), start, velocity, hold, curl, sound, true);
+}
+
 void fb_action::turn(float start, float d, float from_angle, float to_angle) const
 {
     if (node)

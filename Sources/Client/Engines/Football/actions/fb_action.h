@@ -56,6 +56,11 @@ public:
     // Replaces a by the footballer's facing at s (commands whose facing word holds an id).
     void face_as_standing() { a = facing_at_start(); }
     NiPoint3 ball_position_at(float t) const;
+    // Launches the ball at the kick time. Not when a state prepared here begins between the
+    // command's start and the kick: its preparation deleted the ball's commands after its start
+    // on a client that ran the command before it (a ball held while kicked is still written).
+    void launch_ball(float kick_time, const NiPoint3& start, const NiPoint3& velocity, float hold,
+                     const NiPoint3& curl, int sound) const;
     float ball_radius() const;
     // `at` moved r metres along the angle, at the ball's height on the ground.
     NiPoint3 ball_start(const NiPoint3& at, float r, float angle) const;

@@ -27,9 +27,7 @@ struct launch_t
 void launch(fb_action& act, const launch_t& l, float hold, const NiPoint3& curl, int sound)
 {
     const float kick_time = act.s + l.contact;
-    if (act.ball)
-        act.ball->add_command_launch_from(kick_time, act.player.get_id(), l.start, l.velocity, hold, curl,
-                                          sound, true);
+    act.launch_ball(kick_time, l.start, l.velocity, hold, curl, sound);
     act.player.set_kick_outputs(kick_time, l.start, l.velocity, curl);
     act.player.set_last_kick_target(l.target);
 }

@@ -124,9 +124,7 @@ int fb_keeper_throw(fb_action& act)
     const NiPoint3 start = act.ball_start(act.from, 0.2f, e);
     const NiPoint3 velocity = act.launch_velocity(start, act.to, fb_kick_height(pcmdBallThrow), false);
     const NiPoint3 no_curl(0.0f, 0.0f, 0.0f);
-    if (act.ball)
-        act.ball->add_command_launch_from(s + contact, act.player.get_id(), start, velocity, 0.0f, no_curl,
-                                          FB_BALL_SOUND_NONE, true);
+    act.launch_ball(s + contact, start, velocity, 0.0f, no_curl, FB_BALL_SOUND_NONE);
     act.done();
     if (receiver)
         fb_plan_throw_reception(act, *receiver, contact, start, velocity);

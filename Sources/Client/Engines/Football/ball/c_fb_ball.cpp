@@ -324,11 +324,7 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
             __LINE__);
         return 0;
     }
-    if (hold_time > 0.0f)
-    {
-        attach_to_player(t, FB_BALL_KICKED, 2.0f);
-        attach_to_player(t + hold_time, FB_BALL_FREE, 2.0f);
-    }
+    hold_kicked(t, hold_time);
     kf_ball_cmd_launch_t* command = new kf_ball_cmd_launch_t();
     command->set_time(t);
     command->start_position = start_position;
@@ -341,6 +337,15 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
         debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__, __LINE__);
     }
     return add_sound(t, sound);
+}
+
+void c_fb_ball::hold_kicked(float t, float hold_time)
+{
+    if (hold_time > 0.0f)
+    {
+        attach_to_player(t, FB_BALL_KICKED, 2.0f);
+        attach_to_player(t + hold_time, FB_BALL_FREE, 2.0f);
+    }
 }
 
 int c_fb_ball::set_owner(float t, int player_id, bool send)
@@ -434,6 +439,15 @@ int c_fb_ball::cancel_from(float t)
     if (segment && segment->kind == KF_BALL_BLEND)
         m_kfv_position.delete_from(t);
     m_kfv_command.delete_from(t);
+    // The command left last runs to its own end again, as on a client that never had the
+    // deleted ones that cut it short.
+    if (m_kfv_command.count() > 0)
+    {
+        kf_ball_cmd_base_t* last =
+            static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(m_kfv_command.count() - 1));
+        if (last->start < last->end && last->end < last->own_end())
+            last->end = last->own_end();
+    }
     m_kfv_sound.delete_from(t);
     return 0;
 }

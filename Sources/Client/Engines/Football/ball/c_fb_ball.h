@@ -72,6 +72,8 @@ public:
                                 const NiPoint3& start_velocity, float hold_time, const NiPoint3& effect,
                                 int sound, bool send);
     int set_owner(float t, int player_id, bool send);
+    // A kick holding the ball for hold_time from t (a curled kick): nobody's until then.
+    void hold_kicked(float t, float hold_time);
     int add_command_set_player(float t, int player_id, bool send);
     int blend_from_current(float t, float end_time, const NiPoint3& to);
     int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);

@@ -140,6 +140,11 @@ void kf_ball_cmd_base_t::set_time(float t)
     end = t > -1.0f ? t + kCommandSpan : -1.0f;
 }
 
+float kf_ball_cmd_base_t::own_end() const
+{
+    return start > -1.0f ? start + kCommandSpan : -1.0f;
+}
+
 kf_ball_cmd_set_position_t::kf_ball_cmd_set_position_t()
     : kf_ball_cmd_base_t(FB_BALL_CMD_SET_POSITION)
     , position(kZero)

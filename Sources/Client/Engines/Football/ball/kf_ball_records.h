@@ -83,6 +83,8 @@ public:
     explicit kf_ball_cmd_base_t(int number);
     // Start t, end t + 60 (-1 for t = -1 and below).
     void set_time(float t);
+    // The end it was written with, before a later command cut it short.
+    virtual float own_end() const;
     int command;
 };
 
@@ -119,4 +121,5 @@ public:
     // When the ball reaches to. Kept apart from the record's end, which a later command
     // written before this one runs cuts short: the blend must not depend on that order.
     float blend_end;
+    float own_end() const override { return blend_end; }
 };

@@ -216,7 +216,7 @@ public:
     float current_time() override { return m_now; }
     // The start of the first state after t whose preparation already ran here and deleted the
     // player commands after it; -1 without one.
-    float prepared_cut_after(float t);
+    float prepared_cut_after(float t) override;
     // Whether a state starting at t was prepared here and deleted the player commands after it.
     bool prepared_cut_at(float t);
     // The start of the state that voids a command travelling between the clients for t: a

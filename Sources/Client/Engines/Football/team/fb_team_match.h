@@ -62,6 +62,13 @@ public:
         (void)t;
         return -1.0f;
     }
+    // The start of the first state after t prepared here, whose preparation deleted the players'
+    // commands and the ball's after its start; -1 without one.
+    virtual float prepared_cut_after(float t)
+    {
+        (void)t;
+        return -1.0f;
+    }
     // The game clock's last step of match time (0 without a clock).
     virtual float last_clock_step() { return 0.0f; }
 };

@@ -109,6 +109,24 @@ TEST_CASE("field kicks: the other side's shot reaches the local keeper's AI")
     CHECK(keeper_ai->kicks[0] == pcmdShot * 1000 + shooter.get_id());
 }
 
+TEST_CASE("field kicks: a kick begun before a state prepared here launches nothing after the state's start")
+{
+    // The pass from 1 launches at 1.3; a state from 1.1 was prepared here first (on a client
+    // that ran the pass before, that preparation deleted the launch).
+    for (float cut : {-1.0f, 1.1f, 1.3f, 1.5f})
+    {
+        CAPTURE(cut);
+        action_match match;
+        match.prepared_cut = cut;
+        c_fb_player& passer = match.home(5);
+        match.stand(passer, k_origin, 0.0f);
+        passer.add_targeted_command(pcmdPass, 1.0f, 1.9f, -1.0f, k_origin, NiPoint3(0.0f, 20.0f, 0.0f), 30.0f,
+                                    false);
+        passer.apply_command(1.0f);
+        CHECK((match.launch_at(1.3f) != nullptr) == (cut < 0.0f || cut >= 1.3f));
+    }
+}
+
 TEST_CASE("field kicks: a pass to a team mate 20 m away plans his reception")
 {
     action_match match;

@@ -179,6 +179,26 @@ TEST_CASE("a blend moves the ball linearly and a cancel drops what follows")
     CHECK(ball.set_effect_state(2.0f, 2) == 0);
 }
 
+TEST_CASE("a cancel lets the command left last run to its own end again")
+{
+    // A blend and a plain command, each cut short by a later command the cancel deletes.
+    for (bool blend : {true, false})
+    {
+        CAPTURE(blend);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        if (blend)
+            ball.blend_from_current(1.0f, 3.0f, {4.0f, 0.0f, 0.11f});
+        else
+            ball.add_command_set_position(1.0f, {4.0f, 0.0f, 0.11f});
+        ball.add_command_set_position(2.5f, {9.0f, 9.0f, 0.11f});
+        REQUIRE(ball.commands().get(0)->end == 2.5f);
+        ball.cancel_from(2.0f);
+        REQUIRE(ball.commands().count() == 1);
+        CHECK(ball.commands().get(0)->end == (blend ? 3.0f : 61.0f));
+    }
+}
+
 TEST_CASE("a blend runs to its own end whether or not a later command was written before it ran")
 {
     for (bool later_written_first : {false, true})

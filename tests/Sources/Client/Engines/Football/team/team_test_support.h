@@ -110,6 +110,7 @@ public:
     c_fb_team* get_team(int index) override { return index == 0 || index == 1 ? &teams[index] : nullptr; }
     c_fb_player* get_player(int player_id) override;
     int local_user_team() override { return net.local_team; }
+    float prepared_cut_after(float t) override { return prepared_cut > t ? prepared_cut : -1.0f; }
     fb_player_actions* actions() override { return &machines; }
     std::unique_ptr<fb_player_ai> make_ai(int kind, c_fb_player& player) override;
     const c_fb_card* get_card(int card_id) override;
@@ -137,6 +138,8 @@ public:
     c_fb_ball match_ball;
     team_network net;
     c_fb_random generator{12345};
+    // The start of a state prepared here that deleted the commands after it; -1 for none.
+    float prepared_cut = -1.0f;
     stand_in_actions machines;
     c_fb_animation_table animations;
     c_game_player_core footballers[28];
