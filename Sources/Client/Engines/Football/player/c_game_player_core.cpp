@@ -10,7 +10,8 @@ int g_next_footballer_number = 0;
 // A move or a turn cut short by a later record keeps its course up to the cut: what a command
 // writes from its start on never changes the player before it, so a client that reads the
 // player before applying the command reads what the other client reads after. The course is
-// the record's end and its end value (EndValue) as they were before the first cut.
+// the record's end and its end value (EndValue; none for an animation) as they were before the
+// first cut.
 class course_keeper
 {
 public:
@@ -19,16 +20,18 @@ public:
     virtual void restore_course() = 0;
 };
 
-template <class Record, class Value, Value Record::*EndValue>
+template <class Record, class Value = float, Value Record::*EndValue = nullptr>
 class kf_course_t : public Record, public course_keeper
 {
 public:
+    using Record::Record;
     int fit_end_to_start(const kf_base_t* other) override
     {
         if (!m_cut && dynamic_cast<const Record*>(other))
         {
             m_course_end = this->end;
-            m_course_value = this->*EndValue;
+            if constexpr (EndValue != nullptr)
+                m_course_value = this->*EndValue;
             m_cut = true;
         }
         return Record::fit_end_to_start(other);
@@ -38,7 +41,8 @@ public:
         if (!m_cut)
             return;
         this->end = m_course_end;
-        this->*EndValue = m_course_value;
+        if constexpr (EndValue != nullptr)
+            this->*EndValue = m_course_value;
         m_cut = false;
     }
 
@@ -87,34 +91,7 @@ public:
 };
 
 // An animation cut short by a later one plays to its own end again once that one is deleted.
-class kf_player_animation_t : public kf_animation_t, public course_keeper
-{
-public:
-    kf_player_animation_t(int animation_id, float rate)
-        : kf_animation_t(animation_id, rate)
-    {
-    }
-    int fit_end_to_start(const kf_base_t* other) override
-    {
-        if (!m_cut)
-        {
-            m_course_end = end;
-            m_cut = true;
-        }
-        return kf_animation_t::fit_end_to_start(other);
-    }
-    void restore_course() override
-    {
-        if (!m_cut)
-            return;
-        end = m_course_end;
-        m_cut = false;
-    }
-
-private:
-    bool m_cut = false;
-    float m_course_end = 0.0f;
-};
+using kf_player_animation_t = kf_course_t<kf_animation_t>;
 
 // Deletes the records after the one valid at t. The one left last, when a deleted one had cut
 // it short, runs its course again: as on a client that never had the deleted records.
@@ -158,9 +135,10 @@ int c_game_player_core::init(const c_fb_animation_table* animations)
     if (m_kfv_position.init(number, QNVString::Format("Player Position%d", number).c_str(), KF_TYPE_POSITION,
                             0) != 0 ||
         m_kfv_rotation.init(number, QNVString::Format("Rotation%d", number).c_str(), KF_TYPE_FLOAT, 0) != 0 ||
-        m_kfv_animation.init(number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE, 0) != 0 ||
-        m_kfv_screen_turn.init(number, QNVString::Format("Screen Turn%d", number).c_str(), KF_TYPE_FLOAT, 0) !=
-            0)
+        m_kfv_animation.init(number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE, 0) !=
+            0 ||
+        m_kfv_screen_turn.init(number, QNVString::Format("Screen Turn%d", number).c_str(), KF_TYPE_FLOAT,
+                               0) != 0)
         return 10000;
     m_number = number;
     ++g_next_footballer_number;
