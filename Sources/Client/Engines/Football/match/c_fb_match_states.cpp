@@ -98,13 +98,7 @@ float c_fb_match::prepared_cut_after(float t)
 
 bool c_fb_match::prepared_cut_at(float t)
 {
-    for (int i = 0; i < m_kfv_state.count(); ++i)
-    {
-        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
-        if (k->start == t && k->executed && cancels_commands(k->value))
-            return true;
-    }
-    return false;
+    return prepared_cut_after(std::nextafter(t, -1.0e30f)) == t;
 }
 
 void c_fb_match::cancel_future(float t)

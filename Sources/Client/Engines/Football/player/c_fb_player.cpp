@@ -614,16 +614,7 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
 
 void c_fb_player::undo_commands_run_after(float t)
 {
-    // The commands the deletion takes: those after the one valid at t.
-    int kept = m_kfv_cmd_state.find_containing(t);
-    if (kept < 0)
-    {
-        const int after = m_kfv_cmd_state.find_first_after(t);
-        if (after < 0)
-            return;
-        kept = after - 1;
-    }
-    for (int i = kept + 1; i < m_kfv_cmd_state.count(); ++i)
+    for (int i = m_kfv_cmd_state.first_deleted_from(t); i < m_kfv_cmd_state.count(); ++i)
         if (m_kfv_cmd_state.get(i)->executed)
         {
             if (m_gfx_node)

@@ -330,24 +330,28 @@ int c_game_var::add_keyframe(kf_base_t* k)
     return 0;
 }
 
+int c_game_var::first_deleted_from(float t) const
+{
+    if (!is_initialized())
+        return count();
+    const int b = find_containing(t);
+    if (b >= 0)
+        return b + 1;
+    const int after = find_first_after(t);
+    return after < 0 ? count() : after;
+}
+
 int c_game_var::delete_from(float t)
 {
     if (!is_initialized())
         return 0;
-    int b = find_containing(t);
-    if (b < 0)
-    {
-        const int after = find_first_after(t);
-        if (after < 0)
-            return 0;
-        b = after - 1;
-    }
+    const int first = first_deleted_from(t);
     debug_msg("\n\nDeletefrom %5.2f **** DELETE ***** kfv %d\n\n", t, count() - 1);
-    if (b + 1 < count())
+    if (first < count())
     {
-        m_records.Delete(b + 1, count() - (b + 1));
-        if (m_last_lasting > b)
-            find_last_lasting(b);
+        m_records.Delete(first, count() - first);
+        if (m_last_lasting >= first)
+            find_last_lasting(first - 1);
         empty_cache();
     }
     return 0;
