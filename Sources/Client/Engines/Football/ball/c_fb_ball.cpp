@@ -508,7 +508,7 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
         debug.error_msg(" %s(%d) : error : could not reset effect state\n", __FILE__, __LINE__);
         return kFailed;
     }
-    holder->run_again_after_taking_ball(t);
+    m_match->run_again_after_ball_joined(t);
     return 0;
 }
 

@@ -18,9 +18,6 @@ public:
     // Runs the player's commands due by t that no frame has run yet, so that where the ball
     // joins him does not depend on whether this frame updated him before the ball.
     virtual void run_commands_due_by(float) const {}
-    // The ball joined the player at t: his commands from after t that already ran read it free
-    // (the other client decided it and told this one late); they run again with the ball held.
-    virtual void run_again_after_taking_ball(float) const {}
 };
 
 class fb_ball_match
@@ -38,6 +35,10 @@ public:
     virtual bool local_controls_team0() const = 0;
     // Sends the ball owner to the other client; false without an in-match network.
     virtual bool send_ball_owner(int player_id, float t) = 0;
+    // The ball joined a player at t: the commands of the other side's players (the holder or
+    // not) from after t that already ran read it free (the other client decided it and told
+    // this one late); they run again with the ball held.
+    virtual void run_again_after_ball_joined(float) {}
 };
 
 // The ball on screen.

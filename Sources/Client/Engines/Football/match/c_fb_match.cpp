@@ -74,7 +74,6 @@ public:
         return m_player->get_position_at(t) + m_player->get_ball_offset_at(t);
     }
     void run_commands_due_by(float t) const override { m_player->run_commands_due_by(t); }
-    void run_again_after_taking_ball(float t) const override { m_player->run_again_after_taking_ball(t); }
 
 private:
     c_fb_player* m_player;
@@ -646,6 +645,12 @@ bool c_fb_match::is_local_team_player(int player_id) const
 {
     const int u = m_setup.user ? m_setup.user->get_team() : -1;
     return u >= 0 && const_cast<c_fb_team&>(m_teams[u]).get_player_by_id(player_id) != nullptr;
+}
+
+void c_fb_match::run_again_after_ball_joined(float t)
+{
+    for (c_fb_team& team : m_teams)
+        team.run_again_after_ball_joined(t);
 }
 
 bool c_fb_match::local_controls_team0() const

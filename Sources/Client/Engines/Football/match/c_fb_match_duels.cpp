@@ -328,7 +328,8 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
         {
             const c_fb_goal& goal = m_field.goal(team->get_play_direction_at(s) != 0 ? 1 : 0);
             add_command_keeper_has_ball(w, team->get_index(), goal.half_penalty_spot, false);
-            m_ball.set_owner(w, acting->get_id(), false);
+            if (!cut_by_prepared_state(s, w))
+                m_ball.set_owner(w, acting->get_id(), false);
         }
         set_keeper_state(acting, s, success ? KEEPER_HAS_BALL : KEEPER_POSITIONING, 999.0f);
     }
@@ -382,11 +383,13 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     const NiPoint3 at = target.get_position_at(t);
     const float facing = target.get_rotation_at(t);
     float effect = d;
+    // Where the effect leaves the target: a stagger moves him, the rest keep him in place.
+    NiPoint3 left_at = at;
     // A short run of half a second along the target's facing, from t; its length.
     auto stagger = [&]()
     {
-        target.add_effect_command(pcmdRun, t, t + 0.5f, facing, at,
-                                  at + target.get_facing_vector_at(t) * 1.5f);
+        left_at = at + target.get_facing_vector_at(t) * 1.5f;
+        target.add_effect_command(pcmdRun, t, t + 0.5f, facing, at, left_at);
         return 0.5f;
     };
     auto pulled = [&]()
@@ -411,8 +414,7 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         resist = resist < 0.25f ? 0.25f : resist > 1.0f ? 1.0f : resist;
         const float fall = t + before;
         const float up = fall + d * (1.0f - resist);
-        const NiPoint3 down = target.get_position_at(fall);
-        target.add_effect_command(pcmdStunned, fall, up, target.get_rotation_at(fall), down, down);
+        target.add_effect_command(pcmdStunned, fall, up, facing, left_at, left_at);
         effect = up - t;
     }
     else if (k == COND_KO)

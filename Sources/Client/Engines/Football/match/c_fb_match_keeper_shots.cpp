@@ -277,8 +277,10 @@ void c_fb_match::keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player
     ai->set_state(b, KEEPER_CATCH, lead);
     // Nobody takes the ball before his hands hold it, also when that is after the flight.
     m_ball.keep_from_players(b, lead);
-    m_ball.blend_from_current(b, b + lead, a);
-    m_ball.set_owner(b + lead, keeper.get_id(), false);
+    if (!cut_by_prepared_state(t, b))
+        m_ball.blend_from_current(b, b + lead, a);
+    if (!cut_by_prepared_state(t, b + lead))
+        m_ball.set_owner(b + lead, keeper.get_id(), false);
     if (c_fb_team* team = keeper.get_team())
         add_command_keeper_has_ball(
             b + lead, team->get_index(),
@@ -329,7 +331,10 @@ void c_fb_match::keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_play
     const NiPoint3 v =
         compute_launch_velocity(a, NiPoint3(deflection.x, deflection.y, 0.0f), 1.0f, 8.0f + 7.0f * g, true);
     m_ball.keep_from_players(b, lead);
-    m_ball.blend_from_current(b, b + lead, a);
+    if (!cut_by_prepared_state(t, b))
+        m_ball.blend_from_current(b, b + lead, a);
+    if (cut_by_prepared_state(t, b + lead))
+        return;
     m_ball.set_owner(b + lead, keeper.get_id(), false);
     m_ball.add_command_launch_from(b + lead, keeper.get_id(), a, v, 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),
                                    FB_BALL_SOUND_HEADER, false);

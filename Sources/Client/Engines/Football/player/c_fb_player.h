@@ -213,10 +213,11 @@ public:
     // Another player's command reads this one at its start through it: what it reads must not
     // depend on which of the two a frame happened to update first.
     void run_commands_due_by(float s);
-    // The ball joined this player at t, as the other client decided and told this one late: his
-    // commands from after t that already ran here read it free, so they run again now, as the
-    // deciding client ran them, with the ball held. Not for the local side, whose commands send.
-    void run_again_after_taking_ball(float t);
+    // The ball joined a player (this one or another) at t, as the other client decided and told
+    // this one late: this player's commands from after t that already ran here read it free, so
+    // they run again now, as the deciding client ran them, with the ball held. Not for the local
+    // side, whose commands send.
+    void run_again_after_ball_joined(float t);
     int fill_idle(float t, const kf_cmd_t& k);
     // A stand ends only where a later command begins: one whose cutter was deleted since (voided
     // by a new state) stands on to the next command, as on the client that never had the cutter.

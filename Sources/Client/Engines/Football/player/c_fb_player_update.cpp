@@ -124,7 +124,7 @@ void c_fb_player::run_commands_due_by(float s)
     }
 }
 
-void c_fb_player::run_again_after_taking_ball(float t)
+void c_fb_player::run_again_after_ball_joined(float t)
 {
     fb_team_match* match = get_match();
     if (!match || is_local_side() || m_applying_command)

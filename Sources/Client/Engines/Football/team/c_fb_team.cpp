@@ -201,6 +201,13 @@ void c_fb_team::refresh_caches(float t)
     m_last_refresh_time = t;
 }
 
+void c_fb_team::run_again_after_ball_joined(float t)
+{
+    for (int i = 0; i < kFieldSlots; ++i)
+        if (m_slots[i])
+            m_slots[i]->run_again_after_ball_joined(t);
+}
+
 int c_fb_team::update(float t)
 {
     if (!is_initialized())

@@ -99,6 +99,9 @@ public:
     NiPoint3 refresh_and_get_formation_position(float t, int player_index);
     NiPoint3 get_lineup_point(int player_index);
     bool substitute(float t, int outgoing_id, int incoming_id);
+    // The ball joined a player at t: each field player's commands after t that ran read it free
+    // and run again (on the client that does not steer him).
+    void run_again_after_ball_joined(float t);
 
     // The club behind the side: its line-up follows substitutions, its formation sets up the
     // substitutes. Not owned.

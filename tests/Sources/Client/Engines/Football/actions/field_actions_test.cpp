@@ -275,14 +275,18 @@ struct received
     std::vector<std::pair<float, int>> ball_commands;
 };
 
-// The ball lies free to the player's right from 0; it joins him at 0.9 and his receive starts
-// at 1. Told first, his client has the ball join him before the receive runs; told late, the
-// receive has run (reading the ball free) when the ball joins him.
-received receive_with_owner_told(bool late, bool local_side)
+// The ball lies free to the player's right from 0; it joins him (or, with a taker, a player of
+// the local side on his other side) at 0.9 and his receive starts at 1. Told first, his
+// client has the ball join before the receive runs; told late, the receive has run (reading the
+// ball free) when the ball joins.
+received receive_with_owner_told(bool late, bool local_side, bool taker = false)
 {
     action_match match;
     c_fb_player& player = local_side ? match.home(5) : match.away(5);
     match.stand(player, k_from, 0.0f);
+    c_fb_player& holder = taker ? match.home(6) : player;
+    if (taker)
+        match.stand(holder, NiPoint3(0.5f, -0.8f, 0.0f), 0.0f);
     match.match_ball.add_command_set_position(0.0f, NiPoint3(0.8f, 0.5f, 0.0f));
     match.now = 0.05f;
     match.match_ball.update(match.now);
@@ -292,12 +296,14 @@ received receive_with_owner_told(bool late, bool local_side)
         match.now = 1.05f;
         player.update(match.now);
     }
-    match.match_ball.add_command_set_player(0.9f, player.get_id(), false);
+    match.match_ball.add_command_set_player(0.9f, holder.get_id(), false);
     for (float t : {1.1f, 1.15f, 1.2f})
     {
         match.now = t;
         match.match_ball.update(t);
         player.update(t);
+        if (taker)
+            holder.update(t);
     }
     received r{match.playing(player, 1.1f),
                player.get_rotation_at(1.6f),
@@ -324,6 +330,11 @@ TEST_CASE("field actions: a receive run before its player's taking the ball reac
     CHECK(told_first.ball_commands[1].second == FB_BALL_CMD_BLEND);
     // The local side's commands were sent as they ran: they stand.
     CHECK(receive_with_owner_told(true, true).playing == "aannemenR");
+    // The ball joins someone else: the other side's receive that read it free runs again too.
+    const received taken_first = receive_with_owner_told(false, false, true);
+    const received taken_late = receive_with_owner_told(true, false, true);
+    CHECK(taken_late.facing == taken_first.facing);
+    CHECK(taken_late.playing == taken_first.playing);
 }
 
 TEST_CASE("field actions: a set piece puts the ball beside the player; leaving the field removes him")

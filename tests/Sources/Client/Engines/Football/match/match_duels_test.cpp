@@ -5,6 +5,7 @@
 
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -393,6 +394,32 @@ TEST_CASE("duels: a stunning card makes its target fall for its duration less hi
         CHECK(target->get_property_effect_at(mid, PROP_SPEED) == doctest::Approx(-10.0f));
         CHECK(target->get_property_effect_at(t + r.fall_end + 0.05f, PROP_SPEED) == doctest::Approx(0.0f));
     }
+}
+
+TEST_CASE("duels: a stunned target falls where his stagger ends, facing its way, whatever he had planned")
+{
+    duel_scene s(0);
+    c_fb_player* target = s.player(1, 6);
+    const float t = 2.0f;
+    const NiPoint3 at = target->get_position_at(t);
+    target->get_gfx_node()->add_rotation(0.0f, 100.0f, 90.0f, 90.0f);
+    const NiPoint3 stagger_end = at + target->get_facing_vector_at(t) * 1.5f;
+    // A run and a turn he had planned beyond t: the stagger replaces them once it runs, so
+    // where he is at the fall must not be read from them.
+    target->get_gfx_node()->add_move(t + 0.1f, 2.0f, at, at + NiPoint3(10.0f, 0.0f, 0.0f));
+    target->get_gfx_node()->add_rotation(t + 0.1f, 0.3f, 90.0f, 180.0f);
+    c_fb_card card(20);
+    card.side_effect = COND_STUNNED;
+    card.attack[FB_CARD_DURATION] = 4.0f;
+    s.m.match.apply_card_to_player(t, card, s.player(0, 6), *target);
+    const kf_cmd_t* fall = static_cast<const kf_cmd_t*>(target->command_timeline().get_keyframe_at(t + 1.0f));
+    REQUIRE(fall != nullptr);
+    REQUIRE(fall->command == pcmdStunned);
+    CHECK(fall->start == doctest::Approx(t + 0.5f));
+    const NiPoint3 down = pcmd_point(*fall, PCMD_WORD_FROM);
+    CHECK(down.x == doctest::Approx(stagger_end.x));
+    CHECK(down.y == doctest::Approx(stagger_end.y));
+    CHECK(pcmd_float(*fall, PCMD_WORD_FACING) == doctest::Approx(90.0f));
 }
 
 TEST_CASE("duels: a card that changes the form changes the base at once and only team 0's client reports it")

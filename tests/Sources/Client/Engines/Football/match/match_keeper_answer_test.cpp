@@ -563,3 +563,38 @@ TEST_CASE(
     CHECK(end - start == doctest::Approx(0.5f));
     CHECK(count_keeper_states(other_ai, KEEPER_ON_GOAL_LINE) == 0);
 }
+
+TEST_CASE("keeper answer: a catch applied before or after a state that cancels the play leaves the same ball")
+{
+    // The catch is decided at 3 (hands at 4); a state of the keeper catching an earlier ball starts at 3.5. The client that
+    // applied the catch first has the state's cancel delete what the catch wrote for after
+    // 3.5; the client the catch reaches after the state must not write it.
+    auto ball_commands = [](bool catch_first)
+    {
+        shot_scene s;
+        s.kick(0.0f);
+        shot_scene::place(s.keeper(), NiPoint3(0.0f, 46.0f, 0.0f));
+        const NiPoint3 a(0.5f, 46.0f, 0.5f);
+        if (catch_first)
+            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f);
+        s.m.match.set_state(3.5f, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL);
+        for (float t = 3.05f; t < 3.6f; t += 0.1f)
+            s.m.match.update(t);
+        if (!catch_first)
+            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f);
+        s.m.match.update(4.2f);
+        std::vector<std::pair<float, int>> kept;
+        c_game_var& line = s.m.match.ball().commands();
+        for (int i = 0; i < line.count(); ++i)
+            if (line.get(i)->start > 3.0f)
+                kept.push_back(
+                    {line.get(i)->start, static_cast<const kf_ball_cmd_base_t*>(line.get(i))->command});
+        return std::make_pair(kept, s.m.match.ball().get_owner_at(4.1f));
+    };
+    const auto first = ball_commands(true);
+    const auto late = ball_commands(false);
+    CHECK(late.first == first.first);
+    CHECK(late.second == first.second);
+    for (const auto& command : first.first)
+        CHECK_FALSE((command.first > 3.5f && command.second == FB_BALL_CMD_SET_PLAYER));
+}

@@ -67,7 +67,6 @@ public:
         return m_player->get_position_at(t) + m_player->get_ball_offset_at(t);
     }
     void run_commands_due_by(float t) const override { m_player->run_commands_due_by(t); }
-    void run_again_after_taking_ball(float t) const override { m_player->run_again_after_taking_ball(t); }
 
 private:
     c_fb_player* m_player;

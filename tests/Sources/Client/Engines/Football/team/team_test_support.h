@@ -125,6 +125,11 @@ public:
     bool is_local_team_player(int player_id) const override { return net.owns_player(player_id); }
     bool local_controls_team0() const override { return net.local_team == 0; }
     bool send_ball_owner(int player_id, float t) override;
+    void run_again_after_ball_joined(float t) override
+    {
+        for (c_fb_team& team : teams)
+            team.run_again_after_ball_joined(t);
+    }
 
     // Both sides initialised, in order, and started at 0.
     void set_up();
