@@ -29,6 +29,11 @@ int c_fb_player::add_card_record(int command, float t, int card_id, int target_i
     kf_cmd_t* record = new kf_cmd_t(command);
     record->start = t;
     record->end = t + 0.5f;
+    // A record written after a later one (it came over the network late) ends where that one
+    // starts, as it would had it come first: the later one is not pushed back.
+    const int next = m_kfv_cmd_card.find_first_after(t);
+    if (next >= 0 && m_kfv_cmd_card.get(next)->start < record->end)
+        record->end = m_kfv_cmd_card.get(next)->start;
     record->args[PCMD_WORD_CARD_ID] = card_id;
     record->args[PCMD_WORD_TARGET_ID] = target_id;
     pcmd_set_float(*record, PCMD_WORD_VALUE, value);

@@ -359,3 +359,31 @@ TEST_CASE("player cards: a defence card on the assistant follows the ball owner'
     REQUIRE(match.net.cards.size() == 1);
     CHECK(match.net.cards[0].target_id == assistant->get_id());
 }
+
+TEST_CASE("player cards: two card records written in either order leave the same timeline")
+{
+    // A duel's card at 1.0 decided on one client and a card played at 1.2 on the other: each
+    // client writes its own first and the other's when it arrives.
+    std::vector<std::vector<std::pair<float, float>>> lines;
+    for (bool earlier_first : {true, false})
+    {
+        CAPTURE(earlier_first);
+        team_match match;
+        match.set_up();
+        c_fb_player* p = match.teams[1].get_player(2);
+        if (earlier_first)
+            REQUIRE(p->AddCardCommand(1.0f, 1000, 3, false, false) == 0);
+        REQUIRE(p->AddCardCommand(1.2f, 60, 3, false, false) == 0);
+        if (!earlier_first)
+            REQUIRE(p->AddCardCommand(1.0f, 1000, 3, false, false) == 0);
+        std::vector<std::pair<float, float>> line;
+        c_game_var& cards = p->card_command_timeline();
+        for (int i = 0; i < cards.count(); ++i)
+            line.push_back({cards.get(i)->start, cards.get(i)->end});
+        lines.push_back(line);
+    }
+    CHECK(lines[0] == lines[1]);
+    REQUIRE(lines[0].size() == 2);
+    CHECK(lines[0][0].second == doctest::Approx(1.2f));
+    CHECK(lines[0][1].second == doctest::Approx(1.7f));
+}
