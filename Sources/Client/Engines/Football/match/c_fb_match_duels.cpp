@@ -380,6 +380,7 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     const int k = card.side_effect;
     const int n = card.id;
     target.run_commands_due_by(t);
+    target.process_card_commands(t);
     const NiPoint3 at = target.get_position_at(t);
     const float facing = target.get_rotation_at(t);
     float effect = d;

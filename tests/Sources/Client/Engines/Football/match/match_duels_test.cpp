@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
+#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
 #include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
 
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
@@ -420,6 +421,42 @@ TEST_CASE("duels: a stunned target falls where his stagger ends, facing its way,
     CHECK(down.x == doctest::Approx(stagger_end.x));
     CHECK(down.y == doctest::Approx(stagger_end.y));
     CHECK(pcmd_float(*fall, PCMD_WORD_FACING) == doctest::Approx(90.0f));
+}
+
+TEST_CASE("duels: a stun reads the resistance the target's own card played at the same time gives him")
+{
+    // His card at 2 lowers his stun resistance for 4 s. One client has run the card's record
+    // when the stun arrives, the other applies the stun first: both fall for the same time.
+    const int kOwnCard = 7;
+    float falls[2] = {};
+    for (int card_first = 0; card_first < 2; ++card_first)
+    {
+        CAPTURE(card_first);
+        match_test_cards cards({{kOwnCard, "defend", 10.0f, 0.0f, 20.0f}});
+        headless_match m(0, "", nullptr, nullptr, false);
+        m.setup.cards = cards.lists();
+        m.init();
+        REQUIRE(m.match.start(0.0f) == 0);
+        m.match.set_state(0.0f, 100.0f, MATCH_STATE_PLAY);
+        c_fb_player* target = m.match.get_team(1)->get_player(6);
+        cards.carry(*target, {kOwnCard});
+        c_fb_card& own = const_cast<c_fb_card&>(*m.match.get_card(kOwnCard));
+        own.bonus[FB_CARD_DURATION] = 4.0f;
+        own.bonus[PROP_STUN_RESIST] = -30.0f;
+        duel_scene::set_skill(target, PROP_STUN_RESIST, 80.0f);
+        const float t = 2.0f;
+        REQUIRE(target->AddCardCommand(t, kOwnCard, -1, false, false) == 0);
+        if (card_first)
+            target->process_card_commands(t);
+        c_fb_card stun(14);
+        stun.side_effect = COND_STUNNED;
+        stun.attack[FB_CARD_DURATION] = 4.0f;
+        m.match.apply_card_to_player(t, stun, m.match.get_team(0)->get_player(6), *target);
+        falls[card_first] = target->get_command_end_at(t + 0.1f);
+    }
+    CHECK(falls[0] == falls[1]);
+    // About 50 (80 less the card's 30) leaves about half the duration; his 80 alone, a fifth.
+    CHECK(falls[1] > 3.5f);
 }
 
 TEST_CASE("duels: a card that changes the form changes the base at once and only team 0's client reports it")
