@@ -78,11 +78,11 @@ NiPoint3 c_fb_player::hold_inside_goal_line(float t, NiPoint3 point)
 
 int c_fb_player::issue_command(int id, float t, const NiPoint3& to, bool send)
 {
-    // For a time already passed: the facing the commands due by then left (as the position the
-    // command starts from), whichever frame of this client plans it.
+    // For a time already passed: the facing the commands due before then left (as the position
+    // the command starts from), whichever frame of this client plans it.
     fb_team_match* match = get_match();
     if (match && !(t > match->current_time()))
-        run_commands_due_by(t);
+        run_commands_due_by(std::nextafter(t, -1.0e30f));
     return do_command(id, t, get_rotation_at(t), to, 0.0f, send);
 }
 
@@ -264,9 +264,10 @@ int c_fb_player::cut_action_at(float t)
 
 NiPoint3 c_fb_player::get_planned_position_at(float now, float t)
 {
-    // What was due by then has run first, whichever frame of this client reads it.
+    // What was due before then has run first, whichever frame of this client reads it; not
+    // a command starting at t, which the one planned replaces.
     if (!(t > now))
-        run_commands_due_by(t);
+        run_commands_due_by(std::nextafter(t, -1.0e30f));
     const kf_base_t* found = is_initialized() && t > now ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
     if (!found || found->executed)
         return get_position_at(t);

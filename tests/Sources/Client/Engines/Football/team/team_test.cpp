@@ -255,6 +255,22 @@ TEST_CASE("team: a command planned from a time already passed starts where the c
     CHECK(near(match.net.plain[1].from, NiPoint3(5.0f, 10.0f + 0.5f * speed, 0.0f)));
 }
 
+TEST_CASE("team: a command planned for a time already passed does not first run the one it replaces")
+{
+    // The other client writes the new command over the old one before either runs.
+    team_match match;
+    match.set_up();
+    match.place_players(0);
+    c_fb_player* runner = match.teams[0].get_player(5);
+    REQUIRE(runner->add_command(pcmdWalk, 1.0f, 3.0f, 0.0f, NiPoint3(5.0f, 10.0f, 0.0f),
+                                NiPoint3(5.0f, 20.0f, 0.0f), false) == 0);
+    match.now = 1.6f;
+    REQUIRE(runner->issue_command(pcmdRun, 1.0f, NiPoint3(15.0f, 10.0f, 0.0f), true) == 0);
+    for (const applied_command& applied : match.machines.applied)
+        CHECK_FALSE((applied.player_id == runner->get_id() && applied.command == pcmdWalk));
+    CHECK(runner->get_command_at(1.1f) == pcmdRun);
+}
+
 TEST_CASE("team: after a run the player stands still without sending; stunned players do not")
 {
     team_match match;
