@@ -3,7 +3,7 @@
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
 # over its corpus), the determinism check (matches of the match simulator, whose two clients
 # must agree at every checkpoint and repeat their hashes: three short ones with the AIs alone,
-# twenty-one short ones and nine whole ones with the scripted users on), then 10 seconds of
+# twenty-four short ones and ten whole ones with the scripted users on), then 10 seconds of
 # fuzzing per target (FUZZ_SECONDS to change).
 # Extra arguments go to ctest.
 set -eu
@@ -26,13 +26,13 @@ if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minut
     failed "host-test: the determinism check (matchsim, AIs alone) failed"
 fi
 # With the users on, the seeds whose clients agree so far (others still differ).
-for seed in 1 2 3 4 5 6 7 8 9 10 11 12 14 17 18 19 20 28 29 30 42; do
+for seed in 1 2 3 4 5 6 7 8 9 10 11 12 14 17 18 19 20 28 29 30 42 130 213 253; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --minutes 2 --quiet); then
         failed "host-test: the determinism check (matchsim, users on, seed $seed) failed"
     fi
 done
 # Whole matches with the users on, of the seeds whose clients agree to the end.
-for seed in 2 3 4 8 10 12 13 18 31; do
+for seed in 2 3 4 8 10 12 13 18 31 49; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --quiet); then
         failed "host-test: the determinism check (matchsim, users on, whole match, seed $seed) failed"
     fi
