@@ -2,8 +2,10 @@
 
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
+#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -34,32 +36,37 @@ public:
 };
 
 // The process-wide timing values of the running match (the command lead time and the other
-// client's lateness) belong to one machine each: a client swaps its own in while it runs.
+// client's lateness) and the register of timelines the match trims belong to one machine each:
+// a client swaps its own in while it runs. Made entered, for the client's members to register
+// their timelines in it; the client enters it again to be destroyed, and it leaves as it goes.
 class matchsim_client::link
 {
 public:
+    link() { enter(); }
+    ~link() { leave(); }
     void enter()
     {
         std::swap(lead_time, g_command_lead_time);
         std::swap(lateness_sum, g_lateness_sum);
         std::swap(lateness_count, g_lateness_count);
+        c_game_var_mgr::instance()->exchange_vars(timelines);
     }
     void leave() { enter(); }
     float lead_time = g_command_lead_time;
     float lateness_sum = 0.0f;
     float lateness_count = 0.0f;
+    std::vector<c_game_var*> timelines;
 };
 
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
                                  uint32_t seed)
-    : m_status(number_players_from_zero())
+    : m_link(new link)
+    , m_status(number_players_from_zero())
     , m_receiver(m_match, m_clock)
     , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
     , m_camera(new camera)
     , m_application(new application)
-    , m_link(new link)
 {
-    m_link->enter();
     fb_add_sim_animations(m_animations);
     std::string error;
     if (!m_cards.load(card_folder, error))
@@ -103,6 +110,8 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
 
 matchsim_client::~matchsim_client()
 {
+    // The members go in this client's register, before the link leaves it.
+    m_link->enter();
     m_match.release(false);
 }
 

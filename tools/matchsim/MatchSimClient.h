@@ -59,6 +59,8 @@ private:
     class application;
     class link;
 
+    // First: the members below register their timelines in this client's own register.
+    std::unique_ptr<link> m_link;
     int m_status;
     c_fb_animation_table m_animations;
     matchsim_cards m_cards;
@@ -75,5 +77,4 @@ private:
     matchsim_user m_user;
     std::unique_ptr<camera> m_camera;
     std::unique_ptr<application> m_application;
-    std::unique_ptr<link> m_link;
 };

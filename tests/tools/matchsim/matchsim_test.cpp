@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "tools/matchsim/MatchSim.h"
+#include "tools/matchsim/MatchSimClient.h"
 #include "tools/matchsim/MatchSimClub.h"
 #include "tools/matchsim/MatchSimData.h"
 
@@ -87,6 +88,32 @@ TEST_CASE("matchsim: without the users the AIs play alone and both clients agree
     CHECK_MESSAGE(matchsim_agree(result, difference), difference);
     CHECK(result.views[0].user.passes == 0);
     CHECK(count_events(result.views[0], " pass by ") == 0);
+}
+
+TEST_CASE("matchsim: a client trims the history of its own timelines only")
+{
+    const matchsim_options options = short_match(1);
+    matchsim_client home(0, options.data_folder, options.card_folder, options.seed);
+    matchsim_client away(1, options.data_folder, options.card_folder, options.seed);
+    REQUIRE(home.status() == 0);
+    REQUIRE(away.status() == 0);
+    // The same stun history on a player of each client, long before the trim.
+    c_fb_player* players[2] = {home.match().get_team(1)->get_player(1),
+                               away.match().get_team(1)->get_player(1)};
+    for (c_fb_player* player : players)
+    {
+        REQUIRE(player);
+        player->set_conditions(1.0f, 1.0f, COND_STUNNED);
+        player->set_conditions(5.0f, 1.0f, COND_NONE);
+        player->set_conditions(10.0f, 1.0f, COND_STUNNED);
+    }
+    home.begin();
+    away.begin();
+    // As after a kick-off's preparation on the home client, whose next frame trims.
+    home.match().pending_trim = 100.0f;
+    home.frame(0.05f);
+    CHECK_FALSE(players[0]->has_condition_at(1.5f, COND_STUNNED));
+    CHECK(players[1]->has_condition_at(1.5f, COND_STUNNED));
 }
 
 TEST_CASE("matchsim: a card folder without the card tables stops the set-up")

@@ -194,6 +194,10 @@ int c_fb_match::add_command_conflict_resolved(float t, int type, int card_id, in
             error_msg("(%d) conflict command already given.\n", __LINE__);
             return kFailed;
         }
+        // Two results at one instant (a shot on the keeper and the keeper's steal): the one held
+        // is applied before this one takes its place, as the other client applies each on arrival.
+        if (valid->start == t && !valid->executed)
+            apply_conflict_result(t);
     }
     if (fb_match_network* net = send_to(send))
         net->send_conflict_resolved(t, type, card_id, acting_id, other_id, point_a, point_b, outcome, extra);

@@ -177,7 +177,8 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
     if (state_id == MATCH_STATE_THROW_IN)
     {
         const NiPoint3 at(p.x < 0.0f ? p.x - 0.8f : p.x + 0.8f, p.y, p.z);
-        taker->do_command(pcmdIdleFacing, s, c_fb_player::direction_angle(at, p), at, 0.0f, true);
+        // Written on both clients, as the others' places are: the ball joins him there at s.
+        taker->do_command(pcmdIdleFacing, s, c_fb_player::direction_angle(at, p), at, 0.0f, false);
     }
     else
     {

@@ -37,3 +37,8 @@ int c_game_var_mgr::trim_all_before(float t)
     }
     return 0;
 }
+
+void c_game_var_mgr::exchange_vars(std::vector<c_game_var*>& vars)
+{
+    m_vars.swap(vars);
+}

@@ -20,6 +20,10 @@ public:
     // trim_before (t) on every registered timeline whose keep flag is not 1, in
     // registration order.
     int trim_all_before(float t);
+    // Exchanges the register with the given list. A program that runs both clients of a match
+    // keeps one register per client and swaps it in while that client runs: a client trims its
+    // own history only.
+    void exchange_vars(std::vector<c_game_var*>& vars);
 
     int var_count() const { return static_cast<int>(m_vars.size()); }
 

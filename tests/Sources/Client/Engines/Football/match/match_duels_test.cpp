@@ -287,6 +287,36 @@ TEST_CASE("duels: a second identical conflict record at the same time is refused
     CHECK(error_log_has_line_ending("Unknown conflict type 7 given\n"));
 }
 
+TEST_CASE("duels: two results at one instant are both applied, by their decider as by the other client")
+{
+    for (const bool decider : {true, false})
+    {
+        CAPTURE(decider);
+        duel_scene s(1);
+        // Failed automatic steals on two holders: each leaves its acting player busy with the duel.
+        c_fb_player* acting[2] = {s.player(0, 2), s.player(0, 3)};
+        c_fb_player* holders[2] = {s.player(1, 2), s.player(1, 3)};
+        for (c_fb_player* p : acting)
+        {
+            const NiPoint3 at = p->get_position_at(0.9f);
+            REQUIRE(p->add_command(pcmdRun, 0.9f, 1.9f, 0.0f, at, at, false) == 0);
+        }
+        const NiPoint3 none(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 2; ++i)
+        {
+            CHECK(s.m.match.add_command_conflict_resolved(1.0f, FB_CONFLICT_CARD, FB_CARD_AUTO_STEAL,
+                                                          acting[i]->get_id(), holders[i]->get_id(), none,
+                                                          none, 0, 0, decider) == 0);
+            // The other client applies each as it arrives, due already.
+            if (!decider)
+                s.m.match.apply_conflict_result(1.05f);
+        }
+        s.m.match.apply_conflict_result(1.05f);
+        CHECK(acting[0]->get_conflict_state_at(1.5f) == 1);
+        CHECK(acting[1]->get_conflict_state_at(1.5f) == 1);
+    }
+}
+
 TEST_CASE("duels: a foul is drawn from the stealth of both players and booked by the card's side effect")
 {
     struct row

@@ -431,3 +431,20 @@ TEST_CASE("manager trims every registered timeline but the kept ones")
     }
     CHECK(c_game_var_mgr::instance()->var_count() == registered);
 }
+
+TEST_CASE("manager trims only the timelines of the register swapped in")
+{
+    const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
+    timeline_fixture outside(three);
+    std::vector<c_game_var*> own;
+    c_game_var_mgr::instance()->exchange_vars(own);
+    {
+        timeline_fixture inside(three);
+        CHECK(c_game_var_mgr::instance()->var_count() == 1);
+        c_game_var_mgr::instance()->trim_all_before(5.0f);
+        CHECK(inside.var.count() == 1);
+        CHECK(outside.var.count() == 3);
+    }
+    c_game_var_mgr::instance()->exchange_vars(own);
+    CHECK(own.empty());
+}

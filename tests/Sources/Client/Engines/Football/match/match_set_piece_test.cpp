@@ -1,0 +1,54 @@
+// Where a set piece's taker stands once the restart is prepared, on either client.
+#include <doctest/doctest.h>
+
+#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
+
+#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+
+#include <cmath>
+
+TEST_CASE("set pieces: a throw-in's taker is placed at the line by the preparation on both clients")
+{
+    const NiPoint3 line_points[] = {NiPoint3(-35.0f, 10.0f, 0.0f), NiPoint3(35.0f, -20.0f, 0.0f)};
+    for (const NiPoint3& out : line_points)
+        for (int taking : {0, 1})
+            for (int user : {0, 1})
+            {
+                CAPTURE(out.x);
+                CAPTURE(taking);
+                CAPTURE(user);
+                headless_match m(user);
+                REQUIRE(m.match.start(0.0f) == 0);
+                m.match.set_state(0.0f, 100.0f, MATCH_STATE_PLAY);
+                // Everybody placed in midfield by a command run at 0.
+                for (int team = 0; team < 2; ++team)
+                    for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+                    {
+                        const NiPoint3 at(-20.0f + 5.0f * static_cast<float>(slot), team == 0 ? 5.0f : -5.0f,
+                                          0.0f);
+                        REQUIRE(m.match.get_team(team)->get_player(slot)->add_command(
+                                    pcmdPlace, 0.0f, 0.1f, 0.0f, at, at, false) == 0);
+                    }
+                m.match.update(0.5f);
+                // The ball went out there; the throw-in is prepared at 1.
+                m.match.event_team = taking;
+                m.match.event_position = out;
+                m.match.set_state(1.0f, 10.0f, MATCH_STATE_THROW_IN);
+                m.match.update(1.0f);
+                m.match.update(1.05f);
+                c_fb_player* taker = m.match.get_player(m.match.ball().get_owner_at(1.05f));
+                REQUIRE(taker);
+                CHECK(taker->get_team()->get_index() == taking);
+                // Placed at the line by the preparation on either client, not only by his own (whose
+                // placement would reach the other client after the ball joined him where he stood).
+                const kf_base_t* placed = taker->command_timeline().get_keyframe_at(1.0f);
+                REQUIRE(placed);
+                CHECK(placed->start == 1.0f);
+                const kf_cmd_t& k = *static_cast<const kf_cmd_t*>(placed);
+                CHECK(k.command == pcmdIdleFacing);
+                const NiPoint3 to = pcmd_point(k, PCMD_WORD_TO);
+                CHECK(std::fabs(to.x) == doctest::Approx(35.8f));
+                CHECK(to.y == doctest::Approx(out.y));
+            }
+}
