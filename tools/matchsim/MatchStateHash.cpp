@@ -167,11 +167,6 @@ void add_values(state_hash& h, const kf_base_t& k, bool running)
         case VALUE_BALL_POINT:
         {
             const auto& b = static_cast<const kf_ball_nipoint3_base_t&>(k);
-            // A held ball is where its holder is (hashed with him): the points such a record
-            // keeps are his place as the client that wrote it knew it then, which may be before
-            // his own commands for then arrived from the other client.
-            if (b.kind == KF_BALL_HELD)
-                break;
             h.point(b.start_point);
             h.point(b.end_point);
             h.point(b.start_velocity);

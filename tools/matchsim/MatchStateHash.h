@@ -3,8 +3,7 @@
 // sides', the players' and the ball's timelines that began before it (ends cut at it) and
 // end after the first kick-off (before it, each client places ball and players by itself);
 // the footballers' screen turns are left out (standing players face the ball frame by frame,
-// for the screen only), a held ball's record counts by its span alone (the ball is where its
-// holder is), and a penalty's shot counts as one state on both clients. Floats
+// for the screen only), and a penalty's shot counts as one state on both clients. Floats
 // enter by their bit patterns, so two clients agree only when they computed the same bits.
 #pragma once
 
