@@ -53,6 +53,11 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, 
     if (refuses_send(send))
         error_msg("(%d): Sending an opponent (%d) card command %d, stop=%d\n", __LINE__, m_id, card_id,
                   stop ? 1 : 0);
+    // Void within the opening of a state prepared here: its preparation deleted those written
+    // before it, so one written or arriving after it goes too, on both clients alike.
+    fb_team_match* match = get_match();
+    if (match && match->voiding_state_start(t) >= 0.0f)
+        return 0;
     const float value = stop ? 1.0f : 0.0f;
     if (same_card_record(m_kfv_cmd_card, t, pcmdCard, card_id, target_id, value, true))
     {
@@ -66,9 +71,8 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, 
         return 10000;
     if (send)
         m_network->send_card_command(fb_player_card_message{t, card_id, m_id, target_id, stop ? 1 : 0});
-    if (card_id < 1000 && !stop)
-        if (fb_team_match* match = get_match())
-            match->card_played(*this, card_id, t);
+    if (card_id < 1000 && !stop && match)
+        match->card_played(*this, card_id, t);
     return 0;
 }
 

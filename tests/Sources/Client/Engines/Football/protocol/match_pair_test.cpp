@@ -572,6 +572,40 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
     }
 }
 
+TEST_CASE("match pair: a card played for a state's opening is void on both clients, whenever it arrives")
+{
+    // The sender plays it in the frame before its preparation; the other client prepares the
+    // state before the card arrives, or after.
+    for (bool arrives_after_preparation : {true, false})
+    {
+        CAPTURE(arrives_after_preparation);
+        match_pair pair;
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float now = std::max(pair.home.match.now(), pair.away.match.now());
+        const float s = now + 0.4f;
+        for (c_fb_match* m : {&home, &away})
+            REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        const int id = home.get_team(0)->get_player(7)->get_id();
+        REQUIRE(home.get_player(id)->AddCardCommand(s + 0.1f, 69, -1, false, true) == 0);
+        pair.home.network.flush();
+        if (!arrives_after_preparation)
+            fb_deliver(pair.home.out, pair.away.network);
+        pair.home.match.run_until(s + 0.2f);
+        pair.away.match.run_until(s + 0.2f);
+        fb_deliver(pair.home.out, pair.away.network);
+        pair.frame();
+        for (c_fb_match* m : {&home, &away})
+            CHECK(m->get_player(id)->card_command_timeline().count() == 0);
+        // Played here after the preparation, it is void too.
+        REQUIRE(home.get_player(id)->AddCardCommand(s + 0.3f, 69, -1, false, true) == 0);
+        pair.exchange();
+        for (c_fb_match* m : {&home, &away})
+            CHECK(m->get_player(id)->card_command_timeline().count() == 0);
+    }
+}
+
 TEST_CASE("match pair: a void command takes on both clients the later commands its write deleted")
 {
     // The run for after the opening was sent first; the command for the opening, written
