@@ -491,6 +491,7 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     pcmd_set_point(*record, PCMD_WORD_TO, flat ? NiPoint3(to.x, to.y, 0.0f) : to);
     pcmd_set_float(*record, PCMD_WORD_FACING, facing);
     record->user = send ? PCMD_USER_TRAVELLED : 0;
+    undo_command_replaced_at(start);
     if (send)
     {
         const fb_player_command_message message{id, m_id, start, end, facing, value, from, to};
@@ -621,6 +622,16 @@ void c_fb_player::undo_commands_run_after(float t)
                 m_gfx_node->reset_timelines(std::nextafter(m_kfv_cmd_state.get(i)->start, -1.0e30f));
             return;
         }
+}
+
+void c_fb_player::undo_command_replaced_at(float start)
+{
+    // A command planned for a time already passed runs the one starting then first, to read the
+    // player there; where the new one takes its place, what that one wrote of the footballer goes,
+    // as on the other client, which may never run it.
+    const kf_base_t* replaced = m_kfv_cmd_state.get_keyframe_at(start);
+    if (m_gfx_node && replaced && replaced->start == start && replaced->executed)
+        m_gfx_node->reset_timelines(std::nextafter(start, -1.0e30f));
 }
 
 int c_fb_player::delete_commands_after(float t)

@@ -263,6 +263,8 @@ public:
 private:
     bool refuses_send(bool send) const;
     void undo_commands_run_after(float t);
+    // Undoes the footballer records of a command already run that a new one at its start replaces.
+    void undo_command_replaced_at(float start);
     // How far a command sent for t moves later so that it starts where both clients keep it.
     float sent_command_delay(float t, bool send);
     // Whether the player stands once the ended command k is over (not stunned, knocked out

@@ -211,6 +211,43 @@ TEST_CASE("keeper actions: commands that are not the keeper's are logged once an
     CHECK(match.playing(keeper, 2.0f) == "k_alert_idle");
 }
 
+TEST_CASE("keeper actions: a command written at the start of one already run leaves nothing of that one")
+{
+    // Planned for a time already passed, the new command had the one starting then run first; the
+    // other client may never have run it. The new one writes nothing (not the keeper's) or its own.
+    const NiPoint3 ahead(0.0f, 5.0f, 0.0f);
+    for (int replacing : {pcmdShout2, pcmdKeeperAlert})
+    {
+        CAPTURE(replacing);
+        action_match ran;
+        action_match never_ran;
+        for (action_match* m : {&ran, &never_ran})
+        {
+            c_fb_player& keeper = m->home(0);
+            m->stand(keeper, k_origin, 0.0f);
+            REQUIRE(keeper.add_command(pcmdKeeperPosition, 1.0f, 3.0f, 0.0f, k_origin, ahead, false) == 0);
+            if (m == &ran)
+            {
+                m->now = 1.0f;
+                keeper.update(1.0f);
+                REQUIRE(m->playing(keeper, 1.5f) == "rennen");
+            }
+            REQUIRE(keeper.add_command(replacing, 1.0f, 2.0f, 0.0f, k_origin, k_origin, false) == 0);
+            for (float t = 1.1f; t < 2.5f; t += 0.1f)
+            {
+                m->now = t;
+                keeper.update(t);
+            }
+        }
+        for (float t : {1.5f, 2.2f})
+        {
+            CAPTURE(t);
+            CHECK(ran.home(0).get_position_at(t) == never_ran.home(0).get_position_at(t));
+            CHECK(ran.playing(ran.home(0), t) == never_ran.playing(never_ran.home(0), t));
+        }
+    }
+}
+
 TEST_CASE("keeper actions: passes and shots with the foot are the field player's")
 {
     // A keeper's pass is planned like any other; his kick outputs are left as they were set.
