@@ -3,7 +3,7 @@
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
 # over its corpus), the determinism check (matches of the match simulator, whose two clients
 # must agree at every checkpoint and repeat their hashes: three short ones with the AIs alone,
-# twenty-four short ones and ten whole ones with the scripted users on), then 10 seconds of
+# twenty-four short ones and twelve whole ones with the scripted users on), then 10 seconds of
 # fuzzing per target (FUZZ_SECONDS to change).
 # Extra arguments go to ctest.
 set -eu
@@ -32,7 +32,7 @@ for seed in 1 2 3 4 5 6 7 8 9 10 11 12 14 17 18 19 20 28 29 30 42 130 213 253; d
     fi
 done
 # Whole matches with the users on, of the seeds whose clients agree to the end.
-for seed in 2 3 4 8 10 12 13 18 31 49; do
+for seed in 2 3 4 8 10 12 13 18 31 49 84 100; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --quiet); then
         failed "host-test: the determinism check (matchsim, users on, whole match, seed $seed) failed"
     fi
