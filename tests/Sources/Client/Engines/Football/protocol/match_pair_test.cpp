@@ -94,6 +94,28 @@ struct match_pair
             frame();
     }
 
+    // The later of the two clocks.
+    float now() const { return std::max(home.match.now(), away.match.now()); }
+
+    // Both clients hold the state off the field for 3 s from s; s.
+    float off_field_from(float s)
+    {
+        for (c_fb_match* m : {&home.match.match, &away.match.match})
+            REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        return s;
+    }
+
+    // What home sent reaches away only once both clocks passed t, each having prepared what
+    // falls before it.
+    void deliver_home_late(float t)
+    {
+        home.network.flush();
+        home.match.run_until(t);
+        away.match.run_until(t);
+        fb_deliver(home.out, away.network);
+        frame();
+    }
+
     // Both clocks started and both matches in PLAY.
     void start_play()
     {
@@ -198,7 +220,7 @@ TEST_CASE(
 {
     match_pair pair;
     pair.start_play();
-    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+    const float t0 = pair.now() + 0.2f;
     // The same set-up on both clients: team 0's player 5 holds the ball, team 1's player 5
     // stands half a metre away.
     for (paired_client* client : {&pair.home, &pair.away})
@@ -286,7 +308,7 @@ TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot 
 {
     match_pair pair;
     pair.start_play();
-    const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+    const float t0 = pair.now() + 0.2f;
     const float kick = t0 + 0.5f;
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
@@ -357,7 +379,7 @@ TEST_CASE("match pair: the keeper's deflection and catch cards answer the shot o
         const int shooter_id = away.get_team(1)->get_player(9)->get_id();
 
         // The keeper's user plays the card; the shot follows.
-        const float t0 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+        const float t0 = pair.now() + 0.2f;
         c_fb_player_card* own = home.get_player(keeper_id)->find_card(r.card);
         c_fb_player_card* mirrored = away.get_player(keeper_id)->find_card(r.card);
         REQUIRE(own);
@@ -370,7 +392,7 @@ TEST_CASE("match pair: the keeper's deflection and catch cards answer the shot o
         CHECK(own->get_state() == PLAYER_CARD_ENDED);
         REQUIRE(mirrored->get_state() == PLAYER_CARD_ACTIVE);
 
-        const float t1 = std::max(pair.home.match.now(), pair.away.match.now()) + 0.2f;
+        const float t1 = pair.now() + 0.2f;
         const float kick = t1 + 0.5f;
         shoot_at_keeper(pair, t1, kick);
         const uint64_t home_draws = home.random().get_state();
@@ -438,7 +460,7 @@ TEST_CASE("match pair: what a client sends is written alike on both clients, hei
 {
     match_pair pair;
     pair.start_play();
-    const float t = std::max(pair.home.match.now(), pair.away.match.now()) + 0.5f;
+    const float t = pair.now() + 0.5f;
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
     c_fb_player* diver = home.get_team(0)->get_player(0);
@@ -453,8 +475,8 @@ TEST_CASE("match pair: what a client sends is written alike on both clients, hei
     const int carded_id = carded->get_id();
     check_same_record(home.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f),
                       away.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f));
-    CHECK(pcmd_point(*static_cast<const kf_cmd_t*>(home.get_player(diver_id)->command_timeline().get_keyframe_at(
-                         t + 0.1f)),
+    CHECK(pcmd_point(*static_cast<const kf_cmd_t*>(
+                         home.get_player(diver_id)->command_timeline().get_keyframe_at(t + 0.1f)),
                      PCMD_WORD_TO)
               .z == 0.0f);
     check_same_record(home.get_player(carded_id)->card_command_timeline().get_keyframe_at(t),
@@ -465,7 +487,7 @@ TEST_CASE("match pair: an attack with its approach and the news of a card are wr
 {
     match_pair pair;
     pair.start_play();
-    const float t = std::max(pair.home.match.now(), pair.away.match.now()) + 0.5f;
+    const float t = pair.now() + 0.5f;
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
     c_fb_player* attacker = home.get_team(0)->get_player(7);
@@ -490,28 +512,25 @@ TEST_CASE("match pair: an attack with its approach and the news of a card are wr
                       away.get_player(id)->card_command_timeline().get_keyframe_at(t));
 }
 
-TEST_CASE("match pair: a command that arrives after a kick-off within it was prepared is cut there on both clients")
+TEST_CASE(
+    "match pair: a command that arrives after a kick-off within it was prepared is cut there on both clients")
 {
     match_pair pair;
     pair.start_play();
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float now = pair.now();
     const float kick_off = now + 0.4f;
     for (c_fb_match* m : {&home, &away})
         REQUIRE(m->set_state(kick_off, 1.0f, MATCH_STATE_KICK_OFF) == 0);
     c_fb_player* runner = home.get_team(0)->get_player(7);
     const int id = runner->get_id();
     const NiPoint3 from = runner->get_position_at(now);
-    REQUIRE(runner->add_command(pcmdRun, now + 0.2f, now + 2.0f, 90.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f),
-                                true) == 0);
+    REQUIRE(runner->add_command(pcmdRun, now + 0.2f, now + 2.0f, 90.0f, from,
+                                from + NiPoint3(8.0f, 0.0f, 0.0f), true) == 0);
     // The sender prepares the kick-off after writing the run; the other client before the run
     // reaches it.
-    pair.home.network.flush();
-    pair.home.match.run_until(kick_off + 0.2f);
-    pair.away.match.run_until(kick_off + 0.2f);
-    fb_deliver(pair.home.out, pair.away.network);
-    pair.frame();
+    pair.deliver_home_late(kick_off + 0.2f);
     for (float t : {now + 0.3f, kick_off + 0.05f})
     {
         CAPTURE(t);
@@ -532,10 +551,8 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
         pair.start_play();
         c_fb_match& home = pair.home.match.match;
         c_fb_match& away = pair.away.match.match;
-        const float now = std::max(pair.home.match.now(), pair.away.match.now());
-        const float s = now + 0.4f;
-        for (c_fb_match* m : {&home, &away})
-            REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        const float now = pair.now();
+        const float s = pair.off_field_from(now + 0.4f);
         c_fb_player* runner = home.get_team(0)->get_player(7);
         const int id = runner->get_id();
         const NiPoint3 from = runner->get_position_at(now);
@@ -549,11 +566,7 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
         const float late = s + 0.1f;
         const NiPoint3 voided_target = from + NiPoint3(0.0f, 8.0f, 0.0f);
         REQUIRE(runner->add_command(pcmdRun, late, s + 2.0f, 0.0f, from, voided_target, true) == 0);
-        pair.home.network.flush();
-        pair.home.match.run_until(s + 0.2f);
-        pair.away.match.run_until(s + 0.2f);
-        fb_deliver(pair.home.out, pair.away.network);
-        pair.frame();
+        pair.deliver_home_late(s + 0.2f);
         for (c_fb_match* m : {&home, &away})
         {
             // The run it cut ends where it would have begun.
@@ -583,19 +596,16 @@ TEST_CASE("match pair: a card played for a state's opening is void on both clien
         pair.start_play();
         c_fb_match& home = pair.home.match.match;
         c_fb_match& away = pair.away.match.match;
-        const float now = std::max(pair.home.match.now(), pair.away.match.now());
-        const float s = now + 0.4f;
-        for (c_fb_match* m : {&home, &away})
-            REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        const float now = pair.now();
+        const float s = pair.off_field_from(now + 0.4f);
         const int id = home.get_team(0)->get_player(7)->get_id();
         REQUIRE(home.get_player(id)->AddCardCommand(s + 0.1f, 69, -1, false, true) == 0);
-        pair.home.network.flush();
         if (!arrives_after_preparation)
+        {
+            pair.home.network.flush();
             fb_deliver(pair.home.out, pair.away.network);
-        pair.home.match.run_until(s + 0.2f);
-        pair.away.match.run_until(s + 0.2f);
-        fb_deliver(pair.home.out, pair.away.network);
-        pair.frame();
+        }
+        pair.deliver_home_late(s + 0.2f);
         for (c_fb_match* m : {&home, &away})
             CHECK(m->get_player(id)->card_command_timeline().count() == 0);
         // Played here after the preparation, it is void too.
@@ -614,10 +624,8 @@ TEST_CASE("match pair: a void command takes on both clients the later commands i
     pair.start_play();
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float now = std::max(pair.home.match.now(), pair.away.match.now());
-    const float s = now + 0.4f;
-    for (c_fb_match* m : {&home, &away})
-        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    const float now = pair.now();
+    const float s = pair.off_field_from(now + 0.4f);
     c_fb_player* runner = home.get_team(0)->get_player(7);
     const int id = runner->get_id();
     const NiPoint3 from = runner->get_position_at(now);
@@ -628,11 +636,7 @@ TEST_CASE("match pair: a void command takes on both clients the later commands i
     REQUIRE(away.get_player(id)->get_command_start_at(after_opening + 0.1f) == after_opening);
     REQUIRE(runner->add_command(pcmdRun, s + 0.1f, s + 2.0f, 0.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f),
                                 true) == 0);
-    pair.home.network.flush();
-    pair.home.match.run_until(s + 0.2f);
-    pair.away.match.run_until(s + 0.2f);
-    fb_deliver(pair.home.out, pair.away.network);
-    pair.frame();
+    pair.deliver_home_late(s + 0.2f);
     for (c_fb_match* m : {&home, &away})
         CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.1f) != after_opening);
     check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.1f),
@@ -645,9 +649,7 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
     pair.start_play();
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float s = std::max(pair.home.match.now(), pair.away.match.now()) + 0.3f;
-    for (c_fb_match* m : {&home, &away})
-        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    const float s = pair.off_field_from(pair.now() + 0.3f);
     // The sending client prepares the state first; the other one is still before it.
     pair.home.match.run_until(s + 0.1f);
     c_fb_player* runner = home.get_team(0)->get_player(7);
@@ -681,10 +683,8 @@ TEST_CASE(
     pair.start_play();
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float now = std::max(pair.home.match.now(), pair.away.match.now());
-    const float s = now + 0.3f;
-    for (c_fb_match* m : {&home, &away})
-        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    const float now = pair.now();
+    const float s = pair.off_field_from(now + 0.3f);
     c_fb_player* runner = home.get_team(0)->get_player(7);
     const int id = runner->get_id();
     const NiPoint3 from = runner->get_position_at(now);
@@ -715,9 +715,7 @@ TEST_CASE("match pair: an instant command sent for a state's start is kept once 
     pair.start_play();
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float s = std::max(pair.home.match.now(), pair.away.match.now()) + 0.3f;
-    for (c_fb_match* m : {&home, &away})
-        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    const float s = pair.off_field_from(pair.now() + 0.3f);
     c_fb_player* runner = home.get_team(0)->get_player(7);
     const int id = runner->get_id();
     const NiPoint3 at = runner->get_position_at(s);
@@ -743,7 +741,7 @@ TEST_CASE(
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
     // The receiving clock is ahead: the result is due when it arrives.
-    pair.home.match.run_until(std::max(pair.home.match.now(), pair.away.match.now()) + 0.1f);
+    pair.home.match.run_until(pair.now() + 0.1f);
     const float t = pair.away.match.now();
     c_fb_player* header = away.get_team(1)->get_player(6);
     const int id = header->get_id();
@@ -774,7 +772,7 @@ TEST_CASE(
     pair.start_play();
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float now = std::max(pair.home.match.now(), pair.away.match.now());
+    const float now = pair.now();
     c_fb_player* taker = home.get_team(0)->get_player(5);
     const int id = taker->get_id();
     const float s = now + 0.4f;
@@ -816,10 +814,10 @@ TEST_CASE(
     match_pair pair(nullptr, nullptr, true);
     pair.start_play();
     // Past the runs to the formation that the kick-off sent.
-    pair.run_until(std::max(pair.home.match.now(), pair.away.match.now()) + 1.0f);
+    pair.run_until(pair.now() + 1.0f);
     c_fb_match& home = pair.home.match.match;
     c_fb_match& away = pair.away.match.match;
-    const float s = std::max(pair.home.match.now(), pair.away.match.now()) + 0.4f;
+    const float s = pair.now() + 0.4f;
     c_fb_player* runner = away.get_team(1)->get_player(7);
     const int id = runner->get_id();
     const NiPoint3 from = runner->get_position_at(s);
