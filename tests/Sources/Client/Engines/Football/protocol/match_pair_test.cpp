@@ -596,8 +596,7 @@ TEST_CASE("match pair: a card played for a state's opening is void on both clien
         pair.start_play();
         c_fb_match& home = pair.home.match.match;
         c_fb_match& away = pair.away.match.match;
-        const float now = pair.now();
-        const float s = pair.off_field_from(now + 0.4f);
+        const float s = pair.off_field_from(pair.now() + 0.4f);
         const int id = home.get_team(0)->get_player(7)->get_id();
         REQUIRE(home.get_player(id)->AddCardCommand(s + 0.1f, 69, -1, false, true) == 0);
         if (!arrives_after_preparation)
