@@ -53,8 +53,7 @@ void fb_action::launch_ball(float kick_time, const NiPoint3& start, const NiPoin
 {
     if (!ball)
         return;
-    const float cut = match ? match->prepared_cut_after(s) : -1.0f;
-    if (cut >= 0.0f && cut < kick_time)
+    if (match && match->cut_by_prepared_state(s, kick_time))
     {
         ball->hold_kicked(kick_time, hold);
         return;

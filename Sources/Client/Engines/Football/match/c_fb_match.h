@@ -219,10 +219,6 @@ public:
     float prepared_cut_after(float t) override;
     // Whether a state starting at t was prepared here and deleted the player commands after it.
     bool prepared_cut_at(float t);
-    // Whether a ball write for t, made for an event at s, falls after the start of a state
-    // prepared here since s: a client that prepared the state after the event deleted the
-    // write with the state's cancel, so it is not made here either.
-    bool cut_by_prepared_state(float s, float t);
     // The start of the state that voids a command travelling between the clients for t: a
     // state prepared here, whose preparation deleted the commands after its start, with t
     // within its opening; -1 without one.

@@ -96,12 +96,6 @@ float c_fb_match::prepared_cut_after(float t)
     return -1.0f;
 }
 
-bool c_fb_match::cut_by_prepared_state(float s, float t)
-{
-    const float cut = prepared_cut_after(s);
-    return cut >= 0.0f && t > cut;
-}
-
 bool c_fb_match::prepared_cut_at(float t)
 {
     return prepared_cut_after(std::nextafter(t, -1.0e30f)) == t;

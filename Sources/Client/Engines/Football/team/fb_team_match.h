@@ -69,6 +69,14 @@ public:
         (void)t;
         return -1.0f;
     }
+    // Whether a ball write for t, made for an event at s, falls after the start of a state
+    // prepared here since s: a client that prepared the state after the event deleted the
+    // write with the state's cancel, so it is not made here either.
+    bool cut_by_prepared_state(float s, float t)
+    {
+        const float cut = prepared_cut_after(s);
+        return cut >= 0.0f && t > cut;
+    }
     // The game clock's last step of match time (0 without a clock).
     virtual float last_clock_step() { return 0.0f; }
 };
