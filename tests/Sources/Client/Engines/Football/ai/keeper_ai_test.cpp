@@ -20,9 +20,7 @@ const char* const k_field_db_head =
 // where the side tests put them; the ball lies at the centre spot.
 c_fb_player& set_up_keeper(ai_match& match, const NiPoint3& at)
 {
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     for (c_fb_team& team : match.teams)
         for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
         {

@@ -20,9 +20,7 @@ std::vector<fb_player_command_message> runs_of(const ai_match& match, int player
 
 void set_up_open_play(ai_match& match, const NiPoint3& ball)
 {
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     // As the kick-off leaves them: standing.
     for (c_fb_team& team : match.teams)
         for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)

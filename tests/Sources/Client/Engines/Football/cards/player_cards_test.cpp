@@ -113,9 +113,7 @@ TEST_CASE("player cards: a card without countdown sends its command at once")
 TEST_CASE("player cards: an attack card on the ball owner waits for range and spares the keeper")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     c_fb_player* owner = match.teams[0].get_player(5);
     CAppRCPtr<c_fb_player_card> move = carried(make_card(match, 2, 9, 2), owner);
     REQUIRE(move->activate(1.0f, false) == 0);
@@ -150,9 +148,7 @@ TEST_CASE("player cards: an attack card on the ball owner waits for range and sp
 TEST_CASE("player cards: a played card acts for its own side and gives bonus then malus")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     c_fb_player* owner = match.teams[0].get_player(5);
     c_fb_player* x = match.teams[1].get_player(5);
     CAppRCPtr<c_fb_player_card> move = carried(make_card(match, 2, 9, 2), owner);
@@ -184,9 +180,7 @@ TEST_CASE("player cards: a played card acts for its own side and gives bonus the
 TEST_CASE("player cards: the other side's card issues nothing here and gives the bonus as its own client does")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     c_fb_player* foreign = match.teams[1].get_player(4);
     c_fb_player* x = match.teams[0].get_player(4);
     // The card as the other client holds it: never in use here.
@@ -227,9 +221,7 @@ TEST_CASE("player cards: an owner given the ball at the card's own time comes af
     {
         CAPTURE(r.x_held_before);
         team_match match;
-        match.set_up();
-        match.place_players(0);
-        match.place_players(1);
+        match.set_up_placed();
         c_fb_player* foreign = match.teams[1].get_player(4);
         c_fb_player* x = match.teams[0].get_player(4);
         c_fb_player* other = match.teams[0].get_player(6);
@@ -264,9 +256,7 @@ TEST_CASE("player cards: a shot at a goal narrower than half a metre draws no di
 TEST_CASE("player cards: move cards from the squad record play through the card commands on both clients")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     make_card(match, 11, 10, 0);
     make_card(match, 12, 9, 1);
     PlayerCardDef definition;
@@ -328,9 +318,7 @@ TEST_CASE("player cards: move cards from the squad record play through the card 
 TEST_CASE("player cards: a defence card on the assistant follows the ball owner's armed assist card")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     make_card(match, 12, 10, 8);
     make_card(match, 22, 11, 7);
     PlayerCardDef definition;

@@ -143,9 +143,7 @@ TEST_CASE("team: line-up points and nearest-player searches")
 TEST_CASE("team: a kick-off line-up moves the keeper, later sector changes only the field players")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     g_command_lead_time = 0.25f;
     c_fb_team& home = match.teams[0];
     c_fb_team& away = match.teams[1];
@@ -412,9 +410,7 @@ TEST_CASE("team: late in a match a stand is written alike whether its frame foun
 TEST_CASE("team: skipped commands run in order; the other side's lateness is counted")
 {
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     c_fb_player* own = match.teams[0].get_player(3);
     c_fb_player* remote = match.teams[1].get_player(3);
     for (c_fb_player* p : {own, remote})
@@ -807,9 +803,7 @@ TEST_CASE("team: running commands are supervised: tiredness re-plans, marking en
 {
     g_command_lead_time = 0.0f;
     team_match match;
-    match.set_up();
-    match.place_players(0);
-    match.place_players(1);
+    match.set_up_placed();
     c_fb_team& home = match.teams[0];
 
     // A run whose player loses more than 0.1 of speed is planned afresh from the frame's time.

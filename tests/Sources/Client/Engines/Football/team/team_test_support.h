@@ -135,6 +135,13 @@ public:
     void set_up();
     // Stands every field player of a side at a point of its own (x = slot, y = 10 / -10).
     void place_players(int team_index);
+    // set_up, then both sides' field players placed.
+    void set_up_placed()
+    {
+        set_up();
+        place_players(0);
+        place_players(1);
+    }
     // Runs a frame of both sides at t.
     void frame(float t);
 
