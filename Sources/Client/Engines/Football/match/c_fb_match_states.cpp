@@ -117,17 +117,14 @@ void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)
 {
     // Sent knowing of the state at s (for its start, or after its opening): the other client
     // may get them only after its own preparation.
-    c_game_var& commands = p.command_timeline();
-    for (int i = 0; i < commands.count(); ++i)
+    const std::vector<kf_cmd_t> travelled = p.commands_from(
+        s, [s](const kf_cmd_t& k)
+        { return k.user == PCMD_USER_TRAVELLED && (k.start == s || !(k.start < s + PCMD_VOID_OPENING)); });
+    for (const kf_cmd_t& command : travelled)
     {
-        const auto* command = static_cast<const kf_cmd_t*>(commands.get(i));
-        if (command->user == PCMD_USER_TRAVELLED &&
-            (command->start == s || !(command->start < s + PCMD_VOID_OPENING)))
-        {
-            // Run again once put back: the deletion undid what it wrote when it ran.
-            m_kept_commands.push_back({p.get_id(), *command});
-            m_kept_commands.back().second.executed = 0;
-        }
+        // Run again once put back: the deletion undid what it wrote when it ran.
+        m_kept_commands.push_back({p.get_id(), command});
+        m_kept_commands.back().second.executed = 0;
     }
 }
 

@@ -549,23 +549,16 @@ void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
         k->end = t;
     // Written on its sender, it deleted the commands after it that the sender had sent before
     // it (they are here already); only then did the preparation delete it.
-    bool sent_after = false;
-    std::vector<kf_cmd_t> others;
-    for (int i = 0; is_initialized() && i < m_kfv_cmd_state.count(); ++i)
-    {
-        const kf_cmd_t* later = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
-        if (!(later->start > t))
-            continue;
-        if (later->user == PCMD_USER_TRAVELLED)
-            sent_after = true;
-        else
-            others.push_back(*later);
-    }
-    if (!sent_after)
+    if (!is_initialized())
         return;
+    const auto sent_after = [t](const kf_cmd_t& later)
+    { return later.start > t && later.user == PCMD_USER_TRAVELLED; };
+    if (commands_from(t, sent_after).empty())
+        return;
+    const std::vector<kf_cmd_t> others = commands_from(
+        t, [t](const kf_cmd_t& later) { return later.start > t && later.user != PCMD_USER_TRAVELLED; });
     m_kfv_cmd_state.delete_from(t);
-    for (const kf_cmd_t& other : others)
-        put_back_command(other);
+    put_back_commands(others);
 }
 
 int c_fb_player::insert_command(int id, float start, float end, float facing, const NiPoint3& from,
@@ -613,15 +606,17 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
     return write_command(id, start, end, facing, from, to, value, true, send);
 }
 
+void c_fb_player::undo_run_command(const kf_base_t& k)
+{
+    if (m_gfx_node && k.executed)
+        m_gfx_node->reset_timelines(std::nextafter(k.start, -1.0e30f));
+}
+
 void c_fb_player::undo_commands_run_after(float t)
 {
     for (int i = m_kfv_cmd_state.first_deleted_from(t); i < m_kfv_cmd_state.count(); ++i)
         if (m_kfv_cmd_state.get(i)->executed)
-        {
-            if (m_gfx_node)
-                m_gfx_node->reset_timelines(std::nextafter(m_kfv_cmd_state.get(i)->start, -1.0e30f));
-            return;
-        }
+            return undo_run_command(*m_kfv_cmd_state.get(i));
 }
 
 void c_fb_player::undo_command_replaced_at(float start)
@@ -630,8 +625,8 @@ void c_fb_player::undo_command_replaced_at(float start)
     // player there; where the new one takes its place, what that one wrote of the footballer goes,
     // as on the other client, which may never run it.
     const kf_base_t* replaced = m_kfv_cmd_state.get_keyframe_at(start);
-    if (m_gfx_node && replaced && replaced->start == start && replaced->executed)
-        m_gfx_node->reset_timelines(std::nextafter(start, -1.0e30f));
+    if (replaced && replaced->start == start)
+        undo_run_command(*replaced);
 }
 
 int c_fb_player::delete_commands_after(float t)
@@ -650,16 +645,10 @@ int c_fb_player::delete_own_commands_after(float t)
     if (!is_initialized())
         return 10000;
     // Those starting at t too: the deletion keeps only the one containing t.
-    std::vector<kf_cmd_t> sent;
-    for (int i = 0; i < m_kfv_cmd_state.count(); ++i)
-    {
-        const kf_cmd_t* k = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
-        if (k->user == PCMD_USER_TRAVELLED && !(k->start < t))
-            sent.push_back(*k);
-    }
+    const std::vector<kf_cmd_t> sent =
+        commands_from(t, [](const kf_cmd_t& k) { return k.user == PCMD_USER_TRAVELLED; });
     m_kfv_cmd_state.delete_from(t);
-    for (const kf_cmd_t& k : sent)
-        put_back_command(k);
+    put_back_commands(sent);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
 }
@@ -677,6 +666,12 @@ void c_fb_player::put_back_command(const kf_cmd_t& k)
     record->holds = 0;
     if (m_kfv_cmd_state.add_keyframe(record) != 0)
         delete record;
+}
+
+void c_fb_player::put_back_commands(const std::vector<kf_cmd_t>& commands)
+{
+    for (const kf_cmd_t& k : commands)
+        put_back_command(k);
 }
 
 int c_fb_player::get_command_at(float t)

@@ -8,6 +8,7 @@
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 #include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_network.h"
+#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 
 #include "engine/core/math/NiPoint3.h"
@@ -20,7 +21,6 @@
 class c_fb_team;
 class c_squad_player;
 class fb_team_match;
-class kf_cmd_t;
 struct c_tactic;
 
 enum fb_player_property
@@ -189,6 +189,21 @@ public:
     // Writes again a command the player had received and a deletion took, as if it arrived
     // now; none when the timeline still holds the same command, times and words.
     void put_back_command(const kf_cmd_t& k);
+    void put_back_commands(const std::vector<kf_cmd_t>& commands);
+    // Copies of the commands starting at from or later that keep chooses: kept through a
+    // deletion from there and put back after it.
+    template <typename Keep>
+    std::vector<kf_cmd_t> commands_from(float from, Keep keep) const
+    {
+        std::vector<kf_cmd_t> chosen;
+        for (int i = 0; i < m_kfv_cmd_state.count(); ++i)
+        {
+            const kf_cmd_t* k = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(i));
+            if (!(k->start < from) && keep(*k))
+                chosen.push_back(*k);
+        }
+        return chosen;
+    }
     int get_command_at(float t);
     float get_command_start_at(float t);
     float get_command_end_at(float t);
@@ -262,6 +277,8 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    // Undoes what the command k wrote of the footballer, if it ran.
+    void undo_run_command(const kf_base_t& k);
     void undo_commands_run_after(float t);
     // Undoes the footballer records of a command already run that a new one at its start replaces.
     void undo_command_replaced_at(float start);

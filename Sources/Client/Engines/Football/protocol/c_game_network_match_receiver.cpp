@@ -35,23 +35,13 @@ public:
     commands_kept_through_write(c_fb_player& player, float from, bool travelled_only)
         : m_player(player)
     {
-        if (from < 0.0f)
-            return;
-        c_game_var& commands = m_player.command_timeline();
-        for (int i = 0; i < commands.count(); ++i)
-        {
-            const kf_cmd_t* k = static_cast<const kf_cmd_t*>(commands.get(i));
-            if (!(k->start < from) && (!travelled_only || k->user == PCMD_USER_TRAVELLED))
-                m_kept.push_back(*k);
-        }
+        if (!(from < 0.0f))
+            m_kept = player.commands_from(from, [travelled_only](const kf_cmd_t& k)
+                                          { return !travelled_only || k.user == PCMD_USER_TRAVELLED; });
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;
     commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;
-    ~commands_kept_through_write()
-    {
-        for (const kf_cmd_t& kept : m_kept)
-            m_player.put_back_command(kept);
-    }
+    ~commands_kept_through_write() { m_player.put_back_commands(m_kept); }
 
 private:
     c_fb_player& m_player;
