@@ -3,6 +3,7 @@
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
+#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/field/fb_ini_points.h"
 #include "Sources/Client/Engines/Football/match/fb_match_states.h"
@@ -329,7 +330,10 @@ int c_fb_keeper_ai::update(float t)
     {
         // Marked first: the entry action may write over the record.
         record.executed = 1;
-        const float start = record.start;
+        // One planned for a time this frame has passed enters now: the commands its entry sends
+        // start the command lead after the frame, as every command this client sends does.
+        const float now = t + g_command_lead_time;
+        const float start = record.start < t && now < record.end ? now : record.start;
         const float end = record.end;
         enter_state(m_current_state, start, end);
         return 0;

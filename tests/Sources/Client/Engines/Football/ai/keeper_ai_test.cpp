@@ -546,3 +546,23 @@ TEST_CASE("keeper ai: a reset keeps a command sent for its own time behind one t
     CHECK(has_command(keeper, pcmdKeeperAlert));
     CHECK(keeper.command_timeline().count() == 3); // the stand before, the position, the alert
 }
+
+TEST_CASE("keeper ai: a state planned for a time a frame has passed sends its commands the command lead "
+          "after that frame")
+{
+    // Written for its planned start, the command would reach the other client after that time,
+    // where the keeper had already been read (a catch, the ball joining him).
+    const lead_time_guard lead(0.1f);
+    ai_match match;
+    c_fb_player& keeper = set_up_keeper(match, NiPoint3(0.0f, 50.0f, 0.0f));
+    c_fb_keeper_ai& ai = *match.keeper_ai(0);
+    ai.set_state(1.0f, KEEPER_STANCE, 999.0f);
+    ai.update(1.04f);
+    CHECK(keeper.get_command_at(1.1f) == pcmdIdle);
+    CHECK(keeper.get_command_at(1.2f) == pcmdKeeperAlert);
+    CHECK(keeper.get_command_start_at(1.2f) == 1.04f + 0.1f);
+    // Entered at its own time (a reaction planned in this frame), it starts then.
+    ai.set_state(2.0f, KEEPER_STANCE, 999.0f);
+    ai.update(2.0f);
+    CHECK(keeper.get_command_start_at(2.0f) == 2.0f);
+}
