@@ -251,6 +251,10 @@ public:
     float get_extra_time_duration() const override { return m_extra_time; }
 
 private:
+    // The first command due by t that has not run, after the last one that has.
+    kf_cmd_t* first_command_due_by(float t);
+    // Plays the script of a match command; t is the frame's time.
+    void run_command(const kf_cmd_t& record, float t);
     class holder;
     class crowd_link;
     // The keeper AI of a player, none without one.

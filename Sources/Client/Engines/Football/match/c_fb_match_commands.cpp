@@ -210,17 +210,37 @@ void c_fb_match::set_turn_team(float t, int team, bool send)
     script_changed = 1;
 }
 
-// Applying the command due at t.
+// Applying the commands due by t.
 
 int c_fb_match::process_command_at(float t)
 {
     if (!is_initialized())
         return 0;
-    kf_cmd_t* k = static_cast<kf_cmd_t*>(m_kfv_command.get_keyframe_at(t));
-    if (!k || k->executed)
-        return 0;
-    k->executed = 1;
-    const kf_cmd_t command = *k; // the scripts may write over the record
+    // Each one due that has not run runs, in start order: two written or arriving within one
+    // frame's time both run, as on a client whose frame fell between them.
+    while (kf_cmd_t* k = first_command_due_by(t))
+    {
+        k->executed = 1;
+        run_command(*k, t);
+        if (!is_initialized() || !m_running)
+            break;
+    }
+    return 0;
+}
+
+kf_cmd_t* c_fb_match::first_command_due_by(float t)
+{
+    int i = m_kfv_command.find_index_at(t);
+    if (i < 0 || m_kfv_command.get(i)->executed)
+        return nullptr;
+    while (i > 0 && !m_kfv_command.get(i - 1)->executed)
+        --i;
+    return static_cast<kf_cmd_t*>(m_kfv_command.get(i));
+}
+
+void c_fb_match::run_command(const kf_cmd_t& record, float t)
+{
+    const kf_cmd_t command = record; // the scripts may write over the record
     const float s = command.start;
     const NiPoint3 position(word_float(command.args[W_X]), word_float(command.args[W_Y]),
                             word_float(command.args[W_Z]));
@@ -298,7 +318,6 @@ int c_fb_match::process_command_at(float t)
             break;
         default: break;
     }
-    return 0;
 }
 
 // The script.

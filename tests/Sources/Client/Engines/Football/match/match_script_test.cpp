@@ -44,6 +44,21 @@ TEST_CASE("match: a goal written on the deciding client is sent with the scorer'
     CHECK(m.net.last_scorer == scorer->get_id());
 }
 
+TEST_CASE("match: two commands falling due between two frames both run, in start order")
+{
+    // As on a client whose frame fell between them: the first one's state stays up to the second.
+    headless_match m;
+    play_until_five(m);
+    const float t = m.now();
+    const NiPoint3 spot(0.0f, 39.0f, 0.0f);
+    REQUIRE(m.match.add_command_keeper_has_ball(t + 0.01f, 0, spot, false) == 0);
+    REQUIRE(m.match.add_command_keeper_has_ball(t + 0.02f, 0, spot, false) == 0);
+    m.frame();
+    CHECK(m.match.get_state_at(t + 0.015f) == MATCH_STATE_KEEPER_CATCHES_BALL);
+    CHECK(m.match.get_state_at(t + 0.03f) == MATCH_STATE_KEEPER_CATCHES_BALL);
+    CHECK(m.match.get_state_at(t + 0.005f) == MATCH_STATE_PLAY);
+}
+
 TEST_CASE("match: the ball leaving the pitch gives throw-in, corner or goal kick")
 {
     struct row
