@@ -817,6 +817,40 @@ TEST_CASE(
     CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
 
+TEST_CASE("match pair: an owner decided at the instant of a kick's launch follows the launch on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int kicker = away.get_team(1)->get_player(9)->get_id();
+    const int taker = home.get_team(0)->get_player(10)->get_id();
+    const float held = pair.now() + 0.05f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(held, kicker, false) == 0);
+    // The kick launches the ball at t on both clients, as the kicker's command runs there.
+    const float t = pair.now() + 0.3f;
+    const NiPoint3 from = away.get_player(kicker)->get_position_at(held);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_launch_from(t, kicker, from + NiPoint3(0.0f, 0.0f, 0.11f),
+                                                  NiPoint3(0.0f, 8.0f, 2.0f), 0.0f,
+                                                  NiPoint3(0.0f, 0.0f, 0.0f), 0, false) == 0);
+    // The kicker's client runs the launch in its frame at t and gives the free ball to the taker
+    // at once; the other client has not run the launch when the owner arrives.
+    pair.away.match.run_until(t);
+    REQUIRE(pair.home.match.now() < t);
+    REQUIRE(away.ball().add_command_set_player(t, taker, true) == 0);
+    pair.exchange();
+    pair.run_until(t + 0.5f);
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    for (float each : {t - 0.1f, t, t + 0.2f})
+    {
+        CAPTURE(each);
+        CHECK(home.ball().get_owner_at(each) == away.ball().get_owner_at(each));
+        CHECK(home.ball().get_position_at(each) == away.ball().get_position_at(each));
+    }
+}
+
 TEST_CASE(
     "match pair: a command run before the state that deletes it was prepared leaves no trace of its run")
 {
