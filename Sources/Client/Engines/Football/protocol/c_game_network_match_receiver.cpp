@@ -196,6 +196,9 @@ bool c_game_network_match_receiver::set_ball_owner(float time, int player_id)
     // first too: written after the owner, that would delete it.
     if (c_fb_player* holder = player(player_id))
         holder->run_commands_due_by(time);
+    // So had the ball's own commands due by then (a kick's launch at that very instant): the
+    // owner written at the start of one not yet run here would take its place unrun.
+    m_match.ball().handle_commands(time);
     m_match.ball().set_owner(time, player_id, false);
     return true;
 }

@@ -587,19 +587,29 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
 
 TEST_CASE("match pair: a card played for a state's opening is void on both clients, whenever it arrives")
 {
-    // The sender plays it in the frame before its preparation; the other client prepares the
-    // state before the card arrives, or after.
-    for (bool arrives_after_preparation : {true, false})
+    // The sender plays it (or tells the news of one) in the frame before its preparation; the
+    // other client prepares the state before the record arrives, or after.
+    struct row
     {
-        CAPTURE(arrives_after_preparation);
+        bool news;
+        bool arrives_after_preparation;
+    };
+    const auto play = [](c_fb_player& player, float t, bool news) {
+        return news ? player.AddSendInfoCommand(t, 22, -1, true)
+                    : player.AddCardCommand(t, 69, -1, false, true);
+    };
+    for (const row r : {row{false, true}, row{false, false}, row{true, true}, row{true, false}})
+    {
+        CAPTURE(r.news);
+        CAPTURE(r.arrives_after_preparation);
         match_pair pair;
         pair.start_play();
         c_fb_match& home = pair.home.match.match;
         c_fb_match& away = pair.away.match.match;
         const float s = pair.off_field_from(pair.now() + 0.4f);
         const int id = home.get_team(0)->get_player(7)->get_id();
-        REQUIRE(home.get_player(id)->AddCardCommand(s + 0.1f, 69, -1, false, true) == 0);
-        if (!arrives_after_preparation)
+        REQUIRE(play(*home.get_player(id), s + 0.1f, r.news) == 0);
+        if (!r.arrives_after_preparation)
         {
             pair.home.network.flush();
             fb_deliver(pair.home.out, pair.away.network);
@@ -608,7 +618,7 @@ TEST_CASE("match pair: a card played for a state's opening is void on both clien
         for (c_fb_match* m : {&home, &away})
             CHECK(m->get_player(id)->card_command_timeline().count() == 0);
         // Played here after the preparation, it is void too.
-        REQUIRE(home.get_player(id)->AddCardCommand(s + 0.3f, 69, -1, false, true) == 0);
+        REQUIRE(play(*home.get_player(id), s + 0.3f, r.news) == 0);
         pair.exchange();
         for (c_fb_match* m : {&home, &away})
             CHECK(m->get_player(id)->card_command_timeline().count() == 0);
@@ -805,6 +815,40 @@ TEST_CASE(
         CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
     }
     CHECK(home.ball().owners().count() == away.ball().owners().count());
+}
+
+TEST_CASE("match pair: an owner decided at the instant of a kick's launch follows the launch on both clients")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int kicker = away.get_team(1)->get_player(9)->get_id();
+    const int taker = home.get_team(0)->get_player(10)->get_id();
+    const float held = pair.now() + 0.05f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(held, kicker, false) == 0);
+    // The kick launches the ball at t on both clients, as the kicker's command runs there.
+    const float t = pair.now() + 0.3f;
+    const NiPoint3 from = away.get_player(kicker)->get_position_at(held);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_launch_from(t, kicker, from + NiPoint3(0.0f, 0.0f, 0.11f),
+                                                  NiPoint3(0.0f, 8.0f, 2.0f), 0.0f,
+                                                  NiPoint3(0.0f, 0.0f, 0.0f), 0, false) == 0);
+    // The kicker's client runs the launch in its frame at t and gives the free ball to the taker
+    // at once; the other client has not run the launch when the owner arrives.
+    pair.away.match.run_until(t);
+    REQUIRE(pair.home.match.now() < t);
+    REQUIRE(away.ball().add_command_set_player(t, taker, true) == 0);
+    pair.exchange();
+    pair.run_until(t + 0.5f);
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    for (float each : {t - 0.1f, t, t + 0.2f})
+    {
+        CAPTURE(each);
+        CHECK(home.ball().get_owner_at(each) == away.ball().get_owner_at(each));
+        CHECK(home.ball().get_position_at(each) == away.ball().get_position_at(each));
+    }
 }
 
 TEST_CASE(
