@@ -219,7 +219,10 @@ void c_fb_player::stand_in_gap_before(float start)
 {
     // The stand a frame inside the gap would have written (fill_idle): whether a frame fell
     // there differs between the clients, the record must not.
-    const int n = m_kfv_cmd_state.find_index_at(start);
+    // The first of the records starting then: an instant and the command after it share a start.
+    int n = m_kfv_cmd_state.find_index_at(start);
+    while (n >= 1 && m_kfv_cmd_state.get(n - 1)->start == start)
+        --n;
     if (n < 1)
         return;
     const kf_base_t* next = m_kfv_cmd_state.get(n);
