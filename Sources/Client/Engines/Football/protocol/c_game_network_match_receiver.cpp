@@ -42,7 +42,12 @@ public:
         {
             const kf_cmd_t* k = static_cast<const kf_cmd_t*>(commands.get(i));
             if (!(k->start < from) && (!travelled_only || k->user == PCMD_USER_TRAVELLED))
+            {
+                // Run again once put back: the written command, which starts before it, moves
+                // the player from its own start when it runs, over what this one wrote.
                 m_kept.push_back(*k);
+                m_kept.back().executed = 0;
+            }
         }
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;

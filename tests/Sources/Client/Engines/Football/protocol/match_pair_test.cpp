@@ -708,6 +708,40 @@ TEST_CASE(
     }
 }
 
+TEST_CASE("match pair: a travelling command that ran before the cut arrived runs again once put back")
+{
+    // As above, but the other client has run the run sent for after the opening when the cut
+    // arrives: the cut moves the player from the state's start, so the run kept through its
+    // write runs again there, as on the sender, which put it back after its preparation.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float s = pair.off_field_from(now + 0.3f);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    home.get_team(0)->set_selected_player(now, 300.0f, id);
+    const NiPoint3 from = runner->get_position_at(now);
+    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
+                                from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.away.match.run_until(after_opening + 0.1f);
+    pair.home.match.run_until(s + 0.1f);
+    REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.run_until(after_opening + 1.0f);
+    for (float t : {after_opening + 0.3f, after_opening + 0.8f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_position_at(t) == away.get_player(id)->get_position_at(t));
+    }
+}
+
 TEST_CASE("match pair: an instant command sent for a state's start is kept once through the preparation")
 {
     match_pair pair;
