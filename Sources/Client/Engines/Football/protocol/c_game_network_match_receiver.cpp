@@ -80,6 +80,7 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
     const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
     write(player);
     player.mark_received_command(start);
+    match.ball().reread_joins_of(player.get_id(), start, player.get_command_end_at(start));
 }
 } // namespace
 

@@ -841,6 +841,51 @@ TEST_CASE(
     CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
 
+TEST_CASE("match pair: a holder's command that arrives after the ball joined him later moves where it joins")
+{
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    c_fb_player* holder = away.get_team(1)->get_player(7);
+    const int id = holder->get_id();
+    // The user steers him: no AI run replaces his commands. He runs one way through the join.
+    away.get_team(1)->set_selected_player(now, 300.0f, id);
+    const NiPoint3 from = holder->get_position_at(now);
+    REQUIRE(holder->add_command(pcmdRun, now + 0.05f, now + 2.0f, 90.0f, from,
+                                from + NiPoint3(8.0f, 0.0f, 0.0f), true) == 0);
+    pair.exchange();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.02f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.02f, from + NiPoint3(0.0f, 3.0f, 0.0f)) == 0);
+    }
+    // The home client decides the ball joins him at j and reads him there before the turn his
+    // own client writes for earlier reaches it; the other client has the turn first.
+    const float j = now + 0.4f;
+    REQUIRE(home.ball().add_command_set_player(j, id, true) == 0);
+    pair.home.network.flush();
+    pair.home.match.run_until(j + 0.05f);
+    REQUIRE(home.ball().get_owner_at(j) == id);
+    const NiPoint3 turned = holder->get_position_at(now + 0.2f);
+    REQUIRE(holder->add_command(pcmdRun, now + 0.2f, now + 2.0f, 0.0f, turned,
+                                turned + NiPoint3(0.0f, 8.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.run_until(j + 0.5f);
+    const auto* here =
+        static_cast<const kf_ball_nipoint3_base_t*>(home.ball().positions().get_keyframe_at(j));
+    const auto* there =
+        static_cast<const kf_ball_nipoint3_base_t*>(away.ball().positions().get_keyframe_at(j));
+    REQUIRE(here);
+    REQUIRE(there);
+    CHECK(here->start == j);
+    CHECK(there->start == j);
+    CHECK(here->start_point == there->start_point);
+    CHECK(here->end_point == there->end_point);
+}
+
 TEST_CASE(
     "match pair: a command run before the state that deletes it was prepared leaves no trace of its run")
 {
