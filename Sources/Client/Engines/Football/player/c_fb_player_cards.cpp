@@ -80,6 +80,10 @@ int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool se
 {
     if (!is_initialized() || !m_network)
         return 10000;
+    // Void within the opening of a state prepared here, as a card command is.
+    fb_team_match* match = get_match();
+    if (match && match->voiding_state_start(t) >= 0.0f)
+        return 0;
     if (same_card_record(m_kfv_cmd_card, t, pcmdInfo, info_id, target_id, 0.0f, false))
     {
         error_msg(" %s(%d) : error : AddSendInfoCommand called twice with EXCACT same paramters!\n", k_source,

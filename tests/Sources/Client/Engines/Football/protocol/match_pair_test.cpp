@@ -585,21 +585,36 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
     }
 }
 
-TEST_CASE("match pair: a card played for a state's opening is void on both clients, whenever it arrives")
+TEST_CASE("match pair: a card or its news played for a state's opening is void on both clients, whenever it "
+          "arrives")
 {
     // The sender plays it in the frame before its preparation; the other client prepares the
     // state before the card arrives, or after.
-    for (bool arrives_after_preparation : {true, false})
+    struct row
     {
-        CAPTURE(arrives_after_preparation);
+        bool news;
+        bool arrives_after_preparation;
+    };
+    const row rows[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.news);
+        CAPTURE(r.arrives_after_preparation);
         match_pair pair;
         pair.start_play();
         c_fb_match& home = pair.home.match.match;
         c_fb_match& away = pair.away.match.match;
         const float s = pair.off_field_from(pair.now() + 0.4f);
-        const int id = home.get_team(0)->get_player(7)->get_id();
-        REQUIRE(home.get_player(id)->AddCardCommand(s + 0.1f, 69, -1, false, true) == 0);
-        if (!arrives_after_preparation)
+        c_fb_player* player = home.get_team(0)->get_player(7);
+        const int id = player->get_id();
+        const int target = home.get_team(1)->get_player(7)->get_id();
+        const auto play = [&](float t)
+        {
+            return r.news ? player->AddSendInfoCommand(t, 63, target, true)
+                          : player->AddCardCommand(t, 69, -1, false, true);
+        };
+        REQUIRE(play(s + 0.1f) == 0);
+        if (!r.arrives_after_preparation)
         {
             pair.home.network.flush();
             fb_deliver(pair.home.out, pair.away.network);
@@ -608,7 +623,7 @@ TEST_CASE("match pair: a card played for a state's opening is void on both clien
         for (c_fb_match* m : {&home, &away})
             CHECK(m->get_player(id)->card_command_timeline().count() == 0);
         // Played here after the preparation, it is void too.
-        REQUIRE(home.get_player(id)->AddCardCommand(s + 0.3f, 69, -1, false, true) == 0);
+        REQUIRE(play(s + 0.3f) == 0);
         pair.exchange();
         for (c_fb_match* m : {&home, &away})
             CHECK(m->get_player(id)->card_command_timeline().count() == 0);
