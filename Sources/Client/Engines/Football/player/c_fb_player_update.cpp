@@ -427,8 +427,11 @@ NiPoint3 c_fb_player::get_ball_offset_at(float t)
     if (!found)
         return NiPoint3(0.0f, 0.0f, 0.0f);
     const kf_cmd_t& k = *static_cast<const kf_cmd_t*>(found);
+    // After a command that ends in a stand the player stands, whether a frame of this client has
+    // written the stand yet or not.
+    const int command = k.end <= t && stands_after(k) ? pcmdIdle : k.command;
     float distance = 0.5f;
-    switch (k.command)
+    switch (command)
     {
         case pcmdThrowIn:
         case pcmdKeeperHoldBall:

@@ -870,6 +870,33 @@ TEST_CASE("team: running commands are supervised: tiredness re-plans, marking en
     CHECK(match.net.plain.size() == sent);
 }
 
+TEST_CASE(
+    "team: after a move that ends in a stand the ball sits where the stand holds it, stand written or not")
+{
+    // A client whose frames have not yet written the stand reads the ball's holder as the one
+    // that has: half a metre in front, not where the ended move held it. A stunned player does
+    // not stand: his ended move still holds it.
+    for (bool stunned : {false, true})
+    {
+        CAPTURE(stunned);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* dribbler = match.teams[0].get_player(5);
+        const NiPoint3 at(5.0f, 10.0f, 0.0f);
+        if (stunned)
+            dribbler->set_conditions(0.0f, 10.0f, COND_STUNNED);
+        dribbler->add_command(pcmdZigZag, 1.0f, 2.0f, 90.0f, at, at, false);
+        match.frame(1.0f);
+        const NiPoint3 before_stand = dribbler->get_ball_offset_at(2.5f);
+        match.frame(2.5f);
+        REQUIRE(dribbler->get_command_at(2.5f) == (stunned ? pcmdZigZag : pcmdIdle));
+        CHECK(near(dribbler->get_ball_offset_at(2.5f), before_stand));
+        CHECK(std::sqrt(before_stand.x * before_stand.x + before_stand.y * before_stand.y) ==
+              doctest::Approx(stunned ? 0.3f : 0.5f));
+    }
+}
+
 TEST_CASE("team: a jump is cut short when a state begins; the ball sits half a metre in front")
 {
     team_match match;
