@@ -473,6 +473,22 @@ int c_fb_ball::keep_from_players(float t, float duration)
     return write_owner(t, FB_BALL_KICKED, duration);
 }
 
+void c_fb_ball::reread_joins_of(int player_id, float from, float until)
+{
+    const fb_ball_holder* holder = m_match ? m_match->find_player(player_id) : nullptr;
+    if (!holder)
+        return;
+    for (int i = m_kfv_position.count() - 1; i >= 0 && m_kfv_position.get(i)->start > from; --i)
+    {
+        auto* held = dynamic_cast<kf_ball_from_player_nipoint3_t*>(m_kfv_position.get(i));
+        if (!held || held->player != holder || !(held->start < until))
+            continue;
+        holder->run_commands_due_by(held->start);
+        held->start_point = held->position_at(held->start);
+        held->end_point = held->start_point;
+    }
+}
+
 int c_fb_ball::attach_to_player(float t, int player_id, float duration)
 {
     if (m_kfv_player_guid.delete_from(t) != 0)

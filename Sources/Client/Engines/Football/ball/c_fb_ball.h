@@ -86,6 +86,10 @@ public:
     bool check_collision(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float& dt, int& flags);
     int set_position_segment(float t, const NiPoint3& position, int mode);
     int attach_to_player(float t, int player_id, float duration);
+    // A command of the player over [from, until) was written after the ball joined him within
+    // it, after its start: where it joins him is read again, with his commands due by then run,
+    // as the client that had the command first read it.
+    void reread_joins_of(int player_id, float from, float until);
     // The ball is nobody's (just kicked) over [t, t + duration), in one record that lasts so
     // long: the pickup test leaves it alone meanwhile (an instant owner record protects
     // nothing once it has passed). For a ball on its way into the keeper's hands.

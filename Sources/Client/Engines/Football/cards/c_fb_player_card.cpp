@@ -41,6 +41,8 @@ c_fb_player_card::c_fb_player_card(c_fb_card* card)
     , m_state(PLAYER_CARD_IDLE)
     , m_mirrored_id(0)
     , m_mirrored_start(0.0f)
+    , m_requested_start(-1.0f)
+    , m_acted_ahead(false)
 {
     name = "c_fb_player_card";
 }
@@ -62,6 +64,7 @@ void c_fb_player_card::set_owner(c_fb_player* owner)
     in_use = false;
     m_state = PLAYER_CARD_IDLE;
     m_target = nullptr;
+    m_requested_start = -1.0f;
     set_initialized();
 }
 
@@ -118,6 +121,7 @@ c_fb_team* c_fb_player_card::opposing_team() const
 void c_fb_player_card::start_recovery(float t)
 {
     m_state = PLAYER_CARD_ENDED;
+    m_requested_start = -1.0f;
     m_progress.set(t, t + m_card->duration_active, 0.0f, 100.0f);
 }
 
@@ -129,12 +133,28 @@ int c_fb_player_card::activate(float t, bool forced)
     c_fb_player* candidate = select_target(t, instant);
     m_state = PLAYER_CARD_ARMED;
     const int candidate_id = candidate ? candidate->get_id() : -1;
-    if (instant)
+    // Forced by a duel's result, the card plays at the result's own time.
+    if (forced)
         return m_owner->AddCardCommand(t, m_card->id, candidate_id, false, true);
+    if (instant)
+        return request(t, candidate);
     m_progress.set(t, t + m_card->duration_active, 100.0f, 0.0f);
     if (sends_info(m_card->id))
         m_owner->AddSendInfoCommand(t, m_card->id, candidate_id, true);
     return 0;
+}
+
+int c_fb_player_card::request(float t, c_fb_player* target)
+{
+    const float s = t + g_command_lead_time;
+    m_requested_start = s;
+    m_acted_ahead = false;
+    const int status = m_owner->AddCardCommand(s, m_card->id, target ? target->get_id() : -1, false, true);
+    // The move's commands go with the card command, for its start: sent when it falls due, they
+    // would reach the other client after the user's commands for that time had run there.
+    if (status == 0 && m_owner->awaits_card_command(s, m_card->id) && acts_here())
+        m_acted_ahead = target ? condition_holds(s, *target) && act_targeted(s, *target) : act_untargeted(s);
+    return status;
 }
 
 c_fb_player* c_fb_player_card::select_target(float t, bool instant)
@@ -281,14 +301,20 @@ int c_fb_player_card::update(float t)
             start_recovery(t);
         return 0;
     }
-    if (m_state == PLAYER_CARD_ARMED && m_progress.at(t) != 0)
+    if (m_state == PLAYER_CARD_ARMED && m_requested_start >= 0.0f)
+    {
+        // Its command was refused or deleted (a state's preparation) or ran without playing it.
+        if (!m_owner->awaits_card_command(m_requested_start, m_card->id))
+            start_recovery(t);
+    }
+    else if (m_state == PLAYER_CARD_ARMED && m_progress.at(t) != 0)
     {
         c_fb_player* candidate = armed_candidate(t);
         if (candidate)
         {
             const float d = ground_distance(candidate->get_position_at(t), m_owner->get_position_at(t));
             if (d < m_card->action_radius && d > m_card->minimum_action_radius)
-                m_owner->AddCardCommand(t, m_card->id, candidate->get_id(), false, true);
+                request(t, candidate);
         }
     }
     else if (m_state == PLAYER_CARD_ARMED)
@@ -454,7 +480,9 @@ void c_fb_player_card::play(float t, c_fb_player* target)
     // both withhold the bonus; only the owner's client acts on it.
     const bool apply = condition_holds(t, *target);
     bool acted = false;
-    if (apply && in_use && m_state == PLAYER_CARD_ARMED && acts_here())
+    if (m_requested_start == t)
+        acted = m_acted_ahead;
+    else if (apply && in_use && m_state == PLAYER_CARD_ARMED && acts_here())
         acted = act_targeted(t, *target);
     // The keeper's AI decides on his own client, so both clients disturb it.
     fb_keeper_ai* keeper = target->get_ai() ? target->get_ai()->as_keeper() : nullptr;
@@ -467,6 +495,7 @@ void c_fb_player_card::play(float t, c_fb_player* target)
     }
     m_progress.set(t, t + m_card->duration_ready, 0.0f, 100.0f);
     m_state = acted ? PLAYER_CARD_ACTIVE : PLAYER_CARD_ENDED;
+    m_requested_start = -1.0f;
 }
 
 void c_fb_player_card::play_untargeted(float t)
@@ -474,12 +503,15 @@ void c_fb_player_card::play_untargeted(float t)
     if (!is_initialized() || !m_card || !m_owner)
         return;
     bool acted = false;
-    if (in_use && m_state == PLAYER_CARD_ARMED && acts_here())
+    if (m_requested_start == t)
+        acted = m_acted_ahead;
+    else if (in_use && m_state == PLAYER_CARD_ARMED && acts_here())
         acted = act_untargeted(t);
     fb_apply_card_bonus(*m_card, *m_owner, t, false, nullptr);
     fb_apply_card_malus(*m_card, *m_owner, t + m_card->bonus[FB_CARD_DURATION], false);
     m_progress.set(t, t + m_card->duration_ready, 0.0f, 100.0f);
     m_state = acted ? PLAYER_CARD_ACTIVE : PLAYER_CARD_ENDED;
+    m_requested_start = -1.0f;
 }
 
 c_fb_player_card* fb_make_player_card(c_fb_card* card)

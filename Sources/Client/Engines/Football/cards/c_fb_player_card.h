@@ -1,9 +1,9 @@
 // c_fb_player_card: a move card carried by a footballer. The local user arms it; it picks a
 // target, waits until the target is in range and then writes a card command that both
-// clients hold. When the command falls due the card acts on the client that controls its
-// player (the player commands of its move) and, on both clients, gives its player its bonus
-// and, after it, its malus. Its progress (0..100) shows the countdown, the run and the
-// recovery.
+// clients hold, a command lead ahead, with the player commands of its move on the client that
+// controls its player (a duel's result plays it at once and acts when it falls due). When the
+// command falls due the card gives its player, on both clients, its bonus and, after it, its
+// malus. Its progress (0..100) shows the countdown, the run and the recovery.
 #pragma once
 
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
@@ -71,6 +71,10 @@ private:
     c_fb_team* opposing_team() const;
     c_fb_player* select_target(float t, bool instant);
     c_fb_player* armed_candidate(float t);
+    // Writes the user's card command on the target (or none) the command lead after the frame
+    // at t, as his other commands start, so that it reaches the other client before it falls
+    // due there, and the move's commands for that start; the card waits for it, armed.
+    int request(float t, c_fb_player* target);
     void start_recovery(float t);
     // Whether the move's condition on the ball's owner holds (true for moves without one).
     bool condition_holds(float t, c_fb_player& target);
@@ -86,6 +90,8 @@ private:
     int m_state;
     int m_mirrored_id;
     float m_mirrored_start;
+    float m_requested_start; // of the card command the card waits for, -1 for none
+    bool m_acted_ahead;      // the request wrote the move's commands
     fb_card_progress m_progress;
 };
 

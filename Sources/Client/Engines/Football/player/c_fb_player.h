@@ -179,6 +179,8 @@ public:
     int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
     // News of an opponent's card: sent by its owner, written by the receiver.
     int AddSendInfoCommand(float t, int info_id, int target_id, bool send);
+    // Whether a card command of that card starts at t and has not run yet.
+    bool awaits_card_command(float t, int card_id);
     // Deletes the commands, card commands and conflict states after the ones valid at t; what
     // the deleted commands wrote of the footballer when they ran goes with them, so that the
     // command they cut runs its course again, as on a client that deleted them before they ran.

@@ -76,6 +76,14 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, 
     return 0;
 }
 
+bool c_fb_player::awaits_card_command(float t, int card_id)
+{
+    const kf_base_t* found = is_initialized() ? m_kfv_cmd_card.get_keyframe_at(t) : nullptr;
+    return found && found->start == t && !found->executed &&
+           static_cast<const kf_cmd_t*>(found)->command == pcmdCard &&
+           static_cast<const kf_cmd_t*>(found)->args[PCMD_WORD_CARD_ID] == card_id;
+}
+
 int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool send)
 {
     if (!is_initialized() || !m_network)

@@ -219,7 +219,10 @@ void c_fb_player::stand_in_gap_before(float start)
 {
     // The stand a frame inside the gap would have written (fill_idle): whether a frame fell
     // there differs between the clients, the record must not.
-    const int n = m_kfv_cmd_state.find_index_at(start);
+    // The first of the records starting then: an instant and the command after it share a start.
+    int n = m_kfv_cmd_state.find_index_at(start);
+    while (n >= 1 && m_kfv_cmd_state.get(n - 1)->start == start)
+        --n;
     if (n < 1)
         return;
     const kf_base_t* next = m_kfv_cmd_state.get(n);
@@ -424,8 +427,11 @@ NiPoint3 c_fb_player::get_ball_offset_at(float t)
     if (!found)
         return NiPoint3(0.0f, 0.0f, 0.0f);
     const kf_cmd_t& k = *static_cast<const kf_cmd_t*>(found);
+    // After a command that ends in a stand the player stands, whether a frame of this client has
+    // written the stand yet or not.
+    const int command = k.end <= t && stands_after(k) ? pcmdIdle : k.command;
     float distance = 0.5f;
-    switch (k.command)
+    switch (command)
     {
         case pcmdThrowIn:
         case pcmdKeeperHoldBall:

@@ -35,9 +35,14 @@ public:
     commands_kept_through_write(c_fb_player& player, float from, bool travelled_only)
         : m_player(player)
     {
-        if (!(from < 0.0f))
-            m_kept = player.commands_from(from, [travelled_only](const kf_cmd_t& k)
-                                          { return !travelled_only || k.user == PCMD_USER_TRAVELLED; });
+        if (from < 0.0f)
+            return;
+        m_kept = player.commands_from(from, [travelled_only](const kf_cmd_t& k)
+                                      { return !travelled_only || k.user == PCMD_USER_TRAVELLED; });
+        // Run again once put back: the written command, which starts before them, moves the
+        // player from its own start when it runs, over what they wrote.
+        for (kf_cmd_t& kept : m_kept)
+            kept.executed = 0;
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;
     commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;
@@ -65,6 +70,7 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
     const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
     write(player);
     player.mark_received_command(start);
+    match.ball().reread_joins_of(player.get_id(), start, player.get_command_end_at(start));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // Move cards carried by footballers: arming, targets and range, what a played card does to
 // its player and who acts, its progress, and the commands that reach the other client.
+#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
 #include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
 
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
@@ -313,6 +314,60 @@ TEST_CASE("player cards: move cards from the squad record play through the card 
     REQUIRE(foreign->AddCardCommand(3.0f, 11, -1, true, false) == 0);
     match.frame(3.0f);
     CHECK(mirrored->get_state() == PLAYER_CARD_ENDED);
+}
+
+TEST_CASE(
+    "player cards: a card the user plays falls due a command lead after its frame, its move sent with it")
+{
+    // Played at once, a state the other client decided for before its start would cancel a card
+    // that had already given its bonus here; a lead ahead, the state's preparation deletes it
+    // before it falls due, as on the other client, which refuses it.
+    const lead_time_guard lead(0.25f);
+    team_match match;
+    match.set_up_placed();
+    make_card(match, 11, 10, 0)->duration_active = 0.0f;
+    PlayerCardDef definition;
+    definition.ID = 7;
+    definition.Type = "M";
+    MoveCardDef shout;
+    shout.ID = 11;
+    shout.Werking = "A";
+    c_squad_player record;
+    record.card = &definition;
+    REQUIRE(record.set_attack_move(&shout, 0));
+    c_fb_player* own = match.teams[0].get_player(6);
+    own->setup_from_squad(&record, nullptr, 1.0f);
+    c_fb_player_card* card = own->find_card(11);
+    REQUIRE(card);
+    card->in_use = true;
+    REQUIRE(card->activate(1.0f, false) == 0);
+    REQUIRE(match.net.cards.size() == 1);
+    CHECK(match.net.cards[0].t == 1.25f);
+    // The shout on the nearest opponent starts with it and is sent now.
+    CHECK(own->get_command_start_at(1.3f) == 1.25f);
+    CHECK(own->get_command_at(1.3f) == pcmdShout2);
+    const size_t sent = match.net.targeted.size() + match.net.plain.size();
+    CHECK(sent > 0);
+    match.frame(1.1f);
+    CHECK(card->get_state() == PLAYER_CARD_ARMED);
+    CHECK(match.net.cards.size() == 1);
+
+    SUBCASE("it falls due: the bonus, no second shout")
+    {
+        match.frame(1.25f);
+        CHECK(card->get_state() == PLAYER_CARD_ACTIVE);
+        CHECK(has_bonus_then_malus(own, 1.25f));
+        CHECK(match.net.targeted.size() + match.net.plain.size() == sent);
+    }
+    SUBCASE("a state's preparation deletes it first: no bonus, and the card recovers")
+    {
+        own->delete_commands_after(1.15f);
+        match.frame(1.2f);
+        CHECK(card->get_state() == PLAYER_CARD_ENDED);
+        match.frame(1.3f);
+        CHECK(own->get_property_effect_at(2.0f, PROP_SPEED) == 0.0f);
+        CHECK_FALSE(own->has_condition_at(2.0f, COND_BOOST_SPEED));
+    }
 }
 
 TEST_CASE("player cards: a defence card on the assistant follows the ball owner's armed assist card")

@@ -585,7 +585,8 @@ TEST_CASE("match pair: a command for a state's opening, written before the state
     }
 }
 
-TEST_CASE("match pair: a card played for a state's opening is void on both clients, whenever it arrives")
+TEST_CASE("match pair: a card or its news played for a state's opening is void on both clients, whenever it "
+          "arrives")
 {
     // The sender plays it (or tells the news of one) in the frame before its preparation; the
     // other client prepares the state before the record arrives, or after.
@@ -715,6 +716,40 @@ TEST_CASE(
         CAPTURE(t);
         check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
                           away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+}
+
+TEST_CASE("match pair: a travelling command that ran before the cut arrived runs again once put back")
+{
+    // As above, but the other client has run the run sent for after the opening when the cut
+    // arrives: the cut moves the player from the state's start, so the run kept through its
+    // write runs again there, as on the sender, which put it back after its preparation.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float s = pair.off_field_from(now + 0.3f);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    home.get_team(0)->set_selected_player(now, 300.0f, id);
+    const NiPoint3 from = runner->get_position_at(now);
+    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
+                                from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.away.match.run_until(after_opening + 0.1f);
+    pair.home.match.run_until(s + 0.1f);
+    REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.run_until(after_opening + 1.0f);
+    for (float t : {after_opening + 0.3f, after_opening + 0.8f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_position_at(t) == away.get_player(id)->get_position_at(t));
     }
 }
 
@@ -849,6 +884,51 @@ TEST_CASE("match pair: an owner decided at the instant of a kick's launch follow
         CHECK(home.ball().get_owner_at(each) == away.ball().get_owner_at(each));
         CHECK(home.ball().get_position_at(each) == away.ball().get_position_at(each));
     }
+}
+
+TEST_CASE("match pair: a holder's command that arrives after the ball joined him later moves where it joins")
+{
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    c_fb_player* holder = away.get_team(1)->get_player(7);
+    const int id = holder->get_id();
+    // The user steers him: no AI run replaces his commands. He runs one way through the join.
+    away.get_team(1)->set_selected_player(now, 300.0f, id);
+    const NiPoint3 from = holder->get_position_at(now);
+    REQUIRE(holder->add_command(pcmdRun, now + 0.05f, now + 2.0f, 90.0f, from,
+                                from + NiPoint3(8.0f, 0.0f, 0.0f), true) == 0);
+    pair.exchange();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.02f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.02f, from + NiPoint3(0.0f, 3.0f, 0.0f)) == 0);
+    }
+    // The home client decides the ball joins him at j and reads him there before the turn his
+    // own client writes for earlier reaches it; the other client has the turn first.
+    const float j = now + 0.4f;
+    REQUIRE(home.ball().add_command_set_player(j, id, true) == 0);
+    pair.home.network.flush();
+    pair.home.match.run_until(j + 0.05f);
+    REQUIRE(home.ball().get_owner_at(j) == id);
+    const NiPoint3 turned = holder->get_position_at(now + 0.2f);
+    REQUIRE(holder->add_command(pcmdRun, now + 0.2f, now + 2.0f, 0.0f, turned,
+                                turned + NiPoint3(0.0f, 8.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.run_until(j + 0.5f);
+    const auto* here =
+        static_cast<const kf_ball_nipoint3_base_t*>(home.ball().positions().get_keyframe_at(j));
+    const auto* there =
+        static_cast<const kf_ball_nipoint3_base_t*>(away.ball().positions().get_keyframe_at(j));
+    REQUIRE(here);
+    REQUIRE(there);
+    CHECK(here->start == j);
+    CHECK(there->start == j);
+    CHECK(here->start_point == there->start_point);
+    CHECK(here->end_point == there->end_point);
 }
 
 TEST_CASE(

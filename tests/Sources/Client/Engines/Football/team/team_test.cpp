@@ -306,37 +306,46 @@ TEST_CASE("team: after a run the player stands still without sending; stunned pl
 
 TEST_CASE("team: a gap between two commands gets the same stand whether a frame fell into it or not")
 {
-    // Two clients: one has a frame inside the gap, the other's frames step over it.
+    // Two clients: one has a frame inside the gap, the other's frames step over it. The later
+    // command may come after an instant of the same start (a run to where the player stands).
     const float frames[2][3] = {{1.0f, 2.5f, 3.5f}, {1.0f, 3.5f, 3.6f}};
-    kf_cmd_t stands[2];
-    for (int client = 0; client < 2; ++client)
+    for (bool instant_first : {false, true})
     {
-        team_match match;
-        match.set_up();
-        match.place_players(0);
-        c_fb_player* player = match.teams[0].get_player(8);
-        player->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(8.0f, 10.0f, 0.0f),
-                            NiPoint3(8.0f, 12.0f, 0.0f), false);
-        player->insert_command(pcmdRun, 3.0f, 4.0f, 0.0f, NiPoint3(8.0f, 12.0f, 0.0f),
-                               NiPoint3(8.0f, 14.0f, 0.0f), false);
-        for (float t : frames[client])
-            match.frame(t);
-        const kf_cmd_t* stand =
-            static_cast<const kf_cmd_t*>(player->command_timeline().get_keyframe_at(2.5f));
-        REQUIRE(stand);
-        CHECK(stand->command == pcmdIdle);
-        CHECK(stand->executed);
-        stands[client] = *stand;
-        CHECK(player->get_command_at(3.5f) == pcmdRun);
-    }
-    CHECK(stands[0].start == 2.0f);
-    CHECK(stands[0].end == 3.0f);
-    CHECK(stands[1].start == stands[0].start);
-    CHECK(stands[1].end == stands[0].end);
-    for (int w = 0; w < kf_cmd_t::ARGUMENT_COUNT; ++w)
-    {
-        CAPTURE(w);
-        CHECK(stands[1].args[w] == stands[0].args[w]);
+        CAPTURE(instant_first);
+        kf_cmd_t stands[2];
+        for (int client = 0; client < 2; ++client)
+        {
+            CAPTURE(client);
+            team_match match;
+            match.set_up();
+            match.place_players(0);
+            c_fb_player* player = match.teams[0].get_player(8);
+            player->add_command(pcmdRun, 1.0f, 2.0f, 0.0f, NiPoint3(8.0f, 10.0f, 0.0f),
+                                NiPoint3(8.0f, 12.0f, 0.0f), false);
+            if (instant_first)
+                player->insert_command(pcmdRun, 3.0f, 3.0f, 0.0f, NiPoint3(8.0f, 12.0f, 0.0f),
+                                       NiPoint3(8.0f, 12.0f, 0.0f), false);
+            player->insert_command(pcmdRun, 3.0f, 4.0f, 0.0f, NiPoint3(8.0f, 12.0f, 0.0f),
+                                   NiPoint3(8.0f, 14.0f, 0.0f), false);
+            for (float t : frames[client])
+                match.frame(t);
+            const kf_cmd_t* stand =
+                static_cast<const kf_cmd_t*>(player->command_timeline().get_keyframe_at(2.5f));
+            REQUIRE(stand);
+            CHECK(stand->command == pcmdIdle);
+            CHECK(stand->executed);
+            stands[client] = *stand;
+            CHECK(player->get_command_at(3.5f) == pcmdRun);
+        }
+        CHECK(stands[0].start == 2.0f);
+        CHECK(stands[0].end == 3.0f);
+        CHECK(stands[1].start == stands[0].start);
+        CHECK(stands[1].end == stands[0].end);
+        for (int w = 0; w < kf_cmd_t::ARGUMENT_COUNT; ++w)
+        {
+            CAPTURE(w);
+            CHECK(stands[1].args[w] == stands[0].args[w]);
+        }
     }
 }
 
@@ -859,6 +868,33 @@ TEST_CASE("team: running commands are supervised: tiredness re-plans, marking en
     CHECK(shown.get_shown_rotation_at(7.5f) == 45.0f);
     CHECK(stander->command_timeline().count() == 1);
     CHECK(match.net.plain.size() == sent);
+}
+
+TEST_CASE(
+    "team: after a move that ends in a stand the ball sits where the stand holds it, stand written or not")
+{
+    // A client whose frames have not yet written the stand reads the ball's holder as the one
+    // that has: half a metre in front, not where the ended move held it. A stunned player does
+    // not stand: his ended move still holds it.
+    for (bool stunned : {false, true})
+    {
+        CAPTURE(stunned);
+        team_match match;
+        match.set_up();
+        match.place_players(0);
+        c_fb_player* dribbler = match.teams[0].get_player(5);
+        const NiPoint3 at(5.0f, 10.0f, 0.0f);
+        if (stunned)
+            dribbler->set_conditions(0.0f, 10.0f, COND_STUNNED);
+        dribbler->add_command(pcmdZigZag, 1.0f, 2.0f, 90.0f, at, at, false);
+        match.frame(1.0f);
+        const NiPoint3 before_stand = dribbler->get_ball_offset_at(2.5f);
+        match.frame(2.5f);
+        REQUIRE(dribbler->get_command_at(2.5f) == (stunned ? pcmdZigZag : pcmdIdle));
+        CHECK(near(dribbler->get_ball_offset_at(2.5f), before_stand));
+        CHECK(std::sqrt(before_stand.x * before_stand.x + before_stand.y * before_stand.y) ==
+              doctest::Approx(stunned ? 0.3f : 0.5f));
+    }
 }
 
 TEST_CASE("team: a jump is cut short when a state begins; the ball sits half a metre in front")
