@@ -534,6 +534,12 @@ int c_fb_player::add_effect_command(int id, float start, float end, float facing
     return status;
 }
 
+bool c_fb_player::starts_within_effect(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    return k && k->user == PCMD_USER_EFFECT && k->start <= t && t < k->end;
+}
+
 void c_fb_player::mark_command(float start, int user)
 {
     kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(start) : nullptr;
@@ -571,6 +577,8 @@ int c_fb_player::insert_command(int id, float start, float end, float facing, co
     const float delay = sent_command_delay(start, send);
     start += delay;
     end += delay;
+    if (send && starts_within_effect(start))
+        return 0;
     return write_command(id, start, end, facing, from, to, 0.0f, false, send);
 }
 
@@ -585,6 +593,8 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
     const float delay = sent_command_delay(start, send);
     start += delay;
     end += delay;
+    if (send && starts_within_effect(start))
+        return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     // Checked and moved above: written as insert_command writes, without moving it again.
@@ -601,6 +611,8 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
     const float delay = sent_command_delay(start, send);
     start += delay;
     end += delay;
+    if (send && starts_within_effect(start))
+        return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     return write_command(id, start, end, facing, from, to, value, true, send);

@@ -169,6 +169,10 @@ public:
     // and marked as such an effect.
     int add_effect_command(int id, float start, float end, float facing, const NiPoint3& from,
                            const NiPoint3& to);
+    // Whether t falls within a card's or duel result's effect on this player. A travelling
+    // command for such a time is refused, sent or received: the effect's write deleted it on a
+    // client that held it first, so one written after the effect goes too, on both clients.
+    bool starts_within_effect(float t);
     // A command for t arrived void: as on its sender, where it was written and then deleted
     // by a preparation at prepared_at, the command it cut ends at t: one begun before that
     // preparation's state, or with it when it travelled or is an effect (a foul's on the

@@ -53,12 +53,15 @@ private:
     std::vector<kf_cmd_t> m_kept;
 };
 
-// Writes a received player command. One for the opening of a state prepared here is void, as
-// the sender's preparation deleted it (the command it cut still ends there); one from before
-// a state prepared here is cut at its start.
+// Writes a received player command. One starting within an effect on the player is refused,
+// as the effect deleted it on its sender. One for the opening of a state prepared here is
+// void, as the sender's preparation deleted it (the command it cut still ends there); one from
+// before a state prepared here is cut at its start.
 template <typename Write>
 void write_received(c_fb_match& match, c_fb_player& player, float start, Write write)
 {
+    if (player.starts_within_effect(start))
+        return;
     const float voided_by = match.voiding_state_start(start);
     if (voided_by >= 0.0f)
     {

@@ -810,6 +810,64 @@ TEST_CASE(
 }
 
 TEST_CASE(
+    "match pair: a command for within a duel result's effect is refused on both clients, however it crosses")
+{
+    // The away client decides a card that staggers a home player for 0.5 s. The home client
+    // sends a command for him within the stagger before the result reaches it (the two cross),
+    // within it once it knows (refused there too), or for after it (kept on both).
+    struct row
+    {
+        const char* name;
+        bool sent_knowing;
+        float after_result;
+        bool kept;
+    };
+    const row rows[] = {{"crossing", false, 0.3f, false},
+                        {"within the effect, knowing", true, 0.3f, false},
+                        {"after the effect", true, 0.7f, true}};
+    for (const row& r : rows)
+    {
+        INFO(r.name);
+        const std::initializer_list<match_test_move> moves = {{57, "attack", 2.0f, 0.0f, 20.0f}};
+        match_test_cards home_cards(moves);
+        match_test_cards away_cards(moves);
+        match_pair pair(home_cards.lists(), away_cards.lists());
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        // The owner's clock is ahead: the result is due when it arrives there.
+        pair.home.match.run_until(pair.now() + 0.1f);
+        const float t = pair.away.match.now();
+        c_fb_player* target = home.get_team(0)->get_player(7);
+        const int id = target->get_id();
+        const int acting_id = away.get_team(1)->get_player(6)->get_id();
+        const NiPoint3 at = target->get_position_at(t);
+        const float start = t + r.after_result;
+        const auto send_walk = [&]
+        {
+            REQUIRE(target->add_command(pcmdWalk, start, start + 1.0f, 0.0f, at,
+                                        at + NiPoint3(0.0f, 3.0f, 0.0f), true) == 0);
+        };
+        if (!r.sent_knowing)
+            send_walk();
+        REQUIRE(away.add_command_conflict_resolved(t, FB_CONFLICT_CARD, 57, acting_id, id, at,
+                                                   NiPoint3(0.0f, 0.0f, 0.0f), 1, 0, true) == 0);
+        REQUIRE(away.apply_conflict_result(t) == 0);
+        pair.exchange();
+        REQUIRE(home.get_player(id)->get_command_at(t) == pcmdRun);
+        if (r.sent_knowing)
+            send_walk();
+        pair.exchange();
+        pair.frame();
+        for (c_fb_match* m : {&home, &away})
+            CHECK((m->get_player(id)->get_command_at(start) == pcmdWalk) == r.kept);
+        for (float each : {t, start})
+            check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(each),
+                              away.get_player(id)->command_timeline().get_keyframe_at(each));
+    }
+}
+
+TEST_CASE(
     "match pair: an owner that arrives before the taker's receive ran there keeps the receive's blend first")
 {
     match_pair pair(nullptr, nullptr, true);
