@@ -512,6 +512,14 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     return 0;
 }
 
+bool c_fb_player::place_sent_command(float& start, float& end, bool send)
+{
+    const float delay = sent_command_delay(start, send);
+    start += delay;
+    end += delay;
+    return !(send && starts_within_effect(start));
+}
+
 float c_fb_player::sent_command_delay(float t, bool send)
 {
     // Moved by the opening's whole length, so that commands written one after the other keep
@@ -574,10 +582,7 @@ int c_fb_player::insert_command(int id, float start, float end, float facing, co
         return 10000;
     if (refuses_send(send))
         return 0;
-    const float delay = sent_command_delay(start, send);
-    start += delay;
-    end += delay;
-    if (send && starts_within_effect(start))
+    if (!place_sent_command(start, end, send))
         return 0;
     return write_command(id, start, end, facing, from, to, 0.0f, false, send);
 }
@@ -590,10 +595,7 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
     // Refused before the deletion: the other client keeps this player's plan.
     if (refuses_send(send))
         return 0;
-    const float delay = sent_command_delay(start, send);
-    start += delay;
-    end += delay;
-    if (send && starts_within_effect(start))
+    if (!place_sent_command(start, end, send))
         return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
@@ -608,10 +610,7 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
         return 10000;
     if (refuses_send(send))
         return 0;
-    const float delay = sent_command_delay(start, send);
-    start += delay;
-    end += delay;
-    if (send && starts_within_effect(start))
+    if (!place_sent_command(start, end, send))
         return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);

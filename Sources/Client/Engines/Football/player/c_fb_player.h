@@ -290,6 +290,9 @@ private:
     void undo_command_replaced_at(float start);
     // How far a command sent for t moves later so that it starts where both clients keep it.
     float sent_command_delay(float t, bool send);
+    // Moves a command's span by that delay; false when the command, sent, is refused (it starts
+    // within an effect on this player).
+    bool place_sent_command(float& start, float& end, bool send);
     // Whether the player stands once the ended command k is over (not stunned, knocked out
     // or a keeper, whose AI fills his time).
     bool stands_after(const kf_cmd_t& k);
