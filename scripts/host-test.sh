@@ -26,13 +26,13 @@ if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seeds 3 --fast --minut
     failed "host-test: the determinism check (matchsim, AIs alone) failed"
 fi
 # With the users on, the seeds whose clients agree so far (others still differ).
-for seed in 1 2 3 4 5 6 7 8 9 10 11 12 14 17 18 19 20 28 29 30 42 130 213 253; do
+for seed in 1 2 3 4 5 6 7 8 9 10 11 12 14 17 18 19 20 28 29 30 42 130 213 253 299 933; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --minutes 2 --quiet); then
         failed "host-test: the determinism check (matchsim, users on, seed $seed) failed"
     fi
 done
 # Whole matches with the users on, of the seeds whose clients agree to the end.
-for seed in 2 3 4 8 10 12 13 18 31 49 84 100; do
+for seed in 2 3 4 8 10 12 13 18 31 49 84 92 100; do
     if ! (cd "$sim_dir" && "$HOST_BUILD_DIR/tools/matchsim" --seed "$seed" --fast --quiet); then
         failed "host-test: the determinism check (matchsim, users on, whole match, seed $seed) failed"
     fi
