@@ -3,7 +3,7 @@
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
 # over its corpus), the determinism check (matches of the match simulator, whose two clients
 # must agree at every checkpoint and repeat their hashes: three short ones with the AIs alone,
-# twenty-four short ones and twelve whole ones with the scripted users on), then 10 seconds of
+# twenty-six short ones and thirteen whole ones with the scripted users on), then 10 seconds of
 # fuzzing per target (FUZZ_SECONDS to change).
 # Extra arguments go to ctest.
 set -eu

@@ -480,8 +480,10 @@ void c_fb_ball::reread_joins_of(int player_id, float from, float until)
         return;
     for (int i = m_kfv_position.count() - 1; i >= 0 && m_kfv_position.get(i)->start > from; --i)
     {
-        auto* held = dynamic_cast<kf_ball_from_player_nipoint3_t*>(m_kfv_position.get(i));
-        if (!held || held->player != holder || !(held->start < until))
+        if (m_kfv_position.get(i)->kind != KF_BALL_HELD)
+            continue;
+        auto* held = static_cast<kf_ball_from_player_nipoint3_t*>(m_kfv_position.get(i));
+        if (held->player != holder || !(held->start < until))
             continue;
         holder->run_commands_due_by(held->start);
         held->start_point = held->position_at(held->start);

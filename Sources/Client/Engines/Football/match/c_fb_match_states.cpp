@@ -117,15 +117,12 @@ void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)
 {
     // Sent knowing of the state at s (for its start, or after its opening): the other client
     // may get them only after its own preparation.
-    const std::vector<kf_cmd_t> travelled = p.commands_from(
+    // Run again once put back: the deletion undid what they wrote when they ran.
+    const std::vector<kf_cmd_t> travelled = p.commands_to_run_again_from(
         s, [s](const kf_cmd_t& k)
         { return k.user == PCMD_USER_TRAVELLED && (k.start == s || !(k.start < s + PCMD_VOID_OPENING)); });
     for (const kf_cmd_t& command : travelled)
-    {
-        // Run again once put back: the deletion undid what it wrote when it ran.
         m_kept_commands.push_back({p.get_id(), command});
-        m_kept_commands.back().second.executed = 0;
-    }
 }
 
 void c_fb_match::restore_kept_commands()

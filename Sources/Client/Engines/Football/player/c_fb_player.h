@@ -210,6 +210,16 @@ public:
         }
         return chosen;
     }
+    // The same copies, to be put back to run again: what they wrote when they ran is undone or
+    // run over before they come back.
+    template <typename Keep>
+    std::vector<kf_cmd_t> commands_to_run_again_from(float from, Keep keep) const
+    {
+        std::vector<kf_cmd_t> chosen = commands_from(from, keep);
+        for (kf_cmd_t& k : chosen)
+            k.executed = 0;
+        return chosen;
+    }
     int get_command_at(float t);
     float get_command_start_at(float t);
     float get_command_end_at(float t);

@@ -37,12 +37,11 @@ public:
     {
         if (from < 0.0f)
             return;
-        m_kept = player.commands_from(from, [travelled_only](const kf_cmd_t& k)
-                                      { return !travelled_only || k.user == PCMD_USER_TRAVELLED; });
         // Run again once put back: the written command, which starts before them, moves the
         // player from its own start when it runs, over what they wrote.
-        for (kf_cmd_t& kept : m_kept)
-            kept.executed = 0;
+        m_kept =
+            player.commands_to_run_again_from(from, [travelled_only](const kf_cmd_t& k)
+                                              { return !travelled_only || k.user == PCMD_USER_TRAVELLED; });
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;
     commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;
