@@ -79,13 +79,16 @@ inline bool LoadSourceTable(const std::string& aName, QNVTextTable& aTable)
 }
 
 // A settings manager with the languages, tactics and card database of the game data,
-// read from a scrambled pack made of the sources; the texts in English.
+// read from a scrambled pack made of the sources; the texts in English. Each holds a pack
+// file of its own: Windows refuses to rewrite a file another one still holds open.
 struct GameDataOnPack
 {
     GameDataOnPack()
     {
-        REQUIRE(WriteGameDataPack("Kickvale.dat"));
-        REQUIRE(pack.Open("Kickvale.dat"));
+        static int made = 0;
+        const std::string name = "Kickvale" + std::to_string(++made) + ".dat";
+        REQUIRE(WriteGameDataPack(name.c_str()));
+        REQUIRE(pack.Open(name.c_str()));
         settings.set_file_source(&pack, "no-loose-files");
         REQUIRE(settings.load_languages());
         REQUIRE(settings.m_main_texts.SelectLanguage("EN"));

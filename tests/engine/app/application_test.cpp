@@ -19,9 +19,10 @@ using namespace NiAppMessages;
 
 namespace
 {
+// The error log as text: the log is written in text mode, so Windows' CR LF reads as LF.
 std::string ErrorLog()
 {
-    std::ifstream kIn("xni_error.txt", std::ios::binary);
+    std::ifstream kIn("xni_error.txt");
     return std::string(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
 }
 

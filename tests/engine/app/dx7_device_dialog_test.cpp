@@ -116,7 +116,7 @@ TEST_CASE("Direct3D 7 device dialog: a failed creation shows the error and the d
     bool bFullscreen = false;
     CHECK(CreateWithDialog(true, bFullscreen) == nullptr);
     CHECK(UserScope::Shown() == 2);
-    std::ifstream kIn("xni_error.txt", std::ios::binary);
+    std::ifstream kIn("xni_error.txt"); // written in text mode: CR LF reads as LF
     const std::string kLog((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
     CHECK(kLog.find("\"Renderer Creation Failure\"") != std::string::npos);
     CHECK(kLog.find("D3D Render Creation Error\nError string from renderer was:\n\"") != std::string::npos);

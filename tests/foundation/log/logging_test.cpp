@@ -370,6 +370,10 @@ TEST_SUITE("logging")
         const char* mode = std::getenv("KV_FATAL_CHILD");
         if (!mode)
             return;
+        // The test main moved this process into a work folder of its own: the logs belong
+        // in the parent's folder.
+        if (const char* folder = std::getenv("KV_FATAL_CHILD_FOLDER"))
+            SetCurrentDirectoryA(folder);
         if (std::strcmp(mode, "1") == 0)
             xni_fatal_exit("engine stopped: %d", 42);
         c_xni_str name;
@@ -405,9 +409,11 @@ TEST_SUITE("logging")
             startup.hStdInput = nul;
             PROCESS_INFORMATION process = {};
             SetEnvironmentVariableA("KV_FATAL_CHILD", c.mode);
+            SetEnvironmentVariableA("KV_FATAL_CHILD_FOLDER", folder.Path().c_str());
             BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
                                           folder.Path().c_str(), &startup, &process);
             SetEnvironmentVariableA("KV_FATAL_CHILD", nullptr);
+            SetEnvironmentVariableA("KV_FATAL_CHILD_FOLDER", nullptr);
             REQUIRE(started);
             DWORD waited = WaitForSingleObject(process.hProcess, 30000);
             if (waited != WAIT_OBJECT_0)

@@ -87,9 +87,10 @@ void RemoveSettingsFiles()
         std::filesystem::remove(name);
 }
 
+// The error log as text: the log is written in text mode, so Windows' CR LF reads as LF.
 std::string ErrorLog()
 {
-    std::ifstream in("xni_error.txt", std::ios::binary);
+    std::ifstream in("xni_error.txt");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
