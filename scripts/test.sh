@@ -1,7 +1,8 @@
 #!/bin/sh
 # From a fresh Debian machine: install what is missing, build everything, run all tests:
 # the host build's tests and fuzz targets (scripts/host-test.sh), then the Windows build's
-# tests under Wine.
+# tests under Wine, then the same matches of the match simulator on both builds
+# (scripts/cross-determinism.sh).
 # Fails when the run left the work tree changed (a test wrote into the repository).
 # On a machine whose kernel cannot start 32-bit programs, no Windows program can run: the
 # Wine half is then reported as not run (loudly, at the end) and the result is the host
@@ -18,8 +19,10 @@ wine_status=0
 if [ "$wine_status" -eq 77 ]; then
     echo "*** The Windows tests were NOT run: this machine cannot start 32-bit programs." >&2
     echo "*** Only the cross build and the host tests were checked." >&2
-elif [ "$wine_status" -ne 0 ]; then
-    status=$wine_status
+else
+    [ "$wine_status" -eq 0 ] || status=$wine_status
+    # The same matches on both builds must give the same hashes.
+    "$here/scripts/cross-determinism.sh" || status=1
 fi
 # The host half's failures again, where the end of a long log shows them.
 host_failures=${HOST_BUILD_DIR:-$here/build-host}/host-test-failures.txt

@@ -49,10 +49,11 @@ void print_help()
         KV_MATCH_DATA_SOURCE, KV_CARD_DATA_SOURCE);
 }
 
-bool read_number(const char* text, long low, long high, long& value)
+// 64-bit on every platform: a Windows long cannot hold the largest seed.
+bool read_number(const char* text, long long low, long long high, long long& value)
 {
     char* end = nullptr;
-    value = std::strtol(text, &end, 10);
+    value = std::strtoll(text, &end, 10);
     return end && end != text && *end == 0 && value >= low && value <= high;
 }
 
@@ -105,9 +106,9 @@ bool same_hashes(const matchsim_result& a, const matchsim_result& b)
 
 int main(int argc, char** argv)
 {
-    long seed = 1;
-    long seeds = 1;
-    long minutes = 0;
+    long long seed = 1;
+    long long seeds = 1;
+    long long minutes = 0;
     bool fast = false;
     bool quiet = false;
     bool users = true;
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--cards") == 0 && has_value)
             cards = argv[++i];
         else if (std::strcmp(argv[i], "--seed") == 0 && has_value &&
-                 read_number(argv[i + 1], 0, 0xffffffffL, seed))
+                 read_number(argv[i + 1], 0, 0xffffffffLL, seed))
             ++i;
         else if (std::strcmp(argv[i], "--seeds") == 0 && has_value &&
                  read_number(argv[i + 1], 1, 100000, seeds))
@@ -173,7 +174,7 @@ int main(int argc, char** argv)
         return 2;
     }
     int status = 0;
-    for (long n = 0; n < seeds; ++n)
+    for (long long n = 0; n < seeds; ++n)
     {
         matchsim_options options;
         options.data_folder = work;
