@@ -158,14 +158,18 @@ int main(int argc, char** argv)
     if (own_work)
     {
         // A folder of this run's own under the temporary folder, named relative to the current
-        // one: the data lookup reads base folders as relative paths.
+        // one: the data lookup reads base folders as relative paths. Where there is no
+        // relative path (on Windows, another drive), a folder of its own in the current one:
+        // simulators running side by side must not share, nor delete, each other's data.
         namespace fs = std::filesystem;
         std::error_code failed;
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        const fs::path folder = fs::temp_directory_path(failed) / ("matchsim-" + std::to_string(stamp));
-        work = failed ? "matchsim-data" : fs::relative(folder, failed).string();
+        const std::string name =
+            "matchsim-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        const fs::path folder = fs::temp_directory_path(failed) / name;
+        if (!failed)
+            work = fs::relative(folder, failed).string();
         if (failed || work.empty())
-            work = "matchsim-data";
+            work = name;
     }
     std::string error;
     if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, error))
