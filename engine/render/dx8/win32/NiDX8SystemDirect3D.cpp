@@ -313,6 +313,8 @@ IDirect3DSurface8* Real(NiDX8Surface* pkSurface)
     return pkSurface ? static_cast<Surface*>(pkSurface)->Get() : nullptr;
 }
 
+// Wraps the surface a call gave out. The call must have returned before this runs: as an
+// argument beside the call, the surface pointer could be read before the call wrote it.
 NiD3D::Result HandOut(HRESULT hr, IDirect3DSurface8* pkReal, NiDX8Surface*& pkSurface)
 {
     pkSurface = (SUCCEEDED(hr) && pkReal) ? new Surface(pkReal) : nullptr;
@@ -341,7 +343,8 @@ public:
     NiD3D::Result GetSurfaceLevel(unsigned int uiLevel, NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
-        return HandOut(m_pkInterface->GetSurfaceLevel(uiLevel, &pkReal), pkReal, pkSurface);
+        const HRESULT hr = m_pkInterface->GetSurfaceLevel(uiLevel, &pkReal);
+        return HandOut(hr, pkReal, pkSurface);
     }
     NiD3D::Result GetCubeMapSurface(unsigned int, unsigned int, NiDX8Surface*& pkSurface) override
     {
@@ -366,9 +369,9 @@ public:
                                     NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
-        return HandOut(
-            m_pkInterface->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(uiFace), uiLevel, &pkReal), pkReal,
-            pkSurface);
+        const HRESULT hr =
+            m_pkInterface->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(uiFace), uiLevel, &pkReal);
+        return HandOut(hr, pkReal, pkSurface);
     }
 };
 
@@ -435,12 +438,14 @@ public:
     NiD3D::Result GetRenderTarget(NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
-        return HandOut(m_pkInterface->GetRenderTarget(&pkReal), pkReal, pkSurface);
+        const HRESULT hr = m_pkInterface->GetRenderTarget(&pkReal);
+        return HandOut(hr, pkReal, pkSurface);
     }
     NiD3D::Result GetDepthStencilSurface(NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
-        return HandOut(m_pkInterface->GetDepthStencilSurface(&pkReal), pkReal, pkSurface);
+        const HRESULT hr = m_pkInterface->GetDepthStencilSurface(&pkReal);
+        return HandOut(hr, pkReal, pkSurface);
     }
     NiD3D::Result SetRenderTarget(NiDX8Surface* pkColor, NiDX8Surface* pkDepth) override
     {
@@ -450,9 +455,9 @@ public:
                                      NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
-        return HandOut(
-            m_pkInterface->CreateImageSurface(uiWidth, uiHeight, static_cast<D3DFORMAT>(uiFormat), &pkReal),
-            pkReal, pkSurface);
+        const HRESULT hr =
+            m_pkInterface->CreateImageSurface(uiWidth, uiHeight, static_cast<D3DFORMAT>(uiFormat), &pkReal);
+        return HandOut(hr, pkReal, pkSurface);
     }
     NiD3D::Result CopyRects(NiDX8Surface* pkSource, const NiD3D::Rect* pkRects, unsigned int uiCount,
                             NiDX8Surface* pkDest, const NiD3D::Point* pkPoints) override
@@ -540,10 +545,10 @@ public:
                                             NiDX8Surface*& pkSurface) override
     {
         IDirect3DSurface8* pkReal = nullptr;
-        return HandOut(m_pkInterface->CreateDepthStencilSurface(
-                           uiWidth, uiHeight, static_cast<D3DFORMAT>(uiFormat),
-                           static_cast<D3DMULTISAMPLE_TYPE>(uiMultiSample), &pkReal),
-                       pkReal, pkSurface);
+        const HRESULT hr = m_pkInterface->CreateDepthStencilSurface(
+            uiWidth, uiHeight, static_cast<D3DFORMAT>(uiFormat),
+            static_cast<D3DMULTISAMPLE_TYPE>(uiMultiSample), &pkReal);
+        return HandOut(hr, pkReal, pkSurface);
     }
     NiD3D::Result CreateVertexBuffer(unsigned int uiLength, unsigned int uiUsage, unsigned int uiFVF,
                                      unsigned int uiPool, NiDX8VertexBuffer*& pkBuffer) override

@@ -182,13 +182,17 @@ TEST_SUITE("scene files")
         REQUIRE(kSecond.Load(&kAgain));
         CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
 
-        const ToolRun kRun = RunTool("tool_shapes.nif");
+        // The tool reads a loose file as the game does, through the scrambling stream: it lists
+        // the default (scrambled) form.
+        REQUIRE(RunTool("write shapes tool_shapes_loose.nif").dwExitCode == 0);
+        const ToolRun kRun = RunTool("tool_shapes_loose.nif");
         INFO(kRun.kOutput);
         CHECK(kRun.dwExitCode == 0);
         for (const char* pcTitle : {"--- NiTriShape ---", "--- NiTriangles ---", "--- NiTriStrips ---",
                                     "--- NiLines ---", "--- NiLinesData ---", "--- NiTriStripsData ---"})
             CHECK(CountOf(kRun.kOutput, pcTitle) == 1);
         remove("tool_shapes.nif");
+        remove("tool_shapes_loose.nif");
     }
 
     TEST_CASE("the scene tool's special-nodes scene round-trips and its listing shows each node kind")

@@ -234,6 +234,9 @@ TEST_CASE("projected coordinates follow the camera and the effect's projection")
         spEffect->UpdateProjection();
         NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState();
         spEffects->Add(spEffect);
+        // Each case is a frame of its own: the pipeline knows effect states by address within a
+        // frame, and the last case's freed state may come back at the same address.
+        kFixture.spManager->ResetForFrame();
         kPipeline.ConfigurePasses(spState, spEffects, 1);
         REQUIRE(kPipeline.GetPass(0)->GetStageCount() == 2);
         const NiDX8TextureStage& kStage = *kPipeline.GetPass(0)->GetStage(1);
@@ -269,6 +272,7 @@ TEST_CASE("clip stages keep lights in front of their plane and shadows behind th
         spEffect->UpdateProjection();
         NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState();
         spEffects->Add(spEffect);
+        kFixture.spManager->ResetForFrame(); // a frame per case, as above
         kPipeline.ConfigurePasses(spState, spEffects, 1);
         const NiDX8Pass* pkPass = kPipeline.GetPass(eType == NiTextureEffect::PROJECTED_LIGHT ? 0 : 1);
         const NiDX8TextureStage* pkClip = pkPass->GetStage(pkPass->GetStageCount() - 1);

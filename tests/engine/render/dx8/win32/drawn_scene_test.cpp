@@ -2,6 +2,7 @@
 // back buffer at fixed pixels: a vertex-coloured triangle, two overlapping blended quads, a
 // textured screen rectangle, a line and a strip seen through the default camera.
 #include "engine/core/geometry/NiLinesData.h"
+#include "engine/core/image/NiExtendedImageConverter.h"
 #include "engine/core/geometry/NiScreenPolygon.h"
 #include "engine/core/geometry/NiScreenTexture.h"
 #include "engine/core/geometry/NiTriStripsData.h"
@@ -84,6 +85,14 @@ Pixel ReadPixel(NiDX8Renderer* pkRenderer, float fX, float fY)
     return Pixel{pucPixel[2], pucPixel[1], pucPixel[0]};
 }
 
+// The converter the game installs, so RGBA images become the device's texture formats; the plain
+// one converts only between equal formats.
+struct GameImageConverter
+{
+    GameImageConverter() { NiImageConverter::SetCurrent(new NiExtendedImageConverter()); }
+    ~GameImageConverter() { NiImageConverter::SetCurrent(new NiImageConverter()); }
+};
+
 void CheckNear(const Pixel& kPixel, int r, int g, int b)
 {
     const int iTolerance = 8;
@@ -95,6 +104,7 @@ void CheckNear(const Pixel& kPixel, int r, int g, int b)
 
 TEST_CASE("drawn scene: triangle, blended quads, screen texture, line and strip read back")
 {
+    GameImageConverter kConverter;
     HWND hWindow = OpenSceneWindow();
     REQUIRE(hWindow != nullptr);
     NiDX8Renderer::CreateParams kParams;
