@@ -25,7 +25,10 @@ function(kv_doctest_cases program)
         foreach(case ${cases})
             string(REGEX REPLACE "^TEST_CASE\\([ \t\r\n]*\"(.*)\"$" "\\1" name "${case}")
             string(REGEX REPLACE "\"[ \t\r\n]*\"" "" name "${name}")
+            # The literal's escapes: \\ is one backslash, \" a quote.
+            string(REPLACE "\\\\" "<backslash>" name "${name}")
             string(REPLACE "\\\"" "\"" name "${name}")
+            string(REPLACE "<backslash>" "\\" name "${name}")
             # doctest filters: ',' separates patterns; '?' matches any one character.
             string(REPLACE "<semicolon>" "?" filter "${name}")
             string(REGEX REPLACE "[,\\\\\"]" "?" filter "${filter}")

@@ -24,8 +24,10 @@ public:
     {
         gCalls += "+" + std::to_string(Number);
         TPageForm::FormShow();
-        if (OnShown)
-            OnShown();
+        // Called through a copy: the handler may clear OnShown, which would free it mid-call.
+        std::function<void()> handler = OnShown;
+        if (handler)
+            handler();
     }
     void FormHide() override
     {

@@ -160,10 +160,15 @@ TEST_SUITE("forms")
                 gLog.push_back("idle done");
             }
         };
+        // The close comes once the idle handler is done: on a busy machine the first timer
+        // message may come before the queue was ever empty. After 5 s it comes all the same.
         TTimer* closer = new TTimer(gMain);
         closer->SetInterval(50);
+        int ticks = 0;
         closer->OnTimer = [&](TComponent*)
         {
+            if (idleCalls < 10 && ++ticks < 100)
+                return;
             gLog.push_back("close");
             gMain->Close();
         };

@@ -15,6 +15,10 @@
 #include <iterator>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace NiAppMessages;
 
 namespace
@@ -306,12 +310,18 @@ TEST_CASE("application: mouse messages carry the position and the button flags")
     CHECK_FALSE(kApp.Send(0x0400, 0));
 }
 
-#ifndef _WIN32
-// The host side's own queue: what QuitApplication posts ends the loop with exit code 0.
+// QuitApplication asks the main window to close; the window's destruction message posts the
+// quit message. The host side has no window: its own queue carries the same messages.
 TEST_CASE("application: QuitApplication ends the message loop with exit code 0 after idle turns")
 {
     ManualAppClock kClock;
     RecordingApp kApp;
+#ifdef _WIN32
+    NiApplication::SetInstanceHandle(GetModuleHandleA(nullptr));
+    REQUIRE(NiApplication::RegisterWindowClass());
+    HWND hMain = static_cast<HWND>(kApp.GetWindowDescription()->CreateWindows(SW_HIDE, nullptr));
+    REQUIRE(hMain);
+#endif
     int iExitCode = -1;
     CHECK(kApp.ProcessMessages(iExitCode));
     CHECK(kApp.m_iIdleTurns == 1);
@@ -321,5 +331,13 @@ TEST_CASE("application: QuitApplication ends the message loop with exit code 0 a
     CHECK(NiApplication::MessageLoop() == 0);
     REQUIRE(kApp.m_kCalls.size() == 1);
     CHECK(kApp.m_kCalls[0].kHook == "Destroy");
-}
+#ifdef _WIN32
+    // The real destruction posts a second quit message: leave the queue empty for the next case.
+    DestroyWindow(hMain);
+    MSG kMsg;
+    while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
+    UnregisterClassA("Nimbus Application", GetModuleHandleA(nullptr));
 #endif
+}

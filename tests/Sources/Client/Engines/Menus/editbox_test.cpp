@@ -302,12 +302,15 @@ TEST_CASE("edit box decals are filed one layer above the panel and counted back"
         const QNVList& list = form.window.get_draw_list(layer);
         CHECK(list.IndexOf(form.digits->get_glyph(0)) >= 0);
         CHECK(list.IndexOf(&form.digits->get_cursor()) >= 0);
-        // A new length while shown: the old glyphs leave the list, the new ones join it.
-        c_xni_decal* old_glyph = form.digits->get_glyph(0);
+        // A new length while shown: the old glyphs leave the list, the new ones join it. A new
+        // glyph may reuse a freed one's address, so the list is counted, not searched for those.
+        const int others = list.Count() - form.digits->get_glyph_count();
         form.digits->set_length(3);
-        CHECK(list.IndexOf(old_glyph) < 0);
-        CHECK(form.digits->get_glyph_count() == 3);
-        CHECK(list.IndexOf(form.digits->get_glyph(2)) >= 0);
+        REQUIRE(form.digits->get_glyph_count() == 3);
+        CHECK(list.Count() == others + 3);
+        for (int i = 0; i < 3; ++i)
+            CHECK(list.IndexOf(form.digits->get_glyph(i)) >= 0);
+        CHECK(list.IndexOf(&form.digits->get_cursor()) >= 0);
         form.window.release(false);
     }
     CHECK(c_control::get_decal_init_count() == decals);

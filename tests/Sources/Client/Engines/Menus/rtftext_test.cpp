@@ -100,10 +100,12 @@ TEST_CASE("rich text: a new length while shown puts the new decals in the draw l
     RichForm form;
     c_ctrl_rtftext& line = *form.line;
     const QNVList& list = form.window.get_draw_list(line.get_layer());
-    c_xni_decal* old_decal = line.get_decal(0);
+    REQUIRE(list.Count() == 12);
     line.set_length(5);
     REQUIRE(line.get_decal_count() == 5);
+    // The twelve old decals left the list and the five new ones are in it (a new decal may
+    // reuse a freed one's address, so the old addresses are not searched for).
     CHECK(list.Count() == 5);
-    CHECK(list.IndexOf(old_decal) < 0);
-    CHECK(list.IndexOf(line.get_decal(4)) >= 0);
+    for (int i = 0; i < 5; ++i)
+        CHECK(list.IndexOf(line.get_decal(i)) >= 0);
 }
