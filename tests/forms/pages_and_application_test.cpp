@@ -220,6 +220,8 @@ TEST_SUITE("forms")
         int ticks = 0;
         TTimer* timer = new TTimer(gMain);
         timer->SetInterval(30);
+        // The close waits for the idle handler's second call (a busy machine may deliver the
+        // timer first); after about 5 s it comes all the same.
         timer->OnTimer = [&](TComponent*)
         {
             if (++ticks == 1)
@@ -227,12 +229,14 @@ TEST_SUITE("forms")
                 SendMessageA(button->Handle(), BM_CLICK, 0, 0);
                 throw std::runtime_error("the timer broke");
             }
+            if (idleCalls < 2 && ticks < 170)
+                return;
             gMain->Close();
         };
         Application->Run();
         Application->OnIdle = nullptr;
 
-        CHECK(ticks == 2); // the timer fired again after its error, and closed the form
+        CHECK(ticks >= 2); // the timer fired again after its error, and closed the form
         CHECK(idleCalls >= 2);
         std::string log = ReadWholeFile("xni_error.txt");
         CHECK(log.find("\"Kickvale\"") != std::string::npos);
