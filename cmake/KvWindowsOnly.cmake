@@ -18,6 +18,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/foundation/platform/engine_services_test.cpp
     tests/foundation/platform/registry_test.cpp
     tests/foundation/platform/socket_test.cpp
+    tests/platform/bass/wave_out_test.cpp
     tests/Sources/Client/Application/Sound/sound_registry_test.cpp
     tests/Sources/Client/Application/Startup/crash_guard_test.cpp
     tests/Sources/Client/Application/App/game_client_test.cpp

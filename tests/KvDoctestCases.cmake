@@ -6,7 +6,7 @@ function(kv_doctest_cases program)
     get_target_property(sources ${program} SOURCES)
     set(lock ${program})
     # Programs that share the registry, ini files or windows of the real programs take turns.
-    if(program MATCHES "^(launcher|patchrunner|update|forms|client_sound_manager)_tests$")
+    if(program MATCHES "^(launcher|patchrunner|update|forms)_tests$")
         set(lock kv_programs)
     endif()
     set(count 0)

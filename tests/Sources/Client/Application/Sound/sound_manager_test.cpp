@@ -1,4 +1,5 @@
 #include "Sources/Client/Application/Sound/c_sound_manager.h"
+#include "tests/Sources/Client/Application/Sound/private_current_user.h"
 #include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
 
 #include "engine/core/stream/NiFile.h"
@@ -44,6 +45,7 @@ int ChannelVolume(c_sound_manager& manager, int number)
 
 TEST_CASE("sound manager loads the menu sounds and plays a click")
 {
+    PrivateCurrentUser registry;
     SilentSound sound;
     MenuSoundPack pack;
     c_sound_manager manager;
@@ -85,6 +87,7 @@ TEST_CASE("sound manager loads the menu sounds and plays a click")
 
 TEST_CASE("sound manager volumes, pan and channels")
 {
+    PrivateCurrentUser registry;
     SilentSound sound;
     MenuSoundPack pack;
     c_sound_manager manager;
@@ -133,6 +136,7 @@ TEST_CASE("sound manager volumes, pan and channels")
 
 TEST_CASE("sound manager with sound switched off")
 {
+    PrivateCurrentUser registry;
     SilentSound sound;
     MenuSoundPack pack;
     WriteSoundSwitch("0");
@@ -158,6 +162,7 @@ TEST_CASE("sound manager with sound switched off")
 
 TEST_CASE("sound manager defaults and a failed sound system")
 {
+    PrivateCurrentUser registry;
     SilentSound sound(std::vector<std::string>{});
     WriteSoundSwitch("yes"); // not a number: on
     c_sound_manager manager;
@@ -177,6 +182,7 @@ TEST_CASE("sound manager defaults and a failed sound system")
 
 TEST_CASE("sound manager music switches")
 {
+    PrivateCurrentUser registry;
     SilentSound sound;
     c_sound_manager manager;
     REQUIRE(manager.init() == 0);

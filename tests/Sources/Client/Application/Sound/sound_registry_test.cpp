@@ -1,5 +1,6 @@
 #include "Sources/Client/Application/Sound/c_sound_manager.h"
 #include "foundation/platform/QNVRegistryKey.h"
+#include "tests/Sources/Client/Application/Sound/private_current_user.h"
 #include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
 
 #include <doctest/doctest.h>
@@ -23,8 +24,8 @@ int ReadValue(const char* name)
 
 TEST_CASE("sound settings are saved under the Sound key")
 {
+    PrivateCurrentUser registry;
     SilentSound sound;
-    RegDeleteKeyA(HKEY_CURRENT_USER, c_sound_manager::registry_key);
     {
         c_sound_manager manager;
         REQUIRE(manager.init() == 0);
@@ -61,5 +62,4 @@ TEST_CASE("sound settings are saved under the Sound key")
         CHECK(manager.effects_volume() == 80);
         CHECK_FALSE(manager.effects_on());
     }
-    RegDeleteKeyA(HKEY_CURRENT_USER, c_sound_manager::registry_key);
 }
