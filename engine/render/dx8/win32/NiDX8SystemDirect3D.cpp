@@ -313,7 +313,9 @@ IDirect3DSurface8* Real(NiDX8Surface* pkSurface)
     return pkSurface ? static_cast<Surface*>(pkSurface)->Get() : nullptr;
 }
 
-NiD3D::Result HandOut(HRESULT hr, IDirect3DSurface8* pkReal, NiDX8Surface*& pkSurface)
+// The interface is taken by reference: callers pass the call that fills it in the same argument
+// list, and the order arguments are evaluated in is unspecified.
+NiD3D::Result HandOut(HRESULT hr, IDirect3DSurface8* const& pkReal, NiDX8Surface*& pkSurface)
 {
     pkSurface = (SUCCEEDED(hr) && pkReal) ? new Surface(pkReal) : nullptr;
     return hr;
