@@ -14,7 +14,8 @@ bool HoldsLineBreak(const QNVString& aText)
 bool HeaderName(const QNVString& aLine, QNVString& aName)
 {
     QNVString line = aLine.Trim();
-    if (line[0] != '[')
+    // A blank line has no first character to look at (the runner stops on a bad index).
+    if (line.IsEmpty() || line[0] != '[')
         return false;
     int close = line.Find(']', 1);
     if (close < 0)
@@ -73,7 +74,8 @@ bool QNVIniFile::IsBlankLine(const QNVString& aLine)
 
 bool QNVIniFile::IsCommentLine(const QNVString& aLine)
 {
-    return aLine.Trim()[0] == '\'';
+    const QNVString line = aLine.Trim();
+    return !line.IsEmpty() && line[0] == '\'';
 }
 
 bool QNVIniFile::SplitLine(const QNVString& aLine, QNVString& aKey, QNVString& aValue)

@@ -28,6 +28,8 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "  assetforge sounds [--plain] <folder>\n"
                           "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
                           "      game reads loose data files (--plain: plain WAV files)\n"
+                          "  assetforge scramble <in> <out>\n"
+                          "      a copy of a file scrambled as the game reads loose data files\n"
 #ifdef KV_ASSETFORGE_FREETYPE
                           "  assetforge rasterise <font file> <pixel height> <out.txt>\n"
                           "      a glyph source of the printable ASCII glyphs of a font (FreeType)\n"
@@ -123,6 +125,16 @@ int Sounds(const std::string& folder, bool plain)
     }
     return 0;
 }
+int Scramble(const std::string& in_path, const std::string& out_path)
+{
+    std::string bytes;
+    if (!ReadText(in_path, bytes))
+        return Fail("cannot read " + in_path);
+    QNVScrambleBytes(reinterpret_cast<unsigned char*>(&bytes[0]), static_cast<int>(bytes.size()), 0);
+    if (!WriteBytes(out_path, bytes))
+        return Fail("cannot write " + out_path);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +150,8 @@ int main(int argc, char** argv)
         return Sounds(argv[2], false);
     if (command == "sounds" && argc == 4 && std::string(argv[2]) == "--plain")
         return Sounds(argv[3], true);
+    if (command == "scramble" && argc == 4)
+        return Scramble(argv[2], argv[3]);
 #ifdef KV_ASSETFORGE_FREETYPE
     if (command == "rasterise" && argc == 5)
     {

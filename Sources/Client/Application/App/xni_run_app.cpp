@@ -21,7 +21,7 @@ c_xni_app* g_instance = nullptr;
 // The report log: lines appended to "xni_debug2.txt" in the current folder.
 void report(const char* text)
 {
-    FILE* file = KvPlatform::OpenFile("xni_debug2.txt", "a", 0);
+    FILE* file = KvPlatform::OpenFile("xni_debug2.txt", "a", KvPlatform::kShareDenyNone);
     if (!file)
         return;
     std::fputs(text, file);

@@ -174,7 +174,9 @@ TEST_SUITE("patchrunner")
             file.Close();
         };
         PatchrunnerTestFolder dir("language");
-        dir.Write("m3d_app.ini", "[LANGUAGE]\r\nID = DE\r\n");
+        // Shaped as the game folder's file: blank lines between the sections.
+        dir.Write("m3d_app.ini",
+                  "[SettingsDialog]\r\nInfo=1\r\n\r\n[LANGUAGE]\r\nID = DE\r\n\r\n[UPDATE]\r\n");
 
         writeLanguageFile("SECTION\tTOKEN\tNL\tDE\r\n"
                           "scripter\terror_button\tOk\tWeiter\r\n"

@@ -60,10 +60,19 @@ TEST_CASE("client pictures: the pointer fills the pointer's decal with its tip a
     CHECK(picture.height == unsigned(c_m3d_mouse::SIZE));
     CHECK((pixel(picture, 0, 0) & 0xFF) == 0xFF);
     CHECK((pixel(picture, 31, 31) & 0xFF) == 0);
+}
 
-    for (const char* name : {"front.txt", "progress.txt"})
+TEST_CASE("client pictures: every picture parses, with sides that are powers of two")
+{
+    ImageForge::Picture picture;
+    std::string error;
+    // The renderer draws a texture whose sides are not powers of two white.
+    const auto power_of_two = [](unsigned side) { return side != 0 && (side & (side - 1)) == 0; };
+    for (const char* name : {"pointer.txt", "front.txt", "progress.txt"})
     {
         CAPTURE(name);
         CHECK(PictureForge::Parse(read_source(name), picture, error));
+        CHECK(power_of_two(picture.width));
+        CHECK(power_of_two(picture.height));
     }
 }

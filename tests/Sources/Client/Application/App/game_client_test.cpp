@@ -95,6 +95,8 @@ TEST_CASE("game client: the window opens and closing it ends the program with ex
     if (search.found)
         PostMessageA(search.found, WM_CLOSE, 0, 0);
     CHECK(finish(process, 60000) == 0);
+    // The run ends with the engine's object counts in the report log.
+    CHECK(folder.Read("xni_debug2.txt").find("[Nimbus NiRefObject counts:  initial = ") == 0);
 }
 
 TEST_CASE("game client: the crash switch leaves a dump under Log and exit code 3")
