@@ -51,7 +51,13 @@ bool c_xni_property_recorder::RegisterObject(NiAVObject* geometry)
     renderer->SetAccumulator(nullptr);
     NiPointer<NiDynamicEffectState> effects = renderer->GetCurrentEffectState();
     renderer->SetCurrentEffectState(nullptr);
+    // Display hands the renderer the geometry's own effect state again; an empty override keeps
+    // its lights and texture effects (an environment map) off the silhouette.
+    NiPointer<NiDynamicEffectState> own_override = geometry->GetEffectStateOverride();
+    NiPointer<NiDynamicEffectState> none = new NiDynamicEffectState;
+    geometry->SetEffectStateOverride(none, false);
     geometry->Display(m_pkCamera);
+    geometry->SetEffectStateOverride(own_override, false);
     renderer->SetCurrentEffectState(effects);
     renderer->SetAccumulator(this);
 
