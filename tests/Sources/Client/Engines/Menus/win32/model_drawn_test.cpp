@@ -25,13 +25,29 @@ private:
     NiRenderer* m_renderer;
 };
 
+struct Place
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    void add(float more_x, float more_y)
+    {
+        x += more_x;
+        y += more_y;
+    }
+    void average(int count)
+    {
+        x /= count > 0 ? static_cast<float>(count) : 1.0f;
+        y /= count > 0 ? static_cast<float>(count) : 1.0f;
+    }
+};
+
 struct Stands
 {
     int red = 0;
     int blue = 0;
     int background = 0; // the picture's grey
-    float red_x = 0.0f; // mean column of each colour
-    float blue_x = 0.0f;
+    Place red_at;       // mean column and row of each colour
+    Place blue_at;
 };
 
 // The red and the blue stand in a read-back square of the given side.
@@ -42,23 +58,24 @@ Stands FindStands(const std::vector<DevicePixel>& picture, int side)
     {
         const DevicePixel& p = picture[i];
         const float x = static_cast<float>(static_cast<int>(i) % side);
+        const float y = static_cast<float>(static_cast<int>(i) / side);
         if (p.r > 150 && p.g < 60 && p.b < 60)
         {
             ++stands.red;
-            stands.red_x += x;
+            stands.red_at.add(x, y);
         }
         else if (p.b > 150 && p.r < 60 && p.g < 60)
         {
             ++stands.blue;
-            stands.blue_x += x;
+            stands.blue_at.add(x, y);
         }
         else if (p.r == 0x80 && p.g == 0x80 && p.b == 0x80)
         {
             ++stands.background;
         }
     }
-    stands.red_x /= stands.red > 0 ? static_cast<float>(stands.red) : 1.0f;
-    stands.blue_x /= stands.blue > 0 ? static_cast<float>(stands.blue) : 1.0f;
+    stands.red_at.average(stands.red);
+    stands.blue_at.average(stands.blue);
     return stands;
 }
 
@@ -107,6 +124,10 @@ TEST_CASE("model control on a device: a look-at frames the named stands, the cam
     CHECK(first.background > kSide * kSide / 4);
     CHECK(first.red > 100);
     CHECK(first.blue > 100);
+    // The camera starts above the (+x, +y) side: the red stand is the nearer one, so it shows
+    // lower, and to the right (the picture is neither upside down nor mirrored).
+    CHECK(first.red_at.x > first.blue_at.x);
+    CHECK(first.red_at.y > first.blue_at.y);
 
     // Half a turn on (the angle grows by the frame time, 0.2 s at most a frame): the camera
     // looks from the other side, so the stands change sides in the picture.
@@ -116,5 +137,6 @@ TEST_CASE("model control on a device: a look-at frames the named stands, the cam
     const Stands second = FindStands(DrawAndRead(device, window), kSide);
     CHECK(second.red > 100);
     CHECK(second.blue > 100);
-    CHECK((first.red_x < first.blue_x) != (second.red_x < second.blue_x));
+    CHECK(second.red_at.x < second.blue_at.x);
+    CHECK(second.red_at.y < second.blue_at.y);
 }
