@@ -3,6 +3,7 @@
 #include "tools/scenetool/TexturedScene.h"
 #include "tools/scenetool/SkinnedScene.h"
 #include "tools/scenetool/ShapesScene.h"
+#include "tools/scenetool/ModelViewScene.h"
 
 #include "tools/scenetool/KeyScene.h"
 #include "tools/scenetool/ParticleScene.h"
@@ -187,6 +188,11 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
         BuildKeyScene(kObjects);
         return true;
     }
+    if (pcName && strcmp(pcName, "model_view") == 0)
+    {
+        BuildModelViewScene(kObjects);
+        return true;
+    }
     NiNode* pkRoot = BuildScene(pcName);
     if (!pkRoot)
         return false;
@@ -196,5 +202,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view";
 }
