@@ -1,4 +1,5 @@
 #include "tools/scenetool/SceneBuilder.h"
+#include "tools/scenetool/BoardScene.h"
 #include "tools/scenetool/SpecialNodesScene.h"
 #include "tools/scenetool/TexturedScene.h"
 #include "tools/scenetool/SkinnedScene.h"
@@ -178,6 +179,8 @@ NiNode* BuildScene(const char* pcName)
         return BuildParticleScene();
     if (strcmp(pcName, "figure") == 0)
         return BuildFigureScene();
+    if (strcmp(pcName, "board") == 0)
+        return BuildBoardScene();
     return nullptr;
 }
 
@@ -202,5 +205,5 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, board";
 }
