@@ -9,6 +9,11 @@ function(kv_doctest_cases program)
     if(program MATCHES "^(launcher|patchrunner|update|forms)_tests$")
         set(lock kv_programs)
     endif()
+    # The launcher finds and closes the game client by its window class: the programs that
+    # open windows of that class never run beside it.
+    if(program MATCHES "^(launcher|engine_app|client_app)_tests$")
+        list(APPEND lock kv_game_window)
+    endif()
     set(count 0)
     foreach(source ${sources})
         file(READ ${source} text)
@@ -35,7 +40,7 @@ function(kv_doctest_cases program)
             string(REPLACE "<semicolon>" "," name "${name}")
             set(test_name "${program}: ${name}")
             add_test(NAME "${test_name}" COMMAND ${program} "--test-case=${filter}")
-            set_tests_properties("${test_name}" PROPERTIES TIMEOUT 300 RESOURCE_LOCK ${lock}
+            set_tests_properties("${test_name}" PROPERTIES TIMEOUT 300 RESOURCE_LOCK "${lock}"
                 PASS_REGULAR_EXPRESSION "test cases: +[1-9][0-9]* \\| +[0-9]+ passed \\| +0 failed")
             math(EXPR count "${count} + 1")
         endforeach()

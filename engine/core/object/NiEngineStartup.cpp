@@ -3,6 +3,7 @@
 #include "engine/core/image/NiImageConverter.h"
 #include "engine/core/math/NiMath.h"
 #include "engine/core/math/NiTransformRoutines.h"
+#include "engine/core/properties/NiPropertyState.h"
 
 namespace
 {
@@ -18,6 +19,7 @@ void NiEngineStartup()
     SelectTransformRoutines();
     NiRegisterCoreClasses();
     NiImageConverter::GetCurrent();
+    NiPropertyState::CreateDefaultProperties();
 }
 
 bool NiIsEngineStarted()

@@ -7,6 +7,8 @@
 //      (NiRegisterCoreClasses, one line per class),
 //   4. a plain image converter becomes the current one (and reads the source textures'
 //      image files) until the application installs its own.
+//   5. the default property of each property type, which every property state starts from;
+//      made here, they are part of the program's first object count, not of a run's.
 // Libraries above the core (animation, particles, collision) register their classes and key
 // types in their own start-up function, which the program calls right after this one.
 // Type records and the maths constants need no start-up: they are constant data.

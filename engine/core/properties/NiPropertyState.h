@@ -22,8 +22,9 @@ public:
     void SetProperty(NiProperty* pkProperty);
 
     // The default property of a type (a freshly constructed one of that class); none for a
-    // type outside 0-11. They are made on first use, or all at once by
-    // CreateDefaultProperties at start-up, and live until ReleaseDefaultProperties.
+    // type outside 0-11. The engine's start-up makes them all at once
+    // (CreateDefaultProperties), before any property state; without it they are made on first
+    // use. They live until ReleaseDefaultProperties.
     static NiProperty* GetDefault(int iType);
     static void CreateDefaultProperties();
     static void ReleaseDefaultProperties();

@@ -9,6 +9,7 @@
 #include "launcher/pages/TFormStart.h"
 
 #include "foundation/platform/QNVRegistryKey.h"
+#include "tests/GameClientCopy.h"
 
 #include <windows.h>
 
@@ -238,6 +239,40 @@ TEST_SUITE("launcher")
             CHECK(starts.find("KickvaleOnline.prg\" \"\"") != std::string::npos);
             CloseGameWindows();
         }
+    }
+
+    TEST_CASE("start page: the Low button starts the real game client in a window")
+    {
+        LauncherTestFolder folder("start_real_game");
+        game_client_copy::copy_game(folder.Root());
+        const std::string caption = "Kickvale Online (launcher test)";
+        game_client_copy::set_ini(folder.Path("xni_app.ini"), "App", "Name", caption.c_str());
+        // A large desktop with nothing stored leaves the full-screen box unchecked: Low then
+        // asks for a window (depth 0), the one mode the virtual display can give.
+        DisplayMode mode;
+        mode.width = 1280;
+        mode.height = 1024;
+        mode.bits_per_pixel = 32;
+        {
+            StartPage page(folder, mode, "[LANGUAGE]\r\nID=NL\r\n");
+            CHECK_FALSE(FormStart->ChckBxScherm->Checked());
+            FormStart->BtnLowClick();
+            CHECK(FormMain->Ended());
+        }
+        CHECK(folder.Ini("xni_app.ini", "App", "depth") == "0");
+
+        HWND window = game_client_copy::wait_client_window(0, caption, 60000);
+        REQUIRE(window != nullptr);
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        REQUIRE(process != nullptr);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        CHECK(WaitForSingleObject(process, 60000) == WAIT_OBJECT_0);
+        DWORD code = 0xffffffff;
+        GetExitCodeProcess(process, &code);
+        CHECK(code == 0);
+        CloseHandle(process);
     }
 
     TEST_CASE("start page: a running game client comes to the front, no second start")

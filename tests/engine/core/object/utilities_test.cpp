@@ -8,6 +8,7 @@
 #include "engine/core/math/NiPoint2.h"
 #include "engine/core/stream/NiStream.h"
 #include "engine/core/math/NiTransformRoutines.h"
+#include "engine/core/properties/NiPropertyState.h"
 #include "foundation/streams/QNVMemoryStream.h"
 
 #include <cstring>
@@ -142,5 +143,14 @@ TEST_SUITE("engine core")
         CHECK(bool(g_pfnTransformPoints));
         NiEngineStartup(); // a second call changes nothing
         CHECK(NiIsEngineStarted());
+        // The default properties exist from start-up on: a property state made later adds none
+        // to the live objects, as the game client's leak report counts them.
+        const int before = NiRefObject::GetTotalObjectCount();
+        {
+            NiPropertyStatePtr spState = new NiPropertyState;
+            CHECK(spState->GetProperty(NiProperty::ZBUFFER) ==
+                  NiPropertyState::GetDefault(NiProperty::ZBUFFER));
+        }
+        CHECK(NiRefObject::GetTotalObjectCount() == before);
     }
 }

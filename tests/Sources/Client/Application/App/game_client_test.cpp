@@ -1,5 +1,8 @@
 // The game client itself, started from a copy of the game folder's files it reads at start.
+// Each run has a caption of its own: the caption names the client's single-instance mutex, so
+// clients of other tests running at the same time are never taken for a first instance.
 #include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
 
 #include <windows.h>
@@ -9,103 +12,92 @@
 #include <filesystem>
 #include <string>
 
+using namespace game_client_copy;
+
 namespace
 {
-std::filesystem::path host_path(std::string path)
+// A started client: its process and, once open, its main window.
+struct client_run
 {
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path; // Wine sees the host's root as Z:
-    return path;
-}
-
-// The program and its start-up files in the scratch folder; the program's path.
-std::filesystem::path copy_game(const TestScratchFolder& folder)
-{
-    namespace fs = std::filesystem;
-    const fs::path game = host_path(KV_GAME_DIR);
-    const fs::path program = folder.Path("KickvaleOnline.prg");
-    fs::copy_file(host_path(KV_GAME_CLIENT), program, fs::copy_options::overwrite_existing);
-    for (const char* file : {"xni_app.ini", "m3d_app.ini"})
-        fs::copy_file(game / file, folder.Path(file), fs::copy_options::overwrite_existing);
-    fs::copy(game / "ShipRelease", folder.Path("ShipRelease"),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    return program;
-}
-
-struct window_search
-{
-    DWORD process;
-    HWND found;
+    PROCESS_INFORMATION process = {};
+    HWND window = nullptr;
 };
 
-BOOL CALLBACK find_window(HWND window, LPARAM parameter)
+// The game copied into the scratch folder under the caption; the program's path.
+std::filesystem::path prepare(const TestScratchFolder& folder, const std::string& caption)
 {
-    auto* search = reinterpret_cast<window_search*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char class_name[64] = "";
-    GetClassNameA(window, class_name, sizeof(class_name));
-    if (process == search->process && std::string(class_name) == "Nimbus Application" && !GetParent(window))
-    {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
+    const std::filesystem::path program = copy_game(folder.Root());
+    set_ini(folder.Path("xni_app.ini"), "App", "Name", caption.c_str());
+    return program;
 }
 
 // Starts the program in its folder (unattended, as the test main runs); false when it does
 // not start.
-bool start(const std::filesystem::path& program, const std::string& arguments, PROCESS_INFORMATION& process)
+bool start(const std::filesystem::path& program, const std::string& arguments, client_run& run)
 {
     std::string command = "\"" + program.string() + "\" " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     const std::string folder = program.parent_path().string();
     return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                          &process) != 0;
+                          &run.process) != 0;
 }
 
-DWORD finish(PROCESS_INFORMATION& process, DWORD wait_ms)
+// Starts the program and waits for its window.
+bool open(const std::filesystem::path& program, const std::string& caption, client_run& run)
 {
+    if (!start(program, "", run))
+        return false;
+    run.window = wait_client_window(run.process.dwProcessId, caption, 60000);
+    return run.window != nullptr;
+}
+
+// Closes the window (when open) and waits for the end; the exit code.
+DWORD finish(client_run& run, DWORD wait_ms = 60000)
+{
+    if (run.window)
+        PostMessageA(run.window, WM_CLOSE, 0, 0);
     DWORD code = 0xffffffff;
-    if (WaitForSingleObject(process.hProcess, wait_ms) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 99);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (WaitForSingleObject(run.process.hProcess, wait_ms) != WAIT_OBJECT_0)
+        TerminateProcess(run.process.hProcess, 99);
+    GetExitCodeProcess(run.process.hProcess, &code);
+    CloseHandle(run.process.hThread);
+    CloseHandle(run.process.hProcess);
     return code;
 }
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
 } // namespace
 
-TEST_CASE("game client: the window opens and closing it ends the program with exit code 0")
+TEST_CASE("game client: the window opens and closing it ends the program with exit code 0, no leak")
 {
     TestScratchFolder folder("game_client_run");
-    const std::filesystem::path program = copy_game(folder);
-    PROCESS_INFORMATION process = {};
-    REQUIRE(start(program, "", process));
-
-    window_search search = {process.dwProcessId, nullptr};
-    for (int tries = 0; tries < 600 && !search.found; ++tries)
-    {
-        EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
-        if (!search.found)
-            Sleep(100);
-    }
-    CHECK(search.found != nullptr);
-    if (search.found)
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
-    CHECK(finish(process, 60000) == 0);
-    // The run ends with the engine's object counts in the report log.
-    CHECK(folder.Read("xni_debug2.txt").find("[Nimbus NiRefObject counts:  initial = ") == 0);
+    const std::string caption = "Kickvale Online (run test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    client_run run;
+    CHECK(open(program, caption, run));
+    CHECK(finish(run) == 0);
+    // The run ends with the engine's object counts in the report log, and every engine object
+    // made during the run is gone again.
+    const std::string report = folder.Read("xni_debug2.txt");
+    CHECK(report.find("[Nimbus NiRefObject counts:  initial = ") == 0);
+    CHECK(report.find("Application is leaking") == std::string::npos);
 }
 
 TEST_CASE("game client: the crash switch leaves a dump under Log and exit code 3")
 {
     TestScratchFolder folder("game_client_crash");
-    const std::filesystem::path program = copy_game(folder);
-    PROCESS_INFORMATION process = {};
-    REQUIRE(start(program, "-crashtest", process));
-    CHECK(finish(process, 60000) == DWORD(XNI_CRASH_EXIT_CODE));
+    const std::filesystem::path program = prepare(folder, "Kickvale Online (crash test)");
+    client_run run;
+    REQUIRE(start(program, "-crashtest", run));
+    CHECK(finish(run) == DWORD(XNI_CRASH_EXIT_CODE));
 
     size_t dumps = 0;
     std::error_code error;
@@ -113,4 +105,98 @@ TEST_CASE("game client: the crash switch leaves a dump under Log and exit code 3
         if (entry.path().extension() == ".dmp")
             ++dumps;
     CHECK(dumps == 1);
+}
+
+TEST_CASE("game client: a second instance logs to the second-instance files")
+{
+    TestScratchFolder folder("game_client_second");
+    const std::string caption = "Kickvale Online (second instance test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    set_ini(folder.Path("xni_app.ini"), "App", "debug", "1");
+
+    client_run first, second;
+    REQUIRE(open(program, caption, first));
+    // The first window exists only after the mutex was taken.
+    CHECK(start(program, "", second));
+    second.window = wait_client_window(second.process.dwProcessId, caption, 60000);
+    CHECK(second.window != nullptr);
+    CHECK(finish(second) == 0);
+    CHECK(finish(first) == 0);
+
+    // The second names the first in the shared error log, then switches: each writes its own
+    // missing-pack line and its debug lines to its own files.
+    const std::string errors = folder.Read("xni_error.txt");
+    CHECK(count(errors, "<" + caption +
+                            "> already exist, redirecting logs to xni_debug2.txt and xni_error2.txt") == 1);
+    CHECK(count(errors, "failed to open virtual file") == 1);
+    CHECK(count(folder.Read("xni_error2.txt"), "failed to open virtual file") == 1);
+    CHECK(count(folder.Read("xni_debug.txt"), "Init font done") == 1);
+    CHECK(count(folder.Read("xni_debug2.txt"), "Init font done") == 1);
+}
+
+TEST_CASE("game client: the start-up keys missing from xni_app.ini are written back")
+{
+    TestScratchFolder folder("game_client_ini");
+    const std::string caption = "Kickvale Online (ini test)";
+    const std::filesystem::path program = copy_game(folder.Root());
+    // Only the caption and the windowed depth (a missing depth would ask for full screen).
+    folder.Write("xni_app.ini", "[App]\r\nName=" + caption + "\r\ndepth=0\r\n");
+    client_run run;
+    CHECK(open(program, caption, run));
+    CHECK(finish(run) == 0);
+
+    struct key
+    {
+        const char *section, *name, *value;
+    };
+    const key keys[] = {
+        {"App", "width", "640"},
+        {"App", "height", "480"},
+        {"App", "debug", "0"},
+        {"App", "render_when_inactive", "1"},
+        {"App", "Dialog", "0"},
+        {"App", "Renderer", "0"},
+        {"App", "Specular", "0"},
+        {"App", "Alpha", "0"},
+        {"App", "Dither", "0"},
+        {"App", "stats", "<missing>"},
+        {"Framerate", "PositionX", "0"},
+        {"Framerate", "PositionY", "0"},
+        {"Framerate", "OnOff", "1"},
+        {"Ascii", "File", "ascii2.img"},
+        {"Ascii", "XOffset", "-1"},
+        {"Ascii", "YOffset", "-1"},
+        {"Ascii", "XSize", "-1"},
+        {"Ascii", "YSize", "-1"},
+        {"Ascii", "CharWidth", "-1"},
+        {"Ascii", "CharHeight", "-1"},
+        {"App", "Name", caption.c_str()},
+        {"App", "depth", "0"},
+    };
+    for (const key& k : keys)
+    {
+        CAPTURE(std::string(k.section) + "/" + k.name);
+        CHECK(get_ini(folder.Path("xni_app.ini"), k.section, k.name) == k.value);
+    }
+}
+
+// The client draws through Direct3D, which Wine shows in a drawable of its own: the screen's and
+// the window's device contexts read only the window's white class background, so the drawn
+// frames cannot be read back from outside the process. The console is checked by its log.
+TEST_CASE("game client: the console loads the ascii set and lays its grid over the screen")
+{
+    TestScratchFolder folder("game_client_console");
+    const std::string caption = "Kickvale Online (console test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    set_ini(folder.Path("xni_app.ini"), "App", "debug", "1");
+    client_run run;
+    CHECK(open(program, caption, run));
+    CHECK(finish(run) == 0);
+
+    // All six sizes -1: the whole 1024 x 768 screen in cells of 16 x 16 pixels.
+    const std::string debug = folder.Read("xni_debug.txt");
+    CHECK(debug.find("Font <ascii2.img> selected") != std::string::npos);
+    CHECK(debug.find("Init font done") != std::string::npos);
+    CHECK(debug.find("opening the console (16,16)") != std::string::npos);
+    CHECK(folder.Read("xni_error.txt").find("could not be created") == std::string::npos);
 }
