@@ -9,6 +9,9 @@
 #include "tools/scenetool/KeyScene.h"
 #include "tools/scenetool/ParticleScene.h"
 #include "tools/scenetool/FigureScene.h"
+#include "tools/scenetool/BallScene.h"
+#include "tools/scenetool/GroundScene.h"
+#include "tools/scenetool/PaneScene.h"
 
 #include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/effects/NiAmbientLight.h"
@@ -181,6 +184,12 @@ NiNode* BuildScene(const char* pcName)
         return BuildFigureScene();
     if (strcmp(pcName, "board") == 0)
         return BuildBoardScene();
+    if (strcmp(pcName, "ground") == 0)
+        return BuildGroundScene();
+    if (strcmp(pcName, "ball") == 0)
+        return BuildBallScene();
+    if (strcmp(pcName, "pane") == 0)
+        return BuildPaneScene();
     return nullptr;
 }
 
@@ -205,5 +214,6 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, board";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, board, ground, "
+           "ball, pane";
 }

@@ -6,7 +6,9 @@
 #include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/stream/NiFile.h"
 #include "engine/core/properties/NiPropertyState.h"
+#include "engine/core/properties/NiTexturingProperty.h"
 #include "engine/core/stream/NiStream.h"
+#include "engine/core/texture/NiSourceTexture.h"
 #include "foundation/pack/QNVPackWriter.h"
 
 #include <doctest/doctest.h>
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef KV_SCENETOOL
@@ -242,6 +245,66 @@ TEST_SUITE("scene files")
         CHECK(kRun.kOutput.find("m_ePropagate = ") != std::string::npos);
         CHECK(kRun.kOutput.find("(null)") == std::string::npos);
         remove("tool_propagate.pack");
+    }
+
+    TEST_CASE("the scene tool's ground, ball and pane round-trip and list as the drawn tests need them")
+    {
+        StartEngine();
+        NiPropertyState::CreateDefaultProperties();
+        const char* const apcScenes[] = {"ground", "ball", "pane"};
+        std::string kFiles;
+        for (const char* pcScene : apcScenes)
+        {
+            CAPTURE(pcScene);
+            const std::string kPlainName = std::string("tool_") + pcScene + "_plain.nif";
+            REQUIRE(RunTool(std::string("write ") + pcScene + " " + kPlainName + " --plain").dwExitCode == 0);
+            MemoryBinaryStream kIn(ReadBytes(kPlainName.c_str()));
+            NiStream kFirst;
+            REQUIRE(kFirst.Load(&kIn));
+            REQUIRE(kFirst.GetObjectCount() == 1);
+            MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
+            NiStream kSecond;
+            REQUIRE(kSecond.Load(&kAgain));
+            CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+            if (std::string(pcScene) == "ball")
+            {
+                // The skin is the named file, read where the ball is shown.
+                NiAVObject* pkBall = NiDynamicCast<NiAVObject>(kFirst.GetObjectAt(0));
+                REQUIRE(pkBall);
+                auto* pkSkin =
+                    static_cast<NiTexturingProperty*>(pkBall->FindPropertyByType(NiProperty::TEXTURING));
+                REQUIRE(pkSkin);
+                REQUIRE(pkSkin->GetMap(NiTexturingProperty::BASE_INDEX));
+                auto* pkFile = NiDynamicCast<NiSourceTexture>(
+                    static_cast<NiTexture*>(pkSkin->GetMap(NiTexturingProperty::BASE_INDEX)->m_spTexture));
+                REQUIRE(pkFile);
+                CHECK(std::string(pkFile->GetFileName()) == "ball.tga");
+            }
+            remove(kPlainName.c_str());
+
+            const std::string kLooseName = std::string("tool_") + pcScene + ".nif";
+            REQUIRE(RunTool(std::string("write ") + pcScene + " " + kLooseName).dwExitCode == 0);
+            kFiles += " " + kLooseName;
+        }
+
+        // Listed from the loose (scrambled) files as the game reads them: one shape each, the
+        // ground and the ball with a material, the pane blended, and nothing that would tint,
+        // fog or outline the ground.
+        const ToolRun kRun = RunTool(kFiles.substr(1));
+        INFO(kRun.kOutput);
+        CHECK(kRun.dwExitCode == 0);
+        const std::pair<const char*, size_t> akCounts[] = {
+            {"--- NiTriShape ---", 3},          {"--- NiMaterialProperty ---", 2},
+            {"--- NiStencilProperty ---", 2},   {"--- NiAlphaProperty ---", 1},
+            {"--- NiTexturingProperty ---", 1}, {"--- NiSourceTexture ---", 1},
+            {"--- NiFogProperty ---", 0},       {"--- NiWireframeProperty ---", 0}};
+        for (const auto& kCount : akCounts)
+        {
+            CAPTURE(kCount.first);
+            CHECK(CountOf(kRun.kOutput, kCount.first) == kCount.second);
+        }
+        for (const char* pcScene : apcScenes)
+            remove((std::string("tool_") + pcScene + ".nif").c_str());
     }
 
     TEST_CASE("the scene tool writes a skinned scene that loads bound to its bones")

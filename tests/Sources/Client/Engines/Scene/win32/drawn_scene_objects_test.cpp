@@ -1,7 +1,8 @@
 // The 3D wrappers drawn on a real Direct3D 8 device and read back from its back buffer: a
 // textured, environment-mapped sphere under a directional light casting a projected shadow on
-// a loaded ground quad, and the "scene.ini" backgrounds, the second from the clone cache, drawn
-// half-transparent in one alpha-sorted render pass.
+// a loaded ground quad, a loaded ball skinned with the texture file it names, and the
+// "scene.ini" backgrounds, the second from the clone cache, drawn half-transparent in one
+// alpha-sorted render pass. The loaded scenes are our scene tool's ground, ball and pane.
 #include "Sources/Client/Engines/Geometry/c_xni_sphere.h"
 #include "Sources/Client/Engines/Lights/c_xni_directional_light.h"
 #include "Sources/Client/Engines/Lights/c_xni_env_map.h"
@@ -10,12 +11,11 @@
 #include "Sources/Client/Engines/Scene/c_m3d_object_array.h"
 #include "Sources/Client/Engines/Scene/xni_render_pass.h"
 #include "Sources/Client/Engines/Shadows/c_xni_shadow_object.h"
-#include "engine/core/properties/NiAlphaProperty.h"
 #include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiStencilProperty.h"
 #include "engine/core/render/NiAlphaAccumulator.h"
 #include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
 #include "tests/Sources/Client/Engines/Screen/win32/dx8_window.h"
+#include "tests/engine/scene_tool_run.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <doctest/doctest.h>
@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -85,19 +86,12 @@ void WriteSolidTexture(const char* file_name, unsigned char r, unsigned char g, 
     WriteLooseImage(file_name, ImageForge::TgaTrueColour(picture, 32, true, false));
 }
 
-// A quad over four corners, drawn from both sides.
-NiNode* MakeQuadNode(const char* name, const NiPoint3 (&corners)[4], const NiPoint3& normal)
+// Writes our scene tool's scene into the work folder, scrambled as the game keeps loose files.
+void WriteToolScene(const char* scene, const char* file_name)
 {
-    NiPoint3* vertices = new NiPoint3[4]{corners[0], corners[1], corners[2], corners[3]};
-    NiPoint3* normals = new NiPoint3[4]{normal, normal, normal, normal};
-    NiPoint2* coordinates = new NiPoint2[4]{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    NiNode* node = MakeNode(name);
-    node->AttachChild(new NiTriShape(4, vertices, normals, nullptr, coordinates, 2,
-                                     new unsigned short[6]{0, 1, 2, 0, 2, 3}));
-    NiStencilProperty* sides = new NiStencilProperty;
-    sides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    node->AddProperty(sides);
-    return node;
+    const ToolRun run = RunTool(std::string("write ") + scene + " " + file_name);
+    INFO(run.kOutput);
+    REQUIRE(run.dwExitCode == 0);
 }
 
 NiMaterialProperty* MakeMaterial(const NiColor& emittance, float alpha)
@@ -128,14 +122,12 @@ TEST_CASE(
     DrawnSceneApp app(window.renderer);
     WriteSolidTexture("ball_orange.tga", 255, 128, 0);
     WriteSolidTexture("chrome_blue.tga", 0, 0, 255);
-    // Ground 1.5 below the eye, from 3 to 15 ahead, grey.
-    const NiPoint3 ground_corners[4] = {{3, -1.5f, -4}, {15, -1.5f, -4}, {15, -1.5f, 4}, {3, -1.5f, 4}};
-    NiNodePtr pitch_source = MakeQuadNode("pitch", ground_corners, NiPoint3(0, 1, 0));
-    pitch_source->AddProperty(MakeMaterial(NiColor(0.7f, 0.7f, 0.7f), 1.0f));
-    WriteSceneFile("pitch.nif", {pitch_source});
+    WriteToolScene("ground", "ground.nif");
 
+    // The tool's grey ground (12 x 8) 1.5 below the eye, from 3 to 15 ahead.
     c_m3d_object pitch;
-    REQUIRE(pitch.load(nullptr, "pitch.nif", 0, nullptr, 1) == 0);
+    REQUIRE(pitch.load(nullptr, "ground.nif", 0, nullptr, 1) == 0);
+    pitch.set_position(NiPoint3(9, -1.5f, 0));
 
     // The ball: radius 0.5, resting 0.5 above the ground, 6 ahead.
     c_m3d_object ball;
@@ -227,20 +219,53 @@ TEST_CASE(
     sun.release(0);
 }
 
+TEST_CASE("drawn scene objects: a loaded ball, skinned from the texture file it names, shaded by a light")
+{
+    SceneTestSetup setup;
+    Dx8Window window;
+    DrawnSceneApp app(window.renderer);
+    WriteSolidTexture("ball.tga", 255, 128, 0);
+    WriteToolScene("ball", "ball.nif");
+
+    // Radius 0.5, 6 ahead: its centre in the middle of the window, 0.11 of the height high.
+    c_m3d_object ball;
+    REQUIRE(ball.load(nullptr, "ball.nif", 0, nullptr, 1) == 0);
+    ball.set_position(NiPoint3(6, 0, 0));
+    c_xni_directional_light sun;
+    REQUIRE(sun.create() == 0);
+    NiPoint3 down(1, -1, 0);
+    sun.set_direction(down);
+    sun.set_diffuse_color(NiColor(1, 1, 1));
+    sun.set_ambient_color(NiColor(0, 0, 0));
+    REQUIRE(sun.attach(ball.get_node()) == 0);
+    REQUIRE(ball.add_light(sun.get_light()) == 0);
+
+    NiCameraPtr camera = MakeCamera(window.renderer, app.m_root);
+    app.m_root->Update(0.0f);
+    app.m_root->RefreshPropertyState();
+    app.m_root->RefreshEffectState();
+    camera->ClearViewport(NiRenderer::CLEAR_ALL);
+    camera->Render();
+    const Dx8Pixel top = window.pixel_at(0.5f, 0.57f);
+    const Dx8Pixel underside = window.pixel_at(0.5f, 0.43f);
+    window.renderer->DisplayFrame();
+
+    // The file's orange (green half of red) under the light: bright on top, dim below.
+    CHECK(top.r >= 200);
+    CHECK(underside.r <= top.r - 80);
+    CHECK(std::abs(2 * top.g - top.r) <= 12);
+    CHECK(std::abs(2 * underside.g - underside.r) <= 12);
+    CHECK(top.b <= 8);
+    sun.release(0);
+}
+
 TEST_CASE("drawn scene objects: the backgrounds of scene.ini, the second from the clone cache, alpha-sorted")
 {
     SceneTestSetup setup;
     Dx8Window window;
     DrawnSceneApp app(window.renderer);
-    // A unit pane facing the eye, blended by its alpha; each background gives it a colour.
-    const NiPoint3 pane_corners[4] = {{0, -0.5f, -0.5f}, {0, 0.5f, -0.5f}, {0, 0.5f, 0.5f}, {0, -0.5f, 0.5f}};
-    NiNodePtr pane = MakeQuadNode("pane", pane_corners, NiPoint3(-1, 0, 0));
-    NiAlphaProperty* blend = new NiAlphaProperty;
-    blend->SetAlphaBlending(true);
-    blend->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    blend->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    pane->AddProperty(blend);
-    WriteSceneFile("pane.nif", {pane});
+    // The tool's unit pane facing the eye, blended by its alpha; each background gives it a colour.
+    WriteToolScene("pane", "pane.nif");
     {
         std::ofstream ini("scene.ini");
         ini << "[BACK]\r\nBKG1=data\\pane.nif\r\nBKG2=pane.nif\r\n";
