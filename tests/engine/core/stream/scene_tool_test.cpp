@@ -39,6 +39,19 @@ std::vector<unsigned char> ReadBytes(const char* pcName)
     return std::vector<unsigned char>(kText.begin(), kText.end());
 }
 
+// Loads the bytes of a one-object scene file into kFirst; written again and read back, the
+// loaded scene equals itself.
+void CheckRoundTrip(const std::vector<unsigned char>& kBytes, NiStream& kFirst)
+{
+    MemoryBinaryStream kIn(kBytes);
+    REQUIRE(kFirst.Load(&kIn));
+    REQUIRE(kFirst.GetObjectCount() == 1);
+    MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
+    NiStream kSecond;
+    REQUIRE(kSecond.Load(&kAgain));
+    CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+}
+
 } // namespace
 
 TEST_SUITE("scene files")
@@ -142,15 +155,8 @@ TEST_SUITE("scene files")
         const std::vector<unsigned char> kPlain = ReadBytes("tool_textured.nif");
         REQUIRE(kPlain.size() > 100);
 
-        MemoryBinaryStream kIn(kPlain);
         NiStream kFirst;
-        REQUIRE(kFirst.Load(&kIn));
-        REQUIRE(kFirst.GetObjectCount() == 1);
-        // Written again and read back, the loaded scene equals itself.
-        MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
-        NiStream kSecond;
-        REQUIRE(kSecond.Load(&kAgain));
-        CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+        CheckRoundTrip(kPlain, kFirst);
 
         QNVPackWriter kPack;
         REQUIRE(kPack.AddData("scenes\\kit.nif", kPlain.data(), static_cast<int>(kPlain.size())));
@@ -176,14 +182,8 @@ TEST_SUITE("scene files")
         NiPropertyState::CreateDefaultProperties();
         REQUIRE(RunTool("write shapes tool_shapes.nif --plain").dwExitCode == 0);
         const std::vector<unsigned char> kPlain = ReadBytes("tool_shapes.nif");
-        MemoryBinaryStream kIn(kPlain);
         NiStream kFirst;
-        REQUIRE(kFirst.Load(&kIn));
-        REQUIRE(kFirst.GetObjectCount() == 1);
-        MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
-        NiStream kSecond;
-        REQUIRE(kSecond.Load(&kAgain));
-        CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+        CheckRoundTrip(kPlain, kFirst);
 
         // The tool reads a loose file as the game does, through the scrambling stream: it lists
         // the default (scrambled) form.
@@ -203,14 +203,8 @@ TEST_SUITE("scene files")
         StartEngine();
         REQUIRE(RunTool("write nodes tool_nodes.nif --plain").dwExitCode == 0);
         const std::vector<unsigned char> kPlain = ReadBytes("tool_nodes.nif");
-        MemoryBinaryStream kIn(kPlain);
         NiStream kFirst;
-        REQUIRE(kFirst.Load(&kIn));
-        REQUIRE(kFirst.GetObjectCount() == 1);
-        MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
-        NiStream kSecond;
-        REQUIRE(kSecond.Load(&kAgain));
-        CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+        CheckRoundTrip(kPlain, kFirst);
 
         QNVPackWriter kPack;
         REQUIRE(kPack.AddData("scenes\\nodes.nif", kPlain.data(), static_cast<int>(kPlain.size())));
@@ -258,14 +252,8 @@ TEST_SUITE("scene files")
             CAPTURE(pcScene);
             const std::string kPlainName = std::string("tool_") + pcScene + "_plain.nif";
             REQUIRE(RunTool(std::string("write ") + pcScene + " " + kPlainName + " --plain").dwExitCode == 0);
-            MemoryBinaryStream kIn(ReadBytes(kPlainName.c_str()));
             NiStream kFirst;
-            REQUIRE(kFirst.Load(&kIn));
-            REQUIRE(kFirst.GetObjectCount() == 1);
-            MemoryBinaryStream kAgain(SaveToBytes(kFirst.GetObjectAt(0)));
-            NiStream kSecond;
-            REQUIRE(kSecond.Load(&kAgain));
-            CHECK(kFirst.GetObjectAt(0)->EqualTo(kSecond.GetObjectAt(0)));
+            CheckRoundTrip(ReadBytes(kPlainName.c_str()), kFirst);
             if (std::string(pcScene) == "ball")
             {
                 // The skin is the named file, read where the ball is shown.
