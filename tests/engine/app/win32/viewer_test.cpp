@@ -335,6 +335,23 @@ TEST_SUITE("scene viewer")
             CHECK(kLog.find("\"Renderer Creation Failure\"") != std::string::npos);
             CHECK(kLog.find("   _USE_OPENGL must be defined to use an OpenGL renderer") != std::string::npos);
         }
+        SUBCASE("-dx7: the Direct3D 7 renderer draws in the window, exit code 0 when it closes")
+        {
+            const TestScratchFolder kFolder = BoardFolder("viewer_dx7");
+            ViewerRun kViewer("-dx7 board.nif", kFolder.Root());
+            REQUIRE(kViewer.Started());
+            HWND hMain = kViewer.WaitForMainWindow();
+            REQUIRE(hMain);
+            CHECK(WaitForInputIdle(kViewer.Process(), kStartTimeout) == 0);
+            PostMessageA(hMain, WM_CLOSE, 0, 0);
+            CHECK(kViewer.WaitForExit() == 0);
+            // A renderer that could not be made would have left its box text here; the DirectDraw
+            // device list's exit line shows the Direct3D 7 side ran.
+            const std::string kLog = ErrorLog(kFolder);
+            INFO(kLog);
+            CHECK(kLog.find("Failure") == std::string::npos);
+            CHECK(kLog.find("Exit dxd device <") != std::string::npos);
+        }
         SUBCASE("unknown renderer names and capitals are no options: the default renderer starts")
         {
             const TestScratchFolder kFolder = BoardFolder("viewer_unknown");
