@@ -105,6 +105,19 @@ NiMaterialProperty* MakeMaterial(const NiColor& emittance, float alpha)
 }
 
 // The lowest channel sum along a pixel row between two columns: where a shadow darkens it.
+// A white light from above and behind the eye on the object, hung into its tree so its world
+// direction follows the scene's update.
+void AddSun(c_m3d_object& object, c_xni_directional_light& sun)
+{
+    REQUIRE(sun.create() == 0);
+    NiPoint3 down(1, -1, 0);
+    sun.set_direction(down);
+    sun.set_diffuse_color(NiColor(1, 1, 1));
+    sun.set_ambient_color(NiColor(0, 0, 0));
+    REQUIRE(sun.attach(object.get_node()) == 0);
+    REQUIRE(object.add_light(sun.get_light()) == 0);
+}
+
 int DarkestInRow(Dx8Window& window, int y, int left, int right)
 {
     int darkest = 3 * 255;
@@ -148,14 +161,7 @@ TEST_CASE(
 
     // Light from above and behind the eye: the ball's top is lit, its underside is not.
     c_xni_directional_light sun;
-    REQUIRE(sun.create() == 0);
-    NiPoint3 down(1, -1, 0);
-    sun.set_direction(down);
-    sun.set_diffuse_color(NiColor(1, 1, 1));
-    sun.set_ambient_color(NiColor(0, 0, 0));
-    REQUIRE(sun.attach(ball.get_node()) == 0);
-    // Hung into the ball's tree, so its world direction follows the scene's update.
-    REQUIRE(ball.add_light(sun.get_light()) == 0);
+    AddSun(ball, sun);
     c_xni_env_map chrome;
     REQUIRE(chrome.create("chrome_blue.tga") == 0);
     REQUIRE(chrome.set_enabled(1) == 0);
@@ -232,13 +238,7 @@ TEST_CASE("drawn scene objects: a loaded ball, skinned from the texture file it 
     REQUIRE(ball.load(nullptr, "ball.nif", 0, nullptr, 1) == 0);
     ball.set_position(NiPoint3(6, 0, 0));
     c_xni_directional_light sun;
-    REQUIRE(sun.create() == 0);
-    NiPoint3 down(1, -1, 0);
-    sun.set_direction(down);
-    sun.set_diffuse_color(NiColor(1, 1, 1));
-    sun.set_ambient_color(NiColor(0, 0, 0));
-    REQUIRE(sun.attach(ball.get_node()) == 0);
-    REQUIRE(ball.add_light(sun.get_light()) == 0);
+    AddSun(ball, sun);
 
     NiCameraPtr camera = MakeCamera(window.renderer, app.m_root);
     app.m_root->Update(0.0f);

@@ -2,13 +2,9 @@
 // window, and colours read back from its back buffer.
 #pragma once
 
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
 #include "foundation/streams/QNVXORFileStream.h"
+#include "tests/engine/render/dx8/win32/dx8_test_screen.h"
 #include "tools/imageforge/ImageForge.h"
-
-#include <windows.h>
 
 #include <doctest/doctest.h>
 
@@ -20,13 +16,8 @@ inline void WriteLooseImage(const char* file_name, const ImageForge::Bytes& byte
     REQUIRE(out.Write(bytes.data(), static_cast<int>(bytes.size())));
 }
 
-struct Dx8Pixel
-{
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
-
-class Dx8Window
+// A 320 x 240 window for the wrappers' drawn tests.
+class Dx8Window : public Dx8TestScreen
 {
 public:
     enum
@@ -36,58 +27,7 @@ public:
     };
 
     Dx8Window()
+        : Dx8TestScreen(WIDTH, HEIGHT, WS_OVERLAPPEDWINDOW, "KvDX8WrapperWindow")
     {
-        // The converter the game installs, so RGBA images become the device's texture formats.
-        NiImageConverter::SetCurrent(new NiExtendedImageConverter());
-        WNDCLASSA window_class = {};
-        window_class.lpfnWndProc = DefWindowProcA;
-        window_class.hInstance = GetModuleHandleA(nullptr);
-        window_class.lpszClassName = "KvDX8WrapperWindow";
-        RegisterClassA(&window_class);
-        RECT frame = {0, 0, WIDTH, HEIGHT};
-        AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-        m_window = CreateWindowA("KvDX8WrapperWindow", "wrappers", WS_OVERLAPPEDWINDOW, 0, 0,
-                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                 window_class.hInstance, nullptr);
-        REQUIRE(m_window != nullptr);
-        NiDX8Renderer::CreateParams params;
-        params.m_pvDeviceWindow = m_window;
-        params.m_pvFocusWindow = m_window;
-        params.m_uiMultiSample = 1;
-        renderer = NiDX8Renderer::Create(params);
-        REQUIRE_MESSAGE(renderer, NiRenderer::GetLastErrorString());
-        renderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
     }
-    ~Dx8Window()
-    {
-        renderer = nullptr;
-        DestroyWindow(m_window);
-        NiImageConverter::SetCurrent(new NiImageConverter());
-    }
-    Dx8Window(const Dx8Window&) = delete;
-    Dx8Window& operator=(const Dx8Window&) = delete;
-
-    // The back buffer's colour at a pixel counted from the top-left corner.
-    Dx8Pixel pixel(int x, int y)
-    {
-        NiPixelRect rect;
-        rect.m_uiLeft = rect.m_uiRight = static_cast<unsigned int>(x);
-        rect.m_uiTop = rect.m_uiBottom = static_cast<unsigned int>(y);
-        NiPixelDataPtr pixels = renderer->CaptureScreen(&rect);
-        REQUIRE(pixels);
-        REQUIRE(pixels->GetPixelStride() == 4);
-        const unsigned char* bytes = pixels->GetPixels();
-        return Dx8Pixel{bytes[2], bytes[1], bytes[0]};
-    }
-    // The same at a fraction of the target, y upward.
-    Dx8Pixel pixel_at(float x, float y)
-    {
-        return pixel(static_cast<int>(x * renderer->GetScreenWidth()),
-                     static_cast<int>((1.0f - y) * renderer->GetScreenHeight()));
-    }
-
-    NiDX8RendererPtr renderer;
-
-private:
-    HWND m_window = nullptr;
 };
