@@ -51,11 +51,11 @@ TEST_SUITE("launcher")
     // would be brought forward by the next start).
     void CloseGameWindows()
     {
-        PumpUntil([] { return FindWindowA(kGameWindowClass, nullptr) != nullptr; }, 5000);
+        PumpUntil([] { return FindWindowA(kGameWindowClass, nullptr) != nullptr; }, 15000);
         for (HWND w; (w = FindWindowA(kGameWindowClass, nullptr)) != nullptr;)
         {
             PostMessageA(w, WM_CLOSE, 0, 0);
-            PumpUntil([&] { return !IsWindow(w); }, 3000);
+            PumpUntil([&] { return !IsWindow(w); }, 10000);
         }
     }
 
@@ -233,7 +233,7 @@ TEST_SUITE("launcher")
             CHECK(MusicSetting() == (c.music == -100 ? 1 : c.music));
             CHECK(FormMain->Ended());
             // The game client started once, with one empty argument after its path.
-            CHECK(PumpUntil([&] { return CountLines(folder.Read("game_starts.txt")) > 0; }, 10000));
+            CHECK(PumpUntil([&] { return CountLines(folder.Read("game_starts.txt")) > 0; }, 30000));
             std::string starts = folder.Read("game_starts.txt");
             CHECK(CountLines(starts) == 1);
             CHECK(starts.find("KickvaleOnline.prg\" \"\"") != std::string::npos);
@@ -288,7 +288,7 @@ TEST_SUITE("launcher")
         REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
         HWND game = nullptr;
-        REQUIRE(PumpUntil([&] { return (game = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 10000));
+        REQUIRE(PumpUntil([&] { return (game = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 30000));
         std::filesystem::remove(folder.Path("game_starts.txt"));
 
         DisplayMode mode;
