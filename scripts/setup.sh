@@ -6,7 +6,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-packages="cmake make g++ g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 xvfb xauth \
+packages="cmake make g++ g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 xvfb xauth libx11-6 \
 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 doctest-dev libz-mingw-w64-dev python3 unzip \
 dpkg-dev procps clang libclang-rt-14-dev libfreetype-dev"
 

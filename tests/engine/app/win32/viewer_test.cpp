@@ -4,16 +4,15 @@
 // error log lands (boxes are log lines in unattended runs, which the child inherits).
 #include "tests/TestWorkFolder.h"
 #include "tests/engine/scene_tool_run.h"
+#include "tests/screen/window_picture.h"
 #include "tools/scenetool/BoardScene.h"
 
-#include "engine/render/dx8/NiDX8Renderer.h"
 
 #include <doctest/doctest.h>
 
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -118,129 +117,10 @@ private:
     bool m_bStarted = false;
 };
 
-struct Pixel
+PicturePixel ToPixel(const NiColorA& kColor)
 {
-    int r, g, b;
-};
-
-// The pixels of a window's client area as the screen shows them: copied from the screen's device
-// context at the window's place (what Direct3D presents is not in the window's own drawing).
-class ScreenCapture
-{
-public:
-    bool Take(HWND hWindow)
-    {
-        RECT kClient;
-        GetClientRect(hWindow, &kClient);
-        POINT kOrigin = {0, 0};
-        ClientToScreen(hWindow, &kOrigin);
-        m_iWidth = kClient.right;
-        m_iHeight = kClient.bottom;
-        BITMAPINFO kInfo = {};
-        kInfo.bmiHeader.biSize = sizeof(kInfo.bmiHeader);
-        kInfo.bmiHeader.biWidth = m_iWidth;
-        kInfo.bmiHeader.biHeight = -m_iHeight; // top row first
-        kInfo.bmiHeader.biPlanes = 1;
-        kInfo.bmiHeader.biBitCount = 32;
-        kInfo.bmiHeader.biCompression = BI_RGB;
-        HDC hScreen = GetDC(nullptr);
-        HDC hMemory = CreateCompatibleDC(hScreen);
-        void* pvBits = nullptr;
-        HBITMAP hBitmap = CreateDIBSection(hScreen, &kInfo, DIB_RGB_COLORS, &pvBits, nullptr, 0);
-        bool bCopied = false;
-        if (hMemory && hBitmap && pvBits)
-        {
-            HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
-            bCopied = BitBlt(hMemory, 0, 0, m_iWidth, m_iHeight, hScreen, kOrigin.x, kOrigin.y, SRCCOPY) != 0;
-            GdiFlush();
-            const std::uint32_t* puiPixels = static_cast<const std::uint32_t*>(pvBits);
-            m_kPixels.assign(puiPixels, puiPixels + static_cast<size_t>(m_iWidth) * m_iHeight);
-            SelectObject(hMemory, hOld);
-        }
-        if (hBitmap)
-            DeleteObject(hBitmap);
-        if (hMemory)
-            DeleteDC(hMemory);
-        ReleaseDC(nullptr, hScreen);
-        return bCopied;
-    }
-
-    Pixel At(int iX, int iY) const
-    {
-        const std::uint32_t uiPixel = m_kPixels[static_cast<size_t>(iY) * m_iWidth + iX];
-        return Pixel{static_cast<int>((uiPixel >> 16) & 0xFF), static_cast<int>((uiPixel >> 8) & 0xFF),
-                     static_cast<int>(uiPixel & 0xFF)};
-    }
-
-    // Pixels of about the colour inside [left, right) x [top, bottom).
-    int CountNear(int iLeft, int iTop, int iRight, int iBottom, const Pixel& kColor) const
-    {
-        int iCount = 0;
-        for (int iY = iTop; iY < iBottom; ++iY)
-        {
-            for (int iX = iLeft; iX < iRight; ++iX)
-                iCount += IsNear(At(iX, iY), kColor) ? 1 : 0;
-        }
-        return iCount;
-    }
-
-    static bool IsNear(const Pixel& kPixel, const Pixel& kColor)
-    {
-        const int iTolerance = 24;
-        return std::abs(kPixel.r - kColor.r) <= iTolerance && std::abs(kPixel.g - kColor.g) <= iTolerance &&
-               std::abs(kPixel.b - kColor.b) <= iTolerance;
-    }
-
-private:
-    int m_iWidth = 0;
-    int m_iHeight = 0;
-    std::vector<std::uint32_t> m_kPixels;
-};
-
-Pixel ToPixel(const NiColorA& kColor)
-{
-    return Pixel{static_cast<int>(kColor.r * 255.0f + 0.5f), static_cast<int>(kColor.g * 255.0f + 0.5f),
-                 static_cast<int>(kColor.b * 255.0f + 0.5f)};
-}
-
-// Whether the display shows frames that Direct3D presents into a child window: a child window of
-// a window of our own is cleared to magenta and looked for on the screen.
-bool ChildWindowFramesReachScreen()
-{
-    WNDCLASSA kClass = {};
-    kClass.lpfnWndProc = DefWindowProcA;
-    kClass.hInstance = GetModuleHandleA(nullptr);
-    kClass.lpszClassName = "KvViewerTestProbe";
-    RegisterClassA(&kClass);
-    HWND hTop = CreateWindowA(kClass.lpszClassName, "probe", WS_POPUP | WS_VISIBLE, 300, 200, 64, 64, nullptr,
-                              nullptr, kClass.hInstance, nullptr);
-    HWND hChild = CreateWindowA(kClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 64, 64, hTop, nullptr,
-                                kClass.hInstance, nullptr);
-    SetWindowPos(hTop, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
-    bool bShown = false;
-    {
-        NiDX8Renderer::CreateParams kParams;
-        kParams.m_pvDeviceWindow = hChild;
-        kParams.m_pvFocusWindow = hChild;
-        NiDX8RendererPtr spRenderer = NiDX8Renderer::Create(kParams);
-        for (int i = 0; spRenderer && i < 10 && !bShown; ++i)
-        {
-            spRenderer->SetBackgroundColor(NiColor(1.0f, 0.0f, 1.0f));
-            spRenderer->BeginFrame();
-            spRenderer->ClearBuffer(nullptr, NiRenderer::CLEAR_ALL);
-            spRenderer->EndFrame();
-            spRenderer->DisplayFrame();
-            Sleep(50);
-            MSG kMsg;
-            while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&kMsg);
-            ScreenCapture kCapture;
-            bShown = kCapture.Take(hChild) && ScreenCapture::IsNear(kCapture.At(32, 32), Pixel{255, 0, 255});
-        }
-    }
-    DestroyWindow(hTop);
-    UnregisterClassA(kClass.lpszClassName, kClass.hInstance);
-    return bShown;
+    return PicturePixel{static_cast<int>(kColor.r * 255.0f + 0.5f), static_cast<int>(kColor.g * 255.0f + 0.5f),
+                        static_cast<int>(kColor.b * 255.0f + 0.5f)};
 }
 
 // A folder for one viewer run holding the board scene, written by the scene tool.
@@ -264,9 +144,6 @@ TEST_SUITE("scene viewer")
     TEST_CASE("viewer: the scene and the frame-rate digits in a 640 x 480 window, a capped frame rate, "
               "exit code 0 when the window closes")
     {
-        // Wine's X11 driver without the 32-bit composite extension library keeps what Direct3D
-        // presents into a child window (the framework's render window) off the screen.
-        const bool bPictureShown = ChildWindowFramesReachScreen();
         const TestScratchFolder kFolder = BoardFolder("viewer_board");
         ViewerRun kViewer("board.nif", kFolder.Root());
         REQUIRE(kViewer.Started());
@@ -290,32 +167,26 @@ TEST_SUITE("scene viewer")
         // time of the viewer tells nothing here: Wine reports none for another process, and
         // Direct3D's command thread keeps the main thread busy-waiting a varying share of frames.)
         CHECK(WaitForInputIdle(kViewer.Process(), kStartTimeout) == 0);
-        if (bPictureShown)
+        // The board fills the middle of the view and the background (grey) the corners; the
+        // frame-rate digits (8 x 16 each from (8, 8), hundreds first, leading zeros hidden) appear
+        // once 20 frames have been timed.
+        const PicturePixel kBoard = ToPixel(kBoardColor);
+        const PicturePixel kBackground = {128, 128, 128};
+        WindowPicture kPicture;
+        bool bTaken = false;
+        const DWORD dwStart = GetTickCount();
+        do
         {
-            // The board fills the middle of the view and the background (grey) the corners; the
-            // frame-rate digits (8 x 16 each from (8, 8), hundreds first, leading zeros hidden)
-            // appear once 20 frames have been timed.
-            const Pixel kBoard = ToPixel(kBoardColor);
-            const Pixel kBackground = {128, 128, 128};
-            ScreenCapture kCapture;
-            const DWORD dwStart = GetTickCount();
-            do
-            {
-                Sleep(100);
-                REQUIRE(kCapture.Take(hMain));
-            } while (!(ScreenCapture::IsNear(kCapture.At(320, 240), kBoard) &&
-                       kCapture.CountNear(8, 8, 41, 24, kBackground) < 33 * 16) &&
-                     GetTickCount() - dwStart < kStartTimeout);
-            CHECK(kCapture.CountNear(300, 220, 340, 260, kBoard) == 40 * 40);
-            CHECK(kCapture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80);
-            CHECK(33 * 16 - kCapture.CountNear(8, 8, 41, 24, kBackground) > 20);
-            CHECK(kCapture.CountNear(44, 8, 120, 24, kBackground) == 76 * 16);
-        }
-        else
-        {
-            MESSAGE("the viewer's picture is not checked: this display does not show what Direct3D "
-                    "presents into a child window");
-        }
+            Sleep(100);
+            bTaken = kPicture.Take(hRender);
+        } while (!(bTaken && WindowPicture::IsNear(kPicture.At(320, 240), kBoard) &&
+                   kPicture.CountNear(8, 8, 41, 24, kBackground) < 33 * 16) &&
+                 GetTickCount() - dwStart < kStartTimeout);
+        REQUIRE(bTaken);
+        CHECK(kPicture.CountNear(300, 220, 340, 260, kBoard) == 40 * 40);
+        CHECK(kPicture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80);
+        CHECK(33 * 16 - kPicture.CountNear(8, 8, 41, 24, kBackground) > 20);
+        CHECK(kPicture.CountNear(44, 8, 120, 24, kBackground) == 76 * 16);
 
         PostMessageA(hMain, WM_CLOSE, 0, 0);
         CHECK(kViewer.WaitForExit() == 0);

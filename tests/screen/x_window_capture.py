@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Reads what a program under Wine rendered into a child window, from the X server.
+
+Wine draws Direct3D (through OpenGL) of a child window into an X window of its own, parented to
+a 1 x 1 window of the process at (-1, -1) and copied onto the screen at each present. Where that
+copy does not reach the screen, the frame is still in that X window. This finds the one viewable
+window of the given size under such a parent and writes its pixels to a file: the width and
+height as two little-endian 32-bit numbers, then the rows from the top, 4 bytes per pixel
+(blue, green, red, unused).
+
+Usage: x_window_capture.py WIDTH HEIGHT OUTPUT
+Exit code 0 when written; 1 when no window or more than one matched; 2 when X is not reachable.
+Test code only: it runs natively, started by a Windows test through Wine.
+"""
+import ctypes
+import os
+import struct
+import sys
+
+
+class WindowAttributes(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+        ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+        ("root", ctypes.c_ulong), ("window_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+        ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+        ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+        ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+        ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+        ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p),
+    ]
+
+
+class Image(ctypes.Structure):
+    # The leading fields of Xlib's XImage.
+    _fields_ = [
+        ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+        ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+        ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+        ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+        ("bits_per_pixel", ctypes.c_int),
+    ]
+
+
+IS_VIEWABLE = 2
+Z_PIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
+
+
+def load_xlib():
+    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XQueryTree.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint),
+    ]
+    xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
+    xlib.XGetImage.restype = ctypes.POINTER(Image)
+    xlib.XGetImage.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+        ctypes.c_ulong, ctypes.c_int,
+    ]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def children(xlib, display, window):
+    root = ctypes.c_ulong()
+    parent = ctypes.c_ulong()
+    found = ctypes.POINTER(ctypes.c_ulong)()
+    count = ctypes.c_uint()
+    if not xlib.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(found),
+                           ctypes.byref(count)):
+        return []
+    result = [found[i] for i in range(count.value)]
+    if found:
+        xlib.XFree(found)
+    return result
+
+
+def attributes(xlib, display, window):
+    attrs = WindowAttributes()
+    if not xlib.XGetWindowAttributes(display, window, ctypes.byref(attrs)):
+        return None
+    return attrs
+
+
+def capture(width, height):
+    """The window's rows as bytes, or None."""
+    xlib = load_xlib()
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        return None
+    matches = []
+    for parent in children(xlib, display, xlib.XDefaultRootWindow(display)):
+        parent_attrs = attributes(xlib, display, parent)
+        if not parent_attrs or (parent_attrs.x, parent_attrs.y, parent_attrs.width, parent_attrs.height) != (-1, -1, 1, 1):
+            continue
+        for window in children(xlib, display, parent):
+            attrs = attributes(xlib, display, window)
+            if attrs and attrs.map_state == IS_VIEWABLE and (attrs.width, attrs.height) == (width, height):
+                matches.append(window)
+    if len(matches) != 1:
+        return None
+    image = xlib.XGetImage(display, matches[0], 0, 0, width, height, ALL_PLANES, Z_PIXMAP)
+    if not image or image.contents.bits_per_pixel != 32:
+        return None
+    pitch = image.contents.bytes_per_line
+    rows = ctypes.string_at(image.contents.data, pitch * height)
+    return b"".join(rows[y * pitch:y * pitch + 4 * width] for y in range(height))
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    width, height, output = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    rows = capture(width, height)
+    with open(output + ".part", "wb") as out:
+        out.write(struct.pack("<II", width, height) + rows if rows else struct.pack("<II", 0, 0))
+    os.replace(output + ".part", output)
+    return 0 if rows else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
