@@ -4,11 +4,13 @@
 #include "Sources/Client/Application/Startup/xni_crash_guard.h"
 #include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
+#include "tests/screen/window_picture.h"
 
 #include <windows.h>
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -64,6 +66,36 @@ DWORD finish(client_run& run, DWORD wait_ms = 60000)
     CloseHandle(run.process.hThread);
     CloseHandle(run.process.hProcess);
     return code;
+}
+
+// Where the pointer shows in a picture: the box of its white pixels (the outline is black, as the
+// start state's screen); false when there are none.
+bool pointer_box(const WindowPicture& picture, RECT& box)
+{
+    const PicturePixel white = {255, 255, 255};
+    box = {picture.Width(), picture.Height(), -1, -1};
+    for (int y = 0; y < picture.Height(); ++y)
+    {
+        for (int x = 0; x < picture.Width(); ++x)
+        {
+            if (!WindowPicture::IsNear(picture.At(x, y), white))
+                continue;
+            box.left = std::min<LONG>(box.left, x);
+            box.top = std::min<LONG>(box.top, y);
+            box.right = std::max<LONG>(box.right, x + 1);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    }
+    return box.right > 0;
+}
+
+// Moves the mouse pointer to a point of the window's client area. Under Wine this moves the
+// display's own pointer (as a tool like xdotool does), which the client sees as mouse motion.
+void move_mouse(HWND window, int x, int y)
+{
+    POINT at = {x, y};
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
 }
 
 size_t count(const std::string& text, const std::string& part)
@@ -180,9 +212,8 @@ TEST_CASE("game client: the start-up keys missing from xni_app.ini are written b
     }
 }
 
-// The client draws through Direct3D, which Wine shows in a drawable of its own: the screen's and
-// the window's device contexts read only the window's white class background, so the drawn
-// frames cannot be read back from outside the process. The console is checked by its log.
+// The console's background leaves the screen when the shell starts, so the console is checked by
+// its log.
 TEST_CASE("game client: the console loads the ascii set and lays its grid over the screen")
 {
     TestScratchFolder folder("game_client_console");
@@ -199,4 +230,59 @@ TEST_CASE("game client: the console loads the ascii set and lays its grid over t
     CHECK(debug.find("Init font done") != std::string::npos);
     CHECK(debug.find("opening the console (16,16)") != std::string::npos);
     CHECK(folder.Read("xni_error.txt").find("could not be created") == std::string::npos);
+}
+
+// The picture of the running client: its start state's black screen with the client's own
+// pointer, drawn where the mouse is and following it.
+TEST_CASE("game client: the picture shows the client's pointer at the mouse and moves it with the mouse")
+{
+    TestScratchFolder folder("game_client_pointer");
+    const std::string caption = "Kickvale Online (pointer test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    client_run run;
+    CHECK(open(program, caption, run));
+    // On top of other tests' windows, so that the mouse is over the client.
+    SetWindowPos(run.window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    HWND render = FindWindowExA(run.window, nullptr, "Nimbus Application", nullptr);
+    CHECK(render);
+
+    const POINT places[] = {{300, 200}, {700, 520}};
+    RECT boxes[2] = {};
+    bool shown = true;
+    for (int i = 0; i < 2 && shown; ++i)
+    {
+        CAPTURE(i);
+        WindowPicture picture;
+        bool taken = false;
+        const DWORD start = GetTickCount();
+        do
+        {
+            move_mouse(render, places[i].x, places[i].y);
+            Sleep(100);
+            taken = picture.Take(render);
+            shown = taken && pointer_box(picture, boxes[i]) && std::abs(boxes[i].left - places[i].x) < 8 &&
+                    std::abs(boxes[i].top - places[i].y) < 8;
+        } while (!shown && GetTickCount() - start < 30000);
+        CAPTURE(taken);
+        CAPTURE(boxes[i].left);
+        CAPTURE(boxes[i].top);
+        CHECK(shown);
+        if (!shown)
+            break;
+        // A pointer-sized arrow, everything else the start state's black.
+        CHECK(boxes[i].right - boxes[i].left >= 6);
+        CHECK(boxes[i].right - boxes[i].left <= 32);
+        CHECK(boxes[i].bottom - boxes[i].top >= 12);
+        CHECK(boxes[i].bottom - boxes[i].top <= 32);
+        const PicturePixel black = {0, 0, 0};
+        CHECK(picture.CountNear(0, 0, picture.Width(), 100, black) == picture.Width() * 100);
+    }
+    if (shown)
+    {
+        // The arrow keeps its shape and its place against the mouse.
+        CHECK(boxes[1].left - boxes[0].left == places[1].x - places[0].x);
+        CHECK(boxes[1].top - boxes[0].top == places[1].y - places[0].y);
+        CHECK(boxes[1].right - boxes[1].left == boxes[0].right - boxes[0].left);
+    }
+    CHECK(finish(run) == 0);
 }
