@@ -123,6 +123,30 @@ PicturePixel ToPixel(const NiColorA& kColor)
                         static_cast<int>(kColor.b * 255.0f + 0.5f)};
 }
 
+// The viewer's picture of the board scene in its render window: the board fills the middle of
+// the view and the background (grey) the corners; the frame-rate digits (8 x 16 each from
+// (8, 8), hundreds first, leading zeros hidden) appear once 20 frames have been timed.
+void CheckBoardPicture(HWND hRender)
+{
+    const PicturePixel kBoard = ToPixel(kBoardColor);
+    const PicturePixel kBackground = {128, 128, 128};
+    WindowPicture kPicture;
+    bool bTaken = false;
+    const DWORD dwStart = GetTickCount();
+    do
+    {
+        Sleep(100);
+        bTaken = kPicture.Take(hRender);
+    } while (!(bTaken && WindowPicture::IsNear(kPicture.At(320, 240), kBoard) &&
+               kPicture.CountNear(8, 8, 41, 24, kBackground) < 33 * 16) &&
+             GetTickCount() - dwStart < kStartTimeout);
+    REQUIRE(bTaken);
+    CHECK(kPicture.CountNear(300, 220, 340, 260, kBoard) == 40 * 40);
+    CHECK(kPicture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80);
+    CHECK(33 * 16 - kPicture.CountNear(8, 8, 41, 24, kBackground) > 20);
+    CHECK(kPicture.CountNear(44, 8, 120, 24, kBackground) == 76 * 16);
+}
+
 // A folder for one viewer run holding the board scene, written by the scene tool.
 TestScratchFolder BoardFolder(const char* pcName)
 {
@@ -167,26 +191,7 @@ TEST_SUITE("scene viewer")
         // time of the viewer tells nothing here: Wine reports none for another process, and
         // Direct3D's command thread keeps the main thread busy-waiting a varying share of frames.)
         CHECK(WaitForInputIdle(kViewer.Process(), kStartTimeout) == 0);
-        // The board fills the middle of the view and the background (grey) the corners; the
-        // frame-rate digits (8 x 16 each from (8, 8), hundreds first, leading zeros hidden) appear
-        // once 20 frames have been timed.
-        const PicturePixel kBoard = ToPixel(kBoardColor);
-        const PicturePixel kBackground = {128, 128, 128};
-        WindowPicture kPicture;
-        bool bTaken = false;
-        const DWORD dwStart = GetTickCount();
-        do
-        {
-            Sleep(100);
-            bTaken = kPicture.Take(hRender);
-        } while (!(bTaken && WindowPicture::IsNear(kPicture.At(320, 240), kBoard) &&
-                   kPicture.CountNear(8, 8, 41, 24, kBackground) < 33 * 16) &&
-                 GetTickCount() - dwStart < kStartTimeout);
-        REQUIRE(bTaken);
-        CHECK(kPicture.CountNear(300, 220, 340, 260, kBoard) == 40 * 40);
-        CHECK(kPicture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80);
-        CHECK(33 * 16 - kPicture.CountNear(8, 8, 41, 24, kBackground) > 20);
-        CHECK(kPicture.CountNear(44, 8, 120, 24, kBackground) == 76 * 16);
+        CheckBoardPicture(hRender);
 
         PostMessageA(hMain, WM_CLOSE, 0, 0);
         CHECK(kViewer.WaitForExit() == 0);
@@ -206,7 +211,7 @@ TEST_SUITE("scene viewer")
             CHECK(kLog.find("\"Renderer Creation Failure\"") != std::string::npos);
             CHECK(kLog.find("   _USE_OPENGL must be defined to use an OpenGL renderer") != std::string::npos);
         }
-        SUBCASE("-dx7: the Direct3D 7 renderer draws in the window, exit code 0 when it closes")
+        SUBCASE("-dx7: the Direct3D 7 renderer draws the scene in the window, exit code 0 when it closes")
         {
             const TestScratchFolder kFolder = BoardFolder("viewer_dx7");
             ViewerRun kViewer("-dx7 board.nif", kFolder.Root());
@@ -214,6 +219,9 @@ TEST_SUITE("scene viewer")
             HWND hMain = kViewer.WaitForMainWindow();
             REQUIRE(hMain);
             CHECK(WaitForInputIdle(kViewer.Process(), kStartTimeout) == 0);
+            HWND hRender = FindWindowExA(hMain, nullptr, "Nimbus Application", nullptr);
+            REQUIRE(hRender);
+            CheckBoardPicture(hRender);
             PostMessageA(hMain, WM_CLOSE, 0, 0);
             CHECK(kViewer.WaitForExit() == 0);
             // A renderer that could not be made would have left its box text here; the DirectDraw
