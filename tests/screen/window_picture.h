@@ -116,30 +116,106 @@ private:
         return bCopied;
     }
 
-    // The window's X window, found by its client size, read by the native script into a file
-    // beside a reserved temporary name: width and height (two 32-bit numbers; 0 when nothing
-    // matched), then 4 bytes per pixel, top row first.
+    // The window's X window, found by its client size, read by the native script.
     bool TakeFromXWindow(HWND hWindow)
     {
         RECT kClient;
-        char acFolder[MAX_PATH];
-        char acReserved[MAX_PATH];
-        if (!GetClientRect(hWindow, &kClient) || !GetTempPathA(MAX_PATH, acFolder) ||
-            !GetTempFileNameA(acFolder, "kvx", 0, acReserved))
+        if (!GetClientRect(hWindow, &kClient))
             return false;
-        const std::string kFile = std::string(acReserved) + ".frame";
-        const std::string kUnixFile = UnixPath(kFile.c_str());
-        const bool bRead = !kUnixFile.empty() && StartScript(kClient.right, kClient.bottom, kUnixFile) &&
-                           Load(kFile.c_str(), kClient.right, kClient.bottom);
-        DeleteFileA(kFile.c_str());
-        DeleteFileA(acReserved);
-        return bRead;
+        NativeCapture kCapture;
+        return kCapture.Start(kClient.right, kClient.bottom, "") && kCapture.WaitForFile(20000) &&
+               kCapture.ReadFrame(*this) && m_iWidth == kClient.right && m_iHeight == kClient.bottom;
     }
+
+    friend class WindowPictureWatch;
+
+    // One run of the native script: its file beside a reserved temporary name holds frames of
+    // width and height (two 32-bit numbers; 0 for none or the end) and 4 bytes per pixel, top row
+    // first. The file appears whole: a native program's end cannot be waited for.
+    class NativeCapture
+    {
+    public:
+        NativeCapture()
+        {
+            char acFolder[MAX_PATH];
+            if (GetTempPathA(MAX_PATH, acFolder) && GetTempFileNameA(acFolder, "kvx", 0, m_acReserved))
+                m_kFile = std::string(m_acReserved) + ".frames";
+        }
+        ~NativeCapture()
+        {
+            if (m_pkFile)
+                std::fclose(m_pkFile);
+            if (!m_kFile.empty())
+            {
+                DeleteFileA(m_kFile.c_str());
+                DeleteFileA(m_acReserved);
+            }
+        }
+        NativeCapture(const NativeCapture&) = delete;
+        NativeCapture& operator=(const NativeCapture&) = delete;
+
+        // Starts the script; kSeconds empty takes one picture, else watches that long.
+        bool Start(int iWidth, int iHeight, const std::string& kSeconds)
+        {
+            const std::string kUnixFile = m_kFile.empty() ? std::string() : UnixPath(m_kFile.c_str());
+            if (kUnixFile.empty())
+                return false;
+            // Through the shell, which hands Python its own path as an absolute one.
+            const std::string kLine = std::string("Z:\\bin\\sh -c \"exec ") + KV_NATIVE_PYTHON3 + " " +
+                                      KV_X_WINDOW_CAPTURE + " " + std::to_string(iWidth) + " " +
+                                      std::to_string(iHeight) + " " + kUnixFile + " " + kSeconds + "\"";
+            std::vector<char> kMutableLine(kLine.begin(), kLine.end());
+            kMutableLine.push_back('\0');
+            STARTUPINFOA kStartup = {};
+            kStartup.cb = sizeof(kStartup);
+            PROCESS_INFORMATION kProcess = {};
+            if (!CreateProcessA(nullptr, kMutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                &kStartup, &kProcess))
+                return false;
+            CloseHandle(kProcess.hThread);
+            CloseHandle(kProcess.hProcess);
+            return true;
+        }
+
+        bool WaitForFile(DWORD dwTimeout)
+        {
+            const DWORD dwStart = GetTickCount();
+            while (GetFileAttributesA(m_kFile.c_str()) == INVALID_FILE_ATTRIBUTES)
+            {
+                if (GetTickCount() - dwStart > dwTimeout)
+                    return false;
+                Sleep(20);
+            }
+            m_pkFile = std::fopen(m_kFile.c_str(), "rb");
+            return m_pkFile != nullptr;
+        }
+
+        // The next frame; false at the end.
+        bool ReadFrame(WindowPicture& kPicture)
+        {
+            std::uint32_t auiSize[2] = {0, 0};
+            if (std::fread(auiSize, sizeof(auiSize), 1, m_pkFile) != 1 || auiSize[0] == 0 || auiSize[1] == 0 ||
+                auiSize[0] > 4096 || auiSize[1] > 4096)
+                return false;
+            std::vector<std::uint32_t> kPixels(static_cast<size_t>(auiSize[0]) * auiSize[1]);
+            if (std::fread(kPixels.data(), 4, kPixels.size(), m_pkFile) != kPixels.size())
+                return false;
+            kPicture.m_iWidth = static_cast<int>(auiSize[0]);
+            kPicture.m_iHeight = static_cast<int>(auiSize[1]);
+            kPicture.m_kPixels.swap(kPixels);
+            return true;
+        }
+
+    private:
+        char m_acReserved[MAX_PATH] = "";
+        std::string m_kFile;
+        FILE* m_pkFile = nullptr;
+    };
 
     static std::string UnixPath(const char* pcWindowsPath)
     {
         WCHAR awcPath[MAX_PATH];
-        if (!MultiByteToWideChar(CP_ACP, 0, pcWindowsPath, -1, awcPath, MAX_PATH))
+        if (!WineUnixFileName() || !MultiByteToWideChar(CP_ACP, 0, pcWindowsPath, -1, awcPath, MAX_PATH))
             return std::string();
         char* pcUnix = WineUnixFileName()(awcPath);
         if (!pcUnix)
@@ -149,59 +225,36 @@ private:
         return kResult;
     }
 
-    static bool StartScript(int iWidth, int iHeight, const std::string& kUnixOutput)
-    {
-        // Through the shell, which hands Python its own path as an absolute one.
-        const std::string kLine = std::string("Z:\\bin\\sh -c \"exec ") + KV_NATIVE_PYTHON3 + " " +
-                                  KV_X_WINDOW_CAPTURE + " " + std::to_string(iWidth) + " " +
-                                  std::to_string(iHeight) + " " + kUnixOutput + "\"";
-        std::vector<char> kMutableLine(kLine.begin(), kLine.end());
-        kMutableLine.push_back('\0');
-        STARTUPINFOA kStartup = {};
-        kStartup.cb = sizeof(kStartup);
-        PROCESS_INFORMATION kProcess = {};
-        if (!CreateProcessA(nullptr, kMutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &kStartup,
-                            &kProcess))
-            return false;
-        CloseHandle(kProcess.hThread);
-        CloseHandle(kProcess.hProcess);
-        return true;
-    }
-
-    // Waits for the script's file (a native program's end cannot be waited for), then reads it.
-    bool Load(const char* pcFile, int iWidth, int iHeight)
-    {
-        const DWORD dwStart = GetTickCount();
-        while (GetFileAttributesA(pcFile) == INVALID_FILE_ATTRIBUTES)
-        {
-            if (GetTickCount() - dwStart > 20000)
-                return false;
-            Sleep(20);
-        }
-        FILE* pkFile = std::fopen(pcFile, "rb");
-        if (!pkFile)
-            return false;
-        std::uint32_t auiSize[2] = {0, 0};
-        bool bRead = std::fread(auiSize, sizeof(auiSize), 1, pkFile) == 1 &&
-                     auiSize[0] == static_cast<std::uint32_t>(iWidth) &&
-                     auiSize[1] == static_cast<std::uint32_t>(iHeight);
-        if (bRead)
-        {
-            m_kPixels.resize(static_cast<size_t>(iWidth) * iHeight);
-            bRead = std::fread(m_kPixels.data(), 4, m_kPixels.size(), pkFile) == m_kPixels.size();
-        }
-        std::fclose(pkFile);
-        if (bRead)
-        {
-            m_iWidth = iWidth;
-            m_iHeight = iHeight;
-        }
-        else
-            m_kPixels.clear();
-        return bRead;
-    }
-
     int m_iWidth = 0;
     int m_iHeight = 0;
     std::vector<std::uint32_t> m_kPixels;
+};
+
+// Under Wine: every different frame a child window of the size shows while a program starts,
+// read from the X server as fast as it goes for some seconds after the window appears. Start it
+// before the program, so that the first frames are seen.
+class WindowPictureWatch
+{
+public:
+    bool Start(int iWidth, int iHeight, int iSeconds)
+    {
+        m_iSeconds = iSeconds;
+        return m_kCapture.Start(iWidth, iHeight, std::to_string(iSeconds));
+    }
+
+    // Waits for the watch to end (the window must appear within a minute); the frames in order.
+    std::vector<WindowPicture> Finish()
+    {
+        std::vector<WindowPicture> kFrames;
+        if (!m_kCapture.WaitForFile(static_cast<DWORD>(m_iSeconds + 90) * 1000))
+            return kFrames;
+        WindowPicture kFrame;
+        while (m_kCapture.ReadFrame(kFrame))
+            kFrames.push_back(kFrame);
+        return kFrames;
+    }
+
+private:
+    WindowPicture::NativeCapture m_kCapture;
+    int m_iSeconds = 0;
 };

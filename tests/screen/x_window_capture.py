@@ -8,7 +8,11 @@ window of the given size under such a parent and writes its pixels to a file: th
 height as two little-endian 32-bit numbers, then the rows from the top, 4 bytes per pixel
 (blue, green, red, unused).
 
-Usage: x_window_capture.py WIDTH HEIGHT OUTPUT
+Usage: x_window_capture.py WIDTH HEIGHT OUTPUT [SECONDS]
+
+With SECONDS it watches instead: it waits up to a minute for the window, then for SECONDS
+reads it as fast as it can and writes each frame that differs from the last one, one after
+another in the same form (at most 64), then an empty frame (0, 0) at the end.
 Exit code 0 when written; 1 when no window or more than one matched; 2 when X is not reachable.
 Test code only: it runs natively, started by a Windows test through Wine.
 """
@@ -16,6 +20,7 @@ import ctypes
 import os
 import struct
 import sys
+import time
 
 
 class WindowAttributes(ctypes.Structure):
@@ -48,8 +53,14 @@ Z_PIXMAP = 2
 ALL_PLANES = 0xFFFFFFFF
 
 
+# Windows come and go while a program starts: an X error about one ends only that query.
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+
+
 def load_xlib():
     xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xlib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    xlib.XSetErrorHandler(ctypes.cast(ERROR_HANDLER, ctypes.c_void_p))
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -65,6 +76,7 @@ def load_xlib():
         ctypes.c_ulong, ctypes.c_int,
     ]
     xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XDestroyImage.argtypes = [ctypes.POINTER(Image)]
     return xlib
 
 
@@ -89,12 +101,8 @@ def attributes(xlib, display, window):
     return attrs
 
 
-def capture(width, height):
-    """The window's rows as bytes, or None."""
-    xlib = load_xlib()
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        return None
+def find_window(xlib, display, width, height):
+    """The one viewable window of the size under a 1 x 1 parent at (-1, -1), or None."""
     matches = []
     for parent in children(xlib, display, xlib.XDefaultRootWindow(display)):
         parent_attrs = attributes(xlib, display, parent)
@@ -104,21 +112,67 @@ def capture(width, height):
             attrs = attributes(xlib, display, window)
             if attrs and attrs.map_state == IS_VIEWABLE and (attrs.width, attrs.height) == (width, height):
                 matches.append(window)
-    if len(matches) != 1:
+    return matches[0] if len(matches) == 1 else None
+
+
+def read_window(xlib, display, window, width, height):
+    """The window's rows as bytes, or None."""
+    image = xlib.XGetImage(display, window, 0, 0, width, height, ALL_PLANES, Z_PIXMAP)
+    if not image:
         return None
-    image = xlib.XGetImage(display, matches[0], 0, 0, width, height, ALL_PLANES, Z_PIXMAP)
-    if not image or image.contents.bits_per_pixel != 32:
+    rows = None
+    if image.contents.bits_per_pixel == 32:
+        pitch = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, pitch * height)
+        rows = b"".join(data[y * pitch:y * pitch + 4 * width] for y in range(height))
+    xlib.XDestroyImage(image)
+    return rows
+
+
+def capture(width, height):
+    """The window's rows as bytes, or None."""
+    xlib = load_xlib()
+    display = xlib.XOpenDisplay(None)
+    if not display:
         return None
-    pitch = image.contents.bytes_per_line
-    rows = ctypes.string_at(image.contents.data, pitch * height)
-    return b"".join(rows[y * pitch:y * pitch + 4 * width] for y in range(height))
+    window = find_window(xlib, display, width, height)
+    return read_window(xlib, display, window, width, height) if window else None
+
+
+def watch(width, height, seconds, out):
+    """Writes each new frame of the window during the seconds after it appears."""
+    xlib = load_xlib()
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        return
+    deadline = time.monotonic() + 60
+    window = None
+    while window is None and time.monotonic() < deadline:
+        window = find_window(xlib, display, width, height)
+    if window is None:
+        return
+    deadline = time.monotonic() + seconds
+    last = None
+    written = 0
+    while time.monotonic() < deadline and written < 64:
+        rows = read_window(xlib, display, window, width, height)
+        if rows and rows != last:
+            out.write(struct.pack("<II", width, height) + rows)
+            last = rows
+            written += 1
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         print(__doc__)
         return 2
     width, height, output = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    if len(sys.argv) == 5:
+        with open(output + ".part", "wb") as out:
+            watch(width, height, float(sys.argv[4]), out)
+            out.write(struct.pack("<II", 0, 0))
+        os.replace(output + ".part", output)
+        return 0
     rows = capture(width, height)
     with open(output + ".part", "wb") as out:
         out.write(struct.pack("<II", width, height) + rows if rows else struct.pack("<II", 0, 0))

@@ -1,6 +1,7 @@
 // The game client itself, started from a copy of the game folder's files it reads at start.
 // Each run has a caption of its own: the caption names the client's single-instance mutex, so
 // clients of other tests running at the same time are never taken for a first instance.
+#include "Sources/Client/Application/App/m3d_startup_screen.h"
 #include "Sources/Client/Application/Startup/xni_crash_guard.h"
 #include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
@@ -11,6 +12,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -285,4 +287,58 @@ TEST_CASE("game client: the picture shows the client's pointer at the mouse and 
         CHECK(boxes[1].right - boxes[1].left == boxes[0].right - boxes[0].left);
     }
     CHECK(finish(run) == 0);
+}
+
+// The running client's picture from its first frame: the start-up picture (the forge's pitch on
+// grass) with the progress bar filling from its left end, then the start state's black screen.
+// The bar spans the length the last start saved: the first start saves it, the second is watched
+// (a bar scaled to the default 20 s would not move in a start this short).
+TEST_CASE("game client: a start saves its length; the next shows the start-up screen with its bar filling")
+{
+    TestScratchFolder folder("game_client_startup");
+    const std::string caption = "Kickvale Online (start-up test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    client_run first;
+    CHECK(open(program, caption, first));
+    CHECK(finish(first) == 0);
+    const std::string saved = get_ini(folder.Path("m3d_app.ini"), "App", "startup");
+    CHECK(saved.find_first_not_of("0123456789") == std::string::npos);
+    CHECK(std::atoi(saved.c_str()) >= 1);
+
+    WindowPictureWatch watch;
+    REQUIRE(watch.Start(1024, 768, 6));
+    client_run run;
+    CHECK(open(program, caption, run));
+    const std::vector<WindowPicture> frames = watch.Finish();
+    CHECK(finish(run) == 0);
+
+    // The bar: 400 x 20 from x 312, its top 640 in a window; the fill: the body colour of the
+    // forge's fill picture (E0B830) tinted by the bar's fill colour (0.8, 0.8, 0.3).
+    const PicturePixel grass = {0x2E, 0x7D, 0x32};
+    const PicturePixel fill = {179, 147, 14};
+    const int bar_left = 312;
+    const int bar_width = 400;
+    const int bar_middle = m3d_startup_bar_y(true) + 10;
+    std::vector<int> fills;
+    for (const WindowPicture& frame : frames)
+    {
+        if (!WindowPicture::IsNear(frame.At(8, 8), grass))
+            continue;
+        // The filled part is one run from the bar's left end.
+        const int filled = frame.CountNear(bar_left, bar_middle, bar_left + bar_width, bar_middle + 1, fill);
+        CHECK(frame.CountNear(bar_left, bar_middle, bar_left + 8 + filled, bar_middle + 1, fill) == filled);
+        fills.push_back(filled);
+    }
+    REQUIRE_FALSE(frames.empty());
+    REQUIRE_FALSE(fills.empty());
+    for (size_t i = 1; i < fills.size(); ++i)
+        CHECK(fills[i] >= fills[i - 1]);
+    CHECK(fills.back() > 0);
+    CHECK(fills.back() < bar_width);
+    if (fills.size() > 1)
+        CHECK(fills.back() > fills.front());
+    // The last frame: the start state's black (the pointer aside).
+    const PicturePixel black = {0, 0, 0};
+    const WindowPicture& last = frames.back();
+    CHECK(last.CountNear(0, 0, last.Width(), 100, black) == last.Width() * 100);
 }
