@@ -2,8 +2,7 @@
 // wrote, draws it with the frame-rate digits at a capped rate and ends with the window; the
 // renderer options of its command line. Each run works in a folder of its own, where its
 // error log lands (boxes are log lines in unattended runs, which the child inherits).
-#include "tests/TestWorkFolder.h"
-#include "tests/engine/scene_tool_run.h"
+#include "tests/engine/app/win32/board_scene_file.h"
 #include "tools/scenetool/BoardScene.h"
 
 #include "engine/render/dx8/NiDX8Renderer.h"
@@ -241,16 +240,6 @@ bool ChildWindowFramesReachScreen()
     DestroyWindow(hTop);
     UnregisterClassA(kClass.lpszClassName, kClass.hInstance);
     return bShown;
-}
-
-// A folder for one viewer run holding the board scene, written by the scene tool.
-TestScratchFolder BoardFolder(const char* pcName)
-{
-    TestScratchFolder kFolder(pcName);
-    const ToolRun kRun = RunTool("write board \"" + kFolder.Path("board.nif").string() + "\"");
-    INFO(kRun.kOutput);
-    REQUIRE(kRun.dwExitCode == 0);
-    return kFolder;
 }
 
 std::string ErrorLog(const TestScratchFolder& kFolder)
