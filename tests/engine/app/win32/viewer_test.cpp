@@ -2,8 +2,7 @@
 // wrote, draws it with the frame-rate digits at a capped rate and ends with the window; the
 // renderer options of its command line. Each run works in a folder of its own, where its
 // error log lands (boxes are log lines in unattended runs, which the child inherits).
-#include "tests/TestWorkFolder.h"
-#include "tests/engine/scene_tool_run.h"
+#include "tests/engine/app/win32/board_scene_file.h"
 #include "tests/screen/window_picture.h"
 #include "tools/scenetool/BoardScene.h"
 
@@ -145,16 +144,6 @@ void CheckBoardPicture(HWND hRender)
     CHECK(kPicture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80);
     CHECK(33 * 16 - kPicture.CountNear(8, 8, 41, 24, kBackground) > 20);
     CHECK(kPicture.CountNear(44, 8, 120, 24, kBackground) == 76 * 16);
-}
-
-// A folder for one viewer run holding the board scene, written by the scene tool.
-TestScratchFolder BoardFolder(const char* pcName)
-{
-    TestScratchFolder kFolder(pcName);
-    const ToolRun kRun = RunTool("write board \"" + kFolder.Path("board.nif").string() + "\"");
-    INFO(kRun.kOutput);
-    REQUIRE(kRun.dwExitCode == 0);
-    return kFolder;
 }
 
 std::string ErrorLog(const TestScratchFolder& kFolder)

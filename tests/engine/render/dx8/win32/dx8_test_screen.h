@@ -21,7 +21,10 @@ struct Dx8Pixel
 class Dx8TestScreen
 {
 public:
-    Dx8TestScreen(unsigned int width, unsigned int height, DWORD style, const char* class_name)
+    // Swap kind 3 (copy) keeps the back buffer's pixels through DisplayFrame, for tests that read
+    // a frame the code under test has presented; the default discards them there.
+    Dx8TestScreen(unsigned int width, unsigned int height, DWORD style, const char* class_name,
+                  unsigned int swap_kind = 0)
     {
         WNDCLASSA window_class = {};
         window_class.lpfnWndProc = DefWindowProcA;
@@ -39,6 +42,7 @@ public:
         params.m_pvDeviceWindow = window;
         params.m_pvFocusWindow = window;
         params.m_uiMultiSample = 1;
+        params.m_uiSwapKind = swap_kind;
         renderer = NiDX8Renderer::Create(params);
         REQUIRE_MESSAGE(renderer, NiRenderer::GetLastErrorString());
         renderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
