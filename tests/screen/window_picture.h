@@ -97,7 +97,8 @@ private:
         if (hMemory && hBitmap && pvBits)
         {
             HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
-            bCopied = BitBlt(hMemory, 0, 0, kClient.right, kClient.bottom, hScreen, kOrigin.x, kOrigin.y, SRCCOPY) != 0;
+            bCopied = BitBlt(hMemory, 0, 0, kClient.right, kClient.bottom, hScreen, kOrigin.x, kOrigin.y,
+                             SRCCOPY) != 0;
             GdiFlush();
             if (bCopied)
             {
@@ -194,8 +195,8 @@ private:
         bool ReadFrame(WindowPicture& kPicture)
         {
             std::uint32_t auiSize[2] = {0, 0};
-            if (std::fread(auiSize, sizeof(auiSize), 1, m_pkFile) != 1 || auiSize[0] == 0 || auiSize[1] == 0 ||
-                auiSize[0] > 4096 || auiSize[1] > 4096)
+            if (std::fread(auiSize, sizeof(auiSize), 1, m_pkFile) != 1 || auiSize[0] == 0 ||
+                auiSize[1] == 0 || auiSize[0] > 4096 || auiSize[1] > 4096)
                 return false;
             std::vector<std::uint32_t> kPixels(static_cast<size_t>(auiSize[0]) * auiSize[1]);
             if (std::fread(kPixels.data(), 4, kPixels.size(), m_pkFile) != kPixels.size())

@@ -6,7 +6,6 @@
 #include "tests/screen/window_picture.h"
 #include "tools/scenetool/BoardScene.h"
 
-
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -118,7 +117,8 @@ private:
 
 PicturePixel ToPixel(const NiColorA& kColor)
 {
-    return PicturePixel{static_cast<int>(kColor.r * 255.0f + 0.5f), static_cast<int>(kColor.g * 255.0f + 0.5f),
+    return PicturePixel{static_cast<int>(kColor.r * 255.0f + 0.5f),
+                        static_cast<int>(kColor.g * 255.0f + 0.5f),
                         static_cast<int>(kColor.b * 255.0f + 0.5f)};
 }
 
