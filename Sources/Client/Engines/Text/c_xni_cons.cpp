@@ -10,7 +10,9 @@
 
 namespace
 {
-const float kCharDepth = 0.0025f;
+// Screen polygons are depth-tested, the smaller depth in front: the characters lie before the
+// background's 0.002, which is drawn first and fills the depth buffer under the whole grid.
+const float kCharDepth = 0.0015f;
 
 // A console character stays until its cell is written again: the hold step restarts itself
 // every frame, so only a frame longer than an hour would end it.

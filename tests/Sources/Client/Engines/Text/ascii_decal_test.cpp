@@ -2,15 +2,14 @@
 #include "Sources/Client/Engines/Text/c_xni_font.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "tests/Sources/Client/Engines/Screen/recording_screen.h"
+#include "tests/Sources/Client/Engines/Text/text_test_support.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,18 +33,6 @@ struct FakeTime
 };
 
 const xni_effect_step kEnd = {nullptr, 0, -1, {}};
-
-// The game's glyph source, read by the forge as the build does.
-GlyphSetForge::GlyphSource GameGlyphs()
-{
-    std::ifstream in(KV_TEST_SOURCE_DIR "/../../../../../data/fonts/ascii-dejavu-sans-13.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    GlyphSetForge::GlyphSource source;
-    std::string error;
-    REQUIRE_MESSAGE(GlyphSetForge::Parse(text.str(), source, error), error);
-    return source;
-}
 
 void LoadFont(c_xni_font& font, const GlyphSetForge::GlyphSource& source)
 {

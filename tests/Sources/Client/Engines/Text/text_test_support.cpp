@@ -3,7 +3,6 @@
 #include "engine/core/stream/NiFile.h"
 #include "foundation/streams/QNVMemoryStream.h"
 #include "foundation/streams/QNVXORFileStream.h"
-#include "tools/assetforge/GlyphSetForge.h"
 
 #include <doctest/doctest.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -71,12 +71,36 @@ std::string TextTestFontBytes()
     return std::string(bytes.begin(), bytes.end());
 }
 
-void WriteTextTestFont(const char* file_name)
+namespace
 {
-    const std::string bytes = TextTestFontBytes();
+void WriteScrambled(const char* file_name, const std::string& bytes)
+{
     QNVXORFileStream out;
     REQUIRE(out.OpenWrite(file_name));
     REQUIRE(out.Write(bytes.data(), static_cast<int>(bytes.size())));
+}
+} // namespace
+
+void WriteTextTestFont(const char* file_name)
+{
+    WriteScrambled(file_name, TextTestFontBytes());
+}
+
+GlyphSetForge::GlyphSource GameGlyphs()
+{
+    std::ifstream in(KV_TEST_SOURCE_DIR "/../../../../../data/fonts/ascii-dejavu-sans-13.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    GlyphSetForge::GlyphSource source;
+    std::string error;
+    REQUIRE_MESSAGE(GlyphSetForge::Parse(text.str(), source, error), error);
+    return source;
+}
+
+void WriteGameFont(const char* file_name)
+{
+    const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(GameGlyphs());
+    WriteScrambled(file_name, std::string(bytes.begin(), bytes.end()));
 }
 
 void LoadTextTestFont(c_xni_font& font)

@@ -1,11 +1,13 @@
-// What the console and text window tests share: a forge-made test font, a renderer that
-// gives picture files the size their name carries ("frame_64x32.tga" is 64 x 32 texels; a
-// picture without one fails), the effect clock the test turns and the error log's text.
+// What the console and text window tests share: a forge-made test font, the game's own glyph
+// set, a renderer that gives picture files the size their name carries ("frame_64x32.tga" is
+// 64 x 32 texels; a picture without one fails), the effect clock the test turns and the error
+// log's text.
 #pragma once
 
 #include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
 #include "Sources/Client/Engines/Text/c_xni_font.h"
 #include "tests/engine/core/render/recording_renderer.h"
+#include "tools/assetforge/GlyphSetForge.h"
 
 #include <string>
 
@@ -22,6 +24,10 @@ struct LooseFilesHere
     ~LooseFilesHere();
 };
 void LoadTextTestFont(c_xni_font& font);
+// The game's glyph source ("ascii2.img"), read by the forge as the build does.
+GlyphSetForge::GlyphSource GameGlyphs();
+// Writes the game's ascii set as a scrambled file of the work folder.
+void WriteGameFont(const char* file_name);
 // The error log's text since the last call.
 std::string TakeTextErrors();
 
