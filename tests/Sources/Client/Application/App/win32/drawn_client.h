@@ -7,6 +7,7 @@
 
 #include "Sources/Client/Application/App/c_xni_app.h"
 #include "engine/core/stream/NiFile.h"
+#include "tests/Sources/Client/Engines/Menus/win32/device_screen.h"
 #include "tests/Sources/Client/Engines/Screen/win32/dx8_window.h"
 #include "tools/assetforge/PictureForge.h"
 
@@ -15,20 +16,8 @@
 #include <filesystem>
 #include <string>
 
-class ClientScreen : public Dx8TestScreen
-{
-public:
-    enum
-    {
-        WIDTH = 1024,
-        HEIGHT = 768
-    };
-
-    ClientScreen()
-        : Dx8TestScreen(WIDTH, HEIGHT, WS_POPUP, "KvDrawnClientWindow")
-    {
-    }
-};
+// The client's 1024 x 768 screen: the menus' design screen.
+using ClientScreen = DeviceScreen;
 
 class DrawnClientApp : public c_xni_app
 {
