@@ -2,6 +2,8 @@
 // each holding a text, an image or a line, and a group with a text of its own) from a
 // scrambled menu script 100 times, then runs frames of that screen with every control
 // animated (slides, wobbles and fades) and draws them through a renderer that only counts.
+// Baselines of the same run: reading the script's unscrambled bytes alone, and per frame the
+// same number of plain linear slides computed in a loop.
 #include "Sources/Client/Engines/Menus/c_ctrl_window.h"
 #include "Sources/Client/Engines/Menus/ctrl_shared.h"
 #include "Sources/Client/Engines/Screen/xni_screen.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -98,6 +101,43 @@ int CountControls(c_control& control)
     return count;
 }
 
+// Reads the script's bytes through the scrambling stream kLoads times; false on a read error.
+bool ReadScriptBytes(std::vector<char>& bytes)
+{
+    for (int load = 0; load < kLoads; ++load)
+    {
+        QNVXORFileStream file;
+        if (!file.OpenRead(kScript))
+            return false;
+        bytes.resize(static_cast<size_t>(file.Size()));
+        if (!file.Read(bytes.data(), static_cast<int>(bytes.size())))
+            return false;
+    }
+    return true;
+}
+
+// kFrames frames of `count` plain linear slides (a position and an alpha each); the sum keeps
+// the work from being dropped.
+float PlainSlides(int count)
+{
+    std::vector<float> positions(static_cast<size_t>(count));
+    std::vector<float> alphas(static_cast<size_t>(count));
+    float now = 0.0f;
+    float sum = 0.0f;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        now += 16.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            const float t = now / (50000.0f + static_cast<float>(i));
+            positions[static_cast<size_t>(i)] = static_cast<float>(i) + 40.0f * t;
+            alphas[static_cast<size_t>(i)] = t;
+            sum += positions[static_cast<size_t>(i)] * alphas[static_cast<size_t>(i)];
+        }
+    }
+    return sum;
+}
+
 void Animate(c_control& control, int& index)
 {
     for (int i = 0; i < control.get_control_count(); ++i)
@@ -160,6 +200,13 @@ int main()
     const double load_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - load_begin).count();
 
+    std::vector<char> bytes;
+    const auto read_begin = std::chrono::steady_clock::now();
+    if (!ReadScriptBytes(bytes))
+        return 1;
+    const double read_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - read_begin).count();
+
     c_ctrl_window window;
     window.init_window(owner, 0, 0, 0, 1024, 768);
     if (!window.load_from_file(kScript, nullptr, ".", nullptr, &settings))
@@ -181,12 +228,22 @@ int main()
         draw_seconds += std::chrono::duration<double>(draw_end - draw_begin).count();
     }
 
+    const auto slides_begin = std::chrono::steady_clock::now();
+    const float slides_sum = PlainSlides(animated);
+    const double slides_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - slides_begin).count();
+
     std::printf("menus: %d controls per screen, %d loads in %.3f s: %.3f ms per screen load\n", controls,
                 kLoads, load_seconds, load_seconds * 1000.0 / kLoads);
+    std::printf("menus: baseline, reading the script's %zu bytes: %.4f ms per load; ratio %.1f\n",
+                bytes.size(), read_seconds * 1000.0 / kLoads, load_seconds / read_seconds);
     std::printf("menus: %d animated controls, %d frames: update %.4f ms per frame, draw %.4f ms per frame "
                 "(%lld decals drawn per frame)\n",
                 animated, kFrames, update_seconds * 1000.0 / kFrames, draw_seconds * 1000.0 / kFrames,
                 renderer->draws / kFrames);
+    std::printf("menus: baseline, %d plain slides per frame: %.4f ms per frame (sum %.0f); ratio %.1f\n",
+                animated, slides_seconds * 1000.0 / kFrames, static_cast<double>(slides_sum),
+                (update_seconds + draw_seconds) / slides_seconds);
     window.release(false);
     settings.m_font_files.Clear();
     settings.m_font_names.Clear();
