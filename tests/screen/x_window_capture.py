@@ -4,16 +4,17 @@
 Wine draws Direct3D (through OpenGL) of a child window into an X window of its own, parented to
 a 1 x 1 window of the process at (-1, -1) and copied onto the screen at each present. Where that
 copy does not reach the screen, the frame is still in that X window. This finds the one viewable
-window of the given size under such a parent and writes its pixels to a file: the width and
-height as two little-endian 32-bit numbers, then the rows from the top, 4 bytes per pixel
-(blue, green, red, unused).
+window of the given size under such a parent and writes its frames to a file, each as the width
+and height (two little-endian 32-bit numbers) and the rows from the top, 4 bytes per pixel (blue,
+green, red, unused); an empty frame (0, 0) ends the file. It holds no frame when no window or more
+than one matched, or X is not reachable. The file appears whole (written beside it, then renamed):
+the Windows test that starts this script through Wine cannot wait for a native program's end.
 
 Usage: x_window_capture.py WIDTH HEIGHT OUTPUT [SECONDS]
 
-With SECONDS it watches instead: it waits up to a minute for the window, then for SECONDS
-reads it as fast as it can and writes each frame that differs from the last one, one after
-another in the same form (at most 64), then an empty frame (0, 0) at the end.
-Exit code 0 when written; 1 when no window or more than one matched; 2 when X is not reachable.
+Without SECONDS it writes the window's frame of the moment. With SECONDS it watches: it waits up
+to a minute for the window, then for SECONDS reads it as fast as it can and writes each frame that
+differs from the last one (at most 64).
 Test code only: it runs natively, started by a Windows test through Wine.
 """
 import ctypes
@@ -129,25 +130,22 @@ def read_window(xlib, display, window, width, height):
     return rows
 
 
-def capture(width, height):
-    """The window's rows as bytes, or None."""
-    xlib = load_xlib()
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        return None
-    window = find_window(xlib, display, width, height)
-    return read_window(xlib, display, window, width, height) if window else None
-
-
-def watch(width, height, seconds, out):
-    """Writes each new frame of the window during the seconds after it appears."""
+def frames(width, height, seconds):
+    """The window's frame now (seconds None), or each new one during the seconds after it appears."""
     xlib = load_xlib()
     display = xlib.XOpenDisplay(None)
     if not display:
         return
+    if seconds is None:
+        window = find_window(xlib, display, width, height)
+        rows = read_window(xlib, display, window, width, height) if window else None
+        if rows:
+            yield rows
+        return
     deadline = time.monotonic() + 60
-    window = None
+    window = find_window(xlib, display, width, height)
     while window is None and time.monotonic() < deadline:
+        time.sleep(0.005)
         window = find_window(xlib, display, width, height)
     if window is None:
         return
@@ -157,7 +155,7 @@ def watch(width, height, seconds, out):
     while time.monotonic() < deadline and written < 64:
         rows = read_window(xlib, display, window, width, height)
         if rows and rows != last:
-            out.write(struct.pack("<II", width, height) + rows)
+            yield rows
             last = rows
             written += 1
 
@@ -167,17 +165,13 @@ def main():
         print(__doc__)
         return 2
     width, height, output = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-    if len(sys.argv) == 5:
-        with open(output + ".part", "wb") as out:
-            watch(width, height, float(sys.argv[4]), out)
-            out.write(struct.pack("<II", 0, 0))
-        os.replace(output + ".part", output)
-        return 0
-    rows = capture(width, height)
+    seconds = float(sys.argv[4]) if len(sys.argv) == 5 else None
     with open(output + ".part", "wb") as out:
-        out.write(struct.pack("<II", width, height) + rows if rows else struct.pack("<II", 0, 0))
+        for rows in frames(width, height, seconds):
+            out.write(struct.pack("<II", width, height) + rows)
+        out.write(struct.pack("<II", 0, 0))
     os.replace(output + ".part", output)
-    return 0 if rows else 1
+    return 0
 
 
 if __name__ == "__main__":
