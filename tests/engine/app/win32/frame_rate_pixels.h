@@ -10,7 +10,6 @@
 
 #include <doctest/doctest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,7 @@ inline bool IsLit(unsigned int uiValue, int iX, int iY)
 
 inline bool IsNear(const Dx8Pixel& kPixel, const Dx8Pixel& kColor)
 {
-    const int iTolerance = 8; // rounding and a 16-bit display's coarser channels
-    return std::abs(kPixel.r - kColor.r) <= iTolerance && std::abs(kPixel.g - kColor.g) <= iTolerance &&
-           std::abs(kPixel.b - kColor.b) <= iTolerance;
+    return kPixel.close_to(kColor, 8); // rounding and a 16-bit display's coarser channels
 }
 
 inline Dx8Pixel ToPixel(const NiColorA& kColor)

@@ -10,12 +10,19 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdlib>
 #include <vector>
 
 struct Dx8Pixel
 {
     int r, g, b;
     int sum() const { return r + g + b; }
+    // Whether each channel lies within the tolerance of the colour's.
+    bool close_to(const Dx8Pixel& colour, int tolerance) const
+    {
+        return std::abs(r - colour.r) <= tolerance && std::abs(g - colour.g) <= tolerance &&
+               std::abs(b - colour.b) <= tolerance;
+    }
 };
 
 class Dx8TestScreen

@@ -67,8 +67,7 @@ inline void WriteClientPicture(const std::string& path, const std::string& text)
 // Whether a read-back colour is the expected one, within the rounding of the device.
 inline bool SameColour(const Dx8Pixel& pixel, int r, int g, int b)
 {
-    const auto within = [](int have, int want) { return have >= want - 6 && have <= want + 6; };
-    return within(pixel.r, r) && within(pixel.g, g) && within(pixel.b, b);
+    return pixel.close_to(Dx8Pixel{r, g, b}, 6);
 }
 
 inline std::string Describe(const Dx8Pixel& pixel)

@@ -9,7 +9,6 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -29,8 +28,7 @@ struct Spot
 
 bool Near(const Dx8Pixel& pixel, const Dx8Pixel& want)
 {
-    return std::abs(pixel.r - want.r) <= 4 && std::abs(pixel.g - want.g) <= 4 &&
-           std::abs(pixel.b - want.b) <= 4;
+    return pixel.close_to(want, 4);
 }
 
 // The bounding box of the lit pixels of a region (right and bottom inclusive); none: right -1.
