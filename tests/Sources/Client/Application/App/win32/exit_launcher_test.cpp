@@ -4,6 +4,7 @@
 #include "Sources/Client/Application/App/c_m3d_app.h"
 #include "Sources/Client/Application/App/xni_main.h"
 #include "Sources/Client/Application/States/m3d_state_ids.h"
+#include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
 
 #include <windows.h>
@@ -60,10 +61,7 @@ TEST_CASE("exit hook: the restart exit starts Kickvale.exe beside the program wi
     }
 
     TestScratchFolder folder("exit_launcher");
-    std::string stand_in = KV_FAKE_GAME;
-    if (!stand_in.empty() && stand_in[0] == '/')
-        stand_in = "Z:" + stand_in;
-    std::filesystem::copy_file(stand_in, folder.Path("Kickvale.exe"));
+    std::filesystem::copy_file(game_client_copy::host_path(KV_FAKE_GAME), folder.Path("Kickvale.exe"));
     std::filesystem::copy_file(ThisProgram(), folder.Path("client_app_tests.exe"));
     // Started from elsewhere, so that only the program's own folder can lead to the launcher.
     CHECK(RunCopy(folder.Path("client_app_tests.exe").string(), folder.Root().parent_path().string()) == 0);
