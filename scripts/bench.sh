@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds and runs one benchmark: scripts/bench.sh <name> (bench/<area>/<name>.cpp) under Wine,
+# Builds and runs one benchmark: scripts/bench.sh <name> (bench/<area>/<name>.cpp) under Wine
+# (the Windows build this machine runs, scripts/windows-arch.sh),
 # or scripts/bench.sh --native <name> on this machine, for the benchmarks whose code is
 # OS-free (the foundation, game data, engine and match areas): an optimised host build
 # without the sanitizers in $BENCH_HOST_BUILD_DIR (default: build-bench-host/).
@@ -14,9 +15,10 @@ if [ "${1:-}" = "--native" ]; then
     cd "$BENCH_HOST_BUILD_DIR/bench"
     exec "./bench_$1"
 fi
-BUILD_DIR=${BUILD_DIR:-$here/build}
-export BUILD_DIR
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh" >/dev/null
+. "$here/scripts/windows-arch.sh"
+BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
+export BUILD_DIR
+"$here/scripts/build.sh" "$KV_WINDOWS_ARCH" "bench_$1" >/dev/null
 cd "$BUILD_DIR/bench"
 exec "$here/scripts/wine-run.sh" "./bench_$1.exe"

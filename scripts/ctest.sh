@@ -1,15 +1,19 @@
 #!/bin/sh
-# Runs CTest for an existing build inside one virtual display, with a warm wineserver.
-# Extra arguments go to ctest (e.g. -R foundation_tests).
-# Exits with 77 when this machine cannot run 32-bit programs at all (a kernel without
-# 32-bit support): then no Windows program, and so no test of this build, can run.
+# Runs CTest for an existing Windows build inside one virtual display, with a warm
+# wineserver: scripts/ctest.sh [i686|x86_64] [ctest arguments...] (e.g. -R foundation_tests).
+# Without an architecture, the build this machine runs (scripts/windows-arch.sh); $BUILD_DIR
+# overrides the folder. Exits with 77 when this machine cannot start that build's programs.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$here/build}
+case "${1:-}" in
+    i686|x86_64) KV_WINDOWS_ARCH=$1; shift ;;
+esac
+. "$here/scripts/windows-arch.sh"
+BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
 export BUILD_DIR
-if ! wine --version >/dev/null 2>&1; then
-    echo "*** Windows tests NOT run: this machine cannot start 32-bit programs (wine --version fails;" >&2
-    echo "*** on Linux, check 'dmesg' for '32-bit emulation disabled')." >&2
+if [ "$KV_WINDOWS_RUNS" != yes ]; then
+    echo "*** Windows tests NOT run: this machine cannot start the $KV_WINDOWS_ARCH build's programs" >&2
+    echo "*** (Wine for it is missing, or on Linux 'dmesg' says '32-bit emulation disabled')." >&2
     exit 77
 fi
 . "$here/scripts/wine-env.sh"

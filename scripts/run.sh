@@ -4,15 +4,23 @@
 # The launcher checks for updates, installs the demo update through the update runner,
 # restarts and shows its start page, whose quality buttons start the game client
 # "KickvaleOnline.prg" (it runs until its window is closed). Uses the X display in $DISPLAY,
-# or a virtual one.
+# or a virtual one. Where the kernel cannot start 32-bit programs, the same programs built
+# for x86_64 run under 64-bit Wine (scripts/windows-arch.sh).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$here/build}
-export BUILD_DIR
 
 if [ -z "${KV_RUN_PREPARED:-}" ]; then
     "$here/scripts/setup.sh"
-    "$here/scripts/build.sh" >/dev/null
+fi
+. "$here/scripts/windows-arch.sh"
+BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
+export BUILD_DIR
+
+if [ -z "${KV_RUN_PREPARED:-}" ]; then
+    if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
+        echo "This machine cannot start 32-bit programs: running the game's 64-bit build ($BUILD_DIR) under 64-bit Wine."
+    fi
+    "$here/scripts/build.sh" "$KV_WINDOWS_ARCH" >/dev/null
     export KV_RUN_PREPARED=1
     if [ -z "${DISPLAY:-}" ]; then
         exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -65,7 +73,7 @@ WINEPREFIX="$BUILD_DIR/wineprefix-run"
 export WINEPREFIX
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 </dev/null || true
+    wine wineboot --init >/dev/null 2>&1 </dev/null || true
     wineserver -w
 fi
 wine Kickvale.exe

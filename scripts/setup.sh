@@ -1,14 +1,18 @@
 #!/bin/sh
 # Prepares a Debian machine for building and testing: installs only what is missing
-# (a fast no-op when everything is there) and builds the mingw minizip library once, into
-# $KV_MINIZIP_DIR (default /opt/minizip-mingw32; scripts/build.sh reads the same variable).
-# Run as root.
+# (a fast no-op when everything is there) and builds the mingw minizip library once per
+# Windows build, into /opt/minizip-mingw32 (i686) and /opt/minizip-mingw64 (x86_64), which
+# scripts/build.sh reads. Both cross compilers and both Wines are installed: 32-bit Wine runs
+# the shipped build where the kernel starts 32-bit programs, 64-bit Wine the x86_64 build
+# where it does not. Run as root.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages="cmake make g++ g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 xvfb xauth libx11-6 \
 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 doctest-dev libz-mingw-w64-dev python3 unzip \
-dpkg-dev procps clang libclang-rt-14-dev libfreetype-dev"
+dpkg-dev procps clang libclang-rt-14-dev libfreetype-dev \
+g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libwine:amd64 libgl1:amd64 \
+libglx-mesa0:amd64 libgl1-mesa-dri:amd64"
 
 missing=""
 for p in $packages; do
@@ -23,4 +27,5 @@ if [ -n "$missing" ]; then
 fi
 
 # minizip for mingw, compiled from the zlib source package's contrib folder.
-"$here/scripts/build-minizip.sh"
+"$here/scripts/build-minizip.sh" i686
+KV_MINIZIP_DIR= "$here/scripts/build-minizip.sh" x86_64

@@ -1,11 +1,23 @@
-# Sourced by the scripts: the project-local Wine prefix and quiet, unattended Wine.
-# BUILD_DIR must be set by the caller.
+# Sourced by the scripts: the project-local Wine prefix and quiet, unattended Wine for the
+# Windows build in $BUILD_DIR (set by the caller). A 64-bit build (x86_64) runs under
+# 64-bit Wine: the wrappers of scripts/wine64/ come first on PATH and the prefix is win64.
+kv_build_arch=$(sed -n 's/^KV_WINDOWS_ARCH:INTERNAL=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
+if [ "$kv_build_arch" = "x86_64" ]; then
+    kv_repo=$(cd "$BUILD_DIR" && sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' CMakeCache.txt)
+    case ":$PATH:" in
+        *":$kv_repo/scripts/wine64:"*) ;;
+        *) PATH="$kv_repo/scripts/wine64:$PATH" ;;
+    esac
+    export PATH
+    export WINEARCH=win64
+else
+    export WINEARCH=win32
+fi
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-export WINEARCH=win32
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 </dev/null || true
+    wine wineboot --init >/dev/null 2>&1 </dev/null || true
     wineserver -w
 fi

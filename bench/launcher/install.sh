@@ -4,10 +4,11 @@
 #   BUILD_DIR=... bench/launcher/install.sh
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$here/build}
-export BUILD_DIR
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh" >/dev/null || cmake --build "$BUILD_DIR" --target bench_install >/dev/null
+. "$here/scripts/windows-arch.sh"
+BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
+export BUILD_DIR
+"$here/scripts/build.sh" "$KV_WINDOWS_ARCH" bench_install >/dev/null
 cd "$BUILD_DIR/bench"
 out=$("$here/scripts/wine-run.sh" ./bench_install.exe 2>/dev/null | tr -d '\r')
 echo "$out" | grep -v '^unpack_seconds='

@@ -4,7 +4,8 @@
 #   BUILD_DIR=build-x tests/launcher/run_display_sizes.sh
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$here/build}
+. "$here/scripts/windows-arch.sh"
+BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
 export BUILD_DIR
 . "$here/scripts/wine-env.sh"
 export KV_UNATTENDED=1
