@@ -1,25 +1,93 @@
-# Helpers shared by the target folders. Every target includes from the repository root
-# ("foundation/text/QNVString.h"), so one include form holds everywhere.
+# Helpers shared by the target folders, for every configuration: the Windows builds (i686,
+# what ships, and x86_64) and the host build (KV_HOST_BUILD: Linux, clang). Each library,
+# program and test program is defined once, in its folder; which of its sources a
+# configuration compiles is decided here:
+#   - the Windows builds leave out files in folders named host/ (the host's stand-ins);
+#   - the host build leaves out folders named win32/ and the Windows-only sources of
+#     cmake/KvWindowsOnly.cmake.
+# Every target includes from the repository root ("foundation/text/QNVString.h").
 
-# kv_library(<name> <folder> [DEPS ...]): a static library of every .cpp below <folder>
-# but those directly in a folder named host/ (the host build's stand-ins for Win32 calls).
-function(kv_library name folder)
-    cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
-    list(FILTER sources EXCLUDE REGEX "/host/[^/]+$")
+include(${PROJECT_SOURCE_DIR}/cmake/KvWindowsOnly.cmake)
+
+# kv_in_build(<out> <source>): TRUE when this configuration compiles <source> (absolute).
+function(kv_in_build out source)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    set(kept TRUE)
+    if(KV_HOST_BUILD)
+        if(relative MATCHES "(^|/)win32/" OR relative IN_LIST KV_WINDOWS_ONLY_SOURCES)
+            set(kept FALSE)
+        endif()
+        foreach(folder ${KV_WINDOWS_ONLY_FOLDERS})
+            string(FIND "${relative}" "${folder}/" at)
+            if(at EQUAL 0)
+                set(kept FALSE)
+            endif()
+        endforeach()
+    elseif(relative MATCHES "(^|/)host/")
+        set(kept FALSE)
+    endif()
+    set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# kv_sources(<out> <folder or file>...): the sources of this configuration below each folder
+# (or the file itself), relative to the current source folder unless absolute.
+function(kv_sources out)
+    set(kept)
+    foreach(item ${ARGN})
+        if(NOT IS_ABSOLUTE ${item})
+            set(item ${CMAKE_CURRENT_SOURCE_DIR}/${item})
+        endif()
+        if(IS_DIRECTORY ${item})
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS ${item}/*.cpp ${item}/*.c)
+        else()
+            set(found ${item})
+        endif()
+        foreach(source ${found})
+            kv_in_build(in ${source})
+            if(in)
+                list(APPEND kept ${source})
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# kv_library(<name> [<folder or file>...] [WINDOWS_ONLY] [EXCLUDE <regex>] [DEPS ...]
+#            [WINDOWS_DEPS ...]): a static library of the configuration's sources below the
+# folders (default: the current folder). DEPS are linked in every configuration,
+# WINDOWS_DEPS (system libraries, Windows-only libraries of ours) in the Windows builds
+# only. A WINDOWS_ONLY library is not defined in the host build.
+function(kv_library name)
+    cmake_parse_arguments(KV "WINDOWS_ONLY" "EXCLUDE" "DEPS;WINDOWS_DEPS" ${ARGN})
+    if(KV_WINDOWS_ONLY AND KV_HOST_BUILD)
+        return()
+    endif()
+    set(KV_FOLDERS ${KV_UNPARSED_ARGUMENTS})
+    if(NOT KV_FOLDERS)
+        set(KV_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    kv_sources(sources ${KV_FOLDERS})
+    if(KV_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${KV_EXCLUDE}")
+    endif()
     if(NOT sources)
-        message(FATAL_ERROR "kv_library(${name}): no sources below ${folder}")
+        message(FATAL_ERROR "kv_library(${name}): no sources of this build in ${KV_FOLDERS}")
     endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    if(KV_DEPS)
-        target_link_libraries(${name} PUBLIC ${KV_DEPS})
+    target_link_libraries(${name} PUBLIC ${KV_DEPS})
+    if(NOT KV_HOST_BUILD)
+        target_link_libraries(${name} PUBLIC ${KV_WINDOWS_DEPS})
     endif()
 endfunction()
 
-# kv_program(<name> <output name> <folder> [GUI] [DEPS ...]): a program placed in the game folder.
+# kv_program(<name> <output name> <folder> [GUI] [DEPS ...]): a program of the game folder
+# (Windows builds only).
 function(kv_program name output folder)
     cmake_parse_arguments(KV "GUI" "" "DEPS" ${ARGN})
+    if(KV_HOST_BUILD)
+        return()
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c ${folder}/*.rc)
     if(KV_GUI)
         add_executable(${name} WIN32 ${sources})
@@ -32,4 +100,22 @@ function(kv_program name output folder)
     get_filename_component(ext ${output} EXT)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${base} SUFFIX ${ext}
         RUNTIME_OUTPUT_DIRECTORY ${KV_GAME_DIR})
+endfunction()
+
+# kv_tool(<name> [HOST] [GUI] SOURCES ... [DEPS ...]): one of our tools, in <build>/tools/
+# (where the build's rules run it, through Wine in the Windows builds). HOST tools are
+# built in the host build too.
+function(kv_tool name)
+    cmake_parse_arguments(KV "HOST;GUI" "" "SOURCES;DEPS" ${ARGN})
+    if(KV_HOST_BUILD AND NOT KV_HOST)
+        return()
+    endif()
+    if(KV_GUI)
+        add_executable(${name} WIN32 ${KV_SOURCES})
+    else()
+        add_executable(${name} ${KV_SOURCES})
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${KV_DEPS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 endfunction()

@@ -2,11 +2,43 @@
 # headers io.h/direct.h/share.h) or minizip, directly or through a header of ours, and
 # tests that need what the host platform face does not give (registry, windows, Winsock
 # error numbers, Windows paths). Folders named win32/ (the Windows side of the platform face)
-# are Windows-only as a whole. The host build leaves exactly these out; everything else of a host library or host test
-# folder is compiled for Linux, so a new file that includes a Windows header either goes
-# on this list or breaks the host build (never dropped silently). Paths are relative to
-# the repository root.
+# are Windows-only as a whole, as are the folders of KV_WINDOWS_ONLY_FOLDERS and the
+# libraries and programs defined WINDOWS_ONLY. The host build leaves exactly these out
+# (cmake/KvTargets.cmake); everything else of a library or test folder is compiled for
+# Linux, so a new file that includes a Windows header either goes on this list or breaks
+# the host build (never dropped silently). Paths are relative to the repository root.
+set(KV_WINDOWS_ONLY_FOLDERS
+    launcher/pages
+    launcher/program
+    Sources/Tools/Patchrunner/pages
+    Sources/Tools/Patchrunner/program
+)
 set(KV_WINDOWS_ONLY_SOURCES
+    # the launcher's settings, texts, game start, downloads and archive installation
+    launcher/lib/DisplayMode.cpp
+    launcher/lib/GameClient.cpp
+    launcher/lib/LauncherFolder.cpp
+    launcher/lib/LauncherSettings.cpp
+    launcher/lib/LauncherTexts.cpp
+    launcher/lib/QualityChoice.cpp
+    launcher/lib/WebLink.cpp
+    launcher/download/ArchiveDownload.cpp
+    launcher/download/UpdateCheckConnection.cpp
+    launcher/download/c_network_download_http.cpp
+    launcher/install/LauncherDisk.cpp
+    launcher/install/RunnerStart.cpp
+    launcher/install/TUnzip.cpp
+    launcher/install/UnzipMemoryIo.cpp
+    launcher/install/UpdateArchiveInstall.cpp
+    # what launcher and runner share: the version file, failure log, texts and program paths
+    update/UpdateErrorLog.cpp
+    update/UpdateProgram.cpp
+    update/UpdateTextFormat.cpp
+    update/UpdateTexts.cpp
+    update/UpdateVersion.cpp
+    # the runner's work and its Win32 file operations (the host build has a stand-in in host/)
+    Sources/Tools/Patchrunner/lib/TPatchrunner.cpp
+    Sources/Tools/Patchrunner/lib/TScriptFilesWin32.cpp
     # tests that call Win32 or the Windows C run-time, or start Windows programs
     tests/engine/core/stream/nif_stream_test.cpp
     tests/engine/core/stream/scene_tool_test.cpp
@@ -22,6 +54,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/Sources/Client/Application/Sound/sound_registry_test.cpp
     tests/Sources/Client/Application/Startup/crash_guard_test.cpp
     tests/Sources/Client/Application/App/game_client_test.cpp
+    tests/tools/datatool_test.cpp
     # tests that drive the launcher's windows or its Win32 downloads
     tests/launcher/download/download_test.cpp
     tests/launcher/install/install_test.cpp
@@ -39,20 +72,3 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/Sources/Tools/Patchrunner/runner_result_test.cpp
     tests/Sources/Tools/Patchrunner/script_execute_test.cpp
 )
-
-# kv_host_sources(<out> <folder>): every .cpp below <folder> (relative to the root) that
-# is not Windows-only; host stand-ins (folders named host/) are included.
-function(kv_host_sources out folder)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    set(kept)
-    foreach(source ${found})
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-        if(NOT relative IN_LIST KV_WINDOWS_ONLY_SOURCES AND NOT relative MATCHES "/win32/")
-            list(APPEND kept ${source})
-        endif()
-    endforeach()
-    if(NOT kept)
-        message(FATAL_ERROR "kv_host_sources: no host sources below ${folder}")
-    endif()
-    set(${out} ${kept} PARENT_SCOPE)
-endfunction()

@@ -1,29 +1,84 @@
 #!/bin/sh
-# From a fresh Debian machine: install what is missing, build everything, run all tests:
-# the host build's tests and fuzz targets (scripts/host-test.sh), then the Windows build's
-# tests under Wine, then the same matches of the match simulator on both builds
-# (scripts/cross-determinism.sh).
-# Fails when the run left the work tree changed (a test wrote into the repository).
-# On a machine whose kernel cannot start 32-bit programs, no Windows program can run: the
-# Wine half is then reported as not run (loudly, at the end) and the result is the host
-# half's.
+# From a fresh Debian machine: install what is missing, build all three configurations and
+# run every test: the host build's tests and fuzz targets (scripts/host-test.sh), the Windows
+# tests under Wine, then the cross-build checks (the same matches and the same file and wire
+# bytes on every build that ran).
+# The Windows half: where the kernel starts 32-bit programs, the shipped i686 build's tests
+# under 32-bit Wine; where it cannot, the same sources built for x86_64 and their tests
+# under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled, so a
+# 32-bit compile fault still fails. The Windows builds compile while the host tests run.
+# Extra arguments go to the Windows build's ctest. Fails when the run left the work tree
+# changed (a test wrote into the repository).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
+. "$here/scripts/windows-arch.sh"
 status=0
-# First natively under the sanitizers: the portable tests and the fuzz targets.
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+"$here/scripts/host-build.sh"
+
+# The Windows builds in the background: i686 always, x86_64 where its tests run here, and
+# where both Wines run, the x86_64 simulator for the cross-build checks.
+build_both=no
+if [ "$KV_WINDOWS_ARCH" = i686 ] && kv_can_start_64bit; then build_both=yes; fi
+(
+    "$here/scripts/build.sh" i686 >"$logs/build-i686.log" 2>&1 || touch "$logs/build-i686.failed"
+    if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
+        "$here/scripts/build.sh" x86_64 >"$logs/build-x86_64.log" 2>&1 || touch "$logs/build-x86_64.failed"
+    elif [ "$build_both" = yes ]; then
+        "$here/scripts/build.sh" x86_64 matchsim formatsample >"$logs/build-x86_64.log" 2>&1 ||
+            touch "$logs/build-x86_64.failed"
+    fi
+) &
+windows_builds=$!
+
+# Natively under the sanitizers: the portable tests and the fuzz targets.
 "$here/scripts/host-test.sh" || status=$?
-"$here/scripts/build.sh"
-wine_status=0
-"$here/scripts/ctest.sh" "$@" || wine_status=$?
-if [ "$wine_status" -eq 77 ]; then
-    echo "*** The Windows tests were NOT run: this machine cannot start 32-bit programs." >&2
-    echo "*** Only the cross build and the host tests were checked." >&2
+
+wait $windows_builds || true
+windows_build_status=0
+for failed in "$logs"/build-*.failed; do
+    [ -f "$failed" ] || continue
+    windows_build_status=1
+    log=${failed%.failed}.log
+    echo "*** The Windows build $(basename "$log" .log | sed 's/^build-//') failed:" >&2
+    grep -E -B3 -A12 "error:|Error [0-9]" "$log" | head -n 80 >&2 || tail -n 40 "$log" >&2
+done
+
+windows_tests="the Windows tests were NOT run"
+if [ "$windows_build_status" -ne 0 ]; then
+    status=1
+    windows_tests="$windows_tests: a Windows build failed"
 else
-    [ "$wine_status" -eq 0 ] || status=$wine_status
-    # The same matches on both builds must give the same hashes.
-    "$here/scripts/cross-determinism.sh" || status=1
+    ctest_log="$logs/ctest.log"
+    wine_status=0
+    "$here/scripts/ctest.sh" "$KV_WINDOWS_ARCH" "$@" 2>&1 | tee "$ctest_log" || true
+    summary=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$ctest_log" | tail -n 1)
+    if grep -q "Windows tests NOT run" "$ctest_log"; then
+        status=1
+        windows_tests="$windows_tests: this machine cannot start the $KV_WINDOWS_ARCH build's programs"
+    elif [ -z "$summary" ]; then
+        status=1
+        windows_tests="the Windows tests of the $KV_WINDOWS_ARCH build did not finish"
+    else
+        failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+        total=$(echo "$summary" | sed -E 's/.* tests failed out of ([0-9]+).*/\1/')
+        [ "$failed" -eq 0 ] || status=1
+        case "$KV_WINDOWS_ARCH" in
+            i686) wine_kind="32-bit Wine (the shipped build)" ;;
+            x86_64) wine_kind="64-bit Wine (this machine cannot start 32-bit programs)" ;;
+        esac
+        windows_tests="Windows tests of the $KV_WINDOWS_ARCH build under $wine_kind: $((total - failed)) of $total passed"
+    fi
+    # The same matches and the same file and wire bytes on every build that ran.
+    cross_builds="$(kv_build_dir "$KV_WINDOWS_ARCH")"
+    if [ "$build_both" = yes ]; then cross_builds="$cross_builds $(kv_build_dir x86_64)"; fi
+    "$here/scripts/cross-determinism.sh" $cross_builds || status=1
+    "$here/scripts/cross-formats.sh" $cross_builds || status=1
 fi
+
 # The host half's failures again, where the end of a long log shows them.
 host_failures=${HOST_BUILD_DIR:-$here/build-host}/host-test-failures.txt
 if [ -s "$host_failures" ]; then
@@ -35,4 +90,6 @@ if [ -d "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
     git -C "$here" status --porcelain >&2
     status=1
 fi
+echo "== $windows_tests"
+if [ "$status" -eq 0 ]; then echo "== all tests passed"; else echo "== FAILED (see above)"; fi
 exit $status

@@ -2,17 +2,16 @@
 # Windows build in $BUILD_DIR (set by the caller). A 64-bit build (x86_64) runs under
 # 64-bit Wine: the wrappers of scripts/wine64/ come first on PATH and the prefix is win64.
 kv_build_arch=$(sed -n 's/^KV_WINDOWS_ARCH:INTERNAL=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
+kv_wrappers=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)/scripts/wine64
+# PATH without the wrappers (a script may switch from one build to the other).
+PATH=$(echo ":$PATH:" | sed "s|:$kv_wrappers:|:|g; s|^:||; s|:$||")
 if [ "$kv_build_arch" = "x86_64" ]; then
-    kv_repo=$(cd "$BUILD_DIR" && sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' CMakeCache.txt)
-    case ":$PATH:" in
-        *":$kv_repo/scripts/wine64:"*) ;;
-        *) PATH="$kv_repo/scripts/wine64:$PATH" ;;
-    esac
-    export PATH
+    PATH="$kv_wrappers:$PATH"
     export WINEARCH=win64
 else
     export WINEARCH=win32
 fi
+export PATH
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"

@@ -22,7 +22,11 @@ QNVStream* QNVOpenFile(const QNVString& aName, QNVPackFile* aPack, const QNVStri
                        bool aScrambled)
 {
     const QNVString name = QNVNormalizePath(aName);
-    const QNVString base = QNVNormalizePath(aBaseFolder);
+    // The base folder is a disk path, not an entry name: a leading separator (the root of
+    // an absolute path, a share) stays.
+    QNVString base = QNVNormalizePath(aBaseFolder);
+    if (!aBaseFolder.IsEmpty() && (aBaseFolder[0] == '\\' || aBaseFolder[0] == '/') && !base.IsEmpty())
+        base = QNVString("\\") + base;
 
     // A drive or absolute path never comes from the pack.
     if (name.Find(':') >= 0)

@@ -7,6 +7,7 @@
 #include "foundation/pack/QNVPackWriter.h"
 #include "foundation/pack/QNVPath.h"
 #include "foundation/streams/QNVStream.h"
+#include "tests/TestWorkFolder.h"
 
 #include <memory>
 
@@ -54,5 +55,18 @@ TEST_SUITE("pack")
         CHECK(pack.EntryName(1) == "data\\y.txt");
         std::unique_ptr<QNVStream> stream(QNVOpenFile("data/y.txt", &pack, "", false));
         CHECK(stream != nullptr);
+    }
+
+    TEST_CASE("a loose file under a base folder given as a full path is found")
+    {
+        TestScratchFolder scratch("full base");
+        std::filesystem::create_directories(scratch.Path("data"));
+        scratch.Write("data/z.txt", "abc");
+        const std::string full = std::filesystem::absolute(scratch.Root()).string();
+        std::unique_ptr<QNVStream> stream(QNVOpenFile("data\\z.txt", nullptr, QNVString(full.c_str()), false));
+        REQUIRE(stream != nullptr);
+        char bytes[3] = {};
+        CHECK(stream->Read(bytes, 3));
+        CHECK(bytes[0] == 'a');
     }
 }
