@@ -161,6 +161,14 @@ target_link_libraries(matchsim PRIVATE kv_host_matchsim)
 target_compile_definitions(matchsim PRIVATE KV_MATCH_DATA_SOURCE="${PROJECT_SOURCE_DIR}/data/match")
 set_target_properties(matchsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
+# The format samples (tools/formatsample), which scripts/cross-formats.sh compares between the builds.
+kv_host_library(kv_host_formatsample
+    SOURCES tools/formatsample/FormatSamples.cpp tools/scenetool/FigureScene.cpp tools/scenetool/BallScene.cpp
+    DEPS kv_host_match_engine kv_host_engine_anim)
+add_executable(formatsample tools/formatsample/main.cpp)
+target_link_libraries(formatsample PRIVATE kv_host_formatsample)
+set_target_properties(formatsample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
 set(KV_HOST_BUILD ON)
 if(KV_HOST_BENCH)
     # bench_<name> from bench/<area>/<name>.cpp for the areas whose code is OS-free.
