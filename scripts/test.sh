@@ -76,7 +76,7 @@ else
     cross_builds="$(kv_build_dir "$KV_WINDOWS_ARCH")"
     if [ "$build_both" = yes ]; then cross_builds="$cross_builds $(kv_build_dir x86_64)"; fi
     "$here/scripts/cross-determinism.sh" $cross_builds || status=1
-    "$here/scripts/cross-formats.sh" $cross_builds || status=1
+    "$here/scripts/cross-formats.sh" "${HOST_BUILD_DIR:-$here/build-host}" $cross_builds || status=1
 fi
 
 # The host half's failures again, where the end of a long log shows them.
