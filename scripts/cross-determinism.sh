@@ -2,11 +2,17 @@
 # Two machines must compute the same match: plays the same matches with the Windows build's
 # match simulator under Wine and with the host build's natively, and fails unless both print
 # the same scores and the same state hashes at every checkpoint (CR LF read as LF).
-# Needs both builds (scripts/build.sh, scripts/host-build.sh).
+# Needs both builds (scripts/build.sh, scripts/host-build.sh); the Windows one is the build
+# this machine runs (scripts/windows-arch.sh) unless $BUILD_DIR names another.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$here/build}
+. "$here/scripts/windows-arch.sh"
+BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
 HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
+if [ "$KV_WINDOWS_RUNS" != yes ]; then
+    echo "cross-determinism: NOT run: this machine cannot start the $KV_WINDOWS_ARCH build's programs" >&2
+    exit 77
+fi
 export BUILD_DIR
 . "$here/scripts/wine-env.sh"
 work=$(mktemp -d)
