@@ -85,7 +85,7 @@ if [ -s "$host_failures" ]; then
     echo "*** The host half failed:" >&2
     cat "$host_failures" >&2
 fi
-if [ -d "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
+if [ -e "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
     echo "The test run changed the work tree:" >&2
     git -C "$here" status --porcelain >&2
     status=1

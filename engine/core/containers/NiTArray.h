@@ -124,7 +124,10 @@ public:
             return;
         if (uiMaxSize < m_uiSize)
         {
-            for (unsigned int i = uiMaxSize; i < m_uiSize; ++i)
+            // The size never exceeds the capacity; bounding by both says so to the compiler,
+            // which otherwise sees this loop run past the array where it is inlined.
+            const unsigned int uiEnd = m_uiSize < m_uiMaxSize ? m_uiSize : m_uiMaxSize;
+            for (unsigned int i = uiMaxSize; i < uiEnd; ++i)
             {
                 if (!IsEmpty(m_pBase[i]))
                 {

@@ -352,14 +352,15 @@ struct Viewport
     float MinZ, MaxZ;
 };
 
+// LONG is 32 bits on Windows, whatever the build; `long` is not on the host.
 struct Rect
 {
-    long left, top, right, bottom;
+    std::int32_t left, top, right, bottom;
 };
 
 struct Point
 {
-    long x, y;
+    std::int32_t x, y;
 };
 
 struct LockedRect

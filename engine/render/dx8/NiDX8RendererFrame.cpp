@@ -48,13 +48,13 @@ void NiDX8Renderer::ClearBuffer(const NiFloatRect* pkRect, unsigned int uiFlags)
         return;
     const unsigned int uiWidth = m_pkCurrentTarget->m_uiWidth;
     const unsigned int uiHeight = m_pkCurrentTarget->m_uiHeight;
-    Rect kRect = {0, 0, static_cast<long>(uiWidth), static_cast<long>(uiHeight)};
+    Rect kRect = {0, 0, static_cast<std::int32_t>(uiWidth), static_cast<std::int32_t>(uiHeight)};
     if (pkRect)
     {
-        kRect.left = static_cast<long>(uiWidth * pkRect->m_fLeft);
-        kRect.top = static_cast<long>((1.0f - pkRect->m_fTop) * uiHeight);
-        kRect.right = static_cast<long>(uiWidth * pkRect->m_fRight);
-        kRect.bottom = static_cast<long>(uiHeight * (1.0f - pkRect->m_fBottom));
+        kRect.left = static_cast<std::int32_t>(uiWidth * pkRect->m_fLeft);
+        kRect.top = static_cast<std::int32_t>((1.0f - pkRect->m_fTop) * uiHeight);
+        kRect.right = static_cast<std::int32_t>(uiWidth * pkRect->m_fRight);
+        kRect.bottom = static_cast<std::int32_t>(uiHeight * (1.0f - pkRect->m_fBottom));
     }
     unsigned int uiD3DFlags = 0;
     if (uiFlags & CLEAR_BACKBUFFER)
@@ -242,8 +242,8 @@ NiPixelData* NiDX8Renderer::CaptureScreen(const NiPixelRect* pkRect)
         return nullptr;
 
     NiPixelData* pkPixels = new NiPixelData(uiColumns, uiRows, *m_kBackBuffer.m_pkFormat, 1);
-    Rect kRect = {static_cast<long>(uiLeft), static_cast<long>(uiTop), static_cast<long>(uiLeft + uiColumns),
-                  static_cast<long>(uiTop + uiRows)};
+    Rect kRect = {static_cast<std::int32_t>(uiLeft), static_cast<std::int32_t>(uiTop),
+                  static_cast<std::int32_t>(uiLeft + uiColumns), static_cast<std::int32_t>(uiTop + uiRows)};
     LockedRect kLocked = {};
     if (Failed(m_kBackBuffer.m_pkColor->LockRect(kLocked, &kRect, LOCK_READONLY)) || !kLocked.pBits)
     {
@@ -287,8 +287,8 @@ void NiDX8Renderer::BlitToBackBuffer(NiBltSource* pkSource, const NiPixelRect* p
         uiBottom = uiTop + (m_kBackBuffer.m_uiHeight - uiY);
     if (uiRight <= uiLeft || uiBottom <= uiTop)
         return;
-    const Rect kRect = {static_cast<long>(uiLeft), static_cast<long>(uiTop), static_cast<long>(uiRight),
-                        static_cast<long>(uiBottom)};
-    const Point kPoint = {static_cast<long>(uiX), static_cast<long>(uiY)};
+    const Rect kRect = {static_cast<std::int32_t>(uiLeft), static_cast<std::int32_t>(uiTop),
+                        static_cast<std::int32_t>(uiRight), static_cast<std::int32_t>(uiBottom)};
+    const Point kPoint = {static_cast<std::int32_t>(uiX), static_cast<std::int32_t>(uiY)};
     m_pkDevice->CopyRects(pkData->GetSurface(), &kRect, 1, m_kBackBuffer.m_pkColor, &kPoint);
 }

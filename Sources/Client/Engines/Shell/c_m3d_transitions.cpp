@@ -2,7 +2,7 @@
 
 #include "Sources/Client/Engines/Shell/m3d_wipe_programs.h"
 
-#include <cstdint>
+#include <cinttypes>
 
 #define M3D_APP_SOURCE "Engines/m3d_app"
 
@@ -11,9 +11,9 @@ namespace
 const int FULL_GRID = 24;
 const int LOGO_GRID = 16;
 
-unsigned int as_number(const void* pointer)
+std::uintptr_t as_number(const void* pointer)
 {
-    return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(pointer));
+    return reinterpret_cast<std::uintptr_t>(pointer);
 }
 } // namespace
 
@@ -68,8 +68,9 @@ bool c_m3d_transitions::check_pictures(c_xni_texture* picture, int line)
 {
     if (picture && m_pictures.logo && m_pictures.maker_logo)
         return true;
-    error_msg(" %s(%d) : error : logo or black texture not found %x/%x,%x\n", M3D_APP_SOURCE, line,
-              as_number(picture), as_number(m_pictures.logo), as_number(m_pictures.maker_logo));
+    error_msg(" %s(%d) : error : logo or black texture not found %" PRIxPTR "/%" PRIxPTR ",%" PRIxPTR "\n",
+              M3D_APP_SOURCE, line, as_number(picture), as_number(m_pictures.logo),
+              as_number(m_pictures.maker_logo));
     return false;
 }
 

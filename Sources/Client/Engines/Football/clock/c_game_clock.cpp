@@ -4,6 +4,7 @@
 
 #include "foundation/platform/NiSystem.h"
 
+#include <cinttypes>
 #include <cstddef>
 #include <new>
 
@@ -58,8 +59,8 @@ int c_game_clock::init(c_clock_sample_link* link)
 {
     if (!link || !link->is_link_initialized())
     {
-        error_msg(" %s(%d) : error : c_game_network PTR is NULL (%x) or not initialized (%d)\n", __FILE__,
-                  __LINE__, static_cast<unsigned int>(reinterpret_cast<std::size_t>(link)), 1);
+        error_msg(" %s(%d) : error : c_game_network PTR is NULL (%" PRIxPTR ") or not initialized (%d)\n",
+                  __FILE__, __LINE__, reinterpret_cast<std::uintptr_t>(link), 1);
         return kFailed;
     }
     m_link = link;

@@ -3,7 +3,7 @@
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
 #include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
 
-#include <cstddef>
+#include <cinttypes>
 
 namespace
 {
@@ -245,8 +245,8 @@ int c_game_var::add_keyframe(kf_base_t* k)
     const char* var_name = m_name.IsEmpty() ? "<string not initialized>" : m_name.c_str();
     if (!k || k->kind == KF_KIND_REFUSED)
     {
-        error_msg(" %s(%d) : error : <%s> : (%x) NULL keyframe or not ok %d\n", __FILE__, __LINE__, var_name,
-                  static_cast<unsigned int>(reinterpret_cast<std::size_t>(k)), k ? -1 : -2);
+        error_msg(" %s(%d) : error : <%s> : (%" PRIxPTR ") NULL keyframe or not ok %d\n", __FILE__, __LINE__,
+                  var_name, reinterpret_cast<std::uintptr_t>(k), k ? -1 : -2);
         return kFailed;
     }
     if (k->type_id != m_type_id)

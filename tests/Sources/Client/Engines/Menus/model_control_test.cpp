@@ -7,6 +7,8 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 namespace
 {
 // The stands of a complex: a mesh "Seats" at the top and another one inside "Stand", two
@@ -180,11 +182,14 @@ TEST_CASE("model control: a second model replaces the first; a missing file leav
     model.set_object("model_first.nif", false);
     REQUIRE(model.get_window_camera().is_initialized());
     const int alive = NiRefObject::GetTotalObjectCount();
-    NiNode* first = model.get_object().get_node();
     for (int i = 0; i < 3; ++i)
     {
+        // Marked before it goes: a fresh load carries the file's name. (The heap may hand the
+        // freed node's address to the new one, so the addresses cannot tell.)
+        model.get_object().get_node()->SetName("replaced");
         model.set_object("model_first.nif", false);
-        CHECK(model.get_object().get_node() != first);
+        REQUIRE(model.get_object().get_node());
+        CHECK(std::string(model.get_object().get_node()->GetName()) == "Scene Root");
         CHECK(fixture.root->GetChildCount() == 1u); // the first model left the scene
         CHECK(NiRefObject::GetTotalObjectCount() == alive);
         CHECK(model.get_mesh_buffer().is_initialized());

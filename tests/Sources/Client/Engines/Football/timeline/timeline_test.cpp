@@ -6,7 +6,7 @@
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
 
-#include <cstdint>
+#include <cinttypes>
 
 namespace
 {
@@ -346,8 +346,9 @@ TEST_CASE("timeline refuses other types, refused kinds and no record with their 
     refused.kind = KF_KIND_REFUSED;
     CHECK(var.add_keyframe(&refused) == 10000);
     char line[128];
-    std::snprintf(line, sizeof(line), " : error : <Player Position0> : (%x) NULL keyframe or not ok -1\n",
-                  static_cast<unsigned int>(reinterpret_cast<std::size_t>(&refused)));
+    std::snprintf(line, sizeof(line),
+                  " : error : <Player Position0> : (%" PRIxPTR ") NULL keyframe or not ok -1\n",
+                  reinterpret_cast<std::uintptr_t>(&refused));
     CHECK(error_log_has_line_ending(line));
 
     CHECK(var.add_keyframe(nullptr) == 10000);
