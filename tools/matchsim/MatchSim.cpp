@@ -169,7 +169,8 @@ const char* matchsim_state_name(int state)
 matchsim_result matchsim_play(const matchsim_options& options)
 {
     matchsim_result result;
-    // Each client numbers its players from 0 as it is made, like a program of its own.
+    // Each client has a match context of its own, like a program of its own: it numbers its
+    // footballers and players from 0.
     std::unique_ptr<matchsim_client> clients[2];
     for (int team = 0; team < 2; ++team)
     {

@@ -3,6 +3,7 @@
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 #include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
@@ -526,11 +527,12 @@ TEST_CASE(
     "a player's command with the send flag leaves as its sub-message; another side's player sends nothing")
 {
     protocol_client client(0);
+    fb_match_context context;
     c_fb_animation_table animations;
     c_game_player_core footballer;
     c_fb_player player;
-    REQUIRE(footballer.init(&animations) == 0);
-    REQUIRE(player.init(&client.network, &footballer) == 0);
+    REQUIRE(footballer.init(context, &animations) == 0);
+    REQUIRE(player.init(context, &client.network, &footballer) == 0);
     client.receiver.extra_player = player.get_id();
     client.receiver.extra_team = 0;
 
