@@ -8,7 +8,10 @@
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -246,6 +249,40 @@ TEST_CASE("sub-messages: the bytes of every sender and what the other client app
         CHECK(fb_sub_message_payload_size(static_cast<signed char>(package[0])) + 1 ==
               static_cast<int>(package.size()));
     }
+}
+
+TEST_CASE("wire fields: values go out by their letters; values that do not suit them write nothing")
+{
+    unsigned char buffer[16] = {};
+    CHECK(fb_write_fields(buffer, 16, "fwbu", {1.0f, 300, -1, 0xdeadbeefu}) == 11);
+    CHECK(hex(std::string(reinterpret_cast<const char*>(buffer), 11)) == "0000803f2c01ffefbeadde");
+    CHECK(fb_write_fields(buffer, 16, "p", {NiPoint3(1, 2, 3)}) == 12);
+    CHECK(fb_wire_fields_size("ppfuwbbbb") == 38);
+
+    struct refused
+    {
+        const char* name;
+        const char* fields;
+        std::initializer_list<fb_wire_value> values;
+    };
+    const refused cases[] = {
+        {"a float for a byte", "b", {1.0f}},    {"an int for a float", "f", {1}},
+        {"an int for a 32-bit word", "u", {1}}, {"a float for a point", "p", {1.0f}},
+        {"a value too few", "fb", {1.0f}},      {"a value too many", "f", {1.0f, 2}},
+        {"an unknown letter", "x", {1}},        {"past the capacity", "ppb", {NiPoint3(), NiPoint3(), 1}},
+    };
+    for (const refused& each : cases)
+    {
+        CAPTURE(each.name);
+        std::fill(std::begin(buffer), std::end(buffer), 0xaa);
+        CHECK(fb_write_fields(buffer, 16, each.fields, each.values) == -1);
+        CHECK(std::count(std::begin(buffer), std::end(buffer), 0xaa) == 16);
+    }
+    // The walk reads a sub-message by the size its row's fields give; other ids have no row.
+    for (int id : {MSG_PLAYER_COMMAND, MSG_END_MATCH, MSG_CLOCK_START_ACK})
+        CHECK(fb_sub_message_payload_size(id) == fb_wire_fields_size(fb_sub_message_row_of(id)->fields));
+    CHECK(fb_sub_message_row_of(MSG_PACKAGE) == nullptr);
+    CHECK(fb_sub_message_payload_size(MSG_TEXT) == 0);
 }
 
 TEST_CASE("sub-messages the client only receives")
