@@ -550,6 +550,9 @@ TEST_CASE("senders: only the local side's players are sent; the form text")
     CHECK_FALSE(client.network.send_cmd_card(2.0f, 300, 20, 3, false));
     CHECK(error_log_has_line_ending(
         "[* T0 - <FAILED> NOT Sending send_cmd_card message card id 300, GUID 20, target GUID 3, time  2.00.\n"));
+    CHECK_FALSE(client.network.send_info(3.0f, 5, 21, 4));
+    CHECK(error_log_has_line_ending(
+        "[* T0 - <FAILED> NOT Sending send_info message card id 5, GUID 21, target GUID 4, time  3.00.\n"));
     CHECK(client.network.owns_player(3));
     CHECK_FALSE(client.network.owns_player(20));
     CHECK(client.network.send_form(1003, 80));
