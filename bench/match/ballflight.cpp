@@ -5,6 +5,7 @@
 #include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/field/fb_data_source.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 
 #include "foundation/tables/QNVIniFile.h"
 
@@ -31,6 +32,7 @@ public:
         pitch.goal(1).set_up(1, NiPoint3(centre_x, pitch.min_y, 0.0f), pitch.goal_size, pitch.penalty_area.x,
                              pitch.penalty_area.y, pitch.penalty_spot, pitch.goal_thickness);
     }
+    fb_match_context& context() override { return match_context; }
     const fb_data_source& data_source() const override { return source; }
     c_fb_field& field() override { return pitch; }
     fb_sound_output* sound() override { return nullptr; }
@@ -39,6 +41,7 @@ public:
     bool local_controls_team0() const override { return true; }
     bool send_ball_owner(int, float) override { return false; }
 
+    fb_match_context match_context;
     fb_data_source source;
     c_fb_field pitch;
 };
@@ -64,20 +67,20 @@ const int kTableSize = sizeof(kLaunchTable) / sizeof(kLaunchTable[0]);
 
 int main()
 {
-    fb_ball_settings& settings = fb_ball_config();
-    settings.ground_resistance = 2.0f;
     bench_match match;
+    fb_match_context& context = match.context();
+    context.ball_config.ground_resistance = 2.0f;
     c_fb_ball ball;
     // Without a settings file init stops early (and logs it); the benchmark then makes the
     // timelines itself and keeps the settings above.
     ball.init(&match, nullptr);
     if (!ball.is_initialized())
     {
-        ball.positions().init(0, "ball_position", KF_TYPE_BALL_POSITION, 1);
-        ball.commands().init(0, "ball_command", KF_TYPE_BALL_COMMAND, 0);
-        ball.sounds().init(0, "ball_sound", KF_TYPE_INT_STATE, 0);
-        ball.owners().init(0, "ball_owner", KF_TYPE_INT_STATE, 1);
-        ball.effect_states().init(0, "effect state", KF_TYPE_INT_STATE, 1);
+        ball.positions().init(context, 0, "ball_position", KF_TYPE_BALL_POSITION, 1);
+        ball.commands().init(context, 0, "ball_command", KF_TYPE_BALL_COMMAND, 0);
+        ball.sounds().init(context, 0, "ball_sound", KF_TYPE_INT_STATE, 0);
+        ball.owners().init(context, 0, "ball_owner", KF_TYPE_INT_STATE, 1);
+        ball.effect_states().init(context, 0, "effect state", KF_TYPE_INT_STATE, 1);
         ball.debug.state = 1;
     }
     long long segments = 0;

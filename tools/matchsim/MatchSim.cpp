@@ -30,49 +30,6 @@ void take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump)
         c.dump = matchsim_state_dump(match, c.time);
 }
 
-// Follows one client: notes its checkpoint states and hashes them when due.
-class client_watch
-{
-public:
-    client_watch(matchsim_client& client, bool dump)
-        : m_client(client)
-        , m_dump(dump)
-    {
-    }
-
-    void after_frame(matchsim_view& view)
-    {
-        c_fb_match& match = m_client.match();
-        const float now = m_client.now();
-        const int state = match.get_current_state();
-        const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
-        if (is_checkpoint_state(state) && record && record->start != m_last_start)
-        {
-            m_last_start = record->start;
-            m_pending.push_back(
-                {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}, {}});
-        }
-        while (!m_pending.empty() && now >= m_pending.front().time + k_checkpoint_delay)
-        {
-            matchsim_checkpoint c = m_pending.front();
-            m_pending.erase(m_pending.begin());
-            take_hash(c, match, m_dump);
-            view.checkpoints.push_back(c);
-            if (c.name == "end")
-                m_ended = true;
-        }
-    }
-
-    bool ended() const { return m_ended; }
-
-private:
-    matchsim_client& m_client;
-    bool m_dump;
-    float m_last_start = -1.0f;
-    std::vector<matchsim_checkpoint> m_pending;
-    bool m_ended = false;
-};
-
 std::string format_time(float t)
 {
     char text[32];
@@ -132,6 +89,49 @@ void relay(matchsim_client& from, matchsim_client& to)
 }
 } // namespace
 
+// Follows one client: notes its checkpoint states and hashes them when due.
+class matchsim_match::client_watch
+{
+public:
+    client_watch(matchsim_client& client, bool dump)
+        : m_client(client)
+        , m_dump(dump)
+    {
+    }
+
+    void after_frame(matchsim_view& view)
+    {
+        c_fb_match& match = m_client.match();
+        const float now = m_client.now();
+        const int state = match.get_current_state();
+        const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
+        if (is_checkpoint_state(state) && record && record->start != m_last_start)
+        {
+            m_last_start = record->start;
+            m_pending.push_back(
+                {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}, {}});
+        }
+        while (!m_pending.empty() && now >= m_pending.front().time + k_checkpoint_delay)
+        {
+            matchsim_checkpoint c = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            take_hash(c, match, m_dump);
+            view.checkpoints.push_back(c);
+            if (c.name == "end")
+                m_ended = true;
+        }
+    }
+
+    bool ended() const { return m_ended; }
+
+private:
+    matchsim_client& m_client;
+    bool m_dump;
+    float m_last_start = -1.0f;
+    std::vector<matchsim_checkpoint> m_pending;
+    bool m_ended = false;
+};
+
 const char* matchsim_state_name(int state)
 {
     switch (state)
@@ -166,66 +166,90 @@ const char* matchsim_state_name(int state)
     }
 }
 
-matchsim_result matchsim_play(const matchsim_options& options)
+matchsim_match::matchsim_match(const matchsim_options& options)
+    : m_options(options)
 {
-    matchsim_result result;
-    // Each client numbers its players from 0 as it is made, like a program of its own.
-    std::unique_ptr<matchsim_client> clients[2];
+    // Each client has a match context of its own, like a program of its own: it numbers its
+    // footballers and players from 0.
     for (int team = 0; team < 2; ++team)
     {
-        clients[team].reset(
+        m_clients[team].reset(
             new matchsim_client(team, options.data_folder, options.card_folder, options.seed));
-        clients[team]->user().set_enabled(options.users);
-        if (clients[team]->status() != 0 && result.setup_status == 0)
-            result.setup_status = clients[team]->status();
+        m_clients[team]->user().set_enabled(options.users);
+        if (m_clients[team]->status() != 0 && m_result.setup_status == 0)
+            m_result.setup_status = m_clients[team]->status();
     }
-    if (result.setup_status != 0)
-        return result;
-    matchsim_client& home = *clients[0];
-    matchsim_client& away = *clients[1];
-    client_watch watches[2] = {client_watch(home, options.dump), client_watch(away, options.dump)};
-    home.begin();
-    away.begin();
+    if (m_result.setup_status != 0)
+        return;
+    m_watches.emplace_back(*m_clients[0], options.dump);
+    m_watches.emplace_back(*m_clients[1], options.dump);
+    m_clients[0]->begin();
+    m_clients[1]->begin();
+    m_running = true;
+    m_wall_start = std::chrono::steady_clock::now();
+}
+
+matchsim_match::~matchsim_match() = default;
+
+bool matchsim_match::step()
+{
+    if (!m_running)
+        return false;
+    matchsim_client& home = *m_clients[0];
+    matchsim_client& away = *m_clients[1];
     // The second machine's clock runs a fraction of a frame behind the first one's.
-    const float away_lag = options.frame_step * 0.37f;
-    const auto wall_start = std::chrono::steady_clock::now();
-    float real_time = 0.0f;
-    for (;;)
+    const float away_lag = m_options.frame_step * 0.37f;
+    m_real_time += m_options.frame_step;
+    if (!m_options.fast)
+        std::this_thread::sleep_until(m_wall_start + std::chrono::duration<float>(m_real_time));
+    home.frame(m_real_time);
+    away.frame(m_real_time - away_lag);
+    relay(home, away);
+    relay(away, home);
+    ++m_result.frames;
+    m_watches[0].after_frame(m_result.views[0]);
+    m_watches[1].after_frame(m_result.views[1]);
+    if (m_watches[0].ended() && m_watches[1].ended())
     {
-        real_time += options.frame_step;
-        if (!options.fast)
-        {
-            std::this_thread::sleep_until(wall_start + std::chrono::duration<float>(real_time));
-        }
-        home.frame(real_time);
-        away.frame(real_time - away_lag);
-        relay(home, away);
-        relay(away, home);
-        ++result.frames;
-        watches[0].after_frame(result.views[0]);
-        watches[1].after_frame(result.views[1]);
-        if (watches[0].ended() && watches[1].ended())
-        {
-            result.finished = true;
-            break;
-        }
-        if (home.now() > options.time_limit || away.now() > options.time_limit)
-            break;
+        m_result.finished = true;
+        m_running = false;
     }
+    else if (home.now() > m_options.time_limit || away.now() > m_options.time_limit)
+    {
+        m_running = false;
+    }
+    return m_running;
+}
+
+matchsim_result matchsim_match::finish()
+{
+    if (m_result.setup_status != 0)
+        return m_result;
+    matchsim_client& home = *m_clients[0];
+    matchsim_client& away = *m_clients[1];
     for (int side = 0; side < 2; ++side)
     {
-        matchsim_view& view = result.views[side];
-        if (!result.finished)
+        matchsim_view& view = m_result.views[side];
+        if (!m_result.finished)
         {
             // Where it stopped: both clients' states a checkpoint delay before the earlier clock.
             const float t = std::min(home.now(), away.now()) - k_checkpoint_delay;
             matchsim_checkpoint c{"stopped", t, 0, {}, {}};
-            take_hash(c, clients[side]->match(), options.dump);
+            take_hash(c, m_clients[side]->match(), m_options.dump);
             view.checkpoints.push_back(c);
         }
-        describe_end(*clients[side], view);
+        describe_end(*m_clients[side], view);
     }
-    return result;
+    return m_result;
+}
+
+matchsim_result matchsim_play(const matchsim_options& options)
+{
+    matchsim_match match(options);
+    while (match.step())
+    {
+    }
+    return match.finish();
 }
 
 bool matchsim_agree(const matchsim_result& result, std::string& difference)

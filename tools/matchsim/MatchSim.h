@@ -6,7 +6,9 @@
 #include "tools/matchsim/MatchSimUser.h"
 #include "tools/matchsim/MatchStateHash.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,38 @@ struct matchsim_result
     long frames = 0;
 };
 
+class matchsim_client;
+
+// One match played frame by frame. The clients of any number of matches share nothing, so a
+// program may step several side by side.
+class matchsim_match
+{
+public:
+    // Sets both clients up and begins the match when they are.
+    explicit matchsim_match(const matchsim_options& options);
+    ~matchsim_match();
+    matchsim_match(const matchsim_match&) = delete;
+    matchsim_match& operator=(const matchsim_match&) = delete;
+
+    // One frame of both clients and the relay between them; false once the match has ended or
+    // been given up, or when the clients were not set up.
+    bool step();
+    // What each client saw; a match that did not end gets a "stopped" checkpoint.
+    matchsim_result finish();
+
+private:
+    class client_watch;
+
+    matchsim_options m_options;
+    matchsim_result m_result;
+    std::unique_ptr<matchsim_client> m_clients[2];
+    std::vector<client_watch> m_watches;
+    float m_real_time = 0.0f;
+    bool m_running = false;
+    std::chrono::steady_clock::time_point m_wall_start;
+};
+
+// A whole match: steps one until it stops.
 matchsim_result matchsim_play(const matchsim_options& options);
 // True when both clients agree on scores, events and every checkpoint's time and hash; the
 // first difference is described in `difference`.

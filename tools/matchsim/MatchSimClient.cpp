@@ -1,21 +1,6 @@
 #include "tools/matchsim/MatchSimClient.h"
 
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
-
-#include <utility>
-#include <vector>
-
-namespace
-{
-// Player ids are numbered per program from 0: both clients of a match number theirs alike.
-int number_players_from_zero()
-{
-    fb_set_next_player_id(0);
-    return 0;
-}
-} // namespace
 
 class matchsim_client::camera : public fb_match_camera
 {
@@ -35,33 +20,9 @@ public:
     void switch_state(int) override {}
 };
 
-// The process-wide timing values of the running match (the command lead time and the other
-// client's lateness) and the register of timelines the match trims belong to one machine each:
-// a client swaps its own in while it runs. Made entered, for the client's members to register
-// their timelines in it; the client enters it again to be destroyed, and it leaves as it goes.
-class matchsim_client::link
-{
-public:
-    link() { enter(); }
-    ~link() { leave(); }
-    void enter()
-    {
-        std::swap(lead_time, g_command_lead_time);
-        std::swap(lateness_sum, g_lateness_sum);
-        std::swap(lateness_count, g_lateness_count);
-        c_game_var_mgr::instance()->exchange_vars(timelines);
-    }
-    void leave() { enter(); }
-    float lead_time = g_command_lead_time;
-    float lateness_sum = 0.0f;
-    float lateness_count = 0.0f;
-    std::vector<c_game_var*> timelines;
-};
-
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
                                  uint32_t seed)
-    : m_link(new link)
-    , m_status(number_players_from_zero())
+    : m_status(0)
     , m_receiver(m_match, m_clock)
     , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
     , m_camera(new camera)
@@ -75,10 +36,11 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
         for (int side = 0; side < 2; ++side)
             m_clubs[side].reset(new matchsim_club(m_cards.database(), side));
     for (c_game_player_core& footballer : m_footballers)
-        if (footballer.init(&m_animations) != 0)
+        if (footballer.init(m_context, &m_animations) != 0)
             m_status = 1;
     fb_match_setup setup;
     setup.source.base_folder = QNVString(data_folder.c_str());
+    setup.context = &m_context;
     setup.clock = &m_clock;
     setup.user = &m_user;
     setup.cards = &m_cards.match_cards();
@@ -94,7 +56,7 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
     if (m_status == 0 && (m_opponent.init(1 - team) != 0 || m_network.init(&m_receiver, &m_opponent) != 0))
         m_status = 2;
     m_network.bind(&m_out);
-    if (m_status == 0 && m_clock.init(&m_network) != 0)
+    if (m_status == 0 && m_clock.init(m_context, &m_network) != 0)
         m_status = 3;
     if (m_status == 0 && m_match.init(setup) != 0)
         m_status = 4;
@@ -105,40 +67,31 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
         if (m_clubs[side]->set_up(*m_match.get_team(side)) != 0)
             m_status = 7;
     m_user.bind(&m_match);
-    m_link->leave();
 }
 
 matchsim_client::~matchsim_client()
 {
-    // The members go in this client's register, before the link leaves it.
-    m_link->enter();
     m_match.release(false);
 }
 
 void matchsim_client::begin()
 {
-    m_link->enter();
     m_match.start(0.0f);
     m_clock.start();
     m_clock.set_synchronising(false);
     m_match.set_state(0.0f, 180.0f, MATCH_STATE_CONNECTING);
-    m_link->leave();
 }
 
 void matchsim_client::frame(float real_time)
 {
-    m_link->enter();
     m_clock.real_time = real_time;
     m_clock.update();
     m_user.update(m_clock.get_game_time());
     m_match.update(m_clock.get_game_time());
     m_network.flush();
-    m_link->leave();
 }
 
 void matchsim_client::receive(fb_relay_transport& relay)
 {
-    m_link->enter();
     fb_deliver(relay, m_network);
-    m_link->leave();
 }

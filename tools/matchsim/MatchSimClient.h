@@ -1,14 +1,16 @@
-// One simulated client of a match, as one machine runs it: its own game clock on a real time
-// it is handed, the whole headless match with the action machines and the AIs, its sides set
-// up from club records with their cards, the match statistics, and the in-match network whose
-// messages go to an in-memory relay. A scripted user steers the client's side; camera and
-// application calls are dropped.
+// One simulated client of a match, as one machine runs it: its own match context, game clock
+// on a real time it is handed, the whole headless match with the action machines and the AIs,
+// its sides set up from club records with their cards, the match statistics, and the in-match
+// network whose messages go to an in-memory relay. A scripted user steers the client's side;
+// camera and application calls are dropped. Clients share nothing: any number of them, of any
+// matches, run side by side in one program.
 #pragma once
 
 #include "Sources/Client/Engines/Football/actions/c_fb_action_machines.h"
 #include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 #include "Sources/Client/Engines/Football/protocol/c_game_network.h"
@@ -57,10 +59,9 @@ public:
 private:
     class camera;
     class application;
-    class link;
 
-    // First: the members below register their timelines in this client's own register.
-    std::unique_ptr<link> m_link;
+    // First: the members below use it until they are destroyed.
+    fb_match_context m_context;
     int m_status;
     c_fb_animation_table m_animations;
     matchsim_cards m_cards;

@@ -3,8 +3,8 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
@@ -93,7 +93,7 @@ void matchsim_user::select(float t, c_fb_player* player, float from)
 
 float matchsim_user::command_time(float t)
 {
-    float lead = g_command_lead_time;
+    float lead = m_match->context().g_command_lead_time;
     if (t + lead < m_last_command_time)
         lead = m_last_command_lead;
     m_last_command_time = t + lead;
@@ -103,7 +103,7 @@ float matchsim_user::command_time(float t)
 
 bool matchsim_user::busy(float t, c_fb_player& player)
 {
-    const float lead = g_command_lead_time;
+    const float lead = m_match->context().g_command_lead_time;
     if (is_free_command(player.get_command_at(t)))
     {
         const float ahead = t + lead;
@@ -303,8 +303,8 @@ void matchsim_user::play_team_cards(float t, c_fb_player* selected)
             c_fb_player* reserve = side->get_reserve(r);
             if (!reserve)
                 continue;
-            side->AddCardCommand(t + g_command_lead_time, FB_CARD_SUBSTITUTION, m_team, selected->get_id(),
-                                 reserve->get_id(), false, true);
+            side->AddCardCommand(t + m_match->context().g_command_lead_time, FB_CARD_SUBSTITUTION, m_team,
+                                 selected->get_id(), reserve->get_id(), false, true);
             side->use_substitution();
             ++m_counts.substitutions;
             m_substitute_after = -1.0f;

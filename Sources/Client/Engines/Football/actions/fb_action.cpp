@@ -3,6 +3,7 @@
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
 #include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
@@ -139,7 +140,7 @@ NiPoint3 fb_action::ball_position_at(float t) const
 
 float fb_action::ball_radius() const
 {
-    return fb_ball_config().radius;
+    return player.context().ball_config.radius;
 }
 
 NiPoint3 fb_action::ball_start(const NiPoint3& at, float r, float angle) const
@@ -152,13 +153,15 @@ NiPoint3 fb_action::ball_start(const NiPoint3& at, float r, float angle) const
 NiPoint3 fb_action::launch_velocity(const NiPoint3& start, const NiPoint3& target, float height,
                                     bool aim) const
 {
-    return compute_launch_velocity(start, target, height, pcmd_float(k, PCMD_WORD_VALUE), aim);
+    return compute_launch_velocity(player.context().ball_config, start, target, height,
+                                   pcmd_float(k, PCMD_WORD_VALUE), aim);
 }
 
 float fb_action::travel_time(const NiPoint3& start, const NiPoint3& velocity, const NiPoint3& point,
                              const NiPoint3& curl) const
 {
-    return time_to_reach_distance(start, velocity, fb_plane_distance(start, point), curl);
+    return time_to_reach_distance(player.context().ball_config, start, velocity,
+                                  fb_plane_distance(start, point), curl);
 }
 
 c_fb_team* fb_action::team() const

@@ -3,10 +3,10 @@
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/field/fb_ini_points.h"
 #include "Sources/Client/Engines/Football/match/fb_match_states.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
 
@@ -77,7 +77,7 @@ c_fb_keeper_ai::c_fb_keeper_ai(const fb_data_source& source)
 
 int c_fb_keeper_ai::init()
 {
-    if (m_kfv_state.init(0, "c_fb_keeper_ai::m_kfv_state", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_state.init(m_match->context(), 0, "c_fb_keeper_ai::m_kfv_state", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_state\n", __FILE__, __LINE__);
         return 10000;
@@ -200,7 +200,8 @@ bool c_fb_keeper_ai::will_enter_goal(const c_fb_goal& goal, NiPoint3& crossing)
     if (!(m_ball_time > 0.0f))
         return false;
     const NiPoint3 from = m_ball_from;
-    const NiPoint3 rest = predict_rest_position(from, m_ball_velocity, m_ball_extra);
+    const fb_ball_settings& settings = m_match->context().ball_config;
+    const NiPoint3 rest = predict_rest_position(settings, from, m_ball_velocity, m_ball_extra);
     const float y = goal.line_y;
     // The line has to be reached from the pitch side.
     if ((from.y - y) * (rest.y - y) > 0.0f || from.y == rest.y)
@@ -208,10 +209,10 @@ bool c_fb_keeper_ai::will_enter_goal(const c_fb_goal& goal, NiPoint3& crossing)
     const float f = (y - from.y) / (rest.y - from.y);
     const NiPoint3 flat(rest.x - from.x, rest.y - from.y, 0.0f);
     const float distance = length_3d(flat) * f;
-    const float time = time_to_reach_distance(from, m_ball_velocity, distance, m_ball_extra);
+    const float time = time_to_reach_distance(settings, from, m_ball_velocity, distance, m_ball_extra);
     if (time < 0.0f)
         return false;
-    crossing = predict_position_after(from, m_ball_velocity, time, m_ball_extra);
+    crossing = predict_position_after(settings, from, m_ball_velocity, time, m_ball_extra);
     return crossing.x > goal.left_x && crossing.x < goal.right_x && crossing.z >= 0.0f &&
            crossing.z <= goal.height;
 }
@@ -332,7 +333,7 @@ int c_fb_keeper_ai::update(float t)
         record.executed = 1;
         // One planned for a time this frame has passed enters now: the commands its entry sends
         // start the command lead after the frame, as every command this client sends does.
-        const float now = t + g_command_lead_time;
+        const float now = t + m_match->context().g_command_lead_time;
         const float start = record.start < t && now < record.end ? now : record.start;
         const float end = record.end;
         enter_state(m_current_state, start, end);

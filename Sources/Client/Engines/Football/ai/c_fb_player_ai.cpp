@@ -1,9 +1,9 @@
 #include "Sources/Client/Engines/Football/ai/c_fb_player_ai.h"
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/match/fb_match_states.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
@@ -109,8 +109,9 @@ int c_fb_player_ai::update(float t)
 
     const int sector = field->get_sector(b1);
     const int index = team->find_player_index(m_player->get_id());
-    float start = t + g_command_lead_time;
-    float used = g_command_lead_time;
+    const float lead = m_match->context().g_command_lead_time;
+    float start = t + lead;
+    float used = lead;
     if (sector < 0 || sector > 127 || index < 0)
         return 0;
     if (start < m_last_run_time)

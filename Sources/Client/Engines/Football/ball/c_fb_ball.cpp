@@ -2,6 +2,7 @@
 
 #include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
 #include "Sources/Client/Engines/Football/field/fb_data_source.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
 
 #include "foundation/tables/QNVIniFile.h"
@@ -79,8 +80,13 @@ int c_fb_ball::load_settings()
         debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path.c_str());
         return kFailed;
     }
-    fb_ball_config().apply(ini);
+    m_match->context().ball_config.apply(ini);
     return 0;
+}
+
+const fb_ball_settings& c_fb_ball::settings() const
+{
+    return m_match->context().ball_config;
 }
 
 int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
@@ -110,7 +116,7 @@ int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
     };
     for (const timeline& entry : timelines)
     {
-        if (entry.var.init(0, entry.name, entry.type, entry.keep) != 0)
+        if (entry.var.init(m_match->context(), 0, entry.name, entry.type, entry.keep) != 0)
         {
             debug.error_msg(" %s(%d) : error : could not intialize %s\n", __FILE__, __LINE__, entry.member);
             return kFailed;
@@ -147,7 +153,7 @@ int c_fb_ball::on_start(float t)
 {
     if (!is_initialized())
         return 0;
-    set_position_segment(t, NiPoint3(0.0f, 0.0f, fb_ball_config().radius), 2);
+    set_position_segment(t, NiPoint3(0.0f, 0.0f, settings().radius), 2);
     attach_to_player(t, FB_BALL_FREE, 2.0f);
     m_kfv_command.clear();
     m_kfv_sound.clear();
@@ -197,7 +203,7 @@ NiPoint3 c_fb_ball::position_or_centre(float t)
     if (segment)
         return segment->position_at(t);
     debug.error_msg(" %s(%d) : error : no previous key frame found\n", __FILE__, __LINE__);
-    return NiPoint3(0.0f, 0.0f, fb_ball_config().radius);
+    return NiPoint3(0.0f, 0.0f, settings().radius);
 }
 
 NiPoint3 c_fb_ball::get_position_at(float t)

@@ -11,6 +11,7 @@
 #include "engine/core/math/NiPoint3.h"
 #include "foundation/log/c_xni_debug.h"
 
+struct fb_ball_settings;
 class fb_sound_output;
 
 // Sound numbers of the ball; numbers outside 0..FB_BALL_SOUND_TABLE-1 play nothing.
@@ -51,8 +52,10 @@ public:
     virtual int handle_commands(float t);
     bool is_initialized() const { return debug.is_initialized(); }
 
-    // Reads section "Ball" of FieldDb.ini into the process-wide ball settings.
+    // Reads section "Ball" of FieldDb.ini into the ball settings of the match's context.
     int load_settings();
+    // The ball settings of the match's context; wants the match the ball was initialised with.
+    const fb_ball_settings& settings() const;
 
     // Queries.
     NiPoint3 get_position_at(float t);

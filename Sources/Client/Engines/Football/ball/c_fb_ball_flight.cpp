@@ -23,13 +23,13 @@ bool c_fb_ball::check_collision(const NiPoint3& p, const NiPoint3& v, const NiPo
         debug.error_msg(" %s(%d) : check_collision, fb_ball not initialized \n", __FILE__, __LINE__);
         return false;
     }
-    return check_ball_collision(m_match->field(), p, v, a, dt, flags);
+    return check_ball_collision(m_match->field(), settings(), p, v, a, dt, flags);
 }
 
 int c_fb_ball::compute_flight(float t0, int launcher_id, const NiPoint3& start_position,
                               const NiPoint3& start_velocity, const NiPoint3& effect)
 {
-    const fb_ball_settings& s = fb_ball_config();
+    const fb_ball_settings& s = settings();
     m_kfv_position.delete_from(t0);
     attach_to_player(t0, FB_BALL_FREE, 0.01f);
 
@@ -44,7 +44,7 @@ int c_fb_ball::compute_flight(float t0, int launcher_id, const NiPoint3& start_p
             debug.error_msg(" %s(%d) : error : safety_counter <= 0\n", __FILE__, __LINE__);
             return 1;
         }
-        const fb_ball_step step = next_ball_step(p, v, effect);
+        const fb_ball_step step = next_ball_step(s, p, v, effect);
         float dt = step.duration;
         if (dt <= 0.0f)
         {

@@ -18,9 +18,8 @@ bool in_goal_plan(const c_fb_goal& goal, const NiPoint3& k)
 
 // A ball over the goal box whose underside is at the roof or above: only such a ball can
 // meet the roof without crossing its height (a ball rolling over the goal line cannot).
-bool on_roof(const c_fb_goal& goal, const NiPoint3& p)
+bool on_roof(const c_fb_goal& goal, float radius, const NiPoint3& p)
 {
-    const float radius = fb_ball_config().radius;
     return in_goal_plan(goal, p) && p.z - radius >= goal.height - 0.001f;
 }
 
@@ -48,8 +47,8 @@ float back_net_y(const c_fb_goal& goal)
 }
 } // namespace
 
-bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
-                          float t, int& flags, float& time)
+bool check_goal_collision(const c_fb_goal& goal, const fb_ball_settings& settings, const NiPoint3& p,
+                          const NiPoint3& v, const NiPoint3& a, float t, int& flags, float& time)
 {
     const float xl = goal.left_x;
     const float xr = goal.right_x;
@@ -75,7 +74,7 @@ bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoin
     // Roof. Only a ball over the box at roof height meets it at once; any other ball meets it
     // only by coming down onto it (or rising into it from inside the goal).
     const float s = stop_distance(v.z, a.z);
-    if (s <= 0.0f && v.z == 0.0f && on_roof(goal, p))
+    if (s <= 0.0f && v.z == 0.0f && on_roof(goal, settings.radius, p))
     {
         time = 0.0f;
         flags |= FB_HIT_ROOF;
@@ -98,8 +97,8 @@ bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoin
                 }
             }
         }
-        const float t4 = time_to_fall_to(p, v, a, h);
-        if (t4 <= 0.0f && h < p.z && on_roof(goal, p))
+        const float t4 = time_to_fall_to(settings, p, v, a, h);
+        if (t4 <= 0.0f && h < p.z && on_roof(goal, settings.radius, p))
         {
             time = 0.0f;
             flags |= FB_HIT_ROOF;
@@ -155,10 +154,10 @@ bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoin
     return contact;
 }
 
-bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
-                          float& dt, int& flags)
+bool check_ball_collision(c_fb_field& field, const fb_ball_settings& settings, const NiPoint3& p,
+                          const NiPoint3& v, const NiPoint3& a, float& dt, int& flags)
 {
-    const float radius = fb_ball_config().radius;
+    const float radius = settings.radius;
     flags = 0;
     float t = dt;
     NiPoint3 q = ball_position_after(p, v, a, t);
@@ -171,7 +170,7 @@ bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& 
     if (q.y > field.max_y)
     {
         float time = t;
-        if (check_goal_collision(field.goal(0), p, v, a, t, flags, time))
+        if (check_goal_collision(field.goal(0), settings, p, v, a, t, flags, time))
             t = time;
         else if (cross_line(field.outer_max_y, p.y, q.y, v.y, a.y, t))
             flags = FB_HIT_END_BOUNDARY;
@@ -180,7 +179,7 @@ bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& 
     {
         int goal_flags = 0;
         float time = t;
-        if (check_goal_collision(field.goal(1), p, v, a, t, goal_flags, time))
+        if (check_goal_collision(field.goal(1), settings, p, v, a, t, goal_flags, time))
         {
             t = time;
             flags |= goal_flags;

@@ -5,6 +5,7 @@
 
 class c_fb_field;
 class c_fb_goal;
+struct fb_ball_settings;
 
 // Contact bits of a segment.
 enum
@@ -19,8 +20,8 @@ enum
 };
 
 // May shorten dt to the first contact; sets the contact bits; whether any is set.
-bool check_ball_collision(c_fb_field& field, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
-                          float& dt, int& flags);
+bool check_ball_collision(c_fb_field& field, const fb_ball_settings& settings, const NiPoint3& p,
+                          const NiPoint3& v, const NiPoint3& a, float& dt, int& flags);
 // A contact with the goal's posts, crossbar, roof or nets within [0, t]: its time and bits.
-bool check_goal_collision(const c_fb_goal& goal, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
-                          float t, int& flags, float& time);
+bool check_goal_collision(const c_fb_goal& goal, const fb_ball_settings& settings, const NiPoint3& p,
+                          const NiPoint3& v, const NiPoint3& a, float t, int& flags, float& time);

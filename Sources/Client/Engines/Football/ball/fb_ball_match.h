@@ -5,6 +5,7 @@
 #include "engine/core/math/NiPoint3.h"
 
 class c_fb_field;
+class fb_match_context;
 class fb_sound_output;
 struct fb_data_source;
 
@@ -24,6 +25,8 @@ class fb_ball_match
 {
 public:
     virtual ~fb_ball_match() {}
+    // The match context of this client (fb_match_context.h): the ball's timelines and settings.
+    virtual fb_match_context& context() = 0;
     virtual const fb_data_source& data_source() const = 0;
     virtual c_fb_field& field() = 0;
     // None when the match plays no sound.

@@ -28,9 +28,8 @@ void plan_unit(float x, float y, float& ux, float& uy)
 }
 
 // What the predictions do after every segment: the ball is treated as touching the ground.
-void settle_prediction(NiPoint3& p, NiPoint3& v)
+void settle_prediction(const fb_ball_settings& s, NiPoint3& p, NiPoint3& v)
 {
-    const fb_ball_settings& s = fb_ball_config();
     if (v.x * v.x <= 1.0000001e-6f)
         v.x = 0.0f;
     if (v.y * v.y <= 1.0000001e-6f)
@@ -71,11 +70,12 @@ float time_to_stop_rolling(const NiPoint3& v, const NiPoint3& a)
     return plan_length(v.x, v.y) / deceleration;
 }
 
-float time_to_fall_to(const NiPoint3& p, const NiPoint3& v, const NiPoint3& a, float z)
+float time_to_fall_to(const fb_ball_settings& s, const NiPoint3& p, const NiPoint3& v, const NiPoint3& a,
+                      float z)
 {
     if (a.z <= 0.0f)
         return 0.0f;
-    const float radius = fb_ball_config().radius;
+    const float radius = s.radius;
     float tm = v.z / a.z;
     float apex = v.z * tm + p.z - 0.5f * a.z * tm * tm;
     if (apex < z)
@@ -125,9 +125,9 @@ bool is_near(float a, float b, float e)
     return (a - b) * (a - b) <= e * e;
 }
 
-fb_ball_step next_ball_step(const NiPoint3& p, const NiPoint3& v, const NiPoint3& e)
+fb_ball_step next_ball_step(const fb_ball_settings& s, const NiPoint3& p, const NiPoint3& v,
+                            const NiPoint3& e)
 {
-    const fb_ball_settings& s = fb_ball_config();
     float ux;
     float uy;
     plan_unit(v.x + e.x, v.y + e.y, ux, uy);
@@ -135,7 +135,7 @@ fb_ball_step next_ball_step(const NiPoint3& p, const NiPoint3& v, const NiPoint3
     if (p.z - s.radius > 0.0f || v.z > 0.0f)
     {
         step.acceleration = NiPoint3(s.air_resistance * ux, s.air_resistance * uy, s.gravity);
-        step.duration = time_to_fall_to(p, v, step.acceleration, 0.0f);
+        step.duration = time_to_fall_to(s, p, v, step.acceleration, 0.0f);
     }
     else
     {
@@ -145,30 +145,32 @@ fb_ball_step next_ball_step(const NiPoint3& p, const NiPoint3& v, const NiPoint3
     return step;
 }
 
-NiPoint3 predict_rest_position(const NiPoint3& p0, const NiPoint3& v0, const NiPoint3& e)
+NiPoint3 predict_rest_position(const fb_ball_settings& s, const NiPoint3& p0, const NiPoint3& v0,
+                               const NiPoint3& e)
 {
     NiPoint3 p = p0;
     NiPoint3 v = v0;
     while (v != kZero)
     {
-        const fb_ball_step step = next_ball_step(p, v, e);
+        const fb_ball_step step = next_ball_step(s, p, v, e);
         if (step.duration <= 0.0f)
             break;
         p = ball_position_after(p, v, step.acceleration, step.duration);
         v = ball_velocity_after(v, step.acceleration, step.duration);
-        settle_prediction(p, v);
+        settle_prediction(s, p, v);
     }
     return p;
 }
 
-NiPoint3 predict_position_after(const NiPoint3& p0, const NiPoint3& v0, float time, const NiPoint3& e)
+NiPoint3 predict_position_after(const fb_ball_settings& s, const NiPoint3& p0, const NiPoint3& v0, float time,
+                                const NiPoint3& e)
 {
     NiPoint3 p = p0;
     NiPoint3 v = v0;
     float elapsed = 0.0f;
     while (v != kZero)
     {
-        const fb_ball_step step = next_ball_step(p, v, e);
+        const fb_ball_step step = next_ball_step(s, p, v, e);
         if (step.duration <= 0.0f)
             break;
         if (elapsed + step.duration > time)
@@ -176,12 +178,13 @@ NiPoint3 predict_position_after(const NiPoint3& p0, const NiPoint3& v0, float ti
         elapsed = elapsed + step.duration;
         p = ball_position_after(p, v, step.acceleration, step.duration);
         v = ball_velocity_after(v, step.acceleration, step.duration);
-        settle_prediction(p, v);
+        settle_prediction(s, p, v);
     }
     return p;
 }
 
-float time_to_reach_distance(const NiPoint3& p0, const NiPoint3& v0, float distance, const NiPoint3& e)
+float time_to_reach_distance(const fb_ball_settings& s, const NiPoint3& p0, const NiPoint3& v0,
+                             float distance, const NiPoint3& e)
 {
     if (distance <= 0.0f)
         return 0.0f;
@@ -190,7 +193,7 @@ float time_to_reach_distance(const NiPoint3& p0, const NiPoint3& v0, float dista
     float elapsed = 0.0f;
     while (v != kZero)
     {
-        const fb_ball_step step = next_ball_step(p, v, e);
+        const fb_ball_step step = next_ball_step(s, p, v, e);
         if (step.duration <= 0.0f)
             break;
         const NiPoint3 end = ball_position_after(p, v, step.acceleration, step.duration);
@@ -213,15 +216,14 @@ float time_to_reach_distance(const NiPoint3& p0, const NiPoint3& v0, float dista
         elapsed = elapsed + step.duration;
         p = end;
         v = ball_velocity_after(v, step.acceleration, step.duration);
-        settle_prediction(p, v);
+        settle_prediction(s, p, v);
     }
     return -1.0f;
 }
 
-NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, float height, float max_speed,
-                                 bool aim)
+NiPoint3 compute_launch_velocity(const fb_ball_settings& s, const NiPoint3& from, const NiPoint3& target,
+                                 float height, float max_speed, bool aim)
 {
-    const fb_ball_settings& s = fb_ball_config();
     NiPoint3 aim_point = target;
     if (target.z > 0.0f)
     {
@@ -256,7 +258,7 @@ NiPoint3 compute_launch_velocity(const NiPoint3& from, const NiPoint3& target, f
     if (max_speed <= 0.0f)
         max_speed = 1.0f;
     NiPoint3 v(0.0f, 0.0f, std::sqrt(2.0f * s.gravity * height));
-    const float t = time_to_fall_to(from, NiPoint3(0.0f, 0.0f, v.z), a, 0.0f);
+    const float t = time_to_fall_to(s, from, NiPoint3(0.0f, 0.0f, v.z), a, 0.0f);
     if (!(t > 0.0f))
         return kZero;
     v.x = d.x / t + 0.5f * a.x * t;

@@ -13,9 +13,3 @@ void fb_ball_settings::apply(const QNVIniFile& ini)
     energy_left_after_bounce_net =
         ini.ReadFloat(section, "EnergyLeftAfterBounceNet", energy_left_after_bounce_net);
 }
-
-fb_ball_settings& fb_ball_config()
-{
-    static fb_ball_settings settings;
-    return settings;
-}

@@ -1,5 +1,5 @@
-// The ball's settings, section "Ball" of "FieldDb.ini": process-wide values read by every
-// flight computation and prediction.
+// The ball's settings, section "Ball" of "FieldDb.ini", read by every flight computation and
+// prediction; a match context holds those of its match (fb_match_context::ball_config).
 #pragma once
 
 class QNVIniFile;
@@ -16,6 +16,3 @@ struct fb_ball_settings
     // Reads the keys of section "Ball"; a missing or non-numeric key keeps the value held.
     void apply(const QNVIniFile& ini);
 };
-
-// The settings of this process.
-fb_ball_settings& fb_ball_config();

@@ -2,7 +2,6 @@
 
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
-#include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
 
 #include "gamedata/cards/MoveCardDef.h"
 #include "gamedata/cards/SoccerDatabase.h"
@@ -48,7 +47,6 @@ void c_fb_cardlist_baseclass::make_card(const QNVString& card_name, c_fb_card& c
 int c_fb_cardlist_baseclass::init(const SoccerDatabase* database)
 {
     m_database = database;
-    fill_card_vocabulary();
     if (!m_database || load() != 0)
         return kFailed;
     return set_initialized();

@@ -1,9 +1,9 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
@@ -146,7 +146,7 @@ int c_fb_player_card::activate(float t, bool forced)
 
 int c_fb_player_card::request(float t, c_fb_player* target)
 {
-    const float s = t + g_command_lead_time;
+    const float s = t + m_owner->context().g_command_lead_time;
     m_requested_start = s;
     m_acted_ahead = false;
     const int status = m_owner->AddCardCommand(s, m_card->id, target ? target->get_id() : -1, false, true);
@@ -414,7 +414,7 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
     {
         // Marking: stand at the effect radius from where X will be, toward the ball.
         m_owner->set_marked_id(x.get_id());
-        const NiPoint3 xp = x.get_position_at(t + g_command_lead_time);
+        const NiPoint3 xp = x.get_position_at(t + m_owner->context().g_command_lead_time);
         NiPoint3 towards = ball ? ball->get_position_at(t) : xp;
         float dx = towards.x - xp.x;
         float dy = towards.y - xp.y;

@@ -1,6 +1,6 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
 
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
 #include "Sources/Client/Engines/Football/team/kf_team_cmd.h"
 
@@ -70,8 +70,9 @@ int c_fb_team_card::use(float t, c_fb_player* first, c_fb_player* second)
     m_target = first;
     // Scheduled a lead ahead, as every local command, so that it reaches the other client
     // before it falls due there.
-    m_team->AddCardCommand(t + g_command_lead_time, m_card->id, m_team->get_index(),
-                           first ? first->get_id() : -1, second ? second->get_id() : -1, false, true);
+    m_team->AddCardCommand(t + m_team->get_match()->context().g_command_lead_time, m_card->id,
+                           m_team->get_index(), first ? first->get_id() : -1, second ? second->get_id() : -1,
+                           false, true);
     return 0;
 }
 

@@ -1,22 +1,15 @@
 #include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
 
-#include <map>
-#include <string>
+#include <cstddef>
+#include <cstring>
 
 namespace
 {
-typedef std::map<std::string, int> vocabulary;
-
 struct entry
 {
     const char* name;
     int id;
 };
-
-vocabulary g_types;
-vocabulary g_side_effects;
-vocabulary g_targets;
-vocabulary g_power_levels;
 
 const entry kTypes[] = {
     {"none", 14},          {"bonus_shoe", 0},     {"bonus_sox", 1},    {"bonus_shorts", 2},
@@ -39,44 +32,31 @@ const entry kPowerLevels[] = {
 };
 
 template <std::size_t N>
-void fill(vocabulary& table, const entry (&entries)[N])
+int lookup(const entry (&table)[N], const QNVString& text)
 {
-    for (const entry& e : entries)
-        table[e.name] = e.id;
-    table["invalid"] = -1;
-}
-
-int lookup(const vocabulary& table, const QNVString& text)
-{
-    const auto found = table.find(std::string(text.c_str()));
-    return found == table.end() ? -1 : found->second;
+    for (const entry& e : table)
+        if (std::strcmp(e.name, text.c_str()) == 0)
+            return e.id;
+    return -1;
 }
 } // namespace
 
-void fill_card_vocabulary()
-{
-    fill(g_types, kTypes);
-    fill(g_side_effects, kSideEffects);
-    fill(g_targets, kTargets);
-    fill(g_power_levels, kPowerLevels);
-}
-
 int lookup_card_type(const QNVString& text)
 {
-    return lookup(g_types, text);
+    return lookup(kTypes, text);
 }
 
 int lookup_side_effect(const QNVString& text)
 {
-    return lookup(g_side_effects, text);
+    return lookup(kSideEffects, text);
 }
 
 int lookup_target(const QNVString& text)
 {
-    return lookup(g_targets, text);
+    return lookup(kTargets, text);
 }
 
 int lookup_power_level(const QNVString& text)
 {
-    return lookup(g_power_levels, text);
+    return lookup(kPowerLevels, text);
 }

@@ -1,11 +1,8 @@
-// The four vocabulary tables of card effects: exact (case-sensitive) names to ids; "invalid"
-// and any unknown name give -1.
+// The four vocabulary tables of card effects (constant): exact (case-sensitive) names to ids;
+// "invalid" and any unknown name give -1.
 #pragma once
 
 #include "foundation/text/QNVString.h"
-
-// Fills (again) the four process-wide tables; filling twice gives the same tables.
-void fill_card_vocabulary();
 
 int lookup_card_type(const QNVString& text);
 int lookup_side_effect(const QNVString& text);

@@ -1,16 +1,13 @@
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 
 #include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 
 #include "foundation/platform/NiSystem.h"
 
 #include <cinttypes>
 #include <cstddef>
 #include <new>
-
-float g_command_lead_time = 0.0f;
-float g_lateness_sum = 0.0f;
-float g_lateness_count = 0.0f;
 
 namespace
 {
@@ -32,6 +29,7 @@ c_game_clock::c_game_clock()
     , m_paused(0)
     , m_synchronising(1)
     , m_link(nullptr)
+    , m_context(nullptr)
     , m_frames(0)
     , m_fps(0)
     , m_fps_time(0.0f)
@@ -55,7 +53,7 @@ float c_game_clock::current_real_time()
     return ClockSeconds();
 }
 
-int c_game_clock::init(c_clock_sample_link* link)
+int c_game_clock::init(fb_match_context& context, c_clock_sample_link* link)
 {
     if (!link || !link->is_link_initialized())
     {
@@ -64,6 +62,7 @@ int c_game_clock::init(c_clock_sample_link* link)
         return kFailed;
     }
     m_link = link;
+    m_context = &context;
     const float now = current_real_time();
     m_last_real_time = now;
     m_start_real_time = now;
@@ -101,9 +100,10 @@ int c_game_clock::update()
         error_msg(" %s(%d).update() : error : game_clock was not initialized!\n", __FILE__, __LINE__);
         return kMissing;
     }
-    if (g_lateness_count > 0.0f)
-        g_lateness_sum = g_lateness_sum / g_lateness_count;
-    const float lateness = g_lateness_sum;
+    fb_match_context& context = *m_context;
+    if (context.g_lateness_count > 0.0f)
+        context.g_lateness_sum = context.g_lateness_sum / context.g_lateness_count;
+    const float lateness = context.g_lateness_sum;
 
     const float now = current_real_time();
     m_delta = now - m_last_real_time;
@@ -139,7 +139,7 @@ int c_game_clock::update()
         if (m_smoothed_offset < 0.1f)
             m_smoothed_offset = 0.1f;
         m_command_lead_time = m_smoothed_offset * 0.5f;
-        g_command_lead_time = m_command_lead_time;
+        context.g_command_lead_time = m_command_lead_time;
         m_speed = 1.0f - m_smoothed_offset / 2.0f;
         if (m_speed < 0.0f)
             m_speed = 0.0f;
@@ -148,8 +148,8 @@ int c_game_clock::update()
     count_fps(now);
     for (std::size_t i = 0; i < m_timers.size(); ++i)
         m_timers[i]->update(now);
-    g_lateness_sum = 0.0f;
-    g_lateness_count = 0.0f;
+    context.g_lateness_sum = 0.0f;
+    context.g_lateness_count = 0.0f;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // c_game_clock: turns real time into match time. While synchronising it sends its game time
 // every half second of real time and slows itself by its smoothed lead over the time last
-// received from the other client; half that lead is the command lead time of local commands.
-// It also advances its timers with real time and counts frames per second.
+// received from the other client; half that lead is the command lead time of local commands,
+// which it sets in its match context. It also advances its timers with real time and counts
+// frames per second.
 #pragma once
 
 #include "Sources/Client/Engines/Football/clock/c_game_timer.h"
@@ -12,13 +13,7 @@
 #include <vector>
 
 class c_clock_sample_link;
-
-// Process-wide values of the running match: the command lead time every writer of a local
-// command adds to the game time, and the lateness of the other client's commands that the
-// player simulation adds up and the clock consumes at every update.
-extern float g_command_lead_time;
-extern float g_lateness_sum;
-extern float g_lateness_count;
+class fb_match_context;
 
 class c_game_clock : public c_xni_debug
 {
@@ -31,7 +26,8 @@ public:
     // Real time in seconds; the engine clock unless a derived clock supplies another source.
     virtual float current_real_time();
 
-    int init(c_clock_sample_link* link);
+    // The context's command lead time and lateness are the clock's from here on.
+    int init(fb_match_context& context, c_clock_sample_link* link);
     int update();
     int start();
     int stop();
@@ -77,6 +73,7 @@ private:
     int m_paused;
     unsigned char m_synchronising;
     c_clock_sample_link* m_link;
+    fb_match_context* m_context;
     std::vector<CAppRCPtr<c_game_timer>> m_timers;
     short m_frames;
     short m_fps;

@@ -53,7 +53,7 @@ c_fb_crowd::~c_fb_crowd()
 {
 }
 
-int c_fb_crowd::init(fb_crowd_match* match)
+int c_fb_crowd::init(fb_match_context& context, fb_crowd_match* match)
 {
     m_match = match;
     m_sound = match ? match->sound() : nullptr;
@@ -61,14 +61,14 @@ int c_fb_crowd::init(fb_crowd_match* match)
     c_game_var* const vars[2] = {&m_kfv_crowd_volume, &m_kfv_crowd_layer_volume};
     for (int i = 0; i < 2; ++i)
     {
-        if (vars[i]->init(0, ramps[i], KF_TYPE_FLOAT, 0) != 0)
+        if (vars[i]->init(context, 0, ramps[i], KF_TYPE_FLOAT, 0) != 0)
         {
             debug.error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", __FILE__, __LINE__,
                             ramps[i]);
             return kFailed;
         }
     }
-    if (m_kfv_crowd_state.init(0, "m_kfv_crowd_state", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_crowd_state.init(context, 0, "m_kfv_crowd_state", KF_TYPE_STATE, 0) != 0)
     {
         debug.error_msg(" %s(%d) : error : could not intialize kfv_crowd_state\n", __FILE__, __LINE__);
         return kFailed;

@@ -7,6 +7,7 @@
 
 #include "foundation/log/c_xni_debug.h"
 
+class fb_match_context;
 class fb_sound_output;
 
 // What the crowd needs of the match: the sounds, the team of the last event and the local
@@ -38,7 +39,7 @@ public:
     c_fb_crowd(const c_fb_crowd&) = delete;
     c_fb_crowd& operator=(const c_fb_crowd&) = delete;
 
-    int init(fb_crowd_match* match);
+    int init(fb_match_context& context, fb_crowd_match* match);
     void release(bool force);
     int start(float t);
     void stop();

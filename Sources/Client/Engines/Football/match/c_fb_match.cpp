@@ -7,8 +7,7 @@
 #include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
 #include "Sources/Client/Engines/Football/player/fb_player_ai.h"
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
-#include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 
 #include "foundation/tables/QNVIniFile.h"
 
@@ -131,6 +130,11 @@ void c_fb_match::apply_settings(const QNVIniFile& ini)
 int c_fb_match::init(const fb_match_setup& setup)
 {
     release(false);
+    if (!setup.context)
+    {
+        error_msg(" %s(%d) : error : match context is NULL \n", k_source, __LINE__);
+        return kMissing;
+    }
     if (!setup.clock)
     {
         error_msg(" %s(%d) : error : state ptr is NULL \n", k_source, __LINE__);
@@ -162,12 +166,12 @@ int c_fb_match::init(const fb_match_setup& setup)
         return kMissing;
     }
     apply_settings(ini);
-    if (m_kfv_state.init(0, "m_MatchState", KF_TYPE_STATE, 1) != 0)
+    if (m_kfv_state.init(*setup.context, 0, "m_MatchState", KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_MatchState\n", k_source, __LINE__);
         return kFailed;
     }
-    if (m_crowd.init(m_crowd_link.get()) != 0)
+    if (m_crowd.init(*setup.context, m_crowd_link.get()) != 0)
     {
         error_msg(" %s(%d) : error : could not initialize the crowd\n", k_source, __LINE__);
         return kMissing;
@@ -196,22 +200,22 @@ int c_fb_match::init(const fb_match_setup& setup)
             if (c_fb_player* p = m_teams[i].get_reserve(r))
                 m_holders[p->get_id()] = std::make_unique<holder>(p);
     }
-    if (m_timer.init(this) != 0)
+    if (m_timer.init(*setup.context, this) != 0)
     {
         error_msg(" %s(%d) : error : could not initialize match timer\n", k_source, __LINE__);
         return kMissing;
     }
-    if (m_kfv_command.init(0, "match_command", KF_TYPE_COMMAND, 0) != 0)
+    if (m_kfv_command.init(*setup.context, 0, "match_command", KF_TYPE_COMMAND, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_command\n", k_source, __LINE__);
         return kFailed;
     }
-    if (m_kfv_conflict.init(0, "conflict_resolved", KF_TYPE_CONFLICT, 0) != 0)
+    if (m_kfv_conflict.init(*setup.context, 0, "conflict_resolved", KF_TYPE_CONFLICT, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_conflict_resolved\n", k_source, __LINE__);
         return kFailed;
     }
-    if (m_kfv_play_period.init(0, "m_kfv_play_period", KF_TYPE_INT_STATE, 1) != 0)
+    if (m_kfv_play_period.init(*setup.context, 0, "m_kfv_play_period", KF_TYPE_INT_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_play_period\n", k_source, __LINE__);
         return kFailed;
@@ -330,7 +334,7 @@ int c_fb_match::update(float t)
     m_now = t;
     if (pending_trim > 0.0f)
     {
-        c_game_var_mgr::instance()->trim_all_before(pending_trim - 1.0f);
+        context().var_mgr.trim_all_before(pending_trim - 1.0f);
         pending_trim = -1.0f;
     }
     process_command_at(t);

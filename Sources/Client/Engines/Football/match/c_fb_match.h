@@ -28,16 +28,19 @@ class c_fb_card;
 class c_fb_player_card;
 class c_game_clock;
 class c_game_statistics;
+class fb_match_context;
 class fb_keeper_ai;
 class fb_match_cards;
 class QNVIniFile;
 
 // Everything a match is initialised with; pointers are not owned. Required: the data source,
-// the clock (the game state's), an initialised network, the scene's footballers, all
-// initialised, and an initialised camera.
+// the client's match context (the one its footballers and clock were initialised with), the
+// clock (the game state's), an initialised network, the scene's footballers, all initialised,
+// and an initialised camera.
 struct fb_match_setup
 {
     fb_data_source source;
+    fb_match_context* context = nullptr;
     c_game_clock* clock = nullptr;
     fb_match_user* user = nullptr;
     fb_match_camera* camera = nullptr;
@@ -206,6 +209,9 @@ public:
     bool sudden_death = false;
     bool competition = false;
     int script_changed = 0;
+
+    // fb_team_match and fb_ball_match
+    fb_match_context& context() override { return *m_setup.context; }
 
     // fb_team_match
     c_fb_field* get_field() override { return &m_field; }

@@ -7,7 +7,7 @@
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
@@ -614,7 +614,7 @@ void c_fb_match::try_automatic_steal(float t, c_fb_player* m, c_fb_player* k, fl
         return;
     // Sent, so it starts the command lead after this frame and reaches the other client
     // before it falls due there; until then the steal already written stands.
-    const float start = t + g_command_lead_time;
+    const float start = t + context().g_command_lead_time;
     if (start > t && m->get_command_at(start) == pcmdShoveInPassing)
         return;
     const c_fb_card* steal = get_card(FB_CARD_AUTO_STEAL);
@@ -631,7 +631,7 @@ bool c_fb_match::kick_in_early_phase(float t, c_fb_player* kicker)
         const NiPoint3 velocity = kicker->get_kick_velocity();
         const NiPoint3 spin = kicker->get_kick_spin();
         const float length = ground_distance(from, kicker->get_command_target_at(t));
-        const float flight = time_to_reach_distance(from, velocity, length, spin);
+        const float flight = time_to_reach_distance(context().ball_config, from, velocity, length, spin);
         const bool near_kick = t < kicker->get_kick_time() + 0.3f * flight &&
                                distance_between(m_ball.get_position_at(t), from) < 0.3f * length;
         if (!near_kick)

@@ -6,6 +6,7 @@
 #include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 
@@ -107,10 +108,11 @@ void c_fb_match::plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper
     const NiPoint3 p0 = shooter.get_kick_from();
     const NiPoint3 v = shooter.get_kick_velocity();
     const NiPoint3 e = shooter.get_kick_spin();
+    const fb_ball_settings& settings = context().ball_config;
     const float g = m_field.goal(goal).line_y;
     const NiPoint3 keeper_at = keeper.get_position_at(k);
     float h;
-    const NiPoint3 u = ground_direction(p0, predict_rest_position(p0, v, e), h);
+    const NiPoint3 u = ground_direction(p0, predict_rest_position(settings, p0, v, e), h);
     if (h < 0.25f)
         h *= 0.5f;
     const float l = distance_3d_between(p0, keeper_at);
@@ -123,10 +125,10 @@ void c_fb_match::plan_keeper_intercept(c_fb_player& shooter, c_fb_player& keeper
     q = before_goal_line(p0, q, g);
     float d;
     ground_direction(p0, q, d);
-    float flight = time_to_reach_distance(p0, v, d - 0.1f, e);
+    float flight = time_to_reach_distance(settings, p0, v, d - 0.1f, e);
     if (flight < 0.0f)
         flight = 0.0f;
-    point = predict_position_after(p0, v, flight, e);
+    point = predict_position_after(settings, p0, v, flight, e);
     time = k + flight;
 }
 
@@ -137,14 +139,15 @@ void c_fb_match::plan_keeper_miss(c_fb_player& shooter, c_fb_player& keeper, int
     const NiPoint3 p0 = shooter.get_kick_from();
     const NiPoint3 v = shooter.get_kick_velocity();
     const NiPoint3 e = shooter.get_kick_spin();
+    const fb_ball_settings& settings = context().ball_config;
     const c_fb_goal& target = m_field.goal(goal);
-    const NiPoint3 rest = before_goal_line(p0, predict_rest_position(p0, v, e), target.line_y);
+    const NiPoint3 rest = before_goal_line(p0, predict_rest_position(settings, p0, v, e), target.line_y);
     float f;
     ground_direction(p0, rest, f);
-    float flight = time_to_reach_distance(p0, v, f > 0.9f ? f - 0.9f : f, e);
+    float flight = time_to_reach_distance(settings, p0, v, f > 0.9f ? f - 0.9f : f, e);
     if (flight < 0.0f)
         flight = 0.0f;
-    NiPoint3 m = predict_position_after(p0, v, flight, e);
+    NiPoint3 m = predict_position_after(settings, p0, v, flight, e);
     time = k + flight;
     const int state = get_state_at(k);
     if ((state >= MATCH_STATE_PENALTY_TAKE_SHOT && state <= MATCH_STATE_PENALTY_SHOW_ACTION) ||
@@ -328,8 +331,8 @@ void c_fb_match::keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_play
     ai->set_state(b, KEEPER_DIVE_SHORT, lead);
     float g = keeper.get_shoot_at(t) * 0.01f;
     g = g < 0.0f ? 0.0f : g > 1.0f ? 1.0f : g;
-    const NiPoint3 v =
-        compute_launch_velocity(a, NiPoint3(deflection.x, deflection.y, 0.0f), 1.0f, 8.0f + 7.0f * g, true);
+    const NiPoint3 v = compute_launch_velocity(
+        context().ball_config, a, NiPoint3(deflection.x, deflection.y, 0.0f), 1.0f, 8.0f + 7.0f * g, true);
     m_ball.keep_from_players(b, lead);
     if (!cut_by_prepared_state(t, b))
         m_ball.blend_from_current(b, b + lead, a);

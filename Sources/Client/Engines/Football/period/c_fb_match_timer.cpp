@@ -15,15 +15,15 @@ c_fb_match_timer::c_fb_match_timer()
     name = "c_fb_match_timer";
 }
 
-int c_fb_match_timer::init(c_fb_match_periods* match)
+int c_fb_match_timer::init(fb_match_context& context, c_fb_match_periods* match)
 {
     m_match = match;
-    if (m_kfv_enabled.init(0, "match timer enabled", KF_TYPE_STATE, 1) != 0)
+    if (m_kfv_enabled.init(context, 0, "match timer enabled", KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_enabled\n", __FILE__, __LINE__);
         return kFailed;
     }
-    if (m_kfv_period.init(0, "match timer period", KF_TYPE_STATE, 1) != 0)
+    if (m_kfv_period.init(context, 0, "match timer period", KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_period\n", __FILE__, __LINE__);
         return kFailed;

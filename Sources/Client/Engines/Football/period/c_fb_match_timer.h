@@ -22,7 +22,7 @@ public:
 
     c_fb_match_timer();
 
-    int init(c_fb_match_periods* match);
+    int init(fb_match_context& context, c_fb_match_periods* match);
     void release();
     void clear(float t);
     void clear_from(float t);

@@ -1,5 +1,6 @@
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
@@ -25,9 +26,6 @@ const char* const k_condition_names[COND_COUNT] = {
     "condBoostSTEALTH", "condBoostSHOOT",    "condBoostACCURACY", "condBoostSTUNRESIST",
     "condBoostSNIPER",  "condBoostMANDEKKER"};
 
-// Player ids only grow during the process; both clients set their sides up in one order.
-int g_next_player_id = 0;
-
 bool valid_property(int p)
 {
     return p >= 0 && p < PROP_COUNT;
@@ -45,11 +43,6 @@ float effect_value_at(const kf_float_t* k, float x)
     return ramp_at(k->start, k->end, k->value_start, k->value_end, x);
 }
 } // namespace
-
-void fb_set_next_player_id(int id)
-{
-    g_next_player_id = id;
-}
 
 const char* fb_property_name(int property)
 {
@@ -84,6 +77,7 @@ c_fb_player::c_fb_player()
     , m_gfx_node(nullptr)
     , m_network(nullptr)
     , m_team(nullptr)
+    , m_context(nullptr)
     , m_reset_time(0.0f)
     , m_last_command_time(0.0f)
     , m_marked_id(-1)
@@ -115,43 +109,49 @@ int c_fb_player::init(c_fb_team* team, c_game_player_core* gfx_node)
         error_msg(" %s(%d) : error : unexpected NULL c_fb_team ptr\n", k_source, __LINE__);
         return 10000;
     }
-    m_team = team;
     fb_team_match* match = team->get_match();
-    if (init(match ? match->network() : nullptr, gfx_node) != 0)
+    if (!match)
+    {
+        error_msg(" %s(%d) : error : unexpected NULL c_fb_match ptr\n", k_source, __LINE__);
+        return 10000;
+    }
+    m_team = team;
+    if (init(match->context(), match->network(), gfx_node) != 0)
         return 10000;
     set_random_properties();
     return 0;
 }
 
-int c_fb_player::init(fb_player_network* network, c_game_player_core* gfx_node)
+int c_fb_player::init(fb_match_context& context, fb_player_network* network, c_game_player_core* gfx_node)
 {
     state = 0;
     m_network = network;
-    m_id = g_next_player_id++;
+    m_context = &context;
+    m_id = context.g_next_player_id++;
     if (gfx_node && !gfx_node->is_initialized())
     {
         error_msg(" %s(%d) : error : unexpected uninitialized GfxNode ptr\n", k_source, __LINE__);
         return 10000;
     }
     m_gfx_node = gfx_node;
-    if (m_kfv_cmd_state.init(0, "Cmd State", KF_TYPE_COMMAND, 1) != 0)
+    if (m_kfv_cmd_state.init(context, 0, "Cmd State", KF_TYPE_COMMAND, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize cmd kfv_state\n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_cmd_card.init(0, "Cmd Cards", KF_TYPE_COMMAND, 0) != 0)
+    if (m_kfv_cmd_card.init(context, 0, "Cmd Cards", KF_TYPE_COMMAND, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_cmd_card \n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_bonus_state.init(0, "Bonus State", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_bonus_state.init(context, 0, "Bonus State", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_bonus_state\n", k_source, __LINE__);
         return 10000;
     }
     for (int p = 0; p < PROP_COUNT; ++p)
     {
-        if (m_kfv_property[p].init(0, k_property_names[p], KF_TYPE_FLOAT, 0) != 0)
+        if (m_kfv_property[p].init(context, 0, k_property_names[p], KF_TYPE_FLOAT, 0) != 0)
         {
             error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", k_source, __LINE__,
                       k_property_names[p]);
@@ -160,13 +160,13 @@ int c_fb_player::init(fb_player_network* network, c_game_player_core* gfx_node)
     }
     for (int c = 0; c < COND_COUNT; ++c)
     {
-        if (m_kfv_condition[c].init(0, k_condition_names[c], KF_TYPE_STATE, 0) != 0)
+        if (m_kfv_condition[c].init(context, 0, k_condition_names[c], KF_TYPE_STATE, 0) != 0)
         {
             error_msg(" %s(%d) : error : could not intialize kfv_float\n", k_source, __LINE__);
             return 10000;
         }
     }
-    if (m_kfv_conflict_state.init(0, "conflict state", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_conflict_state.init(context, 0, "conflict state", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_conflict_state\n", k_source, __LINE__);
         return 10000;

@@ -20,6 +20,7 @@
 
 class c_fb_team;
 class c_squad_player;
+class fb_match_context;
 class fb_team_match;
 struct c_tactic;
 
@@ -63,9 +64,6 @@ const char* fb_condition_name(int condition);
 // Position code for a card definition's position text: "A" 3, "K" 0, "M" 2, "V" 1 by its
 // first letter in any case; any other text leaves the code.
 int fb_position_from_letter(const char* position_text, int current);
-// The id the next initialised player takes. Each client numbers from 0 once per run; a program
-// that holds both clients of a match (tests, tools) sets it before setting up each.
-void fb_set_next_player_id(int id);
 
 class c_fb_player : public c_xni_debug
 {
@@ -74,13 +72,13 @@ public:
     c_fb_player(const c_fb_player&) = delete;
     c_fb_player& operator=(const c_fb_player&) = delete;
 
-    // Takes the next player id of the process, sets up the timelines and draws default
-    // properties from the match's generator. The side's network decides which players this
-    // client may send for.
+    // Takes the next player id of the match's context, sets up the timelines and draws default
+    // properties from the match's generator; 10000 for a side without match. The side's
+    // network decides which players this client may send for.
     int init(c_fb_team* team, c_game_player_core* gfx_node);
-    // A player without side (tools and tests): commands go to the given network face, none
-    // writes no command; defaults are zero until set.
-    int init(fb_player_network* network, c_game_player_core* gfx_node);
+    // A player without side (tools and tests), in the given context: commands go to the given
+    // network face, none writes no command; defaults are zero until set.
+    int init(fb_match_context& context, fb_player_network* network, c_game_player_core* gfx_node);
     int release();
     // Defaults until a squad record arrives, drawn from the match's generator.
     int set_random_properties();
@@ -107,6 +105,8 @@ public:
     int get_player_card_id() const;
     c_fb_team* get_team() const { return m_team; }
     fb_team_match* get_match() const;
+    // The context of the last init (it outlives the player).
+    fb_match_context& context() const { return *m_context; }
     int get_marked_id() const { return m_marked_id; }
     void set_marked_id(int id) { m_marked_id = id; }
     float get_last_command_time() const { return m_last_command_time; }
@@ -329,6 +329,7 @@ private:
     c_game_player_core* m_gfx_node; // not owned
     fb_player_network* m_network;   // not owned
     c_fb_team* m_team;              // not owned
+    fb_match_context* m_context;    // not owned; none before init
     float m_reset_time;
     float m_last_command_time;
     bool m_applying_command = false;

@@ -3,7 +3,7 @@
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/fb_player_actions.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
@@ -70,8 +70,8 @@ int c_fb_player::process_commands(float t)
     if (!is_local_side() && !k->executed && k->start < t)
     {
         // The game clock reads and resets these.
-        g_lateness_sum += t - k->start;
-        g_lateness_count += 1.0f;
+        m_context->g_lateness_sum += t - k->start;
+        m_context->g_lateness_count += 1.0f;
     }
     if (k->start < m_reset_time && !k->executed)
         return 0;
@@ -290,7 +290,7 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
         c_fb_player* marked = match ? match->get_player(m_marked_id) : nullptr;
         if (marked && owner != marked->get_id() && owner != m_id)
         {
-            const float look_ahead = g_command_lead_time;
+            const float look_ahead = m_context->g_command_lead_time;
             const NiPoint3 p = marked->get_position_at(t + look_ahead);
             const NiPoint3 q = get_position_at(t + look_ahead);
             if (q != p && t - k.start > 0.25f && !m_kfv_cmd_state.get_next_after(t))
@@ -306,7 +306,8 @@ int c_fb_player::supervise_command(float t, const kf_cmd_t& k)
             // Sent, so it starts the command lead after this frame and reaches the other client
             // before it falls due there; none while one already waits.
             if (k.start <= t && t < k.end && !m_kfv_cmd_state.get_next_after(t) && speed_changed(*this, t, k))
-                issue_command(k.command, t + g_command_lead_time, pcmd_point(k, PCMD_WORD_TO), true);
+                issue_command(k.command, t + m_context->g_command_lead_time, pcmd_point(k, PCMD_WORD_TO),
+                              true);
             return 0;
         case pcmdApproach:
         {

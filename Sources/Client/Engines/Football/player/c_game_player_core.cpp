@@ -1,12 +1,10 @@
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/kf_animation.h"
 
 namespace
 {
-// Footballer numbers only grow during the process.
-int g_next_footballer_number = 0;
-
 // A move or a turn cut short by a later record keeps its course up to the cut: what a command
 // writes from its start on never changes the player before it, so a client that reads the
 // player before applying the command reads what the other client reads after. The course is
@@ -129,19 +127,20 @@ c_game_player_core::c_game_player_core()
     name = "c_game_player";
 }
 
-int c_game_player_core::init(const c_fb_animation_table* animations)
+int c_game_player_core::init(fb_match_context& context, const c_fb_animation_table* animations)
 {
-    const int number = g_next_footballer_number;
-    if (m_kfv_position.init(number, QNVString::Format("Player Position%d", number).c_str(), KF_TYPE_POSITION,
+    const int number = context.g_next_footballer_number;
+    if (m_kfv_position.init(context, number, QNVString::Format("Player Position%d", number).c_str(),
+                            KF_TYPE_POSITION, 0) != 0 ||
+        m_kfv_rotation.init(context, number, QNVString::Format("Rotation%d", number).c_str(), KF_TYPE_FLOAT,
                             0) != 0 ||
-        m_kfv_rotation.init(number, QNVString::Format("Rotation%d", number).c_str(), KF_TYPE_FLOAT, 0) != 0 ||
-        m_kfv_animation.init(number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE, 0) !=
-            0 ||
-        m_kfv_screen_turn.init(number, QNVString::Format("Screen Turn%d", number).c_str(), KF_TYPE_FLOAT,
-                               0) != 0)
+        m_kfv_animation.init(context, number, QNVString::Format("Animation%d", number).c_str(), KF_TYPE_STATE,
+                             0) != 0 ||
+        m_kfv_screen_turn.init(context, number, QNVString::Format("Screen Turn%d", number).c_str(),
+                               KF_TYPE_FLOAT, 0) != 0)
         return 10000;
     m_number = number;
-    ++g_next_footballer_number;
+    ++context.g_next_footballer_number;
     m_animations = animations;
     state = 1;
     return 0;

@@ -10,15 +10,17 @@
 #include "engine/core/math/NiPoint3.h"
 #include "foundation/log/c_xni_debug.h"
 
+class fb_match_context;
+
 class c_game_player_core : public c_xni_debug
 {
 public:
     c_game_player_core();
     virtual ~c_game_player_core() {}
 
-    // Takes the next footballer number (also the timelines' owner id) and names the
+    // Takes the context's next footballer number (also the timelines' owner id) and names the
     // timelines "Player Position%d", "Rotation%d", "Animation%d" and "Screen Turn%d"; 0 or 10000.
-    int init(const c_fb_animation_table* animations);
+    int init(fb_match_context& context, const c_fb_animation_table* animations);
     int get_number() const { return m_number; }
 
     // Deletes the position records after the one valid at start, then moves linearly.

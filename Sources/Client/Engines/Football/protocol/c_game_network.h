@@ -10,6 +10,7 @@
 #include "Sources/Client/Engines/Football/protocol/c_game_network_match_link.h"
 #include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
 #include "Sources/Client/Engines/Football/protocol/fb_protocol_receiver.h"
+#include "Sources/Client/Engines/Football/protocol/fb_wire.h"
 
 #include "engine/core/math/NiPoint3.h"
 #include "foundation/log/c_xni_debug.h"
@@ -104,6 +105,12 @@ private:
     };
 
     bool can_send() const;
+    // The one writer of the senders: the values packed by the sub-message's fields while the
+    // network can send; false (and a log line) when they do not fit them.
+    bool write_sub_message(int id, std::initializer_list<fb_wire_value> values);
+    // Whether a card or info sub-message may be sent for the player: only for the local side's,
+    // a refusal logged under the sender's name.
+    bool may_send_card(int id, float time, int card_id, int player_id, int target_id) const;
     bool send_text(int type, const char* text);
     bool send_team_byte(int id, float time, int team);
     bool send_clock_handshake(int id);

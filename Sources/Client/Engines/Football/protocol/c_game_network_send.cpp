@@ -1,5 +1,6 @@
-// The senders: each packs its row of the sub-message table (and the text for the server
-// that goes with it) while the network is initialised and the link is up.
+// The senders: each hands its values to the one writer, which packs them by the sub-message's
+// row of the table (fb_protocol_ids.h) while the network is initialised and the link is up;
+// some send the text for the server that goes with it.
 #include "Sources/Client/Engines/Football/protocol/c_game_network.h"
 
 #include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
@@ -12,11 +13,40 @@ namespace
 {
 const int kMedicFirst = 10000;
 const int kMedicLast = 19999;
+// Room for the largest payload of the table.
+const int kPayloadCapacity = 64;
 } // namespace
 
 bool c_game_network::can_send() const
 {
     return is_initialized() && m_link_state == LINK_UP;
+}
+
+bool c_game_network::write_sub_message(int id, std::initializer_list<fb_wire_value> values)
+{
+    if (!can_send())
+        return false;
+    const fb_sub_message_row* row = fb_sub_message_row_of(id);
+    unsigned char payload[kPayloadCapacity];
+    const int size = row ? fb_write_fields(payload, kPayloadCapacity, row->fields, values) : -1;
+    if (size < 0)
+    {
+        error_msg("(%d) sub-message %d: the values do not fit its fields\n", __LINE__, id);
+        return false;
+    }
+    return add_sub_message(id, payload, size);
+}
+
+bool c_game_network::may_send_card(int id, float time, int card_id, int player_id, int target_id) const
+{
+    if (!can_send())
+        return false;
+    if (owns_player(player_id))
+        return true;
+    error_msg("[* T%d - <FAILED> NOT Sending %s message card id %d, GUID %d, target GUID %d, time %5.2f.\n",
+              m_receiver->local_team(), fb_sub_message_row_of(id)->sender, card_id, player_id, target_id,
+              static_cast<double>(time));
+    return false;
 }
 
 bool c_game_network::send_text(int type, const char* text)
@@ -58,76 +88,30 @@ bool c_game_network::send_player_command(const fb_player_command_message& messag
 {
     if (!can_send() || !owns_player(message.player_id))
         return false;
-    unsigned char payload[30];
-    fb_wire_writer out(payload);
-    out.put_float(message.from.x);
-    out.put_float(message.from.y);
-    out.put_float(message.to.x);
-    out.put_float(message.to.y);
-    out.put_float(message.start);
-    out.put_float(message.end);
-    out.put_float(message.facing);
-    out.put_byte(message.command);
-    out.put_byte(message.player_id);
-    return add_sub_message(MSG_PLAYER_COMMAND, payload, out.size());
+    return write_sub_message(MSG_PLAYER_COMMAND,
+                             {message.from.x, message.from.y, message.to.x, message.to.y, message.start,
+                              message.end, message.facing, message.command, message.player_id});
 }
 
 bool c_game_network::send_player_targeted_command(const fb_player_command_message& message)
 {
     if (!can_send() || !owns_player(message.player_id))
         return false;
-    unsigned char payload[42];
-    fb_wire_writer out(payload);
-    out.put_point(message.from);
-    out.put_point(message.to);
-    out.put_float(message.start);
-    out.put_float(message.end);
-    out.put_float(message.facing);
-    out.put_float(message.value);
-    out.put_byte(message.command);
-    out.put_byte(message.player_id);
-    return add_sub_message(MSG_PLAYER_TARGETED_COMMAND, payload, out.size());
+    return write_sub_message(MSG_PLAYER_TARGETED_COMMAND,
+                             {message.from, message.to, message.start, message.end, message.facing,
+                              message.value, message.command, message.player_id});
 }
 
 bool c_game_network::send_cmd_card(float time, int card_id, int player_id, int target_id, bool stop)
 {
-    if (!can_send())
-        return false;
-    if (!owns_player(player_id))
-    {
-        error_msg(
-            "[* T%d - <FAILED> NOT Sending send_cmd_card message card id %d, GUID %d, target GUID %d, time %5.2f.\n",
-            m_receiver->local_team(), card_id, player_id, target_id, static_cast<double>(time));
-        return false;
-    }
-    unsigned char payload[9];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_u16(card_id);
-    out.put_byte(player_id);
-    out.put_byte(target_id);
-    out.put_byte(stop ? 1 : 0);
-    return add_sub_message(MSG_PLAYER_CARD, payload, out.size());
+    return may_send_card(MSG_PLAYER_CARD, time, card_id, player_id, target_id) &&
+           write_sub_message(MSG_PLAYER_CARD, {time, card_id, player_id, target_id, stop ? 1 : 0});
 }
 
 bool c_game_network::send_info(float time, int info_id, int player_id, int target_id)
 {
-    if (!can_send())
-        return false;
-    if (!owns_player(player_id))
-    {
-        error_msg(
-            "[* T%d - <FAILED> NOT Sending send_cmd_card message card id %d, GUID %d, target GUID %d, time %5.2f.\n",
-            m_receiver->local_team(), info_id, player_id, target_id, static_cast<double>(time));
-        return false;
-    }
-    unsigned char payload[8];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_u16(info_id);
-    out.put_byte(player_id);
-    out.put_byte(target_id);
-    return add_sub_message(MSG_PLAYER_INFO, payload, out.size());
+    return may_send_card(MSG_PLAYER_INFO, time, info_id, player_id, target_id) &&
+           write_sub_message(MSG_PLAYER_INFO, {time, info_id, player_id, target_id});
 }
 
 bool c_game_network::send_team_card(float time, int card_id, int team, int first_id, int second_id, bool stop)
@@ -140,26 +124,12 @@ bool c_game_network::send_team_card(float time, int card_id, int team, int first
         std::snprintf(text, sizeof text, "boost=%d", card_id - kMedicFirst);
         send_text(MSG_TEXT_BOOST, text);
     }
-    unsigned char payload[10];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_u16(card_id);
-    out.put_byte(team);
-    out.put_byte(first_id);
-    out.put_byte(second_id);
-    out.put_byte(stop ? 1 : 0);
-    return add_sub_message(MSG_TEAM_CARD, payload, out.size());
+    return write_sub_message(MSG_TEAM_CARD, {time, card_id, team, first_id, second_id, stop ? 1 : 0});
 }
 
 void c_game_network::send_clock_sample(float sequence, float game_time)
 {
-    if (!can_send())
-        return;
-    unsigned char payload[8];
-    fb_wire_writer out(payload);
-    out.put_float(sequence);
-    out.put_float(game_time);
-    add_sub_message(MSG_CLOCK_SYNC, payload, out.size());
+    write_sub_message(MSG_CLOCK_SYNC, {sequence, game_time});
 }
 
 bool c_game_network::send_ball_owner(float time, int player_id)
@@ -171,11 +141,7 @@ bool c_game_network::send_clock_handshake(int id)
 {
     if (!can_send())
         return false;
-    unsigned char payload[8];
-    fb_wire_writer out(payload);
-    out.put_float(m_receiver->real_clock_time());
-    out.put_u32(0);
-    return add_sub_message(id, payload, out.size());
+    return write_sub_message(id, {m_receiver->real_clock_time(), 0u});
 }
 
 bool c_game_network::send_clock_start()
@@ -190,16 +156,7 @@ bool c_game_network::send_clock_start_ack()
 
 bool c_game_network::send_goal(float time, int scorer_id, int team, int score, int other_score)
 {
-    if (!can_send())
-        return false;
-    unsigned char payload[8];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_byte(scorer_id);
-    out.put_byte(team);
-    out.put_byte(score);
-    out.put_byte(other_score);
-    if (!add_sub_message(MSG_GOAL, payload, out.size()))
+    if (!write_sub_message(MSG_GOAL, {time, scorer_id, team, score, other_score}))
         return false;
     char text[64];
     std::snprintf(text, sizeof text, "id=%d;team=%d;", m_receiver->squad_player_id(scorer_id), team + 1);
@@ -214,14 +171,7 @@ bool c_game_network::send_play(float time)
 
 bool c_game_network::send_position_command(int id, float time, int team, const NiPoint3& position)
 {
-    if (!can_send())
-        return false;
-    unsigned char payload[17];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_point(position);
-    out.put_byte(team);
-    return add_sub_message(id, payload, out.size());
+    return write_sub_message(id, {time, position, team});
 }
 
 bool c_game_network::send_off_field(float time, int team, const NiPoint3& position)
@@ -246,15 +196,7 @@ bool c_game_network::send_keeper_has_ball(float time, int team, const NiPoint3& 
 
 bool c_game_network::send_offence(float time, int player_id, const NiPoint3& position, int offence_type)
 {
-    if (!can_send())
-        return false;
-    unsigned char payload[18];
-    fb_wire_writer out(payload);
-    out.put_point(position);
-    out.put_float(time);
-    out.put_byte(player_id);
-    out.put_byte(offence_type);
-    if (!add_sub_message(MSG_OFFENCE, payload, out.size()))
+    if (!write_sub_message(MSG_OFFENCE, {position, time, player_id, offence_type}))
         return false;
     if (offence_type != 0)
     {
@@ -269,13 +211,7 @@ bool c_game_network::send_offence(float time, int player_id, const NiPoint3& pos
 // Sub-messages of a time and one byte: -12, -22, -26, -27, -30, -31.
 bool c_game_network::send_team_byte(int id, float time, int value)
 {
-    if (!can_send())
-        return false;
-    unsigned char payload[5];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_byte(value);
-    return add_sub_message(id, payload, out.size());
+    return write_sub_message(id, {time, value});
 }
 
 bool c_game_network::send_penalty_shot_taken(float time, int team)
@@ -290,20 +226,10 @@ bool c_game_network::send_penalty(float time, int team)
 
 bool c_game_network::send_conflict_resolved(const fb_conflict_message& conflict)
 {
-    if (!can_send())
-        return false;
-    unsigned char payload[38];
-    fb_wire_writer out(payload);
-    out.put_point(conflict.point_a);
-    out.put_point(conflict.point_b);
-    out.put_float(conflict.time);
-    out.put_u32(conflict.extra);
-    out.put_u16(conflict.card_id);
-    out.put_byte(conflict.acting_player_id);
-    out.put_byte(conflict.other_player_id);
-    out.put_byte(conflict.conflict_type);
-    out.put_byte(conflict.outcome);
-    return add_sub_message(MSG_CONFLICT_RESOLVED, payload, out.size());
+    return write_sub_message(MSG_CONFLICT_RESOLVED,
+                             {conflict.point_a, conflict.point_b, conflict.time, conflict.extra,
+                              conflict.card_id, conflict.acting_player_id, conflict.other_player_id,
+                              conflict.conflict_type, conflict.outcome});
 }
 
 bool c_game_network::send_end_game(float time, int reason)
@@ -329,16 +255,8 @@ bool c_game_network::send_turn_team(float time, int team)
 
 bool c_game_network::send_match_status(float time, const fb_match_status& status)
 {
-    if (!can_send())
-        return false;
-    unsigned char payload[8];
-    fb_wire_writer out(payload);
-    out.put_float(time);
-    out.put_byte(status.state);
-    out.put_byte(status.score0);
-    out.put_byte(status.score1);
-    out.put_byte(status.ball_owner);
-    return add_sub_message(MSG_MATCH_STATUS, payload, out.size());
+    return write_sub_message(MSG_MATCH_STATUS,
+                             {time, status.state, status.score0, status.score1, status.ball_owner});
 }
 
 bool c_game_network::send_form(int squad_player_id, int form)

@@ -47,7 +47,19 @@ enum fb_protocol_message
     MSG_LOST = -102,
 };
 
-// The fixed payload size of a sub-message id, 0 for an id that is not a sub-message.
+// A sub-message's row of the table: its payload's fields in order (the letters of
+// fb_wire_fields_size) and the sender that writes it, none for one this client only receives.
+struct fb_sub_message_row
+{
+    int id;
+    const char* fields;
+    const char* sender;
+};
+
+// The row of a sub-message id, none for an id that is not a sub-message.
+const fb_sub_message_row* fb_sub_message_row_of(int id);
+// The fixed payload size of a sub-message id (its fields' widths), 0 for an id that is not a
+// sub-message.
 int fb_sub_message_payload_size(int id);
 
 // A package body holds at most this many bytes; a frame sends at most this many packages.

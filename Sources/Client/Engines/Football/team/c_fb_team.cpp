@@ -2,8 +2,8 @@
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/team/kf_team_cmd.h"
 
@@ -61,43 +61,44 @@ int c_fb_team::init(fb_team_match* match, int team_index, c_game_player_core* fi
     }
     m_match = match;
     m_team_index = team_index;
-    if (m_kfv_score.init(0, QNVString::Format("m_Score%d", team_index).c_str(), KF_TYPE_STATE, 1) != 0)
+    if (m_kfv_score.init(match->context(), 0, QNVString::Format("m_Score%d", team_index).c_str(),
+                         KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_Score\n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_tactic.init(0, "m_TacticId", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_tactic.init(match->context(), 0, "m_TacticId", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_TacticId \n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_play_mode.init(0, "m_PlayMode", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_play_mode.init(match->context(), 0, "m_PlayMode", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_PlayMode \n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_play_direction.init(0, "m_PlayDirection", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_play_direction.init(match->context(), 0, "m_PlayDirection", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_PlayDirection \n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_sector.init(0, "m_SectorId", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_sector.init(match->context(), 0, "m_SectorId", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_SectorId\n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_selected.init(0, "m_SelectedGUID", KF_TYPE_STATE, 0) != 0 ||
-        m_kfv_state.init(0, "m_State", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_selected.init(match->context(), 0, "m_SelectedGUID", KF_TYPE_STATE, 0) != 0 ||
+        m_kfv_state.init(match->context(), 0, "m_State", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_Score\n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_cmd_card.init(0, "Cmd Team Cards", KF_TYPE_COMMAND, 0) != 0)
+    if (m_kfv_cmd_card.init(match->context(), 0, "Cmd Team Cards", KF_TYPE_COMMAND, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_cmd_card \n", k_source, __LINE__);
         return 10000;
     }
-    if (m_kfv_intimidation.init(0, "m_intimidatie", KF_TYPE_STATE, 0) != 0)
+    if (m_kfv_intimidation.init(match->context(), 0, "m_intimidatie", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_intimidatie \n", k_source, __LINE__);
         return 10000;
@@ -236,8 +237,8 @@ int c_fb_team::update(float t)
         {
             if (m_state == TEAM_STATE_FORMATION && !handled && m_sector != old_sector &&
                 (i > 0 || m_sector == FB_SECTOR_KICK_OFF || m_sector == FB_SECTOR_KICK_OFF_OTHER))
-                player->issue_command(pcmdRun, t + g_command_lead_time, get_formation_position(i, m_sector),
-                                      true);
+                player->issue_command(pcmdRun, t + m_match->context().g_command_lead_time,
+                                      get_formation_position(i, m_sector), true);
             else if (m_state == TEAM_STATE_SIDELINE && pending)
             {
                 player->issue_command(pcmdRun, t, get_lineup_point(i), true);

@@ -11,6 +11,7 @@ class c_fb_field;
 class c_fb_player;
 class c_fb_random;
 class c_fb_team;
+class fb_match_context;
 class fb_player_actions;
 class fb_player_ai;
 class fb_player_network;
@@ -20,6 +21,8 @@ class fb_team_match
 {
 public:
     virtual ~fb_team_match() {}
+    // The match context of this client (fb_match_context.h).
+    virtual fb_match_context& context() = 0;
     // None: no formation spots and no goal areas.
     virtual c_fb_field* get_field() = 0;
     // None: nobody holds the ball.

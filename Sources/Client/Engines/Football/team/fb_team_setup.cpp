@@ -52,7 +52,7 @@ int fb_formation_index(const QNVString& tactic_text)
 
 int fb_set_up_team(c_fb_team* team, c_account_data* club, const c_tactic* tactic)
 {
-    static c_xni_debug log;
+    const c_xni_debug log;
     if (!team || !club || !team->is_initialized())
     {
         log.error_msg("(%d) Invalid team or account given\n", __LINE__);

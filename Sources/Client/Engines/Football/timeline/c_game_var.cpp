@@ -1,7 +1,6 @@
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 
-#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
-#include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 
 #include <cinttypes>
 
@@ -25,20 +24,28 @@ c_game_var::c_game_var()
     , m_cache_index(-1)
     , m_sorted(true)
     , m_last_lasting(-1)
-    , m_records(kf_recycle)
+    , m_context(nullptr)
 {
     name = "c_game_var";
-    c_game_var_mgr::instance()->add_var(this);
 }
 
 c_game_var::~c_game_var()
 {
-    c_game_var_mgr::instance()->remove_var(this);
+    if (m_context)
+        m_context->var_mgr.remove_var(this);
     set_uninitialized();
-    m_records.Clear();
+    release_records(0, count());
 }
 
-int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
+// Only a timeline with a context holds records: add_keyframe wants an initialised one.
+void c_game_var::release_records(int first, int n)
+{
+    for (int i = first; i < first + n; ++i)
+        m_context->recycle_ring.recycle(record_at(i));
+    m_records.Delete(first, n);
+}
+
+int c_game_var::init(fb_match_context& context, int owner_id, const char* var_name, int type_id, int keep)
 {
     if (owner_id < 0)
     {
@@ -49,7 +56,14 @@ int c_game_var::init(int owner_id, const char* var_name, int type_id, int keep)
     m_name = var_name ? var_name : "";
     m_type_id = type_id;
     m_keep = keep;
-    m_records.Clear();
+    release_records(0, count());
+    if (m_context != &context)
+    {
+        if (m_context)
+            m_context->var_mgr.remove_var(this);
+        m_context = &context;
+        context.var_mgr.add_var(this);
+    }
     m_sorted = true;
     m_last_lasting = -1;
     state = 1;
@@ -290,6 +304,8 @@ int c_game_var::add_keyframe(kf_base_t* k)
         }
         if (q->start == k->start && insert_at < 0)
         {
+            if (q != k)
+                m_context->recycle_ring.recycle(q);
             m_records.Put(i, k);
             insert_at = i;
             ++i;
@@ -302,7 +318,7 @@ int c_game_var::add_keyframe(kf_base_t* k)
         }
         else if (q->start >= k->start)
         {
-            m_records.Delete(i, 1); // inside k (or a second record at k's start)
+            release_records(i, 1); // inside k (or a second record at k's start)
         }
         else
         {
@@ -349,7 +365,7 @@ int c_game_var::delete_from(float t)
     debug_msg("\n\nDeletefrom %5.2f **** DELETE ***** kfv %d\n\n", t, count() - 1);
     if (first < count())
     {
-        m_records.Delete(first, count() - first);
+        release_records(first, count() - first);
         if (m_last_lasting >= first)
             find_last_lasting(first - 1);
         empty_cache();
@@ -362,7 +378,7 @@ int c_game_var::trim_before(float t)
     const int b = find_index_at(t);
     if (b > 1)
     {
-        m_records.Delete(0, b);
+        release_records(0, b);
         m_last_lasting = m_last_lasting >= b ? m_last_lasting - b : -1;
     }
     empty_cache();
@@ -371,7 +387,7 @@ int c_game_var::trim_before(float t)
 
 int c_game_var::clear()
 {
-    m_records.Clear();
+    release_records(0, count());
     m_sorted = true;
     m_last_lasting = -1;
     empty_cache();

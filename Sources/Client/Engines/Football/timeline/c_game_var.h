@@ -1,6 +1,7 @@
 // c_game_var: a named timeline of key-frame records of one type, sorted by start and kept
-// without overlaps, queried by match time. Records that leave it pass through the recycle
-// ring (kf_recycle.h).
+// without overlaps, queried by match time. It belongs to the match context it is initialised
+// with: it is listed in the context's register (c_game_var_mgr), and the records that leave it
+// pass through the context's recycle ring (kf_recycle.h).
 #pragma once
 
 #include "Sources/Client/Engines/Football/timeline/kf_records.h"
@@ -8,6 +9,8 @@
 #include "foundation/containers/QNVList.h"
 #include "foundation/log/c_xni_debug.h"
 #include "foundation/text/QNVString.h"
+
+class fb_match_context;
 
 class c_game_var : public c_xni_debug
 {
@@ -18,8 +21,9 @@ public:
     c_game_var& operator=(const c_game_var&) = delete;
 
     // Names the timeline, sets its owner, type and keep flag, and empties it; 10000 for a
-    // negative owner id.
-    int init(int owner_id, const char* var_name, int type_id, int keep);
+    // negative owner id. It is listed in the register of the context of its last init, which
+    // must outlive it.
+    int init(fb_match_context& context, int owner_id, const char* var_name, int type_id, int keep);
 
     // The record containing t, else the last one that ended at or before t, else none.
     kf_base_t* get_keyframe_at(float t);
@@ -50,6 +54,8 @@ public:
     int get_keep() const { return m_keep; }
 
 private:
+    // Sends n records from the index on to the context's recycle ring and removes them.
+    void release_records(int first, int n);
     // The record at an index in range.
     kf_base_t* record_at(int index) const { return static_cast<kf_base_t*>(m_records.Items()[index]); }
     bool cache_hit(int index, float t);
@@ -83,4 +89,5 @@ private:
     // the instants after it at once.
     int m_last_lasting;
     QNVList m_records;
+    fb_match_context* m_context; // none before the first init
 };

@@ -10,12 +10,6 @@ c_game_var_mgr::c_game_var_mgr()
     state = 1;
 }
 
-c_game_var_mgr* c_game_var_mgr::instance()
-{
-    static c_game_var_mgr* manager = new c_game_var_mgr();
-    return manager;
-}
-
 void c_game_var_mgr::add_var(c_game_var* var)
 {
     m_vars.push_back(var);
@@ -36,9 +30,4 @@ int c_game_var_mgr::trim_all_before(float t)
             m_vars[i]->trim_before(t);
     }
     return 0;
-}
-
-void c_game_var_mgr::exchange_vars(std::vector<c_game_var*>& vars)
-{
-    m_vars.swap(vars);
 }

@@ -1,5 +1,6 @@
-// c_game_var_mgr: the process-wide register of timelines, through which the match trims the
-// history of every timeline that is not kept.
+// c_game_var_mgr: the register of one match context's timelines (fb_match_context), through
+// which the match trims the history of every timeline that is not kept. A timeline enters the
+// register of the context it is initialised with and leaves it when destroyed.
 #pragma once
 
 #include "foundation/log/c_xni_debug.h"
@@ -11,8 +12,9 @@ class c_game_var;
 class c_game_var_mgr : public c_xni_debug
 {
 public:
-    // The one manager, made on first use and never destroyed.
-    static c_game_var_mgr* instance();
+    c_game_var_mgr();
+    c_game_var_mgr(const c_game_var_mgr&) = delete;
+    c_game_var_mgr& operator=(const c_game_var_mgr&) = delete;
 
     void add_var(c_game_var* var);
     // Removes the first entry of the timeline, keeping the order of the rest.
@@ -20,15 +22,9 @@ public:
     // trim_before (t) on every registered timeline whose keep flag is not 1, in
     // registration order.
     int trim_all_before(float t);
-    // Exchanges the register with the given list. A program that runs both clients of a match
-    // keeps one register per client and swaps it in while that client runs: a client trims its
-    // own history only.
-    void exchange_vars(std::vector<c_game_var*>& vars);
 
     int var_count() const { return static_cast<int>(m_vars.size()); }
 
 private:
-    c_game_var_mgr();
-
     std::vector<c_game_var*> m_vars;
 };

@@ -2,9 +2,6 @@
 
 namespace
 {
-kf_base_t* g_ring[KF_RECYCLE_SLOTS];
-int g_position = -1;
-
 void destroy(kf_base_t* record)
 {
     if (record->holds > 0)
@@ -14,18 +11,25 @@ void destroy(kf_base_t* record)
 }
 } // namespace
 
-void kf_recycle(void** slot)
+kf_recycle_ring::kf_recycle_ring()
+    : m_ring(KF_RECYCLE_SLOTS, nullptr)
+    , m_position(-1)
 {
-    if (!slot || !*slot)
+}
+
+kf_recycle_ring::~kf_recycle_ring()
+{
+    for (kf_base_t* record : m_ring)
+        if (record)
+            destroy(record);
+}
+
+void kf_recycle_ring::recycle(kf_base_t* record)
+{
+    if (!record)
         return;
-    if (g_position < 0)
-    {
-        for (int i = 0; i < KF_RECYCLE_SLOTS; ++i)
-            g_ring[i] = nullptr;
-    }
-    g_position = (g_position + 1) % KF_RECYCLE_SLOTS;
-    if (g_ring[g_position])
-        destroy(g_ring[g_position]);
-    g_ring[g_position] = static_cast<kf_base_t*>(*slot);
-    *slot = nullptr;
+    m_position = (m_position + 1) % KF_RECYCLE_SLOTS;
+    if (m_ring[m_position])
+        destroy(m_ring[m_position]);
+    m_ring[m_position] = record;
 }

@@ -1,17 +1,34 @@
-// The process-wide recycle ring of key-frame records. A record that leaves a timeline is not
-// destroyed at once: it takes the next of KF_RECYCLE_SLOTS ring entries and is destroyed when
-// that entry is taken again. Code that needs a record after it may have left its timeline
-// holds it with kf_hold (or copies its values): a held record is destroyed only when its last
-// hold lets go, however many records passed through the ring meanwhile.
+// The recycle ring of key-frame records, one per match context (fb_match_context). A record
+// that leaves a timeline is not destroyed at once: it takes the next of KF_RECYCLE_SLOTS ring
+// entries and is destroyed when that entry is taken again. Code that needs a record after it
+// may have left its timeline holds it with kf_hold (or copies its values): a held record is
+// destroyed only when its last hold lets go, however many records passed through the ring
+// meanwhile.
 #pragma once
 
 #include "Sources/Client/Engines/Football/timeline/kf_records.h"
 
+#include <vector>
+
 const int KF_RECYCLE_SLOTS = 5000;
 
-// The free-item callback of every timeline's record list: takes the record of the list
-// slot into the ring and clears the slot.
-void kf_recycle(void** slot);
+class kf_recycle_ring
+{
+public:
+    kf_recycle_ring();
+    // Destroys the records still in the ring (a held one when its last hold lets go).
+    ~kf_recycle_ring();
+    kf_recycle_ring(const kf_recycle_ring&) = delete;
+    kf_recycle_ring& operator=(const kf_recycle_ring&) = delete;
+
+    // Takes a record that left its timeline (none: nothing) and destroys the one whose entry
+    // it takes.
+    void recycle(kf_base_t* record);
+
+private:
+    std::vector<kf_base_t*> m_ring;
+    int m_position;
+};
 
 // A hold on a record (may be empty).
 template <class T>

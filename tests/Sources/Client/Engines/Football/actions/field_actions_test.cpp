@@ -12,6 +12,8 @@ namespace
 {
 const NiPoint3 k_from(0.0f, 0.0f, 0.0f);
 const NiPoint3 k_to(0.0f, 10.0f, 0.0f);
+// A player id no footballer of the match has.
+const float k_nobody = 99.0f;
 
 kf_base_t* command_at(c_fb_player& player, float t)
 {
@@ -88,7 +90,10 @@ TEST_CASE("field actions: what each command plays and where it takes the player"
         CAPTURE(r.length);
         action_match match;
         c_fb_player& player = match.home(5);
-        CHECK(apply(match, player, r.command, r.length) == r.result);
+        // The facing word of a shove or an elbow is its victim's id: here nobody's, so it goes
+        // for the command's target.
+        const bool at_victim = r.command == pcmdShove || r.command == pcmdElbow;
+        CHECK(apply(match, player, r.command, r.length, at_victim ? k_nobody : 0.0f) == r.result);
         CHECK(command_at(player, 1.0f)->executed == 1);
         CHECK(match.playing(player, 1.0f) == std::string(r.playing));
         CHECK(match.playing(player, 1.0f + r.later) == std::string(r.then));

@@ -52,7 +52,7 @@ TEST_CASE("field kicks: a shot leaves the foot at the contact time towards its t
     };
     const row rows[] = {
         {pcmdKickHigh, 8, 3.0f, false}, {pcmdKickCurl, 7, 4.0f, true}, {pcmdShot, 7, 1.0f, false}};
-    const float r = fb_ball_config().radius;
+    const float r = fb_ball_settings().radius; // the stand-in match keeps the default
     for (const row& k : rows)
     {
         CAPTURE(k.command);
@@ -69,7 +69,8 @@ TEST_CASE("field kicks: a shot leaves the foot at the contact time towards its t
         const kf_ball_cmd_launch_t* launch = match.launch_at(1.3f);
         REQUIRE(launch != nullptr);
         CHECK(near_point(launch->start_position, start, 1e-5f));
-        const NiPoint3 v = compute_launch_velocity(launch->start_position, target, k.height, 25.0f, true);
+        const NiPoint3 v = compute_launch_velocity(match.match_ball.settings(), launch->start_position,
+                                                   target, k.height, 25.0f, true);
         CHECK(launch->start_velocity == v);
         CHECK(launch->launcher_id == shooter.get_id());
         CHECK(match.sound_at(1.3f) == k.sound);
@@ -149,8 +150,9 @@ TEST_CASE("field kicks: a pass to a team mate 20 m away plans his reception")
 
     // He waits until his receive begins, 0.2 s before the ball arrives.
     const float arrival =
-        0.3f + time_to_reach_distance(launch->start_position, launch->start_velocity,
-                                      plane_distance(launch->start_position, spot), k_no_curl);
+        0.3f + time_to_reach_distance(match.match_ball.settings(), launch->start_position,
+                                      launch->start_velocity, plane_distance(launch->start_position, spot),
+                                      k_no_curl);
     const float receive = 1.0f + arrival - 0.2f;
     CHECK(receiver.get_command_at(1.0f) == pcmdAwaitBall);
     CHECK(receiver.get_command_end_at(1.0f) == doctest::Approx(receive));
@@ -270,7 +272,7 @@ TEST_CASE("field kicks: headers, bicycle kicks and volleys take the ball from wh
         const float kick_time = 1.0f + k.contact;
         const float b = c_fb_player::direction_angle(k_origin, k.target);
         NiPoint3 start = c_fb_player::direction_from_angle(b) * k.r;
-        start.z = fb_ball_config().radius;
+        start.z = match.match_ball.settings().radius;
         // First drawn to the head or foot, then launched from there.
         const std::vector<const kf_ball_cmd_base_t*> commands = match.ball_commands();
         REQUIRE(commands.size() == 2);
@@ -282,7 +284,8 @@ TEST_CASE("field kicks: headers, bicycle kicks and volleys take the ball from wh
         const kf_ball_cmd_launch_t* launch = match.launch_at(kick_time);
         REQUIRE(launch != nullptr);
         CHECK(near_point(launch->start_position, start));
-        CHECK(launch->start_velocity == compute_launch_velocity(launch->start_position, k.target,
+        CHECK(launch->start_velocity == compute_launch_velocity(match.match_ball.settings(),
+                                                                launch->start_position, k.target,
                                                                 fb_kick_height(k.command), 15.0f, true));
         CHECK(match.sound_at(kick_time) == k.sound);
         CHECK(player.get_kick_time() == doctest::Approx(kick_time));
@@ -314,10 +317,12 @@ TEST_CASE("field kicks: a throw-in is received 0.2 s before the ball arrives")
     // Ten centimetres out of the hands, without a sound.
     CHECK(plane_distance(launch->start_position, from) == doctest::Approx(0.1f));
     CHECK(match.sound_at(1.0f + contact) == 0);
-    CHECK(launch->start_velocity == compute_launch_velocity(launch->start_position, spot, 3.0f, 15.0f, true));
+    CHECK(launch->start_velocity == compute_launch_velocity(match.match_ball.settings(),
+                                                            launch->start_position, spot, 3.0f, 15.0f, true));
 
-    const float flight = time_to_reach_distance(launch->start_position, launch->start_velocity,
-                                                plane_distance(launch->start_position, spot), k_no_curl);
+    const float flight =
+        time_to_reach_distance(match.match_ball.settings(), launch->start_position, launch->start_velocity,
+                               plane_distance(launch->start_position, spot), k_no_curl);
     const float receive = 1.0f + contact + flight - 0.2f;
     CHECK(receiver.get_command_at(1.0f) == pcmdAwaitBall);
     CHECK(receiver.get_command_end_at(1.0f) == doctest::Approx(receive));
@@ -329,7 +334,7 @@ TEST_CASE("field kicks: a throw-in is received 0.2 s before the ball arrives")
 
 TEST_CASE("field kicks: free kicks run up to the ball lying at their start")
 {
-    const float r = fb_ball_config().radius;
+    const float r = fb_ball_settings().radius; // the stand-in match keeps the default
     struct row
     {
         int command;
@@ -359,8 +364,9 @@ TEST_CASE("field kicks: free kicks run up to the ball lying at their start")
         CHECK(launch->start_position == NiPoint3(0.0f, 20.0f, r));
         NiPoint3 aimed = target;
         aimed.z = k.aimed_height;
-        CHECK(launch->start_velocity ==
-              compute_launch_velocity(launch->start_position, aimed, k.height, 20.0f, true));
+        CHECK(launch->start_velocity == compute_launch_velocity(match.match_ball.settings(),
+                                                                launch->start_position, aimed, k.height,
+                                                                20.0f, true));
         CHECK(match.sound_at(kick_time) == 8);
         // The ball counts as just kicked until the free kick ends.
         CHECK(match.match_ball.get_owner_at(kick_time + 0.1f) == FB_BALL_KICKED);
@@ -384,7 +390,8 @@ TEST_CASE("field kicks: free kicks run up to the ball lying at their start")
     taker.apply_command(1.0f);
     const kf_ball_cmd_launch_t* launch = match.launch_at(1.0f + 1.0666667f);
     REQUIRE(launch != nullptr);
-    CHECK(launch->start_velocity == compute_launch_velocity(launch->start_position, spot, 1.0f, 20.0f, true));
+    CHECK(launch->start_velocity == compute_launch_velocity(match.match_ball.settings(),
+                                                            launch->start_position, spot, 1.0f, 20.0f, true));
     CHECK(receiver.get_command_at(1.0f) == pcmdAwaitBall);
     CHECK(sent_for(match.net, receiver.get_id(), pcmdReceive) == 1);
     CHECK(match.teams[0].get_selected_player_at(2.08f) == receiver.get_id());

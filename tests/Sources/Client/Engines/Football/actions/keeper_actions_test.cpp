@@ -150,17 +150,18 @@ TEST_CASE("keeper actions: a throw goes out of his hands to a team mate who rece
     const kf_ball_cmd_launch_t* launch = match.launch_at(1.0f + contact);
     REQUIRE(launch != nullptr);
     NiPoint3 start = from + c_fb_player::direction_from_angle(heading) * 0.2f;
-    start.z = fb_ball_config().radius;
+    start.z = match.match_ball.settings().radius;
     CHECK(near_point(launch->start_position, start));
     // Thrown, not kicked: the solver's aim is off, the kick range bounds the speed.
-    CHECK(launch->start_velocity ==
-          compute_launch_velocity(launch->start_position, spot, 1.0f, 18.0f, false));
+    CHECK(launch->start_velocity == compute_launch_velocity(match.match_ball.settings(),
+                                                            launch->start_position, spot, 1.0f, 18.0f,
+                                                            false));
     CHECK(match.sound_at(1.0f + contact) == 0);
     // His throws are not kicks the other side's keeper hears of.
     CHECK(keeper.get_kick_time() == kick_time);
 
     const float flight = time_to_reach_distance(
-        launch->start_position, launch->start_velocity,
+        match.match_ball.settings(), launch->start_position, launch->start_velocity,
         std::sqrt((spot.x - start.x) * (spot.x - start.x) + (spot.y - start.y) * (spot.y - start.y)),
         NiPoint3(0.0f, 0.0f, 0.0f));
     const float receive = 1.0f + contact + flight - 0.2f;

@@ -7,7 +7,6 @@
 
 #include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
 #include "Sources/Client/Engines/Football/ai/c_fb_player_ai.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 
 #include <string>
 #include <vector>
@@ -33,19 +32,4 @@ public:
     int match_state = 5;
     int period_kind = 1;
     float step = 0.05f;
-};
-
-// Sets the command lead time for one test.
-class lead_time_guard
-{
-public:
-    explicit lead_time_guard(float lead)
-        : m_saved(g_command_lead_time)
-    {
-        g_command_lead_time = lead;
-    }
-    ~lead_time_guard() { g_command_lead_time = m_saved; }
-
-private:
-    float m_saved;
 };

@@ -552,8 +552,8 @@ TEST_CASE("keeper ai: a state planned for a time a frame has passed sends its co
 {
     // Written for its planned start, the command would reach the other client after that time,
     // where the keeper had already been read (a catch, the ball joining him).
-    const lead_time_guard lead(0.1f);
     ai_match match;
+    match.match_context.g_command_lead_time = 0.1f;
     c_fb_player& keeper = set_up_keeper(match, NiPoint3(0.0f, 50.0f, 0.0f));
     c_fb_keeper_ai& ai = *match.keeper_ai(0);
     ai.set_state(1.0f, KEEPER_STANCE, 999.0f);

@@ -36,8 +36,8 @@ void set_up_open_play(ai_match& match, const NiPoint3& ball)
 TEST_CASE(
     "player ai: in open play each free field player runs to his spot for the ball's sector after the look-ahead")
 {
-    lead_time_guard lead(0.15f);
     ai_match match;
+    match.match_context.g_command_lead_time = 0.15f;
     const NiPoint3 ball(10.0f, -20.0f, 0.11f);
     set_up_open_play(match, ball);
     c_fb_team& team = match.teams[0];
@@ -68,8 +68,8 @@ TEST_CASE(
 
 TEST_CASE("player ai: only the side's player nearest to a still loose ball goes to fetch it")
 {
-    lead_time_guard lead(0.15f);
     ai_match match;
+    match.match_context.g_command_lead_time = 0.15f;
     const NiPoint3 ball(-12.0f, 30.0f, 0.11f);
     set_up_open_play(match, ball);
     // The steered player stands far off (he would count as nearest and never run).
@@ -110,8 +110,8 @@ TEST_CASE(
     {
         const std::string name = c.name;
         CAPTURE(name);
-        lead_time_guard lead(0.15f);
         ai_match match;
+        match.match_context.g_command_lead_time = 0.15f;
         set_up_open_play(match, NiPoint3(10.0f, -20.0f, 0.11f));
         c_fb_player& player = *match.teams[0].get_player(5);
         match.run(1.0f, 1.05f);
@@ -128,8 +128,8 @@ TEST_CASE(
 
 TEST_CASE("player ai: a running player is reconsidered only on every fifth tick")
 {
-    lead_time_guard lead(0.15f);
     ai_match match;
+    match.match_context.g_command_lead_time = 0.15f;
     set_up_open_play(match, NiPoint3(10.0f, -20.0f, 0.11f));
     c_fb_player& player = *match.teams[0].get_player(5);
     // A long run of his own, then the ball changes sector at every frame.
@@ -149,8 +149,8 @@ TEST_CASE("player ai: a running player is reconsidered only on every fifth tick"
 
 TEST_CASE("player ai: a decision that would start before the previous run keeps the previous look-ahead")
 {
-    lead_time_guard lead(0.5f);
     ai_match match;
+    match.match_context.g_command_lead_time = 0.5f;
     set_up_open_play(match, NiPoint3(10.0f, -20.0f, 0.11f));
     c_fb_player& player = *match.teams[0].get_player(5);
     match.run(1.0f, 1.05f);
@@ -158,7 +158,7 @@ TEST_CASE("player ai: a decision that would start before the previous run keeps 
     REQUIRE(runs.size() == 1);
     const float decided = runs[0].start - 0.5f;
     // The look-ahead shrinks and the ball moves on before his run has begun.
-    g_command_lead_time = 0.05f;
+    match.match_context.g_command_lead_time = 0.05f;
     match.lay_ball(decided + 0.1f, NiPoint3(-20.0f, 35.0f, 0.11f));
     match.run(decided + 0.1f, decided + 0.4f);
     runs = runs_of(match, player.get_id());

@@ -208,13 +208,13 @@ TEST_CASE("predictions agree with the segments of the flight")
         c_fb_ball& ball = fixture.ball;
         ball.compute_flight(kLaunch, 3, l.start, l.velocity, l.effect);
         const NiPoint3 rest = flight_segments(ball).back()->end_point;
-        const NiPoint3 predicted = predict_rest_position(l.start, l.velocity, l.effect);
+        const NiPoint3 predicted = predict_rest_position(ball.settings(), l.start, l.velocity, l.effect);
         CHECK(predicted.x == doctest::Approx(rest.x).epsilon(0.001));
         CHECK(predicted.y == doctest::Approx(rest.y).epsilon(0.001));
         CHECK(predicted.z == doctest::Approx(rest.z));
         for (float after : {0.3f, 1.0f, 2.5f})
         {
-            const NiPoint3 at = predict_position_after(l.start, l.velocity, after, l.effect);
+            const NiPoint3 at = predict_position_after(ball.settings(), l.start, l.velocity, after, l.effect);
             const NiPoint3 flown = ball.get_position_at(kLaunch + after);
             CHECK(at.x == doctest::Approx(flown.x).epsilon(0.001));
             CHECK(at.y == doctest::Approx(flown.y).epsilon(0.001));
@@ -223,12 +223,13 @@ TEST_CASE("predictions agree with the segments of the flight")
         if (l.effect != kNoEffect)
             continue; // the reach assumes a straight path
         const float reach = 0.5f * NiPoint3(rest.x - l.start.x, rest.y - l.start.y, 0.0f).Length();
-        const float when = time_to_reach_distance(l.start, l.velocity, reach, l.effect);
+        const float when = time_to_reach_distance(ball.settings(), l.start, l.velocity, reach, l.effect);
         REQUIRE(when > 0.0f);
         const NiPoint3 there = ball.get_position_at(kLaunch + when);
         CHECK(NiPoint3(there.x - l.start.x, there.y - l.start.y, 0.0f).Length() ==
               doctest::Approx(reach).epsilon(0.01));
-        CHECK(time_to_reach_distance(l.start, l.velocity, 2.0f * reach + 1.0f, l.effect) == -1.0f);
+        CHECK(time_to_reach_distance(ball.settings(), l.start, l.velocity, 2.0f * reach + 1.0f, l.effect) ==
+              -1.0f);
     }
 }
 
@@ -249,13 +250,15 @@ TEST_CASE("a launch velocity brings the ball down on its target")
     {
         CAPTURE(a.target.x);
         ball_fixture fixture;
-        const NiPoint3 v = compute_launch_velocity(a.from, a.target, a.height, 100.0f, false);
+        const NiPoint3 v =
+            compute_launch_velocity(fixture.ball.settings(), a.from, a.target, a.height, 100.0f, false);
         fixture.ball.compute_flight(kLaunch, 3, a.from, v, kNoEffect);
         const NiPoint3 landing = flight_segments(fixture.ball).front()->end_point;
         CHECK(landing.x == doctest::Approx(a.target.x).epsilon(0.001));
         CHECK(landing.y == doctest::Approx(a.target.y).epsilon(0.001));
         // The maximum speed caps the horizontal speed only.
-        const NiPoint3 capped = compute_launch_velocity(a.from, a.target, a.height, 2.0f, false);
+        const NiPoint3 capped =
+            compute_launch_velocity(fixture.ball.settings(), a.from, a.target, a.height, 2.0f, false);
         CHECK(std::sqrt(capped.x * capped.x + capped.y * capped.y) == doctest::Approx(2.0f));
         CHECK(capped.z == v.z);
     }

@@ -1,10 +1,12 @@
-// A ball on a real field inside a stand-in match that records what the ball plays and sends.
+// A ball on a real field inside a stand-in match, with a match context of its own, that records
+// what the ball plays and sends.
 #pragma once
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
 #include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
 
 #include <map>
@@ -52,6 +54,7 @@ class stand_in_match : public fb_ball_match
 {
 public:
     stand_in_match();
+    fb_match_context& context() override { return match_context; }
     const fb_data_source& data_source() const override { return data.source(); }
     c_fb_field& field() override { return pitch; }
     fb_sound_output* sound() override { return &sounds; }
@@ -60,6 +63,7 @@ public:
     bool local_controls_team0() const override { return local_team == 0; }
     bool send_ball_owner(int player_id, float t) override;
 
+    fb_match_context match_context;
     match_data_folder data;
     c_fb_field pitch;
     recording_sound sounds;

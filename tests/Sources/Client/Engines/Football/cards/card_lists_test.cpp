@@ -166,7 +166,6 @@ TEST_CASE("a card takes its effect's numbers, ids and images, with the duration 
     CHECK(card->get_image_path(3) == "data\\game\\graphics\\cards\\t.tga");
 
     // Names are exact: a capital letter is an unknown name.
-    fill_card_vocabulary();
     CHECK(lookup_card_type("attack") == 9);
     CHECK(lookup_card_type("Attack") == -1);
     CHECK(lookup_card_type("invalid") == -1);

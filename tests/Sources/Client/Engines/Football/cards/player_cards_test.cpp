@@ -322,8 +322,8 @@ TEST_CASE(
     // Played at once, a state the other client decided for before its start would cancel a card
     // that had already given its bonus here; a lead ahead, the state's preparation deletes it
     // before it falls due, as on the other client, which refuses it.
-    const lead_time_guard lead(0.25f);
     team_match match;
+    match.match_context.g_command_lead_time = 0.25f;
     match.set_up_placed();
     make_card(match, 11, 10, 0)->duration_active = 0.0f;
     PlayerCardDef definition;

@@ -87,8 +87,8 @@ TEST_CASE("team cards: a medic card played on a player lifts a low form and adds
 
 TEST_CASE("team cards: a card the user plays is scheduled a lead ahead and acts from there")
 {
-    const lead_time_guard lead(0.25f);
     team_match match;
+    match.match_context.g_command_lead_time = 0.25f;
     match.set_up();
     add_card(match, 10002, 8, 0);
     c_fb_team& home = match.teams[0];

@@ -42,6 +42,8 @@ TEST_CASE("two clocks exchanging samples settle to the same match time")
     // Each client's real time has its own origin; the second restarts its match time when the
     // clock start reaches it, one transport delay after the first.
     const float delay = 0.06f;
+    fb_match_context first_context;
+    fb_match_context second_context;
     manual_clock first;
     manual_clock second;
     delayed_link to_second;
@@ -52,8 +54,8 @@ TEST_CASE("two clocks exchanging samples settle to the same match time")
     to_first.delay = delay;
     first.real_time = 100.0f;
     second.real_time = 7.3f;
-    REQUIRE(first.init(&to_second) == 0);
-    REQUIRE(second.init(&to_first) == 0);
+    REQUIRE(first.init(first_context, &to_second) == 0);
+    REQUIRE(second.init(second_context, &to_first) == 0);
     first.start();
     second.start();
     const float second_origin = 7.3f - 100.0f; // second's real time = first's + this
@@ -108,4 +110,7 @@ TEST_CASE("two clocks exchanging samples settle to the same match time")
         CHECK(clock->get_speed() == doctest::Approx(1.0f - clock->get_smoothed_offset() / 2.0f));
     }
     CHECK(first.get_command_lead_time() == doctest::Approx(second.get_command_lead_time()).epsilon(0.1));
+    // Each clock publishes its lead in its own client's context only.
+    CHECK(first_context.g_command_lead_time == first.get_command_lead_time());
+    CHECK(second_context.g_command_lead_time == second.get_command_lead_time());
 }

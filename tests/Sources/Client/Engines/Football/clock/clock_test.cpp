@@ -7,12 +7,13 @@ namespace
 {
 struct clock_fixture
 {
+    fb_match_context context;
     manual_clock clock;
     recording_link link;
     explicit clock_fixture(float start = 10.0f)
     {
         clock.real_time = start;
-        REQUIRE(clock.init(&link) == 0);
+        REQUIRE(clock.init(context, &link) == 0);
     }
     void step_to(float real_time)
     {
@@ -25,12 +26,13 @@ struct clock_fixture
 TEST_CASE("clock init needs an initialised link and sets its limits")
 {
     clear_error_log();
+    fb_match_context context;
     manual_clock clock;
-    CHECK(clock.init(nullptr) == 10000);
+    CHECK(clock.init(context, nullptr) == 10000);
     CHECK(error_log_has_line_ending(" : error : c_game_network PTR is NULL (0) or not initialized (1)\n"));
     recording_link down;
     down.up = false;
-    CHECK(clock.init(&down) == 10000);
+    CHECK(clock.init(context, &down) == 10000);
     CHECK(clock.update() == 5002);
     CHECK(error_log_has_line_ending(".update() : error : game_clock was not initialized!\n"));
 
@@ -68,7 +70,7 @@ TEST_CASE("clock table: smoothed offset gives speed and command lead time")
         CHECK(fixture.clock.get_smoothed_offset() == doctest::Approx(r.offset));
         CHECK(fixture.clock.get_speed() == doctest::Approx(r.speed));
         CHECK(fixture.clock.get_command_lead_time() == doctest::Approx(r.lead));
-        CHECK(g_command_lead_time == fixture.clock.get_command_lead_time());
+        CHECK(fixture.context.g_command_lead_time == fixture.clock.get_command_lead_time());
     }
 }
 
@@ -103,15 +105,15 @@ TEST_CASE("clock sends its time once per half second, corrected for the time sin
 
     // Paused: the value is the game time (with the average lateness) without correction.
     fixture.clock.set_paused(true);
-    g_lateness_sum = 0.6f;
-    g_lateness_count = 2.0f;
+    fixture.context.g_lateness_sum = 0.6f;
+    fixture.context.g_lateness_count = 2.0f;
     const float game_time = fixture.clock.get_game_time();
     fixture.step_to(11.2f);
     REQUIRE(fixture.link.sent.size() == 3);
     CHECK(fixture.link.sent[2].game_time == doctest::Approx(game_time + 0.3f));
     CHECK(fixture.clock.get_game_time() == game_time);
-    CHECK(g_lateness_sum == 0.0f);
-    CHECK(g_lateness_count == 0.0f);
+    CHECK(fixture.context.g_lateness_sum == 0.0f);
+    CHECK(fixture.context.g_lateness_count == 0.0f);
 }
 
 TEST_CASE("clock refuses bad speed ranges and history samples")

@@ -3,6 +3,7 @@
 
 #include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 
 #include <vector>
 

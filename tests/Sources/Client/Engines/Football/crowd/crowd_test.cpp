@@ -3,6 +3,7 @@
 #include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
 
 #include "Sources/Client/Engines/Football/crowd/c_fb_crowd.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 
 #include <string>
 #include <vector>
@@ -26,13 +27,14 @@ struct crowd_fixture
     {
         match.sounds.lengths["data/game/sound/snd_JUICH.wav"] = 3.0f;
         match.sounds.lengths["data/game/sound/snd_OOH.wav"] = 2.0f;
-        REQUIRE(crowd.init(&match) == 0);
+        REQUIRE(crowd.init(context, &match) == 0);
         REQUIRE(crowd.start(0.0f) == 0);
         crowd.add_state(0.0f, 4.0f, 2.0f); // fade in
         crowd.update(0.0f);
         crowd.update(4.0f);
         match.sounds.calls.clear();
     }
+    fb_match_context context;
     crowd_match match;
     c_fb_crowd crowd;
 };

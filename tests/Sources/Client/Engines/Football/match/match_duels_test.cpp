@@ -178,8 +178,8 @@ TEST_CASE("duels: the automatic steal is tried unless the holder's attack beats 
 TEST_CASE("duels: the automatic steal starts the command lead after its frame and is written once")
 {
     // Sent like any command: it must reach the other client before it falls due there.
-    const lead_time_guard lead(0.12f);
     duel_scene s(0);
+    s.m.context.g_command_lead_time = 0.12f;
     c_fb_player* holder = s.player(1, 5);
     c_fb_player* defender = s.player(0, 5);
     holder_with_defender_beside(s, holder, defender);

@@ -21,6 +21,8 @@ TEST_CASE("match init: a missing or uninitialised neighbour fails with 5002 and 
         const char* line;
     };
     const row rows[] = {
+        {"no match context", [](staged_match& m) { m.setup.context = nullptr; },
+         " : error : match context is NULL \n"},
         {"no game state", [](staged_match& m) { m.setup.clock = nullptr; },
          " : error : state ptr is NULL \n"},
         {"no network", [](staged_match& m) { m.setup.network = nullptr; },

@@ -27,11 +27,12 @@ staged_match::staged_match(int user_team)
     for (const char* name : {"idle", "schieten1", "sliding", "rise", "fall", "shout", "free_kick", "inworp"})
         animations.add(name, 0.8f);
     for (c_game_player_core& footballer : footballers)
-        REQUIRE(footballer.init(&animations) == 0);
+        REQUIRE(footballer.init(context, &animations) == 0);
     user.team = user_team;
     player_net.match = &match;
     player_net.user = &user;
     setup.source = data.source();
+    setup.context = &context;
     setup.clock = &clock;
     setup.user = &user;
     setup.camera = &camera;
@@ -41,7 +42,7 @@ staged_match::staged_match(int user_team)
     setup.sound = &sound;
     setup.footballers = footballers;
     setup.seed = 7;
-    REQUIRE(clock.init(&link) == 0);
+    REQUIRE(clock.init(context, &link) == 0);
 }
 
 staged_match::~staged_match()

@@ -88,6 +88,8 @@ public:
     // How often the whistle file was played.
     int whistles(const char* file) const;
 
+    // First: the footballers, clock and match use it until they are destroyed.
+    fb_match_context context;
     match_data_folder data;
     c_fb_animation_table animations;
     c_game_player_core footballers[28];

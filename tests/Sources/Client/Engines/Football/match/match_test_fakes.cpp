@@ -53,9 +53,10 @@ headless_match::headless_match(int user_team, const std::string& match_lines, fb
     for (const char* name : {"idle", "schieten1", "sliding", "rise", "fall", "shout", "free_kick", "inworp"})
         animations.add(name, 0.8f);
     for (c_game_player_core& footballer : footballers)
-        REQUIRE(footballer.init(&animations) == 0);
+        REQUIRE(footballer.init(context, &animations) == 0);
     user.team = user_team;
     setup.source = data.source();
+    setup.context = &context;
     setup.clock = &clock;
     setup.user = &user;
     setup.camera = &camera;
@@ -67,7 +68,7 @@ headless_match::headless_match(int user_team, const std::string& match_lines, fb
     setup.footballers = footballers;
     setup.statistics = &stats;
     setup.seed = 7;
-    REQUIRE(clock.init(&link) == 0);
+    REQUIRE(clock.init(context, &link) == 0);
     if (init_now)
         init();
 }

@@ -8,6 +8,7 @@
 #include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
 #include "Sources/Client/Engines/Football/clock/c_game_clock.h"
 #include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 #include "Sources/Client/Engines/Football/sim/fb_stepped_clock.h"
@@ -150,6 +151,8 @@ public:
     // Begins the match as the game state and the clock-start exchange do.
     void begin();
 
+    // First: the footballers, clock and match use it until they are destroyed.
+    fb_match_context context;
     match_data_folder data;
     c_fb_animation_table animations;
     c_game_player_core footballers[28];

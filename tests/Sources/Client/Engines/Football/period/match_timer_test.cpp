@@ -2,6 +2,7 @@
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/period/c_fb_match_periods.h"
 #include "Sources/Client/Engines/Football/period/c_fb_match_timer.h"
 
@@ -19,9 +20,10 @@ public:
 
 struct timer_fixture
 {
+    fb_match_context context;
     test_match match;
     c_fb_match_timer timer;
-    timer_fixture() { REQUIRE(timer.init(&match) == 0); }
+    timer_fixture() { REQUIRE(timer.init(context, &match) == 0); }
 };
 } // namespace
 

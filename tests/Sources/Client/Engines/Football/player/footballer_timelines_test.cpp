@@ -2,19 +2,21 @@
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 
 namespace
 {
 struct footballer_fixture
 {
+    fb_match_context context;
     c_fb_animation_table animations;
     c_game_player_core footballer;
     footballer_fixture()
     {
         animations.add("idle", 2.0f);
         animations.add("Rennen", 0.8f);
-        REQUIRE(footballer.init(&animations) == 0);
+        REQUIRE(footballer.init(context, &animations) == 0);
     }
 };
 
@@ -158,14 +160,25 @@ TEST_CASE("footballer: empty timelines and animations")
     CHECK(p.animation_timeline().count() == 0);
 }
 
-TEST_CASE("footballer: numbers name the timelines and only grow")
+TEST_CASE("footballer: numbers name the timelines and only grow within a context; another context counts "
+          "its own")
 {
-    footballer_fixture first;
-    footballer_fixture second;
-    CHECK(second.footballer.get_number() == first.footballer.get_number() + 1);
-    CHECK(second.footballer.position_timeline().get_name() ==
-          QNVString::Format("Player Position%d", second.footballer.get_number()));
-    CHECK(second.footballer.rotation_timeline().get_owner_id() == second.footballer.get_number());
+    fb_match_context context;
+    fb_match_context other;
+    c_fb_animation_table animations;
+    c_game_player_core first;
+    c_game_player_core second;
+    c_game_player_core elsewhere;
+    REQUIRE(first.init(context, &animations) == 0);
+    REQUIRE(second.init(context, &animations) == 0);
+    REQUIRE(elsewhere.init(other, &animations) == 0);
+    CHECK(first.get_number() == 0);
+    CHECK(second.get_number() == 1);
+    CHECK(elsewhere.get_number() == 0);
+    CHECK(second.position_timeline().get_name() == "Player Position1");
+    CHECK(second.rotation_timeline().get_owner_id() == 1);
+    CHECK(context.var_mgr.var_count() == 8);
+    CHECK(other.var_mgr.var_count() == 4);
 
     c_game_player_core uninitialised;
     CHECK(uninitialised.add_move(0.0f, 1.0f, A, B) == 10000);

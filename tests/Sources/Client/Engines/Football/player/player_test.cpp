@@ -2,6 +2,7 @@
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/fb_player_commands.h"
 #include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
@@ -36,6 +37,7 @@ public:
 
 struct player_fixture
 {
+    fb_match_context context;
     recording_network network;
     c_fb_animation_table animations;
     c_game_player_core footballer;
@@ -43,8 +45,8 @@ struct player_fixture
     player_fixture()
     {
         animations.add("schieten1", 0.9f);
-        REQUIRE(footballer.init(&animations) == 0);
-        REQUIRE(player.init(&network, &footballer) == 0);
+        REQUIRE(footballer.init(context, &animations) == 0);
+        REQUIRE(player.init(context, &network, &footballer) == 0);
         player.add_base_property(PROP_SPEED, 80.0f);
         player.add_base_property(PROP_STAMINA, 100.0f);
     }
@@ -266,7 +268,7 @@ TEST_CASE("player commands: delete after, missing network, not initialised")
     CHECK(p.get_conflict_state_at(2.0f) == 0);
 
     c_fb_player lonely;
-    REQUIRE(lonely.init(static_cast<fb_player_network*>(nullptr), nullptr) == 0);
+    REQUIRE(lonely.init(f.context, nullptr, nullptr) == 0);
     CHECK(lonely.add_command(pcmdIdle, 0.0f, 1.0f, 0.0f, spot, spot, false) == 10000);
     CHECK(lonely.get_position_at(0.0f).z == 10000.0f);
 

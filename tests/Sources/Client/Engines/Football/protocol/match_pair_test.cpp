@@ -20,13 +20,8 @@
 
 namespace
 {
-// Each client of the pair numbers its players from 0, as two programs do.
-struct ids_from_zero
-{
-    ids_from_zero() { fb_set_next_player_id(0); }
-};
-
-// One client: its headless match sending through a real in-match network, and the match side
+// One client: its headless match (with a match context of its own: it numbers its players from
+// 0, as a program of its own does) sending through a real in-match network, and the match side
 // that applies what the other client sends; with the action machines its players' commands
 // play out as in a real match.
 struct paired_client
@@ -47,7 +42,6 @@ struct paired_client
         network.bind(&out);
     }
 
-    ids_from_zero ids;
     c_fb_action_machines machines;
     c_game_network network;
     fb_relay_transport out;

@@ -3,11 +3,15 @@
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 #include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
 #include "Sources/Client/Engines/Football/player/c_fb_player.h"
 #include "Sources/Client/Engines/Football/player/c_game_player_core.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -245,6 +249,40 @@ TEST_CASE("sub-messages: the bytes of every sender and what the other client app
         CHECK(fb_sub_message_payload_size(static_cast<signed char>(package[0])) + 1 ==
               static_cast<int>(package.size()));
     }
+}
+
+TEST_CASE("wire fields: values go out by their letters; values that do not suit them write nothing")
+{
+    unsigned char buffer[16] = {};
+    CHECK(fb_write_fields(buffer, 16, "fwbu", {1.0f, 300, -1, 0xdeadbeefu}) == 11);
+    CHECK(hex(std::string(reinterpret_cast<const char*>(buffer), 11)) == "0000803f2c01ffefbeadde");
+    CHECK(fb_write_fields(buffer, 16, "p", {NiPoint3(1, 2, 3)}) == 12);
+    CHECK(fb_wire_fields_size("ppfuwbbbb") == 38);
+
+    struct refused
+    {
+        const char* name;
+        const char* fields;
+        std::initializer_list<fb_wire_value> values;
+    };
+    const refused cases[] = {
+        {"a float for a byte", "b", {1.0f}},    {"an int for a float", "f", {1}},
+        {"an int for a 32-bit word", "u", {1}}, {"a float for a point", "p", {1.0f}},
+        {"a value too few", "fb", {1.0f}},      {"a value too many", "f", {1.0f, 2}},
+        {"an unknown letter", "x", {1}},        {"past the capacity", "ppb", {NiPoint3(), NiPoint3(), 1}},
+    };
+    for (const refused& each : cases)
+    {
+        CAPTURE(each.name);
+        std::fill(std::begin(buffer), std::end(buffer), 0xaa);
+        CHECK(fb_write_fields(buffer, 16, each.fields, each.values) == -1);
+        CHECK(std::count(std::begin(buffer), std::end(buffer), 0xaa) == 16);
+    }
+    // The walk reads a sub-message by the size its row's fields give; other ids have no row.
+    for (int id : {MSG_PLAYER_COMMAND, MSG_END_MATCH, MSG_CLOCK_START_ACK})
+        CHECK(fb_sub_message_payload_size(id) == fb_wire_fields_size(fb_sub_message_row_of(id)->fields));
+    CHECK(fb_sub_message_row_of(MSG_PACKAGE) == nullptr);
+    CHECK(fb_sub_message_payload_size(MSG_TEXT) == 0);
 }
 
 TEST_CASE("sub-messages the client only receives")
@@ -512,6 +550,9 @@ TEST_CASE("senders: only the local side's players are sent; the form text")
     CHECK_FALSE(client.network.send_cmd_card(2.0f, 300, 20, 3, false));
     CHECK(error_log_has_line_ending(
         "[* T0 - <FAILED> NOT Sending send_cmd_card message card id 300, GUID 20, target GUID 3, time  2.00.\n"));
+    CHECK_FALSE(client.network.send_info(3.0f, 5, 21, 4));
+    CHECK(error_log_has_line_ending(
+        "[* T0 - <FAILED> NOT Sending send_info message card id 5, GUID 21, target GUID 4, time  3.00.\n"));
     CHECK(client.network.owns_player(3));
     CHECK_FALSE(client.network.owns_player(20));
     CHECK(client.network.send_form(1003, 80));
@@ -526,11 +567,12 @@ TEST_CASE(
     "a player's command with the send flag leaves as its sub-message; another side's player sends nothing")
 {
     protocol_client client(0);
+    fb_match_context context;
     c_fb_animation_table animations;
     c_game_player_core footballer;
     c_fb_player player;
-    REQUIRE(footballer.init(&animations) == 0);
-    REQUIRE(player.init(&client.network, &footballer) == 0);
+    REQUIRE(footballer.init(context, &animations) == 0);
+    REQUIRE(player.init(context, &client.network, &footballer) == 0);
     client.receiver.extra_player = player.get_id();
     client.receiver.extra_team = 0;
 

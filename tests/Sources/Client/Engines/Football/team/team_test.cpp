@@ -144,7 +144,7 @@ TEST_CASE("team: a kick-off line-up moves the keeper, later sector changes only 
 {
     team_match match;
     match.set_up_placed();
-    g_command_lead_time = 0.25f;
+    match.match_context.g_command_lead_time = 0.25f;
     c_fb_team& home = match.teams[0];
     c_fb_team& away = match.teams[1];
     for (c_fb_team* team : {&home, &away})
@@ -184,7 +184,6 @@ TEST_CASE("team: a kick-off line-up moves the keeper, later sector changes only 
     match.frame(8.1f);
     CHECK(match.net.plain.size() == 32);
     CHECK(near(home.get_player(10)->get_command_target_at(8.0f), home.get_lineup_point(10)));
-    g_command_lead_time = 0.0f;
 }
 
 TEST_CASE("team: ordered runs give the planned position before the footballer moves, then the actual one")
@@ -431,16 +430,14 @@ TEST_CASE("team: skipped commands run in order; the other side's lateness is cou
         p->add_command(pcmdRun, 1.15f, 1.3f, 0.0f, a + NiPoint3(0.0f, 2.0f, 0.0f),
                        a + NiPoint3(0.0f, 3.0f, 0.0f), false);
     }
-    g_lateness_sum = 0.0f;
-    g_lateness_count = 0.0f;
     match.frame(1.25f);
     std::vector<float> times;
     for (const applied_command& a : match.machines.applied)
         if (a.player_id == own->get_id())
             times.push_back(a.t);
     CHECK(times == std::vector<float>{1.0f, 1.1f, 1.25f});
-    CHECK(g_lateness_sum == doctest::Approx(0.1f));
-    CHECK(g_lateness_count == 1.0f);
+    CHECK(match.match_context.g_lateness_sum == doctest::Approx(0.1f));
+    CHECK(match.match_context.g_lateness_count == 1.0f);
     CHECK(applied_count(match, remote->get_id()) == 3);
 }
 
@@ -608,8 +605,8 @@ TEST_CASE("team: a run is planned afresh when the speed differs from the speed a
 
 TEST_CASE("team: a run planned afresh is sent to start the command lead after the frame, and only once")
 {
-    g_command_lead_time = 0.1f;
     team_match match;
+    match.match_context.g_command_lead_time = 0.1f;
     match.set_up();
     match.place_players(0);
     c_fb_player* runner = match.teams[0].get_player(2);
@@ -621,7 +618,6 @@ TEST_CASE("team: a run planned afresh is sent to start the command lead after th
     CHECK(match.net.plain.size() == 2);
     CHECK(match.net.plain.back().start == doctest::Approx(2.1f));
     CHECK(runner->get_command_start_at(2.2f) == doctest::Approx(2.1f));
-    g_command_lead_time = 0.0f;
 }
 
 TEST_CASE("team: attacks approach first, closer targets are run to the whole way")
@@ -810,7 +806,6 @@ TEST_CASE("team: card commands on players: duplicates refused, a stop differs, n
 
 TEST_CASE("team: running commands are supervised: tiredness re-plans, marking ends, standers face the ball")
 {
-    g_command_lead_time = 0.0f;
     team_match match;
     match.set_up_placed();
     c_fb_team& home = match.teams[0];

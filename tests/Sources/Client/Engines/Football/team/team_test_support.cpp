@@ -92,7 +92,7 @@ team_match::team_match()
                                                     {"duwen", 0.5f}})
         animations.add(name, length);
     for (c_game_player_core& footballer : footballers)
-        REQUIRE(footballer.init(&animations) == 0);
+        REQUIRE(footballer.init(match_context, &animations) == 0);
     net.teams[0] = &teams[0];
     net.teams[1] = &teams[1];
 }

@@ -1,6 +1,7 @@
-// Two sides of 14 footballers inside a stand-in match: a real field and ball, a recording
-// network that owns the local side's players, a seeded generator, and action machines that
-// move the footballers as the field-player machine will (linear runs, eased tackles).
+// Two sides of 14 footballers inside a stand-in match with a match context of its own: a real
+// field and ball, a recording network that owns the local side's players, a seeded generator,
+// and action machines that move the footballers as the field-player machine will (linear runs,
+// eased tackles).
 #pragma once
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
@@ -9,6 +10,7 @@
 #include "Sources/Client/Engines/Football/cards/c_fb_card.h"
 #include "Sources/Client/Engines/Football/field/c_fb_field.h"
 #include "Sources/Client/Engines/Football/objects/c_fb_random.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/player/fb_player_actions.h"
 #include "Sources/Client/Engines/Football/team/c_fb_team.h"
 
@@ -98,6 +100,9 @@ public:
     team_match();
     ~team_match() override;
 
+    // fb_team_match and fb_ball_match
+    fb_match_context& context() override { return match_context; }
+
     // fb_team_match
     c_fb_field* get_field() override { return &pitch; }
     c_fb_ball* get_ball() override { return &match_ball; }
@@ -145,6 +150,8 @@ public:
     // Runs a frame of both sides at t.
     void frame(float t);
 
+    // First: the timelines below use it until they are destroyed.
+    fb_match_context match_context;
     match_data_folder data;
     c_fb_field pitch;
     c_fb_ball match_ball;

@@ -2,6 +2,7 @@
 
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 #include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
 
@@ -25,19 +26,13 @@ public:
 private:
     bool* m_destroyed;
 };
-
-void leave_timeline(kf_base_t* record)
-{
-    void* slot = record;
-    kf_recycle(&slot);
-    CHECK(slot == nullptr);
-}
 } // namespace
 
 TEST_CASE("float record overlapped by a new one ends at its start with its start value")
 {
+    fb_match_context context;
     c_game_var var;
-    var.init(0, "m_kfv_crowd_volume", KF_TYPE_FLOAT, 0);
+    var.init(context, 0, "m_kfv_crowd_volume", KF_TYPE_FLOAT, 0);
     kf_float_t* ramp = new kf_float_t();
     ramp->start = 0.0f;
     ramp->end = 4.0f;
@@ -131,24 +126,31 @@ TEST_CASE("record kinds carry their type ids, sizes and cleared words")
     CHECK(match_state.user == 0);
 }
 
-TEST_CASE("recycle ring destroys a record when 5000 further records have left timelines")
+TEST_CASE("recycle ring destroys a record when 5000 further records have left timelines, the rest with it")
 {
     bool first_destroyed = false;
-    counted_record* first = new counted_record(&first_destroyed);
-    leave_timeline(first);
-    for (int i = 0; i < KF_RECYCLE_SLOTS - 1; ++i)
-        leave_timeline(new counted_record());
-    CHECK_FALSE(first_destroyed);
-    CHECK(first->start == 0.0f); // still valid
-    leave_timeline(new counted_record());
-    CHECK(first_destroyed); // the 5001st release destroyed the first, through the base
+    bool last_destroyed = false;
+    {
+        kf_recycle_ring ring;
+        counted_record* first = new counted_record(&first_destroyed);
+        ring.recycle(first);
+        for (int i = 0; i < KF_RECYCLE_SLOTS - 1; ++i)
+            ring.recycle(new counted_record());
+        CHECK_FALSE(first_destroyed);
+        CHECK(first->start == 0.0f); // still valid
+        ring.recycle(new counted_record(&last_destroyed));
+        CHECK(first_destroyed); // the 5001st release destroyed the first, through the base
+        CHECK_FALSE(last_destroyed);
+    }
+    CHECK(last_destroyed);
 }
 
 TEST_CASE("a held record outlives the ring and goes with its last hold")
 {
     bool destroyed = false;
+    fb_match_context context;
     c_game_var var;
-    var.init(0, "m_MatchState", KF_TYPE_STATE, 0);
+    var.init(context, 0, "m_MatchState", KF_TYPE_STATE, 0);
     counted_record* state = new counted_record(&destroyed);
     state->end = 1.0f;
     REQUIRE(var.add_keyframe(state) == 0);
@@ -157,7 +159,7 @@ TEST_CASE("a held record outlives the ring and goes with its last hold")
         kf_hold<counted_record> second = hold;
         var.clear(); // the record leaves its timeline
         for (int i = 0; i < 2 * KF_RECYCLE_SLOTS; ++i)
-            leave_timeline(new counted_record());
+            context.recycle_ring.recycle(new counted_record());
     }
     CHECK_FALSE(destroyed);
     CHECK(hold->end == 1.0f);

@@ -3,6 +3,7 @@
 #include "tests/Sources/Client/Engines/Football/match_test_support.h"
 
 #include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
+#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var.h"
 #include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
 
@@ -10,14 +11,20 @@
 
 namespace
 {
+// A timeline of the given records, in a context of its own unless given one.
 struct timeline_fixture
 {
-    c_game_var var;
     explicit timeline_fixture(const std::vector<interval_t>& intervals, int keep = 0)
+        : timeline_fixture(own, intervals, keep)
     {
-        var.init(0, "test var", KF_TYPE_INT_STATE, keep);
+    }
+    timeline_fixture(fb_match_context& context, const std::vector<interval_t>& intervals, int keep = 0)
+    {
+        var.init(context, 0, "test var", KF_TYPE_INT_STATE, keep);
         fill_timeline(var, intervals);
     }
+    fb_match_context own;
+    c_game_var var;
 };
 
 // The interval found at t, or {-99, -99} for none.
@@ -287,8 +294,9 @@ TEST_CASE("timeline searches stay plain scans once a fitted ball start passes th
 {
     // A ball segment moved to a new record's end starts a little after it, past the start of
     // the segment that follows.
+    fb_match_context context;
     c_game_var var;
-    REQUIRE(var.init(0, "ball_position", KF_TYPE_BALL_POSITION, 1) == 0);
+    REQUIRE(var.init(context, 0, "ball_position", KF_TYPE_BALL_POSITION, 1) == 0);
     for (const interval_t& segment : {interval_t{1.5f, 2.0f}, interval_t{2.0f, 3.0f}, interval_t{1.0f, 2.0f}})
     {
         kf_ball_nipoint3_t* record = new kf_ball_nipoint3_t();
@@ -330,8 +338,9 @@ TEST_CASE("timeline insert: the replacing record takes the old one's place and v
 TEST_CASE("timeline refuses other types, refused kinds and no record with their log lines")
 {
     clear_error_log();
+    fb_match_context context;
     c_game_var var;
-    REQUIRE(var.init(3, "Player Position0", KF_TYPE_POSITION, 0) == 0);
+    REQUIRE(var.init(context, 3, "Player Position0", KF_TYPE_POSITION, 0) == 0);
     kf_nipoint3_t* good = new kf_nipoint3_t();
     good->end = 5.0f;
     REQUIRE(var.add_keyframe(good) == 0);
@@ -358,7 +367,7 @@ TEST_CASE("timeline refuses other types, refused kinds and no record with their 
     CHECK(var.get(0) == good);
 
     c_game_var unnamed;
-    unnamed.init(0, "", KF_TYPE_STATE, 0);
+    unnamed.init(context, 0, "", KF_TYPE_STATE, 0);
     CHECK(unnamed.add_keyframe(nullptr) == 10000);
     CHECK(error_log_has_line_ending(
         " : error : <<string not initialized>> : (0) NULL keyframe or not ok -2\n"));
@@ -367,6 +376,7 @@ TEST_CASE("timeline refuses other types, refused kinds and no record with their 
 TEST_CASE("timeline before init answers neutrally; a negative owner id is refused")
 {
     clear_error_log();
+    fb_match_context context;
     c_game_var var;
     kf_int_state_t record(1);
     CHECK(var.add_keyframe(&record) == 10000);
@@ -375,9 +385,10 @@ TEST_CASE("timeline before init answers neutrally; a negative owner id is refuse
     CHECK(var.find_index_at(0.0f) == -1);
     CHECK(var.find_containing(0.0f) == 10000);
     CHECK(var.walk_keyframes() == 10000);
-    CHECK(var.init(-3, "bad", KF_TYPE_INT_STATE, 0) == 10000);
+    CHECK(var.init(context, -3, "bad", KF_TYPE_INT_STATE, 0) == 10000);
     CHECK(error_log_has_line_ending(" : error : illegal owner id <-3>\n"));
     CHECK_FALSE(var.is_initialized());
+    CHECK(context.var_mgr.var_count() == 0);
 }
 
 TEST_CASE("timeline delete_from keeps the record valid at t whole")
@@ -418,34 +429,40 @@ TEST_CASE("timeline trim_before drops history before the record valid at t")
     CHECK(before.var.count() == 3);
 }
 
-TEST_CASE("manager trims every registered timeline but the kept ones")
+TEST_CASE("a context's register trims every timeline initialised with it but the kept ones")
 {
     const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
-    const int registered = c_game_var_mgr::instance()->var_count();
+    fb_match_context context;
     {
-        timeline_fixture trimmed(three, 0);
-        timeline_fixture kept(three, 1);
-        CHECK(c_game_var_mgr::instance()->var_count() == registered + 2);
-        c_game_var_mgr::instance()->trim_all_before(5.0f);
+        timeline_fixture trimmed(context, three, 0);
+        timeline_fixture kept(context, three, 1);
+        CHECK(context.var_mgr.var_count() == 2);
+        context.var_mgr.trim_all_before(5.0f);
         CHECK(trimmed.var.count() == 1);
         CHECK(kept.var.count() == 3);
     }
-    CHECK(c_game_var_mgr::instance()->var_count() == registered);
+    CHECK(context.var_mgr.var_count() == 0);
 }
 
-TEST_CASE("manager trims only the timelines of the register swapped in")
+TEST_CASE("a context's register trims only its own timelines; one initialised anew moves with its init")
 {
     const std::vector<interval_t> three = {{0, 2}, {2, 4}, {4, 6}};
-    timeline_fixture outside(three);
-    std::vector<c_game_var*> own;
-    c_game_var_mgr::instance()->exchange_vars(own);
-    {
-        timeline_fixture inside(three);
-        CHECK(c_game_var_mgr::instance()->var_count() == 1);
-        c_game_var_mgr::instance()->trim_all_before(5.0f);
-        CHECK(inside.var.count() == 1);
-        CHECK(outside.var.count() == 3);
-    }
-    c_game_var_mgr::instance()->exchange_vars(own);
-    CHECK(own.empty());
+    fb_match_context one;
+    fb_match_context other;
+    timeline_fixture inside(one, three);
+    timeline_fixture outside(other, three);
+    one.var_mgr.trim_all_before(5.0f);
+    CHECK(inside.var.count() == 1);
+    CHECK(outside.var.count() == 3);
+
+    // Initialised again in its own context it stays listed once; in another it moves there.
+    inside.var.init(one, 0, "test var", KF_TYPE_INT_STATE, 0);
+    CHECK(one.var_mgr.var_count() == 1);
+    inside.var.init(other, 0, "test var", KF_TYPE_INT_STATE, 0);
+    CHECK(one.var_mgr.var_count() == 0);
+    CHECK(other.var_mgr.var_count() == 2);
+    fill_timeline(inside.var, three);
+    other.var_mgr.trim_all_before(5.0f);
+    CHECK(inside.var.count() == 1);
+    CHECK(outside.var.count() == 1);
 }

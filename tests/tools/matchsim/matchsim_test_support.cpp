@@ -1,0 +1,28 @@
+#include "tests/tools/matchsim/matchsim_test_support.h"
+
+#include "tools/matchsim/MatchSimData.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+matchsim_options matchsim_short_match(uint32_t seed, int minutes)
+{
+    const std::string folder = "match-data-" + std::to_string(minutes);
+    std::string error;
+    REQUIRE_MESSAGE(
+        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 60.0f * static_cast<float>(minutes), error), error);
+    matchsim_options options;
+    options.data_folder = folder;
+    options.seed = seed;
+    options.fast = true;
+    return options;
+}
+
+std::vector<uint64_t> matchsim_hashes(const matchsim_view& view)
+{
+    std::vector<uint64_t> out;
+    for (const matchsim_checkpoint& c : view.checkpoints)
+        out.push_back(c.hash);
+    return out;
+}

@@ -1,0 +1,12 @@
+// What the simulator's tests share: short matches on our match data, and a client's hashes.
+#pragma once
+
+#include "tools/matchsim/MatchSim.h"
+
+#include <cstdint>
+#include <vector>
+
+// A short match (one or two minutes) of the seed, its data written into the test's folder.
+matchsim_options matchsim_short_match(uint32_t seed, int minutes = 1);
+// The hashes of a client's checkpoints, in order.
+std::vector<uint64_t> matchsim_hashes(const matchsim_view& view);
