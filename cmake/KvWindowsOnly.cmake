@@ -9,9 +9,7 @@
 # the host build (never dropped silently). Paths are relative to the repository root.
 set(KV_WINDOWS_ONLY_FOLDERS
     launcher/pages
-    launcher/program
     Sources/Tools/Patchrunner/pages
-    Sources/Tools/Patchrunner/program
 )
 set(KV_WINDOWS_ONLY_SOURCES
     # the launcher's settings, texts, game start, downloads and archive installation
