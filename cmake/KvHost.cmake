@@ -3,8 +3,8 @@
 # the doctest cases of those parts (the same test programs as the Windows builds') and one
 # libFuzzer target per reader of outside bytes (tests/fuzz). The targets themselves are the
 # ones every configuration defines (cmake/KvTargets.cmake chooses their sources); the
-# platform face (foundation/platform/KvPlatform.h) has a POSIX side in
-# foundation/platform/host/. Configure with scripts/host-build.sh (build folder build-host/).
+# platform face (libs/foundation/platform/KvPlatform.h) has a POSIX side in
+# libs/foundation/platform/host/. Configure with scripts/host-build.sh (build folder build-host/).
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The host build needs clang (Debian package clang): configure it with scripts/host-build.sh")

@@ -5,7 +5,7 @@
 #   - the Windows builds leave out files in folders named host/ (the host's stand-ins);
 #   - the host build leaves out folders named win32/ and the Windows-only sources of
 #     cmake/KvWindowsOnly.cmake.
-# Every target includes from the repository root ("foundation/text/QNVString.h").
+# Every target includes from the repository root ("libs/foundation/text/QNVString.h").
 
 include(${PROJECT_SOURCE_DIR}/cmake/KvWindowsOnly.cmake)
 

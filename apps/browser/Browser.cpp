@@ -1,8 +1,8 @@
 // Kickvale.exe: checks for updates, installs them and starts the game client.
-#include "launcher/pages/LauncherForms.h"
+#include "libs/launcher/pages/LauncherForms.h"
 
-#include "forms/Forms.h"
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/forms/Forms.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // KickvaleOnline.prg: the game client. The whole run goes through the crash guard. The test
 // switch "-crashtest" makes the first frame write through a null pointer, so a test can see
 // the guard's dump and exit code.
-#include "Sources/Client/Application/App/xni_main.h"
-#include "Sources/Client/Application/Startup/xni_crash_guard.h"
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/client/app/xni_main.h"
+#include "libs/client/startup/xni_crash_guard.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 #include <windows.h>
 

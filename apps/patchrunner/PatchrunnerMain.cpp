@@ -1,8 +1,8 @@
 // Entry of the update runner "Kickvale.prg".
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
+#include "libs/update_runner/pages/RunnerForms.h"
 
-#include "forms/Forms.h"
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/forms/Forms.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 #include <windows.h>
 

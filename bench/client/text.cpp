@@ -1,12 +1,12 @@
 // Text through the 2D layer: every frame lays out 2,000 strings of 40 characters as glyph
 // decals of a forge-made font (start with a show step), updates them and draws the screen
 // layers through a renderer that only counts its draw calls.
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 // spheres do not see. Triangle mode visits every pair of a passing placement, so it stops
 // after about ten seconds and reports the tests it finished.
 // Run: BUILD_DIR=<build> scripts/bench.sh collision
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/collision/TriangleSweepTest.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/collision/TriangleSweepTest.h"
 
 #include <chrono>
 #include <cstdio>

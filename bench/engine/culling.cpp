@@ -2,13 +2,13 @@
 // with the alpha accumulator installed (a quarter of the objects blended, so they are sorted),
 // and prints objects per second. Half the objects lie outside the view and are culled.
 // Run: BUILD_DIR=<build> scripts/bench.sh culling
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>
 #include <cstdio>

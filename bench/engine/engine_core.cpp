@@ -1,11 +1,11 @@
 // Benchmark of the engine core: transforming 1,000,000 points with the generic and the
 // processor-specific routine (with their ratio), text-keyed map lookups, and quaternion
 // interpolations. Prints one line per figure.
-#include "engine/core/math/NiProcessorDetect.h"
-#include "engine/core/math/NiQuaternion.h"
-#include "engine/core/containers/NiTStringMap.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/math/NiProcessorDetect.h"
+#include "libs/engine/core/math/NiQuaternion.h"
+#include "libs/engine/core/containers/NiTStringMap.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,11 +3,11 @@
 // prints megapixels per second for each beside a plain copy of the same pixels (the baseline).
 // The files are made in memory by our image forge.
 // Run: BUILD_DIR=<build> scripts/bench.sh images
-#include "engine/core/image/NiDXTDecompressor.h"
-#include "engine/core/image/NiDdsFileReader.h"
-#include "engine/core/image/NiImageBytes.h"
-#include "engine/core/image/NiPixelConversion.h"
-#include "engine/core/image/NiTargaFileReader.h"
+#include "libs/engine/core/image/NiDXTDecompressor.h"
+#include "libs/engine/core/image/NiDdsFileReader.h"
+#include "libs/engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiPixelConversion.h"
+#include "libs/engine/core/image/NiTargaFileReader.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <chrono>

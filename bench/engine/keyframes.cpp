@@ -2,16 +2,16 @@
 // 60 frames a second: one sequence plays throughout, the other restarts every second with a
 // quarter-second cross-fade. Prints figure updates per second (a match needs 28 per frame).
 // Run: BUILD_DIR=<build> scripts/bench.sh keyframes
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/anim/controllers/NiKeyframeController.h"
-#include "engine/anim/data/NiKeyframeData.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/anim/keys/NiRotKey.h"
-#include "engine/anim/sequences/NiKeyframeManager.h"
-#include "engine/anim/sequences/NiSequence.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/anim/controllers/NiKeyframeController.h"
+#include "libs/engine/anim/data/NiKeyframeData.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
+#include "libs/engine/anim/sequences/NiKeyframeManager.h"
+#include "libs/engine/anim/sequences/NiSequence.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Benchmark of the key search: 1,000,000 evaluations of a 100-key TCB rotation curve, once with
 // times moving forward (the cached key index makes each search one comparison) and once with
 // random times (each may restart the search from key 0). Prints evaluations per second.
-#include "engine/anim/keys/NiKeyRegistrations.h"
-#include "engine/anim/keys/NiRotKey.h"
+#include "libs/engine/anim/keys/NiKeyRegistrations.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,16 +1,16 @@
 // Benchmark of the particle system controller: 10,000 live particles under gravity, a colour
 // modifier and a floor plane they bounce on, stepped 1,000 times at 60 steps per second.
 // Prints particles updated per second.
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/anim/data/NiColorData.h"
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/particles/NiGravity.h"
-#include "engine/anim/particles/NiParticleColorModifier.h"
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiParticles.h"
-#include "engine/anim/particles/NiPlanarCollider.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/particles/NiGravity.h"
+#include "libs/engine/anim/particles/NiParticleColorModifier.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticles.h"
+#include "libs/engine/anim/particles/NiPlanarCollider.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,14 +3,14 @@
 // then clones the loaded scene in memory (the cost of making the objects without parsing) and
 // prints load / clone (goal: within 2x).
 // Run: BUILD_DIR=<build> scripts/bench.sh scene_load
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <chrono>
 #include <cstdio>

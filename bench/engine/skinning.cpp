@@ -2,10 +2,10 @@
 // times and prints vertices per second, beside the plain point-transform routine over the
 // same vertices; the ratio is the cost of skinning over one rigid transform.
 // Run: BUILD_DIR=<build> scripts/bench.sh skinning
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/math/NiTransformRoutines.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Benchmark of the foundation containers: string building, string-list lookup
 // (sorted and unsorted) and ordered-storage insert/find at growing sizes.
 // Prints one line per figure.
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
-#include "foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/TQNVStorage.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Benchmark of the language table: loads a generated table of 20,000 texts in two
 // languages from memory, then times 10,000 random GetText calls (one in ten for a
 // key the table lacks) and prints the cost per call.
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <chrono>
 #include <cstdio>

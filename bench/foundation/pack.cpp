@@ -1,11 +1,11 @@
 // Reads every entry of a generated resource pack (2,000 entries, 50 MB, scrambled) and
 // the same files loose through QNVOpenFile, and prints both throughputs and their ratio.
 // Run: BUILD_DIR=<build> scripts/bench.sh pack
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/streams/QNVStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <chrono>
 #include <cstdio>

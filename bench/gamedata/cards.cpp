@@ -2,12 +2,12 @@
 // into memory once) 100 times with the card texts applied, then looks up 1,000,000 cards
 // by kind and ID, by Number, and by their text reference "#<Number>", and prints the
 // time per load and the lookups per second.
-#include "gamedata/cards/BasicCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,11 +5,11 @@
 // is also left as "bench_install.zip" so that install.sh can time the system's unzip
 // on the same file.
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/system/QNVProgramPolicy.h"
-#include "launcher/install/TUnzip.h"
-#include "launcher/install/UpdateArchiveInstall.h"
-#include "launcher/download/c_network_download_http.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
+#include "libs/launcher/install/TUnzip.h"
+#include "libs/launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/download/c_network_download_http.h"
 #include "tests/peers/http_peer.h"
 
 #include <minizip/zip.h>

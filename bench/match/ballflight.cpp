@@ -1,13 +1,13 @@
 // Benchmark of the ball's flight: 1,000,000 launches from a table of starts and velocities
 // at the goals and across the pitch, each computed into its full chain of segments with its
 // contacts and sounds; prints the launches per second and the segments written.
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_match_context.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <chrono>
 #include <cstdio>

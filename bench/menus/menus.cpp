@@ -4,16 +4,16 @@
 // animated (slides, wobbles and fades) and draws them through a renderer that only counts.
 // Baselines of the same run: reading the script's unscrambled bytes alone, and per frame the
 // same number of plain linear slides computed in a loop.
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "gamedata/settings/c_settings_manager.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 //     second and MB/s (both directions counted once: bytes of bodies sent);
 //   - 2,000 request/reply pairs, one at a time: median and 99th-percentile round trip.
 
-#include "network/c_network_message_client.h"
+#include "libs/network/c_network_message_client.h"
 #include "tests/peers/peer_server.h"
 
 #include <algorithm>

@@ -13,14 +13,14 @@
 #include "bench/render/support/FrameLoop.h"
 #include "bench/render/support/GridScene.h"
 #include "bench/render/support/RawD3D8Loops.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx8/NiDX8Platform.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The sound layer's samples and channels; the output is the installed back end's.
-#include "platform/bass/KvBass.h"
+#include "libs/bass/KvBass.h"
 
-#include "platform/bass/KvBassBackend.h"
-#include "platform/bass/KvBassSilent.h"
+#include "libs/bass/KvBassBackend.h"
+#include "libs/bass/KvBassSilent.h"
 
 #include <map>
 #include <vector>

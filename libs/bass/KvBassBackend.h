@@ -2,8 +2,8 @@
 // channels; a back end sounds (or times) the voices the layer hands it.
 #pragma once
 
-#include "platform/bass/KvBass.h"
-#include "platform/bass/KvBassWave.h"
+#include "libs/bass/KvBass.h"
+#include "libs/bass/KvBassWave.h"
 
 // One channel as the back end sees it. The data stays valid until the layer halts the
 // channel (it does so before it frees a sample).

@@ -1,4 +1,4 @@
-#include "platform/bass/KvBassSilent.h"
+#include "libs/bass/KvBassSilent.h"
 
 #include <chrono>
 #include <utility>

@@ -3,7 +3,7 @@
 // looping one until it is stopped. Its clock can be driven by hand (tests).
 #pragma once
 
-#include "platform/bass/KvBassBackend.h"
+#include "libs/bass/KvBassBackend.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/bass/KvBassWave.h"
+#include "libs/bass/KvBassWave.h"
 
 #include <cstring>
 

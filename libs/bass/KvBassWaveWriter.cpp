@@ -1,4 +1,4 @@
-#include "platform/bass/KvBassWaveWriter.h"
+#include "libs/bass/KvBassWaveWriter.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // tests' fixtures.
 #pragma once
 
-#include "platform/bass/KvBassWave.h"
+#include "libs/bass/KvBassWave.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
-#include "forms/TApplication.h"
-#include "forms/TControl.h"
-#include "forms/TTimer.h"
-#include "forms/TWinControl.h"
+#include "libs/forms/TApplication.h"
+#include "libs/forms/TControl.h"
+#include "libs/forms/TTimer.h"
+#include "libs/forms/TWinControl.h"
 
 #include <commctrl.h>
 

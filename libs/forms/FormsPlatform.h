@@ -2,7 +2,7 @@
 // controls, the window procedures and the hidden window that receives timer messages.
 #pragma once
 
-#include "forms/FormsTypes.h"
+#include "libs/forms/FormsTypes.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "forms/TApplication.h"
+#include "libs/forms/TApplication.h"
 
-#include "forms/FormsPlatform.h"
-#include "foundation/platform/NiSystem.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #include <algorithm>
 #include <exception>

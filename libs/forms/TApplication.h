@@ -5,8 +5,8 @@
 // waits for the next message.
 #pragma once
 
-#include "forms/FormsTypes.h"
-#include "forms/TForm.h"
+#include "libs/forms/FormsTypes.h"
+#include "libs/forms/TForm.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "forms/TBevel.h"
+#include "libs/forms/TBevel.h"
 
-#include "forms/FormsPlatform.h"
-#include "forms/TWinControl.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/TWinControl.h"
 
 TBevel::TBevel(TWinControl* aParent)
     : TControl(aParent)

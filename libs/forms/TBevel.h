@@ -1,7 +1,7 @@
 // TBevel: an etched separator line or frame.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 enum TBevelShape
 {

@@ -1,6 +1,6 @@
-#include "forms/TButton.h"
+#include "libs/forms/TButton.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 TButton::TButton(TWinControl* aParent)
     : TControl(aParent)

@@ -1,7 +1,7 @@
 // TButton: a push button; OnClick (of TControl) fires when it is pressed.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 class TButton : public TControl
 {

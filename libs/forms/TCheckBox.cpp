@@ -1,6 +1,6 @@
-#include "forms/TCheckBox.h"
+#include "libs/forms/TCheckBox.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 TCheckBox::TCheckBox(TWinControl* aParent)
     : TControl(aParent)

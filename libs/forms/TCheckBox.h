@@ -2,7 +2,7 @@
 // toggles it and also whenever code changes Checked to a different state.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 class TCheckBox : public TControl
 {

@@ -1,4 +1,4 @@
-#include "forms/TComponent.h"
+#include "libs/forms/TComponent.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // deleted with it, newest first (ownership never moves, whatever the window parent).
 #pragma once
 
-#include "forms/FormsTypes.h"
+#include "libs/forms/FormsTypes.h"
 
 #include <string>
 #include <vector>

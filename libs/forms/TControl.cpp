@@ -1,7 +1,7 @@
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
-#include "forms/FormsPlatform.h"
-#include "forms/TWinControl.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/TWinControl.h"
 
 #include <algorithm>
 #include <vector>

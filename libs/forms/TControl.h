@@ -3,9 +3,9 @@
 // by the parent given at construction, also after it has been moved to another parent.
 #pragma once
 
-#include "forms/FormsTypes.h"
-#include "forms/TComponent.h"
-#include "forms/TFont.h"
+#include "libs/forms/FormsTypes.h"
+#include "libs/forms/TComponent.h"
+#include "libs/forms/TFont.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "forms/TFont.h"
+#include "libs/forms/TFont.h"
 
 #include <windows.h>
 

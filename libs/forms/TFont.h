@@ -3,7 +3,7 @@
 // control's text is drawn. Every change is passed on to the control at once.
 #pragma once
 
-#include "forms/FormsTypes.h"
+#include "libs/forms/FormsTypes.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "forms/TForm.h"
+#include "libs/forms/TForm.h"
 
-#include "forms/FormsPlatform.h"
-#include "forms/TApplication.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/TApplication.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // and their show/hide handlers are called directly by the page switch.
 #pragma once
 
-#include "forms/TWinControl.h"
+#include "libs/forms/TWinControl.h"
 
 enum TPosition
 {

@@ -1,7 +1,7 @@
-#include "forms/TImage.h"
+#include "libs/forms/TImage.h"
 
-#include "forms/FormsPlatform.h"
-#include "forms/TWinControl.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/TWinControl.h"
 
 TImage::TImage(TWinControl* aParent)
     : TControl(aParent)

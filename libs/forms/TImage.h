@@ -2,7 +2,7 @@
 // top-left corner, or stretched over the control.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 struct HBITMAP__;
 typedef struct HBITMAP__* HBITMAP;

@@ -1,9 +1,9 @@
-#include "forms/TIniFile.h"
+#include "libs/forms/TIniFile.h"
 
-#include "forms/FormsPlatform.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/platform/KvPlatform.h"
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "forms/TLabel.h"
+#include "libs/forms/TLabel.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 TLabel::TLabel(TWinControl* aParent)
     : TLabel(aParent, 0)

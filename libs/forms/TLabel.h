@@ -3,7 +3,7 @@
 // (OnClick, OnMouseEnter, OnMouseLeave of TControl); Cursor sets the pointer over it.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 class TLabel : public TControl
 {

@@ -1,6 +1,6 @@
-#include "forms/TMemo.h"
+#include "libs/forms/TMemo.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // Line breaks may be given as "\n"; they are shown as line breaks.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 class TMemo : public TControl
 {

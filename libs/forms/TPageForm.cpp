@@ -1,4 +1,4 @@
-#include "forms/TPageForm.h"
+#include "libs/forms/TPageForm.h"
 
 void TPageForm::FormShow()
 {

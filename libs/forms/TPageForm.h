@@ -4,8 +4,8 @@
 // FormHide directly.
 #pragma once
 
-#include "forms/TForm.h"
-#include "forms/TPanel.h"
+#include "libs/forms/TForm.h"
+#include "libs/forms/TPanel.h"
 
 class TPageForm : public TForm
 {

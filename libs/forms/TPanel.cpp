@@ -1,6 +1,6 @@
-#include "forms/TPanel.h"
+#include "libs/forms/TPanel.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 TPanel::TPanel(TWinControl* aParent)
     : TWinControl(aParent)

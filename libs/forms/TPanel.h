@@ -2,7 +2,7 @@
 // Pages are panels that are moved into a host panel with SetParent.
 #pragma once
 
-#include "forms/TWinControl.h"
+#include "libs/forms/TWinControl.h"
 
 class TPanel : public TWinControl
 {

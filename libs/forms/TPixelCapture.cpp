@@ -1,7 +1,7 @@
-#include "forms/TPixelCapture.h"
+#include "libs/forms/TPixelCapture.h"
 
-#include "forms/FormsPlatform.h"
-#include "forms/TControl.h"
+#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/TControl.h"
 
 #include <cstdio>
 #include <set>

@@ -2,7 +2,7 @@
 // that a page is drawn (not blank) or save it as a screenshot.
 #pragma once
 
-#include "forms/FormsTypes.h"
+#include "libs/forms/FormsTypes.h"
 
 #include <cstdint>
 #include <string>

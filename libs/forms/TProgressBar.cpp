@@ -1,6 +1,6 @@
-#include "forms/TProgressBar.h"
+#include "libs/forms/TProgressBar.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 #include <commctrl.h>
 

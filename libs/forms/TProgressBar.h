@@ -3,7 +3,7 @@
 // a larger maximum shows correctly once the maximum follows.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 class TProgressBar : public TControl
 {

@@ -1,6 +1,6 @@
-#include "forms/TRegistry.h"
+#include "libs/forms/TRegistry.h"
 
-#include "foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
 
 #include <windows.h>
 

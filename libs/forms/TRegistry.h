@@ -3,7 +3,7 @@
 // error answers false or the default.
 #pragma once
 
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "forms/TRichEdit.h"
+#include "libs/forms/TRichEdit.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 #include <richedit.h>
 

@@ -3,7 +3,7 @@
 // the rich edit library is missing.
 #pragma once
 
-#include "forms/TMemo.h"
+#include "libs/forms/TMemo.h"
 
 class TRichEdit : public TMemo
 {

@@ -1,4 +1,4 @@
-#include "forms/TStaticText.h"
+#include "libs/forms/TStaticText.h"
 
 TStaticText::TStaticText(TWinControl* aParent)
     : TLabel(aParent, 0)

@@ -2,7 +2,7 @@
 // bold font.
 #pragma once
 
-#include "forms/TLabel.h"
+#include "libs/forms/TLabel.h"
 
 class TStaticText : public TLabel
 {

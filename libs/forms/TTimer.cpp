@@ -1,6 +1,6 @@
-#include "forms/TTimer.h"
+#include "libs/forms/TTimer.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 TTimer::TTimer(TComponent* aOwner)
     : TComponent(aOwner)

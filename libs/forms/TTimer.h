@@ -2,7 +2,7 @@
 // enabled). Timer events arrive through the message loop (Run or ProcessMessages).
 #pragma once
 
-#include "forms/TComponent.h"
+#include "libs/forms/TComponent.h"
 
 class TTimer : public TComponent
 {

@@ -1,6 +1,6 @@
-#include "forms/TWinControl.h"
+#include "libs/forms/TWinControl.h"
 
-#include "forms/FormsPlatform.h"
+#include "libs/forms/FormsPlatform.h"
 
 TWinControl::TWinControl(TWinControl* aParent)
     : TControl(aParent)

@@ -3,7 +3,7 @@
 // to the child they concern, and moves bottom-anchored children when it resizes.
 #pragma once
 
-#include "forms/TControl.h"
+#include "libs/forms/TControl.h"
 
 struct HBRUSH__;
 typedef struct HBRUSH__* HBRUSH;

@@ -1,4 +1,4 @@
-#include "launcher/lib/DisplayMode.h"
+#include "libs/launcher/DisplayMode.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/lib/FreeDiskSpace.h"
+#include "libs/launcher/FreeDiskSpace.h"
 
 #include <filesystem>
 

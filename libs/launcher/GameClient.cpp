@@ -1,6 +1,6 @@
-#include "launcher/lib/GameClient.h"
+#include "libs/launcher/GameClient.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 #include <windows.h>
 

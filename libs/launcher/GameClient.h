@@ -1,7 +1,7 @@
 // The game client seen from the launcher: its window, when it runs, and its start.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 extern const char* const kGameWindowClass; // "Nimbus Application"
 extern const char* const kGameProgramFile; // "KickvaleOnline.prg"

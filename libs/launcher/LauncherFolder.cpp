@@ -1,8 +1,8 @@
-#include "launcher/lib/LauncherFolder.h"
+#include "libs/launcher/LauncherFolder.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
-#include "foundation/pack/QNVPath.h"
+#include "libs/foundation/pack/QNVPath.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // the folder of its own program file. Tests and tools may point it elsewhere.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // The folder with a trailing backslash.
 QNVString LauncherFolder();

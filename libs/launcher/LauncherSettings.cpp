@@ -1,6 +1,6 @@
-#include "launcher/lib/LauncherSettings.h"
+#include "libs/launcher/LauncherSettings.h"
 
-#include "forms/TIniFile.h"
+#include "libs/forms/TIniFile.h"
 
 const char* const kLauncherIniFile = "m3d_app.ini";
 

@@ -4,9 +4,9 @@
 // update keys; it writes just [SettingsDialog] Info.
 #pragma once
 
-#include "launcher/download/HttpDownloadText.h"
+#include "libs/launcher/download/HttpDownloadText.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 extern const char* const kLauncherIniFile; // "m3d_app.ini"
 const int kDefaultUpdatePort = 6001;

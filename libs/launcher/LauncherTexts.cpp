@@ -1,6 +1,6 @@
-#include "launcher/lib/LauncherTexts.h"
+#include "libs/launcher/LauncherTexts.h"
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
 const char* const kLauncherVersion = "2.2";
 

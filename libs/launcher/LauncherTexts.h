@@ -3,7 +3,7 @@
 // still leaves every text of the launcher filled.
 #pragma once
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
 constexpr const char* kLauncherSection = kUpdaterSection;
 // The launcher's own version, shown in the banner and in failure reports.

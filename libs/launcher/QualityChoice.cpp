@@ -1,4 +1,4 @@
-#include "launcher/lib/QualityChoice.h"
+#include "libs/launcher/QualityChoice.h"
 
 int QualityLevel(Quality aQuality)
 {

@@ -1,7 +1,7 @@
 // What the start page's full-screen box and quality buttons mean for the settings files.
 #pragma once
 
-#include "launcher/lib/DisplayMode.h"
+#include "libs/launcher/DisplayMode.h"
 
 enum class Quality
 {

@@ -1,9 +1,9 @@
-#include "launcher/lib/UpdateFlow.h"
+#include "libs/launcher/UpdateFlow.h"
 
-#include "launcher/install/RunnerHandOff.h"
-#include "launcher/lib/UpdateResultCode.h"
+#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/UpdateResultCode.h"
 
-#include "network/network_server_text.h"
+#include "libs/network/network_server_text.h"
 
 namespace
 {

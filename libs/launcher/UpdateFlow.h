@@ -13,13 +13,13 @@
 // what the user does (Cancel, Confirm, RunScript, and the countdown's Tick).
 #pragma once
 
-#include "launcher/install/UpdateArchiveInstall.h"
-#include "launcher/lib/UpdateFlowEvents.h"
-#include "launcher/lib/UpdateFlowPorts.h"
-#include "launcher/lib/UpdateList.h"
+#include "libs/launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/UpdateFlowEvents.h"
+#include "libs/launcher/UpdateFlowPorts.h"
+#include "libs/launcher/UpdateList.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // main thread; the flow never reads a message body.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <variant>
 

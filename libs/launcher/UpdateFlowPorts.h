@@ -4,10 +4,10 @@
 // for themselves.
 #pragma once
 
-#include "launcher/lib/UpdateFlowEvents.h"
+#include "libs/launcher/UpdateFlowEvents.h"
 
-#include "foundation/text/QNVString.h"
-#include "update/UpdateProtocol.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/update/UpdateProtocol.h"
 
 #include <vector>
 

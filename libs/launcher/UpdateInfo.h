@@ -1,7 +1,7 @@
 // One pending update of the update server's list.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 struct UpdateInfo
 {

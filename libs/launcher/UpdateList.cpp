@@ -1,8 +1,8 @@
-#include "launcher/lib/UpdateList.h"
+#include "libs/launcher/UpdateList.h"
 
-#include "launcher/lib/FreeDiskSpace.h"
+#include "libs/launcher/FreeDiskSpace.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

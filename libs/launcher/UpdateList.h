@@ -2,9 +2,9 @@
 // version equals earlier ones goes in front of them. Owns its records.
 #pragma once
 
-#include "launcher/lib/UpdateInfo.h"
+#include "libs/launcher/UpdateInfo.h"
 
-#include "foundation/containers/QNVList.h"
+#include "libs/foundation/containers/QNVList.h"
 
 #include <functional>
 

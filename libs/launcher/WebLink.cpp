@@ -1,6 +1,6 @@
-#include "launcher/lib/WebLink.h"
+#include "libs/launcher/WebLink.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // are handed to the shell.
 #pragma once
 
-#include "update/WebAddress.h"
+#include "libs/update/WebAddress.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "network/c_network_connection.h"
+#include "libs/network/c_network_connection.h"
 
-#include "network/network_clock.h"
+#include "libs/network/network_clock.h"
 
 #include <chrono>
 #include <cstring>

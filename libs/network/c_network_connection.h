@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/platform/QNVSocket.h"
-#include "foundation/text/QNVString.h"
-#include "network/c_network_iconnection.h"
-#include "network/network_debug_base.h"
-#include "network/network_frame.h"
+#include "libs/foundation/platform/QNVSocket.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/network/c_network_iconnection.h"
+#include "libs/network/network_debug_base.h"
+#include "libs/network/network_frame.h"
 
 #include <atomic>
 #include <mutex>

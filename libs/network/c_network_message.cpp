@@ -1,7 +1,7 @@
-#include "network/c_network_message.h"
+#include "libs/network/c_network_message.h"
 
-#include "network/network_frame.h"
-#include "network/network_scramble.h"
+#include "libs/network/network_frame.h"
+#include "libs/network/network_scramble.h"
 
 #include <cstdlib>
 #include <cstring>

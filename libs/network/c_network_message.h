@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // One message record: a received frame, a connection event or an expired request.
 // Records live in a c_network_message_pool and are reused; the body buffer is allocated

@@ -1,6 +1,6 @@
-#include "network/c_network_message_client.h"
+#include "libs/network/c_network_message_client.h"
 
-#include "network/network_clock.h"
+#include "libs/network/network_clock.h"
 
 #include <cstring>
 #include <vector>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/containers/TQNVStorage.h"
-#include "network/c_network_connection.h"
-#include "network/c_network_iconnection.h"
-#include "network/c_network_message.h"
-#include "network/c_network_message_list.h"
-#include "network/c_network_message_pool.h"
-#include "network/network_debug_base.h"
-#include "network/network_frame.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/network/c_network_connection.h"
+#include "libs/network/c_network_iconnection.h"
+#include "libs/network/c_network_message.h"
+#include "libs/network/c_network_message_list.h"
+#include "libs/network/c_network_message_pool.h"
+#include "libs/network/network_debug_base.h"
+#include "libs/network/network_frame.h"
 
 #include <atomic>
 #include <mutex>

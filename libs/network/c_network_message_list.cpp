@@ -1,6 +1,6 @@
-#include "network/c_network_message_list.h"
+#include "libs/network/c_network_message_list.h"
 
-#include "network/c_network_message_pool.h"
+#include "libs/network/c_network_message_pool.h"
 
 c_network_message_list::c_network_message_list()
     : mPool(nullptr)

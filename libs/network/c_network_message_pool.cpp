@@ -1,6 +1,6 @@
-#include "network/c_network_message_pool.h"
+#include "libs/network/c_network_message_pool.h"
 
-#include "network/network_clock.h"
+#include "libs/network/network_clock.h"
 
 #include <cstdint>
 #include <new>

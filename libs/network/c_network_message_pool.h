@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "network/c_network_message.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/network/c_network_message.h"
 
 #include <mutex>
 

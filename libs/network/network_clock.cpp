@@ -1,7 +1,7 @@
-#include "network/network_clock.h"
+#include "libs/network/network_clock.h"
 
-#include "foundation/platform/QNVClock.h"
-#include "network/network_frame.h"
+#include "libs/foundation/platform/QNVClock.h"
+#include "libs/network/network_frame.h"
 
 #include <chrono>
 #include <climits>

@@ -4,7 +4,7 @@
 // the two setters the network classes use. Every program carries it; the network writes
 // no log line of its own, so the launcher behaves as if it had none.
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class network_debug_base : public c_xni_debug
 {

@@ -1,4 +1,4 @@
-#include "network/network_server_text.h"
+#include "libs/network/network_server_text.h"
 
 #include <cstring>
 

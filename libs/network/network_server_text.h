@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "network/network_scramble.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/network/network_scramble.h"
 
 // Server text: pairs "key=value;" in any order, no escaping (a value cannot hold ';').
 // Returns the value of aKey, or an empty text when the key is missing or no ';' follows

@@ -1,4 +1,4 @@
-#include "update/RunnerCommandLine.h"
+#include "libs/update/RunnerCommandLine.h"
 
 #if !defined(KV_RUNNER_ACCESS)
 #error "KV_RUNNER_ACCESS comes from the foundation library's build settings"

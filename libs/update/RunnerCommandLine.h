@@ -4,7 +4,7 @@
 // For "-c" the script is every line in double quotes, each followed by CR LF.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "update/UpdateErrorLog.h"
+#include "libs/update/UpdateErrorLog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // in the current folder, appended to one formatted text at a time.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // Appends one printf-style text (cut at 1023 characters) to "update_errors.txt",
 // creating the file when missing. Nothing is reported when it cannot be opened.

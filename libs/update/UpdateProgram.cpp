@@ -1,8 +1,8 @@
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
-#include "update/WebAddress.h"
+#include "libs/update/WebAddress.h"
 
-#include "foundation/pack/QNVPath.h"
+#include "libs/foundation/pack/QNVPath.h"
 
 #include <windows.h>
 #include <shellapi.h>

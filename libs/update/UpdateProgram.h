@@ -2,7 +2,7 @@
 // their own program file.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // The folder of the running program file, with a trailing backslash.
 QNVString UpdateProgramFolder();

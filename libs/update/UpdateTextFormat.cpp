@@ -1,4 +1,4 @@
-#include "update/UpdateTextFormat.h"
+#include "libs/update/UpdateTextFormat.h"
 
 #include <cstdarg>
 #include <cstring>

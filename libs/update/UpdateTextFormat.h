@@ -3,7 +3,7 @@
 // do not fit the values given is shown as it stands.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // aKinds names the values that follow, in order: 'd' an int, 's' a const char*.
 // Each conversion of the text ("%d", "%s", "%i", "%u") takes the next value and

@@ -1,8 +1,8 @@
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
-#include "update/UpdateErrorLog.h"
+#include "libs/update/UpdateErrorLog.h"
 
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 const char* const kUpdateLanguageFile = "Kickvale.lng";
 

@@ -2,8 +2,8 @@
 // language file "Kickvale.lng" and the built-in default texts behind it.
 #pragma once
 
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/text/QNVStringDictionary.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/text/QNVStringDictionary.h"
 
 class UpdateTexts
 {

@@ -1,7 +1,7 @@
-#include "update/UpdateVersion.h"
+#include "libs/update/UpdateVersion.h"
 
-#include "foundation/platform/QNVRegistryKey.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <windows.h>
 

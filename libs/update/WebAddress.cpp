@@ -1,4 +1,4 @@
-#include "update/WebAddress.h"
+#include "libs/update/WebAddress.h"
 
 bool IsWebAddress(const QNVString& aText)
 {

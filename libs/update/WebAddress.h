@@ -3,7 +3,7 @@
 // would otherwise be run.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // True for a text starting with "http://" or "https://" (any letter case), with more
 // after it, and holding no blank or control character.

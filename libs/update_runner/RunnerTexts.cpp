@@ -1,6 +1,6 @@
-#include "Sources/Tools/Patchrunner/lib/RunnerTexts.h"
+#include "libs/update_runner/RunnerTexts.h"
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
 const char* const kRunnerSection = "scripter";
 

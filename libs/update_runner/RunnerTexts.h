@@ -1,7 +1,7 @@
 // The runner's language texts: the sections it reads and its built-in defaults.
 #pragma once
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
 extern const char* const kRunnerSection; // "scripter"
 

@@ -1,16 +1,16 @@
-#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
+#include "libs/update_runner/TPatchrunner.h"
 
-#include "Sources/Tools/Patchrunner/lib/RunnerTexts.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "libs/update_runner/RunnerTexts.h"
+#include "libs/update_runner/TScriptErrors.h"
 
-#include "update/RunnerCommandLine.h"
-#include "update/UpdateErrorLog.h"
-#include "update/UpdateProgram.h"
-#include "update/UpdateTextFormat.h"
-#include "update/UpdateVersion.h"
+#include "libs/update/RunnerCommandLine.h"
+#include "libs/update/UpdateErrorLog.h"
+#include "libs/update/UpdateProgram.h"
+#include "libs/update/UpdateTextFormat.h"
+#include "libs/update/UpdateVersion.h"
 
-#include "foundation/tables/QNVIniFile.h"
-#include "foundation/pack/QNVPath.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/foundation/pack/QNVPath.h"
 
 const char* const TPatchrunner::kSelfUpdateScript = "DeleteFile ( Kickvale.old, ALLOWERROR )\n"
                                                     "RenameFile ( Kickvale.exe, Kickvale.old )\n"

@@ -3,9 +3,9 @@
 // the launcher. The pages of the runner's window drive it.
 #pragma once
 
-#include "Sources/Tools/Patchrunner/lib/TScript.h"
+#include "libs/update_runner/TScript.h"
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
 #include <vector>
 

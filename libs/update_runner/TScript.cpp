@@ -1,9 +1,9 @@
-#include "Sources/Tools/Patchrunner/lib/TScript.h"
+#include "libs/update_runner/TScript.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
+#include "libs/update_runner/TScriptErrors.h"
+#include "libs/update_runner/TScriptFiles.h"
 
-#include "foundation/streams/QNVFileStream.h"
+#include "libs/foundation/streams/QNVFileStream.h"
 
 TScript::TScript(TScriptFiles* aFiles)
     : mFiles(aFiles ? aFiles : &TScriptFiles::Platform())

@@ -2,9 +2,9 @@
 // for blank and comment lines). The script owns its commands.
 #pragma once
 
-#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
+#include "libs/update_runner/TScriptCommand.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class TScriptFiles;
 

@@ -1,12 +1,12 @@
-#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
+#include "libs/update_runner/TScriptCommand.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScriptCommandCopyFile.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptFileCommands.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptIniCommands.h"
+#include "libs/update_runner/TScriptCommandCopyFile.h"
+#include "libs/update_runner/TScriptErrors.h"
+#include "libs/update_runner/TScriptFileCommands.h"
+#include "libs/update_runner/TScriptIniCommands.h"
 
-#include "foundation/paths/PathCase.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/paths/PathCase.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 TScriptCommand::TScriptCommand()
     : mFailOnError(1)

@@ -2,7 +2,7 @@
 // and the factory that turns a trimmed script line into a command.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
-#include "Sources/Tools/Patchrunner/lib/TScriptCommandCopyFile.h"
+#include "libs/update_runner/TScriptCommandCopyFile.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
+#include "libs/update_runner/TScriptFiles.h"
+#include "libs/update_runner/TScriptPath.h"
 
-#include "foundation/streams/QNVFileStream.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/streams/QNVFileStream.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 bool TScriptCommandCopyFile::Parse(const QNVString& aArguments, const QNVString& aBaseFolder)
 {

@@ -2,7 +2,7 @@
 // matching a source mask holding '*' into the folder target.
 #pragma once
 
-#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
+#include "libs/update_runner/TScriptCommand.h"
 
 class TScriptCommandCopyFile : public TScriptCommand
 {

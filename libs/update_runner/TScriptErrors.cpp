@@ -1,4 +1,4 @@
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "libs/update_runner/TScriptErrors.h"
 
 int TScriptErrors::sCode = 0;
 int TScriptErrors::sLine = -1;

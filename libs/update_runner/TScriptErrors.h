@@ -2,7 +2,7 @@
 // parsed or executed. The runner's error page and failure report read it.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class TScriptErrors
 {

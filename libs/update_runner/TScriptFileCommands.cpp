@@ -1,10 +1,10 @@
-#include "Sources/Tools/Patchrunner/lib/TScriptFileCommands.h"
+#include "libs/update_runner/TScriptFileCommands.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
+#include "libs/update_runner/TScriptFiles.h"
+#include "libs/update_runner/TScriptPath.h"
 
-#include "foundation/pack/QNVPath.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // RenameFile (which also serves RenameDir).
 #pragma once
 
-#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
+#include "libs/update_runner/TScriptCommand.h"
 
 // DeleteFile ( path [, option] ): path may hold '*' as a mask.
 class TScriptCommandDeleteFile : public TScriptCommand

@@ -2,7 +2,7 @@
 // language stays plain C++. Platform() gives the Win32 implementation.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStringList;
 

@@ -1,9 +1,9 @@
 // The Win32 implementation of the script's file operations.
-#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
+#include "libs/update_runner/TScriptFiles.h"
+#include "libs/update_runner/TScriptPath.h"
 
-#include "foundation/pack/QNVPath.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <windows.h>
 

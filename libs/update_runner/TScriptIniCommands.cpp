@@ -1,9 +1,9 @@
-#include "Sources/Tools/Patchrunner/lib/TScriptIniCommands.h"
+#include "libs/update_runner/TScriptIniCommands.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
+#include "libs/update_runner/TScriptFiles.h"
+#include "libs/update_runner/TScriptPath.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

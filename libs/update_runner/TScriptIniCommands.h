@@ -1,7 +1,7 @@
 // The script commands on ini files: WriteIniValue and RemoveIniValue.
 #pragma once
 
-#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
+#include "libs/update_runner/TScriptCommand.h"
 
 // WriteIniValue ( file, section, key, value [, option] ): file and section are
 // created when missing.

@@ -1,6 +1,6 @@
-#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
+#include "libs/update_runner/TScriptPath.h"
 
-#include "foundation/paths/ReservedDeviceName.h"
+#include "libs/foundation/paths/ReservedDeviceName.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // each of them can leave the folder or open something that is no file.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // True when aPiece (already trimmed) is a usable path below the base folder: not
 // empty; no ':' (drive letters, drive-relative forms, streams) and no ".."; not

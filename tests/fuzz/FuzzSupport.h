@@ -2,8 +2,8 @@
 // check that stops the run (so libFuzzer keeps the input) when a reader breaks a promise.
 #pragma once
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstddef>
 #include <cstdint>

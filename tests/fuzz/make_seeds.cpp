@@ -3,28 +3,28 @@
 // scene tool's scenes, frame writer) or taken from our data files, into
 // <corpus folder>/<target>/seed-<what>. Each seed is read back by its reader first, so a
 // seed that the reader refuses stops the program. Regression inputs are not touched.
-#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/match_engine/protocol/protocol_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 #include "tools/scenetool/SceneBuilder.h"
 
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/anim/collision/BoundingVolumeKinds.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/markup/QNVMLRoot.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "gamedata/club/c_account_data.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/anim/collision/BoundingVolumeKinds.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/gamedata/club/c_account_data.h"
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/imageforge/ImageForge.h"
-#include "foundation/tables/QNVIniFile.h"
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/tables/QNVTextTable.h"
-#include "network/network_frame.h"
-#include "platform/bass/KvBassWaveWriter.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVTextTable.h"
+#include "libs/network/network_frame.h"
+#include "libs/bass/KvBassWaveWriter.h"
 
 #include <cstdio>
 #include <fstream>
@@ -261,7 +261,7 @@ void MenuScriptSeeds(const std::string& aSource)
                              "menu_textbox.cml", "menu_rich.cml", "menu_track.cml", "menu_wipe.cml",
                              "menu_model.cml"})
     {
-        const std::string script = ReadFile(aSource + "/tests/Sources/Client/Engines/Menus/scripts/" + name);
+        const std::string script = ReadFile(aSource + "/tests/libs/client/menus/scripts/" + name);
         QNVMemoryStream stream;
         Fill(stream, script);
         QNVMLRoot document;
@@ -292,7 +292,7 @@ void ClubSeeds()
 // One seed per lobby message of the lobby model's test fixture.
 void LobbySeeds(const std::string& aSource)
 {
-    const std::string messages = ReadFile(aSource + "/tests/gamedata/lobby/model/lobby_messages.txt");
+    const std::string messages = ReadFile(aSource + "/tests/libs/gamedata/lobby/model/lobby_messages.txt");
     size_t start = 0;
     int number = 0;
     while (start < messages.size())

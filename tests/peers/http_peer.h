@@ -13,7 +13,7 @@
 //     ... download http://127.0.0.1/a.zip ...
 //     CHECK(http.requests()[0].find("GET /a.zip HTTP/1.1\r\n") == 0);
 
-#include "update/UpdateProtocol.h"
+#include "libs/update/UpdateProtocol.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "tests/peers/peer_script.h"
 
-#include "network/network_frame.h"
-#include "network/network_scramble.h"
+#include "libs/network/network_frame.h"
+#include "libs/network/network_scramble.h"
 
 std::string peer_scrambled(const std::string& aText)
 {

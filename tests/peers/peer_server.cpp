@@ -1,6 +1,6 @@
 #include "tests/peers/peer_server.h"
 
-#include "network/network_frame.h"
+#include "libs/network/network_frame.h"
 #include "tests/peers/peer_socket.h"
 
 #include <chrono>

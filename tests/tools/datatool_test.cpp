@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
 #include "tools/datatool/DataTool.h"
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
 
 #include <cstdio>
 #include <direct.h>

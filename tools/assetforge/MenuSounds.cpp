@@ -1,6 +1,6 @@
 #include "tools/assetforge/MenuSounds.h"
 
-#include "platform/bass/KvBassWaveWriter.h"
+#include "libs/bass/KvBassWaveWriter.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // assetforge: writes game files from the readable sources in data/ or from code.
-#include "Sources/Client/Application/Sound/menu_sound_files.h"
-#include "foundation/streams/QNVScramble.h"
+#include "libs/client/sound_manager/menu_sound_files.h"
+#include "libs/foundation/streams/QNVScramble.h"
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/assetforge/MenuSounds.h"
 #include "tools/assetforge/PictureForge.h"

@@ -1,12 +1,12 @@
 #include "tools/datatool/DataTool.h"
 
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVVirtualStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,7 +14,7 @@
 // circle, the corner and outside codes follow a ball at that corner or line.
 #pragma once
 
-#include "Sources/Client/Engines/Football/formation/fb_formation_file.h"
+#include "libs/match_engine/formation/fb_formation_file.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // formationtool: writes the formation files of a readable formation source.
 #include "tools/formationtool/FormationSource.h"
 
-#include "foundation/streams/QNVFileStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVFileStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // formatsample: writes one sample of each of our file and wire formats into a folder.
 #include "tools/formatsample/FormatSamples.h"
 
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVFileStream.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVFileStream.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "tools/matchsim/MatchSimClient.h"
 
-#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
+#include "libs/match_engine/sim/fb_sim_animations.h"
 
 class matchsim_client::camera : public fb_match_camera
 {

@@ -1,13 +1,13 @@
 #include "tools/matchsim/MatchSimClub.h"
 
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/fb_team_setup.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/fb_team_setup.h"
 
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/club/c_squad_player.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <fstream>
 #include <iterator>

@@ -5,11 +5,11 @@
 // over: squad and formation, the coach cards (one substitution each) and a medic card.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
+#include "libs/match_engine/cards/c_fb_cardlist.h"
 
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/tactics/c_tactics_table.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "tools/formationtool/FormationSource.h"
 
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <filesystem>
 #include <fstream>

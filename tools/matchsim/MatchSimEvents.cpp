@@ -1,13 +1,13 @@
 #include "tools/matchsim/MatchSimEvents.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
-#include "Sources/Client/Engines/Football/match/kf_cr_cmd.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/kf_team_cmd.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/match/kf_cr_cmd.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/kf_team_cmd.h"
 
 namespace
 {

@@ -8,12 +8,12 @@
 // client, and nothing it decides is shared except through those commands.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
-#include "Sources/Client/Engines/Football/match/fb_match_outside.h"
-#include "Sources/Client/Engines/Football/objects/c_fb_random.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/match/fb_match_outside.h"
+#include "libs/match_engine/objects/c_fb_random.h"
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 #include <cstdint>
 #include <vector>

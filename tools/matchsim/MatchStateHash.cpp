@@ -1,10 +1,10 @@
 #include "tools/matchsim/MatchStateHash.h"
 
-#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
-#include "Sources/Client/Engines/Football/player/kf_animation.h"
+#include "libs/match_engine/ball/kf_ball_records.h"
+#include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/c_game_player_core.h"
+#include "libs/match_engine/player/kf_animation.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "tools/scenetool/BallScene.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 namespace
 {

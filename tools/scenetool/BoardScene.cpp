@@ -1,9 +1,9 @@
 #include "tools/scenetool/BoardScene.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 NiNode* BuildBoardScene()
 {

@@ -2,7 +2,7 @@
 // for a scene's colour on screen.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class NiNode;
 

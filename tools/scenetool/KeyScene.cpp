@@ -1,14 +1,14 @@
 #include "tools/scenetool/KeyScene.h"
 
-#include "engine/anim/data/NiColorData.h"
-#include "engine/anim/data/NiFloatData.h"
-#include "engine/anim/data/NiMorphData.h"
-#include "engine/anim/data/NiPosData.h"
-#include "engine/anim/data/NiUVData.h"
-#include "engine/anim/data/NiVisData.h"
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/data/NiFloatData.h"
+#include "libs/engine/anim/data/NiMorphData.h"
+#include "libs/engine/anim/data/NiPosData.h"
+#include "libs/engine/anim/data/NiUVData.h"
+#include "libs/engine/anim/data/NiVisData.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
 
 namespace
 {

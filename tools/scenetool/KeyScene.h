@@ -3,7 +3,7 @@
 // top-level objects.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "tools/scenetool/ModelViewScene.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 namespace
 {

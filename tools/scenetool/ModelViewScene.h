@@ -2,7 +2,7 @@
 // check by colour.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 
 #include "tools/scenetool/QuadShape.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 NiNode* BuildPaneScene()
 {

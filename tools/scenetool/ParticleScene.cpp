@@ -1,14 +1,14 @@
 #include "tools/scenetool/ParticleScene.h"
 
-#include "engine/anim/data/NiColorData.h"
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/particles/NiGravity.h"
-#include "engine/anim/particles/NiParticleColorModifier.h"
-#include "engine/anim/particles/NiParticleGrowFade.h"
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiParticles.h"
-#include "engine/anim/particles/NiPlanarCollider.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/particles/NiGravity.h"
+#include "libs/engine/anim/particles/NiParticleColorModifier.h"
+#include "libs/engine/anim/particles/NiParticleGrowFade.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticles.h"
+#include "libs/engine/anim/particles/NiPlanarCollider.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 NiNode* BuildParticleScene()
 {

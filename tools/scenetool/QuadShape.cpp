@@ -1,6 +1,6 @@
 #include "tools/scenetool/QuadShape.h"
 
-#include "engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
 
 NiTriShape* BuildQuad(const NiPoint3 (&akCorners)[4], const NiPoint3& kNormal)
 {

@@ -1,7 +1,7 @@
 // The scenes our tool makes in code: each has a name on the command line.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <vector>
 

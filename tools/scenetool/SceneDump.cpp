@@ -1,12 +1,12 @@
 #include "tools/scenetool/SceneDump.h"
 
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/effects/NiDynamicEffect.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <set>
 

@@ -1,14 +1,14 @@
 #include "tools/scenetool/ShapesScene.h"
 
-#include "engine/core/geometry/NiLines.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/geometry/NiTriangles.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiLines.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
+#include "libs/engine/core/geometry/NiTriangles.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "tools/scenetool/SkinnedScene.h"
 
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 NiNode* BuildSkinnedScene()
 {

@@ -1,13 +1,13 @@
 #include "tools/scenetool/SpecialNodesScene.h"
 
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/scene/nodes/NiBSPNode.h"
-#include "engine/core/scene/nodes/NiBillboardNode.h"
-#include "engine/core/scene/nodes/NiCollisionSwitch.h"
-#include "engine/core/scene/nodes/NiFltAnimationNode.h"
-#include "engine/core/scene/nodes/NiLODNode.h"
-#include "engine/core/scene/nodes/NiSortAdjustNode.h"
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/scene/nodes/NiBSPNode.h"
+#include "libs/engine/core/scene/nodes/NiBillboardNode.h"
+#include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "libs/engine/core/scene/nodes/NiFltAnimationNode.h"
+#include "libs/engine/core/scene/nodes/NiLODNode.h"
+#include "libs/engine/core/scene/nodes/NiSortAdjustNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <cstdio>
 

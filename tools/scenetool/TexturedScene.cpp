@@ -1,9 +1,9 @@
 #include "tools/scenetool/TexturedScene.h"
 
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <initializer_list>
 

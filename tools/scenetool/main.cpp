@@ -2,11 +2,11 @@
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/SceneDump.h"
 
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <direct.h>
 

@@ -9,7 +9,7 @@
 // line once both listen. Runs until it is ended.
 #include "tests/peers/http_peer.h"
 #include "tests/peers/peer_server.h"
-#include "update/UpdateProtocol.h"
+#include "libs/update/UpdateProtocol.h"
 
 #include <chrono>
 #include <cstdint>

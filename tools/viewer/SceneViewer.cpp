@@ -1,9 +1,9 @@
 #include "tools/viewer/SceneViewer.h"
 
-#include "engine/app/NiKeyboardState.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/stream/NiStream.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/engine/app/NiKeyboardState.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 namespace
 {

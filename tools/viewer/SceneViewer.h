@@ -3,7 +3,7 @@
 // dragging with the left mouse button. Escape closes the window.
 #pragma once
 
-#include "engine/app/NiApplication.h"
+#include "libs/engine/app/NiApplication.h"
 
 class SceneViewer : public NiApplication
 {

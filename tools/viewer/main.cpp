@@ -2,12 +2,12 @@
 // Shows the scene in a 640 x 480 window; the scene file is read loose from the current folder
 // or, when the pack holds it, from the pack. Ends with the window (exit code 0); 1 when it
 // cannot start.
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/app/NiApplication.h"
-#include "engine/app/NiCommandLineOptions.h"
-#include "engine/app/NiWindowDescription.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiFile.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/app/NiApplication.h"
+#include "libs/engine/app/NiCommandLineOptions.h"
+#include "libs/engine/app/NiWindowDescription.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiFile.h"
 #include "tools/viewer/SceneViewer.h"
 
 #include <windows.h>

@@ -2,8 +2,8 @@
 
 #include "bench/render/support/PassThroughFace.h"
 
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7Platform.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
 
 namespace
 {

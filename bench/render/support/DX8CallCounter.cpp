@@ -2,8 +2,8 @@
 
 #include "bench/render/support/PassThroughFace.h"
 
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bench/render/support/DeviceCallCounts.h"
-#include "engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
 
 namespace DX8CallCounter
 {

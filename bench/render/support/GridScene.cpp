@@ -1,9 +1,9 @@
 #include "bench/render/support/GridScene.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // change between rows, not between tiles. Tiles show both faces.
 #pragma once
 
-#include "engine/core/render/NiFrustum.h"
+#include "libs/engine/core/render/NiFrustum.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "bench/render/support/RawD3D8Loops.h"
 
-#include "engine/core/render/NiFrustum.h"
+#include "libs/engine/core/render/NiFrustum.h"
 
 #include <windows.h>
 

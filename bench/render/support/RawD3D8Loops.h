@@ -8,7 +8,7 @@
 #include "bench/render/support/DX8CallCounter.h"
 #include "bench/render/support/FrameLoop.h"
 #include "bench/render/support/GridScene.h"
-#include "engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/bass/win32/KvBassWaveOut.h"
+#include "libs/bass/win32/KvBassWaveOut.h"
 
 #include <windows.h>
 #include <mmsystem.h>

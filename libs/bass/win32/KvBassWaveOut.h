@@ -4,7 +4,7 @@
 // no device, so the layer refuses to start.
 #pragma once
 
-#include "platform/bass/KvBassBackend.h"
+#include "libs/bass/KvBassBackend.h"
 
 #include <memory>
 

@@ -7,13 +7,13 @@
 // ends.
 #pragma once
 
-#include "Sources/Client/Application/App/m3d_empty_start_state.h"
-#include "Sources/Client/Application/App/m3d_startup_screen.h"
-#include "Sources/Client/Application/Menus/menu_shell.h"
-#include "Sources/Client/Application/Sound/c_sound_manager.h"
-#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
-#include "Sources/Client/Engines/Shell/c_m3d_transitions.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/app/m3d_empty_start_state.h"
+#include "libs/client/app/m3d_startup_screen.h"
+#include "libs/client/menu_manager/menu_shell.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
+#include "libs/client/engines/shell/c_m3d_mouse.h"
+#include "libs/client/engines/shell/c_m3d_transitions.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 class c_xni_app;
 class NiNode;

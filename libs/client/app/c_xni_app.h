@@ -5,20 +5,20 @@
 // Terminate); the game's work is done by the hooks of xni_main.h.
 #pragma once
 
-#include "Sources/Client/Application/App/xni_app_clock.h"
-#include "Sources/Client/Application/App/xni_screen_layers.h"
-#include "Sources/Client/Engines/Camera/c_xni_camera.h"
-#include "Sources/Client/Engines/Camera/xni_camera_app.h"
-#include "Sources/Client/Engines/Properties/c_xni_alpha.h"
-#include "Sources/Client/Engines/Properties/c_xni_color_property.h"
-#include "Sources/Client/Engines/Properties/c_xni_switch_property.h"
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/c_xni_cons.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "engine/app/NiApplication.h"
-#include "engine/core/properties/NiWireframeProperty.h"
-#include "engine/core/render/NiAlphaAccumulator.h"
+#include "libs/client/app/xni_app_clock.h"
+#include "libs/client/app/xni_screen_layers.h"
+#include "libs/client/engines/camera/c_xni_camera.h"
+#include "libs/client/engines/camera/xni_camera_app.h"
+#include "libs/client/engines/properties/c_xni_alpha.h"
+#include "libs/client/engines/properties/c_xni_color_property.h"
+#include "libs/client/engines/properties/c_xni_switch_property.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/c_xni_cons.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/engine/app/NiApplication.h"
+#include "libs/engine/core/properties/NiWireframeProperty.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
 
 class c_xni_ascii_decal;
 class c_xni_decal;

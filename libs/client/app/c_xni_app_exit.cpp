@@ -1,12 +1,12 @@
 // The last steps of the application's release: the renderer references other objects still
 // hold are dropped, and every scene graph still alive is taken apart, so the renderer and the
 // scene objects can go.
-#include "Sources/Client/Application/App/c_xni_app.h"
+#include "libs/client/app/c_xni_app.h"
 
-#include "Sources/Client/Engines/Camera/c_xni_wnd_camera.h"
-#include "Sources/Client/Engines/Shadows/c_xni_shadow_object.h"
-#include "engine/core/object/NiObject.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/client/engines/camera/c_xni_wnd_camera.h"
+#include "libs/client/engines/shadows/c_xni_shadow_object.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <cstdio>
 

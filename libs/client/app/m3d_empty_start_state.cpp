@@ -1,8 +1,8 @@
-#include "Sources/Client/Application/App/m3d_empty_start_state.h"
+#include "libs/client/app/m3d_empty_start_state.h"
 
-#include "Sources/Client/Application/App/c_m3d_app.h"
-#include "Sources/Client/Application/App/c_xni_app.h"
-#include "Sources/Client/Application/States/m3d_state_ids.h"
+#include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/c_xni_app.h"
+#include "libs/client/states/m3d_state_ids.h"
 
 m3d_empty_start_state::m3d_empty_start_state()
 {

@@ -3,7 +3,7 @@
 // close, which ends the program. The software pointer shows where the mouse is.
 #pragma once
 
-#include "Sources/Client/Application/App/m3d_state_slot.h"
+#include "libs/client/app/m3d_state_slot.h"
 
 class m3d_empty_start_state : public c_m3d_state
 {

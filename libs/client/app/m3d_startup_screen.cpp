@@ -1,11 +1,11 @@
-#include "Sources/Client/Application/App/m3d_startup_screen.h"
+#include "libs/client/app/m3d_startup_screen.h"
 
-#include "Sources/Client/Application/App/c_xni_app.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
-#include "Sources/Client/Engines/Ini/c_xni_ini.h"
-#include "Sources/Client/Engines/Ini/m3d_utils.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/platform/NiSystem.h"
+#include "libs/client/app/c_xni_app.h"
+#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #define M3D_APP_SOURCE "Engines/m3d_app"
 

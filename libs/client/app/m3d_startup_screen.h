@@ -5,7 +5,7 @@
 // seconds plus one, so the bar never passes its end.
 #pragma once
 
-#include "Sources/Client/Engines/Shell/c_m3d_progress_bar.h"
+#include "libs/client/engines/shell/c_m3d_progress_bar.h"
 
 #include <string>
 

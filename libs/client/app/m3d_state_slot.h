@@ -3,7 +3,7 @@
 // the shell switches to. Until the real states exist the shell runs its own stand-ins.
 #pragma once
 
-#include "Sources/Client/Application/States/c_m3d_state.h"
+#include "libs/client/states/c_m3d_state.h"
 
 class NiNode;
 class NiRenderer;

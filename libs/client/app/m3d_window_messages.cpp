@@ -1,6 +1,6 @@
-#include "Sources/Client/Application/App/m3d_window_messages.h"
+#include "libs/client/app/m3d_window_messages.h"
 
-#include "Sources/Client/Application/App/c_m3d_app.h"
+#include "libs/client/app/c_m3d_app.h"
 
 using namespace NiAppMessages;
 

@@ -4,7 +4,7 @@
 // answered or passed on to the window's former procedure.
 #pragma once
 
-#include "engine/app/NiAppMessages.h"
+#include "libs/engine/app/NiAppMessages.h"
 
 #include <cstdint>
 

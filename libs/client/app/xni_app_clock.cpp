@@ -1,6 +1,6 @@
-#include "Sources/Client/Application/App/xni_app_clock.h"
+#include "libs/client/app/xni_app_clock.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 float xni_app_clock::now() const
 {

@@ -1,14 +1,14 @@
 // The program's run routine: the application object is made from the start-up settings, its
 // window opened and its message loop run; at the end the engine objects left over are
 // reported in "xni_debug2.txt".
-#include "Sources/Client/Application/App/c_xni_app.h"
-#include "Sources/Client/Application/App/xni_run_app.h"
-#include "Sources/Client/Application/Startup/xni_crash_guard.h"
-#include "Sources/Client/Application/Startup/xni_internet_check.h"
-#include "Sources/Client/Application/Startup/xni_program_files.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
-#include "engine/app/NiWindowDescription.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/client/app/c_xni_app.h"
+#include "libs/client/app/xni_run_app.h"
+#include "libs/client/startup/xni_crash_guard.h"
+#include "libs/client/startup/xni_internet_check.h"
+#include "libs/client/startup/xni_program_files.h"
+#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/engine/app/NiWindowDescription.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <cstdio>
 

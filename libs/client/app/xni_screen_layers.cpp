@@ -1,6 +1,6 @@
-#include "Sources/Client/Application/App/xni_screen_layers.h"
+#include "libs/client/app/xni_screen_layers.h"
 
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 namespace
 {

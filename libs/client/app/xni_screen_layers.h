@@ -4,8 +4,8 @@
 // compaction is explicit. Layers are drawn from 19 down to 0, so layer 0 lies on top.
 #pragma once
 
-#include "engine/core/containers/NiTArray.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/containers/NiTArray.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
 
 class NiRenderer;
 

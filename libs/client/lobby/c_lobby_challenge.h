@@ -2,7 +2,7 @@
 // in progress, and the free lobby request.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 struct c_lobby_challenge
 {

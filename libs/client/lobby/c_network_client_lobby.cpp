@@ -1,10 +1,10 @@
-#include "Sources/Client/Application/Lobby/c_network_client_lobby.h"
+#include "libs/client/lobby/c_network_client_lobby.h"
 
-#include "Sources/Client/Application/Lobby/lobby_text_values.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/platform/NiSystem.h"
-#include "gamedata/lobby/c_lobby_entry.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/lobby/lobby_text_values.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "libs/gamedata/lobby/c_lobby_entry.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 c_network_client_lobby::c_network_client_lobby()
     : mMessages(nullptr)

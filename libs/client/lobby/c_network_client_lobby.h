@@ -10,12 +10,12 @@
 // so the first cause stays readable.
 #pragma once
 
-#include "Sources/Client/Application/Lobby/c_lobby_challenge.h"
-#include "gamedata/lobby/model/LobbyCompetition.h"
-#include "gamedata/lobby/model/LobbyFreePlay.h"
-#include "gamedata/lobby/model/LobbyTournament.h"
-#include "gamedata/lobby/model/LobbyTrade.h"
-#include "network/c_network_message_client.h"
+#include "libs/client/lobby/c_lobby_challenge.h"
+#include "libs/gamedata/lobby/model/LobbyCompetition.h"
+#include "libs/gamedata/lobby/model/LobbyFreePlay.h"
+#include "libs/gamedata/lobby/model/LobbyTournament.h"
+#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/network/c_network_message_client.h"
 
 class c_settings_manager;
 struct c_lobby_entry;

@@ -1,11 +1,11 @@
 // Lobby messages that change the models: players, games, rounds, standings, bans, the
 // ends of tournaments and competitions, and the inspected clubs.
-#include "Sources/Client/Application/Lobby/c_network_client_lobby.h"
+#include "libs/client/lobby/c_network_client_lobby.h"
 
-#include "Sources/Client/Application/Lobby/lobby_text_values.h"
-#include "gamedata/lobby/c_lobby_entry.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "network/network_server_text.h"
+#include "libs/client/lobby/lobby_text_values.h"
+#include "libs/gamedata/lobby/c_lobby_entry.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 

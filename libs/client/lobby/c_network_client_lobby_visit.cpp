@@ -1,13 +1,13 @@
 // The lobby visit: connection events, the log-in and loading replies, the log-off reply
 // and the game results.
-#include "Sources/Client/Application/Lobby/c_network_client_lobby.h"
+#include "libs/client/lobby/c_network_client_lobby.h"
 
-#include "Sources/Client/Application/Lobby/lobby_text_values.h"
-#include "gamedata/lobby/c_lobby_entry.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/settings/c_settings_manager.h"
-#include "network/network_scramble.h"
-#include "network/network_server_text.h"
+#include "libs/client/lobby/lobby_text_values.h"
+#include "libs/gamedata/lobby/c_lobby_entry.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+#include "libs/network/network_scramble.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Sources/Client/Application/Lobby/lobby_text_values.h"
+#include "libs/client/lobby/lobby_text_values.h"
 
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "network/network_server_text.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 

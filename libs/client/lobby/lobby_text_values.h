@@ -1,7 +1,7 @@
 // Values the lobby client reads from server texts and writes into its own texts.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // A value put into an outgoing text: ';' would end the pair early and let the value add
 // keys of its own, so it is left out.

@@ -1,13 +1,13 @@
-#include "Sources/Client/Application/Menus/c_menu_manager.h"
+#include "libs/client/menu_manager/c_menu_manager.h"
 
-#include "Sources/Client/Application/Menus/menu_shell.h"
-#include "Sources/Client/Application/Sound/c_sound_manager.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
-#include "gamedata/settings/c_settings_manager.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/client/menu_manager/menu_shell.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/shell/c_m3d_mouse.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 #define MENU_MANAGER_SOURCE "Application/menu_manager"
 

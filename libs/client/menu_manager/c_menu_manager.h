@@ -9,9 +9,9 @@
 // so right and middle clicks act as left clicks in the menus.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_tooltip.h"
-#include "foundation/containers/QNVList.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/c_ctrl_tooltip.h"
+#include "libs/foundation/containers/QNVList.h"
 
 class NiRenderer;
 class c_ctrl_window;

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_control.h"
+#include "libs/client/menus/c_control.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 c_control::c_control()
     : m_children(new QNVList)

@@ -6,10 +6,10 @@
 // the drawing kinds file their decals with their window through add_decal.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control_animation.h"
-#include "foundation/containers/QNVList.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/menus/c_control_animation.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVMLElement;
 class c_control;

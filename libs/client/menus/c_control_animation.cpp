@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Menus/c_control_animation.h"
+#include "libs/client/menus/c_control_animation.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/decal_moves.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/decal_moves.h"
 
 namespace
 {

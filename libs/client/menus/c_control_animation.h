@@ -7,9 +7,9 @@
 //   "f: 0.0, 1.0, 250"       fade;  "c: FF0000, 00FF00, 500"  colour
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class TDecalMove;
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
+#include "libs/client/menus/c_ctrl_button.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 c_ctrl_button::c_ctrl_button()
     : m_colors{{0.9f, 0.9f, 0.9f, 1.0f},

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_checkbox.h"
+#include "libs/client/menus/c_ctrl_checkbox.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 c_ctrl_checkbox::c_ctrl_checkbox()
 {

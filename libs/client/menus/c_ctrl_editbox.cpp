@@ -1,15 +1,15 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
+#include "libs/client/menus/c_ctrl_editbox.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_keys.h"
-#include "Sources/Client/Engines/Menus/ctrl_links.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/menus/ctrl_char_filter.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_keys.h"
+#include "libs/client/menus/ctrl_links.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <algorithm>
 

@@ -9,11 +9,11 @@
 // The panel's own border and background elements draw the frame.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
-#include "Sources/Client/Engines/Menus/ctrl_text_cursor.h"
-#include "foundation/editing/edit_line.h"
+#include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
+#include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_text_cursor.h"
+#include "libs/foundation/editing/edit_line.h"
 
 class c_xni_font;
 

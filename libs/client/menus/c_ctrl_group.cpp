@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_group.h"
+#include "libs/client/menus/c_ctrl_group.h"
 
 int c_ctrl_group::init(c_control* parent, int x, int y, int width, int height, int id)
 {

@@ -3,7 +3,7 @@
 // its children are on the layer they would have as the parent's own children.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
+#include "libs/client/menus/c_control.h"
 
 class c_ctrl_group : public c_control
 {

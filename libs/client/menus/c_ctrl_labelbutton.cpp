@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_labelbutton.h"
+#include "libs/client/menus/c_ctrl_labelbutton.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 c_ctrl_labelbutton::c_ctrl_labelbutton(const NiColorA& disabled_text, bool label_fills_button)
     : m_label(new c_ctrl_text)

@@ -5,8 +5,8 @@
 //   <icon file=icon.tga left=4 top=4 width=16 height=16>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
-#include "Sources/Client/Engines/Menus/ctrl_icon.h"
+#include "libs/client/menus/c_ctrl_button.h"
+#include "libs/client/menus/ctrl_icon.h"
 
 class c_ctrl_text;
 

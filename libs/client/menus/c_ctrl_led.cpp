@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_led.h"
+#include "libs/client/menus/c_ctrl_led.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
 

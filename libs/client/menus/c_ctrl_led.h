@@ -5,10 +5,10 @@
 // A lamp never takes the mouse.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_blink.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_blink.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_xni_texture;
 

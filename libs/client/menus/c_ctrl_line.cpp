@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_line.h"
+#include "libs/client/menus/c_ctrl_line.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
 

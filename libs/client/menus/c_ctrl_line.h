@@ -4,9 +4,9 @@
 // The style is stored only (the drawing does not depend on it); a line has no behaviour flags.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_xni_texture;
 

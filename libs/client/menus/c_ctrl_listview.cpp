@@ -1,13 +1,13 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_listview.h"
+#include "libs/client/menus/c_ctrl_listview.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_group.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_keys.h"
-#include "Sources/Client/Engines/Menus/ctrl_links.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_group.h"
+#include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/client/menus/c_ctrl_scrollbar.h"
+#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_keys.h"
+#include "libs/client/menus/ctrl_links.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 // The scroll bar and the marker come earlier in the script.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_ctrl_scrollbar;
 

@@ -10,12 +10,12 @@
 // The linked scroll bar and button come earlier in the script.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
-#include "Sources/Client/Engines/Menus/ctrl_text_cursor.h"
-#include "engine/core/math/NiColor.h"
-#include "foundation/editing/edit_text.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
+#include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_text_cursor.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/editing/edit_text.h"
 
 class c_ctrl_scrollbar;
 class c_xni_font;

@@ -1,13 +1,13 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
+#include "libs/client/menus/c_ctrl_model.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Scene/xni_scene_helpers.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/object/NiTimeController.h"
-#include "foundation/log/c_xni_file.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_model_behavior.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/engines/scene/xni_scene_helpers.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/foundation/log/c_xni_file.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
 

@@ -13,12 +13,12 @@
 // The control's user data is the renderer the picture is drawn with.
 #pragma once
 
-#include "Sources/Client/Engines/Camera/c_xni_wnd_camera.h"
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Scene/c_m3d_object.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/engines/camera/c_xni_wnd_camera.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/engines/scene/c_m3d_object.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_ctrl_model_behavior;
 class c_xni_texture;

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior.h"
+#include "libs/client/menus/c_ctrl_model_behavior.h"
 
 namespace
 {

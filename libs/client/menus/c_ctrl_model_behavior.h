@@ -4,9 +4,9 @@
 // ignored); a model script names the behaviour it wants.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVMLElement;
 class c_ctrl_model;

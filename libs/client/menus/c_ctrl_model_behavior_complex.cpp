@@ -1,14 +1,14 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_complex.h"
+#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "foundation/log/c_xni_log.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/menus/c_ctrl_model.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 // "ON_SHOW" and "LOOK_AT" (a msg_look_at naming the part to look at).
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior.h"
-#include "Sources/Client/Engines/Menus/club_capacity_snapshot.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/client/menus/c_ctrl_model_behavior.h"
+#include "libs/client/menus/club_capacity_snapshot.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 #include <vector>
 

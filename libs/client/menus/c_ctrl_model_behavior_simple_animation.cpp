@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_simple_animation.h"
+#include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "libs/client/menus/c_ctrl_model.h"
+#include "libs/client/menus/ctrl_shared.h"
 
 namespace
 {

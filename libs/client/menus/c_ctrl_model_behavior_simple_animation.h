@@ -3,7 +3,7 @@
 // time; the picture is drawn through the model's own camera every frame.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior.h"
+#include "libs/client/menus/c_ctrl_model_behavior.h"
 
 class c_ctrl_model_behavior_simple_animation : public c_ctrl_model_behavior
 {

@@ -6,9 +6,9 @@
 // Segment sizes and spacing are in design units.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "engine/core/math/NiColor.h"
-#include "foundation/containers/QNVList.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/containers/QNVList.h"
 
 class c_xni_decal;
 class c_xni_texture;

@@ -1,13 +1,13 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
+#include "libs/client/menus/c_ctrl_rtftext.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
-#include "Sources/Client/Engines/Menus/text_measure.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/client/menus/text_measure.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <algorithm>
 

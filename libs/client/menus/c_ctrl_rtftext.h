@@ -9,9 +9,9 @@
 //     <image id=0 value=coin_16x16.tga width=12 height=12>  <text length=20 value="$c1$Price">>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_xni_font;
 class c_xni_texture;

@@ -9,9 +9,9 @@
 //   <range min=0 max=100 page=10 position=0 onchange=1>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_ctrl_button;
 class c_xni_texture;

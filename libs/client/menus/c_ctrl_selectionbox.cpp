@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_selectionbox.h"
+#include "libs/client/menus/c_ctrl_selectionbox.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_button.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 namespace
 {

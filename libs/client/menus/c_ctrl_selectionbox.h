@@ -6,8 +6,8 @@
 //   <background color=... focuscolor=...>  <buttons left=left.tga right=right.tga>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class c_ctrl_button;
 class c_ctrl_text;

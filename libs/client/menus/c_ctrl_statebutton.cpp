@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_statebutton.h"
+#include "libs/client/menus/c_ctrl_statebutton.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 //   <anims <normal color=FFFFFF speed=300> <selected color=FF8000 speed=300> <disabled ...>>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
+#include "libs/client/menus/c_ctrl_button.h"
 
 class c_ctrl_text;
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_stats.h"
+#include "libs/client/menus/c_ctrl_stats.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_tabbutton.h"
+#include "libs/client/menus/c_ctrl_tabbutton.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 c_ctrl_tabbutton::c_ctrl_tabbutton()
     : c_ctrl_labelbutton({1.0f, 1.0f, 1.0f, 1.0f}, true)

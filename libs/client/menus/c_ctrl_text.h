@@ -7,9 +7,9 @@
 // A text never takes the mouse.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_blink.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_blink.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_xni_decal;
 class c_xni_font;

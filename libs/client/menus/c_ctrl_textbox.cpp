@@ -1,14 +1,14 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_textbox.h"
+#include "libs/client/menus/c_ctrl_textbox.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_links.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "foundation/text/QNVStringList.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/menus/c_ctrl_scrollbar.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_links.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <algorithm>
 

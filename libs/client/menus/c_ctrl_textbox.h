@@ -11,11 +11,11 @@
 //     <color id=1 value=FF0000FF>  <color id=2 value=00FF00FF>>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
-#include "engine/core/math/NiColor.h"
-#include "foundation/editing/text_line_store.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
+#include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/editing/text_line_store.h"
 
 class c_ctrl_scrollbar;
 class c_xni_font;

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_textbutton.h"
+#include "libs/client/menus/c_ctrl_textbutton.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
+#include "libs/client/menus/c_ctrl_text.h"
 
 c_ctrl_textbutton::c_ctrl_textbutton()
     : c_ctrl_labelbutton({0.7f, 0.7f, 0.7f, 0.65f}, false)

@@ -5,7 +5,7 @@
 //   <icon file=icon.tga left=4 top=4 width=16 height=16>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_labelbutton.h"
+#include "libs/client/menus/c_ctrl_labelbutton.h"
 
 class c_ctrl_textbutton : public c_ctrl_labelbutton
 {

@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_tooltip.h"
+#include "libs/client/menus/c_ctrl_tooltip.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
 
 #include <algorithm>
 

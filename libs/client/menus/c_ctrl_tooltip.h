@@ -4,9 +4,9 @@
 // closing. The menu manager owns one; it is no script type.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
-#include "foundation/editing/edit_line.h"
+#include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
+#include "libs/foundation/editing/edit_line.h"
 
 class c_xni_font;
 

@@ -7,8 +7,8 @@
 //     <gradient from=FF0000FF middle=FFFF00FF to=00FF00FF on=FFFFFFFF off=FFFFFF00>>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
+#include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
 
 class c_ctrl_trackbar : public c_ctrl_panel
 {

@@ -1,21 +1,21 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
+#include "libs/client/menus/c_ctrl_window.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_factory.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "engine/core/render/NiRenderer.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "foundation/markup/QNVMLRoot.h"
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/streams/QNVStream.h"
-#include "foundation/tables/QNVIniFile.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/menus/ctrl_factory.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <cstdint>
 #include <memory>
 
-#define CTRL_WINDOW_SOURCE "Sources/Client/Engines/ctrl_window"
+#define CTRL_WINDOW_SOURCE "libs/client/engines/ctrl_window"
 
 namespace
 {

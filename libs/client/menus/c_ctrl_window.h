@@ -15,7 +15,7 @@
 //         <text font=Font12b1s value="Hello" align=CENTER>>>>
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_control.h"
+#include "libs/client/menus/c_control.h"
 
 class NiRenderer;
 class QNVIniFile;

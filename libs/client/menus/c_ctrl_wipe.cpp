@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_wipe.h"
+#include "libs/client/menus/c_ctrl_wipe.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/club_capacity_snapshot.h"
+#include "libs/client/menus/club_capacity_snapshot.h"
 
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 
 bool club_capacity_snapshot::update(const c_account_data& club)
 {

@@ -3,8 +3,8 @@
 // and a blink colour.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 class ctrl_blink_clock
 {

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Menus/ctrl_char_filter.h"
+#include "libs/client/menus/ctrl_char_filter.h"
 
 bool ctrl_takes_digit(unsigned char ch, const QNVString&)
 {

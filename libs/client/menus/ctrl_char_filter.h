@@ -4,7 +4,7 @@
 // in the order a character is offered to them; what a filter takes is the control's own.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
+#include "libs/client/menus/ctrl_color.h"
 
 namespace
 {

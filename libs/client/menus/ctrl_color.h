@@ -2,8 +2,8 @@
 // counting as F, any non-hex character as 0.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/text/QNVString.h"
 
 NiColorA parse_rgba_color(const QNVString& text);
 NiColor parse_rgb_color(const QNVString& text);

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/ctrl_decal_pool.h"
+#include "libs/client/menus/ctrl_decal_pool.h"
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
 
 ctrl_decal_pool::~ctrl_decal_pool()
 {

@@ -4,7 +4,7 @@
 // emptied while its control is shown: it keeps its layer, and new decals are filed there at once.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
+#include "libs/foundation/containers/QNVList.h"
 
 class NiTexture;
 class c_control;

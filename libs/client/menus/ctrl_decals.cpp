@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_decals.h"
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
 
 xni_texture_slots& ctrl_empty_slots()
 {

@@ -3,8 +3,8 @@
 // kind says otherwise), and filing a decal with the window at the control's depth and layer.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_control;
 class c_xni_decal;

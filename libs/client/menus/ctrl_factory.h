@@ -1,7 +1,7 @@
 // The control kinds a menu script names by its "type" text (case ignored).
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_control;
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_glyphs.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
 
 int ctrl_font_row_height(const c_xni_font* font)
 {

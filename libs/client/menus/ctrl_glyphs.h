@@ -3,7 +3,7 @@
 // moving and parking one glyph.
 #pragma once
 
-#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "libs/client/engines/text/c_xni_font.h"
 
 class c_xni_decal;
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Menus/ctrl_icon.h"
+#include "libs/client/menus/ctrl_icon.h"
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_decals.h"
 
 void ctrl_icon::init()
 {

@@ -2,8 +2,8 @@
 // texture at an offset from the control's top-left pixel.
 #pragma once
 
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_control;
 class c_xni_texture;

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/ctrl_links.h"
+#include "libs/client/menus/ctrl_links.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/client/menus/c_ctrl_scrollbar.h"
+#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 c_control* ctrl_linked_control(const c_control& owner, const QNVMLElement& element, const char* attribute)
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_shared.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 ctrl_shared& ctrl_get_shared()
 {

@@ -5,7 +5,7 @@
 // active, the clock the windows run on, and its frame clock the model behaviours read).
 #pragma once
 
-#include "foundation/containers/QNVList.h"
+#include "libs/foundation/containers/QNVList.h"
 
 class c_control;
 class c_sound_manager;

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_sound.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_shared.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // sound player. The application installs the two calls; without them nothing plays.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_sound_manager;
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Menus/ctrl_text_cursor.h"
+#include "libs/client/menus/ctrl_text_cursor.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "Sources/Client/Engines/Menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_glyphs.h"
 
 void ctrl_text_cursor::init(const NiColorA& shade)
 {

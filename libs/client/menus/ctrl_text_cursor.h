@@ -3,9 +3,9 @@
 // places it; it is filed with the window in the layer of the control's glyphs.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/ctrl_blink.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/client/menus/ctrl_blink.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class c_control;
 

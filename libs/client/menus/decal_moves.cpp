@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/decal_moves.h"
+#include "libs/client/menus/decal_moves.h"
 
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 int TDecalStraightMove::GetPosition(int t) const
 {

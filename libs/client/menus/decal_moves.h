@@ -3,7 +3,7 @@
 // GetAlpha, the colour segment GetColor; the other answers stay the base ones.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class TDecalMove
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/text_measure.h"
+#include "libs/client/menus/text_measure.h"
 
-#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "libs/client/engines/text/c_xni_font.h"
 
 #include <cstddef>
 

@@ -2,8 +2,8 @@
 // match's head-up display.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_xni_font;
 

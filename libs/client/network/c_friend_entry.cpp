@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/Network/c_friend_entry.h"
+#include "libs/client/network/c_friend_entry.h"
 
 #include <cstdint>
 

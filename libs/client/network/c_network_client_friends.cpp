@@ -1,10 +1,10 @@
-#include "Sources/Client/Application/Network/c_network_client_friends.h"
+#include "libs/client/network/c_network_client_friends.h"
 
-#include "Sources/Client/Application/Network/friends_server_text.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/network/friends_server_text.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
-#include "network/network_scramble.h"
-#include "network/network_server_text.h"
+#include "libs/network/network_scramble.h"
+#include "libs/network/network_server_text.h"
 
 #include <vector>
 

@@ -5,13 +5,13 @@
 // three search results and call the requests.
 #pragma once
 
-#include "Sources/Client/Application/Network/c_friend_entry.h"
-#include "gamedata/lobby/c_ranking_list.h"
+#include "libs/client/network/c_friend_entry.h"
+#include "libs/gamedata/lobby/c_ranking_list.h"
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
-#include "network/c_network_message_client.h"
-#include "network/network_debug_base.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/network/c_network_message_client.h"
+#include "libs/network/network_debug_base.h"
 
 struct friend_status;
 

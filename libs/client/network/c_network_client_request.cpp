@@ -1,7 +1,7 @@
-#include "Sources/Client/Application/Network/c_network_client_request.h"
+#include "libs/client/network/c_network_client_request.h"
 
-#include "network/network_scramble.h"
-#include "network/network_server_text.h"
+#include "libs/network/network_scramble.h"
+#include "libs/network/network_server_text.h"
 
 #include <chrono>
 #include <thread>

@@ -5,9 +5,9 @@
 // instance and polls it once per frame; the screens fill it and read its state.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "network/c_network_message_client.h"
-#include "network/network_debug_base.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/network/c_network_message_client.h"
+#include "libs/network/network_debug_base.h"
 
 class c_network_client_request : public network_debug_base
 {

@@ -1,8 +1,8 @@
-#include "Sources/Client/Application/Network/friends_server_text.h"
+#include "libs/client/network/friends_server_text.h"
 
-#include "foundation/text/QNVStringList.h"
-#include "gamedata/lobby/server_list_fields.h"
-#include "network/network_server_text.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
+#include "libs/network/network_server_text.h"
 
 namespace
 {

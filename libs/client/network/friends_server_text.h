@@ -3,7 +3,7 @@
 // add reply's separate keys. Every field is bounded before a friend is made of it.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Sound/c_bs_channel.h"
+#include "libs/client/sound/c_bs_channel.h"
 
 c_bs_channel::c_bs_channel()
     : m_handle(0)

@@ -2,9 +2,9 @@
 // volume and pan, and four DSP slots.
 #pragma once
 
-#include "Sources/Client/Engines/Sound/c_bs_dsp.h"
-#include "foundation/log/c_xni_debug.h"
-#include "platform/bass/KvBass.h"
+#include "libs/client/sound/c_bs_dsp.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/bass/KvBass.h"
 
 class c_bs_channel : public c_xni_debug
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Sound/c_bs_dsp.h"
+#include "libs/client/sound/c_bs_dsp.h"
 
-#include "Sources/Client/Engines/Sound/c_bs_channel.h"
+#include "libs/client/sound/c_bs_channel.h"
 
 c_bs_dsp::c_bs_dsp()
     : m_handle(0)

@@ -2,8 +2,8 @@
 // removes it from its channel.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
-#include "platform/bass/KvBass.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/bass/KvBass.h"
 
 class c_bs_channel;
 

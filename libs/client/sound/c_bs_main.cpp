@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Sound/c_bs_main.h"
+#include "libs/client/sound/c_bs_main.h"
 
-#include "Sources/Client/Engines/Ini/c_xni_ini.h"
+#include "libs/client/engines/ini/c_xni_ini.h"
 
 #include <cstring>
 

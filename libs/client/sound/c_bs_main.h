@@ -2,8 +2,8 @@
 // sets the master volume and shuts the layer down again.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
-#include "platform/bass/KvBass.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/bass/KvBass.h"
 
 class c_bs_main : public c_xni_debug
 {

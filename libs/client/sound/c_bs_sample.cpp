@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Sound/c_bs_sample.h"
+#include "libs/client/sound/c_bs_sample.h"
 
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <memory>
 

@@ -2,11 +2,11 @@
 // sample never restarts while it is audible.
 #pragma once
 
-#include "Sources/Client/Engines/Containers/xni_array.h"
-#include "Sources/Client/Engines/Sound/c_bs_channel.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
-#include "platform/bass/KvBass.h"
+#include "libs/client/engines/containers/xni_array.h"
+#include "libs/client/sound/c_bs_channel.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/bass/KvBass.h"
 
 class QNVPackFile;
 

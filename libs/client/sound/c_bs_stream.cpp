@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Sound/c_bs_stream.h"
+#include "libs/client/sound/c_bs_stream.h"
 
 c_bs_stream::c_bs_stream()
     : m_handle(0)

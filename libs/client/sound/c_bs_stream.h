@@ -2,9 +2,9 @@
 // silent: play has no effect.
 #pragma once
 
-#include "Sources/Client/Engines/Sound/c_bs_channel.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/sound/c_bs_channel.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_bs_stream : public c_xni_debug
 {

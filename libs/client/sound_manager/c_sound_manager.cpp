@@ -1,8 +1,8 @@
-#include "Sources/Client/Application/Sound/c_sound_manager.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "foundation/platform/QNVRegistryKey.h"
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstdint>
 #include <new>

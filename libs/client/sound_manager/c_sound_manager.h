@@ -3,12 +3,12 @@
 // and plays the numbered samples for menus, controls and the match.
 #pragma once
 
-#include "Sources/Client/Application/Sound/menu_sound_files.h"
-#include "Sources/Client/Engines/Sound/c_bs_main.h"
-#include "Sources/Client/Engines/Sound/c_bs_sample.h"
-#include "Sources/Client/Engines/Sound/c_bs_stream.h"
-#include "foundation/containers/QNVList.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/client/sound_manager/menu_sound_files.h"
+#include "libs/client/sound/c_bs_main.h"
+#include "libs/client/sound/c_bs_sample.h"
+#include "libs/client/sound/c_bs_stream.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_sound_manager : public c_xni_debug
 {

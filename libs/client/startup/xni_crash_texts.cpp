@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/Startup/xni_crash_texts.h"
+#include "libs/client/startup/xni_crash_texts.h"
 
 #include <cstdio>
 

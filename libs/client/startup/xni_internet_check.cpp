@@ -1,8 +1,8 @@
-#include "Sources/Client/Application/Startup/xni_internet_check.h"
+#include "libs/client/startup/xni_internet_check.h"
 
-#include "Sources/Client/Application/Startup/xni_region.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/platform/QNVSocket.h"
+#include "libs/client/startup/xni_region.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/QNVSocket.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "Sources/Client/Application/Startup/xni_program_files.h"
+#include "libs/client/startup/xni_program_files.h"
 
-#include "Sources/Client/Application/Startup/xni_crash_texts.h"
-#include "Sources/Client/Application/Startup/xni_region.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/client/startup/xni_crash_texts.h"
+#include "libs/client/startup/xni_region.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 std::string xni_program_folder_file(const std::string& program_path, const char* name)
 {

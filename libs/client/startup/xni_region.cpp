@@ -1,6 +1,6 @@
-#include "Sources/Client/Application/Startup/xni_region.h"
+#include "libs/client/startup/xni_region.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/States/c_m3d_state.h"
+#include "libs/client/states/c_m3d_state.h"
 
 namespace
 {

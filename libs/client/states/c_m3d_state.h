@@ -3,7 +3,7 @@
 // operations for every window event; a state asks to leave through request_state_change.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_m3d_app;
 

@@ -1,16 +1,16 @@
-#include "engine/anim/NiAnimationStartup.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
 
-#include "engine/anim/collision/BoundingVolumeKinds.h"
-#include "engine/anim/NiControllerRegistrations.h"
-#include "engine/anim/data/NiColorData.h"
-#include "engine/anim/data/NiFloatData.h"
-#include "engine/anim/data/NiMorphData.h"
-#include "engine/anim/data/NiPosData.h"
-#include "engine/anim/data/NiUVData.h"
-#include "engine/anim/data/NiVisData.h"
-#include "engine/anim/keys/NiKeyRegistrations.h"
-#include "engine/anim/particles/NiParticleRegistrations.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/collision/BoundingVolumeKinds.h"
+#include "libs/engine/anim/NiControllerRegistrations.h"
+#include "libs/engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/data/NiFloatData.h"
+#include "libs/engine/anim/data/NiMorphData.h"
+#include "libs/engine/anim/data/NiPosData.h"
+#include "libs/engine/anim/data/NiUVData.h"
+#include "libs/engine/anim/data/NiVisData.h"
+#include "libs/engine/anim/keys/NiKeyRegistrations.h"
+#include "libs/engine/anim/particles/NiParticleRegistrations.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 void NiAnimationStartup()
 {

@@ -1,6 +1,6 @@
-#include "engine/app/NiAppClock.h"
+#include "libs/engine/app/NiAppClock.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 namespace
 {

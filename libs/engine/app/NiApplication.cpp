@@ -1,14 +1,14 @@
-#include "engine/app/NiApplication.h"
+#include "libs/engine/app/NiApplication.h"
 
-#include "engine/app/NiAppClock.h"
-#include "engine/app/NiAppMessages.h"
-#include "engine/app/NiCommandLineOptions.h"
-#include "engine/app/NiFrameRate.h"
-#include "engine/app/NiKeyboardState.h"
-#include "engine/app/NiRendererCreation.h"
-#include "engine/app/NiWindowDescription.h"
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "foundation/platform/NiSystem.h"
+#include "libs/engine/app/NiAppClock.h"
+#include "libs/engine/app/NiAppMessages.h"
+#include "libs/engine/app/NiCommandLineOptions.h"
+#include "libs/engine/app/NiFrameRate.h"
+#include "libs/engine/app/NiKeyboardState.h"
+#include "libs/engine/app/NiRendererCreation.h"
+#include "libs/engine/app/NiWindowDescription.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #include <cstdio>
 

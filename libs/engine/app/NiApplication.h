@@ -8,11 +8,11 @@
 // Initialize, MessageLoop (only when Initialize succeeded), Terminate, deletion.
 #pragma once
 
-#include "engine/app/NiAppPlatform.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/app/NiAppPlatform.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiCommandLineOptions;
 class NiFrameRate;

@@ -1,4 +1,4 @@
-#include "engine/app/NiCommandLineOptions.h"
+#include "libs/engine/app/NiCommandLineOptions.h"
 
 #include <cstring>
 #include <vector>

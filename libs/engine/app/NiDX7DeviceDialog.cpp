@@ -1,6 +1,6 @@
-#include "engine/app/NiDX7DeviceDialog.h"
+#include "libs/engine/app/NiDX7DeviceDialog.h"
 
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
 
 NiDX7DeviceDialog::NiDX7DeviceDialog(const std::vector<NiDX7DeviceDesc*>& kDevices)
     : NiDeviceDialog(false)

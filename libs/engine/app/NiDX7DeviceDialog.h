@@ -2,7 +2,7 @@
 // that can render to a window) and the chosen driver's display modes.
 #pragma once
 
-#include "engine/app/NiDeviceDialog.h"
+#include "libs/engine/app/NiDeviceDialog.h"
 
 class NiDX7DeviceDesc;
 struct NiDX7DisplayMode;

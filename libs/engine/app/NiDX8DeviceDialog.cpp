@@ -1,6 +1,6 @@
-#include "engine/app/NiDX8DeviceDialog.h"
+#include "libs/engine/app/NiDX8DeviceDialog.h"
 
-#include "engine/render/dx8/NiDX8SystemDesc.h"
+#include "libs/engine/render/dx8/NiDX8SystemDesc.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // display modes.
 #pragma once
 
-#include "engine/app/NiDeviceDialog.h"
+#include "libs/engine/app/NiDeviceDialog.h"
 
 class NiDX8AdapterDesc;
 class NiDX8DeviceDesc;

@@ -1,4 +1,4 @@
-#include "engine/app/NiDeviceDialog.h"
+#include "libs/engine/app/NiDeviceDialog.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/app/NiDeviceDialogTemplate.h"
+#include "libs/engine/app/NiDeviceDialogTemplate.h"
 
 #include <cstddef>
 

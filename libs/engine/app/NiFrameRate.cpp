@@ -1,9 +1,9 @@
-#include "engine/app/NiFrameRate.h"
+#include "libs/engine/app/NiFrameRate.h"
 
-#include "engine/app/NiAppClock.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/app/NiAppClock.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <cstring>
 

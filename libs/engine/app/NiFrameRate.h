@@ -3,8 +3,8 @@
 // (leading zeros hidden) through a screen texture on a camera.
 #pragma once
 
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class NiCamera;
 

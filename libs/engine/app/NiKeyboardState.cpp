@@ -1,4 +1,4 @@
-#include "engine/app/NiKeyboardState.h"
+#include "libs/engine/app/NiKeyboardState.h"
 
 #include <cstring>
 

@@ -1,15 +1,15 @@
-#include "engine/app/NiRendererCreation.h"
+#include "libs/engine/app/NiRendererCreation.h"
 
-#include "engine/app/NiAppPlatform.h"
-#include "engine/app/NiDX7DeviceDialog.h"
-#include "engine/app/NiDX8DeviceDialog.h"
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx8/NiDX8Platform.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "engine/render/dx8/NiDX8SystemDesc.h"
+#include "libs/engine/app/NiAppPlatform.h"
+#include "libs/engine/app/NiDX7DeviceDialog.h"
+#include "libs/engine/app/NiDX8DeviceDialog.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/render/dx8/NiDX8SystemDesc.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // routines with their device dialogs. A failed or cancelled creation answers none.
 #pragma once
 
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 // Direct3D 8: with the dialog asked for and bits per pixel 0 the device dialog chooses;
 // otherwise 16 or 32 bits give full screen at the render size, the "full" switch full screen

@@ -1,7 +1,7 @@
-#include "engine/app/NiWindowDescription.h"
+#include "libs/engine/app/NiWindowDescription.h"
 
-#include "engine/app/NiAppPlatform.h"
-#include "engine/app/NiApplication.h"
+#include "libs/engine/app/NiAppPlatform.h"
+#include "libs/engine/app/NiApplication.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "foundation/containers/QNVList.h"
+#include "libs/foundation/containers/QNVList.h"
 
-#include "foundation/system/QNVAssert.h"
+#include "libs/foundation/system/QNVAssert.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // callback, quick sort and binary search.
 #pragma once
 
-#include "foundation/system/QNVAssert.h"
+#include "libs/foundation/system/QNVAssert.h"
 
 // Called with the address of every slot whose item leaves the list.
 typedef void (*QNVListFreeFunc)(void** aSlot);

@@ -4,7 +4,7 @@
 // ones only in the chain, right behind it in insertion order.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 enum
 {
@@ -97,4 +97,4 @@ public:
     }
 };
 
-#include "foundation/containers/TQNVStorage.inl"
+#include "libs/foundation/containers/TQNVStorage.inl"

@@ -1,7 +1,7 @@
-#include "foundation/crypto/QNVBlowfish.h"
+#include "libs/foundation/crypto/QNVBlowfish.h"
 
-#include "foundation/crypto/QNVBlowfishTables.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/crypto/QNVBlowfishTables.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The standard initial Blowfish tables: the fractional hexadecimal digits of pi,
 // taken 32 bits at a time, first for the P-array, then for the four S-boxes.
-#include "foundation/crypto/QNVBlowfishTables.h"
+#include "libs/foundation/crypto/QNVBlowfishTables.h"
 
 const uint32_t kQNVBlowfishInitP[18] = {
     0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344, 0xA4093822, 0x299F31D0,

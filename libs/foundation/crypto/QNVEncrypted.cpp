@@ -1,8 +1,8 @@
-#include "foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
 
-#include "foundation/crypto/QNVBlowfish.h"
-#include "foundation/streams/QNVStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/crypto/QNVBlowfish.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
 

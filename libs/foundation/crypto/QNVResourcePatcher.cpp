@@ -1,8 +1,8 @@
-#include "foundation/crypto/QNVResourcePatcher.h"
+#include "libs/foundation/crypto/QNVResourcePatcher.h"
 
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/containers/QNVList.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <cstring>
 

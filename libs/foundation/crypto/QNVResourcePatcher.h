@@ -3,8 +3,8 @@
 // deciphered copy) and whether byte patches are registered under the file's bare name.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class QNVList;
 class QNVMemoryStream;

@@ -1,6 +1,6 @@
-#include "foundation/editing/edit_line.h"
+#include "libs/foundation/editing/edit_line.h"
 
-#include "foundation/editing/text_wrap.h"
+#include "libs/foundation/editing/text_wrap.h"
 
 #include <cstring>
 

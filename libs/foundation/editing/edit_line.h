@@ -3,8 +3,8 @@
 // its control supplies one pixel width per byte value.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class edit_line
 {

@@ -1,6 +1,6 @@
-#include "foundation/editing/edit_text.h"
+#include "libs/foundation/editing/edit_text.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <climits>
 #include <cstring>

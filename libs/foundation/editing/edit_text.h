@@ -3,9 +3,9 @@
 // order. Backs the memo box and the console input; never draws.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/editing/edit_line.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/editing/edit_line.h"
 
 class edit_text
 {

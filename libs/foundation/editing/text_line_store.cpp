@@ -1,6 +1,6 @@
-#include "foundation/editing/text_line_store.h"
+#include "libs/foundation/editing/text_line_store.h"
 
-#include "foundation/editing/text_wrap.h"
+#include "libs/foundation/editing/text_wrap.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // scrolling text box and the console output; never draws.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class text_line_store
 {

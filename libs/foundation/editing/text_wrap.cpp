@@ -1,4 +1,4 @@
-#include "foundation/editing/text_wrap.h"
+#include "libs/foundation/editing/text_wrap.h"
 
 int text_wrap_row_length(const char* aRest, int aRemaining, int aFitted)
 {

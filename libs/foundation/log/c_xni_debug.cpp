@@ -1,8 +1,8 @@
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
-#include "foundation/system/NiTotalObjectCount.h"
-#include "foundation/log/c_xni_file.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/foundation/system/NiTotalObjectCount.h"
+#include "libs/foundation/log/c_xni_file.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // object's error and debug lines to the two log files.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstdint>
 

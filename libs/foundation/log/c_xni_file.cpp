@@ -1,8 +1,8 @@
 // The logging layer's file functions over the platform face.
-#include "foundation/log/c_xni_file.h"
+#include "libs/foundation/log/c_xni_file.h"
 
-#include "foundation/paths/PathCase.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/paths/PathCase.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 namespace
 {

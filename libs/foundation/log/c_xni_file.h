@@ -2,7 +2,7 @@
 // Also the copy of trace lines to the debugger output.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "foundation/log/c_xni_log.h"
+#include "libs/foundation/log/c_xni_log.h"
 
-#include "foundation/platform/NiSystem.h"
-#include "foundation/log/c_xni_file.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/log/c_xni_file.h"
 
 #include <cstdarg>
 #include <cstdio>

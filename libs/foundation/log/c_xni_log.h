@@ -2,8 +2,8 @@
 // appends and closes it again, so the logs can be read, moved or deleted at any time.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/log/c_xni_str.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/log/c_xni_str.h"
 
 // Names of the error and debug logs, relative to the current folder.
 extern c_xni_str xni_error_file; // "xni_error.txt"

@@ -1,6 +1,6 @@
-#include "foundation/log/c_xni_str.h"
+#include "libs/foundation/log/c_xni_str.h"
 
-#include "foundation/log/c_xni_log.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <cstdlib>
 #include <cstring>

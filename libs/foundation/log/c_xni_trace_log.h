@@ -4,7 +4,7 @@
 // Every line is also sent to the debugger output.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstdio>
 

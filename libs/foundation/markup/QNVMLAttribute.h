@@ -1,7 +1,7 @@
 // QNVMLAttribute: one name=value pair of a markup element.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVMLAttribute
 {

@@ -1,6 +1,6 @@
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
-#include "foundation/markup/QNVMLAttribute.h"
+#include "libs/foundation/markup/QNVMLAttribute.h"
 
 QNVMLElement::QNVMLElement(const QNVString& aName, QNVMLElement* aParent, QNVMLRoot* aDocument)
     : mName(aName)

@@ -2,8 +2,8 @@
 // child elements in document order. Lookups by name ignore case (ASCII).
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVMLAttribute;
 class QNVMLRoot;

@@ -1,7 +1,7 @@
-#include "foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
 
-#include "foundation/streams/QNVStream.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

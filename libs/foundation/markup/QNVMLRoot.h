@@ -9,9 +9,9 @@
 // error line naming the element and the source lines concerned.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStream;
 class QNVStringList;

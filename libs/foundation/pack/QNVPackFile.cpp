@@ -1,8 +1,8 @@
-#include "foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
 
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVVirtualStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <algorithm>
 #include <cstring>

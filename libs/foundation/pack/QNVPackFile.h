@@ -9,7 +9,7 @@
 // lies inside the file.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
 
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <climits>
 #include <memory>

@@ -1,7 +1,7 @@
 // QNVPackWriter: writes a resource pack in the format QNVPackFile reads.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

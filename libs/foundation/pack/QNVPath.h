@@ -1,7 +1,7 @@
 // Path and file functions. Paths use backslashes as separators.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStringList;
 

@@ -1,4 +1,4 @@
-#include "foundation/paths/PathCase.h"
+#include "libs/foundation/paths/PathCase.h"
 
 namespace
 {

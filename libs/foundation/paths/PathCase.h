@@ -3,7 +3,7 @@
 // UTF-8 sequences) stays as it is, so the folding never depends on a locale.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // In place, up to the terminator; a null path is left alone.
 void LowerCasePath(char* aPath);

@@ -1,4 +1,4 @@
-#include "foundation/paths/ReservedDeviceName.h"
+#include "libs/foundation/paths/ReservedDeviceName.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // instead, so names from outside (archive entries, script paths) must never be one.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // True when aPart, one part of a path (no separators), names a device: CON, PRN, AUX,
 // NUL, CONIN$, CONOUT$, and COM or LPT followed by a digit 0-9 or by a superscript 1, 2

@@ -1,7 +1,7 @@
 // The platform face: every call of the foundation into the operating system goes through
 // these functions (files, folders, the program, the clocks, the registry and sockets), and
 // no other file of the foundation or the engine core includes a system header. Plain types
-// only; the Windows side lives in foundation/platform/win32/, one file per concern.
+// only; the Windows side lives in libs/foundation/platform/win32/, one file per concern.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The engine's system services over the platform face.
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
-#include "foundation/log/c_xni_log.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 float ClockSeconds()
 {

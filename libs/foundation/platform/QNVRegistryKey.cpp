@@ -1,7 +1,7 @@
 // Registry keys over the platform face.
-#include "foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
 
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // values. Every platform error answers false or the given default.
 #pragma once
 
-#include "foundation/platform/KvPlatform.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVRegistryKey
 {

@@ -1,9 +1,9 @@
-#include "foundation/streams/QNVFileStream.h"
+#include "libs/foundation/streams/QNVFileStream.h"
 
-#include "foundation/pack/QNVPath.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/log/c_xni_file.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/log/c_xni_file.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 QNVFileStream::QNVFileStream()
     : mFile(nullptr)

@@ -1,7 +1,7 @@
 // QNVFileStream: a stream over a run-time library file.
 #pragma once
 
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <climits>
 #include <cstdlib>

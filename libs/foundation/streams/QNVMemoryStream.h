@@ -1,7 +1,7 @@
 // QNVMemoryStream: a stream over a growable heap buffer that it owns.
 #pragma once
 
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 class QNVMemoryStream : public QNVStream
 {

@@ -1,6 +1,6 @@
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/streams/QNVVirtualStream.h"
 
-#include "foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
 
 QNVVirtualStream::QNVVirtualStream()
     : mPack(nullptr)

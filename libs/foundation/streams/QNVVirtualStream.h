@@ -2,7 +2,7 @@
 // through the pack's own stream at the moment of each Read, so several may be open.
 #pragma once
 
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 class QNVPackFile;
 class QNVString;

@@ -1,6 +1,6 @@
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
-#include "foundation/streams/QNVScramble.h"
+#include "libs/foundation/streams/QNVScramble.h"
 
 #include <cstring>
 

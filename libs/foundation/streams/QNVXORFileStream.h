@@ -3,7 +3,7 @@
 // is the plain byte ^ key[q % 8]. A file written through it reads back from any position.
 #pragma once
 
-#include "foundation/streams/QNVFileStream.h"
+#include "libs/foundation/streams/QNVFileStream.h"
 
 class QNVXORFileStream : public QNVFileStream
 {

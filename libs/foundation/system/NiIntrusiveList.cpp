@@ -1,4 +1,4 @@
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 void NiIntrusiveList::PushFront(NiIntrusiveNode* pkNode)
 {

@@ -1,6 +1,6 @@
-#include "foundation/system/NiPathSplit.h"
+#include "libs/foundation/system/NiPathSplit.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #include <cstring>
 

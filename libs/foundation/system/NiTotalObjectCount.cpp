@@ -1,3 +1,3 @@
-#include "foundation/system/NiTotalObjectCount.h"
+#include "libs/foundation/system/NiTotalObjectCount.h"
 
 int g_iNiTotalObjectCount = 0;

@@ -1,4 +1,4 @@
-#include "foundation/system/QNVAssert.h"
+#include "libs/foundation/system/QNVAssert.h"
 
 #include <cstdio>
 #include <cstdlib>

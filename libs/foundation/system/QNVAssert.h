@@ -2,7 +2,7 @@
 // program with a message naming it; the other programs skip the check.
 #pragma once
 
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 [[noreturn]] void QNVAssertFailed(const char* aCondition, const char* aFile, int aLine);
 

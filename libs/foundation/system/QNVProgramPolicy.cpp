@@ -1,4 +1,4 @@
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 namespace
 {

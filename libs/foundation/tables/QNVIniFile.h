@@ -3,8 +3,8 @@
 // reformatting anything else: comments, blank lines and line order survive a change.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class QNVPackFile;
 

@@ -1,6 +1,6 @@
-#include "foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVLanguages.h"
 
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
 QNVLanguages::QNVLanguages()
     : mCurrentLanguage(-1)

@@ -5,9 +5,9 @@
 // break), \r (nothing) and \1..\9 (that character code).
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
-#include "foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/TQNVStorage.h"
 
 class QNVStream;
 

@@ -1,6 +1,6 @@
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
-#include "foundation/system/QNVAssert.h"
+#include "libs/foundation/system/QNVAssert.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <climits>
 #include <cstdio>

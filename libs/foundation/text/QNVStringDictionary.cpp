@@ -1,4 +1,4 @@
-#include "foundation/text/QNVStringDictionary.h"
+#include "libs/foundation/text/QNVStringDictionary.h"
 
 QNVStringDictionary::QNVStringDictionary()
 {

@@ -3,7 +3,7 @@
 // which the dictionary deletes.
 #pragma once
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class QNVMLElement;
 

@@ -1,7 +1,7 @@
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
-#include "foundation/streams/QNVFileStream.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVFileStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <vector>
 

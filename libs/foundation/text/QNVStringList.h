@@ -3,8 +3,8 @@
 // lines or fields and joins them again.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStream;
 

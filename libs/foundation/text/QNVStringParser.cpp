@@ -1,4 +1,4 @@
-#include "foundation/text/QNVStringParser.h"
+#include "libs/foundation/text/QNVStringParser.h"
 
 #include <cstddef>
 

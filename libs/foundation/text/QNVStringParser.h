@@ -1,7 +1,7 @@
 // QNVStringParser: cuts a text into fields at a delimiter character.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

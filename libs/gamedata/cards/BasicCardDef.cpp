@@ -1,10 +1,10 @@
-#include "gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
 
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/tables/QNVTextTable.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVTextTable.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 QNVString CardCellTrimmed(const QNVTextTable* aTable, int aRow, const char* aColumn)
 {

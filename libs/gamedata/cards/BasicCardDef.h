@@ -3,7 +3,7 @@
 // certain positions or player cards.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class PlayerCardDef;
 class QNVLanguages;

@@ -1,6 +1,6 @@
-#include "gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
 
-#include "gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
 
 BonusCardDef::BonusCardDef()
     : BonusConditie(0)

@@ -1,7 +1,7 @@
 // BonusCardDef: a bonus card worn in one of a squad player's five bonus slots.
 #pragma once
 
-#include "gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 
 class CardComboDef;
 struct CardComboEntry;

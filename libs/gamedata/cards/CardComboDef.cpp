@@ -1,4 +1,4 @@
-#include "gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
 
 CardComboDef::CardComboDef()
     : ID(-1)

@@ -2,7 +2,7 @@
 // attached to the card it concerns through an entry of one of three kinds.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class CardComboDef
 {

@@ -1,6 +1,6 @@
-#include "gamedata/cards/CardEffectDef.h"
+#include "libs/gamedata/cards/CardEffectDef.h"
 
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // CardEffectDef: the in-match behaviour of a named card effect, one row of the effect table.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVTextTable;
 

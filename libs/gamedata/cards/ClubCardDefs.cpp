@@ -1,4 +1,4 @@
-#include "gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
 
 bool BuildCardDef::ReadRow(const QNVTextTable* aTable, int aRow)
 {

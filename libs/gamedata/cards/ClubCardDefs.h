@@ -1,7 +1,7 @@
 // The club cards: buildings and sponsors.
 #pragma once
 
-#include "gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 
 class BuildCardDef : public BasicCardDef
 {

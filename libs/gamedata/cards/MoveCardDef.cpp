@@ -1,4 +1,4 @@
-#include "gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
 
 MoveCardDef::MoveCardDef()
     : Effect(nullptr)

@@ -1,7 +1,7 @@
 // MoveCardDef: a move card; its effect acts in the match.
 #pragma once
 
-#include "gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 
 class CardEffectDef;
 

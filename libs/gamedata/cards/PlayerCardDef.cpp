@@ -1,7 +1,7 @@
-#include "gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
 
-#include "gamedata/cards/CardComboDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
 
 PlayerCardDef::PlayerCardDef()
     : League(0)

@@ -1,7 +1,7 @@
 // PlayerCardDef: a player card, the base of a squad player.
 #pragma once
 
-#include "gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 
 class CardComboDef;
 struct CardComboEntry;

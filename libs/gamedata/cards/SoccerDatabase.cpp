@@ -1,14 +1,14 @@
-#include "gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
 
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/CardComboDef.h"
-#include "gamedata/cards/CardEffectDef.h"
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerSlotCostEP.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/XPPatchDef.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/CardEffectDef.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerSlotCostEP.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/XPPatchDef.h"
 
 namespace
 {

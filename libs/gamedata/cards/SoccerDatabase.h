@@ -5,10 +5,10 @@
 // row); across kinds by its Number.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/containers/TQNVStorage.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class BasicCardDef;
 class BonusCardDef;

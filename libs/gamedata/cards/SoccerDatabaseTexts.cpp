@@ -1,11 +1,11 @@
 // The display texts of the card database: card and combo texts, leagues, positions,
 // ranks and stars.
-#include "gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
 
-#include "gamedata/cards/BasicCardDef.h"
-#include "gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
 
-#include "foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVLanguages.h"
 
 bool SoccerDatabase::applylanguage(const QNVLanguages* aCardTexts, const QNVLanguages* aMainTexts)
 {

@@ -1,6 +1,6 @@
-#include "gamedata/cards/SoccerSlotCostEP.h"
+#include "libs/gamedata/cards/SoccerSlotCostEP.h"
 
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // SoccerSlotCostEP: the price and EP of every phase of one building.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVTextTable;
 

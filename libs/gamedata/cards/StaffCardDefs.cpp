@@ -1,6 +1,6 @@
-#include "gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
 
-#include "foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVLanguages.h"
 
 CardMatchEffect::CardMatchEffect()
     : bonus_speed(0)

@@ -1,7 +1,7 @@
 // The staff cards: doctors and coaches (both also act in the match) and trainers.
 #pragma once
 
-#include "gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 
 // The in-match columns that doctor and coach cards share, in reading order.
 struct CardMatchEffect

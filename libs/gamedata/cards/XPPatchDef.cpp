@@ -1,7 +1,7 @@
-#include "gamedata/cards/XPPatchDef.h"
+#include "libs/gamedata/cards/XPPatchDef.h"
 
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
 XPPatchDef::XPPatchDef()
     : ID(0)

@@ -1,7 +1,7 @@
 // XPPatchDef: a permanent set of attribute increases that a trainer card gives.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVLanguages;
 class QNVTextTable;

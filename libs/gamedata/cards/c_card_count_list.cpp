@@ -1,4 +1,4 @@
-#include "gamedata/cards/c_card_count_list.h"
+#include "libs/gamedata/cards/c_card_count_list.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // most one pair per number; a pair whose count falls to 0 leaves the list.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
+#include "libs/foundation/containers/QNVList.h"
 
 class c_card_count_list
 {

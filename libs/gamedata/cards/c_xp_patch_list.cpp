@@ -1,4 +1,4 @@
-#include "gamedata/cards/c_xp_patch_list.h"
+#include "libs/gamedata/cards/c_xp_patch_list.h"
 
 namespace
 {

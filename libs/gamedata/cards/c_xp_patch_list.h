@@ -2,7 +2,7 @@
 // player: one for the doctor items, one for the trainer items and one per trainer XP patch.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
+#include "libs/foundation/containers/QNVList.h"
 
 class XPPatchDef;
 class c_doctor_item;

@@ -1,7 +1,7 @@
 // find_key_value: reads a key from a list of "key=value" lines, case ignored.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStringList;
 

@@ -1,16 +1,16 @@
 // The club record's card operations: adding and recording cards, the cards that fit a
 // squad player's slot or are free for a staff or building slot, the EP sums and the use
 // of doctor and trainer items.
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/c_xp_patch_list.h"
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/c_xp_patch_list.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The club record: construction, reset, the server texts and the tickets.
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/find_key_value.h"
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/find_key_value.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
 #include <cstdint>
 

@@ -5,12 +5,12 @@
 // by ";"); the login texts and the blocked names are kept in an account file (".sac").
 #pragma once
 
-#include "gamedata/cards/c_card_count_list.h"
-#include "gamedata/club/c_squad.h"
-#include "gamedata/club/c_staff_slots.h"
+#include "libs/gamedata/cards/c_card_count_list.h"
+#include "libs/gamedata/club/c_squad.h"
+#include "libs/gamedata/club/c_staff_slots.h"
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class BasicCardDef;
 class QNVStream;

@@ -1,11 +1,11 @@
 // The club record's account file (".sac"), the blocked names and the saved-account list.
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 
-#include "foundation/log/c_xni_log.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "gamedata/club/c_card_inventory.h"
+#include "libs/gamedata/club/c_card_inventory.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // A snapshot: built on demand, it does not follow later changes of the club.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class BasicCardDef;
 class QNVStringList;

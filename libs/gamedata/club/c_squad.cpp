@@ -1,7 +1,7 @@
-#include "gamedata/club/c_squad.h"
+#include "libs/gamedata/club/c_squad.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
 namespace
 {

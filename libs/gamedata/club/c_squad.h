@@ -3,10 +3,10 @@
 // places (0-10 on the pitch, 11-13 on the bench).
 #pragma once
 
-#include "gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class SoccerDatabase;
 class c_squad_player;

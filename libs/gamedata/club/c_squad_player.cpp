@@ -1,17 +1,17 @@
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/XPPatchDef.h"
-#include "gamedata/cards/find_key_value.h"
-#include "gamedata/club/c_squad.h"
-#include "gamedata/club/c_staff_slots.h"
-#include "gamedata/club/club_card_codes.h"
-#include "gamedata/tactics/c_tactics_table.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/XPPatchDef.h"
+#include "libs/gamedata/cards/find_key_value.h"
+#include "libs/gamedata/club/c_squad.h"
+#include "libs/gamedata/club/c_staff_slots.h"
+#include "libs/gamedata/club/club_card_codes.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 // player's attributes from all of these and the position it plays.
 #pragma once
 
-#include "gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class BasicCardDef;
 class BonusCardDef;

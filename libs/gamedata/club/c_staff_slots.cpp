@@ -1,12 +1,12 @@
-#include "gamedata/club/c_staff_slots.h"
+#include "libs/gamedata/club/c_staff_slots.h"
 
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/find_key_value.h"
-#include "gamedata/club/club_card_codes.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/find_key_value.h"
+#include "libs/gamedata/club/club_card_codes.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // their running counters.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class BasicCardDef;
 class CoachCardDef;

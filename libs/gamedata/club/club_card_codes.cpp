@@ -1,6 +1,6 @@
-#include "gamedata/club/club_card_codes.h"
+#include "libs/gamedata/club/club_card_codes.h"
 
-#include "foundation/log/c_xni_log.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 QNVString club_code_padded(const QNVString& code, int pairs)
 {

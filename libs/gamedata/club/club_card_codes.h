@@ -2,7 +2,7 @@
 // upper-case when written, "00" for an empty slot.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // The card ID of pair i of a code (0 past its end): two hexadecimal digits, any other
 // character counting as 0.

@@ -2,8 +2,8 @@
 // name (byte order); the lobby-list screen shows their icons, titles and descriptions.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 struct c_event_record
 {

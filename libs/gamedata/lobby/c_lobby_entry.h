@@ -3,8 +3,8 @@
 // count of seconds and the tickets left of the entry it connects to.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 struct c_lobby_entry
 {

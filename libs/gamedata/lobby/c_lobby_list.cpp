@@ -1,8 +1,8 @@
-#include "gamedata/lobby/c_lobby_list.h"
+#include "libs/gamedata/lobby/c_lobby_list.h"
 
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/c_ticket_list.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/c_ticket_list.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 #include <climits>
 

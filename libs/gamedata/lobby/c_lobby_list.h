@@ -3,10 +3,10 @@
 // the open flags for the user's club and the entry check the lobby-list screen asks.
 #pragma once
 
-#include "gamedata/lobby/c_lobby_entry.h"
+#include "libs/gamedata/lobby/c_lobby_entry.h"
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_account_data;
 class c_ticket_list;

@@ -1,11 +1,11 @@
-#include "gamedata/lobby/c_ranking_list.h"
+#include "libs/gamedata/lobby/c_ranking_list.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
-#include "foundation/text/QNVStringList.h"
-#include "network/network_server_text.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 

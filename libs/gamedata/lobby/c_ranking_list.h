@@ -4,8 +4,8 @@
 // entries and clear the ready flag once they have reacted.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class SoccerDatabase;
 

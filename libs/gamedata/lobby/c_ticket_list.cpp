@@ -1,6 +1,6 @@
-#include "gamedata/lobby/c_ticket_list.h"
+#include "libs/gamedata/lobby/c_ticket_list.h"
 
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 c_ticket_list::c_ticket_list()
 {

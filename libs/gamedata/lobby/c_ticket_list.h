@@ -2,8 +2,8 @@
 // (byte order), with the texts the screens show for them.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 struct c_ticket_record
 {

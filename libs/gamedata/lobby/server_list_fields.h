@@ -2,7 +2,7 @@
 // by ":". Every field is bounded in length before a record is built from it.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStringList;
 

@@ -1,12 +1,12 @@
 // The settings side of the settings manager: ini settings, fonts, version, languages,
 // dates, the message of the day, the server command and the manual.
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
-#include "gamedata/settings/c_settings_services.h"
+#include "libs/gamedata/settings/c_settings_services.h"
 
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <memory>
 

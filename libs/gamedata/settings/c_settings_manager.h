@@ -5,19 +5,19 @@
 // one instance; everything else reaches it through g_settings_manager.
 #pragma once
 
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/c_event_list.h"
-#include "gamedata/lobby/c_lobby_list.h"
-#include "gamedata/lobby/c_ticket_list.h"
-#include "gamedata/lobby/c_world_list.h"
-#include "gamedata/tactics/c_tactics_table.h"
-#include "gamedata/wordfilter/c_word_filter.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/c_event_list.h"
+#include "libs/gamedata/lobby/c_lobby_list.h"
+#include "libs/gamedata/lobby/c_ticket_list.h"
+#include "libs/gamedata/lobby/c_world_list.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
+#include "libs/gamedata/wordfilter/c_word_filter.h"
 
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class QNVPackFile;
 class c_settings_command_runner;

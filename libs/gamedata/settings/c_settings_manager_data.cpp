@@ -1,9 +1,9 @@
 // The game-data side of the settings manager: the start-up order and the word filter,
 // tactics and card database load steps.
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
-#include "foundation/markup/QNVMLRoot.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <memory>
 

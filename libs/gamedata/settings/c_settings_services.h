@@ -3,7 +3,7 @@
 // init. Without one, the manager goes on with empty answers.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_xni_font; // the font system's bitmap font
 

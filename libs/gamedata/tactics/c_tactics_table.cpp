@@ -1,6 +1,6 @@
-#include "gamedata/tactics/c_tactics_table.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
 
-#include "foundation/markup/QNVMLElement.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // positions, read from the "tactics" element of the tactics document.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVMLElement;
 

@@ -1,6 +1,6 @@
-#include "gamedata/wordfilter/c_word_filter.h"
+#include "libs/gamedata/wordfilter/c_word_filter.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

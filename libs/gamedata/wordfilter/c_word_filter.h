@@ -2,7 +2,7 @@
 // are kept per lower-case first letter, exactly as the list holds them.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStream;
 class QNVStringList;

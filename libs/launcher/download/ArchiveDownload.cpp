@@ -1,7 +1,7 @@
-#include "launcher/download/ArchiveDownload.h"
+#include "libs/launcher/download/ArchiveDownload.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "network/network_frame.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/network/network_frame.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // the update flow as typed events.
 #pragma once
 
-#include "launcher/download/c_network_download_http.h"
-#include "launcher/lib/UpdateFlowPorts.h"
+#include "libs/launcher/download/c_network_download_http.h"
+#include "libs/launcher/UpdateFlowPorts.h"
 
 class ArchiveDownload : public UpdateDownloadPort
 {

@@ -1,4 +1,4 @@
-#include "launcher/download/HttpDownloadText.h"
+#include "libs/launcher/download/HttpDownloadText.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // calls, so it can be tested on its own.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "update/UpdateProtocol.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/update/UpdateProtocol.h"
 
 // The host of an address: after a leading "http:" (case ignored) and every '/' or
 // '\' that follows, up to the next '/' or '\'; empty when there is no separator.

@@ -1,4 +1,4 @@
-#include "launcher/download/UpdateCheckConnection.h"
+#include "libs/launcher/download/UpdateCheckConnection.h"
 
 UpdateCheckConnection::UpdateCheckConnection()
 {

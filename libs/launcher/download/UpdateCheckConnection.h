@@ -2,9 +2,9 @@
 // plain text) whose messages reach the update flow as typed events.
 #pragma once
 
-#include "launcher/lib/UpdateFlowPorts.h"
+#include "libs/launcher/UpdateFlowPorts.h"
 
-#include "network/c_network_message_client.h"
+#include "libs/network/c_network_message_client.h"
 
 class UpdateCheckConnection : public UpdateCheckPort
 {

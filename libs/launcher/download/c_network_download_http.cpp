@@ -1,10 +1,10 @@
-#include "launcher/download/c_network_download_http.h"
+#include "libs/launcher/download/c_network_download_http.h"
 
-#include "launcher/download/HttpDownloadText.h"
-#include "foundation/platform/QNVClock.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVStream.h"
-#include "network/network_frame.h"
+#include "libs/launcher/download/HttpDownloadText.h"
+#include "libs/foundation/platform/QNVClock.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/network/network_frame.h"
 
 #include <cstring>
 

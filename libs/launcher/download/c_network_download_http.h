@@ -8,11 +8,11 @@
 //   -204 progress         body: total, received, percent (int32), rate (float32, KB/s)
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "network/c_network_connection.h"
-#include "network/c_network_iconnection.h"
-#include "network/c_network_message_list.h"
-#include "network/c_network_message_pool.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/network/c_network_connection.h"
+#include "libs/network/c_network_iconnection.h"
+#include "libs/network/c_network_message_list.h"
+#include "libs/network/c_network_message_pool.h"
 
 #include <mutex>
 

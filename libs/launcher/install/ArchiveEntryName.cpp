@@ -1,6 +1,6 @@
-#include "launcher/install/ArchiveEntryName.h"
+#include "libs/launcher/install/ArchiveEntryName.h"
 
-#include "foundation/paths/ReservedDeviceName.h"
+#include "libs/foundation/paths/ReservedDeviceName.h"
 
 #include <cstddef>
 #include <vector>

@@ -2,7 +2,7 @@
 // launcher, so a name must never reach outside that folder or name a device.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // True for a relative name made of plain folder and file names ('/' or '\' between
 // them, one trailing separator allowed for a folder entry). Refused: empty names,

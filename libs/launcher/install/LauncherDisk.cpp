@@ -1,12 +1,12 @@
-#include "launcher/install/LauncherDisk.h"
+#include "libs/launcher/install/LauncherDisk.h"
 
-#include "launcher/install/RunnerHandOff.h"
-#include "launcher/install/TUnzip.h"
-#include "launcher/install/UpdateArchiveInstall.h"
-#include "launcher/lib/LauncherFolder.h"
+#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/install/TUnzip.h"
+#include "libs/launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/LauncherFolder.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "update/UpdateVersion.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/update/UpdateVersion.h"
 
 LauncherDisk::~LauncherDisk()
 {

@@ -2,7 +2,7 @@
 // installed version number, and the start of the runner.
 #pragma once
 
-#include "launcher/lib/UpdateFlowPorts.h"
+#include "libs/launcher/UpdateFlowPorts.h"
 
 #include <functional>
 

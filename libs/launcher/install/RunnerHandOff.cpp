@@ -1,9 +1,9 @@
-#include "launcher/install/RunnerHandOff.h"
+#include "libs/launcher/install/RunnerHandOff.h"
 
-#include "foundation/streams/QNVStream.h"
-#include "foundation/text/QNVStringList.h"
-#include "update/RunnerCommandLine.h"
-#include "launcher/install/UpdateArchiveInstall.h"
+#include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/update/RunnerCommandLine.h"
+#include "libs/launcher/install/UpdateArchiveInstall.h"
 
 const char* const kRunnerProgramName = "Kickvale.prg";
 

@@ -2,7 +2,7 @@
 // runner is started without waiting; the launcher ends once it runs.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVStream;
 

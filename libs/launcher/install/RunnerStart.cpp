@@ -1,8 +1,8 @@
 // The platform half of the hand-off: starting the runner (the arguments are built
 // without the platform, in RunnerHandOff.cpp).
-#include "launcher/install/RunnerHandOff.h"
+#include "libs/launcher/install/RunnerHandOff.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 bool StartRunner(const QNVString& aFolder, const QNVString& aArguments, int& aError)
 {

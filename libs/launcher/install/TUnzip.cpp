@@ -1,7 +1,7 @@
-#include "launcher/install/TUnzip.h"
+#include "libs/launcher/install/TUnzip.h"
 
-#include "launcher/install/ArchiveEntryName.h"
-#include "launcher/install/UnzipMemoryIo.h"
+#include "libs/launcher/install/ArchiveEntryName.h"
+#include "libs/launcher/install/UnzipMemoryIo.h"
 
 #include <minizip/unzip.h>
 #include <windows.h>

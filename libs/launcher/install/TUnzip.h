@@ -3,7 +3,7 @@
 // unzip_null_handle and does nothing else.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class TUnzip;
 

@@ -1,4 +1,4 @@
-#include "launcher/install/UnzipMemoryIo.h"
+#include "libs/launcher/install/UnzipMemoryIo.h"
 
 #include <cstring>
 

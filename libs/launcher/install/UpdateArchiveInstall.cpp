@@ -1,7 +1,7 @@
-#include "launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/install/UpdateArchiveInstall.h"
 
-#include "launcher/install/ArchiveEntryName.h"
-#include "launcher/install/TUnzip.h"
+#include "libs/launcher/install/ArchiveEntryName.h"
+#include "libs/launcher/install/TUnzip.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // the script page, every other entry is extracted.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class TUnzip;
 

@@ -1,12 +1,12 @@
-#include "launcher/pages/LauncherForms.h"
+#include "libs/launcher/pages/LauncherForms.h"
 
-#include "launcher/pages/TFormMain.h"
-#include "launcher/pages/TFormStart.h"
-#include "launcher/pages/TFormUpdateCheck.h"
-#include "launcher/pages/TFormUpdateInstall.h"
-#include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/TFormUpdateResult.h"
-#include "launcher/pages/TFormUpdateScript.h"
+#include "libs/launcher/pages/TFormMain.h"
+#include "libs/launcher/pages/TFormStart.h"
+#include "libs/launcher/pages/TFormUpdateCheck.h"
+#include "libs/launcher/pages/TFormUpdateInstall.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateResult.h"
+#include "libs/launcher/pages/TFormUpdateScript.h"
 
 void CreateLauncherForms()
 {

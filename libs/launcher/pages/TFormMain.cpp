@@ -1,9 +1,9 @@
-#include "launcher/pages/TFormMain.h"
+#include "libs/launcher/pages/TFormMain.h"
 
-#include "launcher/lib/LauncherFolder.h"
-#include "launcher/lib/LauncherTexts.h"
+#include "libs/launcher/LauncherFolder.h"
+#include "libs/launcher/LauncherTexts.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 TFormMain* FormMain = nullptr;
 

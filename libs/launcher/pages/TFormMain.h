@@ -5,13 +5,13 @@
 // installed, and the flow's end shows the start page or ends the launcher.
 #pragma once
 
-#include "launcher/lib/LauncherSettings.h"
-#include "launcher/lib/UpdateFlow.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/LauncherSettings.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/forms/TPageForm.h"
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
-#include "launcher/pages/TFormStart.h"
+#include "libs/launcher/pages/TFormStart.h"
 
-#include "launcher/lib/GameClient.h"
-#include "launcher/lib/LauncherFolder.h"
-#include "launcher/lib/LauncherSettings.h"
-#include "launcher/pages/TFormMain.h"
+#include "libs/launcher/GameClient.h"
+#include "libs/launcher/LauncherFolder.h"
+#include "libs/launcher/LauncherSettings.h"
+#include "libs/launcher/pages/TFormMain.h"
 
-#include "update/UpdateErrorLog.h"
-#include "update/UpdateTextFormat.h"
+#include "libs/update/UpdateErrorLog.h"
+#include "libs/update/UpdateTextFormat.h"
 
 TFormStart* FormStart = nullptr;
 

@@ -4,11 +4,11 @@
 // launcher ends. Small desktops force full screen.
 #pragma once
 
-#include "launcher/lib/DisplayMode.h"
-#include "launcher/lib/QualityChoice.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/DisplayMode.h"
+#include "libs/launcher/QualityChoice.h"
+#include "libs/forms/TPageForm.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 class TFormMain;
 

@@ -1,6 +1,6 @@
-#include "launcher/pages/TFormUpdateCheck.h"
+#include "libs/launcher/pages/TFormUpdateCheck.h"
 
-#include "launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
 
 TFormUpdateCheck* FormUpdateCheck = nullptr;
 

@@ -3,10 +3,10 @@
 // five minutes, and a cancel button that leads to the start page.
 #pragma once
 
-#include "launcher/lib/UpdateFlow.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/forms/TPageForm.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 class TFormUpdateMain;
 

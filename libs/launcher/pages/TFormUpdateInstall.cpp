@@ -1,8 +1,8 @@
-#include "launcher/pages/TFormUpdateInstall.h"
+#include "libs/launcher/pages/TFormUpdateInstall.h"
 
-#include "launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
 
-#include "update/UpdateTextFormat.h"
+#include "libs/update/UpdateTextFormat.h"
 
 TFormUpdateInstall* FormUpdateInstall = nullptr;
 

@@ -3,10 +3,10 @@
 // runs, its progress, the unpacking's progress, and a cancel button while downloading.
 #pragma once
 
-#include "launcher/lib/UpdateFlow.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/forms/TPageForm.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 class TFormUpdateMain;
 

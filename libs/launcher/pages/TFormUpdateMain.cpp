@@ -1,8 +1,8 @@
-#include "launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
 
-#include "launcher/pages/TFormMain.h"
+#include "libs/launcher/pages/TFormMain.h"
 
-#include "update/UpdateVersion.h"
+#include "libs/update/UpdateVersion.h"
 
 TFormUpdateMain* FormUpdateMain = nullptr;
 

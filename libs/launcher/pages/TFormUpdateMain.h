@@ -4,15 +4,15 @@
 // reach the flow, the texts and the header through this host.
 #pragma once
 
-#include "launcher/download/ArchiveDownload.h"
-#include "launcher/download/UpdateCheckConnection.h"
-#include "launcher/install/LauncherDisk.h"
-#include "launcher/lib/LauncherSettings.h"
-#include "launcher/lib/UpdateFlow.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/download/ArchiveDownload.h"
+#include "libs/launcher/download/UpdateCheckConnection.h"
+#include "libs/launcher/install/LauncherDisk.h"
+#include "libs/launcher/LauncherSettings.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/forms/TPageForm.h"
 
-#include "forms/Forms.h"
-#include "update/UpdateTexts.h"
+#include "libs/forms/Forms.h"
+#include "libs/update/UpdateTexts.h"
 
 class TFormMain;
 

@@ -1,10 +1,10 @@
-#include "launcher/pages/TFormUpdateResult.h"
+#include "libs/launcher/pages/TFormUpdateResult.h"
 
-#include "launcher/lib/WebLink.h"
-#include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/UpdateResultText.h"
+#include "libs/launcher/WebLink.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/UpdateResultText.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 TFormUpdateResult* FormUpdateResult = nullptr;
 

@@ -4,11 +4,11 @@
 // leads to the start page (error, success) or ends the launcher (web link, cancelled).
 #pragma once
 
-#include "launcher/lib/UpdateFlow.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/forms/TPageForm.h"
 
-#include "forms/Forms.h"
-#include "foundation/text/QNVString.h"
+#include "libs/forms/Forms.h"
+#include "libs/foundation/text/QNVString.h"
 
 class TFormUpdateMain;
 

@@ -1,8 +1,8 @@
-#include "launcher/pages/TFormUpdateScript.h"
+#include "libs/launcher/pages/TFormUpdateScript.h"
 
-#include "launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
 
-#include "update/UpdateTextFormat.h"
+#include "libs/update/UpdateTextFormat.h"
 
 TFormUpdateScript* FormUpdateScript = nullptr;
 

@@ -4,10 +4,10 @@
 // ends; the runner records the version number and starts the launcher again.
 #pragma once
 
-#include "launcher/lib/UpdateFlow.h"
-#include "forms/TPageForm.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/forms/TPageForm.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 class TFormUpdateMain;
 

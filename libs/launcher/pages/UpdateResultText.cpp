@@ -1,12 +1,12 @@
-#include "launcher/pages/UpdateResultText.h"
+#include "libs/launcher/pages/UpdateResultText.h"
 
-#include "launcher/lib/LauncherTexts.h"
-#include "launcher/lib/UpdateFlowPorts.h"
-#include "launcher/lib/UpdateInfo.h"
+#include "libs/launcher/LauncherTexts.h"
+#include "libs/launcher/UpdateFlowPorts.h"
+#include "libs/launcher/UpdateInfo.h"
 
-#include "update/UpdateErrorLog.h"
-#include "update/UpdateTextFormat.h"
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateErrorLog.h"
+#include "libs/update/UpdateTextFormat.h"
+#include "libs/update/UpdateTexts.h"
 
 #include <climits>
 

@@ -2,9 +2,9 @@
 // values, and the failure report appended to "update_errors.txt".
 #pragma once
 
-#include "launcher/lib/UpdateResultCode.h"
+#include "libs/launcher/UpdateResultCode.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class UpdateTexts;
 struct UpdateInfo;

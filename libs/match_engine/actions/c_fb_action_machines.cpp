@@ -1,16 +1,16 @@
-#include "Sources/Client/Engines/Football/actions/c_fb_action_machines.h"
+#include "libs/match_engine/actions/c_fb_action_machines.h"
 
-#include "Sources/Client/Engines/Football/actions/fb_action.h"
-#include "Sources/Client/Engines/Football/actions/fb_action_cases.h"
+#include "libs/match_engine/actions/fb_action.h"
+#include "libs/match_engine/actions/fb_action_cases.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Player";
+const char* const k_source = "libs/match_engine/Fb_Player";
 
 // A command the machine has no case for is logged and marked done: it would fare no better
 // in the next frame, and the player goes on with what follows it.

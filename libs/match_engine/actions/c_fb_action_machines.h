@@ -4,7 +4,7 @@
 // The machines keep no state of their own: one object serves every player of a match.
 #pragma once
 
-#include "Sources/Client/Engines/Football/player/fb_player_actions.h"
+#include "libs/match_engine/player/fb_player_actions.h"
 
 class c_fb_action_machines : public fb_player_actions
 {

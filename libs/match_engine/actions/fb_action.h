@@ -3,7 +3,7 @@
 // footballer's timelines, the ball's start point and launches, the left/right choice).
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_ball;
 class c_fb_player;

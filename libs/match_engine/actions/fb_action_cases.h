@@ -2,7 +2,7 @@
 // executed flag unless it says otherwise and answers 0.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_player;
 class fb_action;

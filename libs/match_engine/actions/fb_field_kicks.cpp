@@ -1,14 +1,14 @@
 // The field player's commands on the ball: shots, passes with their reception, the throw-in,
 // receiving, headers and volleys, and free kicks. Launches are written on both clients from the
 // same command; the receiver's commands only by the client that owns the side.
-#include "Sources/Client/Engines/Football/actions/fb_action.h"
-#include "Sources/Client/Engines/Football/actions/fb_action_cases.h"
+#include "libs/match_engine/actions/fb_action.h"
+#include "libs/match_engine/actions/fb_action_cases.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
 namespace
 {

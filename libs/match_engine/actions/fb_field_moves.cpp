@@ -1,13 +1,13 @@
 // The field player's commands without the ball: standing, runs, jumps, tricks past an
 // opponent, shouts and attacks on an opponent, leaving the field and the set-piece stand.
-#include "Sources/Client/Engines/Football/actions/fb_action.h"
-#include "Sources/Client/Engines/Football/actions/fb_action_cases.h"
+#include "libs/match_engine/actions/fb_action.h"
+#include "libs/match_engine/actions/fb_action_cases.h"
 
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/fb_team_match.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // The keeper's own commands: positioning runs, waiting alert, holding the ball, catches,
 // dives, steals, picking the ball up, throwing it out and running with it.
-#include "Sources/Client/Engines/Football/actions/fb_action.h"
-#include "Sources/Client/Engines/Football/actions/fb_action_cases.h"
+#include "libs/match_engine/actions/fb_action.h"
+#include "libs/match_engine/actions/fb_action_cases.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
 namespace
 {

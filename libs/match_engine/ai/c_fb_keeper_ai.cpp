@@ -1,16 +1,16 @@
 // The keeper AI's life cycle, settings, state timeline and what it reads of a shot.
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/field/fb_ini_points.h"
-#include "Sources/Client/Engines/Football/match/fb_match_states.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/field/fb_ini_points.h"
+#include "libs/match_engine/match/fb_match_states.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cmath>
 #include <cstdio>

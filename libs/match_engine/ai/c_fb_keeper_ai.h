@@ -6,10 +6,10 @@
 // and the attackers. Distances and speeds come from section "KeeperAI" of FieldDb.ini.
 #pragma once
 
-#include "Sources/Client/Engines/Football/ai/c_fb_player_ai_base.h"
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/ai/c_fb_player_ai_base.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/player/fb_keeper_ai.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
 class QNVIniFile;
 

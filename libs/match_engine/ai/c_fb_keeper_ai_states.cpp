@@ -1,13 +1,13 @@
 // The keeper states: what each does when it begins and what it watches for while the keeper
 // is free to act.
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/match/fb_match_states.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/match/fb_match_states.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
 #include <cmath>
 

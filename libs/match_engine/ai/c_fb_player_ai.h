@@ -5,7 +5,7 @@
 // ordinary run commands sent to the other client.
 #pragma once
 
-#include "Sources/Client/Engines/Football/ai/c_fb_player_ai_base.h"
+#include "libs/match_engine/ai/c_fb_player_ai_base.h"
 
 class c_fb_player_ai : public c_fb_player_ai_base
 {

@@ -1,11 +1,11 @@
-#include "Sources/Client/Engines/Football/ai/c_fb_player_ai_base.h"
+#include "libs/match_engine/ai/c_fb_player_ai_base.h"
 
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Player_AI_Base";
+const char* const k_source = "libs/match_engine/Fb_Player_AI_Base";
 }
 
 c_fb_player_ai_base::c_fb_player_ai_base(int kind)

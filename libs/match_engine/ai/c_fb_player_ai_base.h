@@ -3,10 +3,10 @@
 // other side that the player announced.
 #pragma once
 
-#include "Sources/Client/Engines/Football/player/fb_player_ai.h"
+#include "libs/match_engine/player/fb_player_ai.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_fb_player;
 class fb_team_match;

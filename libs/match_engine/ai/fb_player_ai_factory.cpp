@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Football/ai/fb_player_ai_factory.h"
+#include "libs/match_engine/ai/fb_player_ai_factory.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/ai/c_fb_player_ai.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/ai/c_fb_player_ai.h"
 
 std::unique_ptr<fb_player_ai> fb_make_player_ai(int kind, c_fb_player& player, const fb_data_source& source)
 {

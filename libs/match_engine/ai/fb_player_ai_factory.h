@@ -2,7 +2,7 @@
 // player's. An AI whose player lacks a side or match stays unattached and never runs.
 #pragma once
 
-#include "Sources/Client/Engines/Football/player/fb_player_ai.h"
+#include "libs/match_engine/player/fb_player_ai.h"
 
 #include <memory>
 

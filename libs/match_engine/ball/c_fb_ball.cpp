@@ -1,11 +1,11 @@
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/sound/fb_sound_output.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
 {

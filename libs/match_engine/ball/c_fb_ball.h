@@ -4,12 +4,12 @@
 // the ball runs what has become due and keeps itself glued to its holder.
 #pragma once
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_match.h"
-#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/ball/fb_ball_match.h"
+#include "libs/match_engine/ball/kf_ball_records.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 struct fb_ball_settings;
 class fb_sound_output;

@@ -1,11 +1,11 @@
 // The ball's trajectory: a launch becomes a chain of flight segments with their contacts and
 // sounds; placing, holding and blending write single segments.
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_collision.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "libs/match_engine/ball/fb_ball_collision.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/field/c_fb_field.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The ball's frame: due commands, due sounds, and the trajectory kept glued to the holder.
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
 
-#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
+#include "libs/match_engine/sound/fb_sound_output.h"
 
 #include <algorithm>
 

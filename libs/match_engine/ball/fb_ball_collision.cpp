@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Football/ball/fb_ball_collision.h"
+#include "libs/match_engine/ball/fb_ball_collision.h"
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/field/c_fb_field.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Contacts of one flight segment with the goals and the outer boundary of the field.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_field;
 class c_fb_goal;

@@ -2,7 +2,7 @@
 // decides for the local client, the in-match network and the sounds; and the ball on screen.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_field;
 class fb_match_context;

@@ -4,7 +4,7 @@
 // the flight computation without collisions.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 struct fb_ball_settings;
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 void fb_ball_settings::apply(const QNVIniFile& ini)
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
+#include "libs/match_engine/ball/kf_ball_records.h"
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_match.h"
+#include "libs/match_engine/ball/fb_ball_match.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // ("ball_command").
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class fb_ball_holder;
 

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
+#include "libs/match_engine/cards/c_fb_card.h"
 
-#include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
+#include "libs/match_engine/cards/fb_card_vocabulary.h"
 
-#include "gamedata/cards/CardEffectDef.h"
+#include "libs/gamedata/cards/CardEffectDef.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // three sets of property changes with their durations, radii and timings.
 #pragma once
 
-#include "Sources/Client/Engines/Football/objects/CAppRC.h"
+#include "libs/match_engine/objects/CAppRC.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class CardEffectDef;
 

@@ -1,11 +1,11 @@
-#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
+#include "libs/match_engine/cards/c_fb_cardlist.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/cards/c_fb_team_card.h"
 
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 // when the match is initialised and owns one reference per card.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
+#include "libs/match_engine/cards/c_fb_card.h"
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <map>
 

@@ -6,10 +6,10 @@
 // malus. Its progress (0..100) shows the countdown, the run and the recovery.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/cards/fb_card_effects.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/cards/fb_card_effects.h"
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_player;
 class c_fb_team;

@@ -1,12 +1,12 @@
-#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
+#include "libs/match_engine/cards/c_fb_team_card.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/kf_team_cmd.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/kf_team_cmd.h"
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_TeamCard";
+const char* const k_source = "libs/match_engine/Fb_TeamCard";
 
 const int k_coach_last_slots = 20003;
 const int k_coach_intimidation = 20004;

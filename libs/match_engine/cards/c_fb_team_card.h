@@ -4,8 +4,8 @@
 // part on the other side, the intimidation flag or the pending substitute bonus.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/cards/fb_card_effects.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/cards/fb_card_effects.h"
 
 class c_fb_player;
 class c_fb_team;

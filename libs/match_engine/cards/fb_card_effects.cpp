@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Football/cards/fb_card_effects.h"
+#include "libs/match_engine/cards/fb_card_effects.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
 namespace
 {

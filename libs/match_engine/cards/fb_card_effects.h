@@ -2,7 +2,7 @@
 // armed, running or recovering. Shared by the cards played on players and on teams.
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
 class c_fb_card;
 class c_fb_player;

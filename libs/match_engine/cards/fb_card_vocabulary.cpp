@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
+#include "libs/match_engine/cards/fb_card_vocabulary.h"
 
 #include <cstddef>
 #include <cstring>

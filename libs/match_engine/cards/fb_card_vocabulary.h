@@ -2,7 +2,7 @@
 // "invalid" and any unknown name give -1.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 int lookup_card_type(const QNVString& text);
 int lookup_side_effect(const QNVString& text);

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "libs/match_engine/clock/c_game_clock.h"
 
-#include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
+#include "libs/match_engine/clock/c_clock_sample_link.h"
+#include "libs/match_engine/objects/fb_match_context.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #include <cinttypes>
 #include <cstddef>

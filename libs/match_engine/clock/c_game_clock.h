@@ -5,10 +5,10 @@
 // frames per second.
 #pragma once
 
-#include "Sources/Client/Engines/Football/clock/c_game_timer.h"
-#include "Sources/Client/Engines/Football/objects/CAppRC.h"
+#include "libs/match_engine/clock/c_game_timer.h"
+#include "libs/match_engine/objects/CAppRC.h"
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <vector>
 

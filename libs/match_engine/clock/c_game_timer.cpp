@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/clock/c_game_timer.h"
+#include "libs/match_engine/clock/c_game_timer.h"
 
 c_game_timer::c_game_timer()
     : m_id(0)

@@ -2,7 +2,7 @@
 // update. It fires in the one update in which it passed its time.
 #pragma once
 
-#include "Sources/Client/Engines/Football/objects/CAppRC.h"
+#include "libs/match_engine/objects/CAppRC.h"
 
 class c_game_timer : public CAppRC
 {

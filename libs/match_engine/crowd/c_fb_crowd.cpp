@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/crowd/c_fb_crowd.h"
+#include "libs/match_engine/crowd/c_fb_crowd.h"
 
-#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
+#include "libs/match_engine/sound/fb_sound_output.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "libs/match_engine/field/c_fb_field.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cfloat>
 #include <cmath>

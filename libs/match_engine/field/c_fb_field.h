@@ -4,13 +4,13 @@
 // pitch is centred on the origin.
 #pragma once
 
-#include "Sources/Client/Engines/Football/field/c_fb_goal.h"
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/field/fb_ini_points.h"
-#include "Sources/Client/Engines/Football/formation/c_fb_tactics.h"
+#include "libs/match_engine/field/c_fb_goal.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/field/fb_ini_points.h"
+#include "libs/match_engine/formation/c_fb_tactics.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class QNVIniFile;
 

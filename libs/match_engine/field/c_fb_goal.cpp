@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/field/c_fb_goal.h"
+#include "libs/match_engine/field/c_fb_goal.h"
 
 c_fb_goal::c_fb_goal()
     : thickness(0.0f)

@@ -3,8 +3,8 @@
 // the minimum-y line with its box towards smaller y.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_fb_goal
 {

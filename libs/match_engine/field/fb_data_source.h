@@ -2,7 +2,7 @@
 // the resource pack (none: loose files only).
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class QNVPackFile;
 

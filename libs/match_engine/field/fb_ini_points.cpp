@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Football/field/fb_ini_points.h"
+#include "libs/match_engine/field/fb_ini_points.h"
 
-#include "foundation/tables/QNVIniFile.h"
-#include "foundation/text/QNVStringParser.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/foundation/text/QNVStringParser.h"
 
 fb_point2 read_ini_point2(const QNVIniFile& ini, const char* section, const char* key, fb_point2 fallback)
 {

@@ -1,7 +1,7 @@
 // Points in ini files: "x,y" or "x,y,z"; a missing or non-numeric number reads 0.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class QNVIniFile;
 

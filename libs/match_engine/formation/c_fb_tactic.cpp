@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Football/formation/c_fb_tactic.h"
+#include "libs/match_engine/formation/c_fb_tactic.h"
 
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
+#include "libs/match_engine/field/fb_data_source.h"
 
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <cstring>
 #include <memory>

@@ -2,10 +2,10 @@
 // table 0 otherwise) of a point per sector, player and variant (the side's play direction).
 #pragma once
 
-#include "Sources/Client/Engines/Football/formation/fb_formation_file.h"
-#include "Sources/Client/Engines/Football/objects/CAppRC.h"
+#include "libs/match_engine/formation/fb_formation_file.h"
+#include "libs/match_engine/objects/CAppRC.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 struct fb_data_source;
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Football/formation/c_fb_tactics.h"
+#include "libs/match_engine/formation/c_fb_tactics.h"
 
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
+#include "libs/match_engine/field/fb_data_source.h"
 
-#include "foundation/tables/QNVIniFile.h"
-#include "foundation/text/QNVStringParser.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/foundation/text/QNVStringParser.h"
 
 #include <new>
 

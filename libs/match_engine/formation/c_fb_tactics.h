@@ -3,9 +3,9 @@
 // handed out as counted objects by index.
 #pragma once
 
-#include "Sources/Client/Engines/Football/formation/c_fb_tactic.h"
+#include "libs/match_engine/formation/c_fb_tactic.h"
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/formation/fb_formation_file.h"
+#include "libs/match_engine/formation/fb_formation_file.h"
 
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <cstring>
 

@@ -1,19 +1,19 @@
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "libs/match_engine/match/c_fb_match.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
-#include "Sources/Client/Engines/Football/ai/fb_player_ai_factory.h"
-#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
-#include "Sources/Client/Engines/Football/player/fb_player_ai.h"
-#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
+#include "libs/match_engine/cards/c_fb_cardlist.h"
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/ai/fb_player_ai_factory.h"
+#include "libs/match_engine/player/fb_keeper_ai.h"
+#include "libs/match_engine/stats/c_game_statistics.h"
+#include "libs/match_engine/player/fb_player_ai.h"
+#include "libs/match_engine/sound/fb_sound_output.h"
+#include "libs/match_engine/objects/fb_match_context.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Match";
+const char* const k_source = "libs/match_engine/Fb_Match";
 const int kMissing = 5002;
 const int kFailed = 10000;
 

@@ -5,19 +5,19 @@
 // (fb_match_outside.h), so a match runs headless under a test.
 #pragma once
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/crowd/c_fb_crowd.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/match/fb_match_outside.h"
-#include "Sources/Client/Engines/Football/match/fb_match_states.h"
-#include "Sources/Client/Engines/Football/match/kf_cr_cmd.h"
-#include "Sources/Client/Engines/Football/objects/c_fb_random.h"
-#include "Sources/Client/Engines/Football/period/c_fb_match_periods.h"
-#include "Sources/Client/Engines/Football/period/c_fb_match_timer.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/crowd/c_fb_crowd.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/match/fb_match_outside.h"
+#include "libs/match_engine/match/fb_match_states.h"
+#include "libs/match_engine/match/kf_cr_cmd.h"
+#include "libs/match_engine/objects/c_fb_random.h"
+#include "libs/match_engine/period/c_fb_match_periods.h"
+#include "libs/match_engine/period/c_fb_match_timer.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <map>
 #include <memory>

@@ -1,13 +1,13 @@
 // Match commands and the match script they plan.
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "libs/match_engine/match/c_fb_match.h"
 
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "libs/match_engine/clock/c_game_clock.h"
 
 #include <cstring>
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Match";
+const char* const k_source = "libs/match_engine/Fb_Match";
 const int kFailed = 10000;
 
 // Word positions (1-based in the command table; args[] is 0-based).

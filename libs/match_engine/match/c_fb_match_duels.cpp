@@ -1,17 +1,17 @@
 // Duels around the ball: who picks up a free ball, who wins a tackle or a card's action, and
 // whether it was a foul. One client decides and draws; its decisions reach both clients as
 // conflict records, which each applies once when they fall due.
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "libs/match_engine/match/c_fb_match.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/fb_keeper_ai.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/stats/c_game_statistics.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,14 +1,14 @@
 // A shot on the keeper: whether he saves it, where the ball meets him or ends his dive, and
 // what both clients play from the decision's record.
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "libs/match_engine/match/c_fb_match.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/fb_keeper_ai.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Restarts (throw-in, corner, goal kick, free kick, keeper kick-out) and penalties. Every
 // client prepares the scene alike; only the client whose user takes the restart drives it and
 // writes the PLAY command.
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "libs/match_engine/match/c_fb_match.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // The handlers of the flow states of a match and the steps they share.
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
+#include "libs/match_engine/match/c_fb_match.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <cmath>
 

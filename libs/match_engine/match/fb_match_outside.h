@@ -3,7 +3,7 @@
 // them; tests record through fakes.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/match/kf_cr_cmd.h"
+#include "libs/match_engine/match/kf_cr_cmd.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // The deciding client writes and sends it; each client applies it once when it falls due.
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // intrusive reference count, with the counted pointer that shares such objects.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <vector>
 

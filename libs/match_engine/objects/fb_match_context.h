@@ -12,9 +12,9 @@
 // Members that were globals of the design keep their names.
 #pragma once
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
-#include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/timeline/c_game_var_mgr.h"
+#include "libs/match_engine/timeline/kf_recycle.h"
 
 class fb_match_context
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/period/c_fb_match_timer.h"
+#include "libs/match_engine/period/c_fb_match_timer.h"
 
-#include "Sources/Client/Engines/Football/period/c_fb_match_periods.h"
+#include "libs/match_engine/period/c_fb_match_periods.h"
 
 #include <new>
 

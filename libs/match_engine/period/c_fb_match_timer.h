@@ -3,9 +3,9 @@
 // answers hold for any t on both clients.
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
+#include "libs/match_engine/player/c_fb_animation_table.h"
 
 int c_fb_animation_table::add(const char* name, float length)
 {

@@ -2,7 +2,7 @@
 // case) and lengths in seconds. The on-screen footballer fills it from its animation files.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/fb_team_match.h"
 
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Player";
+const char* const k_source = "libs/match_engine/Fb_Player";
 
 const char* const k_property_names[PROP_COUNT] = {"propSpeed",    "propAttack",     "propDefense",
                                                   "propStamina",  "propStealth",    "propShoot",

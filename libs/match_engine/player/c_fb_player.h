@@ -4,16 +4,16 @@
 // it faces lives on its footballer's timelines (c_game_player_core), which it writes.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
-#include "Sources/Client/Engines/Football/player/fb_player_ai.h"
-#include "Sources/Client/Engines/Football/player/fb_player_network.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/c_game_player_core.h"
+#include "libs/match_engine/player/fb_player_ai.h"
+#include "libs/match_engine/player/fb_player_network.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <memory>
 #include <vector>

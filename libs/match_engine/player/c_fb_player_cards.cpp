@@ -1,14 +1,14 @@
 // Card commands of a footballer: cards played on him and the news of the opponents' cards,
 // both in his "Cmd Cards" timeline; and his overall rating.
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/fb_team_match.h"
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Player";
+const char* const k_source = "libs/match_engine/Fb_Player";
 
 // The card record starting exactly at t with that card, target and value, or none.
 bool same_card_record(c_game_var& timeline, float t, int command, int card_id, int target_id, float value,

@@ -1,13 +1,13 @@
 // Planning a footballer's commands: from where he will stand at t, how long each command
 // takes and what follows it (runs after dribbles, approaches before attacks).
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/fb_team_match.h"
 
 #include <cmath>
 

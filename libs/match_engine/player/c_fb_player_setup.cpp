@@ -1,21 +1,21 @@
 // The footballer's defaults, his set-up from a squad record, and the ground-plane geometry.
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "Sources/Client/Engines/Football/objects/c_fb_random.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+#include "libs/match_engine/objects/c_fb_random.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/fb_team_match.h"
 
-#include "engine/core/math/NiMath.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/club/c_squad_player.h"
-#include "gamedata/club/c_staff_slots.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "libs/gamedata/club/c_staff_slots.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Player";
+const char* const k_source = "libs/match_engine/Fb_Player";
 const float k_degrees_per_radian = 57.29578f;
 const float k_pi_of_angles = 3.141596f;
 } // namespace

@@ -1,16 +1,16 @@
 // A footballer's frame: AI on the controlling client, due commands run once each and in
 // order, standing still between commands, running commands kept in line with the situation.
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/fb_player_actions.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/fb_player_actions.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/team/fb_team_match.h"
 
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <algorithm>
 #include <cmath>

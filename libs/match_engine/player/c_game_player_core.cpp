@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+#include "libs/match_engine/player/c_game_player_core.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/kf_animation.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/kf_animation.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 // footballer wraps this core and only reads it.
 #pragma once
 
-#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/player/c_fb_animation_table.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class fb_match_context;
 

@@ -2,7 +2,7 @@
 // intercept data a save outcome hands it, its action timings and its reading of a shot.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_goal;
 

@@ -2,7 +2,7 @@
 // the client that controls his side, and told of the other side's kicks (keepers).
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class fb_keeper_ai;
 

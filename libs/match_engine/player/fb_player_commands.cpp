@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 
-#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
+#include "libs/match_engine/player/c_fb_animation_table.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 bool fb_is_action_command(int id)
 {

@@ -2,7 +2,7 @@
 // a player, and the sender of the player command sub-messages. Tests record what is sent.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 // One player command as it travels to the other client.
 struct fb_player_command_message

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/player/kf_animation.h"
+#include "libs/match_engine/player/kf_animation.h"
 
 kf_animation_t::kf_animation_t(int id, float r)
     : animation_id(id)

@@ -1,7 +1,7 @@
 // The record of a footballer's animation timeline: which animation plays over [start, end).
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
 class kf_animation_t : public kf_interval_t
 {

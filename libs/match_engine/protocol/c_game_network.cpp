@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_network.h"
 
-#include "Sources/Client/Engines/Football/protocol/c_game_opponent.h"
-#include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
+#include "libs/match_engine/protocol/c_game_opponent.h"
+#include "libs/match_engine/protocol/fb_match_transport.h"
 
 #include <new>
 

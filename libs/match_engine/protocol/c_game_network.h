@@ -5,15 +5,15 @@
 // messages; the clock start handshake and the clock samples keep both game clocks together.
 #pragma once
 
-#include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
-#include "Sources/Client/Engines/Football/player/fb_player_network.h"
-#include "Sources/Client/Engines/Football/protocol/c_game_network_match_link.h"
-#include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
-#include "Sources/Client/Engines/Football/protocol/fb_protocol_receiver.h"
-#include "Sources/Client/Engines/Football/protocol/fb_wire.h"
+#include "libs/match_engine/clock/c_clock_sample_link.h"
+#include "libs/match_engine/player/fb_player_network.h"
+#include "libs/match_engine/protocol/c_game_network_match_link.h"
+#include "libs/match_engine/protocol/fb_protocol_ids.h"
+#include "libs/match_engine/protocol/fb_protocol_receiver.h"
+#include "libs/match_engine/protocol/fb_wire.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_game_opponent;
 class c_network_message_list;

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/protocol/c_game_network_match_link.h"
+#include "libs/match_engine/protocol/c_game_network_match_link.h"
 
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_network.h"
 
 bool c_game_network_match_link::is_initialized() const
 {

@@ -2,7 +2,7 @@
 // the match's interface returns nothing where the senders answer whether they packed.
 #pragma once
 
-#include "Sources/Client/Engines/Football/match/fb_match_outside.h"
+#include "libs/match_engine/match/fb_match_outside.h"
 
 class c_game_network;
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
+#include "libs/match_engine/protocol/c_game_network_match_receiver.h"
 
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/protocol/fb_protocol_ids.h"
 
 #include <vector>
 

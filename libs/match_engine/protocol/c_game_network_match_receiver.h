@@ -3,7 +3,7 @@
 // c_game_network_match_link, which carries this match's sends out.
 #pragma once
 
-#include "Sources/Client/Engines/Football/protocol/fb_protocol_receiver.h"
+#include "libs/match_engine/protocol/fb_protocol_receiver.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 // the receipt action of every sub-message. Commands for players and substitutions are
 // applied only to the other client's own side; team indexes other than 0 and 1 and
 // payloads that run past their package end the walk.
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_network.h"
 
-#include "Sources/Client/Engines/Football/protocol/fb_wire.h"
+#include "libs/match_engine/protocol/fb_wire.h"
 
-#include "network/c_network_message.h"
-#include "network/c_network_message_list.h"
+#include "libs/network/c_network_message.h"
+#include "libs/network/c_network_message_list.h"
 
 #include <cstdio>
 #include <string>

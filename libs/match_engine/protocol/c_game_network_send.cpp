@@ -1,10 +1,10 @@
 // The senders: each hands its values to the one writer, which packs them by the sub-message's
 // row of the table (fb_protocol_ids.h) while the network is initialised and the link is up;
 // some send the text for the server that goes with it.
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_network.h"
 
-#include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
-#include "Sources/Client/Engines/Football/protocol/fb_wire.h"
+#include "libs/match_engine/protocol/fb_match_transport.h"
+#include "libs/match_engine/protocol/fb_wire.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/protocol/c_game_opponent.h"
+#include "libs/match_engine/protocol/c_game_opponent.h"
 
 namespace
 {

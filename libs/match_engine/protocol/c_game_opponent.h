@@ -2,7 +2,7 @@
 // from the other client drive.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_game_opponent : public c_xni_debug
 {

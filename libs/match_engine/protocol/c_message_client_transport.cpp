@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/protocol/c_message_client_transport.h"
+#include "libs/match_engine/protocol/c_message_client_transport.h"
 
-#include "network/c_network_message_client.h"
+#include "libs/network/c_network_message_client.h"
 
 bool c_message_client_transport::send(int type, const char* body, int length)
 {

@@ -1,7 +1,7 @@
 // The in-match network's transport over the lobby connection's message client.
 #pragma once
 
-#include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
+#include "libs/match_engine/protocol/fb_match_transport.h"
 
 class c_network_message_client;
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/protocol/fb_protocol_ids.h"
+#include "libs/match_engine/protocol/fb_protocol_ids.h"
 
-#include "Sources/Client/Engines/Football/protocol/fb_wire.h"
+#include "libs/match_engine/protocol/fb_wire.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 // which ends the walk of that package. The match implements it; tests record the calls.
 #pragma once
 
-#include "Sources/Client/Engines/Football/player/fb_player_network.h"
+#include "libs/match_engine/player/fb_player_network.h"
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 #include <cstdint>
 

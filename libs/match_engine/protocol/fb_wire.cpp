@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/protocol/fb_wire.h"
+#include "libs/match_engine/protocol/fb_wire.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // has already checked against what remains of its package.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 #include <cstdint>
 #include <initializer_list>

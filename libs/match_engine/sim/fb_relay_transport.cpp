@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
+#include "libs/match_engine/sim/fb_relay_transport.h"
 
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_network.h"
 
 bool fb_relay_transport::send(int type, const char* body, int length)
 {

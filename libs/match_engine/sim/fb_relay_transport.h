@@ -3,7 +3,7 @@
 // server would. Used by the match simulator and the tests that join two matches.
 #pragma once
 
-#include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
+#include "libs/match_engine/protocol/fb_match_transport.h"
 
 #include <string>
 #include <vector>

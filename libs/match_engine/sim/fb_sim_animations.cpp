@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
+#include "libs/match_engine/sim/fb_sim_animations.h"
 
-#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
+#include "libs/match_engine/player/c_fb_animation_table.h"
 
 #include <utility>
 

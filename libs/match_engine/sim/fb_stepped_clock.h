@@ -2,7 +2,7 @@
 // stepped by a simulator or a test instead of the system clock.
 #pragma once
 
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
+#include "libs/match_engine/clock/c_game_clock.h"
 
 class fb_stepped_clock : public c_game_clock
 {

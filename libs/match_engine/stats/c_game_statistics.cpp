@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
+#include "libs/match_engine/stats/c_game_statistics.h"
 
 #include <cstring>
 

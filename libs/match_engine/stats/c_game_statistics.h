@@ -4,7 +4,7 @@
 // indexes are ignored on writing and read as 0 or the empty event.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <cstdint>
 

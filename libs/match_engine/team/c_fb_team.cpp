@@ -1,19 +1,19 @@
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/team/kf_team_cmd.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/team/kf_team_cmd.h"
 
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const k_source = "Sources/Client/Engines/Football/Fb_Team";
+const char* const k_source = "libs/match_engine/Fb_Team";
 
 float distance_3d(const NiPoint3& a, const NiPoint3& b)
 {

@@ -5,14 +5,14 @@
 // for a kick-off and at the side line.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/team/fb_team_match.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/team/fb_team_match.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Football/team/fb_team_setup.h"
+#include "libs/match_engine/team/fb_team_setup.h"
 
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_staff_slots.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_staff_slots.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // (places 0-10 on the field, 11-13 on the bench). The match application adds shirts.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_account_data;
 class c_fb_team;

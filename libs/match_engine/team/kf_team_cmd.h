@@ -3,7 +3,7 @@
 // in the last word, the team index (a float).
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
 #include <cstring>
 

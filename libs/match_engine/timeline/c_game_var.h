@@ -4,11 +4,11 @@
 // pass through the context's recycle ring (kf_recycle.h).
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 class fb_match_context;
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/timeline/c_game_var_mgr.h"
+#include "libs/match_engine/timeline/c_game_var_mgr.h"
 
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
 #include <algorithm>
 

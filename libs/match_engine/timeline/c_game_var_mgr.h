@@ -3,7 +3,7 @@
 // register of the context it is initialised with and leaves it when destroyed.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
-#include "foundation/log/c_xni_log.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 kf_base_t::kf_base_t()
     : size(sizeof(kf_base_t))

@@ -3,7 +3,7 @@
 // overlaps an existing one.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 // Type ids: a timeline accepts records of its own type id only.
 enum

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
+#include "libs/match_engine/timeline/kf_recycle.h"
 
 namespace
 {

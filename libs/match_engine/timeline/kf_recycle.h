@@ -6,7 +6,7 @@
 // meanwhile.
 #pragma once
 
-#include "Sources/Client/Engines/Football/timeline/kf_records.h"
+#include "libs/match_engine/timeline/kf_records.h"
 
 #include <vector>
 

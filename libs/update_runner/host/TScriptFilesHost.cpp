@@ -1,6 +1,6 @@
 // Host build: the runner's script language without file operations. The host build only
 // parses scripts (tests and fuzzing), so every operation is refused.
-#include "Sources/Tools/Patchrunner/lib/TScriptFiles.h"
+#include "libs/update_runner/TScriptFiles.h"
 
 TScriptFiles::~TScriptFiles() = default;
 

@@ -1,11 +1,11 @@
-#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
+#include "libs/update_runner/pages/TFormMain.h"
 
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
-#include "Sources/Tools/Patchrunner/pages/TFormScriptError.h"
-#include "Sources/Tools/Patchrunner/pages/TFormScriptExecute.h"
-#include "Sources/Tools/Patchrunner/pages/TFormScriptSucces.h"
+#include "libs/update_runner/pages/RunnerForms.h"
+#include "libs/update_runner/pages/TFormScriptError.h"
+#include "libs/update_runner/pages/TFormScriptExecute.h"
+#include "libs/update_runner/pages/TFormScriptSucces.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 TFormMain* FormMain = nullptr;
 

@@ -2,9 +2,9 @@
 // execute, error and success pages. It owns the runner's work (TPatchrunner).
 #pragma once
 
-#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
+#include "libs/update_runner/TPatchrunner.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 class TFormMain : public TForm
 {

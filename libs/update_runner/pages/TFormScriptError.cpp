@@ -1,10 +1,10 @@
-#include "Sources/Tools/Patchrunner/pages/TFormScriptError.h"
+#include "libs/update_runner/pages/TFormScriptError.h"
 
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
-#include "Sources/Tools/Patchrunner/lib/RunnerTexts.h"
-#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
+#include "libs/update_runner/pages/RunnerForms.h"
+#include "libs/update_runner/RunnerTexts.h"
+#include "libs/update_runner/TPatchrunner.h"
 
-#include "update/UpdateProgram.h"
+#include "libs/update/UpdateProgram.h"
 
 TFormScriptError* FormScriptError = nullptr;
 

@@ -2,7 +2,7 @@
 // help link and the button that ends the runner.
 #pragma once
 
-#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
+#include "libs/update_runner/pages/TRunnerPage.h"
 
 class TFormScriptError : public TRunnerPage
 {

@@ -1,9 +1,9 @@
-#include "Sources/Tools/Patchrunner/pages/TFormScriptExecute.h"
+#include "libs/update_runner/pages/TFormScriptExecute.h"
 
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
-#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
+#include "libs/update_runner/pages/RunnerForms.h"
+#include "libs/update_runner/pages/TFormMain.h"
 
-#include "foundation/pack/QNVPath.h"
+#include "libs/foundation/pack/QNVPath.h"
 
 TFormScriptExecute* FormScriptExecute = nullptr;
 

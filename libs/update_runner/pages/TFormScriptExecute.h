@@ -2,9 +2,9 @@
 // the current progress shown, then passes on to the error or the success page.
 #pragma once
 
-#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
+#include "libs/update_runner/pages/TRunnerPage.h"
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 class TFormScriptExecute : public TRunnerPage
 {

@@ -1,9 +1,9 @@
-#include "Sources/Tools/Patchrunner/pages/TFormScriptSucces.h"
+#include "libs/update_runner/pages/TFormScriptSucces.h"
 
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
-#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
+#include "libs/update_runner/pages/RunnerForms.h"
+#include "libs/update_runner/pages/TFormMain.h"
 
-#include "update/UpdateTextFormat.h"
+#include "libs/update/UpdateTextFormat.h"
 
 TFormScriptSucces* FormScriptSucces = nullptr;
 

@@ -2,7 +2,7 @@
 // runner (the button does the same at once).
 #pragma once
 
-#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
+#include "libs/update_runner/pages/TRunnerPage.h"
 
 class TFormScriptSucces : public TRunnerPage
 {

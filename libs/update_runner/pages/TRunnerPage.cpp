@@ -1,7 +1,7 @@
-#include "Sources/Tools/Patchrunner/pages/TRunnerPage.h"
+#include "libs/update_runner/pages/TRunnerPage.h"
 
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
-#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
+#include "libs/update_runner/pages/RunnerForms.h"
+#include "libs/update_runner/pages/TFormMain.h"
 
 TRunnerPage::TRunnerPage()
 {

@@ -2,7 +2,7 @@
 // window's page host when the form is created.
 #pragma once
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 class TPatchrunner;
 

@@ -2,7 +2,7 @@
 // test, with the promise that a safe name normalised under a folder stays inside it.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "launcher/install/ArchiveEntryName.h"
+#include "libs/launcher/install/ArchiveEntryName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

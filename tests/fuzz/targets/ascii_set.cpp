@@ -2,8 +2,8 @@
 // texture within the size bound, and measures every glyph without fault.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "engine/core/object/NiEngineStartup.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

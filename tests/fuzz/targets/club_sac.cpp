@@ -2,7 +2,7 @@
 // must read back.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -2,11 +2,11 @@
 // volume), cloning, moving it into world space and describing it.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/scene/BoundingVolume.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/scene/BoundingVolume.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // clock frames' stamps and the queued messages, as the receive thread hands them over.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "network/c_network_message_client.h"
+#include "libs/network/c_network_message_client.h"
 
 #include <vector>
 

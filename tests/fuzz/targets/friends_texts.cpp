@@ -4,9 +4,9 @@
 // that has two friends; whatever it holds afterwards must respect the readers' bounds.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "Sources/Client/Application/Network/c_network_client_friends.h"
-#include "Sources/Client/Application/Network/friends_server_text.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/client/network/c_network_client_friends.h"
+#include "libs/client/network/friends_server_text.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // address parts of the same bytes taken as an archive address.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "launcher/download/HttpDownloadText.h"
+#include "libs/launcher/download/HttpDownloadText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -2,14 +2,14 @@
 // header first, then the whole image; pixel data that comes out must hold its levels.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "engine/core/image/NiBmpFileReader.h"
-#include "engine/core/image/NiDdsFileReader.h"
-#include "engine/core/image/NiImageBytes.h"
-#include "engine/core/image/NiNifPixelReader.h"
-#include "engine/core/image/NiSgiFileReader.h"
-#include "engine/core/image/NiTargaFileReader.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/object/NiPointer.h"
+#include "libs/engine/core/image/NiBmpFileReader.h"
+#include "libs/engine/core/image/NiDdsFileReader.h"
+#include "libs/engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiNifPixelReader.h"
+#include "libs/engine/core/image/NiSgiFileReader.h"
+#include "libs/engine/core/image/NiTargaFileReader.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/object/NiPointer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -2,7 +2,7 @@
 // reads back as written.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -1,7 +1,7 @@
 // Language tables: loading, choosing every language and looking up the texts.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/tables/QNVLanguages.h"
+#include "libs/foundation/tables/QNVLanguages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -4,9 +4,9 @@
 // partner's offer only of cards the database has and within the partner's credits.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "Sources/Client/Application/Lobby/c_network_client_lobby.h"
-#include "gamedata/lobby/c_lobby_entry.h"
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/client/lobby/c_network_client_lobby.h"
+#include "libs/gamedata/lobby/c_lobby_entry.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <string>
 

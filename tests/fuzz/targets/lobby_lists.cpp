@@ -2,13 +2,13 @@
 // ranking reply of each kind. Every record kept must respect the bounds the readers promise.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/c_event_list.h"
-#include "gamedata/lobby/c_lobby_list.h"
-#include "gamedata/lobby/c_ranking_list.h"
-#include "gamedata/lobby/c_ticket_list.h"
-#include "gamedata/lobby/c_world_list.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/c_event_list.h"
+#include "libs/gamedata/lobby/c_lobby_list.h"
+#include "libs/gamedata/lobby/c_ranking_list.h"
+#include "libs/gamedata/lobby/c_ticket_list.h"
+#include "libs/gamedata/lobby/c_world_list.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 #include <string>
 

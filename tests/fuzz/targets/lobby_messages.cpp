@@ -3,14 +3,14 @@
 // its bounds: statuses, phases, places, countdowns and the chat caps.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/tables/QNVLanguages.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/model/LobbyCompetition.h"
-#include "gamedata/lobby/model/LobbyFreePlay.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/lobby/model/LobbyTournament.h"
-#include "gamedata/lobby/model/LobbyTrade.h"
-#include "network/network_server_text.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/model/LobbyCompetition.h"
+#include "libs/gamedata/lobby/model/LobbyFreePlay.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/model/LobbyTournament.h"
+#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/network/network_server_text.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Markup documents: parsing, and walking the tree with its attribute paths.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/markup/QNVMLAttribute.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/markup/QNVMLAttribute.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // the walk reads nothing past the body, applies player and substitution messages only to
 // the other side and team messages only to teams 0 and 1.
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
+#include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // promise that a normalised entry name is found by every lookup.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <memory>
 #include <vector>

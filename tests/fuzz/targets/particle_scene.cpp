@@ -2,12 +2,12 @@
 // colliders, key data): loading, then running every top-level object's controllers at a few
 // times, comparing and describing it.
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/core/object/NiObject.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <vector>
 

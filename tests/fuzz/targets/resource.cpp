@@ -2,9 +2,9 @@
 // the input applied to the plain text.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/crypto/QNVResourcePatcher.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/crypto/QNVResourcePatcher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -1,11 +1,11 @@
 // Scene files: loading, then updating, comparing and describing every object read (the
 // viewer lines show each field a file may set).
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/object/NiObject.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // commands would act on the disk).
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScript.h"
+#include "libs/update_runner/TScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

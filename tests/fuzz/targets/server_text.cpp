@@ -2,7 +2,7 @@
 // itself names, looked up plain and unscrambled.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "network/network_server_text.h"
+#include "libs/network/network_server_text.h"
 
 #include <vector>
 

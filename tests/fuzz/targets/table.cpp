@@ -1,7 +1,7 @@
 // Text tables: records with and without a header, every cell read.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -2,7 +2,7 @@
 // without wrapping.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "launcher/lib/UpdateList.h"
+#include "libs/launcher/UpdateList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

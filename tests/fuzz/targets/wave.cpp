@@ -1,7 +1,7 @@
 // Sound files: the layer's WAV reader, then a sample loaded from the same bytes, played on
 // the silent back end and freed.
-#include "platform/bass/KvBass.h"
-#include "platform/bass/KvBassWave.h"
+#include "libs/bass/KvBass.h"
+#include "libs/bass/KvBassWave.h"
 
 #include <cstddef>
 #include <cstdint>

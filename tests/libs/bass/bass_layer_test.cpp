@@ -1,6 +1,6 @@
-#include "platform/bass/KvBass.h"
-#include "platform/bass/KvBassSilent.h"
-#include "platform/bass/KvBassWaveWriter.h"
+#include "libs/bass/KvBass.h"
+#include "libs/bass/KvBassSilent.h"
+#include "libs/bass/KvBassWaveWriter.h"
 
 #include <doctest/doctest.h>
 

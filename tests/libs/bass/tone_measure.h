@@ -2,7 +2,7 @@
 // its level and its power at a frequency (Goertzel).
 #pragma once
 
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,7 +5,7 @@
 // Windows child inherits the parent's start-up environment), so the player is started through
 // Wine's loader with the path set.
 #include "tests/TestWorkFolder.h"
-#include "tests/platform/bass/tone_measure.h"
+#include "tests/libs/bass/tone_measure.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Helpers of the form layer tests: pumping messages for a while and a shown test form.
 #pragma once
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 #include <windows.h>
 

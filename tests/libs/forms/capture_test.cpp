@@ -1,5 +1,5 @@
 // Capturing a shown page: a drawn page has more than one colour, an empty one has one.
-#include "tests/forms/FormsTestSupport.h"
+#include "tests/libs/forms/FormsTestSupport.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
 // Events of the controls, driven by the window messages a user's actions produce.
-#include "tests/forms/FormsTestSupport.h"
+#include "tests/libs/forms/FormsTestSupport.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
 // The page forms of the launcher and the runner: the page panel in its host, and the
 // page switch's order of show and hide handlers.
-#include "tests/forms/FormsTestSupport.h"
+#include "tests/libs/forms/FormsTestSupport.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
 // Pages moved into a host panel, the main form's life and the application's loop.
-#include "tests/forms/FormsTestSupport.h"
-#include "tests/foundation/log/log_test_folder.h"
+#include "tests/libs/forms/FormsTestSupport.h"
+#include "tests/libs/foundation/log/log_test_folder.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
 // The ini-file and registry objects of the form layer (faces over the foundation's).
-#include "tests/forms/FormsTestSupport.h"
+#include "tests/libs/forms/FormsTestSupport.h"
 
 #include <doctest/doctest.h>
 

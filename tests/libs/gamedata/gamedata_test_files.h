@@ -2,12 +2,12 @@
 // (data/gamedata) packed the way the build packs them.
 #pragma once
 
-#include "gamedata/settings/c_settings_manager.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/tables/QNVTextTable.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/tables/QNVTextTable.h"
 
 #include <doctest/doctest.h>
 
@@ -35,10 +35,8 @@ inline const char* const kGameDataFiles[] = {
     "sponsorcards.dat", "slotcosts.dat",   "xppatches.dat",    "mainlanguages.dat", "cardlanguages.dat",
     "tactics.dat",      "wordfilter.dat"};
 
-// Test programs outside tests/gamedata name the folder themselves.
-#ifndef KV_GAMEDATA_DATA_DIR
-#define KV_GAMEDATA_DATA_DIR KV_TEST_SOURCE_DIR "/../../data/gamedata/data"
-#endif
+// The readable game data's folder.
+#define KV_GAMEDATA_DATA_DIR KV_DATA_SOURCE_DIR "/gamedata/data"
 
 inline std::filesystem::path GameDataSource(const std::string& aName)
 {

@@ -4,13 +4,13 @@
 // condition holds (never for a fixed time).
 #pragma once
 
-#include "launcher/lib/LauncherFolder.h"
+#include "libs/launcher/LauncherFolder.h"
 #include "tests/TestWorkFolder.h"
-#include "launcher/pages/LauncherForms.h"
-#include "launcher/pages/TFormMain.h"
-#include "launcher/lib/UpdateList.h"
+#include "libs/launcher/pages/LauncherForms.h"
+#include "libs/launcher/pages/TFormMain.h"
+#include "libs/launcher/UpdateList.h"
 
-#include "forms/Forms.h"
+#include "libs/forms/Forms.h"
 
 #include <windows.h>
 

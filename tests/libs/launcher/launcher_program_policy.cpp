@@ -1,6 +1,6 @@
 // The launcher's tests run with the launcher's policy, as Kickvale.exe does: every empty
 // string has a representation of its own.
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 namespace
 {

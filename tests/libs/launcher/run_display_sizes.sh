@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the launcher's display test on virtual screens of several sizes (one X server
 # each): the display mode read under Wine and the start page's full-screen box.
-#   BUILD_DIR=build-x tests/launcher/run_display_sizes.sh
+#   BUILD_DIR=build-x tests/libs/launcher/run_display_sizes.sh
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/windows-arch.sh"

@@ -1,13 +1,13 @@
 #include <doctest/doctest.h>
 
-#include "tests/launcher/LauncherTestSupport.h"
+#include "tests/libs/launcher/LauncherTestSupport.h"
 
-#include "launcher/lib/LauncherSettings.h"
-#include "launcher/lib/LauncherTexts.h"
-#include "launcher/lib/UpdateInfo.h"
-#include "launcher/pages/UpdateResultText.h"
+#include "libs/launcher/LauncherSettings.h"
+#include "libs/launcher/LauncherTexts.h"
+#include "libs/launcher/UpdateInfo.h"
+#include "libs/launcher/pages/UpdateResultText.h"
 
-#include "update/UpdateTexts.h"
+#include "libs/update/UpdateTexts.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "launcher/lib/UpdateFlow.h"
-#include "launcher/lib/UpdateResultCode.h"
+#include "libs/launcher/UpdateFlow.h"
+#include "libs/launcher/UpdateResultCode.h"
 
-#include "update/RunnerCommandLine.h"
+#include "libs/update/RunnerCommandLine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "launcher/lib/UpdateList.h"
+#include "libs/launcher/UpdateList.h"
 
 #include <climits>
 #include <string>

@@ -1,10 +1,10 @@
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
 #include <doctest/doctest.h>
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/text/QNVString.h"
 #include "tests/TestWorkFolder.h"
 
 #include <cstdio>

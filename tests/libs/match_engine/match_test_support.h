@@ -2,9 +2,9 @@
 // from interval lists, and scrambled data files as the game reads them.
 #pragma once
 
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/formation/fb_formation_file.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/formation/fb_formation_file.h"
+#include "libs/match_engine/timeline/c_game_var.h"
 
 #include <string>
 #include <vector>

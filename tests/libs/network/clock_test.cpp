@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "foundation/platform/QNVClock.h"
-#include "network/c_network_message_client.h"
-#include "network/network_clock.h"
+#include "libs/foundation/platform/QNVClock.h"
+#include "libs/network/c_network_message_client.h"
+#include "libs/network/network_clock.h"
 
 #include <fstream>
 #include <iterator>

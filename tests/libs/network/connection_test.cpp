@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "network/c_network_connection.h"
-#include "tests/network/network_test_support.h"
+#include "libs/network/c_network_connection.h"
+#include "tests/libs/network/network_test_support.h"
 
 #include <atomic>
 #include <string>

@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "foundation/platform/QNVClock.h"
-#include "network/network_frame.h"
-#include "network/network_scramble.h"
-#include "network/network_server_text.h"
-#include "tests/network/network_test_support.h"
+#include "libs/foundation/platform/QNVClock.h"
+#include "libs/network/network_frame.h"
+#include "libs/network/network_scramble.h"
+#include "libs/network/network_server_text.h"
+#include "tests/libs/network/network_test_support.h"
 
 #include <atomic>
 #include <string>

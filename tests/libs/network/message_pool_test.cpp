@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "network/c_network_message.h"
-#include "network/c_network_message_list.h"
-#include "network/c_network_message_pool.h"
-#include "network/network_scramble.h"
+#include "libs/network/c_network_message.h"
+#include "libs/network/c_network_message_list.h"
+#include "libs/network/c_network_message_pool.h"
+#include "libs/network/network_scramble.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // Helpers of the network tests: copies of collected messages (records are recycled by the
 // next collect) and a loop that collects until a condition holds or time runs out.
 
-#include "network/c_network_message_client.h"
+#include "libs/network/c_network_message_client.h"
 #include "tests/peers/peer_server.h"
 
 #include <chrono>

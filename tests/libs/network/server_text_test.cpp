@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "network/network_frame.h"
-#include "network/network_server_text.h"
+#include "libs/network/network_frame.h"
+#include "libs/network/network_server_text.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "update/UpdateProgram.h"
-#include "update/UpdateTextFormat.h"
-#include "update/UpdateVersion.h"
+#include "libs/update/UpdateProgram.h"
+#include "libs/update/UpdateTextFormat.h"
+#include "libs/update/UpdateVersion.h"
 
 #include <filesystem>
 #include <string>

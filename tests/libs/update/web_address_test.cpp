@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "update/WebAddress.h"
+#include "libs/update/WebAddress.h"
 
 #include <string>
 

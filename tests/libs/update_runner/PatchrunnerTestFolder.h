@@ -2,7 +2,7 @@
 // to scripts.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 #include "tests/TestWorkFolder.h"
 
 class PatchrunnerTestFolder : public TestScratchFolder

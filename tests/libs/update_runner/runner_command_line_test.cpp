@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Tools/Patchrunner/PatchrunnerTestFolder.h"
+#include "tests/libs/update_runner/PatchrunnerTestFolder.h"
 
-#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "libs/update_runner/TPatchrunner.h"
+#include "libs/update_runner/TScriptErrors.h"
 
-#include "update/RunnerCommandLine.h"
+#include "libs/update/RunnerCommandLine.h"
 
 #include <string>
 #include <vector>

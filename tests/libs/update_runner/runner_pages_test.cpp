@@ -2,13 +2,13 @@
 
 #include <doctest/doctest.h>
 
-#include "Sources/Tools/Patchrunner/pages/RunnerForms.h"
-#include "Sources/Tools/Patchrunner/pages/TFormMain.h"
-#include "Sources/Tools/Patchrunner/pages/TFormScriptError.h"
-#include "Sources/Tools/Patchrunner/pages/TFormScriptExecute.h"
-#include "Sources/Tools/Patchrunner/pages/TFormScriptSucces.h"
+#include "libs/update_runner/pages/RunnerForms.h"
+#include "libs/update_runner/pages/TFormMain.h"
+#include "libs/update_runner/pages/TFormScriptError.h"
+#include "libs/update_runner/pages/TFormScriptExecute.h"
+#include "libs/update_runner/pages/TFormScriptSucces.h"
 
-#include "update/RunnerCommandLine.h"
+#include "libs/update/RunnerCommandLine.h"
 
 #include <filesystem>
 

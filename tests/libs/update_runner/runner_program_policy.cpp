@@ -1,6 +1,6 @@
 // The runner's tests run with the runner's policy, as Kickvale.prg does: a bad index of a
 // string or list stops the program.
-#include "foundation/system/QNVProgramPolicy.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Tools/Patchrunner/PatchrunnerTestFolder.h"
+#include "tests/libs/update_runner/PatchrunnerTestFolder.h"
 
-#include "update/RunnerCommandLine.h"
-#include "update/UpdateVersion.h"
+#include "libs/update/RunnerCommandLine.h"
+#include "libs/update/UpdateVersion.h"
 
-#include "foundation/platform/QNVRegistryKey.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <windows.h>
 

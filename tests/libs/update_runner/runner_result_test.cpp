@@ -1,17 +1,17 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Tools/Patchrunner/PatchrunnerTestFolder.h"
+#include "tests/libs/update_runner/PatchrunnerTestFolder.h"
 
-#include "Sources/Tools/Patchrunner/lib/TPatchrunner.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "libs/update_runner/TPatchrunner.h"
+#include "libs/update_runner/TScriptErrors.h"
 
-#include "update/RunnerCommandLine.h"
-#include "update/UpdateErrorLog.h"
-#include "update/UpdateProgram.h"
-#include "update/UpdateVersion.h"
+#include "libs/update/RunnerCommandLine.h"
+#include "libs/update/UpdateErrorLog.h"
+#include "libs/update/UpdateProgram.h"
+#include "libs/update/UpdateVersion.h"
 
-#include "foundation/platform/QNVRegistryKey.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Tools/Patchrunner/PatchrunnerTestFolder.h"
+#include "tests/libs/update_runner/PatchrunnerTestFolder.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScript.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptCommandCopyFile.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptPath.h"
+#include "libs/update_runner/TScript.h"
+#include "libs/update_runner/TScriptCommandCopyFile.h"
+#include "libs/update_runner/TScriptErrors.h"
+#include "libs/update_runner/TScriptPath.h"
 
 #include <vector>
 

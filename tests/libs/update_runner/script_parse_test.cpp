@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Tools/Patchrunner/PatchrunnerTestFolder.h"
+#include "tests/libs/update_runner/PatchrunnerTestFolder.h"
 
-#include "Sources/Tools/Patchrunner/lib/TScript.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptCommand.h"
-#include "Sources/Tools/Patchrunner/lib/TScriptErrors.h"
+#include "libs/update_runner/TScript.h"
+#include "libs/update_runner/TScriptCommand.h"
+#include "libs/update_runner/TScriptErrors.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "tools/formationtool/FormationSource.h"
 
-#include "Sources/Client/Engines/Football/field/fb_data_source.h"
-#include "Sources/Client/Engines/Football/formation/c_fb_tactic.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/formation/c_fb_tactic.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/TestWorkFolder.h"
 
 #include <string>

@@ -4,20 +4,20 @@
 #include "tools/scenetool/BallScene.h"
 #include "tools/scenetool/FigureScene.h"
 
-#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
+#include "tests/libs/match_engine/protocol/protocol_test_support.h"
 #include "tests/TestWorkFolder.h"
 
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/stream/NiStream.h"
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVVirtualStream.h"
-#include "gamedata/club/c_account_data.h"
-#include "network/c_network_message.h"
-#include "network/c_network_message_client.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/network/c_network_message.h"
+#include "libs/network/c_network_message_client.h"
 
 #include <string>
 #include <vector>

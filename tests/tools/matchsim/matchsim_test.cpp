@@ -6,7 +6,7 @@
 #include "tools/matchsim/MatchSimClient.h"
 #include "tools/matchsim/MatchSimClub.h"
 
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/App/m3d_window_procs.h"
+#include "libs/client/app/m3d_window_procs.h"
 
 // The host has no windows: nothing to subclass, an English keyboard and no cursor to ask
 // about.

@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/App/xni_app_platform.h"
+#include "libs/client/app/xni_app_platform.h"
 
 // No windows and no shell on the host.
 void xni_set_window_icon(void*, void*, int)

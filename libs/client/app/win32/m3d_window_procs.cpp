@@ -1,7 +1,7 @@
-#include "Sources/Client/Application/App/m3d_window_procs.h"
+#include "libs/client/app/m3d_window_procs.h"
 
-#include "Sources/Client/Application/App/c_m3d_app.h"
-#include "Sources/Client/Application/App/m3d_window_messages.h"
+#include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/m3d_window_messages.h"
 
 #include <windows.h>
 

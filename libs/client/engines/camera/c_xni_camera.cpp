@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Camera/c_xni_camera.h"
+#include "libs/client/engines/camera/c_xni_camera.h"
 
-#include "Sources/Client/Engines/Camera/xni_camera_app.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/client/engines/camera/xni_camera_app.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <new>
 

@@ -4,11 +4,11 @@
 // chosen by flag bits. Decals given to it go into the camera layer (18) of the screen.
 #pragma once
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/render/NiCamera.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/log/c_xni_str.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_str.h"
 
 class NiNode;
 class c_xni_decal;

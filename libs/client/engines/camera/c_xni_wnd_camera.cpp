@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Camera/c_xni_wnd_camera.h"
+#include "libs/client/engines/camera/c_xni_wnd_camera.h"
 
-#include "Sources/Client/Engines/Camera/xni_camera_app.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/client/engines/camera/xni_camera_app.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 namespace
 {

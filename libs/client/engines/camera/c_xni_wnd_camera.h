@@ -4,12 +4,12 @@
 // is on one global list, which the application walks before it gives up its renderer.
 #pragma once
 
-#include "Sources/Client/Engines/Camera/c_xni_camera.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/client/engines/camera/c_xni_camera.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 class NiNode;
 

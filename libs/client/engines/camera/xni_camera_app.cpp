@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Camera/xni_camera_app.h"
+#include "libs/client/engines/camera/xni_camera_app.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 // characters; an item's value is created on its first request and counted per request.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
 #include <list>

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Geometry/c_xni_sphere.h"
+#include "libs/client/engines/geometry/c_xni_sphere.h"
 
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #define XNI_SPHERE_SOURCE "Engines/Xni_Sphere"
 

@@ -3,7 +3,7 @@
 // coordinates running from 0 to -1 in both directions.
 #pragma once
 
-#include "Sources/Client/Engines/Geometry/c_xni_strip_vb.h"
+#include "libs/client/engines/geometry/c_xni_strip_vb.h"
 
 class c_xni_sphere : public c_xni_strip_vb
 {

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Geometry/c_xni_strip_vb.h"
+#include "libs/client/engines/geometry/c_xni_strip_vb.h"
 
 #include <new>
 

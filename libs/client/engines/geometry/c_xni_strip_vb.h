@@ -3,8 +3,8 @@
 // triangles.
 #pragma once
 
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "engine/core/geometry/NiTriStrips.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
 
 class c_xni_strip_vb : public c_xni_vb
 {

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
 
-#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/client/engines/properties/xni_texture_flags.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 #include <new>
 

@@ -5,11 +5,11 @@
 // after its mesh is gone.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/log/c_xni_str.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_str.h"
 
 class c_xni_texture;
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Ini/c_xni_ini.h"
+#include "libs/client/engines/ini/c_xni_ini.h"
 
-#include "foundation/platform/KvPlatform.h"
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstring>
 

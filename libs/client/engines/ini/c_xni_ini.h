@@ -4,8 +4,8 @@
 // reads nothing and writes nothing: reads answer the missing value, writes 10000.
 #pragma once
 
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/log/c_xni_str.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_str.h"
 
 class QNVIniFile;
 

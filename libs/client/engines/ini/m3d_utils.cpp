@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Ini/m3d_utils.h"
+#include "libs/client/engines/ini/m3d_utils.h"
 
-#include "Sources/Client/Engines/Ini/c_xni_ini.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Lights/c_xni_directional_light.h"
+#include "libs/client/engines/lights/c_xni_directional_light.h"
 
-#include "Sources/Client/Engines/Lights/xni_effect_helpers.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/client/engines/lights/xni_effect_helpers.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <new>
 

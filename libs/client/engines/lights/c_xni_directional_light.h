@@ -2,8 +2,8 @@
 // direction (the light's local x axis), and attaches it to the nodes it lights.
 #pragma once
 
-#include "engine/core/effects/NiDirectionalLight.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/effects/NiDirectionalLight.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class NiNode;
 

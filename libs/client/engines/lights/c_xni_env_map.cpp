@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Lights/c_xni_env_map.h"
+#include "libs/client/engines/lights/c_xni_env_map.h"
 
-#include "Sources/Client/Engines/Lights/xni_effect_helpers.h"
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/client/engines/lights/xni_effect_helpers.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // the application's texture pool) over the subtree of the node it is attached to.
 #pragma once
 
-#include "engine/core/effects/NiTextureEffect.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_texture;
 class NiNode;

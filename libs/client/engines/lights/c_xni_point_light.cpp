@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Lights/c_xni_point_light.h"
+#include "libs/client/engines/lights/c_xni_point_light.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // owner hangs the light into the scene, which gives it its position.
 #pragma once
 
-#include "engine/core/effects/NiPointLight.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_point_light : public c_xni_debug
 {

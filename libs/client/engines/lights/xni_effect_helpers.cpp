@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Lights/xni_effect_helpers.h"
+#include "libs/client/engines/lights/xni_effect_helpers.h"
 
-#include "engine/core/effects/NiDynamicEffect.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 void xni_normalize(NiPoint3& v)
 {

@@ -3,8 +3,8 @@
 // property, dithering and specular light on the other two that use it.
 #pragma once
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 int xni_set_property_enabled(NiProperty* property, int on);
 

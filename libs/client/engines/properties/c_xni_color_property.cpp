@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Properties/c_xni_color_property.h"
+#include "libs/client/engines/properties/c_xni_color_property.h"
 
 #include <new>
 

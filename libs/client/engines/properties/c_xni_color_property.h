@@ -2,8 +2,8 @@
 // lighting modes.
 #pragma once
 
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_color_property : public c_xni_debug
 {

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Properties/c_xni_material.h"
+#include "libs/client/engines/properties/c_xni_material.h"
 
 #include <new>
 

@@ -2,9 +2,9 @@
 // whose revision goes up by one so the renderer takes the change up.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_material : public c_xni_debug
 {

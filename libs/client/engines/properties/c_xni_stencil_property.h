@@ -2,8 +2,8 @@
 // keeps its draw mode and enable switch.
 #pragma once
 
-#include "engine/core/properties/NiStencilProperty.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_stencil_property : public c_xni_debug
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Properties/c_xni_switch_property.h"
+#include "libs/client/engines/properties/c_xni_switch_property.h"
 
-#include "Sources/Client/Engines/Properties/c_xni_alpha.h"
+#include "libs/client/engines/properties/c_xni_alpha.h"
 
 #include <new>
 

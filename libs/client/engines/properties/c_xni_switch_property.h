@@ -2,9 +2,9 @@
 // light), switched through xni_set_property_enabled.
 #pragma once
 
-#include "engine/core/properties/NiDitherProperty.h"
-#include "engine/core/properties/NiSpecularProperty.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/properties/NiDitherProperty.h"
+#include "libs/engine/core/properties/NiSpecularProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 template <class P>
 class c_xni_switch_property : public c_xni_debug

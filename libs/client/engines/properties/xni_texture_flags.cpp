@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
+#include "libs/client/engines/properties/xni_texture_flags.h"
 
 NiTexturingProperty::Map& xni_base_map(NiTexturingProperty& texturing)
 {

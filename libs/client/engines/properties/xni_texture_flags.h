@@ -2,7 +2,7 @@
 // texture is drawn with.
 #pragma once
 
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 enum : unsigned int
 {

@@ -2,10 +2,10 @@
 // given a record with a slot filled adopts that object instead of making its own.
 #pragma once
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
 
 struct xni_texture_slots
 {

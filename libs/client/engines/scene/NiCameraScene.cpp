@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Scene/NiCameraScene.h"
+#include "libs/client/engines/scene/NiCameraScene.h"
 
-#include "Sources/Client/Engines/Scene/xni_clone_cache.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/client/engines/scene/xni_clone_cache.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiCameraEx::NiCameraEx(NiCamera* camera)
     : m_spCamera(camera)

@@ -2,8 +2,8 @@
 // together with a snapshot of its world transform (the menus' club-complex scene is one).
 #pragma once
 
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiCameraEx : public NiRefObject
 {

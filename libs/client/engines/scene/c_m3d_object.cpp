@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Scene/c_m3d_object.h"
+#include "libs/client/engines/scene/c_m3d_object.h"
 
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "Sources/Client/Engines/Scene/c_xni_stream.h"
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "Sources/Client/Engines/Scene/xni_scene_helpers.h"
-#include "engine/core/effects/NiLight.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/client/engines/scene/c_xni_stream.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/engines/scene/xni_scene_helpers.h"
+#include "libs/engine/core/effects/NiLight.h"
 
 #include <cstdio>
 #include <new>

@@ -3,10 +3,10 @@
 // application's scene or into another scene object (a private scene).
 #pragma once
 
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/log/c_xni_str.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_str.h"
 
 class c_xni_vb;
 class NiLight;

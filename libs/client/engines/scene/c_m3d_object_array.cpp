@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Scene/c_m3d_object_array.h"
+#include "libs/client/engines/scene/c_m3d_object_array.h"
 
-#include "Sources/Client/Engines/Ini/m3d_utils.h"
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstdio>
 #include <cstring>

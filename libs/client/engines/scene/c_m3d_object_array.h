@@ -3,8 +3,8 @@
 // array owns the objects in its slots.
 #pragma once
 
-#include "Sources/Client/Engines/Scene/c_m3d_object.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/engines/scene/c_m3d_object.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <vector>
 

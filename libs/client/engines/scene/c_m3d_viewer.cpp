@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Scene/c_m3d_viewer.h"
+#include "libs/client/engines/scene/c_m3d_viewer.h"
 
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "engine/core/math/NiMath.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/engine/core/math/NiMath.h"
 
 namespace
 {

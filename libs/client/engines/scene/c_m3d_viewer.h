@@ -4,8 +4,8 @@
 // where they should be by 5 % of the way each call. Not steering, the eye eases to the centre.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class xni_steerable_camera;
 

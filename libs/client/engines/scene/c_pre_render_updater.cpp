@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Scene/c_pre_render_updater.h"
+#include "libs/client/engines/scene/c_pre_render_updater.h"
 
-#include "Sources/Client/Engines/Scene/xni_grow_array.h"
+#include "libs/client/engines/scene/xni_grow_array.h"
 
 namespace
 {

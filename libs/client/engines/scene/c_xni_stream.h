@@ -4,12 +4,12 @@
 // whose kind it is.
 #pragma once
 
-#include "Sources/Client/Engines/Scene/xni_grow_array.h"
-#include "engine/core/effects/NiLight.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/log/c_xni_str.h"
+#include "libs/client/engines/scene/xni_grow_array.h"
+#include "libs/engine/core/effects/NiLight.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_str.h"
 
 class NiStream;
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Scene/timed_entry_list.h"
+#include "libs/client/engines/scene/timed_entry_list.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 namespace
 {

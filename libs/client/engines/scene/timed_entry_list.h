@@ -2,8 +2,8 @@
 // the seconds it has left to live on the engine clock.
 #pragma once
 
-#include "Sources/Client/Engines/Scene/xni_grow_array.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/client/engines/scene/xni_grow_array.h"
+#include "libs/engine/core/object/NiObject.h"
 
 struct timed_entry
 {

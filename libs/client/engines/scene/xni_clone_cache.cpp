@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Scene/xni_clone_cache.h"
+#include "libs/client/engines/scene/xni_clone_cache.h"
 
-#include "foundation/log/c_xni_file.h"
+#include "libs/foundation/log/c_xni_file.h"
 
 #include <new>
 

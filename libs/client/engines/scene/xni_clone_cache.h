@@ -5,10 +5,10 @@
 // exit) it is never made again and every caller loads from disk.
 #pragma once
 
-#include "Sources/Client/Engines/Scene/xni_grow_array.h"
-#include "engine/anim/sequences/NiSequence.h"
-#include "engine/core/scene/NiNode.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/engines/scene/xni_grow_array.h"
+#include "libs/engine/anim/sequences/NiSequence.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/foundation/text/QNVString.h"
 
 class NiCloneCacheEntry : public NiRefObject
 {

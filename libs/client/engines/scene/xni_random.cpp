@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Scene/xni_random.h"
+#include "libs/client/engines/scene/xni_random.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Scene/xni_render_pass.h"
+#include "libs/client/engines/scene/xni_render_pass.h"
 
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
 
 xni_render_pass::xni_render_pass(NiCamera* camera)
     : m_camera(camera)

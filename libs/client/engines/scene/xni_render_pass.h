@@ -4,8 +4,8 @@
 // scene, end draws what the accumulator collected and puts the renderer's accumulator back.
 #pragma once
 
-#include "engine/core/render/NiAccumulator.h"
-#include "engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/render/NiCamera.h"
 
 class xni_render_pass
 {

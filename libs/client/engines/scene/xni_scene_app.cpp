@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
 
 namespace
 {

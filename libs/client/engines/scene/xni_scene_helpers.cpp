@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Scene/xni_scene_helpers.h"
+#include "libs/client/engines/scene/xni_scene_helpers.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <cstring>
 #include <new>

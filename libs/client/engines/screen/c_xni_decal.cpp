@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
 
-#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/xni_glyph.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
+#include "libs/client/engines/properties/xni_texture_flags.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/xni_glyph.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
 
 #include <new>
 

@@ -3,13 +3,13 @@
 // screen layer and calls upload after changes.
 #pragma once
 
-#include "Sources/Client/Engines/Properties/c_xni_alpha.h"
-#include "Sources/Client/Engines/Properties/c_xni_color_property.h"
-#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
-#include "Sources/Client/Engines/Properties/xni_texture_slots.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/client/engines/properties/c_xni_alpha.h"
+#include "libs/client/engines/properties/c_xni_color_property.h"
+#include "libs/client/engines/properties/xni_texture_flags.h"
+#include "libs/client/engines/properties/xni_texture_slots.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_texture;
 class NiTexture;

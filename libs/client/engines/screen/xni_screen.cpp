@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Screen/xni_screen.h"
+#include "libs/client/engines/screen/xni_screen.h"
 
 namespace
 {

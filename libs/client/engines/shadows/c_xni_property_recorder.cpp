@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Shadows/c_xni_property_recorder.h"
+#include "libs/client/engines/shadows/c_xni_property_recorder.h"
 
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(c_xni_property_recorder, NiAccumulator);
 

@@ -4,8 +4,8 @@
 // renderer's property state is the same before and after.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
-#include "engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/properties/NiProperty.h"
+#include "libs/engine/core/render/NiAccumulator.h"
 
 #include <vector>
 

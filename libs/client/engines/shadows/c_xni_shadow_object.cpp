@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Shadows/c_xni_shadow_object.h"
+#include "libs/client/engines/shadows/c_xni_shadow_object.h"
 
-#include "Sources/Client/Engines/Lights/xni_effect_helpers.h"
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiShadeProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/client/engines/lights/xni_effect_helpers.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiShadeProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 #include <new>
 

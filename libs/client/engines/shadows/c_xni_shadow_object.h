@@ -5,13 +5,13 @@
 // global list, which the application walks before it gives up its renderer.
 #pragma once
 
-#include "Sources/Client/Engines/Properties/c_xni_color_property.h"
-#include "Sources/Client/Engines/Shadows/c_xni_property_recorder.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/client/engines/properties/c_xni_color_property.h"
+#include "libs/client/engines/shadows/c_xni_property_recorder.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 class c_xni_shadow_object : public c_xni_debug
 {

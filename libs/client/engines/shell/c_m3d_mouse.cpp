@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
+#include "libs/client/engines/shell/c_m3d_mouse.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
 
 #define M3D_MOUSE_SOURCE "Engines/m3d_mouse"
 

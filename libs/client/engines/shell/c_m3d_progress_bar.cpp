@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Shell/c_m3d_progress_bar.h"
+#include "libs/client/engines/shell/c_m3d_progress_bar.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
+#include "libs/client/engines/screen/xni_screen.h"
 
 #define M3D_PROGRESS_SOURCE "Engines/m3d_progress"
 

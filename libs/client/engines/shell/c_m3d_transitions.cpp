@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Shell/c_m3d_transitions.h"
+#include "libs/client/engines/shell/c_m3d_transitions.h"
 
-#include "Sources/Client/Engines/Shell/m3d_wipe_programs.h"
+#include "libs/client/engines/shell/m3d_wipe_programs.h"
 
 #include <cinttypes>
 

@@ -4,7 +4,7 @@
 // fades away tile by tile. Patterns differ in the order in which the tiles start.
 #pragma once
 
-#include "Sources/Client/Engines/Shell/c_m3d_wipe.h"
+#include "libs/client/engines/shell/c_m3d_wipe.h"
 
 class c_xni_texture;
 

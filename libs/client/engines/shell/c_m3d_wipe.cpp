@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Shell/c_m3d_wipe.h"
+#include "libs/client/engines/shell/c_m3d_wipe.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
+#include "libs/client/engines/screen/xni_screen.h"
 
 #include <cstddef>
 #include <new>

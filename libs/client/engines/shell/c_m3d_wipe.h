@@ -3,7 +3,7 @@
 // assembles or dissolves tile by tile. Tile (column i, row j) is element j * columns + i.
 #pragma once
 
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
 
 class c_xni_texture;
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Shell/m3d_wipe_programs.h"
+#include "libs/client/engines/shell/m3d_wipe_programs.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
 
 namespace
 {

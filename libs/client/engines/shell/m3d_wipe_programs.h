@@ -5,7 +5,7 @@
 // block they restart; the last value written stays for later transitions.
 #pragma once
 
-#include "Sources/Client/Engines/Text/xni_effect.h"
+#include "libs/client/engines/text/xni_effect.h"
 
 void m3d_effect_grow_in(c_xni_ascii_decal* decal);
 void m3d_effect_rise_in(c_xni_ascii_decal* decal);

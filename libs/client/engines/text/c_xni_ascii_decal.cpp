@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
-#include "foundation/platform/NiSystem.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #define XNI_ASCII_SOURCE "Engines/Xni_ascii"
 

@@ -3,8 +3,8 @@
 // program's end or stop takes it out.
 #pragma once
 
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Text/xni_effect.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/text/xni_effect.h"
 
 class c_xni_font;
 class c_xni_texture;

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Text/c_xni_ascii_overlay.h"
+#include "libs/client/engines/text/c_xni_ascii_overlay.h"
 
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <cstring>
 

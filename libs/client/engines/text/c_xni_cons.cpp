@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Text/c_xni_cons.h"
+#include "libs/client/engines/text/c_xni_cons.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/xni_glyph_size.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/xni_glyph_size.h"
 
 #include <cstring>
 #include <new>

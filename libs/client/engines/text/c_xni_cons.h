@@ -3,10 +3,10 @@
 // the grid from the top; once the last row is used, each new row scrolls the grid up by one.
 #pragma once
 
-#include "Sources/Client/Engines/Containers/xni_array.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "libs/client/engines/containers/xni_array.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
 
 class c_xni_cons : public c_xni_debug
 {

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "libs/client/engines/text/c_xni_font.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <cstring>
 #include <memory>

@@ -6,10 +6,10 @@
 //   width pixels of 4 bytes red, green, blue, alpha. All little-endian.
 #pragma once
 
-#include "Sources/Client/Engines/Text/xni_glyph.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "foundation/log/c_xni_debug.h"
+#include "libs/client/engines/text/xni_glyph.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/foundation/log/c_xni_debug.h"
 
 class QNVStream;
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Text/c_xni_string_wnd.h"
+#include "libs/client/engines/text/c_xni_string_wnd.h"
 
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "Sources/Client/Engines/Text/xni_glyph_size.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/text/xni_glyph_size.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // between two frames; update with keep flag 0 takes the previous characters away.
 #pragma once
 
-#include "Sources/Client/Engines/Text/c_xni_txt_wnd.h"
-#include "foundation/editing/edit_text.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/engines/text/c_xni_txt_wnd.h"
+#include "libs/foundation/editing/edit_text.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_xni_string_wnd : public c_xni_txt_wnd
 {

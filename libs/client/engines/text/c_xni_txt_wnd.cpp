@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Text/c_xni_txt_wnd.h"
+#include "libs/client/engines/text/c_xni_txt_wnd.h"
 
-#include "Sources/Client/Engines/Text/c_xni_cons.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "Sources/Client/Engines/Text/xni_text_app.h"
+#include "libs/client/engines/text/c_xni_cons.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/text/xni_text_app.h"
 
 #define XNI_WND_SOURCE "Engines/Xni_wnd"
 

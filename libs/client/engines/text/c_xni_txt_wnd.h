@@ -3,8 +3,8 @@
 // written by the string window built on it.
 #pragma once
 
-#include "Sources/Client/Engines/Containers/xni_array.h"
-#include "Sources/Client/Engines/Text/c_xni_wnd.h"
+#include "libs/client/engines/containers/xni_array.h"
+#include "libs/client/engines/text/c_xni_wnd.h"
 
 class c_xni_font;
 

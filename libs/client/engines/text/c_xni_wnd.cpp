@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Text/c_xni_wnd.h"
+#include "libs/client/engines/text/c_xni_wnd.h"
 
-#include "Sources/Client/Engines/Text/xni_text_app.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+#include "libs/client/engines/text/xni_text_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
 
 #define XNI_WND_SOURCE "Engines/Xni_wnd"
 

@@ -3,7 +3,7 @@
 // any window size. The pieces are never put into a screen layer by the window itself.
 #pragma once
 
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
 
 class c_xni_texture;
 

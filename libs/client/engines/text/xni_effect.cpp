@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Text/xni_effect.h"
+#include "libs/client/engines/text/xni_effect.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
-#include "engine/core/math/NiMath.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
+#include "libs/engine/core/math/NiMath.h"
 
 namespace
 {

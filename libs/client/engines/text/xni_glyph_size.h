@@ -3,7 +3,7 @@
 // texture's bound counts as 0 before the one is added.
 #pragma once
 
-#include "Sources/Client/Engines/Text/c_xni_font.h"
+#include "libs/client/engines/text/c_xni_font.h"
 
 inline int xni_glyph_span(int texture_side, float low, float high)
 {

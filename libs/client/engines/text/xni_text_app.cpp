@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Text/xni_text_app.h"
+#include "libs/client/engines/text/xni_text_app.h"
 
 namespace
 {

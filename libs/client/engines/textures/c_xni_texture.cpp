@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
+#include "libs/client/engines/screen/xni_screen.h"
 
 c_xni_texture::c_xni_texture()
 {

@@ -1,9 +1,9 @@
 // c_xni_texture: one engine texture loaded from an image file, with its file name and size.
 #pragma once
 
-#include "engine/core/texture/NiSourceTexture.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/text/QNVString.h"
 
 class c_xni_texture : public c_xni_debug
 {

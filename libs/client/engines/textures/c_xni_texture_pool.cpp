@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
 
 c_xni_texture_pool::c_xni_texture_pool()
     : m_table(*this)

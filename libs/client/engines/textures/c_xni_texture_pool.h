@@ -2,8 +2,8 @@
 // of a name loads the file, later ones share that texture; all are given back at release.
 #pragma once
 
-#include "Sources/Client/Engines/Containers/xni_array.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
+#include "libs/client/engines/containers/xni_array.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
 
 class c_xni_texture_pool : public c_xni_debug
 {

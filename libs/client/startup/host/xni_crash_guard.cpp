@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "libs/client/startup/xni_crash_guard.h"
 
 // The host has no crash guard: the routine runs as it is, and the display release is kept
 // only to be installed like on Windows.

@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/Startup/xni_keys.h"
+#include "libs/client/startup/xni_keys.h"
 
 bool xni_system_key_down(int)
 {

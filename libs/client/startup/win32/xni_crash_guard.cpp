@@ -1,10 +1,10 @@
-#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "libs/client/startup/xni_crash_guard.h"
 
-#include "Sources/Client/Application/Startup/xni_crash_texts.h"
-#include "Sources/Client/Application/Startup/xni_region.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/client/startup/xni_crash_texts.h"
+#include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <windows.h>
 #include <dbghelp.h>

@@ -1,8 +1,8 @@
-#include "engine/anim/collision/BoundingVolumeKinds.h"
+#include "libs/engine/anim/collision/BoundingVolumeKinds.h"
 
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // large for the bytes left or nested too deep.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/scene/BoundingVolume.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/scene/BoundingVolume.h"
 
 #include <vector>
 

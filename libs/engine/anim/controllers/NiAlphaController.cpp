@@ -1,7 +1,7 @@
-#include "engine/anim/controllers/NiAlphaController.h"
+#include "libs/engine/anim/controllers/NiAlphaController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
 
 NiImplementTypeRecord(NiAlphaController, NiFloatController);
 

@@ -1,7 +1,7 @@
 // NiAlphaController: animates the alpha of its target material.
 #pragma once
 
-#include "engine/anim/controllers/NiFloatController.h"
+#include "libs/engine/anim/controllers/NiFloatController.h"
 
 class NiAlphaController : public NiFloatController
 {

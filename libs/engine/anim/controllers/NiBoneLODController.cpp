@@ -1,12 +1,12 @@
-#include "engine/anim/controllers/NiBoneLODController.h"
+#include "libs/engine/anim/controllers/NiBoneLODController.h"
 
 #include <cstring>
 
-#include "engine/core/containers/NiTMap.h"
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/containers/NiTMap.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiBoneLODController, NiTimeController);
 

@@ -4,8 +4,8 @@
 // figure is loaded or cloned; updating the scene does nothing.
 #pragma once
 
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // did not change, else the new key time is kept.
 #pragma once
 
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 inline bool NiAdvanceKeyTime(NiTimeController& kController, float fTime, bool bComputeScaledTime,
                              float& fScaledTime)

@@ -1,8 +1,8 @@
-#include "engine/anim/controllers/NiFlipController.h"
+#include "libs/engine/anim/controllers/NiFlipController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiFlipController, NiTimeController);
 

@@ -2,8 +2,8 @@
 // texturing property, each for a fixed time.
 #pragma once
 
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 class NiFlipController : public NiTimeController
 {

@@ -1,8 +1,8 @@
-#include "engine/anim/controllers/NiFloatController.h"
+#include "libs/engine/anim/controllers/NiFloatController.h"
 
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiFloatController, NiTimeController);
 

@@ -2,8 +2,8 @@
 // (an NiFloatData shared with clones).
 #pragma once
 
-#include "engine/anim/data/NiFloatData.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiFloatData.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiFloatController : public NiTimeController
 {

@@ -1,10 +1,10 @@
-#include "engine/anim/controllers/NiGeomMorpherController.h"
+#include "libs/engine/anim/controllers/NiGeomMorpherController.h"
 
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/math/NiBound.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <algorithm>
 #include <cmath>

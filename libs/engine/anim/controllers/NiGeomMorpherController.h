@@ -3,9 +3,9 @@
 // right before the geometry is drawn.
 #pragma once
 
-#include "engine/anim/data/NiMorphData.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiMorphData.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiMorpherController : public NiTimeController
 {

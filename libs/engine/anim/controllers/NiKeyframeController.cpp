@@ -1,11 +1,11 @@
-#include "engine/anim/controllers/NiKeyframeController.h"
+#include "libs/engine/anim/controllers/NiKeyframeController.h"
 
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/anim/keys/NiRotKey.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // them through the priority and the driven flag.
 #pragma once
 
-#include "engine/anim/data/NiKeyframeData.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiKeyframeData.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiKeyframeController : public NiTimeController
 {

@@ -1,6 +1,6 @@
-#include "engine/anim/controllers/NiLightColorController.h"
+#include "libs/engine/anim/controllers/NiLightColorController.h"
 
-#include "engine/core/effects/NiLight.h"
+#include "libs/engine/core/effects/NiLight.h"
 
 NiImplementTypeRecord(NiLightColorController, NiTimeController);
 

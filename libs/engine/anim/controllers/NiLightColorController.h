@@ -1,7 +1,7 @@
 // NiLightColorController: sets its target light's colours from point keys read as colours (bit 4 of the flags: ambient mode).
 #pragma once
 
-#include "engine/anim/controllers/NiPosColorController.h"
+#include "libs/engine/anim/controllers/NiPosColorController.h"
 
 class NiLightColorController : public NiPosColorController
 {

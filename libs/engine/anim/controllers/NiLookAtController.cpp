@@ -1,8 +1,8 @@
-#include "engine/anim/controllers/NiLookAtController.h"
+#include "libs/engine/anim/controllers/NiLookAtController.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiLookAtController, NiTimeController);
 

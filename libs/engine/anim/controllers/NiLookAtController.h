@@ -2,7 +2,7 @@
 // another object. Flags: bit 4 flip (the axis points at the object), bits 5-6 the axis.
 #pragma once
 
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiAVObject;
 

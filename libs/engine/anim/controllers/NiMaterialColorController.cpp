@@ -1,6 +1,6 @@
-#include "engine/anim/controllers/NiMaterialColorController.h"
+#include "libs/engine/anim/controllers/NiMaterialColorController.h"
 
-#include "engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
 
 NiImplementTypeRecord(NiMaterialColorController, NiTimeController);
 

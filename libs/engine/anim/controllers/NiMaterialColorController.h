@@ -1,7 +1,7 @@
 // NiMaterialColorController: sets one colour of its target material from point keys read as colours (bits 4-6 of the flags select ambient, diffuse, specular or emissive; 4-7 select nothing).
 #pragma once
 
-#include "engine/anim/controllers/NiPosColorController.h"
+#include "libs/engine/anim/controllers/NiPosColorController.h"
 
 class NiMaterialColorController : public NiPosColorController
 {

@@ -1,12 +1,12 @@
-#include "engine/anim/controllers/NiPathController.h"
+#include "libs/engine/anim/controllers/NiPathController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,10 +3,10 @@
 // curve and banked into bends.
 #pragma once
 
-#include "engine/anim/data/NiFloatData.h"
-#include "engine/anim/data/NiPosData.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiFloatData.h"
+#include "libs/engine/anim/data/NiPosData.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiPathController : public NiTimeController
 {

@@ -1,9 +1,9 @@
-#include "engine/anim/controllers/NiPosColorController.h"
+#include "libs/engine/anim/controllers/NiPosColorController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 namespace
 {

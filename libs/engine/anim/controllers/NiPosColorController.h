@@ -3,9 +3,9 @@
 // Each subclass keeps its own type record and applies the colour to its kind of target.
 #pragma once
 
-#include "engine/anim/data/NiPosData.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiPosData.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiPosColorController : public NiTimeController
 {

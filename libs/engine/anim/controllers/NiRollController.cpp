@@ -1,7 +1,7 @@
-#include "engine/anim/controllers/NiRollController.h"
+#include "libs/engine/anim/controllers/NiRollController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 NiImplementTypeRecord(NiRollController, NiFloatController);
 

@@ -1,7 +1,7 @@
 // NiRollController: turns its target about its local z axis by the key value on every update (the key value is an angle per update).
 #pragma once
 
-#include "engine/anim/controllers/NiFloatController.h"
+#include "libs/engine/anim/controllers/NiFloatController.h"
 
 class NiRollController : public NiFloatController
 {

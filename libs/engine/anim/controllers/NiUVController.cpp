@@ -1,11 +1,11 @@
-#include "engine/anim/controllers/NiUVController.h"
+#include "libs/engine/anim/controllers/NiUVController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // coordinates of geometry that is never drawn stay as they are.
 #pragma once
 
-#include "engine/anim/data/NiUVData.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiUVData.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiUVController : public NiTimeController
 {

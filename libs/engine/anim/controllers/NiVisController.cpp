@@ -1,9 +1,9 @@
-#include "engine/anim/controllers/NiVisController.h"
+#include "libs/engine/anim/controllers/NiVisController.h"
 
-#include "engine/anim/controllers/NiControllerSteps.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/controllers/NiControllerSteps.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiVisController, NiTimeController);
 

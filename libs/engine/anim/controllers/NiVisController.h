@@ -1,8 +1,8 @@
 // NiVisController: shows and hides its target scene object by boolean keys (an NiVisData).
 #pragma once
 
-#include "engine/anim/data/NiVisData.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/data/NiVisData.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 class NiVisController : public NiTimeController
 {

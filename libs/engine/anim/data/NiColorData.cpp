@@ -1,4 +1,4 @@
-#include "engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/data/NiColorData.h"
 
 NiImplementTypeRecord(NiColorData, NiObject);
 

@@ -1,4 +1,4 @@
-#include "engine/anim/data/NiFloatData.h"
+#include "libs/engine/anim/data/NiFloatData.h"
 
 NiImplementTypeRecord(NiFloatData, NiObject);
 

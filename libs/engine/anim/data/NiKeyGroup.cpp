@@ -1,6 +1,6 @@
-#include "engine/anim/data/NiKeyGroup.h"
+#include "libs/engine/anim/data/NiKeyGroup.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 void NiKeyGroup::Release(NiAnimationKey::KeyContent eContent)
 {

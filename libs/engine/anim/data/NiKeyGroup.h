@@ -3,7 +3,7 @@
 // array through the key function tables of its category.
 #pragma once
 
-#include "engine/anim/keys/NiAnimationKey.h"
+#include "libs/engine/anim/keys/NiAnimationKey.h"
 
 class NiKeyGroup
 {

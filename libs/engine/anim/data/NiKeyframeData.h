@@ -2,8 +2,8 @@
 // key arrays, each with its own key type. Shared by the controllers (and clones) that play it.
 #pragma once
 
-#include "engine/anim/data/NiKeyGroup.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/anim/data/NiKeyGroup.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiKeyframeData : public NiObject
 {

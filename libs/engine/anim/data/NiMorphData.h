@@ -2,9 +2,9 @@
 // vertices of all targets have one count.
 #pragma once
 
-#include "engine/anim/data/NiKeyGroup.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/anim/data/NiKeyGroup.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiMorphData : public NiObject
 {

@@ -1,4 +1,4 @@
-#include "engine/anim/data/NiPosData.h"
+#include "libs/engine/anim/data/NiPosData.h"
 
 NiImplementTypeRecord(NiPosData, NiObject);
 

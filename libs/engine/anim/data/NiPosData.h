@@ -1,7 +1,7 @@
 // NiPosData: one point key array, shared by the controllers (and their clones) that evaluate it.
 #pragma once
 
-#include "engine/anim/data/NiSingleKeyData.h"
+#include "libs/engine/anim/data/NiSingleKeyData.h"
 
 class NiPosData : public NiSingleKeyData<NiAnimationKey::POSKEY>
 {

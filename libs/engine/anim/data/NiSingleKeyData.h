@@ -3,10 +3,10 @@
 // described in the same way for all three.
 #pragma once
 
-#include "engine/anim/data/NiKeyGroup.h"
-#include "engine/core/object/NiObject.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/data/NiKeyGroup.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 template <NiAnimationKey::KeyContent eContent>
 class NiSingleKeyData : public NiObject

@@ -2,8 +2,8 @@
 // U tiling, V tiling), and the values its controller applied last.
 #pragma once
 
-#include "engine/anim/data/NiKeyGroup.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/anim/data/NiKeyGroup.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiUVData : public NiObject
 {

@@ -1,8 +1,8 @@
 // NiVisData: boolean visibility keys.
 #pragma once
 
-#include "engine/anim/keys/NiBoolKey.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/anim/keys/NiBoolKey.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiVisData : public NiObject
 {

@@ -1,7 +1,7 @@
-#include "engine/anim/keys/NiBoolKey.h"
+#include "libs/engine/anim/keys/NiBoolKey.h"
 
-#include "engine/core/stream/NiBinaryWriter.h"
-#include "engine/core/stream/NiBoundedReader.h"
+#include "libs/engine/core/stream/NiBinaryWriter.h"
+#include "libs/engine/core/stream/NiBoundedReader.h"
 
 bool NiBoolKey::Evaluate(float fTime, const NiBoolKey* pkKeys, unsigned int uiCount, unsigned int& uiLastIdx)
 {

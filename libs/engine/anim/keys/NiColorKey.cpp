@@ -1,6 +1,6 @@
-#include "engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
 
-#include "engine/anim/keys/NiKeyArrays.h"
+#include "libs/engine/anim/keys/NiKeyArrays.h"
 
 namespace
 {

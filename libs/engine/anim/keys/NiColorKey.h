@@ -1,8 +1,8 @@
 // Colour keys (r, g, b, a), linear only.
 #pragma once
 
-#include "engine/anim/keys/NiAnimationKey.h"
-#include "engine/core/math/NiColor.h"
+#include "libs/engine/anim/keys/NiAnimationKey.h"
+#include "libs/engine/core/math/NiColor.h"
 
 class NiColorKey : public NiAnimationKey
 {

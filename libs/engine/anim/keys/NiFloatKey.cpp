@@ -1,7 +1,7 @@
-#include "engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
 
-#include "engine/anim/keys/NiKeyArrays.h"
-#include "engine/anim/keys/NiKeyCurves.h"
+#include "libs/engine/anim/keys/NiKeyArrays.h"
+#include "libs/engine/anim/keys/NiKeyCurves.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // tangents) and TCB (Hermite with tangents derived from tension, continuity and bias).
 #pragma once
 
-#include "engine/anim/keys/NiAnimationKey.h"
+#include "libs/engine/anim/keys/NiAnimationKey.h"
 
 class NiFloatKey : public NiAnimationKey
 {

@@ -3,8 +3,8 @@
 // kind.
 #pragma once
 
-#include "engine/anim/keys/NiAnimationKey.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/keys/NiAnimationKey.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 template <class K>
 NiAnimationKey* NiCreateKeyArray(unsigned int uiCount)

@@ -1,9 +1,9 @@
-#include "engine/anim/keys/NiKeyRegistrations.h"
+#include "libs/engine/anim/keys/NiKeyRegistrations.h"
 
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/anim/keys/NiRotKey.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
 
 void NiRegisterAnimationKeys()
 {

@@ -3,8 +3,8 @@
 // at the key. Point curves also answer derivatives, their maximum curvature and a moving frame.
 #pragma once
 
-#include "engine/anim/keys/NiAnimationKey.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/anim/keys/NiAnimationKey.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiPosKey : public NiAnimationKey
 {

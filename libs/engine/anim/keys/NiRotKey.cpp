@@ -1,7 +1,7 @@
-#include "engine/anim/keys/NiRotKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
 
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiKeyArrays.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiKeyArrays.h"
 
 namespace
 {

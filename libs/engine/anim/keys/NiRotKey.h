@@ -3,8 +3,8 @@
 // Squad; and Euler keys, three float key arrays of angles composed in one of nine axis orders.
 #pragma once
 
-#include "engine/anim/keys/NiAnimationKey.h"
-#include "engine/core/math/NiQuaternion.h"
+#include "libs/engine/anim/keys/NiAnimationKey.h"
+#include "libs/engine/core/math/NiQuaternion.h"
 
 class NiFloatKey;
 

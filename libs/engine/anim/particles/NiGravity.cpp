@@ -1,10 +1,10 @@
-#include "engine/anim/particles/NiGravity.h"
+#include "libs/engine/anim/particles/NiGravity.h"
 
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiGravity, NiParticleModifier);
 

@@ -2,8 +2,8 @@
 // direction, weakened with distance by an optional exponential decay.
 #pragma once
 
-#include "engine/anim/particles/NiParticleModifier.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiGravity : public NiParticleModifier
 {

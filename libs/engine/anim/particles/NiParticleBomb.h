@@ -2,8 +2,8 @@
 // weakened with distance (linear or exponential decay).
 #pragma once
 
-#include "engine/anim/particles/NiParticleModifier.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiParticleBomb : public NiParticleModifier
 {

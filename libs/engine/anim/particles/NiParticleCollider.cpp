@@ -1,9 +1,9 @@
-#include "engine/anim/particles/NiParticleCollider.h"
+#include "libs/engine/anim/particles/NiParticleCollider.h"
 
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiParticleCollider, NiParticleModifier);
 

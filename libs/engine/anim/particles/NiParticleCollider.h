@@ -6,8 +6,8 @@
 // remove the particle. Abstract: the plane and the sphere derive from it.
 #pragma once
 
-#include "engine/anim/particles/NiParticleModifier.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiParticleCollider : public NiParticleModifier
 {

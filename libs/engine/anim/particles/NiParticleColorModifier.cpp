@@ -1,10 +1,10 @@
-#include "engine/anim/particles/NiParticleColorModifier.h"
+#include "libs/engine/anim/particles/NiParticleColorModifier.h"
 
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiParticleColorModifier, NiParticleModifier);
 

@@ -3,8 +3,8 @@
 // with the copies.
 #pragma once
 
-#include "engine/anim/data/NiColorData.h"
-#include "engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
 
 class NiParticleColorModifier : public NiParticleModifier
 {

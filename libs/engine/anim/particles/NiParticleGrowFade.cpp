@@ -1,10 +1,10 @@
-#include "engine/anim/particles/NiParticleGrowFade.h"
+#include "libs/engine/anim/particles/NiParticleGrowFade.h"
 
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiParticleGrowFade, NiParticleModifier);
 

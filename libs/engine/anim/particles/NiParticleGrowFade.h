@@ -2,7 +2,7 @@
 // last spawn generation shrink to nothing over the fade time before they die.
 #pragma once
 
-#include "engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
 
 class NiParticleGrowFade : public NiParticleModifier
 {

@@ -1,9 +1,9 @@
-#include "engine/anim/particles/NiParticleMeshModifier.h"
+#include "libs/engine/anim/particles/NiParticleMeshModifier.h"
 
-#include "engine/anim/particles/NiParticleMeshesData.h"
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleMeshesData.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiParticleMeshModifier, NiParticleModifier);
 

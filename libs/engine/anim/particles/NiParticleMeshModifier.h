@@ -3,8 +3,8 @@
 // copy's animation from the particle's birth.
 #pragma once
 
-#include "engine/anim/particles/NiParticleModifier.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "engine/anim/particles/NiParticleMeshes.h"
+#include "libs/engine/anim/particles/NiParticleMeshes.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiParticleMeshes, NiRotatingParticles);
 

@@ -4,8 +4,8 @@
 // last update; drawing draws the container.
 #pragma once
 
-#include "engine/anim/particles/NiParticleMeshesData.h"
-#include "engine/anim/particles/NiParticles.h"
+#include "libs/engine/anim/particles/NiParticleMeshesData.h"
+#include "libs/engine/anim/particles/NiParticles.h"
 
 class NiParticleMeshes : public NiRotatingParticles
 {

@@ -4,8 +4,8 @@
 // rotation and size.
 #pragma once
 
-#include "engine/anim/particles/NiRotatingParticlesData.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/particles/NiRotatingParticlesData.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiParticleMeshesData : public NiRotatingParticlesData
 {

@@ -1,9 +1,9 @@
-#include "engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
 
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiParticleModifier, NiObject);
 

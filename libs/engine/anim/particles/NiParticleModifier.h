@@ -6,7 +6,7 @@
 // which form the controller's second chain.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiParticleSystemController;
 class NiParticlesData;

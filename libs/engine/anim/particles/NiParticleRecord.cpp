@@ -1,7 +1,7 @@
-#include "engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
 
-#include "engine/core/stream/NiBinaryWriter.h"
-#include "engine/core/stream/NiBoundedReader.h"
+#include "libs/engine/core/stream/NiBinaryWriter.h"
+#include "libs/engine/core/stream/NiBoundedReader.h"
 
 void NiParticleRecord::Read(NiBoundedReader& kIn)
 {

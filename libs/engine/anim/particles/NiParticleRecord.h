@@ -3,7 +3,7 @@
 // 40 bytes, which is also its scene-file form.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiBoundedReader;
 class NiBinaryWriter;

@@ -1,11 +1,11 @@
-#include "engine/anim/particles/NiParticleRotation.h"
+#include "libs/engine/anim/particles/NiParticleRotation.h"
 
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiRotatingParticlesData.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiRotatingParticlesData.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // initial axis or one drawn at random from the system's source) at a fixed speed.
 #pragma once
 
-#include "engine/anim/particles/NiParticleModifier.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/anim/particles/NiParticleModifier.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiParticleRotation : public NiParticleModifier
 {

@@ -1,13 +1,13 @@
-#include "engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
 
-#include "engine/anim/particles/NiParticleCollider.h"
-#include "engine/anim/particles/NiParticleRotation.h"
-#include "engine/anim/particles/NiParticles.h"
-#include "engine/anim/particles/NiRotatingParticlesData.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleCollider.h"
+#include "libs/engine/anim/particles/NiParticleRotation.h"
+#include "libs/engine/anim/particles/NiParticles.h"
+#include "libs/engine/anim/particles/NiRotatingParticlesData.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <vector>
 

@@ -6,13 +6,13 @@
 // count; removal keeps both packed. Randomness comes from the controller's own seeded source.
 #pragma once
 
-#include "engine/anim/particles/NiParticleRandom.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/anim/particles/NiParticleRandom.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 class NiParticleCollider;
 class NiParticleModifier;

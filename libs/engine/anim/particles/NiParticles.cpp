@@ -1,8 +1,8 @@
-#include "engine/anim/particles/NiParticles.h"
+#include "libs/engine/anim/particles/NiParticles.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiParticles, NiGeometry);
 NiImplementTypeRecord(NiAutoNormalParticles, NiParticles);

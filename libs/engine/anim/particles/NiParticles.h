@@ -5,8 +5,8 @@
 // NiRotatingParticles draws particle data that carries a rotation per particle.
 #pragma once
 
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/geometry/NiGeometry.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
 
 class NiParticles : public NiGeometry
 {

@@ -1,7 +1,7 @@
-#include "engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 // turns towards the camera before drawing.
 #pragma once
 
-#include "engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
 
 class NiParticlesData : public NiGeometryData
 {

@@ -3,8 +3,8 @@
 // that slides along the plane loses its normal speed; others bounce off it.
 #pragma once
 
-#include "engine/anim/particles/NiParticleCollider.h"
-#include "engine/core/math/NiPlane.h"
+#include "libs/engine/anim/particles/NiParticleCollider.h"
+#include "libs/engine/core/math/NiPlane.h"
 
 class NiPlanarCollider : public NiParticleCollider
 {

@@ -2,8 +2,8 @@
 // moved with the particle when the live range is packed.
 #pragma once
 
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/math/NiQuaternion.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/math/NiQuaternion.h"
 
 class NiRotatingParticlesData : public NiParticlesData
 {

@@ -1,4 +1,4 @@
-#include "engine/anim/particles/NiSimpleParticle.h"
+#include "libs/engine/anim/particles/NiSimpleParticle.h"
 
 bool NiSimpleParticle::Advance(float fTime, float fStep)
 {

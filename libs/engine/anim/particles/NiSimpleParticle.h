@@ -2,8 +2,8 @@
 // from a pool and reused without clearing.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 struct NiSimpleParticle
 {

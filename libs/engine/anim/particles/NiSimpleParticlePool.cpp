@@ -1,4 +1,4 @@
-#include "engine/anim/particles/NiSimpleParticlePool.h"
+#include "libs/engine/anim/particles/NiSimpleParticlePool.h"
 
 NiSimpleParticlePool::NiSimpleParticlePool(unsigned int uiCount)
     : m_kRecords(uiCount, NiSimpleParticle{})

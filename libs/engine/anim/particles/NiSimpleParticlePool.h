@@ -2,8 +2,8 @@
 // systems take records from its free list and give them back.
 #pragma once
 
-#include "engine/anim/particles/NiSimpleParticle.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/anim/particles/NiSimpleParticle.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "engine/anim/particles/NiSimpleParticleSpawner.h"
+#include "libs/engine/anim/particles/NiSimpleParticleSpawner.h"
 
-#include "engine/anim/particles/NiSimpleParticleSystem.h"
+#include "libs/engine/anim/particles/NiSimpleParticleSystem.h"
 
 namespace
 {

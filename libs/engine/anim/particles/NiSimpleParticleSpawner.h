@@ -5,9 +5,9 @@
 // spawning) after the mode duration. Random values come from the spawner's own seeded source.
 #pragma once
 
-#include "engine/anim/particles/NiParticleRandom.h"
-#include "engine/anim/particles/NiSimpleParticle.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/anim/particles/NiParticleRandom.h"
+#include "libs/engine/anim/particles/NiSimpleParticle.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "engine/anim/particles/NiSimpleParticleSystem.h"
+#include "libs/engine/anim/particles/NiSimpleParticleSystem.h"
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
-#include "foundation/platform/NiSystem.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 namespace
 {

@@ -7,11 +7,11 @@
 // jump.
 #pragma once
 
-#include "engine/anim/particles/NiParticles.h"
-#include "engine/anim/particles/NiSimpleParticlePool.h"
-#include "engine/anim/particles/NiSimpleParticleSpawner.h"
-#include "engine/anim/particles/NiSimpleParticleUpdaters.h"
-#include "engine/core/object/NiPointer.h"
+#include "libs/engine/anim/particles/NiParticles.h"
+#include "libs/engine/anim/particles/NiSimpleParticlePool.h"
+#include "libs/engine/anim/particles/NiSimpleParticleSpawner.h"
+#include "libs/engine/anim/particles/NiSimpleParticleUpdaters.h"
+#include "libs/engine/core/object/NiPointer.h"
 
 #include <vector>
 

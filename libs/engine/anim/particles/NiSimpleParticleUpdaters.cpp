@@ -1,4 +1,4 @@
-#include "engine/anim/particles/NiSimpleParticleUpdaters.h"
+#include "libs/engine/anim/particles/NiSimpleParticleUpdaters.h"
 
 void NiSimpleParticleGravity::Update(NiSimpleParticle& kParticle, float fTime, float fStep)
 {

@@ -3,8 +3,8 @@
 // is the per-system hook, called once per update, that derived effects fill in.
 #pragma once
 
-#include "engine/anim/particles/NiSimpleParticle.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/anim/particles/NiSimpleParticle.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 class NiSimpleParticleSystem;
 

@@ -1,9 +1,9 @@
-#include "engine/anim/particles/NiSphericalCollider.h"
+#include "libs/engine/anim/particles/NiSphericalCollider.h"
 
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

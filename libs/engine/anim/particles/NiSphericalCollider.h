@@ -2,7 +2,7 @@
 // inside (the exit point), and bounces them off its surface.
 #pragma once
 
-#include "engine/anim/particles/NiParticleCollider.h"
+#include "libs/engine/anim/particles/NiParticleCollider.h"
 
 class NiSphericalCollider : public NiParticleCollider
 {

@@ -1,7 +1,7 @@
-#include "engine/anim/sequences/NiKeyframeManager.h"
+#include "libs/engine/anim/sequences/NiKeyframeManager.h"
 
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

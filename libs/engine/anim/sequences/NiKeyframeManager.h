@@ -3,9 +3,9 @@
 // a later time first cross-fades the figure from its current pose into its own first pose.
 #pragma once
 
-#include "engine/anim/sequences/NiSequence.h"
-#include "engine/core/containers/NiTStringMap.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/anim/sequences/NiSequence.h"
+#include "libs/engine/core/containers/NiTStringMap.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "engine/anim/sequences/NiSequence.h"
+#include "libs/engine/anim/sequences/NiSequence.h"
 
-#include "engine/anim/sequences/NiKeyframeManager.h"
-#include "engine/anim/sequences/NiSequenceStreamHelper.h"
-#include "engine/core/math/NiQuaternion.h"
-#include "engine/core/object/NiObjectNET.h"
-#include "engine/core/object/NiStringExtraData.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/anim/sequences/NiKeyframeManager.h"
+#include "libs/engine/anim/sequences/NiSequenceStreamHelper.h"
+#include "libs/engine/core/math/NiQuaternion.h"
+#include "libs/engine/core/object/NiObjectNET.h"
+#include "libs/engine/core/object/NiStringExtraData.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <algorithm>
 #include <climits>

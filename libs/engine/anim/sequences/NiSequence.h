@@ -3,11 +3,11 @@
 // state of its playback: start, cross-fade from the figure's pose, and driving its controllers.
 #pragma once
 
-#include "engine/anim/controllers/NiKeyframeController.h"
-#include "engine/anim/sequences/NiTextKeyExtraData.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/anim/controllers/NiKeyframeController.h"
+#include "libs/engine/anim/sequences/NiTextKeyExtraData.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/anim/sequences/NiSequenceStreamHelper.h"
+#include "libs/engine/anim/sequences/NiSequenceStreamHelper.h"
 
 NiImplementTypeRecord(NiSequenceStreamHelper, NiObjectNET);
 

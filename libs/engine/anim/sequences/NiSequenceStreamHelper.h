@@ -3,7 +3,7 @@
 // controller chain holds their key-frame controllers in the same order.
 #pragma once
 
-#include "engine/core/object/NiObjectNET.h"
+#include "libs/engine/core/object/NiObjectNET.h"
 
 class NiSequenceStreamHelper : public NiObjectNET
 {

@@ -1,7 +1,7 @@
-#include "engine/anim/sequences/NiTextKeyExtraData.h"
+#include "libs/engine/anim/sequences/NiTextKeyExtraData.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // NiTextKeyExtraData: named points on a sequence's time line (time and text, in file order).
 #pragma once
 
-#include "engine/core/object/NiExtraData.h"
+#include "libs/engine/core/object/NiExtraData.h"
 
 class NiTextKeyExtraData : public NiExtraData
 {

@@ -1,10 +1,10 @@
 // Outside Windows there are no windows: creation answers none and window calls do nothing.
 // The message queue is the framework's own, so posted messages reach the window procedure's
 // work and the quit message ends the loop as on Windows.
-#include "engine/app/NiAppPlatform.h"
+#include "libs/engine/app/NiAppPlatform.h"
 
-#include "engine/app/NiAppMessages.h"
-#include "engine/app/NiApplication.h"
+#include "libs/engine/app/NiAppMessages.h"
+#include "libs/engine/app/NiApplication.h"
 
 #include <deque>
 

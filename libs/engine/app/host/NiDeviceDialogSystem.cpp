@@ -1,5 +1,5 @@
 // Outside Windows there is no dialog to show: it counts as cancelled.
-#include "engine/app/NiDeviceDialog.h"
+#include "libs/engine/app/NiDeviceDialog.h"
 
 bool NiDeviceDialog::RunSystemDialog(void*, NiDeviceDialog&)
 {

@@ -1,9 +1,9 @@
 // The framework's windowing calls over Win32: the window class with its window procedure,
 // windows, the status bar and the thread's message queue.
-#include "engine/app/NiAppPlatform.h"
+#include "libs/engine/app/NiAppPlatform.h"
 
-#include "engine/app/NiAppMessages.h"
-#include "engine/app/NiApplication.h"
+#include "libs/engine/app/NiAppMessages.h"
+#include "libs/engine/app/NiApplication.h"
 
 #include <windows.h>
 #include <commctrl.h>

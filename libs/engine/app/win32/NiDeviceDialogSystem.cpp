@@ -1,8 +1,8 @@
 // The device dialogs as modal Win32 dialogs from our in-memory template; the three drop-down
 // lists mirror the dialog model's lists.
-#include "engine/app/NiDeviceDialog.h"
+#include "libs/engine/app/NiDeviceDialog.h"
 
-#include "engine/app/NiDeviceDialogTemplate.h"
+#include "libs/engine/app/NiDeviceDialogTemplate.h"
 
 #include <windows.h>
 

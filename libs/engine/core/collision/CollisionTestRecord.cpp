@@ -1,8 +1,8 @@
-#include "engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
 
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/scene/CollisionContact.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/scene/CollisionContact.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 namespace
 {

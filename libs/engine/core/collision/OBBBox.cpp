@@ -1,5 +1,5 @@
-#include "engine/core/collision/OBBNode.h"
-#include "engine/core/collision/OBBTree.h"
+#include "libs/engine/core/collision/OBBNode.h"
+#include "libs/engine/core/collision/OBBTree.h"
 
 #include <cmath>
 

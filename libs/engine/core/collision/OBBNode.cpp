@@ -1,9 +1,9 @@
-#include "engine/core/collision/OBBNode.h"
+#include "libs/engine/core/collision/OBBNode.h"
 
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/scene/CollisionContact.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/scene/CollisionContact.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // against another tree, and a ray query.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiTransform.h"
 
 class NiAVObject;
 class OBBTree;

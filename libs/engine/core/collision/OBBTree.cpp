@@ -1,6 +1,6 @@
-#include "engine/core/collision/OBBTree.h"
+#include "libs/engine/core/collision/OBBTree.h"
 
-#include "engine/core/collision/OBBNode.h"
+#include "libs/engine/core/collision/OBBNode.h"
 
 OBBTree::OBBTree(unsigned short usTriangles, const unsigned short* pusTriList, unsigned short usVertices,
                  const NiPoint3* pkModel, const NiPoint3* pkWorld, int iBinSize)

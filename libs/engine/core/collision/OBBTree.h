@@ -4,8 +4,8 @@
 // its root box.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiTransform.h"
 
 class NiAVObject;
 class OBBNode;

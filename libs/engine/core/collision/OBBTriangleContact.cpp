@@ -1,9 +1,9 @@
 // Triangle-level contact of two box-tree leaves: each triangle's edges are swept against the
 // other triangle held still, and the earlier hit wins.
-#include "engine/core/collision/OBBNode.h"
+#include "libs/engine/core/collision/OBBNode.h"
 
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/scene/CollisionContact.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/scene/CollisionContact.h"
 
 namespace
 {

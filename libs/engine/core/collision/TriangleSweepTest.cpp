@@ -1,4 +1,4 @@
-#include "engine/core/collision/TriangleSweepTest.h"
+#include "libs/engine/core/collision/TriangleSweepTest.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // caller's vertices and velocities; it does not copy them.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class TriangleSweepTest
 {

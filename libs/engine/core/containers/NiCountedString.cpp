@@ -1,4 +1,4 @@
-#include "engine/core/containers/NiCountedString.h"
+#include "libs/engine/core/containers/NiCountedString.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // is copied and freed when its item goes; without it the map keeps the caller's pointer.
 #pragma once
 
-#include "engine/core/containers/NiTMap.h"
+#include "libs/engine/core/containers/NiTMap.h"
 
 #include <cstring>
 

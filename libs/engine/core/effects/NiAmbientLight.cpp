@@ -1,6 +1,6 @@
-#include "engine/core/effects/NiAmbientLight.h"
+#include "libs/engine/core/effects/NiAmbientLight.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiAmbientLight, NiLight);
 

@@ -1,7 +1,7 @@
 // NiAmbientLight: light without direction or position.
 #pragma once
 
-#include "engine/core/effects/NiLight.h"
+#include "libs/engine/core/effects/NiLight.h"
 
 class NiAmbientLight : public NiLight
 {

@@ -1,6 +1,6 @@
-#include "engine/core/effects/NiDirectionalLight.h"
+#include "libs/engine/core/effects/NiDirectionalLight.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiDirectionalLight, NiLight);
 

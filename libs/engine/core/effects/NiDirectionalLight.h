@@ -1,7 +1,7 @@
 // NiDirectionalLight: parallel light along the first column of its world rotation.
 #pragma once
 
-#include "engine/core/effects/NiLight.h"
+#include "libs/engine/core/effects/NiLight.h"
 
 class NiDirectionalLight : public NiLight
 {

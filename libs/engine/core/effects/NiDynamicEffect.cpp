@@ -1,9 +1,9 @@
-#include "engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/effects/NiDynamicEffect.h"
 
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiDynamicEffect, NiAVObject);
 

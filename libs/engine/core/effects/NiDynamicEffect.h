@@ -3,8 +3,8 @@
 // its effects and each effect lists its affected nodes (plain pointers on both sides).
 #pragma once
 
-#include "engine/core/containers/NiTHeadList.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/containers/NiTHeadList.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 class NiDynamicEffect : public NiAVObject
 {

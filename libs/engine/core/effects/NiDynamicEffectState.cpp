@@ -1,6 +1,6 @@
-#include "engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
 
-#include "engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
 
 NiDynamicEffectState::~NiDynamicEffectState()
 {

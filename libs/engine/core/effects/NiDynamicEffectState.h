@@ -3,8 +3,8 @@
 // one environment map and one fog map. Effects are listed without references.
 #pragma once
 
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/object/NiPointer.h"
 
 class NiDynamicEffect;
 

@@ -2,8 +2,8 @@
 // colours. Setters raise the revision so renderers refill their cached light records.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/effects/NiDynamicEffect.h"
 
 class NiLight : public NiDynamicEffect
 {

@@ -1,7 +1,7 @@
-#include "engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/effects/NiPointLight.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiPointLight, NiLight);
 

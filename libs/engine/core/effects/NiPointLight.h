@@ -1,7 +1,7 @@
 // NiPointLight: light from a point with constant, linear and quadratic attenuation.
 #pragma once
 
-#include "engine/core/effects/NiLight.h"
+#include "libs/engine/core/effects/NiLight.h"
 
 class NiPointLight : public NiLight
 {

@@ -1,7 +1,7 @@
-#include "engine/core/effects/NiSpotLight.h"
+#include "libs/engine/core/effects/NiSpotLight.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiSpotLight, NiPointLight);
 

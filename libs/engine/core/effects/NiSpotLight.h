@@ -1,7 +1,7 @@
 // NiSpotLight: a point light limited to a cone along the first column of its world rotation.
 #pragma once
 
-#include "engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/effects/NiPointLight.h"
 
 class NiSpotLight : public NiPointLight
 {

@@ -1,7 +1,7 @@
-#include "engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
 
-#include "engine/core/object/NiEnumLine.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiEnumLine.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiTextureEffect, NiDynamicEffect);
 

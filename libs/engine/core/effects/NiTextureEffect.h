@@ -3,10 +3,10 @@
 // an optional clipping plane.
 #pragma once
 
-#include "engine/core/effects/NiDynamicEffect.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 class NiTextureEffect : public NiDynamicEffect
 {

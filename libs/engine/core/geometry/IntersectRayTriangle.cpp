@@ -1,4 +1,4 @@
-#include "engine/core/geometry/IntersectRayTriangle.h"
+#include "libs/engine/core/geometry/IntersectRayTriangle.h"
 
 bool IntersectRayTriangle(const NiPoint3& kOrigin, const NiPoint3& kDir, const NiPoint3& P, const NiPoint3& Q,
                           const NiPoint3& R, bool bFrontOnly, NiPoint3& kPoint, float& fT, float& fU,

@@ -1,7 +1,7 @@
 // The ray-triangle test shared by picking and the box tree's ray query.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 // Whether the ray from kOrigin along kDir meets the triangle P, Q, R at a parameter t >= 0.
 // Back faces (a determinant of -1e-5 or below) count unless bFrontOnly; a ray within 1e-5 of

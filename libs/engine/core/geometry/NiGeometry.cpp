@@ -1,11 +1,11 @@
-#include "engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
 
-#include "engine/core/math/NiTransformRoutines.h"
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiGeometry, NiAVObject);
 

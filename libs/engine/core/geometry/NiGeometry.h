@@ -3,11 +3,11 @@
 // Concrete classes draw in Display through RunDisplay with their renderer operation.
 #pragma once
 
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 class NiRenderer;
 

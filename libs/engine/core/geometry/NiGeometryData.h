@@ -3,11 +3,11 @@
 // object; cloning a geometry shares its data. The data owns its arrays.
 #pragma once
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/math/NiPoint2.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiPoint2.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiGeometryData : public NiObject
 {

@@ -1,5 +1,5 @@
 // Vertex sorting by the stored bytes of the selected arrays.
-#include "engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
 
 #include <algorithm>
 #include <cstring>

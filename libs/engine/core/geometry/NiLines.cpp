@@ -1,7 +1,7 @@
-#include "engine/core/geometry/NiLines.h"
+#include "libs/engine/core/geometry/NiLines.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiLines, NiGeometry);
 

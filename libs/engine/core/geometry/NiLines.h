@@ -2,8 +2,8 @@
 // lights in force but no texture effects.
 #pragma once
 
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/geometry/NiLinesData.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/geometry/NiLinesData.h"
 
 class NiLines : public NiGeometry
 {

@@ -2,7 +2,7 @@
 // to vertex i + 1; at the last vertex it joins it to vertex 0. Lines have no normals.
 #pragma once
 
-#include "engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
 
 class NiLinesData : public NiGeometryData
 {

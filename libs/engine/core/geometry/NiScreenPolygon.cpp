@@ -1,8 +1,8 @@
-#include "engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiScreenPolygon, NiObject);
 

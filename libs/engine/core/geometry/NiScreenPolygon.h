@@ -2,11 +2,11 @@
 // coordinates and colours, drawn with its own property state after or outside the scene.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/math/NiPoint2.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiObject.h"
-#include "engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiPoint2.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
 
 class NiRenderer;
 

@@ -3,9 +3,9 @@
 // screen texture's own texturing property.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/object/NiObject.h"
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 class NiRenderer;
 class NiTexture;

@@ -1,6 +1,6 @@
-#include "engine/core/geometry/NiSkinData.h"
+#include "libs/engine/core/geometry/NiSkinData.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiSkinData, NiObject);
 

@@ -4,10 +4,10 @@
 // the partitioned form that hardware skinning draws. Clones share it.
 #pragma once
 
-#include "engine/core/geometry/NiSkinPartition.h"
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/geometry/NiSkinPartition.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiSkinInstance, NiObject);
 

@@ -3,7 +3,7 @@
 // holds the bones and the root without counting them; the scene graph owns them.
 #pragma once
 
-#include "engine/core/geometry/NiSkinData.h"
+#include "libs/engine/core/geometry/NiSkinData.h"
 
 class NiAVObject;
 

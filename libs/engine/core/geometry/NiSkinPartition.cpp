@@ -1,7 +1,7 @@
-#include "engine/core/geometry/NiSkinPartition.h"
+#include "libs/engine/core/geometry/NiSkinPartition.h"
 
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // keeps it in the skin data; scene files may also carry it.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // Splitting a skinned mesh into partitions: influences per vertex, the bones per triangle
 // and per vertex limited, triangle bone sets merged into palettes, and each partition built
 // from the triangles its palette covers.
-#include "engine/core/containers/NiTMap.h"
-#include "engine/core/geometry/NiSkinData.h"
-#include "engine/core/geometry/NiSkinPartition.h"
-#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/core/containers/NiTMap.h"
+#include "libs/engine/core/geometry/NiSkinData.h"
+#include "libs/engine/core/geometry/NiSkinPartition.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
 
-#include "engine/core/geometry/IntersectRayTriangle.h"
-#include "engine/core/geometry/ScenePickerRayQuery.h"
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/geometry/IntersectRayTriangle.h"
+#include "libs/engine/core/geometry/ScenePickerRayQuery.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/ScenePicker.h"
 
 NiImplementTypeRecord(NiTriBasedGeom, NiGeometry);
 

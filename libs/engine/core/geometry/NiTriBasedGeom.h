@@ -3,8 +3,8 @@
 // asked for.
 #pragma once
 
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 
 struct CollisionQuerySide;
 class OBBTree;

@@ -1,12 +1,12 @@
 // The collision queries of triangle geometry: by this geometry's and the other object's
 // collision modes, bounds, triangles against the other's volume, every pair of triangles, or
 // the two box trees.
-#include "engine/core/collision/CollisionTestRecord.h"
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/collision/TriangleSweepTest.h"
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/scene/BoundingVolume.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/collision/TriangleSweepTest.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/scene/BoundingVolume.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 namespace
 {

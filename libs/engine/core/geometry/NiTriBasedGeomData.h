@@ -2,7 +2,7 @@
 // corners whatever the layout, and the face normal the normal calculations share.
 #pragma once
 
-#include "engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
 
 class NiTriBasedGeomData : public NiGeometryData
 {

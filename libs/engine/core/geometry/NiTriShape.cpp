@@ -1,7 +1,7 @@
-#include "engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiTriShape, NiTriBasedGeom);
 

@@ -1,8 +1,8 @@
 // NiTriShape: geometry drawn as an indexed triangle list.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
 
 class NiTriShape : public NiTriBasedGeom
 {

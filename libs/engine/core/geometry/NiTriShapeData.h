@@ -2,7 +2,7 @@
 // shared-normal groups (vertices that also receive the face normals of another vertex).
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "engine/core/geometry/NiTriShapeDynamicData.h"
+#include "libs/engine/core/geometry/NiTriShapeDynamicData.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiTriShapeDynamicData, NiTriShapeData);
 

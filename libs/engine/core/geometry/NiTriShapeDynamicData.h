@@ -2,7 +2,7 @@
 // in use; the used part can shrink and grow within the arrays.
 #pragma once
 
-#include "engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
 
 class NiTriShapeDynamicData : public NiTriShapeData
 {

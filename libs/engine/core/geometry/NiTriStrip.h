@@ -1,8 +1,8 @@
 // NiTriStrip: geometry drawn as one strip whose vertex order is the strip.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/geometry/NiTriStripData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/geometry/NiTriStripData.h"
 
 class NiTriStrip : public NiTriBasedGeom
 {

@@ -1,6 +1,6 @@
-#include "engine/core/geometry/NiTriStripData.h"
+#include "libs/engine/core/geometry/NiTriStripData.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiTriStripData, NiTriBasedGeomData);
 

@@ -2,7 +2,7 @@
 // and i + 2, every odd one with its first two corners swapped; the leading triangles are in use.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 
 class NiTriStripData : public NiTriBasedGeomData
 {

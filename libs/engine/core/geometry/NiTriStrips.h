@@ -1,8 +1,8 @@
 // NiTriStrips: geometry drawn as several indexed triangle strips.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
 
 class NiTriStrips : public NiTriBasedGeom
 {

@@ -1,7 +1,7 @@
-#include "engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

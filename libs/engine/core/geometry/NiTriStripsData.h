@@ -2,7 +2,7 @@
 // triangles, every odd one with its first two corners swapped.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 
 class NiTriStripsData : public NiTriBasedGeomData
 {

@@ -1,7 +1,7 @@
-#include "engine/core/geometry/NiTriangles.h"
+#include "libs/engine/core/geometry/NiTriangles.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiTriangles, NiTriBasedGeom);
 

@@ -1,8 +1,8 @@
 // NiTriangles: geometry drawn as independent vertex triples.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/geometry/NiTrianglesData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/geometry/NiTrianglesData.h"
 
 class NiTriangles : public NiTriBasedGeom
 {

@@ -1,6 +1,6 @@
-#include "engine/core/geometry/NiTrianglesData.h"
+#include "libs/engine/core/geometry/NiTrianglesData.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiTrianglesData, NiTriBasedGeomData);
 

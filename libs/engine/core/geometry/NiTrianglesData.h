@@ -2,7 +2,7 @@
 // leading triangles are in use.
 #pragma once
 
-#include "engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 
 class NiTrianglesData : public NiTriBasedGeomData
 {

@@ -1,8 +1,8 @@
-#include "engine/core/geometry/ScenePickerRayQuery.h"
+#include "libs/engine/core/geometry/ScenePickerRayQuery.h"
 
-#include "engine/core/geometry/IntersectRayTriangle.h"
-#include "engine/core/geometry/NiTriBasedGeom.h"
-#include "engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/geometry/IntersectRayTriangle.h"
+#include "libs/engine/core/geometry/NiTriBasedGeom.h"
+#include "libs/engine/core/scene/ScenePicker.h"
 
 ScenePickerRayQuery::ScenePickerRayQuery(ScenePicker& kPicker, NiTriBasedGeom& kGeometry)
     : m_kPicker(kPicker)

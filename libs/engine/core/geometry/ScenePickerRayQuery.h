@@ -3,7 +3,7 @@
 // as a pick without the tree.
 #pragma once
 
-#include "engine/core/collision/OBBTree.h"
+#include "libs/engine/core/collision/OBBTree.h"
 
 class NiTriBasedGeom;
 class ScenePicker;

@@ -1,6 +1,6 @@
-#include "engine/core/image/NiBmpFileReader.h"
+#include "libs/engine/core/image/NiBmpFileReader.h"
 
-#include "engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageBytes.h"
 
 #include <cstring>
 

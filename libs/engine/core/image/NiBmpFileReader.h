@@ -1,7 +1,7 @@
 // NiBmpFileReader: ".bmp" files: 4-, 8-, 24- and 32-bit uncompressed Windows bitmaps; 4- and 8-bit give palettised output.
 #pragma once
 
-#include "engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
 
 class NiBmpFileReader : public NiImageFileReader
 {

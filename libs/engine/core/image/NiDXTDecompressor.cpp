@@ -1,4 +1,4 @@
-#include "engine/core/image/NiDXTDecompressor.h"
+#include "libs/engine/core/image/NiDXTDecompressor.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // RGBA 32-bit pixel data of the same size and level count.
 #pragma once
 
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 class NiDXTDecompressor
 {

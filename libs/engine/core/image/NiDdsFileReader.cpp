@@ -1,6 +1,6 @@
-#include "engine/core/image/NiDdsFileReader.h"
+#include "libs/engine/core/image/NiDdsFileReader.h"
 
-#include "engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageBytes.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // NiDdsFileReader: ".dds" files: DXT1, DXT3 and DXT5 surfaces with their mipmap levels, read without conversion.
 #pragma once
 
-#include "engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
 
 class NiDdsFileReader : public NiImageFileReader
 {

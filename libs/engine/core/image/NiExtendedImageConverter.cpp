@@ -1,12 +1,12 @@
-#include "engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
 
-#include "engine/core/image/NiBmpFileReader.h"
-#include "engine/core/image/NiDdsFileReader.h"
-#include "engine/core/image/NiPixelConversion.h"
-#include "engine/core/image/NiSgiFileReader.h"
-#include "engine/core/image/NiTargaFileReader.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/stream/NiFullPath.h"
+#include "libs/engine/core/image/NiBmpFileReader.h"
+#include "libs/engine/core/image/NiDdsFileReader.h"
+#include "libs/engine/core/image/NiPixelConversion.h"
+#include "libs/engine/core/image/NiSgiFileReader.h"
+#include "libs/engine/core/image/NiTargaFileReader.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/stream/NiFullPath.h"
 
 #include <cstring>
 

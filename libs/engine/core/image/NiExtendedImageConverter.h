@@ -4,9 +4,9 @@
 // converts between the pixel formats the conversion routines know.
 #pragma once
 
-#include "engine/core/image/NiDXTDecompressor.h"
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/image/NiDXTDecompressor.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageBytes.h"
 
-#include "engine/core/stream/NiBinaryStream.h"
+#include "libs/engine/core/stream/NiBinaryStream.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/core/image/NiImageCache.h"
+#include "libs/engine/core/image/NiImageCache.h"
 
 NiObject* NiImageCache::Find(const char* pcKey) const
 {

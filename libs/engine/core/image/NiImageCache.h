@@ -2,7 +2,7 @@
 // live as long as the cache; at most 65535 of them.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 #include <string>
 #include <vector>

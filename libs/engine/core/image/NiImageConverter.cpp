@@ -1,7 +1,7 @@
-#include "engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/image/NiImageConverter.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <cstring>
 

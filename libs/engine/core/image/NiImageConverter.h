@@ -4,10 +4,10 @@
 // textures' image reader.
 #pragma once
 
-#include "engine/core/image/NiImageCache.h"
-#include "engine/core/image/NiNifPixelReader.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/image/NiImageCache.h"
+#include "libs/engine/core/image/NiNifPixelReader.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 class NiImageConverter : public NiRefObject
 {

@@ -1,8 +1,8 @@
-#include "engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
 
-#include "engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageBytes.h"
 
-#include "foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 NiPixelData* NiImageFileReader::ReadFile(NiBinaryStream& kFile, NiPixelData* pkReuse)
 {

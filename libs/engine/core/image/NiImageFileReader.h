@@ -4,7 +4,7 @@
 // bound gives false from ReadHeader and none from ReadFile. Output rows are top row first.
 #pragma once
 
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 class NiBinaryStream;
 class NiImageBytes;

@@ -1,4 +1,4 @@
-#include "engine/core/image/NiNifPixelReader.h"
+#include "libs/engine/core/image/NiNifPixelReader.h"
 
 bool NiNifPixelReader::CanRead(const char* pcExtension) const
 {

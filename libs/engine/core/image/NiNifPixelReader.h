@@ -2,8 +2,8 @@
 // holds the loaded objects until its next read.
 #pragma once
 
-#include "engine/core/image/NiImageFileReader.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 class NiNifPixelReader : public NiImageFileReader
 {

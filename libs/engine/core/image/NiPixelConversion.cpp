@@ -1,4 +1,4 @@
-#include "engine/core/image/NiPixelConversion.h"
+#include "libs/engine/core/image/NiPixelConversion.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // the source lacks counts as 255.
 #pragma once
 
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 namespace NiPixelConversion
 {

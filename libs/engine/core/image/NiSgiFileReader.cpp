@@ -1,6 +1,6 @@
-#include "engine/core/image/NiSgiFileReader.h"
+#include "libs/engine/core/image/NiSgiFileReader.h"
 
-#include "engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageBytes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // NiSgiFileReader: ".sgi", ".rgb", ".rgba", ".int" and ".inta" files: big-endian images of 1 to 4 channels, verbatim or run-length encoded.
 #pragma once
 
-#include "engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
 
 class NiSgiFileReader : public NiImageFileReader
 {

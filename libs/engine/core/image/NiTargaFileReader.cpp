@@ -1,6 +1,6 @@
-#include "engine/core/image/NiTargaFileReader.h"
+#include "libs/engine/core/image/NiTargaFileReader.h"
 
-#include "engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageBytes.h"
 
 #include <cstring>
 

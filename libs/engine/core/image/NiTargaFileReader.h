@@ -3,7 +3,7 @@
 // run-length encoded (packets may run across row ends).
 #pragma once
 
-#include "engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
 
 class NiTargaFileReader : public NiImageFileReader
 {

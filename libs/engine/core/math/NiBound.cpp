@@ -1,8 +1,8 @@
-#include "engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiBound.h"
 
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiTransform.h"
 
 #include <cmath>
 

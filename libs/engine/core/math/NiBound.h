@@ -2,7 +2,7 @@
 // intersection tests. File form: 16 bytes, centre, radius.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiPlane;
 class NiStream;

@@ -1,6 +1,6 @@
-#include "engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiColor.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 void NiColor::ReadFromStream(NiStream& kStream)
 {

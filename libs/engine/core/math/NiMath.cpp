@@ -1,4 +1,4 @@
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiMatrix3.h"
 
-#include "engine/core/math/NiMath.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

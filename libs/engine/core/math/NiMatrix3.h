@@ -3,7 +3,7 @@
 // about the axis. File form: 36 bytes, the nine entries row by row.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiStream;
 

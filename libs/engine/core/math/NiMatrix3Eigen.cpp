@@ -1,6 +1,6 @@
 // Eigen-decomposition of a symmetric 3x3 matrix: one Householder step to tridiagonal form,
 // then the implicit QL method with shifts, accumulating the rotations into the eigenvectors.
-#include "engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiMatrix3.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/core/math/NiPlane.h"
+#include "libs/engine/core/math/NiPlane.h"
 
 NiPlane::NiPlane(const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kP2)
 {

@@ -2,7 +2,7 @@
 // normal . p - constant > 0.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiPlane
 {

@@ -1,6 +1,6 @@
-#include "engine/core/math/NiPoint2.h"
+#include "libs/engine/core/math/NiPoint2.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/core/math/NiProcessorDetect.h"
+#include "libs/engine/core/math/NiProcessorDetect.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>

@@ -1,8 +1,8 @@
-#include "engine/core/math/NiQuaternion.h"
+#include "libs/engine/core/math/NiQuaternion.h"
 
-#include "engine/core/math/NiMath.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // rotation keys. File form: 16 bytes, w, x, y, z.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiMatrix3;
 class NiStream;

@@ -1,6 +1,6 @@
-#include "engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiTransform.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiTransform NiTransform::operator*(const NiTransform& kChild) const
 {

@@ -2,8 +2,8 @@
 // to rotate x p x scale + translate. File form: 52 bytes, rotate, translate, scale.
 #pragma once
 
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiStream;
 

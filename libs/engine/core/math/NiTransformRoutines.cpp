@@ -1,7 +1,7 @@
-#include "engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
 
-#include "engine/core/math/NiProcessorDetect.h"
-#include "engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiProcessorDetect.h"
+#include "libs/engine/core/math/NiTransform.h"
 
 NiTransformVectorsFunction g_pfnTransformPoints = TransformPointsGeneric;
 NiTransformVectorsFunction g_pfnTransformNormals = TransformNormalsGeneric;

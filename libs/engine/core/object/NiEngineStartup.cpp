@@ -1,9 +1,9 @@
-#include "engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/math/NiTransformRoutines.h"
-#include "engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
 
 namespace
 {

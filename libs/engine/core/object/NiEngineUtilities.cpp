@@ -1,4 +1,4 @@
-#include "engine/core/object/NiEngineUtilities.h"
+#include "libs/engine/core/object/NiEngineUtilities.h"
 
 bool RayHitsSphere(const NiPoint3& kOrigin, const NiPoint3& kDir, const NiBound& kSphere)
 {

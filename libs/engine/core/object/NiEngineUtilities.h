@@ -2,8 +2,8 @@
 // pixel-format words.
 #pragma once
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 // True when the ray from kOrigin along kDir hits the sphere (or starts inside it).
 bool RayHitsSphere(const NiPoint3& kOrigin, const NiPoint3& kDir, const NiBound& kSphere);

@@ -2,7 +2,7 @@
 // "name = <number>" for a value outside the list.
 #pragma once
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 inline char* DescribeEnum(const char* pcName, int iValue, const char* const* ppcTexts, int iCount)
 {

@@ -1,7 +1,7 @@
-#include "engine/core/object/NiExtraData.h"
+#include "libs/engine/core/object/NiExtraData.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // exactly this class, the bytes.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiExtraData : public NiObject
 {

@@ -1,8 +1,8 @@
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/containers/NiTMap.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/containers/NiTMap.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
 

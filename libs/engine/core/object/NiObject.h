@@ -4,11 +4,11 @@
 // objects. Every engine class has these twelve first, in this order.
 #pragma once
 
-#include "foundation/system/NiIntrusiveList.h"
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/containers/NiTArray.h"
-#include "engine/core/object/NiTypeRecord.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/containers/NiTArray.h"
+#include "libs/engine/core/object/NiTypeRecord.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "engine/core/object/NiObjectNET.h"
+#include "libs/engine/core/object/NiObjectNET.h"
 
-#include "engine/core/object/NiExtraData.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiExtraData.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
 

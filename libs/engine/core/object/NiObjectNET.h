@@ -3,7 +3,7 @@
 // and of the first controller.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiExtraData;
 class NiTimeController;

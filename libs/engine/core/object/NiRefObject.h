@@ -3,7 +3,7 @@
 // construction and destruction moves the process-wide live total kept by the foundation.
 #pragma once
 
-#include "foundation/system/NiTotalObjectCount.h"
+#include "libs/foundation/system/NiTotalObjectCount.h"
 
 class NiRefObject
 {

@@ -1,7 +1,7 @@
-#include "engine/core/object/NiStringExtraData.h"
+#include "libs/engine/core/object/NiStringExtraData.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
 

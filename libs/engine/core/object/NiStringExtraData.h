@@ -1,7 +1,7 @@
 // NiStringExtraData: a text hung on a named object.
 #pragma once
 
-#include "engine/core/object/NiExtraData.h"
+#include "libs/engine/core/object/NiExtraData.h"
 
 class NiStringExtraData : public NiExtraData
 {

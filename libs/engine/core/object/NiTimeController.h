@@ -6,7 +6,7 @@
 // record. Derived controllers apply a key time to their target.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiObjectNET;
 

@@ -1,7 +1,7 @@
 // NiVertWeightsExtraData: one float weight per vertex, hung on a named object.
 #pragma once
 
-#include "engine/core/object/NiExtraData.h"
+#include "libs/engine/core/object/NiExtraData.h"
 
 class NiVertWeightsExtraData : public NiExtraData
 {

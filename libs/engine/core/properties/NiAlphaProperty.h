@@ -2,7 +2,7 @@
 // blend function, 5-8 destination blend function, 9 alpha test on, 10-12 test function.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiAlphaProperty : public NiProperty
 {

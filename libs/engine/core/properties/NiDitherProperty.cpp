@@ -1,6 +1,6 @@
-#include "engine/core/properties/NiDitherProperty.h"
+#include "libs/engine/core/properties/NiDitherProperty.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiDitherProperty, NiProperty);
 

@@ -1,7 +1,7 @@
 // NiDitherProperty: dithering on or off (flag bit 0, m_bDither).
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiDitherProperty : public NiProperty
 {

@@ -1,7 +1,7 @@
-#include "engine/core/properties/NiFogProperty.h"
+#include "libs/engine/core/properties/NiFogProperty.h"
 
-#include "engine/core/object/NiEnumLine.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiEnumLine.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiFogProperty, NiProperty);
 

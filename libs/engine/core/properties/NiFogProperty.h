@@ -1,8 +1,8 @@
 // NiFogProperty: fog on or off (flag bit 1), its function (bits 3-4), depth and colour.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiFogProperty : public NiProperty
 {

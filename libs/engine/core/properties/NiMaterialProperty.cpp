@@ -1,8 +1,8 @@
-#include "engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
 
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiMaterialProperty, NiProperty);
 

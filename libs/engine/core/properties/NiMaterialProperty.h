@@ -2,8 +2,8 @@
 // revision, so renderers can tell a changed material without comparing colours.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiMaterialProperty : public NiProperty
 {

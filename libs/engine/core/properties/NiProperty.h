@@ -4,7 +4,7 @@
 // passed down the scene graph holds the current property of every type.
 #pragma once
 
-#include "engine/core/object/NiObjectNET.h"
+#include "libs/engine/core/object/NiObjectNET.h"
 
 class NiProperty : public NiObjectNET
 {

@@ -2,7 +2,7 @@
 // held inside the list; further nodes are allocated. The list holds a reference to each.
 #pragma once
 
-#include "engine/core/containers/NiTHeadList.h"
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/containers/NiTHeadList.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 typedef NiTHeadList<NiPointer<NiProperty>, NiProperty*> NiPropertyList;

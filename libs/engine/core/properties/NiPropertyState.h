@@ -3,8 +3,8 @@
 // property of every type, which a new state starts from.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/core/properties/NiProperty.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 class NiPropertyState : public NiRefObject
 {

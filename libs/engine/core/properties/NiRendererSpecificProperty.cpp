@@ -1,6 +1,6 @@
-#include "engine/core/properties/NiRendererSpecificProperty.h"
+#include "libs/engine/core/properties/NiRendererSpecificProperty.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiRendererSpecificProperty, NiProperty);
 

@@ -2,7 +2,7 @@
 // part of the engine core makes one; renderers supply the data class.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 // The renderer's data: it can say which renderer it belongs to and duplicate itself.
 class NiRendererSpecificData

@@ -1,6 +1,6 @@
-#include "engine/core/properties/NiShadeProperty.h"
+#include "libs/engine/core/properties/NiShadeProperty.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiShadeProperty, NiProperty);
 

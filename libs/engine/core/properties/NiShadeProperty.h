@@ -1,7 +1,7 @@
 // NiShadeProperty: smooth (Gouraud) or flat shading (flag bit 0, m_bSmooth).
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiShadeProperty : public NiProperty
 {

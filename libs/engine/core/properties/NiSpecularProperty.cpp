@@ -1,6 +1,6 @@
-#include "engine/core/properties/NiSpecularProperty.h"
+#include "libs/engine/core/properties/NiSpecularProperty.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiSpecularProperty, NiProperty);
 

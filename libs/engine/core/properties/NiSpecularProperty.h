@@ -1,7 +1,7 @@
 // NiSpecularProperty: specular highlights on or off (flag bit 0, m_bSpec).
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiSpecularProperty : public NiProperty
 {

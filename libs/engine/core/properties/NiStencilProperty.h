@@ -2,7 +2,7 @@
 // fail and pass, and which faces are drawn. The flags carry no meaning here.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiStencilProperty : public NiProperty
 {

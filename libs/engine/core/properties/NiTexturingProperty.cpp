@@ -1,8 +1,8 @@
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
-#include "engine/core/object/NiEnumLine.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/object/NiEnumLine.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 NiImplementTypeRecord(NiTexturingProperty, NiProperty);
 

@@ -4,8 +4,8 @@
 // that says how the base texture combines with the lit colour.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/properties/NiProperty.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 class NiTexturingProperty : public NiProperty
 {

@@ -2,7 +2,7 @@
 // and which lighting terms apply.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiVertexColorProperty : public NiProperty
 {

@@ -1,6 +1,6 @@
-#include "engine/core/properties/NiWireframeProperty.h"
+#include "libs/engine/core/properties/NiWireframeProperty.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiWireframeProperty, NiProperty);
 

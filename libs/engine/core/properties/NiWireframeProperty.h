@@ -1,7 +1,7 @@
 // NiWireframeProperty: wireframe drawing on or off (flag bit 0, m_bWireframe).
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiWireframeProperty : public NiProperty
 {

@@ -1,7 +1,7 @@
 // NiZBufferProperty: the depth test (flag bit 0), depth writes (bit 1) and the test function.
 #pragma once
 
-#include "engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
 
 class NiZBufferProperty : public NiProperty
 {

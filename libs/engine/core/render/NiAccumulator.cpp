@@ -1,4 +1,4 @@
-#include "engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/render/NiAccumulator.h"
 
 NiImplementTypeRecord(NiAccumulator, NiObject);
 

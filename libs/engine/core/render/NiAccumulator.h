@@ -4,7 +4,7 @@
 // draws itself in Display.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiAVObject;
 class NiCamera;

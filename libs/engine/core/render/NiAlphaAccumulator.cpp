@@ -1,9 +1,9 @@
-#include "engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiAlphaAccumulator, NiClusterAccumulator);
 

@@ -3,7 +3,7 @@
 // back to front, at the end of the render.
 #pragma once
 
-#include "engine/core/render/NiClusterAccumulator.h"
+#include "libs/engine/core/render/NiClusterAccumulator.h"
 
 class NiAlphaAccumulator : public NiClusterAccumulator
 {

@@ -1,9 +1,9 @@
-#include "engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiCamera.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiAccumulator.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiCamera, NiAVObject);
 

@@ -5,14 +5,14 @@
 // (screen polygons and screen textures) drawn after the scene.
 #pragma once
 
-#include "engine/core/containers/NiTArray.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/render/NiFrustum.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/engine/core/containers/NiTArray.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/render/NiFrustum.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 class NiCamera : public NiAVObject
 {

@@ -1,7 +1,7 @@
-#include "engine/core/render/NiClusterAccumulator.h"
+#include "libs/engine/core/render/NiClusterAccumulator.h"
 
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiClusterAccumulator, NiAccumulator);
 

@@ -2,9 +2,9 @@
 // to front after the draw-order sorter has ordered them by their screen boxes.
 #pragma once
 
-#include "engine/core/containers/NiTNodeList.h"
-#include "engine/core/render/NiAccumulator.h"
-#include "engine/core/render/NiDrawOrderSorter.h"
+#include "libs/engine/core/containers/NiTNodeList.h"
+#include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/render/NiDrawOrderSorter.h"
 
 class NiClusterAccumulator : public NiAccumulator
 {

@@ -1,6 +1,6 @@
-#include "engine/core/render/NiDrawOrderSorter.h"
+#include "libs/engine/core/render/NiDrawOrderSorter.h"
 
-#include "engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiCamera.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 // it backwards, so objects are drawn back to front.
 #pragma once
 
-#include "engine/core/containers/NiTNodeList.h"
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/scene/NiDrawOrder.h"
+#include "libs/engine/core/containers/NiTNodeList.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/scene/NiDrawOrder.h"
 
 class NiAVObject;
 class NiCamera;

@@ -1,12 +1,12 @@
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
-#include "engine/core/containers/NiTNodeList.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiAccumulator.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/containers/NiTNodeList.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 #include <cstring>
 

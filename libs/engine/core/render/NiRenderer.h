@@ -6,10 +6,10 @@
 // through which dying engine objects tell all renderers to drop what they cached for them.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
-#include "engine/core/object/NiObject.h"
-#include "engine/core/render/NiFrustum.h"
-#include "engine/core/render/NiRendererStack.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/render/NiFrustum.h"
+#include "libs/engine/core/render/NiRendererStack.h"
 
 class NiAccumulator;
 class NiAVObject;

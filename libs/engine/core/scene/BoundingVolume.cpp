@@ -1,7 +1,7 @@
-#include "engine/core/scene/BoundingVolume.h"
+#include "libs/engine/core/scene/BoundingVolume.h"
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 BoundingVolumeRegistry g_kBoundingVolumeRegistry = {};
 

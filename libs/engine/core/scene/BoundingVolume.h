@@ -3,7 +3,7 @@
 // registers no kind; an empty entry yields none.
 #pragma once
 
-#include "engine/core/containers/NiTArray.h"
+#include "libs/engine/core/containers/NiTArray.h"
 
 class NiBound;
 class NiPoint3;

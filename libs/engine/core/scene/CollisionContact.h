@@ -2,7 +2,7 @@
 // of the two root objects of the query.
 #pragma once
 
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 class NiAVObject;
 

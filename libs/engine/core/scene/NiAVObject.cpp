@@ -1,14 +1,14 @@
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
-#include "engine/core/object/NiEnumLine.h"
-#include "engine/core/scene/BoundingVolume.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiEnumLine.h"
+#include "libs/engine/core/scene/BoundingVolume.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,11 +4,11 @@
 // word and a plain pointer to its parent.
 #pragma once
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/scene/CollisionContact.h"
-#include "engine/core/object/NiObjectNET.h"
-#include "engine/core/properties/NiPropertyList.h"
-#include "engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/scene/CollisionContact.h"
+#include "libs/engine/core/object/NiObjectNET.h"
+#include "libs/engine/core/properties/NiPropertyList.h"
+#include "libs/engine/core/math/NiTransform.h"
 
 class BoundingVolume;
 struct CollisionQuerySide;

@@ -1,4 +1,4 @@
-#include "engine/core/scene/NiDrawOrder.h"
+#include "libs/engine/core/scene/NiDrawOrder.h"
 
 int CompareDrawOrder(const NiSortBox& kBoxA, const NiBound& kBoundA, const NiSortBox& kBoxB,
                      const NiBound& kBoundB, const NiPoint3& kEye)

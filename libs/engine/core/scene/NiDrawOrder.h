@@ -2,8 +2,8 @@
 // whose screen boxes overlap is nearer the eye.
 #pragma once
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiPoint3.h"
 
 // An object's box in view space.
 struct NiSortBox

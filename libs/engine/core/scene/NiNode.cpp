@@ -1,12 +1,12 @@
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/NiNode.h"
 
-#include "engine/core/collision/CollisionTestRecord.h"
-#include "engine/core/effects/NiDynamicEffect.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/scene/ScenePicker.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <vector>
 

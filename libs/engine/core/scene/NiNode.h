@@ -3,8 +3,8 @@
 // children's bounds into its own and forwards the scene operations to its children.
 #pragma once
 
-#include "engine/core/containers/NiTHeadList.h"
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/containers/NiTHeadList.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 class NiDynamicEffect;
 

@@ -1,6 +1,6 @@
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 NiImplementTypeRecord(NiTexture, NiObjectNET);
 

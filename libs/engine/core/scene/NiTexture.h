@@ -4,8 +4,8 @@
 // renderers walk to drop all their device copies. Clones share textures.
 #pragma once
 
-#include "engine/core/object/NiObjectNET.h"
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/engine/core/object/NiObjectNET.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 // What the application would like the renderer to make of a texture.
 struct NiTextureFormatPrefs

@@ -1,6 +1,6 @@
-#include "engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/scene/ScenePicker.h"
 
-#include "engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/scene/NiAVObject.h"
 
 ScenePicker::ScenePicker()
     : m_kResults(4, 4)

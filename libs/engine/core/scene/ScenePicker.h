@@ -2,11 +2,11 @@
 // result record per hit to its result list and point the last result at the newest record.
 #pragma once
 
-#include "engine/core/containers/NiTArray.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/math/NiPoint2.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiObject.h"
+#include "libs/engine/core/containers/NiTArray.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiPoint2.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiObject.h"
 
 class NiAVObject;
 

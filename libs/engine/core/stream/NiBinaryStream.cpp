@@ -1,4 +1,4 @@
-#include "engine/core/stream/NiBinaryStream.h"
+#include "libs/engine/core/stream/NiBinaryStream.h"
 
 NiBinaryStream::~NiBinaryStream() = default;
 

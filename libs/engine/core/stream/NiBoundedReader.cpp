@@ -1,6 +1,6 @@
-#include "engine/core/stream/NiBoundedReader.h"
+#include "libs/engine/core/stream/NiBoundedReader.h"
 
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/streams/QNVStream.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
-#include "engine/core/stream/NiFile.h"
+#include "libs/engine/core/stream/NiFile.h"
 
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/crypto/QNVResourcePatcher.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/log/c_xni_file.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/crypto/QNVResourcePatcher.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/log/c_xni_file.h"
 
 #include <cstring>
 

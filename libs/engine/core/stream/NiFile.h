@@ -4,7 +4,7 @@
 // run-time library file.
 #pragma once
 
-#include "engine/core/stream/NiBinaryStream.h"
+#include "libs/engine/core/stream/NiBinaryStream.h"
 
 #include <cstdio>
 

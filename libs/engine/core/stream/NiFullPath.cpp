@@ -1,8 +1,8 @@
 // The full-path expansion of the foundation's platform face, in an engine buffer.
-#include "engine/core/stream/NiFullPath.h"
+#include "libs/engine/core/stream/NiFullPath.h"
 
-#include "foundation/paths/PathCase.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/paths/PathCase.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The loader registry of NiStream: one map from class name to create function. Names are
 // kept, not copied (type-record names and other constant texts live as long as the program).
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // NiStream: the stream's own state, the process-wide error state and the texture sharing.
 // Reading, writing and the search of external files have files of their own.
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
-#include "engine/core/scene/NiTexture.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <cstdio>
 

@@ -9,12 +9,12 @@
 // any is resolved. A damaged file fails with code 5 and frees everything it loaded.
 #pragma once
 
-#include "engine/core/stream/NiBinaryWriter.h"
-#include "engine/core/stream/NiBoundedReader.h"
-#include "engine/core/object/NiObject.h"
-#include "engine/core/containers/NiTArray.h"
-#include "engine/core/containers/NiTMap.h"
-#include "engine/core/containers/NiTStringMap.h"
+#include "libs/engine/core/stream/NiBinaryWriter.h"
+#include "libs/engine/core/stream/NiBoundedReader.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/containers/NiTArray.h"
+#include "libs/engine/core/containers/NiTMap.h"
+#include "libs/engine/core/containers/NiTStringMap.h"
 
 #include <unordered_set>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <unordered_map>
 #include <unordered_set>

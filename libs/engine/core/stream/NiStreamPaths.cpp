@@ -1,11 +1,11 @@
 // NiStream's search for the external files a record names (textures).
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/platform/NiSystem.h"
-#include "foundation/system/NiPathSplit.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/NiPathSplit.h"
 
 #include <cstring>
 

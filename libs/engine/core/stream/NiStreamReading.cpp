@@ -1,12 +1,12 @@
 // NiStream reading: the header and version check, the object records, the top-level list
 // and the linking, and the byte access the records read through.
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
-#include "engine/core/object/NiObject.h"
-#include "engine/core/scene/NiAVObject.h"
-#include "engine/core/stream/NiBinaryStream.h"
-#include "engine/core/stream/NiFile.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/scene/NiAVObject.h"
+#include "libs/engine/core/stream/NiBinaryStream.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <cstring>
 

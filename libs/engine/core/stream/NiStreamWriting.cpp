@@ -1,12 +1,12 @@
 // NiStream writing: the whole-file writer of our tools and the byte access the records
 // write through.
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
-#include "engine/core/object/NiObject.h"
-#include "engine/core/stream/NiBinaryStream.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "foundation/text/QNVString.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/stream/NiBinaryStream.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiBltSource.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiImageSourceStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiImageSourceStream.h"
 
 NiImplementTypeRecord(NiBltSource, NiObject);
 

@@ -2,9 +2,9 @@
 // pixel data. Every blit source alive sits in one global list.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
-#include "foundation/system/NiIntrusiveList.h"
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 class NiBltSource : public NiObject
 {

@@ -1,8 +1,8 @@
-#include "engine/core/texture/NiImageSourceStream.h"
+#include "libs/engine/core/texture/NiImageSourceStream.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "foundation/platform/NiSystem.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/foundation/platform/NiSystem.h"
 
 #include <cstring>
 

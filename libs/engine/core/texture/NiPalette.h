@@ -3,8 +3,8 @@
 // one they copied. Every palette alive sits in one global list.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 class NiPalette : public NiObject
 {

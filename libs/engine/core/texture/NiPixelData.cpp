@@ -1,7 +1,7 @@
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 

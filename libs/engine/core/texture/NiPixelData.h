@@ -3,9 +3,9 @@
 // max(width >> i, 1) by max(height >> i, 1); offsets has one entry per level plus the total.
 #pragma once
 
-#include "engine/core/object/NiObject.h"
-#include "engine/core/texture/NiPalette.h"
-#include "engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/texture/NiPalette.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
 
 class NiPixelData : public NiObject
 {

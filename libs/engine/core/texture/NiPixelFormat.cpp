@@ -1,4 +1,4 @@
-#include "engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "engine/core/texture/NiRenderedCubeMap.h"
+#include "libs/engine/core/texture/NiRenderedCubeMap.h"
 
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiRenderedCubeMap, NiTexture);
 

@@ -3,7 +3,7 @@
 // scene-file record of its own.
 #pragma once
 
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 class NiRenderer;
 

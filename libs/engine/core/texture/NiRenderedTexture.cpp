@@ -1,7 +1,7 @@
-#include "engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
 
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 NiImplementTypeRecord(NiRenderedTexture, NiTexture);
 

@@ -1,4 +1,4 @@
-#include "engine/core/texture/NiSourceCubeMap.h"
+#include "libs/engine/core/texture/NiSourceCubeMap.h"
 
 NiImplementTypeRecord(NiSourceCubeMap, NiTexture);
 

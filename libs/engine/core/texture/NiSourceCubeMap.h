@@ -4,8 +4,8 @@
 // pixels change. It has no scene-file record of its own.
 #pragma once
 
-#include "engine/core/scene/NiTexture.h"
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // file name themselves when they build a device copy.
 #pragma once
 
-#include "engine/core/scene/NiTexture.h"
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 class NiSourceTexture : public NiTexture
 {

@@ -1,7 +1,7 @@
-#include "engine/render/common/NiD3DAlphaStates.h"
+#include "libs/engine/render/common/NiD3DAlphaStates.h"
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
 
 namespace NiD3DCommon
 {

@@ -2,7 +2,7 @@
 // its source and destination factors, and the alpha test with its function and reference.
 #pragma once
 
-#include "engine/render/common/NiD3DRenderStateValue.h"
+#include "libs/engine/render/common/NiD3DRenderStateValue.h"
 
 class NiAlphaProperty;
 

@@ -2,7 +2,7 @@
 // within 0 to 255.
 #pragma once
 
-#include "engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiColor.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "engine/render/common/NiD3DLightingEquation.h"
+#include "libs/engine/render/common/NiD3DLightingEquation.h"
 
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
 
 namespace NiD3DCommon
 {

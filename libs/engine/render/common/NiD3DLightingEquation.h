@@ -3,7 +3,7 @@
 // with its lights or with the vertex colour alone.
 #pragma once
 
-#include "engine/render/common/NiD3DRenderStateValue.h"
+#include "libs/engine/render/common/NiD3DRenderStateValue.h"
 
 class NiTexturingProperty;
 

@@ -1,11 +1,11 @@
-#include "engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
 
-#include "engine/core/effects/NiDirectionalLight.h"
-#include "engine/core/effects/NiLight.h"
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/effects/NiSpotLight.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/effects/NiDirectionalLight.h"
+#include "libs/engine/core/effects/NiLight.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/effects/NiSpotLight.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // fields and checks it against its table.
 #pragma once
 
-#include "engine/render/common/NiD3DRecords.h"
+#include "libs/engine/render/common/NiD3DRecords.h"
 
 class NiLight;
 class NiMaterialProperty;

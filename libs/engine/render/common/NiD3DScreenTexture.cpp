@@ -1,10 +1,10 @@
-#include "engine/render/common/NiD3DScreenTexture.h"
+#include "libs/engine/render/common/NiD3DScreenTexture.h"
 
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
 
 namespace
 {

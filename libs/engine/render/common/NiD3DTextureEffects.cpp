@@ -1,10 +1,10 @@
-#include "engine/render/common/NiD3DTextureEffects.h"
+#include "libs/engine/render/common/NiD3DTextureEffects.h"
 
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // or modulate onto the earlier ones.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
 
 class NiMatrix3;
 class NiPixelFormat;

@@ -4,7 +4,7 @@
 // a system header; the Windows adapter (win32/) checks every value against the real headers.
 #pragma once
 
-#include "engine/render/common/NiD3DRecords.h"
+#include "libs/engine/render/common/NiD3DRecords.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "engine/render/dx7/NiDX7BltSourceData.h"
+#include "libs/engine/render/dx7/NiDX7BltSourceData.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7PixelFormat.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7PixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // format, in an off-screen surface of system memory.
 #pragma once
 
-#include "engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiBltSource.h"
 
 class NiDX7Renderer;
 class NiDX7Surface;

@@ -5,7 +5,7 @@
 // out-parameter carries one reference for the receiver.
 #pragma once
 
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7Unknown
 {

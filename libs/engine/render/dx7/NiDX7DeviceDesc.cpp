@@ -1,11 +1,11 @@
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
 
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7DirectDraw.h"
-#include "engine/render/dx7/NiDX7PixelFormat.h"
-#include "engine/render/dx7/NiDX7Platform.h"
-#include "foundation/log/c_xni_file.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7DirectDraw.h"
+#include "libs/engine/render/dx7/NiDX7PixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
+#include "libs/foundation/log/c_xni_file.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <cstdio>
 #include <cstring>

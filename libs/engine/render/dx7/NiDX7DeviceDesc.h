@@ -3,8 +3,8 @@
 // The list is built once, on first use, and lives until program exit.
 #pragma once
 
-#include "engine/core/texture/NiPixelFormat.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/render/dx7/NiDX7DirectDraw.h"
+#include "libs/engine/render/dx7/NiDX7DirectDraw.h"
 
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7Platform.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
 
 #include <algorithm>
 #include <cstdio>

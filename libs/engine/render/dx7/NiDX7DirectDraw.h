@@ -4,8 +4,8 @@
 // live object is registered, and the count decides the multi-monitor cooperative level.
 #pragma once
 
-#include "engine/render/dx7/NiDX7Api.h"
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
 
 class NiDX7DDraw;
 class NiDX7Surface;

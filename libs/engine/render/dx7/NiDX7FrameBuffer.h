@@ -3,8 +3,8 @@
 // texture target; buffer swapping and the recovery of lost surfaces. Reference counted.
 #pragma once
 
-#include "engine/core/texture/NiPixelFormat.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7Clipper;
 class NiDX7DirectDraw;

@@ -1,13 +1,13 @@
-#include "engine/render/dx7/NiDX7LightManager.h"
+#include "libs/engine/render/dx7/NiDX7LightManager.h"
 
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/effects/NiLight.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/render/common/NiD3DLightingEquation.h"
-#include "engine/render/common/NiD3DPropertyTables.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7RenderStateManager.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/effects/NiLight.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/render/common/NiD3DLightingEquation.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7RenderStateManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // limit and sums ambient lights into the ambient render state.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 #include <map>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
 
-#include "engine/core/render/NiRenderer.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // with the palette's revision. Palettised textures share it with their surfaces.
 #pragma once
 
-#include "engine/core/texture/NiPalette.h"
+#include "libs/engine/core/texture/NiPalette.h"
 
 #include <cstdint>
 

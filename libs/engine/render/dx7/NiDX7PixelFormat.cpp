@@ -1,6 +1,6 @@
-#include "engine/render/dx7/NiDX7PixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7PixelFormat.h"
 
-#include "engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // DirectDraw pixel formats and the engine's NiPixelFormat, both ways.
 #pragma once
 
-#include "engine/core/texture/NiPixelFormat.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7Surface;
 

@@ -1,4 +1,4 @@
-#include "engine/render/dx7/NiDX7Platform.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // drivers. Tests install a stand-in system.
 #pragma once
 
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7DDraw;
 

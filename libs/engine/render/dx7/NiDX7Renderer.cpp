@@ -1,14 +1,14 @@
-#include "engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
 
-#include "engine/core/effects/NiLight.h"
-#include "engine/render/dx7/NiDX7BltSourceData.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
-#include "engine/render/dx7/NiDX7DirectDraw.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7PaletteData.h"
-#include "engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/core/effects/NiLight.h"
+#include "libs/engine/render/dx7/NiDX7BltSourceData.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7DirectDraw.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7PaletteData.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
 
 #include <algorithm>
 #include <cstring>

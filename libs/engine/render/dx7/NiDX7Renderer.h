@@ -6,19 +6,19 @@
 // only through the face of NiDX7Device.h.
 #pragma once
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/render/dx7/NiDX7Api.h"
-#include "engine/render/dx7/NiDX7LightManager.h"
-#include "engine/render/dx7/NiDX7RenderStateManager.h"
-#include "engine/render/dx7/NiDX7TextureFormats.h"
-#include "engine/render/dx7/NiDX7TextureManager.h"
-#include "engine/render/dx7/NiDX7TexturePipeline.h"
-#include "engine/render/dx7/NiDX7VertexBufferCache.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/render/dx7/NiDX7LightManager.h"
+#include "libs/engine/render/dx7/NiDX7RenderStateManager.h"
+#include "libs/engine/render/dx7/NiDX7TextureFormats.h"
+#include "libs/engine/render/dx7/NiDX7TextureManager.h"
+#include "libs/engine/render/dx7/NiDX7TexturePipeline.h"
+#include "libs/engine/render/dx7/NiDX7VertexBufferCache.h"
 
 #include <map>
 #include <vector>

@@ -1,11 +1,11 @@
 // The frame of the Direct3D 7 renderer: begin and end, clears, swaps, the camera's transforms
 // and viewport, render targets, screen capture and the recovery of lost surfaces.
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
 
 #include <cstring>
 

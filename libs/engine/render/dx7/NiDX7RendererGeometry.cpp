@@ -2,22 +2,22 @@
 // each geometry data (rewritten when the data's change marker is set, skins deformed into it),
 // the pass loop of the triangle, strip and line draws, particles, screen polygons and screen
 // textures, and the deferred batch.
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/geometry/NiLinesData.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/geometry/NiTriStripData.h"
-#include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/core/geometry/NiTrianglesData.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/render/common/NiD3DColor.h"
-#include "engine/render/common/NiD3DScreenTexture.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/geometry/NiLinesData.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriStripData.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/geometry/NiTrianglesData.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/render/common/NiD3DColor.h"
+#include "libs/engine/render/common/NiD3DScreenTexture.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
 
 #include <cstring>
 #include <vector>

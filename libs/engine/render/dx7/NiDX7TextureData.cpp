@@ -1,15 +1,15 @@
-#include "engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7PaletteData.h"
-#include "engine/render/dx7/NiDX7PixelFormat.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7PaletteData.h"
+#include "libs/engine/render/dx7/NiDX7PixelFormat.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // device surfaces; and its two surface slots, one per memory pool.
 #pragma once
 
-#include "engine/core/scene/NiTexture.h"
-#include "engine/core/texture/NiPalette.h"
-#include "engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/texture/NiPalette.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
 
 class NiDX7Palette;
 class NiDX7Renderer;

@@ -1,10 +1,10 @@
-#include "engine/render/dx7/NiDX7TextureFormats.h"
+#include "libs/engine/render/dx7/NiDX7TextureFormats.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/scene/NiTexture.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7PixelFormat.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7PixelFormat.h"
 
 #include <cstring>
 #include <initializer_list>

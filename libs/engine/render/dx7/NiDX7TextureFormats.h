@@ -3,9 +3,9 @@
 // stand-in image, and the choice of a format for the application's preferences.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "engine/render/dx7/NiDX7TextureManager.h"
+#include "libs/engine/render/dx7/NiDX7TextureManager.h"
 
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7TextureData.h"
-#include "engine/render/dx7/NiDX7TextureFormats.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/render/dx7/NiDX7TextureFormats.h"
 
 #include <cstring>
 

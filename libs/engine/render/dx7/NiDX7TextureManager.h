@@ -5,9 +5,9 @@
 // mipmap levels can be skipped, and each frame's work is counted and summed up in status bits.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7DDraw;
 class NiDX7Renderer;

@@ -6,13 +6,13 @@
 // states are cached and sent on change.
 #pragma once
 
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/scene/NiTexture.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7Device;
 class NiDX7Surface;

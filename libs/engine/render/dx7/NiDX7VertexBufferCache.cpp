@@ -1,11 +1,11 @@
-#include "engine/render/dx7/NiDX7VertexBufferCache.h"
+#include "libs/engine/render/dx7/NiDX7VertexBufferCache.h"
 
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/render/common/NiD3DColor.h"
-#include "engine/render/common/NiD3DScreenTexture.h"
-#include "engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/render/common/NiD3DColor.h"
+#include "libs/engine/render/common/NiD3DScreenTexture.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // written from geometry data, and the scratch index lists for lines and particle quads.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/render/dx7/NiDX7Api.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/render/dx7/NiDX7Api.h"
 
 #include <map>
 #include <vector>

@@ -4,8 +4,8 @@
 // the Windows adapter (win32/) checks every value against the real header when it is built.
 #pragma once
 
-#include "engine/render/common/NiD3DPropertyTables.h"
-#include "engine/render/common/NiD3DRecords.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/common/NiD3DRecords.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "engine/render/dx8/NiDX8BltSourceData.h"
+#include "libs/engine/render/dx8/NiDX8BltSourceData.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8PixelFormat.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "engine/render/dx8/NiDX8TextureData.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8PixelFormat.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/render/dx8/NiDX8TextureData.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // renderer's current target that BlitToBackBuffer copies straight to the back buffer.
 #pragma once
 
-#include "engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiBltSource.h"
 
 class NiDX8Renderer;
 class NiDX8Surface;

@@ -1,13 +1,13 @@
-#include "engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
 
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/geometry/NiTriStripData.h"
-#include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/core/geometry/NiTrianglesData.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8FreeList.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriStripData.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/geometry/NiTrianglesData.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8FreeList.h"
 
 #include <algorithm>
 

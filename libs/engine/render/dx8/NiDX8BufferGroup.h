@@ -5,9 +5,9 @@
 // buffer per vertex format, refilled every draw).
 #pragma once
 
-#include "engine/core/geometry/NiSkinPartition.h"
-#include "engine/core/render/NiBufferGroupSetBase.h"
-#include "engine/render/dx8/NiDX8GeometryBufferData.h"
+#include "libs/engine/core/geometry/NiSkinPartition.h"
+#include "libs/engine/core/render/NiBufferGroupSetBase.h"
+#include "libs/engine/render/dx8/NiDX8GeometryBufferData.h"
 
 #include <map>
 #include <memory>

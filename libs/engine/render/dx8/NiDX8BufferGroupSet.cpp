@@ -1,11 +1,11 @@
-#include "engine/render/dx8/NiDX8BufferGroupSet.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
 
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriBasedGeomData.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8FreeList.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriBasedGeomData.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8FreeList.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // of block descriptors and range records.
 #pragma once
 
-#include "engine/core/render/NiBufferGroupSetBase.h"
-#include "engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/core/render/NiBufferGroupSetBase.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
 
 #include <vector>
 

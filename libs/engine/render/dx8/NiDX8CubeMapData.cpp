@@ -1,12 +1,12 @@
-#include "engine/render/dx8/NiDX8CubeMapData.h"
+#include "libs/engine/render/dx8/NiDX8CubeMapData.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/texture/NiPalette.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiRenderedCubeMap.h"
-#include "engine/core/texture/NiSourceCubeMap.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/texture/NiPalette.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiRenderedCubeMap.h"
+#include "libs/engine/core/texture/NiSourceCubeMap.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 using namespace NiD3D;
 

@@ -4,7 +4,7 @@
 // render-target cube texture with one render target per face and a depth buffer they share.
 #pragma once
 
-#include "engine/render/dx8/NiDX8TextureData.h"
+#include "libs/engine/render/dx8/NiDX8TextureData.h"
 
 class NiRenderedCubeMap;
 class NiSourceCubeMap;

@@ -5,7 +5,7 @@
 // an object handed out through an out-parameter carries one reference for the receiver.
 #pragma once
 
-#include "engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
 
 class NiDX8Unknown
 {

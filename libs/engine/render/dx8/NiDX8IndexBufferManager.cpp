@@ -1,6 +1,6 @@
-#include "engine/render/dx8/NiDX8IndexBufferManager.h"
+#include "libs/engine/render/dx8/NiDX8IndexBufferManager.h"
 
-#include "engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // connectivity) and vertex pairs for lines (line connectivity).
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 class NiDX8Device;
 class NiDX8IndexBuffer;

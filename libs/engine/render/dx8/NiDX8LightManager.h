@@ -4,9 +4,9 @@
 // lights are summed into the one ambient render state. All states go through the state cache.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
 
 #include <list>
 #include <unordered_map>

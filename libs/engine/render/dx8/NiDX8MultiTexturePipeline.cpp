@@ -1,14 +1,14 @@
-#include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
+#include "libs/engine/render/dx8/NiDX8MultiTexturePipeline.h"
 
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/common/NiD3DTextureEffects.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "engine/render/dx8/NiDX8TextureData.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/common/NiD3DTextureEffects.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "libs/engine/render/dx8/NiDX8TextureData.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <cstring>
 

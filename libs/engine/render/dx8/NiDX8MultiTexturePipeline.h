@@ -7,8 +7,8 @@
 // textures).
 #pragma once
 
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/render/dx8/NiDX8TexturePipelineManager.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/render/dx8/NiDX8TexturePipelineManager.h"
 
 #include <vector>
 

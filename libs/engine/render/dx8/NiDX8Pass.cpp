@@ -1,7 +1,7 @@
-#include "engine/render/dx8/NiDX8Pass.h"
+#include "libs/engine/render/dx8/NiDX8Pass.h"
 
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
 
 using namespace NiD3D;
 

@@ -2,9 +2,9 @@
 // property that lays the pass over the earlier ones (none for the first pass).
 #pragma once
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/render/dx8/NiDX8Shader.h"
-#include "engine/render/dx8/NiDX8TextureStage.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/render/dx8/NiDX8Shader.h"
+#include "libs/engine/render/dx8/NiDX8TextureStage.h"
 
 class NiDX8Pass : public NiRefObject
 {

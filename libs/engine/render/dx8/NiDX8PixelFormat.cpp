@@ -1,8 +1,8 @@
-#include "engine/render/dx8/NiDX8PixelFormat.h"
+#include "libs/engine/render/dx8/NiDX8PixelFormat.h"
 
-#include "engine/core/scene/NiTexture.h"
-#include "engine/render/dx8/NiDX8Api.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 using namespace NiD3D;
 

@@ -3,7 +3,7 @@
 // two, the format names and sizes, and the choice of a table entry from format preferences.
 #pragma once
 
-#include "engine/core/texture/NiPixelFormat.h"
+#include "libs/engine/core/texture/NiPixelFormat.h"
 
 struct NiTextureFormatPrefs;
 

@@ -1,6 +1,6 @@
-#include "engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
 
-#include "engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 // the device material through NiDX8MaterialCache.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
 
 class NiAlphaProperty;
 class NiDX8Device;

@@ -6,21 +6,21 @@
 // its render-state cache and light manager; the device is reached through NiDX8Device.
 #pragma once
 
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/render/dx8/NiDX8Api.h"
-#include "engine/render/dx8/NiDX8LightManager.h"
-#include "engine/render/dx8/NiDX8PixelFormat.h"
-#include "engine/render/dx8/NiDX8IndexBufferManager.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "engine/render/dx8/NiDX8TexturePipelineManager.h"
-#include "engine/render/dx8/NiDX8VertexBufferManager.h"
-#include "engine/render/dx8/NiDX8VertexShader.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/render/dx8/NiDX8LightManager.h"
+#include "libs/engine/render/dx8/NiDX8PixelFormat.h"
+#include "libs/engine/render/dx8/NiDX8IndexBufferManager.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "libs/engine/render/dx8/NiDX8TexturePipelineManager.h"
+#include "libs/engine/render/dx8/NiDX8VertexBufferManager.h"
+#include "libs/engine/render/dx8/NiDX8VertexShader.h"
 
 #include <map>
 #include <vector>

@@ -1,16 +1,16 @@
 // NiDX8Renderer's batches (tri shapes and strips drawn with one property state) and geometry
 // precaching: buffers made ready at once and filled at the next frame start, after which the
 // geometry may let its own arrays go.
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/render/dx8/NiDX8BufferGroupSet.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/render/dx8/NiDX8RendererSpecificData.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // The frame side of NiDX8Renderer: clears, begin and end, present, the lazy recovery of a lost
 // device, the camera's transforms and viewport, render targets, screen capture and blits.
-#include "engine/core/math/NiPoint3.h"
-#include "engine/core/texture/NiBltSource.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx8/NiDX8BltSourceData.h"
-#include "engine/render/dx8/NiDX8BufferGroup.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "engine/core/texture/NiRenderedCubeMap.h"
-#include "engine/render/dx8/NiDX8CubeMapData.h"
-#include "engine/render/dx8/NiDX8TextureData.h"
+#include "libs/engine/core/math/NiPoint3.h"
+#include "libs/engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/render/dx8/NiDX8BltSourceData.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/core/texture/NiRenderedCubeMap.h"
+#include "libs/engine/render/dx8/NiDX8CubeMapData.h"
+#include "libs/engine/render/dx8/NiDX8TextureData.h"
 
 #include <cstring>
 

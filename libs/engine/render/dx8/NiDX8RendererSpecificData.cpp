@@ -1,6 +1,6 @@
-#include "engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "libs/engine/render/dx8/NiDX8RendererSpecificData.h"
 
-#include "engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
 
 NiRendererSpecificData* NiDX8RendererSpecificData::Duplicate() const
 {

@@ -3,9 +3,9 @@
 // with the argument its packing hands to its element converters. Each may be none.
 #pragma once
 
-#include "engine/core/properties/NiRendererSpecificProperty.h"
-#include "engine/render/dx8/NiDX8Shader.h"
-#include "engine/render/dx8/NiDX8TexturePipeline.h"
+#include "libs/engine/core/properties/NiRendererSpecificProperty.h"
+#include "libs/engine/render/dx8/NiDX8Shader.h"
+#include "libs/engine/render/dx8/NiDX8TexturePipeline.h"
 
 class NiPropertyState;
 

@@ -2,8 +2,8 @@
 // answers the Direct3D handle to bind (a vertex shader's handle may be a vertex format).
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 class NiDX8Shader : public NiRefObject
 {

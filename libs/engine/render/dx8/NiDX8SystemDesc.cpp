@@ -1,7 +1,7 @@
-#include "engine/render/dx8/NiDX8SystemDesc.h"
+#include "libs/engine/render/dx8/NiDX8SystemDesc.h"
 
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8PixelFormat.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8PixelFormat.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // work. Frame-buffer, depth/stencil and full-screen mode choices are made from it.
 #pragma once
 
-#include "engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
 
 #include <map>
 #include <vector>

@@ -4,11 +4,11 @@
 // tables, and NiDX8TextureManager, which hands the texture stages a texture's device copy.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/scene/NiTexture.h"
-#include "engine/render/dx8/NiDX8PixelFormat.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/render/dx8/NiDX8PixelFormat.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
 
 class NiDX8DeviceTexture;
 class NiDX8RenderedTextureData;

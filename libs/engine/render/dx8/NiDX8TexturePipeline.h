@@ -2,8 +2,8 @@
 // stages and sets those passes up one after the other.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 class NiDX8Pass;
 class NiDynamicEffectState;

@@ -1,11 +1,11 @@
-#include "engine/render/dx8/NiDX8TexturePipelineManager.h"
+#include "libs/engine/render/dx8/NiDX8TexturePipelineManager.h"
 
-#include "engine/render/common/NiD3DTextureEffects.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Float.h"
-#include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "libs/engine/render/common/NiD3DTextureEffects.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Float.h"
+#include "libs/engine/render/dx8/NiDX8MultiTexturePipeline.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "libs/engine/render/dx8/NiDX8RendererSpecificData.h"
 
 #include <cstring>
 

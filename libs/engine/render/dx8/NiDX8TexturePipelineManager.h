@@ -4,12 +4,12 @@
 // device limits every pipeline reads.
 #pragma once
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/properties/NiFogProperty.h"
-#include "engine/render/dx8/NiDX8Api.h"
-#include "engine/render/dx8/NiDX8Pass.h"
-#include "engine/render/dx8/NiDX8TexturePipeline.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/properties/NiFogProperty.h"
+#include "libs/engine/render/dx8/NiDX8Api.h"
+#include "libs/engine/render/dx8/NiDX8Pass.h"
+#include "libs/engine/render/dx8/NiDX8TexturePipeline.h"
 
 class NiDX8TexturePipelineManager : public NiRefObject
 {

@@ -1,10 +1,10 @@
-#include "engine/render/dx8/NiDX8TextureStage.h"
+#include "libs/engine/render/dx8/NiDX8TextureStage.h"
 
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Float.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "engine/render/dx8/NiDX8TextureData.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Float.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "libs/engine/render/dx8/NiDX8TextureData.h"
 
 #include <cstring>
 

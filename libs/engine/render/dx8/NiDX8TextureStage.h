@@ -4,9 +4,9 @@
 // device's stage limits.
 #pragma once
 
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 class NiDX8Device;
 class NiDX8RenderState;

@@ -1,12 +1,12 @@
-#include "engine/render/dx8/NiDX8VertexBufferManager.h"
+#include "libs/engine/render/dx8/NiDX8VertexBufferManager.h"
 
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/render/common/NiD3DColor.h"
-#include "engine/render/dx8/NiDX8BufferGroup.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/render/common/NiD3DColor.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,9 +5,9 @@
 // skin is deformed at most once per frame.
 #pragma once
 
-#include "engine/core/geometry/NiSkinPartition.h"
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/core/geometry/NiSkinPartition.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 #include <cstddef>
 

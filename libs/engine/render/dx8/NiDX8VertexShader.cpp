@@ -1,10 +1,10 @@
-#include "engine/render/dx8/NiDX8VertexShader.h"
+#include "libs/engine/render/dx8/NiDX8VertexShader.h"
 
-#include "engine/core/geometry/NiGeometryData.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/render/dx8/NiDX8BufferGroup.h"
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8GeometryBufferData.h"
+#include "libs/engine/core/geometry/NiGeometryData.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8GeometryBufferData.h"
 
 using namespace NiD3D;
 

@@ -7,10 +7,10 @@
 // a converter is left unwritten.
 #pragma once
 
-#include "engine/core/geometry/NiSkinPartition.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "engine/render/dx8/NiDX8Shader.h"
-#include "engine/render/dx8/NiDX8VertexBufferManager.h"
+#include "libs/engine/core/geometry/NiSkinPartition.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "libs/engine/render/dx8/NiDX8Shader.h"
+#include "libs/engine/render/dx8/NiDX8VertexBufferManager.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // sockets, and no registry (every registry call fails cleanly). File names are taken as
 // the game's code writes them: '\' separates folders and letter case does not matter for
 // names that exist. The Windows build leaves this folder out.
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>

@@ -1,5 +1,5 @@
 // Windows side of the platform face: the performance counter and the multimedia timer.
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -1,6 +1,6 @@
 // Windows side of the platform face: the running program, its message box and the
 // debugger output, the environment.
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <windows.h>
 

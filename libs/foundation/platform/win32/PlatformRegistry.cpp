@@ -1,5 +1,5 @@
 // Windows side of the platform face: registry keys and values.
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <windows.h>
 

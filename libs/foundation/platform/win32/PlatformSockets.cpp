@@ -1,5 +1,5 @@
 // Windows side of the platform face: Winsock.
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

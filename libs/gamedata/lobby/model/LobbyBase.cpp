@@ -1,8 +1,8 @@
-#include "gamedata/lobby/model/LobbyBase.h"
+#include "libs/gamedata/lobby/model/LobbyBase.h"
 
-#include "foundation/platform/NiSystem.h"
-#include "foundation/tables/QNVLanguages.h"
-#include "network/network_server_text.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 

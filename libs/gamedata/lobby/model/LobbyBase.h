@@ -5,11 +5,11 @@
 // LobbyEvents notifications, which the kinds override.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "gamedata/lobby/model/LobbyChatList.h"
-#include "gamedata/lobby/model/LobbyEvents.h"
-#include "gamedata/lobby/model/LobbyGame.h"
-#include "gamedata/lobby/model/LobbyPlayer.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/gamedata/lobby/model/LobbyChatList.h"
+#include "libs/gamedata/lobby/model/LobbyEvents.h"
+#include "libs/gamedata/lobby/model/LobbyGame.h"
+#include "libs/gamedata/lobby/model/LobbyPlayer.h"
 
 class QNVLanguages;
 class SoccerDatabase;

@@ -1,7 +1,7 @@
-#include "gamedata/lobby/model/LobbyChatList.h"
+#include "libs/gamedata/lobby/model/LobbyChatList.h"
 
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "network/network_server_text.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/network/network_server_text.h"
 
 LobbyChatList::LobbyChatList()
     : unread(0)

@@ -2,9 +2,9 @@
 // the chat screen has not shown yet; LobbyPriceList: the names of recent prize winners.
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class c_account_data;
 

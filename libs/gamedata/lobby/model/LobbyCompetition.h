@@ -4,8 +4,8 @@
 // and posts notices about the own player.
 #pragma once
 
-#include "gamedata/lobby/model/LobbyBase.h"
-#include "gamedata/lobby/model/LobbyCompetitionTable.h"
+#include "libs/gamedata/lobby/model/LobbyBase.h"
+#include "libs/gamedata/lobby/model/LobbyCompetitionTable.h"
 
 class LobbyCompetition : public LobbyBase
 {

@@ -1,9 +1,9 @@
-#include "gamedata/lobby/model/LobbyCompetitionTable.h"
+#include "libs/gamedata/lobby/model/LobbyCompetitionTable.h"
 
-#include "gamedata/lobby/model/LobbyEvents.h"
-#include "gamedata/lobby/model/LobbyGame.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/lobby/model/LobbyEvents.h"
+#include "libs/gamedata/lobby/model/LobbyGame.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 #include <climits>
 

@@ -4,9 +4,9 @@
 // Standings text: entries separated by ",", each "name:won:lost:drawn:order value".
 #pragma once
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class LobbyEvents;
 class LobbyGameList;

@@ -1,6 +1,6 @@
-#include "gamedata/lobby/model/LobbyFreePlay.h"
+#include "libs/gamedata/lobby/model/LobbyFreePlay.h"
 
-#include "gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
 
 LobbyFreePlay::LobbyFreePlay()
     : queue_state(kNotQueued)

@@ -3,7 +3,7 @@
 // about the lobby's games.
 #pragma once
 
-#include "gamedata/lobby/model/LobbyBase.h"
+#include "libs/gamedata/lobby/model/LobbyBase.h"
 
 class LobbyFreePlay : public LobbyBase
 {

@@ -1,10 +1,10 @@
-#include "gamedata/lobby/model/LobbyGame.h"
+#include "libs/gamedata/lobby/model/LobbyGame.h"
 
-#include "foundation/platform/NiSystem.h"
-#include "gamedata/lobby/model/LobbyEvents.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/lobby/server_list_fields.h"
-#include "network/network_server_text.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "libs/gamedata/lobby/model/LobbyEvents.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
+#include "libs/network/network_server_text.h"
 
 #include <memory>
 #include <vector>

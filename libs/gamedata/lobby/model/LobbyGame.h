@@ -4,8 +4,8 @@
 // seconds already played". Scores, credits and points stay texts as sent.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class LobbyEvents;
 

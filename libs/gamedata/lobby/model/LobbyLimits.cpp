@@ -1,7 +1,7 @@
-#include "gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
 
-#include "gamedata/lobby/server_list_fields.h"
-#include "network/network_server_text.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
+#include "libs/network/network_server_text.h"
 
 bool lobby_int_field(const QNVString& aField, int aDefault, int aMin, int aMax, int& aValue)
 {

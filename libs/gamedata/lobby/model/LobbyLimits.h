@@ -2,7 +2,7 @@
 // holding it is refused before anything is changed.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 // Games won, lost and drawn, tournaments and competitions won, ranks, shirts and card counts.
 const int kLobbyMaxCount = 1000000;

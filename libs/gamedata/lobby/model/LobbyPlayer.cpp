@@ -1,9 +1,9 @@
-#include "gamedata/lobby/model/LobbyPlayer.h"
+#include "libs/gamedata/lobby/model/LobbyPlayer.h"
 
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/lobby/model/LobbyEvents.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/lobby/model/LobbyEvents.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 #include <memory>
 #include <vector>

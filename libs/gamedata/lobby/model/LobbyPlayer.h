@@ -5,9 +5,9 @@
 // competitions won:shirt[:exclusive cards]".
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
-#include "gamedata/club/c_account_data.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/gamedata/club/c_account_data.h"
 
 #include <memory>
 #include <vector>

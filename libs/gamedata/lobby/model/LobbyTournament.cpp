@@ -1,8 +1,8 @@
-#include "gamedata/lobby/model/LobbyTournament.h"
+#include "libs/gamedata/lobby/model/LobbyTournament.h"
 
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/lobby/model/LobbyPlayerStatus.h"
-#include "network/network_server_text.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/model/LobbyPlayerStatus.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 

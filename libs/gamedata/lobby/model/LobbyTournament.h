@@ -4,8 +4,8 @@
 // player's tournament status and opponent, and posts notices about the own player.
 #pragma once
 
-#include "gamedata/lobby/model/LobbyBase.h"
-#include "gamedata/lobby/model/LobbyTournamentSchedule.h"
+#include "libs/gamedata/lobby/model/LobbyBase.h"
+#include "libs/gamedata/lobby/model/LobbyTournamentSchedule.h"
 
 class LobbyTournament : public LobbyBase
 {

@@ -1,8 +1,8 @@
-#include "gamedata/lobby/model/LobbyTournamentSchedule.h"
+#include "libs/gamedata/lobby/model/LobbyTournamentSchedule.h"
 
-#include "gamedata/lobby/model/LobbyEvents.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "gamedata/lobby/server_list_fields.h"
+#include "libs/gamedata/lobby/model/LobbyEvents.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/gamedata/lobby/server_list_fields.h"
 
 #include <climits>
 

@@ -6,8 +6,8 @@
 // winner (empty when the game found no winner), finished.
 #pragma once
 
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class LobbyEvents;
 

@@ -1,6 +1,6 @@
-#include "gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/model/LobbyTrade.h"
 
-#include "network/network_server_text.h"
+#include "libs/network/network_server_text.h"
 
 LobbyTrade::LobbyTrade()
     : trade_active(0)

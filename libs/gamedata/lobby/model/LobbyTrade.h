@@ -3,8 +3,8 @@
 // writes.
 #pragma once
 
-#include "gamedata/lobby/model/LobbyBase.h"
-#include "gamedata/lobby/trade/c_trade_offer.h"
+#include "libs/gamedata/lobby/model/LobbyBase.h"
+#include "libs/gamedata/lobby/trade/c_trade_offer.h"
 
 class LobbyTrade : public LobbyBase
 {

@@ -1,11 +1,11 @@
-#include "gamedata/lobby/trade/c_trade_offer.h"
+#include "libs/gamedata/lobby/trade/c_trade_offer.h"
 
-#include "foundation/log/c_xni_log.h"
-#include "gamedata/cards/BasicCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/model/LobbyLimits.h"
-#include "network/network_server_text.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/model/LobbyLimits.h"
+#include "libs/network/network_server_text.h"
 
 #include <climits>
 #include <map>

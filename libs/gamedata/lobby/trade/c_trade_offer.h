@@ -5,8 +5,8 @@
 // trade applies it to the user's club record.
 #pragma once
 
-#include "gamedata/club/c_card_inventory.h"
-#include "gamedata/lobby/trade/c_trade_side.h"
+#include "libs/gamedata/club/c_card_inventory.h"
+#include "libs/gamedata/lobby/trade/c_trade_side.h"
 
 class c_account_data;
 

@@ -1,13 +1,13 @@
-#include "gamedata/lobby/trade/c_trade_side.h"
+#include "libs/gamedata/lobby/trade/c_trade_side.h"
 
-#include "foundation/text/QNVStringList.h"
-#include "gamedata/cards/BasicCardDef.h"
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/SoccerDatabase.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
 
 #include <climits>
 

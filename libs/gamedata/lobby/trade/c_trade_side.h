@@ -6,7 +6,7 @@
 // cards, in kind order, "<key>=<id>,<id>,...;" (keys in trade_kind_key).
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <memory>
 #include <vector>

@@ -2,9 +2,9 @@
 // and exits. The wave-output test starts it with the system's audio sent into a file.
 // Arguments: <report file> <event name> <channel volume> <master volume>. The report holds
 // "ok <process id>" or the step that failed; the named event is set once the output is closed.
-#include "platform/bass/KvBass.h"
-#include "platform/bass/KvBassWaveWriter.h"
-#include "platform/bass/win32/KvBassWaveOut.h"
+#include "libs/bass/KvBass.h"
+#include "libs/bass/KvBassWaveWriter.h"
+#include "libs/bass/win32/KvBassWaveOut.h"
 
 #include <windows.h>
 

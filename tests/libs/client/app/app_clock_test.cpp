@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/App/xni_app_clock.h"
+#include "libs/client/app/xni_app_clock.h"
 
 #include <doctest/doctest.h>
 

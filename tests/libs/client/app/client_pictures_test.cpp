@@ -1,5 +1,5 @@
 // The pictures the client reads at start are drawn as text in data/client/.
-#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
+#include "libs/client/engines/shell/c_m3d_mouse.h"
 #include "tools/assetforge/PictureForge.h"
 
 #include <doctest/doctest.h>

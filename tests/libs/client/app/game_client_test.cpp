@@ -1,8 +1,8 @@
 // The game client itself, started from a copy of the game folder's files it reads at start.
 // Each run has a caption of its own: the caption names the client's single-instance mutex, so
 // clients of other tests running at the same time are never taken for a first instance.
-#include "Sources/Client/Application/App/m3d_startup_screen.h"
-#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "libs/client/app/m3d_startup_screen.h"
+#include "libs/client/startup/xni_crash_guard.h"
 #include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
 #include "tests/screen/window_picture.h"

@@ -1,9 +1,9 @@
-#include "Sources/Client/Application/App/c_m3d_app.h"
-#include "Sources/Client/Application/App/xni_main.h"
-#include "Sources/Client/Application/Startup/xni_region.h"
-#include "Sources/Client/Application/States/m3d_state_ids.h"
-#include "foundation/platform/KvPlatform.h"
-#include "foundation/text/QNVString.h"
+#include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/xni_main.h"
+#include "libs/client/startup/xni_region.h"
+#include "libs/client/states/m3d_state_ids.h"
+#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <doctest/doctest.h>
 

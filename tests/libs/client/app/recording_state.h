@@ -1,7 +1,7 @@
 // A state that records what the shell calls, and a slot that holds it.
 #pragma once
 
-#include "Sources/Client/Application/App/c_m3d_app.h"
+#include "libs/client/app/c_m3d_app.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "Sources/Client/Application/App/xni_screen_layers.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/app/xni_screen_layers.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
-#include "Sources/Client/Application/States/m3d_state_ids.h"
-#include "tests/Sources/Client/Application/App/recording_state.h"
+#include "libs/client/states/m3d_state_ids.h"
+#include "tests/libs/client/app/recording_state.h"
 
 #include <doctest/doctest.h>
 

@@ -1,4 +1,4 @@
-#include "Sources/Client/Application/App/m3d_startup_screen.h"
+#include "libs/client/app/m3d_startup_screen.h"
 
 #include <doctest/doctest.h>
 

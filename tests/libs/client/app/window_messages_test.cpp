@@ -1,7 +1,7 @@
-#include "Sources/Client/Application/App/m3d_window_messages.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
-#include "Sources/Client/Application/States/m3d_state_ids.h"
-#include "tests/Sources/Client/Application/App/recording_state.h"
+#include "libs/client/app/m3d_window_messages.h"
+#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/client/states/m3d_state_ids.h"
+#include "tests/libs/client/app/recording_state.h"
 
 #include <doctest/doctest.h>
 

@@ -3,9 +3,9 @@
 // lobby server, a clock the test sets, and a loop that runs the clients' frames.
 #pragma once
 
-#include "Sources/Client/Application/Lobby/c_network_client_lobby.h"
-#include "gamedata/lobby/c_lobby_entry.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/client/lobby/c_network_client_lobby.h"
+#include "libs/gamedata/lobby/c_lobby_entry.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 #include "tests/peers/lobby_peer.h"
 
 #include <doctest/doctest.h>

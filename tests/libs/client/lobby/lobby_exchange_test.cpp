@@ -1,6 +1,6 @@
-#include "tests/Sources/Client/Application/Lobby/lobby_client_support.h"
+#include "tests/libs/client/lobby/lobby_client_support.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
 
 namespace
 {

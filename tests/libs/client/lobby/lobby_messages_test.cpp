@@ -1,4 +1,4 @@
-#include "tests/Sources/Client/Application/Lobby/lobby_client_support.h"
+#include "tests/libs/client/lobby/lobby_client_support.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "tests/Sources/Client/Application/Menus/menu_manager_fixture.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "tests/libs/client/menu_manager/menu_manager_fixture.h"
 
 #include <doctest/doctest.h>
 

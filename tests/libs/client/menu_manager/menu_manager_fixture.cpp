@@ -1,6 +1,6 @@
-#include "tests/Sources/Client/Application/Menus/menu_manager_fixture.h"
+#include "tests/libs/client/menu_manager/menu_manager_fixture.h"
 
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_shared.h"
 
 #include <doctest/doctest.h>
 

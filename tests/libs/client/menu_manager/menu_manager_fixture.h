@@ -3,11 +3,11 @@
 // our test scripts.
 #pragma once
 
-#include "Sources/Client/Application/Menus/c_menu_manager.h"
-#include "Sources/Client/Application/Menus/menu_shell.h"
-#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
-#include "Sources/Client/Engines/Shell/c_m3d_transitions.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menu_manager/c_menu_manager.h"
+#include "libs/client/menu_manager/menu_shell.h"
+#include "libs/client/engines/shell/c_m3d_mouse.h"
+#include "libs/client/engines/shell/c_m3d_transitions.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <string>
 #include <vector>

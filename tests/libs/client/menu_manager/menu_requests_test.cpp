@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "tests/Sources/Client/Application/Menus/menu_manager_fixture.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "tests/libs/client/menu_manager/menu_manager_fixture.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
-#include "Sources/Client/Engines/Menus/c_control_animation.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
+#include "libs/client/menus/c_control_animation.h"
+#include "libs/client/menus/ctrl_color.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_checkbox.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_statebutton.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_tabbutton.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_textbutton.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "tests/Sources/Client/Engines/Menus/button_test_support.h"
+#include "libs/client/menus/c_ctrl_button.h"
+#include "libs/client/menus/c_ctrl_checkbox.h"
+#include "libs/client/menus/c_ctrl_statebutton.h"
+#include "libs/client/menus/c_ctrl_tabbutton.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/c_ctrl_textbutton.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "tests/libs/client/menus/button_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/Sources/Client/Engines/Menus/button_test_support.h"
+#include "tests/libs/client/menus/button_test_support.h"
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_sound.h"
 
 namespace
 {

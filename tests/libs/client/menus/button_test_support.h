@@ -3,7 +3,7 @@
 // the menu manager sends.
 #pragma once
 
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_led.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_progress.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_stats.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menus/c_ctrl_led.h"
+#include "libs/client/menus/c_ctrl_progress.h"
+#include "libs/client/menus/c_ctrl_stats.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,12 +1,12 @@
-#include "Sources/Client/Application/Sound/c_sound_manager.h"
-#include "Sources/Client/Engines/Menus/ctrl_sound.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_editbox.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
-#include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
-#include "engine/core/stream/NiFile.h"
-#include "foundation/pack/QNVPackWriter.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
+#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/c_ctrl_editbox.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "tests/libs/client/menus/menu_test_support.h"
+#include "tests/libs/client/sound/sound_test_support.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
 
 #include <doctest/doctest.h>
 

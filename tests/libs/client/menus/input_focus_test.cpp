@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_group.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menus/c_ctrl_group.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_listview.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_panel.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menus/c_ctrl_listview.h"
+#include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/client/menus/c_ctrl_scrollbar.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_memobox.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menus/c_ctrl_memobox.h"
+#include "libs/client/menus/c_ctrl_scrollbar.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

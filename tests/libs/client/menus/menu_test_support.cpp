@@ -1,9 +1,9 @@
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
-#include "Sources/Client/Engines/Menus/c_control.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
 #include <doctest/doctest.h>

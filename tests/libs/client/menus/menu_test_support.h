@@ -5,12 +5,12 @@
 // the test turns, and our readable test scripts written scrambled as the game keeps them.
 #pragma once
 
-#include "Sources/Client/Engines/Menus/c_ctrl_window.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "gamedata/settings/c_settings_manager.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_complex.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_simple_animation.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/render/NiCamera.h"
-#include "tests/Sources/Client/Engines/Menus/model_test_support.h"
+#include "libs/client/menus/c_ctrl_model.h"
+#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
+#include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "tests/libs/client/menus/model_test_support.h"
 
 #include <doctest/doctest.h>
 

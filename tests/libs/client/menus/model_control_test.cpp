@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior.h"
-#include "Sources/Client/Engines/Menus/ctrl_decals.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/object/NiRefObject.h"
-#include "tests/Sources/Client/Engines/Menus/model_test_support.h"
+#include "libs/client/menus/c_ctrl_model.h"
+#include "libs/client/menus/c_ctrl_model_behavior.h"
+#include "libs/client/menus/ctrl_decals.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "tests/libs/client/menus/model_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,14 +1,14 @@
-#include "tests/Sources/Client/Engines/Menus/model_test_support.h"
+#include "tests/libs/client/menus/model_test_support.h"
 
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_complex.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_simple_animation.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/client/menus/c_ctrl_model.h"
+#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
+#include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

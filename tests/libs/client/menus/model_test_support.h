@@ -4,10 +4,10 @@
 // clock the test turns, and the behaviour registry filled once.
 #pragma once
 
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/scene/NiNode.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <initializer_list>
 

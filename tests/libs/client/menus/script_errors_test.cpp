@@ -1,5 +1,5 @@
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_button.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_scrollbar.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_selectionbox.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_text.h"
-#include "Sources/Client/Engines/Menus/ctrl_color.h"
-#include "tests/Sources/Client/Engines/Menus/button_test_support.h"
+#include "libs/client/menus/c_ctrl_button.h"
+#include "libs/client/menus/c_ctrl_scrollbar.h"
+#include "libs/client/menus/c_ctrl_selectionbox.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/ctrl_color.h"
+#include "tests/libs/client/menus/button_test_support.h"
 
 #include <doctest/doctest.h>
 

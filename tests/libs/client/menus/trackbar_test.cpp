@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Menus/c_ctrl_trackbar.h"
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/menus/c_ctrl_trackbar.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

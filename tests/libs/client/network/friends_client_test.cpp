@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "Sources/Client/Application/Network/c_network_client_friends.h"
-#include "gamedata/settings/c_settings_manager.h"
-#include "tests/Sources/Client/Application/Network/network_clients_test_support.h"
+#include "libs/client/network/c_network_client_friends.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+#include "tests/libs/client/network/network_clients_test_support.h"
 #include "tests/peers/friends_peer.h"
 
 #include <string>

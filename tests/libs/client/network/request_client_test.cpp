@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "Sources/Client/Application/Network/c_network_client_request.h"
-#include "network/network_scramble.h"
-#include "tests/Sources/Client/Application/Network/network_clients_test_support.h"
+#include "libs/client/network/c_network_client_request.h"
+#include "libs/network/network_scramble.h"
+#include "tests/libs/client/network/network_clients_test_support.h"
 #include "tests/peers/request_peer.h"
 
 #include <string>

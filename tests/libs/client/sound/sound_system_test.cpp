@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Sound/c_bs_channel.h"
-#include "Sources/Client/Engines/Sound/c_bs_main.h"
-#include "Sources/Client/Engines/Sound/c_bs_sample.h"
-#include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
+#include "libs/client/sound/c_bs_channel.h"
+#include "libs/client/sound/c_bs_main.h"
+#include "libs/client/sound/c_bs_sample.h"
+#include "tests/libs/client/sound/sound_test_support.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <doctest/doctest.h>
 

@@ -2,11 +2,11 @@
 // scrambled sound files written beside the test, and the logs read back.
 #pragma once
 
-#include "foundation/log/c_xni_log.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "platform/bass/KvBass.h"
-#include "platform/bass/KvBassSilent.h"
-#include "platform/bass/KvBassWaveWriter.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/bass/KvBass.h"
+#include "libs/bass/KvBassSilent.h"
+#include "libs/bass/KvBassWaveWriter.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
-#include "Sources/Client/Application/Sound/c_sound_manager.h"
-#include "tests/Sources/Client/Application/Sound/private_current_user.h"
-#include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
+#include "tests/libs/client/sound_manager/private_current_user.h"
+#include "tests/libs/client/sound/sound_test_support.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "foundation/pack/QNVPackWriter.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
 #include "tools/assetforge/MenuSounds.h"
 
 #include <doctest/doctest.h>

@@ -1,7 +1,7 @@
-#include "Sources/Client/Application/Sound/c_sound_manager.h"
-#include "foundation/platform/QNVRegistryKey.h"
-#include "tests/Sources/Client/Application/Sound/private_current_user.h"
-#include "tests/Sources/Client/Engines/Sound/sound_test_support.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
+#include "tests/libs/client/sound_manager/private_current_user.h"
+#include "tests/libs/client/sound/sound_test_support.h"
 
 #include <doctest/doctest.h>
 

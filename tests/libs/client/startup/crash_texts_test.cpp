@@ -1,5 +1,5 @@
-#include "Sources/Client/Application/Startup/xni_crash_texts.h"
-#include "Sources/Client/Application/Startup/xni_program_files.h"
+#include "libs/client/startup/xni_crash_texts.h"
+#include "libs/client/startup/xni_program_files.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Application/Startup/xni_internet_check.h"
-#include "Sources/Client/Application/Startup/xni_keys.h"
-#include "foundation/platform/KvPlatform.h"
+#include "libs/client/startup/xni_internet_check.h"
+#include "libs/client/startup/xni_keys.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "Sources/Client/Application/Startup/xni_region.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
-#include "Sources/Client/Engines/Ini/c_xni_ini.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
-#include "Sources/Client/Application/States/c_m3d_state.h"
-#include "Sources/Client/Application/States/m3d_state_ids.h"
+#include "libs/client/states/c_m3d_state.h"
+#include "libs/client/states/m3d_state_ids.h"
 
 #include <doctest/doctest.h>
 

@@ -2,10 +2,10 @@
 // whole scene files of top-level objects written to and read from memory.
 #pragma once
 
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiStream.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
 #include <vector>
 

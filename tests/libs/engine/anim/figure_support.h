@@ -3,17 +3,17 @@
 // re-labelled with an older file version.
 #pragma once
 
-#include "tests/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
 
-#include "engine/anim/controllers/NiKeyframeController.h"
-#include "engine/anim/data/NiFloatData.h"
-#include "engine/anim/data/NiKeyframeData.h"
-#include "engine/anim/data/NiPosData.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/anim/keys/NiRotKey.h"
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/controllers/NiKeyframeController.h"
+#include "libs/engine/anim/data/NiFloatData.h"
+#include "libs/engine/anim/data/NiKeyframeData.h"
+#include "libs/engine/anim/data/NiPosData.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <cstring>
 #include <initializer_list>

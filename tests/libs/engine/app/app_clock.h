@@ -1,7 +1,7 @@
 // A hand-driven clock for the framework's timing.
 #pragma once
 
-#include "engine/app/NiAppClock.h"
+#include "libs/engine/app/NiAppClock.h"
 
 class ManualAppClock
 {

@@ -1,12 +1,12 @@
-#include "engine/app/NiAppMessages.h"
-#include "engine/app/NiApplication.h"
-#include "engine/app/NiDX8DeviceDialog.h"
-#include "engine/app/NiFrameRate.h"
-#include "engine/app/NiKeyboardState.h"
-#include "engine/app/NiWindowDescription.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "tests/engine/app/app_clock.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/app/NiAppMessages.h"
+#include "libs/engine/app/NiApplication.h"
+#include "libs/engine/app/NiDX8DeviceDialog.h"
+#include "libs/engine/app/NiFrameRate.h"
+#include "libs/engine/app/NiKeyboardState.h"
+#include "libs/engine/app/NiWindowDescription.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "tests/libs/engine/app/app_clock.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

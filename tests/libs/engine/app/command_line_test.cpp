@@ -1,5 +1,5 @@
-#include "engine/app/NiApplication.h"
-#include "engine/app/NiCommandLineOptions.h"
+#include "libs/engine/app/NiApplication.h"
+#include "libs/engine/app/NiCommandLineOptions.h"
 
 #include <doctest/doctest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/app/NiDX8DeviceDialog.h"
-#include "engine/app/NiRendererCreation.h"
-#include "engine/render/dx8/NiDX8Platform.h"
-#include "engine/render/dx8/NiDX8SystemDesc.h"
-#include "tests/engine/app/dialog_user.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/app/NiDX8DeviceDialog.h"
+#include "libs/engine/app/NiRendererCreation.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8SystemDesc.h"
+#include "tests/libs/engine/app/dialog_user.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

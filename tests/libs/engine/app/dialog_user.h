@@ -2,7 +2,7 @@
 // by a function while a scope lives (counting how often the dialog was shown).
 #pragma once
 
-#include "engine/app/NiDeviceDialog.h"
+#include "libs/engine/app/NiDeviceDialog.h"
 
 #include <functional>
 #include <string>

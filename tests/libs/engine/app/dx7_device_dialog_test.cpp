@@ -1,8 +1,8 @@
-#include "engine/app/NiDX7DeviceDialog.h"
-#include "engine/app/NiRendererCreation.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "tests/engine/app/dialog_user.h"
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "libs/engine/app/NiDX7DeviceDialog.h"
+#include "libs/engine/app/NiRendererCreation.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "tests/libs/engine/app/dialog_user.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/app/NiFrameRate.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "tests/engine/app/app_clock.h"
+#include "libs/engine/app/NiFrameRate.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "tests/libs/engine/app/app_clock.h"
 
 #include <doctest/doctest.h>
 

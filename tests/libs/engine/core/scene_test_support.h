@@ -2,10 +2,10 @@
 // bytes for hand-made files of older versions, and a small scene made in code.
 #pragma once
 
-#include "engine/core/stream/NiBinaryStream.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiBinaryStream.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/engine/core/test_objects.h"
+#include "tests/libs/engine/core/test_objects.h"
 
 NiImplementTypeRecord(TestNode, NiObjectNET);
 NiImplementTypeRecord(TestController, NiTimeController);

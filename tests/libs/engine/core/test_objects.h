@@ -2,9 +2,9 @@
 // reference) at another object, a controller, and an unnamed leaf.
 #pragma once
 
-#include "engine/core/object/NiExtraData.h"
-#include "engine/core/object/NiObjectNET.h"
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiExtraData.h"
+#include "libs/engine/core/object/NiObjectNET.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 #include <string>
 #include <vector>

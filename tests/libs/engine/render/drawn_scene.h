@@ -4,19 +4,19 @@
 // each device draw it on a real window and read the colours back through CaptureScreen.
 #pragma once
 
-#include "engine/core/geometry/NiLinesData.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/properties/NiVertexColorProperty.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/core/geometry/NiLinesData.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <windows.h>
 

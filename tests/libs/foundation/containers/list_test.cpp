@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVStringDictionary.h"
-#include "foundation/text/QNVStringList.h"
-#include "foundation/text/QNVStringParser.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVStringDictionary.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringParser.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "foundation/text/QNVStringList.h"
-#include "foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/TQNVStorage.h"
 
 #include <cmath>
 #include <cstdint>

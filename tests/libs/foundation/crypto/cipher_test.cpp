@@ -1,14 +1,14 @@
 #include <doctest/doctest.h>
 
-#include "foundation/crypto/QNVBlowfish.h"
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/crypto/QNVEncrypted.h"
-#include "foundation/streams/QNVFileStream.h"
-#include "foundation/containers/QNVList.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/crypto/QNVResourcePatcher.h"
-#include "foundation/text/QNVString.h"
-#include "tests/foundation/streams/stream_test_files.h"
+#include "libs/foundation/crypto/QNVBlowfish.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/crypto/QNVEncrypted.h"
+#include "libs/foundation/streams/QNVFileStream.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/crypto/QNVResourcePatcher.h"
+#include "libs/foundation/text/QNVString.h"
+#include "tests/libs/foundation/streams/stream_test_files.h"
 
 #include <cstring>
 #include <string>

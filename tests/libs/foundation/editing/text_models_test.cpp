@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "foundation/editing/edit_line.h"
-#include "foundation/editing/edit_text.h"
-#include "foundation/editing/text_line_store.h"
+#include "libs/foundation/editing/edit_line.h"
+#include "libs/foundation/editing/edit_text.h"
+#include "libs/foundation/editing/text_line_store.h"
 
 #include <string>
 #include <vector>

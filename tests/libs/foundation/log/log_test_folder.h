@@ -2,7 +2,7 @@
 // default log names and log mode restored afterwards, and whole-file reads.
 #pragma once
 
-#include "foundation/log/c_xni_log.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <direct.h>
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "foundation/system/NiTotalObjectCount.h"
-#include "foundation/log/c_xni_debug.h"
-#include "foundation/log/c_xni_file.h"
-#include "foundation/log/c_xni_log.h"
-#include "foundation/log/c_xni_str.h"
-#include "foundation/log/c_xni_trace_log.h"
-#include "tests/foundation/log/log_test_folder.h"
+#include "libs/foundation/system/NiTotalObjectCount.h"
+#include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/log/c_xni_file.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/log/c_xni_str.h"
+#include "libs/foundation/log/c_xni_trace_log.h"
+#include "tests/libs/foundation/log/log_test_folder.h"
 
 #include <windows.h>
 #include <share.h>

@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "foundation/markup/QNVMLAttribute.h"
-#include "foundation/markup/QNVMLElement.h"
-#include "foundation/markup/QNVMLRoot.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/markup/QNVMLAttribute.h"
+#include "libs/foundation/markup/QNVMLElement.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <cstring>
 #include <string>

@@ -2,11 +2,11 @@
 // stream, QNVOpenFile) finds a name however its separators and blanks are written.
 #include <doctest/doctest.h>
 
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/streams/QNVStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/streams/QNVStream.h"
 #include "tests/TestWorkFolder.h"
 
 #include <memory>

@@ -1,14 +1,14 @@
 #include <doctest/doctest.h>
 
-#include "foundation/streams/QNVFileStream.h"
-#include "foundation/pack/QNVOpenFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/pack/QNVPath.h"
-#include "foundation/text/QNVStringList.h"
-#include "foundation/streams/QNVVirtualStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "tests/foundation/streams/stream_test_files.h"
+#include "libs/foundation/streams/QNVFileStream.h"
+#include "libs/foundation/pack/QNVOpenFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "tests/libs/foundation/streams/stream_test_files.h"
 
 #include <direct.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "foundation/paths/PathCase.h"
+#include "libs/foundation/paths/PathCase.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "foundation/paths/ReservedDeviceName.h"
+#include "libs/foundation/paths/ReservedDeviceName.h"
 
 #include <string>
 

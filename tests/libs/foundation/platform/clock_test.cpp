@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "foundation/platform/NiSystem.h"
-#include "foundation/platform/QNVClock.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/platform/QNVClock.h"
 
 #include <windows.h>
 

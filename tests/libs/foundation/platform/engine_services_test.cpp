@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "foundation/system/NiIntrusiveList.h"
-#include "foundation/system/NiPathSplit.h"
-#include "foundation/platform/NiSystem.h"
-#include "tests/foundation/log/log_test_folder.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
+#include "libs/foundation/system/NiPathSplit.h"
+#include "libs/foundation/platform/NiSystem.h"
+#include "tests/libs/foundation/log/log_test_folder.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // every implementation of the face.
 #include <doctest/doctest.h>
 
-#include "foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/KvPlatform.h"
 
 #include <algorithm>
 #include <filesystem>

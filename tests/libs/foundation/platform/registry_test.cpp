@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "foundation/platform/QNVRegistryKey.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <windows.h>
 

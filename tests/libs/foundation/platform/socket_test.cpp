@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "foundation/platform/QNVClock.h"
-#include "foundation/platform/QNVSocket.h"
+#include "libs/foundation/platform/QNVClock.h"
+#include "libs/foundation/platform/QNVSocket.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

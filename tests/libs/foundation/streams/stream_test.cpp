@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "foundation/crypto/QNVBuildKeys.h"
-#include "foundation/streams/QNVFileStream.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "tests/foundation/streams/stream_test_files.h"
+#include "libs/foundation/crypto/QNVBuildKeys.h"
+#include "libs/foundation/streams/QNVFileStream.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "tests/libs/foundation/streams/stream_test_files.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // filled with a fixture, and a stream that stops delivering bytes before its size.
 #pragma once
 
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <doctest/doctest.h>
 

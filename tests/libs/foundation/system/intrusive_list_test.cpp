@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "foundation/system/NiIntrusiveList.h"
+#include "libs/foundation/system/NiIntrusiveList.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "foundation/containers/QNVList.h"
-#include "foundation/system/QNVProgramPolicy.h"
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/containers/QNVList.h"
+#include "libs/foundation/system/QNVProgramPolicy.h"
+#include "libs/foundation/text/QNVString.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "foundation/tables/QNVIniFile.h"
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/text/QNVStringList.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "tests/foundation/streams/stream_test_files.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "tests/libs/foundation/streams/stream_test_files.h"
 
 #include <string>
 

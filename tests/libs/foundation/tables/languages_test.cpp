@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/text/QNVString.h"
-#include "foundation/streams/QNVXORFileStream.h"
-#include "tests/foundation/streams/stream_test_files.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/text/QNVString.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "tests/libs/foundation/streams/stream_test_files.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
 #include <string>

@@ -1,11 +1,11 @@
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/CardComboDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/XPPatchDef.h"
-#include "gamedata/cards/c_xp_patch_list.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/XPPatchDef.h"
+#include "libs/gamedata/cards/c_xp_patch_list.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>
 

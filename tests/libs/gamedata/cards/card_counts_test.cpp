@@ -1,7 +1,7 @@
-#include "gamedata/cards/c_card_count_list.h"
-#include "gamedata/cards/find_key_value.h"
+#include "libs/gamedata/cards/c_card_count_list.h"
+#include "libs/gamedata/cards/find_key_value.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <doctest/doctest.h>
 

@@ -1,13 +1,13 @@
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/CardComboDef.h"
-#include "gamedata/cards/CardEffectDef.h"
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/XPPatchDef.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/CardComboDef.h"
+#include "libs/gamedata/cards/CardEffectDef.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/XPPatchDef.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>
 

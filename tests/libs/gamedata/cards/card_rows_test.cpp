@@ -1,12 +1,12 @@
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
-#include "foundation/tables/QNVLanguages.h"
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_account_data.h"
 #include "tests/TestWorkFolder.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
 

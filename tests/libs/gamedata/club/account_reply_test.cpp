@@ -1,7 +1,7 @@
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_squad_player.h"
-#include "tests/gamedata/club/club_test_data.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "tests/libs/gamedata/club/club_test_data.h"
 
 #include <doctest/doctest.h>
 

@@ -1,14 +1,14 @@
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/club/c_card_inventory.h"
-#include "gamedata/club/c_squad_player.h"
-#include "tests/gamedata/club/club_test_data.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/club/c_card_inventory.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "tests/libs/gamedata/club/club_test_data.h"
 
-#include "foundation/text/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <doctest/doctest.h>
 

@@ -1,12 +1,12 @@
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/cards/c_xp_patch_list.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_squad_player.h"
-#include "tests/gamedata/club/club_test_data.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/cards/c_xp_patch_list.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "tests/libs/gamedata/club/club_test_data.h"
 
 #include <doctest/doctest.h>
 

@@ -2,9 +2,9 @@
 // the game data's card database.
 #pragma once
 
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_squad_player.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_squad.h"
-#include "gamedata/club/c_squad_player.h"
-#include "tests/gamedata/club/club_test_data.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_squad.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "tests/libs/gamedata/club/club_test_data.h"
 
 #include <doctest/doctest.h>
 

@@ -1,12 +1,12 @@
-#include "gamedata/cards/BonusCardDef.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/club/c_squad.h"
-#include "gamedata/club/c_squad_player.h"
-#include "gamedata/club/c_staff_slots.h"
-#include "gamedata/tactics/c_tactics_table.h"
-#include "tests/gamedata/club/club_test_data.h"
+#include "libs/gamedata/cards/BonusCardDef.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/club/c_squad.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "libs/gamedata/club/c_staff_slots.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
+#include "tests/libs/gamedata/club/club_test_data.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "gamedata/cards/ClubCardDefs.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/club/c_staff_slots.h"
-#include "tests/gamedata/club/club_test_data.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/club/c_staff_slots.h"
+#include "tests/libs/gamedata/club/club_test_data.h"
 
 #include <doctest/doctest.h>
 

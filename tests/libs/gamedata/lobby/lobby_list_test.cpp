@@ -1,7 +1,7 @@
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/c_lobby_list.h"
-#include "gamedata/lobby/c_ticket_list.h"
-#include "tests/gamedata/lobby/lobby_test_fixtures.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/c_lobby_list.h"
+#include "libs/gamedata/lobby/c_ticket_list.h"
+#include "tests/libs/gamedata/lobby/lobby_test_fixtures.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
 // Test helpers of the server lists: the fixture texts of this folder.
 #pragma once
 
-#include "foundation/text/QNVString.h"
+#include "libs/foundation/text/QNVString.h"
 
 #include <filesystem>
 #include <fstream>

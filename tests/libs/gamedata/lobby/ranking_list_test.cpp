@@ -1,7 +1,7 @@
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/lobby/c_ranking_list.h"
-#include "tests/gamedata/gamedata_test_files.h"
-#include "tests/gamedata/lobby/lobby_test_fixtures.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/lobby/c_ranking_list.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
+#include "tests/libs/gamedata/lobby/lobby_test_fixtures.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
-#include "gamedata/lobby/c_event_list.h"
-#include "gamedata/lobby/c_ticket_list.h"
-#include "gamedata/lobby/c_world_list.h"
-#include "tests/gamedata/lobby/lobby_test_fixtures.h"
+#include "libs/gamedata/lobby/c_event_list.h"
+#include "libs/gamedata/lobby/c_ticket_list.h"
+#include "libs/gamedata/lobby/c_world_list.h"
+#include "tests/libs/gamedata/lobby/lobby_test_fixtures.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
 #include "tools/datatool/DataTool.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/settings/c_settings_manager.h"
-#include "gamedata/settings/c_settings_services.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+#include "libs/gamedata/settings/c_settings_services.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
-#include "foundation/pack/QNVPackFile.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/pack/QNVPackFile.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
-#include "gamedata/tactics/c_tactics_table.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
-#include "foundation/markup/QNVMLRoot.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
-#include "gamedata/wordfilter/c_word_filter.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/wordfilter/c_word_filter.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "launcher/download/ArchiveDownload.h"
-#include "launcher/download/HttpDownloadText.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "launcher/download/c_network_download_http.h"
-#include "tests/launcher/HttpTestPort.h"
-#include "network/network_frame.h"
+#include "libs/launcher/download/ArchiveDownload.h"
+#include "libs/launcher/download/HttpDownloadText.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/launcher/download/c_network_download_http.h"
+#include "tests/libs/launcher/HttpTestPort.h"
+#include "libs/network/network_frame.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "launcher/install/ArchiveEntryName.h"
-#include "tests/launcher/LauncherTestSupport.h"
-#include "launcher/install/TUnzip.h"
-#include "tests/launcher/TestZip.h"
-#include "launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/install/ArchiveEntryName.h"
+#include "tests/libs/launcher/LauncherTestSupport.h"
+#include "libs/launcher/install/TUnzip.h"
+#include "tests/libs/launcher/TestZip.h"
+#include "libs/launcher/install/UpdateArchiveInstall.h"
 
 #include <string>
 #include <vector>

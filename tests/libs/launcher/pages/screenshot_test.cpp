@@ -1,12 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "tests/launcher/LauncherTestSupport.h"
+#include "tests/libs/launcher/LauncherTestSupport.h"
 
-#include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/TFormUpdateResult.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateResult.h"
 
 #include "tests/peers/peer_server.h"
-#include "update/UpdateProtocol.h"
+#include "libs/update/UpdateProtocol.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 // The script page's countdown, its button and a runner that does not start are tested
-// with the update flow (tests/launcher/lib) and on the update road (update_road_test).
+// with the update flow (tests/libs/launcher) and on the update road (update_road_test).
 #include <doctest/doctest.h>
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "update/RunnerCommandLine.h"
-#include "launcher/install/RunnerHandOff.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/update/RunnerCommandLine.h"
+#include "libs/launcher/install/RunnerHandOff.h"
 
 #include <cstring>
 #include <string>

@@ -1,14 +1,14 @@
 #include <doctest/doctest.h>
 
-#include "tests/launcher/LauncherTestSupport.h"
+#include "tests/libs/launcher/LauncherTestSupport.h"
 
-#include "launcher/lib/DisplayMode.h"
-#include "launcher/lib/GameClient.h"
-#include "launcher/lib/LauncherTexts.h"
-#include "launcher/lib/QualityChoice.h"
-#include "launcher/pages/TFormStart.h"
+#include "libs/launcher/DisplayMode.h"
+#include "libs/launcher/GameClient.h"
+#include "libs/launcher/LauncherTexts.h"
+#include "libs/launcher/QualityChoice.h"
+#include "libs/launcher/pages/TFormStart.h"
 
-#include "foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
 #include "tests/GameClientCopy.h"
 
 #include <windows.h>

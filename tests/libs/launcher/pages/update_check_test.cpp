@@ -1,18 +1,18 @@
 #include <doctest/doctest.h>
 
-#include "tests/launcher/LauncherTestSupport.h"
+#include "tests/libs/launcher/LauncherTestSupport.h"
 
-#include "launcher/pages/TFormStart.h"
-#include "launcher/pages/TFormUpdateCheck.h"
-#include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/TFormUpdateResult.h"
-#include "launcher/lib/WebLink.h"
+#include "libs/launcher/pages/TFormStart.h"
+#include "libs/launcher/pages/TFormUpdateCheck.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateResult.h"
+#include "libs/launcher/WebLink.h"
 
-#include "update/UpdateVersion.h"
+#include "libs/update/UpdateVersion.h"
 
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
-#include "tests/launcher/HttpTestPort.h"
+#include "tests/libs/launcher/HttpTestPort.h"
 #include "tests/peers/peer_server.h"
 
 #include <memory>

@@ -1,18 +1,18 @@
 #include <doctest/doctest.h>
 
-#include "tests/launcher/LauncherTestSupport.h"
-#include "launcher/pages/TFormUpdateInstall.h"
-#include "launcher/pages/TFormUpdateMain.h"
-#include "launcher/pages/TFormUpdateResult.h"
-#include "launcher/pages/TFormUpdateScript.h"
-#include "launcher/install/TUnzip.h"
-#include "tests/launcher/TestZip.h"
-#include "update/UpdateProtocol.h"
-#include "update/UpdateVersion.h"
-#include "tests/launcher/HttpTestPort.h"
+#include "tests/libs/launcher/LauncherTestSupport.h"
+#include "libs/launcher/pages/TFormUpdateInstall.h"
+#include "libs/launcher/pages/TFormUpdateMain.h"
+#include "libs/launcher/pages/TFormUpdateResult.h"
+#include "libs/launcher/pages/TFormUpdateScript.h"
+#include "libs/launcher/install/TUnzip.h"
+#include "tests/libs/launcher/TestZip.h"
+#include "libs/update/UpdateProtocol.h"
+#include "libs/update/UpdateVersion.h"
+#include "tests/libs/launcher/HttpTestPort.h"
 #include "tests/peers/peer_server.h"
 
-#include "foundation/platform/QNVRegistryKey.h"
+#include "libs/foundation/platform/QNVRegistryKey.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "tests/Sources/Client/Engines/Football/actions/actions_test_support.h"
+#include "tests/libs/match_engine/actions/actions_test_support.h"
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
+#include "libs/match_engine/sim/fb_sim_animations.h"
 
 #include <doctest/doctest.h>
 

@@ -2,10 +2,10 @@
 // animation set, and the readers the action tests share.
 #pragma once
 
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/actions/c_fb_action_machines.h"
-#include "Sources/Client/Engines/Football/ball/kf_ball_records.h"
+#include "libs/match_engine/actions/c_fb_action_machines.h"
+#include "libs/match_engine/ball/kf_ball_records.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/actions/actions_test_support.h"
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/actions/actions_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <string>
 
@@ -377,7 +377,7 @@ TEST_CASE("field actions: a command without a case is logged once and the player
         player.update(t);
     }
     CHECK(error_lines_with(" : unknown player command 22") == 1);
-    CHECK(error_lines_with("Sources/Client/Engines/Football/Fb_Player(") == 1);
+    CHECK(error_lines_with("libs/match_engine/Fb_Player(") == 1);
     CHECK(command_at(player, 1.0f)->executed == 1);
     // The run after it is carried out.
     CHECK(near_point(player.get_position_at(3.5f), k_to, 1e-3f));

@@ -1,12 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/actions/actions_test_support.h"
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/actions/actions_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <cmath>
 #include <string>

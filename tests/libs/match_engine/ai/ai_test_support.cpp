@@ -1,6 +1,6 @@
-#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
+#include "tests/libs/match_engine/ai/ai_test_support.h"
 
-#include "Sources/Client/Engines/Football/ai/fb_player_ai_factory.h"
+#include "libs/match_engine/ai/fb_player_ai_factory.h"
 
 #include <cmath>
 #include <cstdio>

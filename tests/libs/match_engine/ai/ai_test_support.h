@@ -3,10 +3,10 @@
 // the test's to set.
 #pragma once
 
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/ai/c_fb_player_ai.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/ai/c_fb_player_ai.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
+#include "tests/libs/match_engine/ai/ai_test_support.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <doctest/doctest.h>
 

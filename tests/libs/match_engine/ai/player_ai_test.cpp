@@ -1,6 +1,6 @@
-#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
+#include "tests/libs/match_engine/ai/ai_test_support.h"
 
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 
 #include <doctest/doctest.h>
 

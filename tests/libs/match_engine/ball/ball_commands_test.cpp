@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
+#include "tests/libs/match_engine/ball/ball_test_support.h"
 
 #include <string>
 #include <vector>

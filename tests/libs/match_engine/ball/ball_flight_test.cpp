@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
+#include "tests/libs/match_engine/ball/ball_test_support.h"
 
-#include "Sources/Client/Engines/Football/ball/fb_ball_math.h"
-#include "Sources/Client/Engines/Football/ball/fb_ball_settings.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
+#include "libs/match_engine/ball/fb_ball_settings.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
+#include "tests/libs/match_engine/ball/ball_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -2,12 +2,12 @@
 // what the ball plays and sends.
 #pragma once
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/sound/fb_sound_output.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/sound/fb_sound_output.h"
 
 #include <map>
 #include <string>

@@ -1,17 +1,17 @@
 #include <doctest/doctest.h>
 
-#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
-#include "Sources/Client/Engines/Football/cards/fb_card_vocabulary.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/cards/c_fb_cardlist.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/cards/fb_card_vocabulary.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "gamedata/cards/CardEffectDef.h"
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/CardEffectDef.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
 
-#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match/match_test_cards.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,8 +26,7 @@ namespace
 // Our card tables, as the data tools read them.
 std::string card_table(const char* name)
 {
-    const std::filesystem::path path = std::filesystem::path(KV_TEST_SOURCE_DIR) / ".." / ".." / ".." / ".." /
-                                       ".." / "data" / "gamedata" / "data" / name;
+    const std::filesystem::path path = std::filesystem::path(KV_DATA_SOURCE_DIR) / "gamedata" / "data" / name;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

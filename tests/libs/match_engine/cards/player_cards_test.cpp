@@ -1,14 +1,14 @@
 // Move cards carried by footballers: arming, targets and range, what a played card does to
 // its player and who acts, its progress, and the commands that reach the other client.
-#include "tests/Sources/Client/Engines/Football/ai/ai_test_support.h"
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/ai/ai_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 
-#include "gamedata/cards/MoveCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
 #include "doctest/doctest.h"
 

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/clock/clock_test_support.h"
+#include "tests/libs/match_engine/clock/clock_test_support.h"
 
 #include <algorithm>
 #include <deque>

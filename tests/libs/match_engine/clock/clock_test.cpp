@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
-#include "tests/Sources/Client/Engines/Football/clock/clock_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
+#include "tests/libs/match_engine/clock/clock_test_support.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // A game clock on a hand-driven real time, and a link that records or forwards its samples.
 #pragma once
 
-#include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
+#include "libs/match_engine/clock/c_clock_sample_link.h"
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/objects/fb_match_context.h"
 
 #include <vector>
 

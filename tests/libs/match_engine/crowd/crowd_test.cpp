@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
+#include "tests/libs/match_engine/ball/ball_test_support.h"
 
-#include "Sources/Client/Engines/Football/crowd/c_fb_crowd.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
+#include "libs/match_engine/crowd/c_fb_crowd.h"
+#include "libs/match_engine/objects/fb_match_context.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
+#include "libs/match_engine/field/c_fb_field.h"
 
-#include "foundation/tables/QNVIniFile.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
 {

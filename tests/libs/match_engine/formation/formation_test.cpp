@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/formation/c_fb_tactics.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/formation/c_fb_tactics.h"
 
 #include <string>
 

@@ -3,10 +3,10 @@
 // client alike whatever its own camera shows; the booking counts in any case.
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_stage.h"
+#include "tests/libs/match_engine/match/match_stage.h"
 
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
+#include "tests/libs/match_engine/match/match_test_fakes.h"
 
 #include <algorithm>
 

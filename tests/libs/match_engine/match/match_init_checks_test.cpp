@@ -2,11 +2,11 @@
 // an initialised network, the scene's footballers and an initialised camera.
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_stage.h"
+#include "tests/libs/match_engine/match/match_stage.h"
 
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
-#include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
-#include "Sources/Client/Engines/Football/protocol/c_game_opponent.h"
+#include "libs/match_engine/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_network_match_receiver.h"
+#include "libs/match_engine/protocol/c_game_opponent.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
-#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
+#include "tests/libs/match_engine/match/match_test_cards.h"
+#include "tests/libs/match_engine/match/match_test_fakes.h"
 
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 
 #include <cmath>
 #include <cstring>

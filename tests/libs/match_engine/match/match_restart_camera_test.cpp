@@ -3,7 +3,7 @@
 // behaviour ids are the game camera's (free action 8).
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_stage.h"
+#include "tests/libs/match_engine/match/match_stage.h"
 
 #include <cmath>
 

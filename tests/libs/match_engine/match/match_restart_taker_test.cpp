@@ -1,10 +1,10 @@
 // Where a set piece's taker stands once the restart is prepared, on either client.
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
+#include "tests/libs/match_engine/match/match_test_fakes.h"
 
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <cmath>
 

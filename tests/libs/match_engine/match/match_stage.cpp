@@ -1,4 +1,4 @@
-#include "tests/Sources/Client/Engines/Football/match/match_stage.h"
+#include "tests/libs/match_engine/match/match_stage.h"
 
 #include <doctest/doctest.h>
 

@@ -3,8 +3,8 @@
 // initialised by init(), so a test may change the set-up first.
 #pragma once
 
-#include "tests/Sources/Client/Engines/Football/ball/ball_test_support.h"
-#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
+#include "tests/libs/match_engine/ball/ball_test_support.h"
+#include "tests/libs/match_engine/match/match_test_fakes.h"
 
 #include <string>
 #include <vector>

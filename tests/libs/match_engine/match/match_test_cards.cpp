@@ -1,9 +1,9 @@
-#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
+#include "tests/libs/match_engine/match/match_test_cards.h"
 
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
+#include "libs/match_engine/player/c_fb_player.h"
 
-#include "foundation/streams/QNVMemoryStream.h"
-#include "gamedata/cards/MoveCardDef.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/gamedata/cards/MoveCardDef.h"
 
 #include <doctest/doctest.h>
 

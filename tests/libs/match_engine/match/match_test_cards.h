@@ -3,11 +3,11 @@
 // it, and squad records that put such cards into a footballer's defence slots.
 #pragma once
 
-#include "Sources/Client/Engines/Football/cards/c_fb_cardlist.h"
+#include "libs/match_engine/cards/c_fb_cardlist.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/SoccerDatabase.h"
-#include "gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/club/c_squad_player.h"
 
 #include <initializer_list>
 #include <memory>

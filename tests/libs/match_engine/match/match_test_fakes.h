@@ -3,16 +3,16 @@
 // that record what the match asks of them.
 #pragma once
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/clock/c_clock_sample_link.h"
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
-#include "Sources/Client/Engines/Football/match/c_fb_match.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
-#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
-#include "Sources/Client/Engines/Football/sim/fb_stepped_clock.h"
-#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
+#include "libs/match_engine/clock/c_clock_sample_link.h"
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/c_fb_animation_table.h"
+#include "libs/match_engine/player/c_game_player_core.h"
+#include "libs/match_engine/sim/fb_stepped_clock.h"
+#include "libs/match_engine/stats/c_game_statistics.h"
 
 #include <string>
 #include <vector>

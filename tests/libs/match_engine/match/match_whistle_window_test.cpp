@@ -2,7 +2,7 @@
 // user; everything else of the state waits until 0.9 s have passed and then happens once.
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_stage.h"
+#include "tests/libs/match_engine/match/match_stage.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "Sources/Client/Engines/Football/objects/CAppRC.h"
+#include "libs/match_engine/objects/CAppRC.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/period/c_fb_match_periods.h"
-#include "Sources/Client/Engines/Football/period/c_fb_match_timer.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/period/c_fb_match_periods.h"
+#include "libs/match_engine/period/c_fb_match_timer.h"
 
 namespace
 {

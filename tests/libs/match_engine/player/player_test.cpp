@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <vector>
 

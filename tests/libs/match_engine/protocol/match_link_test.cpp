@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
+#include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
 #include <functional>
 #include <string>

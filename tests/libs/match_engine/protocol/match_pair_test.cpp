@@ -1,17 +1,17 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match/match_test_cards.h"
-#include "tests/Sources/Client/Engines/Football/match/match_test_fakes.h"
-#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
+#include "tests/libs/match_engine/match/match_test_cards.h"
+#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
-#include "Sources/Client/Engines/Football/actions/c_fb_action_machines.h"
-#include "Sources/Client/Engines/Football/ai/c_fb_keeper_ai.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_player_card.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
-#include "Sources/Client/Engines/Football/protocol/c_game_network_match_receiver.h"
-#include "Sources/Client/Engines/Football/sim/fb_sim_animations.h"
-#include "Sources/Client/Engines/Football/sim/fb_relay_transport.h"
+#include "libs/match_engine/actions/c_fb_action_machines.h"
+#include "libs/match_engine/ai/c_fb_keeper_ai.h"
+#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
+#include "libs/match_engine/protocol/c_game_network_match_receiver.h"
+#include "libs/match_engine/sim/fb_sim_animations.h"
+#include "libs/match_engine/sim/fb_relay_transport.h"
 
 #include <algorithm>
 #include <initializer_list>

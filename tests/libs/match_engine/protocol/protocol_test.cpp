@@ -1,12 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
-#include "tests/Sources/Client/Engines/Football/protocol/protocol_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
+#include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/c_fb_animation_table.h"
-#include "Sources/Client/Engines/Football/player/c_fb_player.h"
-#include "Sources/Client/Engines/Football/player/c_game_player_core.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/c_fb_animation_table.h"
+#include "libs/match_engine/player/c_fb_player.h"
+#include "libs/match_engine/player/c_game_player_core.h"
 
 #include <algorithm>
 #include <functional>

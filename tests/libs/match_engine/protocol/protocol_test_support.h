@@ -3,10 +3,10 @@
 // 1 to 14, team 1 the ids 15 to 28; a player's squad id is 1000 + its id.
 #pragma once
 
-#include "Sources/Client/Engines/Football/protocol/c_game_network.h"
-#include "Sources/Client/Engines/Football/protocol/c_game_opponent.h"
-#include "Sources/Client/Engines/Football/protocol/fb_match_transport.h"
-#include "Sources/Client/Engines/Football/protocol/fb_protocol_receiver.h"
+#include "libs/match_engine/protocol/c_game_network.h"
+#include "libs/match_engine/protocol/c_game_opponent.h"
+#include "libs/match_engine/protocol/fb_match_transport.h"
+#include "libs/match_engine/protocol/fb_protocol_receiver.h"
 
 #include <cstdarg>
 #include <cstdio>

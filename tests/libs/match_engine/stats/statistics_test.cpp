@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "Sources/Client/Engines/Football/stats/c_game_statistics.h"
+#include "libs/match_engine/stats/c_game_statistics.h"
 
 #include <initializer_list>
 

@@ -3,14 +3,14 @@
 // item with the item's boost uses.
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/cards/c_fb_team_card.h"
-#include "Sources/Client/Engines/Football/team/fb_team_setup.h"
+#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/team/fb_team_setup.h"
 
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/tactics/c_tactics_table.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/team/fb_team_setup.h"
+#include "libs/match_engine/team/fb_team_setup.h"
 
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/cards/StaffCardDefs.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/club/c_squad_player.h"
-#include "gamedata/tactics/c_tactics_table.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/club/c_squad_player.h"
+#include "libs/gamedata/tactics/c_tactics_table.h"
 
 #include <string>
 

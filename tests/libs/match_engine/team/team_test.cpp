@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/clock/c_game_clock.h"
-#include "Sources/Client/Engines/Football/player/fb_player_commands.h"
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "tests/Sources/Client/Engines/Football/team/team_test_support.h"
+#include "tests/libs/match_engine/team/team_test_support.h"
 
-#include "Sources/Client/Engines/Football/player/kf_player_cmd.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
 #include <doctest/doctest.h>
 

@@ -4,15 +4,15 @@
 // eased tackles).
 #pragma once
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/ball/c_fb_ball.h"
-#include "Sources/Client/Engines/Football/cards/c_fb_card.h"
-#include "Sources/Client/Engines/Football/field/c_fb_field.h"
-#include "Sources/Client/Engines/Football/objects/c_fb_random.h"
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/player/fb_player_actions.h"
-#include "Sources/Client/Engines/Football/team/c_fb_team.h"
+#include "libs/match_engine/ball/c_fb_ball.h"
+#include "libs/match_engine/cards/c_fb_card.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/objects/c_fb_random.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/fb_player_actions.h"
+#include "libs/match_engine/team/c_fb_team.h"
 
 #include <map>
 #include <string>

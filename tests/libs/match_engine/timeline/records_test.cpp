@@ -1,10 +1,10 @@
 #include <doctest/doctest.h>
 
-#include "tests/Sources/Client/Engines/Football/match_test_support.h"
+#include "tests/libs/match_engine/match_test_support.h"
 
-#include "Sources/Client/Engines/Football/objects/fb_match_context.h"
-#include "Sources/Client/Engines/Football/timeline/c_game_var.h"
-#include "Sources/Client/Engines/Football/timeline/kf_recycle.h"
+#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/c_game_var.h"
+#include "libs/match_engine/timeline/kf_recycle.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "engine/core/scene/nodes/NiBSPNode.h"
+#include "libs/engine/core/scene/nodes/NiBSPNode.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiBSPNode, NiNode);
 

@@ -2,8 +2,8 @@
 // side, child 1 on its negative side. It draws the child on the camera's side first.
 #pragma once
 
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiBSPNode : public NiNode
 {

@@ -1,9 +1,9 @@
-#include "engine/core/scene/nodes/NiBillboardNode.h"
+#include "libs/engine/core/scene/nodes/NiBillboardNode.h"
 
-#include "engine/core/math/NiMath.h"
-#include "engine/core/object/NiEnumLine.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/object/NiEnumLine.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // unturned rotation and a bound wide enough for every turn, so culling ignores the turn.
 #pragma once
 
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiBillboardNode : public NiNode
 {

@@ -1,7 +1,7 @@
-#include "engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/ScenePicker.h"
 
 NiImplementTypeRecord(NiCollisionSwitch, NiNode);
 

@@ -2,7 +2,7 @@
 // its whole subtree. The switch travels in the flags; the record adds nothing.
 #pragma once
 
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiCollisionSwitch : public NiNode
 {

@@ -1,7 +1,7 @@
-#include "engine/core/scene/nodes/NiFltAnimationNode.h"
+#include "libs/engine/core/scene/nodes/NiFltAnimationNode.h"
 
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 

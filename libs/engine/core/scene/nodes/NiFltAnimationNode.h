@@ -2,7 +2,7 @@
 // period (with the bounce flag forwards, then backwards), like the pages of a flip book.
 #pragma once
 
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
 class NiFltAnimationNode : public NiSwitchNode
 {

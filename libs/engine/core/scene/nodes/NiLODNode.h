@@ -3,7 +3,7 @@
 // distance (scaled by the camera's level-of-detail factor) is shown.
 #pragma once
 
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <vector>
 

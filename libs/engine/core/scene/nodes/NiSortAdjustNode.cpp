@@ -1,7 +1,7 @@
-#include "engine/core/scene/nodes/NiSortAdjustNode.h"
+#include "libs/engine/core/scene/nodes/NiSortAdjustNode.h"
 
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiSortAdjustNode, NiNode);
 

@@ -4,8 +4,8 @@
 // accumulator is put back afterwards.
 #pragma once
 
-#include "engine/core/render/NiAccumulator.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiSortAdjustNode : public NiNode
 {

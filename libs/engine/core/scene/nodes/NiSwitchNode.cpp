@@ -1,9 +1,9 @@
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
-#include "engine/core/collision/CollisionTestRecord.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/ScenePicker.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiSwitchNode, NiNode);
 

@@ -3,7 +3,7 @@
 // a stamp per child let a child that becomes active catch up once when it is next drawn.
 #pragma once
 
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 class NiSwitchNode : public NiNode
 {

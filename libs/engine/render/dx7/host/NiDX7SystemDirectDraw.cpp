@@ -1,5 +1,5 @@
 // Outside Windows there is no DirectDraw: no driver is found and creation fails.
-#include "engine/render/dx7/NiDX7Platform.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // "DirectDrawEnumerateA") and DirectDraw created through "DirectDrawCreateEx"; every call of the
 // face is forwarded to the interface it stands for. The numbers of NiDX7Api.h and the shared
 // state tables are checked here against the system headers.
-#include "engine/render/common/NiD3DPropertyTables.h"
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7Platform.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
 
 #include <windows.h>
 

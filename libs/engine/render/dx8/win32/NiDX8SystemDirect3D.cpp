@@ -1,8 +1,8 @@
 // The renderer's device face over the real Direct3D 8: "D3D8.DLL" is loaded on first use and
 // entered through "Direct3DCreate8"; every call of the face is forwarded to the interface it
 // stands for. The numbers of NiDX8Api.h are checked here against the system header.
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
 
 #include <windows.h>
 

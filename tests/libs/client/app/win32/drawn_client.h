@@ -5,10 +5,10 @@
 // pictures.
 #pragma once
 
-#include "Sources/Client/Application/App/c_xni_app.h"
-#include "engine/core/stream/NiFile.h"
-#include "tests/Sources/Client/Engines/Menus/win32/device_screen.h"
-#include "tests/Sources/Client/Engines/Screen/win32/dx8_window.h"
+#include "libs/client/app/c_xni_app.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "tests/libs/client/menus/win32/device_screen.h"
+#include "tests/libs/client/engines/screen/win32/dx8_window.h"
 #include "tools/assetforge/PictureForge.h"
 
 #include <doctest/doctest.h>

@@ -1,9 +1,9 @@
 // The restart exit for real: a copy of this test program in a scratch folder, beside a stand-in
 // launcher "Kickvale.exe" (the launcher tests' stand-in game, which records its command line
 // beside itself), switches the shell to the restart state and runs the exit hook.
-#include "Sources/Client/Application/App/c_m3d_app.h"
-#include "Sources/Client/Application/App/xni_main.h"
-#include "Sources/Client/Application/States/m3d_state_ids.h"
+#include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/xni_main.h"
+#include "libs/client/states/m3d_state_ids.h"
 #include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
 

@@ -1,8 +1,8 @@
 // The software pointer drawn on a real device, moved by mouse messages posted to the render
 // window and dispatched to the shell's window procedure, as the client's message loop does.
-#include "Sources/Client/Application/App/c_m3d_app.h"
-#include "Sources/Client/Application/App/m3d_window_procs.h"
-#include "tests/Sources/Client/Application/App/win32/drawn_client.h"
+#include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/m3d_window_procs.h"
+#include "tests/libs/client/app/win32/drawn_client.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
 // The start-up screen drawn on a real device: its picture over the whole screen and the
 // progress bar in front of it, whose fill grows with the elapsed time.
-#include "Sources/Client/Application/App/m3d_startup_screen.h"
-#include "Sources/Client/Application/Startup/xni_startup_settings.h"
-#include "tests/Sources/Client/Application/App/win32/drawn_client.h"
+#include "libs/client/app/m3d_startup_screen.h"
+#include "libs/client/startup/xni_startup_settings.h"
+#include "tests/libs/client/app/win32/drawn_client.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
 // The request sequence hide pointer, cover, switch drawn on a real device: the shell runs a
 // state whose menu manager works through the requests and whose frames the test reads.
-#include "Sources/Client/Application/App/c_m3d_app.h"
-#include "Sources/Client/Application/Menus/c_menu_manager.h"
-#include "Sources/Client/Application/States/m3d_state_ids.h"
-#include "Sources/Client/Engines/Ini/m3d_utils.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "tests/Sources/Client/Application/App/win32/drawn_client.h"
+#include "libs/client/app/c_m3d_app.h"
+#include "libs/client/menu_manager/c_menu_manager.h"
+#include "libs/client/states/m3d_state_ids.h"
+#include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "tests/libs/client/app/win32/drawn_client.h"
 
 #include <doctest/doctest.h>
 

@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Camera/c_xni_camera.h"
-#include "Sources/Client/Engines/Camera/c_xni_wnd_camera.h"
-#include "Sources/Client/Engines/Camera/xni_camera_app.h"
-#include "engine/core/scene/NiNode.h"
-#include "foundation/log/c_xni_log.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/engines/camera/c_xni_camera.h"
+#include "libs/client/engines/camera/c_xni_wnd_camera.h"
+#include "libs/client/engines/camera/xni_camera_app.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 
 #include <doctest/doctest.h>
 

@@ -1,4 +1,4 @@
-#include "Sources/Client/Engines/Containers/xni_array.h"
+#include "libs/client/engines/containers/xni_array.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Geometry/c_xni_sphere.h"
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "libs/client/engines/geometry/c_xni_sphere.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Ini/c_xni_ini.h"
-#include "Sources/Client/Engines/Ini/m3d_utils.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/foundation/log/c_xni_log.h"
 #include "tests/TestWorkFolder.h"
 
 #include <doctest/doctest.h>

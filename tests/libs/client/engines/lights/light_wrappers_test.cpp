@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "Sources/Client/Engines/Lights/c_xni_directional_light.h"
-#include "Sources/Client/Engines/Lights/c_xni_env_map.h"
-#include "Sources/Client/Engines/Lights/c_xni_point_light.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/client/engines/lights/c_xni_directional_light.h"
+#include "libs/client/engines/lights/c_xni_env_map.h"
+#include "libs/client/engines/lights/c_xni_point_light.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

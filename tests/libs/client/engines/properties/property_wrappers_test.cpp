@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Properties/c_xni_alpha.h"
-#include "Sources/Client/Engines/Properties/c_xni_color_property.h"
-#include "Sources/Client/Engines/Properties/c_xni_material.h"
-#include "Sources/Client/Engines/Properties/c_xni_stencil_property.h"
-#include "Sources/Client/Engines/Properties/c_xni_switch_property.h"
+#include "libs/client/engines/properties/c_xni_alpha.h"
+#include "libs/client/engines/properties/c_xni_color_property.h"
+#include "libs/client/engines/properties/c_xni_material.h"
+#include "libs/client/engines/properties/c_xni_stencil_property.h"
+#include "libs/client/engines/properties/c_xni_switch_property.h"
 
 #include <doctest/doctest.h>
 

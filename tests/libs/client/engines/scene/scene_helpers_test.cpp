@@ -1,13 +1,13 @@
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "Sources/Client/Engines/Scene/c_pre_render_updater.h"
-#include "Sources/Client/Engines/Scene/timed_entry_list.h"
-#include "Sources/Client/Engines/Scene/xni_random.h"
-#include "Sources/Client/Engines/Scene/xni_render_pass.h"
-#include "Sources/Client/Engines/Scene/xni_scene_helpers.h"
-#include "engine/core/object/NiTimeController.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/client/engines/scene/c_pre_render_updater.h"
+#include "libs/client/engines/scene/timed_entry_list.h"
+#include "libs/client/engines/scene/xni_random.h"
+#include "libs/client/engines/scene/xni_render_pass.h"
+#include "libs/client/engines/scene/xni_scene_helpers.h"
+#include "libs/engine/core/object/NiTimeController.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

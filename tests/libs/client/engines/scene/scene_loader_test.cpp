@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Scene/NiCameraScene.h"
-#include "Sources/Client/Engines/Scene/c_xni_stream.h"
-#include "Sources/Client/Engines/Scene/xni_clone_cache.h"
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/stream/NiStream.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "libs/client/engines/scene/NiCameraScene.h"
+#include "libs/client/engines/scene/c_xni_stream.h"
+#include "libs/client/engines/scene/xni_clone_cache.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

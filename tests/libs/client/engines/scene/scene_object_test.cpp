@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Geometry/c_xni_vb.h"
-#include "Sources/Client/Engines/Lights/c_xni_point_light.h"
-#include "Sources/Client/Engines/Scene/c_m3d_object_array.h"
-#include "Sources/Client/Engines/Scene/c_m3d_viewer.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/stream/NiStream.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "libs/client/engines/geometry/c_xni_vb.h"
+#include "libs/client/engines/lights/c_xni_point_light.h"
+#include "libs/client/engines/scene/c_m3d_object_array.h"
+#include "libs/client/engines/scene/c_m3d_viewer.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

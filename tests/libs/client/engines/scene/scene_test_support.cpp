@@ -1,9 +1,9 @@
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
-#include "engine/anim/NiAnimationStartup.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiStream.h"
-#include "foundation/log/c_xni_log.h"
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/foundation/log/c_xni_log.h"
 
 #include <doctest/doctest.h>
 

@@ -3,11 +3,11 @@
 // recording renderer, a scene root and a texture pool.
 #pragma once
 
-#include "Sources/Client/Engines/Scene/xni_scene_app.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "engine/core/render/NiAccumulator.h"
-#include "engine/core/scene/NiNode.h"
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
 
 #include <initializer_list>
 #include <string>

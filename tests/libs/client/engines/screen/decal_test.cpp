@@ -1,10 +1,10 @@
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Text/xni_glyph.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/text/xni_glyph.h"
+#include "libs/client/engines/textures/c_xni_texture.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 
 #include <doctest/doctest.h>
 

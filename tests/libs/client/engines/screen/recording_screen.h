@@ -3,10 +3,10 @@
 // in order through a renderer as the application does each frame.
 #pragma once
 
-#include "Sources/Client/Engines/Screen/xni_screen.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/render/NiRenderer.h"
+#include "libs/client/engines/screen/xni_screen.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/render/NiRenderer.h"
 
 #include <algorithm>
 #include <vector>

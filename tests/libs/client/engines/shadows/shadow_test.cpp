@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Shadows/c_xni_shadow_object.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
+#include "libs/client/engines/shadows/c_xni_shadow_object.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

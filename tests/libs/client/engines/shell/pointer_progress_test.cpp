@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Shell/c_m3d_mouse.h"
-#include "Sources/Client/Engines/Shell/c_m3d_progress_bar.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/engines/shell/c_m3d_mouse.h"
+#include "libs/client/engines/shell/c_m3d_progress_bar.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Shell/c_m3d_transitions.h"
-#include "Sources/Client/Engines/Menus/ctrl_shared.h"
-#include "Sources/Client/Engines/Shell/m3d_wipe_programs.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
+#include "libs/client/engines/shell/c_m3d_transitions.h"
+#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/shell/m3d_wipe_programs.h"
+#include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
 #include <doctest/doctest.h>

@@ -1,6 +1,6 @@
-#include "Sources/Client/Engines/Text/c_xni_cons.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
+#include "libs/client/engines/text/c_xni_cons.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
 
 #include <doctest/doctest.h>
 

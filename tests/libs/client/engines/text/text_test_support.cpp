@@ -1,8 +1,8 @@
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
 
@@ -88,7 +88,7 @@ void WriteTextTestFont(const char* file_name)
 
 GlyphSetForge::GlyphSource GameGlyphs()
 {
-    std::ifstream in(KV_TEST_SOURCE_DIR "/../../../../../data/fonts/ascii-dejavu-sans-13.txt");
+    std::ifstream in(KV_DATA_SOURCE_DIR "/fonts/ascii-dejavu-sans-13.txt");
     std::ostringstream text;
     text << in.rdbuf();
     GlyphSetForge::GlyphSource source;

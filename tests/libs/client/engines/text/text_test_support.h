@@ -4,9 +4,9 @@
 // log's text.
 #pragma once
 
-#include "Sources/Client/Engines/Text/c_xni_ascii_decal.h"
-#include "Sources/Client/Engines/Text/c_xni_font.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/engines/text/c_xni_ascii_decal.h"
+#include "libs/client/engines/text/c_xni_font.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
 #include <string>

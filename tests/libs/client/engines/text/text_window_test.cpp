@@ -1,9 +1,9 @@
-#include "Sources/Client/Engines/Text/c_xni_cons.h"
-#include "Sources/Client/Engines/Text/c_xni_string_wnd.h"
-#include "Sources/Client/Engines/Text/xni_text_app.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
+#include "libs/client/engines/text/c_xni_cons.h"
+#include "libs/client/engines/text/c_xni_string_wnd.h"
+#include "libs/client/engines/text/xni_text_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
 
 #include <doctest/doctest.h>
 

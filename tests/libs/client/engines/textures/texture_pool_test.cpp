@@ -1,7 +1,7 @@
-#include "Sources/Client/Engines/Screen/c_xni_decal.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <doctest/doctest.h>

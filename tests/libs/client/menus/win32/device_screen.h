@@ -2,7 +2,7 @@
 // (the menus' design screen, so a control's pixels are the buffer's).
 #pragma once
 
-#include "tests/engine/render/dx8/win32/dx8_test_screen.h"
+#include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
 
 using DevicePixel = Dx8Pixel;
 

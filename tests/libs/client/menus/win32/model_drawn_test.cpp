@@ -1,11 +1,11 @@
 // The model control on a real device: the scene tool's model view scene drawn off-screen by the
 // complex behaviour, its picture shown by the control's view decal and read back from the
 // back buffer.
-#include "Sources/Client/Engines/Menus/c_ctrl_model.h"
-#include "Sources/Client/Engines/Menus/c_ctrl_model_behavior_complex.h"
-#include "tests/Sources/Client/Engines/Menus/model_test_support.h"
-#include "tests/Sources/Client/Engines/Menus/win32/device_screen.h"
-#include "tests/engine/scene_tool_run.h"
+#include "libs/client/menus/c_ctrl_model.h"
+#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
+#include "tests/libs/client/menus/model_test_support.h"
+#include "tests/libs/client/menus/win32/device_screen.h"
+#include "tests/libs/engine/scene_tool_run.h"
 
 #include <doctest/doctest.h>
 

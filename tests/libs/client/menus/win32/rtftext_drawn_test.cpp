@@ -1,8 +1,8 @@
 // The rich text's price line drawn on a real device: each part shows in its own colour where
 // its glyphs are.
-#include "Sources/Client/Engines/Menus/c_ctrl_rtftext.h"
-#include "tests/Sources/Client/Engines/Menus/menu_test_support.h"
-#include "tests/Sources/Client/Engines/Menus/win32/device_screen.h"
+#include "libs/client/menus/c_ctrl_rtftext.h"
+#include "tests/libs/client/menus/menu_test_support.h"
+#include "tests/libs/client/menus/win32/device_screen.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
 // Runs a routine under the crash guard. With "crash" on the command line the routine writes
 // through a null pointer: the guard must write its dump under "Log" beside this program and
 // end the run with exit code 3; without it the run ends with 0.
-#include "Sources/Client/Application/Startup/xni_crash_guard.h"
+#include "libs/client/startup/xni_crash_guard.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // Collision volumes in scene files: a node carrying each volume kind loads, saves and loads
 // again equal; bad volume records are refused as damaged records; the volume follows clones
 // and shows in the viewer lines.
-#include "tests/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
 
-#include "engine/anim/collision/BoundingVolumeKinds.h"
-#include "engine/core/object/NiRefObject.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/collision/BoundingVolumeKinds.h"
+#include "libs/engine/core/object/NiRefObject.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <doctest/doctest.h>
 

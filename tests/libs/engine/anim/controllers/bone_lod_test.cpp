@@ -1,10 +1,10 @@
 // The bone level-of-detail controller: which bones keep the selective-update bit and which
 // shapes are shown with which skin instance at each level; the level stored in a scene file or
 // a clone is applied; damaged records fail the load.
-#include "tests/engine/anim/figure_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 
-#include "engine/anim/controllers/NiBoneLODController.h"
-#include "engine/core/geometry/NiTriShape.h"
+#include "libs/engine/anim/controllers/NiBoneLODController.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
 
 #include <doctest/doctest.h>
 

@@ -1,22 +1,22 @@
 // A figure made in code with key-frame, visibility, texture-coordinate, flip, alpha, morph and
 // path controllers: the values after updates at a table of times, the same after the figure
 // went through a scene file in memory, and after cloning.
-#include "tests/engine/anim/figure_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 
-#include "engine/anim/controllers/NiAlphaController.h"
-#include "engine/anim/controllers/NiFlipController.h"
-#include "engine/anim/controllers/NiGeomMorpherController.h"
-#include "engine/anim/controllers/NiPathController.h"
-#include "engine/anim/controllers/NiUVController.h"
-#include "engine/anim/controllers/NiVisController.h"
-#include "engine/anim/data/NiMorphData.h"
-#include "engine/anim/data/NiUVData.h"
-#include "engine/anim/data/NiVisData.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/anim/controllers/NiAlphaController.h"
+#include "libs/engine/anim/controllers/NiFlipController.h"
+#include "libs/engine/anim/controllers/NiGeomMorpherController.h"
+#include "libs/engine/anim/controllers/NiPathController.h"
+#include "libs/engine/anim/controllers/NiUVController.h"
+#include "libs/engine/anim/controllers/NiVisController.h"
+#include "libs/engine/anim/data/NiMorphData.h"
+#include "libs/engine/anim/data/NiUVData.h"
+#include "libs/engine/anim/data/NiVisData.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <doctest/doctest.h>
 

@@ -1,15 +1,15 @@
 // The scene tool's figure built in memory: it goes through a scene file with every object
 // loaded, its stored level of detail applied, and after updates at a table of times its bones,
 // controlled values and skinned body are where they should be.
-#include "tests/engine/anim/figure_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 
 #include "tools/scenetool/FigureScene.h"
 
-#include "engine/anim/controllers/NiBoneLODController.h"
-#include "engine/anim/controllers/NiFlipController.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/anim/controllers/NiBoneLODController.h"
+#include "libs/engine/anim/controllers/NiFlipController.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 #include <doctest/doctest.h>
 

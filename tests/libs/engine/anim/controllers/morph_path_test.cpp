@@ -1,14 +1,14 @@
 // Morph and path controllers: blends of relative and absolute targets, the old record without
 // the update flag, targets that are not geometry, fewer target vertices than the shape; path
 // segments, arc-length steps, frames and banking, and a clone's banking.
-#include "tests/engine/anim/figure_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 
-#include "engine/anim/controllers/NiGeomMorpherController.h"
-#include "engine/anim/controllers/NiPathController.h"
-#include "engine/anim/data/NiMorphData.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/anim/controllers/NiGeomMorpherController.h"
+#include "libs/engine/anim/controllers/NiPathController.h"
+#include "libs/engine/anim/data/NiMorphData.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <doctest/doctest.h>
 

@@ -1,21 +1,21 @@
 // The simple controllers on their own: colours, selectors, roll, flip and texture-coordinate
 // edge cases, look-at, records and the key-frame controller's version rule.
-#include "tests/engine/anim/figure_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 
-#include "engine/anim/controllers/NiAlphaController.h"
-#include "engine/anim/controllers/NiFlipController.h"
-#include "engine/anim/controllers/NiLightColorController.h"
-#include "engine/anim/controllers/NiLookAtController.h"
-#include "engine/anim/controllers/NiMaterialColorController.h"
-#include "engine/anim/controllers/NiRollController.h"
-#include "engine/anim/controllers/NiUVController.h"
-#include "engine/anim/data/NiUVData.h"
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/anim/controllers/NiAlphaController.h"
+#include "libs/engine/anim/controllers/NiFlipController.h"
+#include "libs/engine/anim/controllers/NiLightColorController.h"
+#include "libs/engine/anim/controllers/NiLookAtController.h"
+#include "libs/engine/anim/controllers/NiMaterialColorController.h"
+#include "libs/engine/anim/controllers/NiRollController.h"
+#include "libs/engine/anim/controllers/NiUVController.h"
+#include "libs/engine/anim/data/NiUVData.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 #include <doctest/doctest.h>
 

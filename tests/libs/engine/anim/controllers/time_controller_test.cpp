@@ -1,9 +1,9 @@
 // The time controller base: key time from application time in every cycle type, activation,
 // attachment, comparison, cloning, the record and the viewer lines.
-#include "tests/engine/anim/anim_test_support.h"
-#include "tests/engine/core/test_objects.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/core/test_objects.h"
 
-#include "engine/core/object/NiTimeController.h"
+#include "libs/engine/core/object/NiTimeController.h"
 
 #include <doctest/doctest.h>
 

@@ -1,15 +1,15 @@
 // Key data objects: every class in every key type survives a scene file unchanged, the record
 // layouts, damaged records, range end keys and the viewer lines.
-#include "tests/engine/anim/anim_test_support.h"
-#include "tests/engine/core/test_objects.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/core/test_objects.h"
 
-#include "engine/anim/data/NiColorData.h"
-#include "engine/anim/data/NiFloatData.h"
-#include "engine/anim/data/NiMorphData.h"
-#include "engine/anim/data/NiPosData.h"
-#include "engine/anim/data/NiUVData.h"
-#include "engine/anim/data/NiVisData.h"
-#include "engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/data/NiColorData.h"
+#include "libs/engine/anim/data/NiFloatData.h"
+#include "libs/engine/anim/data/NiMorphData.h"
+#include "libs/engine/anim/data/NiPosData.h"
+#include "libs/engine/anim/data/NiUVData.h"
+#include "libs/engine/anim/data/NiVisData.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
 #include "tools/scenetool/KeyScene.h"
 
 #include <doctest/doctest.h>

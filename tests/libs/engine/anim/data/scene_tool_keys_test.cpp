@@ -1,7 +1,7 @@
 // The scene tool's "keys" scene: the file it writes holds every key data class in every key
 // type, loads, equals the scene built here, and is written back byte for byte.
-#include "tests/engine/anim/anim_test_support.h"
-#include "tests/engine/scene_tool_run.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/scene_tool_run.h"
 
 #include "tools/scenetool/KeyScene.h"
 

@@ -1,8 +1,8 @@
 // Float, point and colour curves: Hermite and TCB values and tangents, point derivatives, the
 // sampled curvature, the curve frame, and the tangent split on insertion.
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiKeyRegistrations.h"
-#include "engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiKeyRegistrations.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
 
 #include <doctest/doctest.h>
 

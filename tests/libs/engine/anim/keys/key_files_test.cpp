@@ -1,12 +1,12 @@
 // Key arrays in files: every category and type is written and read back field for field (rotation
 // and Euler keys included), the file layout of the worked kinds, and damaged key arrays.
-#include "tests/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
 
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/anim/keys/NiRotKey.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <doctest/doctest.h>
 

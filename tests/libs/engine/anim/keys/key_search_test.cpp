@@ -1,11 +1,11 @@
 // The cached key search and the clamped evaluation of every category, boolean keys, and the
 // array edits (insertion, range end keys, sub-range copies).
-#include "engine/anim/keys/NiBoolKey.h"
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiKeyRegistrations.h"
-#include "engine/anim/keys/NiPosKey.h"
-#include "engine/anim/keys/NiRotKey.h"
+#include "libs/engine/anim/keys/NiBoolKey.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiKeyRegistrations.h"
+#include "libs/engine/anim/keys/NiPosKey.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
 
 #include <doctest/doctest.h>
 

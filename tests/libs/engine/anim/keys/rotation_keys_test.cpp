@@ -1,9 +1,9 @@
 // Rotation keys: the hemisphere pass, spherical blending, the spline control quaternions of
 // tangent and TCB keys, and Euler keys in their axis orders.
-#include "engine/anim/keys/NiFloatKey.h"
-#include "engine/anim/keys/NiKeyRegistrations.h"
-#include "engine/anim/keys/NiRotKey.h"
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/anim/keys/NiFloatKey.h"
+#include "libs/engine/anim/keys/NiKeyRegistrations.h"
+#include "libs/engine/anim/keys/NiRotKey.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <doctest/doctest.h>
 

@@ -1,18 +1,18 @@
 // The modifier and collider chains: order and attachment, each force and each surface on single
 // particles, and the collision responses inside a running system.
-#include "tests/engine/anim/anim_test_support.h"
-#include "tests/engine/anim/particles/particle_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/particles/particle_test_support.h"
 
-#include "engine/anim/particles/NiGravity.h"
-#include "engine/anim/particles/NiParticleBomb.h"
-#include "engine/anim/particles/NiParticleColorModifier.h"
-#include "engine/anim/particles/NiParticleGrowFade.h"
-#include "engine/anim/particles/NiParticleRotation.h"
-#include "engine/anim/particles/NiPlanarCollider.h"
-#include "engine/anim/particles/NiRotatingParticlesData.h"
-#include "engine/anim/particles/NiSphericalCollider.h"
-#include "engine/anim/keys/NiColorKey.h"
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/anim/particles/NiGravity.h"
+#include "libs/engine/anim/particles/NiParticleBomb.h"
+#include "libs/engine/anim/particles/NiParticleColorModifier.h"
+#include "libs/engine/anim/particles/NiParticleGrowFade.h"
+#include "libs/engine/anim/particles/NiParticleRotation.h"
+#include "libs/engine/anim/particles/NiPlanarCollider.h"
+#include "libs/engine/anim/particles/NiRotatingParticlesData.h"
+#include "libs/engine/anim/particles/NiSphericalCollider.h"
+#include "libs/engine/anim/keys/NiColorKey.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <doctest/doctest.h>
 

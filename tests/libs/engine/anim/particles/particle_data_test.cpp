@@ -1,7 +1,7 @@
 // Particle data: the packed live range, the active-count clamp, the record's presence flags.
-#include "tests/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
 
-#include "engine/anim/particles/NiRotatingParticlesData.h"
+#include "libs/engine/anim/particles/NiRotatingParticlesData.h"
 
 #include <doctest/doctest.h>
 

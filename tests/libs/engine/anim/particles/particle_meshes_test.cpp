@@ -1,10 +1,10 @@
 // Mesh particles: the meshes move with the packed live range, each new particle gets its own
 // copy of the modifier's mesh placed at the particle, and the data's record round-trips.
-#include "tests/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
 
-#include "engine/anim/particles/NiParticleMeshModifier.h"
-#include "engine/anim/particles/NiParticleMeshes.h"
-#include "engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticleMeshModifier.h"
+#include "libs/engine/anim/particles/NiParticleMeshes.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
 // The fountain scene (box emitter on an emitter node, gravity, floor plane, colour keys,
 // grow and fade): a scene-file round trip, its particles after fixed steps against values
 // worked out from the update rules, the seeded emission, the bad records a file may carry.
-#include "tests/engine/anim/anim_test_support.h"
-#include "tests/engine/anim/particles/particle_test_support.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/anim/particles/particle_test_support.h"
 
-#include "engine/core/collision/CollisionTestRecord.h"
-#include "engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/scene/ScenePicker.h"
 #include "tools/scenetool/ParticleScene.h"
 
 #include <doctest/doctest.h>

@@ -2,10 +2,10 @@
 // and finding a value's bytes in a saved scene.
 #pragma once
 
-#include "engine/anim/particles/NiParticleRecord.h"
-#include "engine/anim/particles/NiParticleSystemController.h"
-#include "engine/anim/particles/NiParticles.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/anim/particles/NiParticleRecord.h"
+#include "libs/engine/anim/particles/NiParticleSystemController.h"
+#include "libs/engine/anim/particles/NiParticles.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <cstring>
 #include <vector>

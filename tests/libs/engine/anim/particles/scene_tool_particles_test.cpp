@@ -1,9 +1,9 @@
 // The scene tool's "particles" scene: the file it writes loads, equals the scene built here, is
 // written back byte for byte, and the tool lists it without a loader error.
-#include "tests/engine/anim/anim_test_support.h"
-#include "tests/engine/scene_tool_run.h"
+#include "tests/libs/engine/anim/anim_test_support.h"
+#include "tests/libs/engine/scene_tool_run.h"
 
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/NiNode.h"
 #include "tools/scenetool/ParticleScene.h"
 
 #include <doctest/doctest.h>

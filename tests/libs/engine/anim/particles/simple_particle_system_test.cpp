@@ -1,9 +1,9 @@
 // The simple particle system: the 60 Hz cap and the 0.1 s step limit on an injected clock,
 // the adaptive spawner, the shared pool, and a code-built fountain that rises, falls and fades.
-#include "engine/anim/particles/NiSimpleParticleSystem.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/anim/particles/NiSimpleParticleSystem.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
 
 #include <doctest/doctest.h>
 

@@ -1,14 +1,14 @@
 // Sequences in both key-frame file layouts, binding by name, and the key-frame manager:
 // starting, cross-fading through the temporary blend source, text keys, priorities and stopping.
-#include "tests/engine/anim/figure_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 
-#include "engine/anim/sequences/NiKeyframeManager.h"
-#include "engine/anim/sequences/NiSequence.h"
-#include "engine/anim/sequences/NiSequenceStreamHelper.h"
-#include "engine/anim/sequences/NiTextKeyExtraData.h"
-#include "engine/core/object/NiStringExtraData.h"
-#include "engine/core/stream/NiFile.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/engine/anim/sequences/NiKeyframeManager.h"
+#include "libs/engine/anim/sequences/NiSequence.h"
+#include "libs/engine/anim/sequences/NiSequenceStreamHelper.h"
+#include "libs/engine/anim/sequences/NiTextKeyExtraData.h"
+#include "libs/engine/core/object/NiStringExtraData.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
 

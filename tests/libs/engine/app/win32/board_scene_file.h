@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/TestWorkFolder.h"
-#include "tests/engine/scene_tool_run.h"
+#include "tests/libs/engine/scene_tool_run.h"
 
 #include <doctest/doctest.h>
 

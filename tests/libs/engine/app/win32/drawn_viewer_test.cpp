@@ -3,14 +3,14 @@
 // into the viewer's child render window off the screen) and read back from its back buffer:
 // the scene tool's board in the middle, the framework's background at the corners, and the
 // frame-rate digits once enough frames were timed.
-#include "engine/app/NiFrameRate.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiFile.h"
-#include "foundation/text/QNVString.h"
-#include "tests/engine/app/app_clock.h"
-#include "tests/engine/app/win32/board_scene_file.h"
-#include "tests/engine/app/win32/frame_rate_pixels.h"
-#include "tests/engine/render/dx8/win32/dx8_test_screen.h"
+#include "libs/engine/app/NiFrameRate.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/text/QNVString.h"
+#include "tests/libs/engine/app/app_clock.h"
+#include "tests/libs/engine/app/win32/board_scene_file.h"
+#include "tests/libs/engine/app/win32/frame_rate_pixels.h"
+#include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
 #include "tools/scenetool/BoardScene.h"
 #include "tools/viewer/SceneViewer.h"
 

@@ -5,8 +5,8 @@
 // background.
 #pragma once
 
-#include "engine/app/NiFrameRate.h"
-#include "tests/engine/render/dx8/win32/dx8_test_screen.h"
+#include "libs/engine/app/NiFrameRate.h"
+#include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
 
 #include <doctest/doctest.h>
 

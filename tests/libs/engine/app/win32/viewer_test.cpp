@@ -2,7 +2,7 @@
 // wrote, draws it with the frame-rate digits at a capped rate and ends with the window; the
 // renderer options of its command line. Each run works in a folder of its own, where its
 // error log lands (boxes are log lines in unattended runs, which the child inherits).
-#include "tests/engine/app/win32/board_scene_file.h"
+#include "tests/libs/engine/app/win32/board_scene_file.h"
 #include "tests/screen/window_picture.h"
 #include "tools/scenetool/BoardScene.h"
 

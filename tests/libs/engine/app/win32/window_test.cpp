@@ -1,5 +1,5 @@
-#include "engine/app/NiApplication.h"
-#include "engine/app/NiWindowDescription.h"
+#include "libs/engine/app/NiApplication.h"
+#include "libs/engine/app/NiWindowDescription.h"
 
 #include <doctest/doctest.h>
 

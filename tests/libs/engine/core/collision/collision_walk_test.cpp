@@ -1,9 +1,9 @@
 // The collision pair walk over two subtrees: reports through both roots' callbacks, stopping on
 // a callback's answer, the cached bounding answer used once, skipped children, and the boolean
 // query's narrower descent into B's children.
-#include "engine/core/collision/CollisionTestRecord.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <doctest/doctest.h>
 

@@ -2,14 +2,14 @@
 // ray query; and two small triangle meshes under root nodes moved into each other through the
 // nodes' collision queries in triangle and box-tree mode, with the contacts taken from the
 // roots' collide callbacks.
-#include "engine/core/collision/CollisionTestRecord.h"
-#include "engine/core/collision/OBBNode.h"
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/scene/nodes/NiCollisionSwitch.h"
-#include "engine/core/scene/nodes/NiLODNode.h"
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
+#include "libs/engine/core/collision/OBBNode.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "libs/engine/core/scene/nodes/NiLODNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <doctest/doctest.h>
 

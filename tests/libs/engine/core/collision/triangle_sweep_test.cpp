@@ -1,6 +1,6 @@
 // The moving triangle pair: separation over the step, first contact times and points for each
 // kind of touching feature, normals, and degenerate input.
-#include "engine/core/collision/TriangleSweepTest.h"
+#include "libs/engine/core/collision/TriangleSweepTest.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/object/NiObject.h"
-#include "engine/core/containers/NiTArray.h"
-#include "engine/core/containers/NiTMap.h"
-#include "engine/core/containers/NiTNodeList.h"
-#include "engine/core/containers/NiTStringMap.h"
-#include "engine/core/containers/ShortCountArray.h"
+#include "libs/engine/core/object/NiObject.h"
+#include "libs/engine/core/containers/NiTArray.h"
+#include "libs/engine/core/containers/NiTMap.h"
+#include "libs/engine/core/containers/NiTNodeList.h"
+#include "libs/engine/core/containers/NiTStringMap.h"
+#include "libs/engine/core/containers/ShortCountArray.h"
 
 namespace
 {

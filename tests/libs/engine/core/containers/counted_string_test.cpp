@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/containers/NiCountedString.h"
+#include "libs/engine/core/containers/NiCountedString.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/containers/NiTHeadList.h"
-#include "engine/core/object/NiPointer.h"
-#include "engine/core/object/NiRefObject.h"
+#include "libs/engine/core/containers/NiTHeadList.h"
+#include "libs/engine/core/object/NiPointer.h"
+#include "libs/engine/core/object/NiRefObject.h"
 
 #include <string>
 #include <vector>

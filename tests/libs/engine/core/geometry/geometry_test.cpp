@@ -1,14 +1,14 @@
 // Triangle geometry: tri shapes and strips through a scene file in memory, bad records that
 // must fail to load, normals per layout, shared effect states and drawing through the camera
 // (opaque during culling, alpha-blended ones deferred and back to front).
-#include "tests/engine/core/render/recording_renderer.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

@@ -1,20 +1,20 @@
 // Lines, screen polygons and screen textures: their records through a scene file in memory,
 // connect flags, the lights-only effect state of lines, rectangle storage, and the camera
 // drawing every layout during culling and the screen objects last.
-#include "tests/engine/core/geometry/shape_test_support.h"
-#include "tests/engine/core/render/recording_renderer.h"
+#include "tests/libs/engine/core/geometry/shape_test_support.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/geometry/NiLines.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiTriStrip.h"
-#include "engine/core/geometry/NiTriangles.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/geometry/NiLines.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiTriStrip.h"
+#include "libs/engine/core/geometry/NiTriangles.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
 
 #include <doctest/doctest.h>
 

@@ -2,15 +2,15 @@
 // beside the triangles and along their plane, hits on a shared and an outer edge) reporting
 // triangle, point and normal in world coordinates, interpolated values, bounds-only picks and
 // picks through a node.
-#include "tests/engine/core/geometry/shape_test_support.h"
+#include "tests/libs/engine/core/geometry/shape_test_support.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/collision/OBBTree.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/scene/ScenePicker.h"
-#include "engine/core/scene/nodes/NiCollisionSwitch.h"
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
+#include "libs/engine/core/collision/OBBTree.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <doctest/doctest.h>
 

@@ -2,9 +2,9 @@
 // and hand-made data records.
 #pragma once
 
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // Skin partitioning: bones per triangle and per vertex limited, bone sets merged into
 // palettes, and the weights and bone slots each partition carries.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/geometry/NiSkinData.h"
-#include "engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiSkinData.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
 
 #include <doctest/doctest.h>
 

@@ -1,13 +1,13 @@
 // Skinning: deformation by bone transforms into strided arrays, skin records through a scene
 // file in memory (old versions and damaged records too), cloning with and without the bones,
 // and the partitioning of a skin for hardware drawing.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/object/NiViewerStrings.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

@@ -1,16 +1,16 @@
 // Single strips, independent triangles and dynamic triangle lists: scene files in memory, active
 // counts, index lists, normals per layout, and bad records that must fail to load.
-#include "tests/engine/core/geometry/shape_test_support.h"
+#include "tests/libs/engine/core/geometry/shape_test_support.h"
 
-#include "engine/core/geometry/NiLines.h"
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeDynamicData.h"
-#include "engine/core/geometry/NiTriStrip.h"
-#include "engine/core/geometry/NiTriStrips.h"
-#include "engine/core/geometry/NiTriangles.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/geometry/NiLines.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShapeDynamicData.h"
+#include "libs/engine/core/geometry/NiTriStrip.h"
+#include "libs/engine/core/geometry/NiTriStrips.h"
+#include "libs/engine/core/geometry/NiTriangles.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/ScenePicker.h"
 
 #include <doctest/doctest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/core/image/NiBmpFileReader.h"
-#include "tests/engine/core/image/image_test_support.h"
+#include "libs/engine/core/image/NiBmpFileReader.h"
+#include "tests/libs/engine/core/image/image_test_support.h"
 
 #include <doctest/doctest.h>
 

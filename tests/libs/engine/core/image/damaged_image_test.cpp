@@ -1,8 +1,8 @@
-#include "engine/core/image/NiBmpFileReader.h"
-#include "engine/core/image/NiDdsFileReader.h"
-#include "engine/core/image/NiSgiFileReader.h"
-#include "engine/core/image/NiTargaFileReader.h"
-#include "tests/engine/core/image/image_test_support.h"
+#include "libs/engine/core/image/NiBmpFileReader.h"
+#include "libs/engine/core/image/NiDdsFileReader.h"
+#include "libs/engine/core/image/NiSgiFileReader.h"
+#include "libs/engine/core/image/NiTargaFileReader.h"
+#include "tests/libs/engine/core/image/image_test_support.h"
 
 #include <doctest/doctest.h>
 

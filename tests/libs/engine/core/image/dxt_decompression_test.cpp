@@ -1,5 +1,5 @@
-#include "engine/core/image/NiDXTDecompressor.h"
-#include "tests/engine/core/image/image_test_support.h"
+#include "libs/engine/core/image/NiDXTDecompressor.h"
+#include "tests/libs/engine/core/image/image_test_support.h"
 
 #include <doctest/doctest.h>
 

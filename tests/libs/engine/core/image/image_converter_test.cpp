@@ -1,11 +1,11 @@
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/TestWorkFolder.h"
-#include "tests/engine/core/image/image_test_support.h"
+#include "tests/libs/engine/core/image/image_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -2,8 +2,8 @@
 // of a picture in the readers' output formats.
 #pragma once
 
-#include "engine/core/image/NiImageBytes.h"
-#include "engine/core/image/NiImageFileReader.h"
+#include "libs/engine/core/image/NiImageBytes.h"
+#include "libs/engine/core/image/NiImageFileReader.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <vector>

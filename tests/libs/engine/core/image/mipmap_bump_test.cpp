@@ -1,6 +1,6 @@
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/image/NiPixelConversion.h"
-#include "tests/engine/core/image/image_test_support.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/image/NiPixelConversion.h"
+#include "tests/libs/engine/core/image/image_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
 // The engine's exponential (decays of the particle forces): within a unit in the last place of
 // the exact value across the float range that does not overflow, exact at 0, 0 and infinity
 // beyond the ends.
-#include "engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMath.h"
 
 #include <doctest/doctest.h>
 

@@ -1,14 +1,14 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiColor.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/math/NiQuaternion.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/math/NiTransform.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiColor.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/math/NiQuaternion.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/math/NiProcessorDetect.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/math/NiProcessorDetect.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
 
 #include <cmath>
 

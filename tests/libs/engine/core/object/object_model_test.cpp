@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/stream/NiStream.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "tests/engine/core/test_objects.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "tests/libs/engine/core/test_objects.h"
 
 #include <cstring>
 #include <string>

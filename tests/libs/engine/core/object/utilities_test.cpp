@@ -1,15 +1,15 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/scene/BoundingVolume.h"
-#include "engine/core/scene/NiDrawOrder.h"
-#include "engine/core/object/NiEngineStartup.h"
-#include "engine/core/object/NiEngineUtilities.h"
-#include "engine/core/stream/NiFullPath.h"
-#include "engine/core/math/NiPoint2.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/math/NiTransformRoutines.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "foundation/streams/QNVMemoryStream.h"
+#include "libs/engine/core/scene/BoundingVolume.h"
+#include "libs/engine/core/scene/NiDrawOrder.h"
+#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/object/NiEngineUtilities.h"
+#include "libs/engine/core/stream/NiFullPath.h"
+#include "libs/engine/core/math/NiPoint2.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/math/NiTransformRoutines.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <cstring>
 #include <string>

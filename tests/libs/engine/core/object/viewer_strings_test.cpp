@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "engine/core/math/NiBound.h"
-#include "engine/core/math/NiMatrix3.h"
-#include "engine/core/math/NiPlane.h"
-#include "engine/core/object/NiViewerStrings.h"
+#include "libs/engine/core/math/NiBound.h"
+#include "libs/engine/core/math/NiMatrix3.h"
+#include "libs/engine/core/math/NiPlane.h"
+#include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
 #include <string>

@@ -1,14 +1,14 @@
 // The camera: its render order through the recording renderer (camera data, frame, cull with
 // opaque objects drawn at once, transparent ones drawn sorted at the end, overlays, end), its
 // conversions with the worked numbers, and its file record.
-#include "tests/engine/core/render/recording_renderer.h"
-#include "tests/engine/core/scene_test_support.h"
-#include "tests/engine/core/test_objects.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
+#include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/test_objects.h"
 
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/render/NiDrawOrderSorter.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/render/NiDrawOrderSorter.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

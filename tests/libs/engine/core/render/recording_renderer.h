@@ -3,13 +3,13 @@
 // offer to the accumulator, plane mask, one draw call) under its own name.
 #pragma once
 
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/math/NiTransform.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/render/NiCamera.h"
-#include "engine/core/render/NiRenderer.h"
-#include "engine/core/scene/NiTexture.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/math/NiTransform.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/render/NiRenderer.h"
+#include "libs/engine/core/scene/NiTexture.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // The renderer interface through a recording renderer: frame nesting, the colour and target
 // stacks, accumulator offers, window-to-viewport points, the death notices of materials and
 // effects, and the last-error text.
-#include "tests/engine/core/render/recording_renderer.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
 
 #include <doctest/doctest.h>
 

@@ -1,13 +1,13 @@
 // Baking a transform into the model data of a subtree: world positions and normals of a
 // whole tree when a node's own transform is moved into its children, the geometry's two
 // spaces (own and parent's) with active vertices, normals and bound, and the BSP node's plane.
-#include "tests/engine/core/geometry/shape_test_support.h"
+#include "tests/libs/engine/core/geometry/shape_test_support.h"
 
-#include "engine/core/geometry/NiTriShape.h"
-#include "engine/core/geometry/NiTriShapeDynamicData.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/scene/ScenePicker.h"
-#include "engine/core/scene/nodes/NiBSPNode.h"
+#include "libs/engine/core/geometry/NiTriShape.h"
+#include "libs/engine/core/geometry/NiTriShapeDynamicData.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/scene/ScenePicker.h"
+#include "libs/engine/core/scene/nodes/NiBSPNode.h"
 
 #include <doctest/doctest.h>
 

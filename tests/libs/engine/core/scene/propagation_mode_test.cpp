@@ -1,9 +1,9 @@
 // The collision propagation mode is a 3-bit field of the flags that scene files carry as
 // they stand: the modes 4-7 have no name and are described by their number.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

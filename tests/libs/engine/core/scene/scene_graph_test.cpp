@@ -1,16 +1,16 @@
 // The scene graph after Update: world transforms, bounds, property and effect states, and
 // the child operations of nodes.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/math/NiMath.h"
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/properties/NiZBufferProperty.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/math/NiMath.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
 
 #include <doctest/doctest.h>
 

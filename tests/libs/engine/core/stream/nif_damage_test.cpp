@@ -1,9 +1,9 @@
 // Damaged scene files: each fails with its code and text, frees everything it loaded and
 // never reads past the data; a fuzz run feeds mutated copies of a valid file.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

@@ -1,16 +1,16 @@
 // Loading and writing scene files: round trips through loose files and the scrambled pack,
 // the header and version rules, the error codes and texts, and hand-made older versions.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/properties/NiFogProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
-#include "foundation/streams/QNVMemoryStream.h"
-#include "foundation/pack/QNVPackWriter.h"
-#include "foundation/streams/QNVXORFileStream.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/properties/NiFogProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <doctest/doctest.h>
 

@@ -1,15 +1,15 @@
 // The scene tool as a program: scenes it writes load loose and from a scrambled pack, and its
 // listing of pack entries shows every object or the loader's error.
-#include "tests/engine/core/scene_test_support.h"
-#include "tests/engine/scene_tool_run.h"
+#include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/engine/scene_tool_run.h"
 
-#include "engine/core/geometry/NiGeometry.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "foundation/pack/QNVPackWriter.h"
+#include "libs/engine/core/geometry/NiGeometry.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
 
 #include <doctest/doctest.h>
 

@@ -1,9 +1,9 @@
 // Pixel formats, palettes and pixel data: level layout, copies, file records, and records whose
 // own sizes disagree with their format and dimensions.
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiPixelData.h"
 
 #include <doctest/doctest.h>
 

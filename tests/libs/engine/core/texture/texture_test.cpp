@@ -1,18 +1,18 @@
 // Source textures and the texturing property: creation and the renderers' device copies, sizes,
 // file records of every version (external files found through the pack, embedded pixel data,
 // one texture per file name), the map count bound, clones and viewer lines.
-#include "tests/engine/core/render/recording_renderer.h"
-#include "tests/engine/core/scene_test_support.h"
-#include "tests/engine/core/test_objects.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
+#include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/test_objects.h"
 
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiFile.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiBltSource.h"
-#include "engine/core/texture/NiPalette.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "foundation/pack/QNVPackWriter.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiPalette.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/foundation/pack/QNVPackWriter.h"
 
 #include <doctest/doctest.h>
 

@@ -2,10 +2,10 @@
 // an empty property state, and the vertices of the buffer drawn last.
 #pragma once
 
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
 
 #include <doctest/doctest.h>
 

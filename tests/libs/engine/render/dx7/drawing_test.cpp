@@ -1,14 +1,14 @@
-#include "tests/engine/render/dx7/draw_fixture.h"
+#include "tests/libs/engine/render/dx7/draw_fixture.h"
 
-#include "engine/anim/particles/NiParticlesData.h"
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiScreenTexture.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/anim/particles/NiParticlesData.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
 
 using namespace NiDD7;
 

@@ -5,9 +5,9 @@
 // (the world keeps a reference) until the scope ends, so tests can inspect released ones.
 #pragma once
 
-#include "engine/render/dx7/NiDX7Device.h"
-#include "engine/render/dx7/NiDX7DeviceDesc.h"
-#include "engine/render/dx7/NiDX7Platform.h"
+#include "libs/engine/render/dx7/NiDX7Device.h"
+#include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
+#include "libs/engine/render/dx7/NiDX7Platform.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,9 +1,9 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/render/dx7/NiDX7DirectDraw.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7DirectDraw.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
 
 #include <doctest/doctest.h>
 

@@ -1,13 +1,13 @@
-#include "tests/engine/render/dx7/draw_fixture.h"
+#include "tests/libs/engine/render/dx7/draw_fixture.h"
 
-#include "engine/core/geometry/NiLinesData.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7VertexBufferCache.h"
+#include "libs/engine/core/geometry/NiLinesData.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7VertexBufferCache.h"
 
 #include <doctest/doctest.h>
 

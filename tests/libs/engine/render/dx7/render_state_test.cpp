@@ -1,14 +1,14 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiFogProperty.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
-#include "engine/render/common/NiD3DPropertyTables.h"
-#include "engine/render/dx7/NiDX7RenderStateManager.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiFogProperty.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
+#include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/dx7/NiDX7RenderStateManager.h"
 
 #include <doctest/doctest.h>
 

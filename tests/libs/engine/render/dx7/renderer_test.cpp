@@ -1,13 +1,13 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/core/scene/NiTexture.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "engine/render/dx7/NiDX7DirectDraw.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/render/dx7/NiDX7DirectDraw.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
 
 #include <doctest/doctest.h>
 

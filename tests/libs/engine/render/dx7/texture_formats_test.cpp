@@ -1,14 +1,14 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/core/image/NiImageConverter.h"
-#include "engine/core/scene/NiTexture.h"
-#include "engine/core/texture/NiBltSource.h"
-#include "engine/core/texture/NiPalette.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7TextureData.h"
-#include "engine/render/dx7/NiDX7TextureFormats.h"
+#include "libs/engine/core/image/NiImageConverter.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiPalette.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/render/dx7/NiDX7TextureFormats.h"
 
 #include <doctest/doctest.h>
 

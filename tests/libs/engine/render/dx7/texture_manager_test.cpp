@@ -1,11 +1,11 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7FrameBuffer.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7TextureData.h"
-#include "engine/render/dx7/NiDX7TextureManager.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx7/NiDX7FrameBuffer.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7TextureData.h"
+#include "libs/engine/render/dx7/NiDX7TextureManager.h"
 
 #include <doctest/doctest.h>
 

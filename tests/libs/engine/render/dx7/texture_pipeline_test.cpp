@@ -1,16 +1,16 @@
-#include "tests/engine/render/dx7/fake_dx7.h"
+#include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx7/NiDX7Messages.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
-#include "engine/render/dx7/NiDX7TextureFormats.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx7/NiDX7Messages.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/render/dx7/NiDX7TextureFormats.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
 #include <doctest/doctest.h>
 

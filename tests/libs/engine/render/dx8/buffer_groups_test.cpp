@@ -1,10 +1,10 @@
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/geometry/NiTriStripsData.h"
-#include "engine/render/dx8/NiDX8BufferGroupSet.h"
-#include "engine/render/dx8/NiDX8FreeList.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
+#include "libs/engine/render/dx8/NiDX8FreeList.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

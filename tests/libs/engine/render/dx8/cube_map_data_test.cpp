@@ -1,10 +1,10 @@
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiRenderedCubeMap.h"
-#include "engine/core/texture/NiSourceCubeMap.h"
-#include "engine/render/dx8/NiDX8CubeMapData.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiRenderedCubeMap.h"
+#include "libs/engine/core/texture/NiSourceCubeMap.h"
+#include "libs/engine/render/dx8/NiDX8CubeMapData.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

@@ -3,8 +3,8 @@
 // are logged as text lines ("SetRenderState 7 1") and whose surfaces are plain memory.
 #pragma once
 
-#include "engine/render/dx8/NiDX8Device.h"
-#include "engine/render/dx8/NiDX8Platform.h"
+#include "libs/engine/render/dx8/NiDX8Device.h"
+#include "libs/engine/render/dx8/NiDX8Platform.h"
 
 #include <array>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "engine/core/scene/NiTexture.h"
-#include "engine/render/dx8/NiDX8PixelFormat.h"
-#include "engine/render/dx8/NiDX8SystemDesc.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/render/dx8/NiDX8PixelFormat.h"
+#include "libs/engine/render/dx8/NiDX8SystemDesc.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

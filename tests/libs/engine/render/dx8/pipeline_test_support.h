@@ -2,15 +2,15 @@
 // stage limits, texturing properties as a scene file gives them, and a pass layout as text.
 #pragma once
 
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiTexturingProperty.h"
-#include "engine/core/stream/NiStream.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx8/NiDX8MultiTexturePipeline.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "tests/engine/core/scene_test_support.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiTexturingProperty.h"
+#include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx8/NiDX8MultiTexturePipeline.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

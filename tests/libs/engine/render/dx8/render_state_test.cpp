@@ -1,12 +1,12 @@
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiFogProperty.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/properties/NiStencilProperty.h"
-#include "engine/core/properties/NiZBufferProperty.h"
-#include "engine/render/dx8/NiDX8Float.h"
-#include "engine/render/dx8/NiDX8RenderState.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiFogProperty.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
+#include "libs/engine/render/dx8/NiDX8Float.h"
+#include "libs/engine/render/dx8/NiDX8RenderState.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

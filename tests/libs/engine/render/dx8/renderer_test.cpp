@@ -1,12 +1,12 @@
-#include "engine/core/effects/NiPointLight.h"
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/core/properties/NiPropertyState.h"
-#include "engine/core/texture/NiBltSource.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/texture/NiBltSource.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

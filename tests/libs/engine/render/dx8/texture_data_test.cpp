@@ -1,10 +1,10 @@
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/core/texture/NiRenderedTexture.h"
-#include "engine/core/texture/NiSourceTexture.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "engine/render/dx8/NiDX8TextureData.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/core/texture/NiRenderedTexture.h"
+#include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/render/dx8/NiDX8TextureData.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

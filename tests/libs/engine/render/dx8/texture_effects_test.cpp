@@ -1,10 +1,10 @@
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/image/NiExtendedImageConverter.h"
-#include "engine/core/properties/NiAlphaProperty.h"
-#include "engine/render/dx8/NiDX8Float.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "tests/engine/render/dx8/pipeline_test_support.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/image/NiExtendedImageConverter.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/render/dx8/NiDX8Float.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "tests/libs/engine/render/dx8/pipeline_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/core/effects/NiDynamicEffectState.h"
-#include "engine/core/effects/NiTextureEffect.h"
-#include "engine/core/properties/NiFogProperty.h"
-#include "engine/render/dx8/NiDX8RendererSpecificData.h"
-#include "tests/engine/render/dx8/pipeline_test_support.h"
+#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/properties/NiFogProperty.h"
+#include "libs/engine/render/dx8/NiDX8RendererSpecificData.h"
+#include "tests/libs/engine/render/dx8/pipeline_test_support.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/core/geometry/NiScreenPolygon.h"
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/render/dx8/NiDX8BufferGroup.h"
-#include "engine/render/dx8/NiDX8IndexBufferManager.h"
-#include "engine/render/dx8/NiDX8VertexBufferManager.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/render/dx8/NiDX8IndexBufferManager.h"
+#include "libs/engine/render/dx8/NiDX8VertexBufferManager.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/core/geometry/NiSkinInstance.h"
-#include "engine/core/geometry/NiTriShapeData.h"
-#include "engine/core/scene/NiNode.h"
-#include "engine/render/dx8/NiDX8BufferGroup.h"
-#include "engine/render/dx8/NiDX8VertexShader.h"
-#include "tests/engine/render/dx8/fake_dx8.h"
+#include "libs/engine/core/geometry/NiSkinInstance.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/engine/render/dx8/NiDX8BufferGroup.h"
+#include "libs/engine/render/dx8/NiDX8VertexShader.h"
+#include "tests/libs/engine/render/dx8/fake_dx8.h"
 
 #include <doctest/doctest.h>
 

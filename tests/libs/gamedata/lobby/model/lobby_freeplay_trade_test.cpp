@@ -1,4 +1,4 @@
-#include "tests/gamedata/lobby/model/lobby_model_support.h"
+#include "tests/libs/gamedata/lobby/model/lobby_model_support.h"
 
 TEST_CASE("lobby messages: server lines, chat lines and the blocked filter")
 {

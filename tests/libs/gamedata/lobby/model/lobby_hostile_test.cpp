@@ -1,5 +1,5 @@
 // Hostile and cut server texts: each is refused and leaves the model as it was.
-#include "tests/gamedata/lobby/model/lobby_model_support.h"
+#include "tests/libs/gamedata/lobby/model/lobby_model_support.h"
 
 #include <functional>
 #include <string>

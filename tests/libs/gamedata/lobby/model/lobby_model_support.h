@@ -2,14 +2,14 @@
 // test steps, and a dump of a model's whole visible state to compare before and after.
 #pragma once
 
-#include "foundation/tables/QNVLanguages.h"
-#include "gamedata/club/c_account_data.h"
-#include "gamedata/lobby/model/LobbyCompetition.h"
-#include "gamedata/lobby/model/LobbyFreePlay.h"
-#include "gamedata/lobby/model/LobbyPlayerStatus.h"
-#include "gamedata/lobby/model/LobbyTournament.h"
-#include "gamedata/lobby/model/LobbyTrade.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/foundation/tables/QNVLanguages.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/lobby/model/LobbyCompetition.h"
+#include "libs/gamedata/lobby/model/LobbyFreePlay.h"
+#include "libs/gamedata/lobby/model/LobbyPlayerStatus.h"
+#include "libs/gamedata/lobby/model/LobbyTournament.h"
+#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/gamedata/lobby/model/lobby_model_support.h"
+#include "tests/libs/gamedata/lobby/model/lobby_model_support.h"
 
 #include <string>
 #include <vector>

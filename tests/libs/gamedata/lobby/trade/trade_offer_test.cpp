@@ -1,8 +1,8 @@
-#include "gamedata/cards/BasicCardDef.h"
-#include "gamedata/cards/PlayerCardDef.h"
-#include "gamedata/lobby/model/LobbyTrade.h"
-#include "gamedata/lobby/trade/c_trade_offer.h"
-#include "tests/gamedata/gamedata_test_files.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/trade/c_trade_offer.h"
+#include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>
 

@@ -3,19 +3,19 @@
 // a loaded ground quad, a loaded ball skinned with the texture file it names, and the
 // "scene.ini" backgrounds, the second from the clone cache, drawn half-transparent in one
 // alpha-sorted render pass. The loaded scenes are our scene tool's ground, ball and pane.
-#include "Sources/Client/Engines/Geometry/c_xni_sphere.h"
-#include "Sources/Client/Engines/Lights/c_xni_directional_light.h"
-#include "Sources/Client/Engines/Lights/c_xni_env_map.h"
-#include "Sources/Client/Engines/Properties/xni_texture_flags.h"
-#include "Sources/Client/Engines/Scene/c_m3d_object.h"
-#include "Sources/Client/Engines/Scene/c_m3d_object_array.h"
-#include "Sources/Client/Engines/Scene/xni_render_pass.h"
-#include "Sources/Client/Engines/Shadows/c_xni_shadow_object.h"
-#include "engine/core/properties/NiMaterialProperty.h"
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "tests/Sources/Client/Engines/Scene/scene_test_support.h"
-#include "tests/Sources/Client/Engines/Screen/win32/dx8_window.h"
-#include "tests/engine/scene_tool_run.h"
+#include "libs/client/engines/geometry/c_xni_sphere.h"
+#include "libs/client/engines/lights/c_xni_directional_light.h"
+#include "libs/client/engines/lights/c_xni_env_map.h"
+#include "libs/client/engines/properties/xni_texture_flags.h"
+#include "libs/client/engines/scene/c_m3d_object.h"
+#include "libs/client/engines/scene/c_m3d_object_array.h"
+#include "libs/client/engines/scene/xni_render_pass.h"
+#include "libs/client/engines/shadows/c_xni_shadow_object.h"
+#include "libs/engine/core/properties/NiMaterialProperty.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "tests/libs/client/engines/scene/scene_test_support.h"
+#include "tests/libs/client/engines/screen/win32/dx8_window.h"
+#include "tests/libs/engine/scene_tool_run.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <doctest/doctest.h>

@@ -2,8 +2,8 @@
 // window, and colours read back from its back buffer.
 #pragma once
 
-#include "foundation/streams/QNVXORFileStream.h"
-#include "tests/engine/render/dx8/win32/dx8_test_screen.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <doctest/doctest.h>

@@ -1,10 +1,10 @@
 // The console drawn on a real Direct3D 8 device at the client's screen size (1024 x 768) with
 // the game's own ascii set, read back from the back buffer: its translucent black background
 // over a known clear colour, and the glyphs of printed lines in their rows.
-#include "Sources/Client/Engines/Text/c_xni_cons.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
-#include "tests/engine/render/dx8/win32/dx8_test_screen.h"
+#include "libs/client/engines/text/c_xni_cons.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
+#include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
 
 #include <doctest/doctest.h>
 

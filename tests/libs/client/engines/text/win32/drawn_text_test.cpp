@@ -1,13 +1,13 @@
 // The text wrappers drawn on a real Direct3D 8 device and read back from its back buffer: a
 // string window's centred row fading in through its effect, and a text overlay.
-#include "Sources/Client/Engines/Text/c_xni_ascii_overlay.h"
-#include "Sources/Client/Engines/Text/c_xni_string_wnd.h"
-#include "Sources/Client/Engines/Text/xni_effect.h"
-#include "Sources/Client/Engines/Text/xni_text_app.h"
-#include "Sources/Client/Engines/Textures/c_xni_texture_pool.h"
-#include "tests/Sources/Client/Engines/Screen/recording_screen.h"
-#include "tests/Sources/Client/Engines/Screen/win32/dx8_window.h"
-#include "tests/Sources/Client/Engines/Text/text_test_support.h"
+#include "libs/client/engines/text/c_xni_ascii_overlay.h"
+#include "libs/client/engines/text/c_xni_string_wnd.h"
+#include "libs/client/engines/text/xni_effect.h"
+#include "libs/client/engines/text/xni_text_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "tests/libs/client/engines/screen/recording_screen.h"
+#include "tests/libs/client/engines/screen/win32/dx8_window.h"
+#include "tests/libs/client/engines/text/text_test_support.h"
 #include "tools/imageforge/ImageForge.h"
 
 #include <doctest/doctest.h>

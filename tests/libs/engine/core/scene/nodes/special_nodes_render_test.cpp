@@ -1,16 +1,16 @@
 // The special nodes through a camera render with the recording renderer: which children a
 // switch, a frame animation, a level-of-detail node and a BSP node draw and in what order, how a
 // billboard faces the camera in each mode, and how a sort-adjust node changes the accumulator.
-#include "tests/engine/core/render/recording_renderer.h"
-#include "tests/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
+#include "tests/libs/engine/core/scene_test_support.h"
 
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/scene/nodes/NiBSPNode.h"
-#include "engine/core/scene/nodes/NiBillboardNode.h"
-#include "engine/core/scene/nodes/NiFltAnimationNode.h"
-#include "engine/core/scene/nodes/NiLODNode.h"
-#include "engine/core/scene/nodes/NiSortAdjustNode.h"
-#include "engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/scene/nodes/NiBSPNode.h"
+#include "libs/engine/core/scene/nodes/NiBillboardNode.h"
+#include "libs/engine/core/scene/nodes/NiFltAnimationNode.h"
+#include "libs/engine/core/scene/nodes/NiLODNode.h"
+#include "libs/engine/core/scene/nodes/NiSortAdjustNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
 
 #include <doctest/doctest.h>
 

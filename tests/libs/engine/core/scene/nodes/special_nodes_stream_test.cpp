@@ -1,17 +1,17 @@
 // The special nodes in scene files: our writer's round trip in memory and through a clone, the
 // billboard flags of older files, and bad records that must fail to load.
-#include "tests/engine/core/scene_test_support.h"
-#include "tests/engine/core/test_objects.h"
+#include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/engine/core/test_objects.h"
 
-#include "engine/core/render/NiAlphaAccumulator.h"
-#include "engine/core/scene/nodes/NiBSPNode.h"
-#include "engine/core/scene/nodes/NiBillboardNode.h"
-#include "engine/core/scene/nodes/NiCollisionSwitch.h"
-#include "engine/core/scene/nodes/NiFltAnimationNode.h"
-#include "engine/core/scene/nodes/NiLODNode.h"
-#include "engine/core/scene/nodes/NiSortAdjustNode.h"
-#include "engine/core/scene/nodes/NiSwitchNode.h"
-#include "engine/core/stream/NiStream.h"
+#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/scene/nodes/NiBSPNode.h"
+#include "libs/engine/core/scene/nodes/NiBillboardNode.h"
+#include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"
+#include "libs/engine/core/scene/nodes/NiFltAnimationNode.h"
+#include "libs/engine/core/scene/nodes/NiLODNode.h"
+#include "libs/engine/core/scene/nodes/NiSortAdjustNode.h"
+#include "libs/engine/core/scene/nodes/NiSwitchNode.h"
+#include "libs/engine/core/stream/NiStream.h"
 
 #include <doctest/doctest.h>
 

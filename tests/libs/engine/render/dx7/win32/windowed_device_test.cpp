@@ -1,7 +1,7 @@
 // Opens a real windowed Direct3D 7 renderer on a plain window, clears it and reads the clear
 // colour back from the back buffer.
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx7/NiDX7Renderer.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/render/dx7/NiDX7Renderer.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Draws the shared test scene on a real windowed Direct3D 8 device and reads its colours back.
-#include "tests/engine/render/drawn_scene.h"
+#include "tests/libs/engine/render/drawn_scene.h"
 
-#include "engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
 
 TEST_CASE("drawn scene: triangle, blended quads, screen texture, line and strip read back")
 {

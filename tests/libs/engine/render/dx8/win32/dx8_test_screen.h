@@ -3,8 +3,8 @@
 // colours read back (its multisample argument 1 makes the back buffer lockable).
 #pragma once
 
-#include "engine/render/dx8/NiDX8Renderer.h"
-#include "tests/engine/render/drawn_scene.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "tests/libs/engine/render/drawn_scene.h"
 
 #include <windows.h>
 

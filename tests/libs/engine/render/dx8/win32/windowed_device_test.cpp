@@ -1,7 +1,7 @@
 // Opens a real windowed Direct3D 8 device on a plain window and reads the clear colour back
 // from the back buffer (which is lockable when the multisample argument is 1).
-#include "engine/core/texture/NiPixelData.h"
-#include "engine/render/dx8/NiDX8Renderer.h"
+#include "libs/engine/core/texture/NiPixelData.h"
+#include "libs/engine/render/dx8/NiDX8Renderer.h"
 
 #include <windows.h>
 
