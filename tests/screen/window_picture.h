@@ -1,10 +1,10 @@
 // What a window of another process shows, for tests that look at a program's picture.
 //
-// A top-level window (and any window on Windows) is read from the screen. Under Wine, Direct3D
-// of a child window is drawn into an X window of its own and copied onto the screen at each
-// present; some displays lose that copy, so the screen shows nothing there, but the frame is
-// still in that X window. For a child window under Wine the native script
-// tests/screen/x_window_capture.py reads it from the X server (Wine starts native programs).
+// A top-level window (and any window on Windows) is read from the screen through GDI. Under Wine
+// the Direct3D frames of a program whose device window is a child reach the screen at the child's
+// place in the top-level window's client area (the renderer presents there); the native script
+// tests/screen/x_window_capture.py finds that place on the X display and reads the root window
+// there (Wine starts native programs), also as a watch of every frame while a program starts.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +30,7 @@ public:
         m_iWidth = 0;
         m_iHeight = 0;
         const bool bChild = (GetWindowLongA(hWindow, GWL_STYLE) & WS_CHILD) != 0;
-        return bChild && WineUnixFileName() ? TakeFromXWindow(hWindow) : TakeFromScreen(hWindow);
+        return bChild && WineUnixFileName() ? TakeFromXDisplay(hWindow) : TakeFromScreen(hWindow);
     }
 
     int Width() const { return m_iWidth; }
@@ -117,8 +117,9 @@ private:
         return bCopied;
     }
 
-    // The window's X window, found by its client size, read by the native script.
-    bool TakeFromXWindow(HWND hWindow)
+    // The screen at the window's place on the X display (found by its client size), read by the
+    // native script.
+    bool TakeFromXDisplay(HWND hWindow)
     {
         RECT kClient;
         if (!GetClientRect(hWindow, &kClient))
@@ -231,8 +232,8 @@ private:
     std::vector<std::uint32_t> m_kPixels;
 };
 
-// Under Wine: every different frame a child window of the size shows while a program starts,
-// read from the X server as fast as it goes for some seconds after the window appears. Start it
+// Under Wine: every different picture the screen shows at a window of the size while a program
+// starts, read from the X display as fast as it goes for some seconds after the window appears. Start it
 // before the program, so that the first frames are seen.
 class WindowPictureWatch
 {

@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
-"""Reads what a program under Wine rendered into a child window, from the X server.
+"""Reads what a program under Wine shows in a window of a given size, from the screen itself.
 
-Wine draws Direct3D (through OpenGL) of a child window into an X window of its own, parented to
-a 1 x 1 window of the process at (-1, -1) and copied onto the screen at each present. Where that
-copy does not reach the screen, the frame is still in that X window. This finds the one viewable
-window of the given size under such a parent and writes its frames to a file, each as the width
-and height (two little-endian 32-bit numbers) and the rows from the top, 4 bytes per pixel (blue,
-green, red, unused); an empty frame (0, 0) ends the file. It holds no frame when no window or more
-than one matched, or X is not reachable. The file appears whole (written beside it, then renamed):
-the Windows test that starts this script through Wine cannot wait for a native program's end.
+Wine gives the window a program's Direct3D frames reach (its top-level window's client area) an
+X window of its own; the copies of child windows' drawables live under 1 x 1 holder windows at
+(-1, -1), off the screen. This finds the one viewable window of the given size on the screen (not
+under such a holder), and reads the root window (what the display shows) at its place. It writes
+the frames to a file, each as the width and height (two little-endian 32-bit numbers) and the rows
+from the top, 4 bytes per pixel (blue, green, red, unused); an empty frame (0, 0) ends the file.
+It holds no frame when no window or more than one matched, or X is not reachable. The file
+appears whole (written beside it, then renamed): the Windows test that starts this script through
+Wine cannot wait for a native program's end.
 
 Usage: x_window_capture.py WIDTH HEIGHT OUTPUT [SECONDS]
 
-Without SECONDS it writes the window's frame of the moment. With SECONDS it watches: it waits up
-to a minute for the window, then for SECONDS reads it as fast as it can and writes each frame that
-differs from the last one (at most 64).
+Without SECONDS it writes the screen at the window of the moment. With SECONDS it watches: it
+waits up to a minute for the window, then for SECONDS reads the screen there as fast as it can and
+writes each frame that differs from the last one (at most 64).
 Test code only: it runs natively, started by a Windows test through Wine.
 """
 import ctypes
@@ -76,6 +77,10 @@ def load_xlib():
         ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
         ctypes.c_ulong, ctypes.c_int,
     ]
+    xlib.XTranslateCoordinates.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+    ]
     xlib.XFree.argtypes = [ctypes.c_void_p]
     xlib.XDestroyImage.argtypes = [ctypes.POINTER(Image)]
     return xlib
@@ -102,23 +107,32 @@ def attributes(xlib, display, window):
     return attrs
 
 
-def find_window(xlib, display, width, height):
-    """The one viewable window of the size under a 1 x 1 parent at (-1, -1), or None."""
-    matches = []
-    for parent in children(xlib, display, xlib.XDefaultRootWindow(display)):
-        parent_attrs = attributes(xlib, display, parent)
-        if not parent_attrs or (parent_attrs.x, parent_attrs.y, parent_attrs.width, parent_attrs.height) != (-1, -1, 1, 1):
-            continue
-        for window in children(xlib, display, parent):
+def find_place(xlib, display, width, height):
+    """The root position (x, y) of the one place of viewable windows of the size on the screen (a
+    window and the client window Wine gives it share one), or None."""
+    root = xlib.XDefaultRootWindow(display)
+    matches = set()
+    pending = [root]
+    while pending:
+        for window in children(xlib, display, pending.pop()):
             attrs = attributes(xlib, display, window)
-            if attrs and attrs.map_state == IS_VIEWABLE and (attrs.width, attrs.height) == (width, height):
-                matches.append(window)
-    return matches[0] if len(matches) == 1 else None
+            if not attrs or attrs.map_state != IS_VIEWABLE:
+                continue
+            if (attrs.x, attrs.y, attrs.width, attrs.height) == (-1, -1, 1, 1):
+                continue  # a holder of off-screen drawables
+            if (attrs.width, attrs.height) == (width, height):
+                x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+                if xlib.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                              ctypes.byref(child)):
+                    matches.add((x.value, y.value))
+            pending.append(window)
+    return next(iter(matches)) if len(matches) == 1 else None
 
 
-def read_window(xlib, display, window, width, height):
-    """The window's rows as bytes, or None."""
-    image = xlib.XGetImage(display, window, 0, 0, width, height, ALL_PLANES, Z_PIXMAP)
+def read_screen(xlib, display, place, width, height):
+    """The screen's rows at the place as bytes, or None."""
+    image = xlib.XGetImage(display, xlib.XDefaultRootWindow(display), place[0], place[1], width, height,
+                           ALL_PLANES, Z_PIXMAP)
     if not image:
         return None
     rows = None
@@ -131,29 +145,29 @@ def read_window(xlib, display, window, width, height):
 
 
 def frames(width, height, seconds):
-    """The window's frame now (seconds None), or each new one during the seconds after it appears."""
+    """The screen at the window now (seconds None), or each new picture during the seconds after it appears."""
     xlib = load_xlib()
     display = xlib.XOpenDisplay(None)
     if not display:
         return
     if seconds is None:
-        window = find_window(xlib, display, width, height)
-        rows = read_window(xlib, display, window, width, height) if window else None
+        place = find_place(xlib, display, width, height)
+        rows = read_screen(xlib, display, place, width, height) if place else None
         if rows:
             yield rows
         return
     deadline = time.monotonic() + 60
-    window = find_window(xlib, display, width, height)
-    while window is None and time.monotonic() < deadline:
+    place = find_place(xlib, display, width, height)
+    while place is None and time.monotonic() < deadline:
         time.sleep(0.005)
-        window = find_window(xlib, display, width, height)
-    if window is None:
+        place = find_place(xlib, display, width, height)
+    if place is None:
         return
     deadline = time.monotonic() + seconds
     last = None
     written = 0
     while time.monotonic() < deadline and written < 64:
-        rows = read_window(xlib, display, window, width, height)
+        rows = read_screen(xlib, display, place, width, height)
         if rows and rows != last:
             yield rows
             last = rows

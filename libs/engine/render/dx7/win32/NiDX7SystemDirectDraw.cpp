@@ -4,6 +4,7 @@
 // face is forwarded to the interface it stands for. The numbers of NiDX7Api.h and the shared
 // state tables are checked here against the system headers.
 #include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/common/win32/NiPresentWindow.h"
 #include "libs/engine/render/dx7/NiDX7Device.h"
 #include "libs/engine/render/dx7/NiDX7Platform.h"
 
@@ -315,7 +316,7 @@ public:
     using Wrapped::Wrapped;
     Result SetHWnd(unsigned int uiFlags, void* pvWindow) override
     {
-        return m_pkInterface->SetHWnd(uiFlags, static_cast<HWND>(pvWindow));
+        return m_pkInterface->SetHWnd(uiFlags, NiPresentWindow(static_cast<HWND>(pvWindow), true));
     }
 };
 
@@ -653,7 +654,8 @@ public:
     }
     Result SetCooperativeLevel(void* pvWindow, unsigned int uiFlags) override
     {
-        return m_pkInterface->SetCooperativeLevel(static_cast<HWND>(pvWindow), uiFlags);
+        const HWND hWindow = NiPresentWindow(static_cast<HWND>(pvWindow), !(uiFlags & DDSCL_EXCLUSIVE));
+        return m_pkInterface->SetCooperativeLevel(hWindow, uiFlags);
     }
     Result SetDisplayMode(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiBits, unsigned int uiRefresh,
                           unsigned int uiFlags) override

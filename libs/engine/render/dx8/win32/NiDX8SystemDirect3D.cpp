@@ -1,6 +1,7 @@
 // The renderer's device face over the real Direct3D 8: "D3D8.DLL" is loaded on first use and
 // entered through "Direct3DCreate8"; every call of the face is forwarded to the interface it
 // stands for. The numbers of NiDX8Api.h are checked here against the system header.
+#include "libs/engine/render/common/win32/NiPresentWindow.h"
 #include "libs/engine/render/dx8/NiDX8Device.h"
 #include "libs/engine/render/dx8/NiDX8Platform.h"
 
@@ -409,14 +410,36 @@ using IndexBuffer =
 class Device : public Wrapped<NiDX8Device, IDirect3DDevice8>
 {
 public:
-    using Wrapped::Wrapped;
+    Device(IDirect3DDevice8* pkInterface, const D3DPRESENT_PARAMETERS& kParams, HWND hFocusWindow)
+        : Wrapped(pkInterface)
+        , m_hFocusWindow(hFocusWindow)
+    {
+        RememberWindow(kParams);
+    }
 
     NiD3D::Result TestCooperativeLevel() override { return m_pkInterface->TestCooperativeLevel(); }
     NiD3D::Result Reset(NiD3D::PresentParameters& kParams) override
     {
-        return m_pkInterface->Reset(reinterpret_cast<D3DPRESENT_PARAMETERS*>(&kParams));
+        D3DPRESENT_PARAMETERS* pkParams = reinterpret_cast<D3DPRESENT_PARAMETERS*>(&kParams);
+        const HRESULT hr = m_pkInterface->Reset(pkParams);
+        if (SUCCEEDED(hr))
+            RememberWindow(*pkParams);
+        return hr;
     }
-    NiD3D::Result Present() override { return m_pkInterface->Present(nullptr, nullptr, nullptr, nullptr); }
+    NiD3D::Result Present() override
+    {
+        if (m_hChildWindow && IsWindow(m_hChildWindow))
+        {
+            const HWND hTop = NiPresentWindow(m_hChildWindow, true);
+            RECT kPlace;
+            if (hTop != m_hChildWindow && GetClientRect(m_hChildWindow, &kPlace))
+            {
+                MapWindowPoints(m_hChildWindow, hTop, reinterpret_cast<POINT*>(&kPlace), 2);
+                return m_pkInterface->Present(nullptr, &kPlace, hTop, nullptr);
+            }
+        }
+        return m_pkInterface->Present(nullptr, nullptr, nullptr, nullptr);
+    }
     NiD3D::Result BeginScene() override { return m_pkInterface->BeginScene(); }
     NiD3D::Result EndScene() override { return m_pkInterface->EndScene(); }
     NiD3D::Result Clear(unsigned int uiCount, const NiD3D::Rect* pkRects, unsigned int uiFlags,
@@ -591,6 +614,17 @@ public:
         return m_pkInterface->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(uiType), uiMinIndex,
                                                    uiVertices, uiStartIndex, uiPrimitives);
     }
+
+private:
+    // A child device window whose frames go to its top-level window (NiPresentWindow), or none.
+    void RememberWindow(const D3DPRESENT_PARAMETERS& kParams)
+    {
+        const HWND hWindow = kParams.hDeviceWindow ? kParams.hDeviceWindow : m_hFocusWindow;
+        m_hChildWindow = NiPresentWindow(hWindow, kParams.Windowed != FALSE) != hWindow ? hWindow : nullptr;
+    }
+
+    HWND m_hFocusWindow = nullptr;
+    HWND m_hChildWindow = nullptr;
 };
 
 class Direct3D : public Wrapped<NiDX8Direct3D, IDirect3D8>
@@ -690,7 +724,10 @@ public:
         const HRESULT hr = m_pkInterface->CreateDevice(
             uiAdapter, static_cast<D3DDEVTYPE>(uiDeviceType), static_cast<HWND>(pvFocusWindow), uiBehaviour,
             reinterpret_cast<D3DPRESENT_PARAMETERS*>(&kParams), &pkReal);
-        pkDevice = (SUCCEEDED(hr) && pkReal) ? new Device(pkReal) : nullptr;
+        pkDevice = (SUCCEEDED(hr) && pkReal)
+                       ? new Device(pkReal, *reinterpret_cast<const D3DPRESENT_PARAMETERS*>(&kParams),
+                                    static_cast<HWND>(pvFocusWindow))
+                       : nullptr;
         return hr;
     }
 };
