@@ -2,11 +2,6 @@
 
 #include "libs/client/menus/ctrl_char_filter.h"
 #include "libs/client/menus/ctrl_color.h"
-#include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/menus/ctrl_keys.h"
-#include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -95,17 +90,14 @@ bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     set_uppercase(element->AttributeInt("text:uppercase", 0) != 0);
     set_lowercase(element->AttributeInt("text:lowercase", 0) != 0);
 
-    set_cursor_color(parse_rgba_color(element->AttributeValue("cursor:color", "9999997F")));
-    if (element->FindChild("cursor") && element->AttributeInt("cursor:blink", 1) != 0)
-        m_style |= STYLE_BLINK;
+    // A box without a cursor element does not blink once a style word was read.
+    load_cursor_and_button(*element, true);
     set_custom_chars(element->AttributeValue("chars:value", QNVString()));
     set_border_colors(parse_rgba_color(element->AttributeValue("border:color", "FFFFFFFF")),
                       parse_rgba_color(element->AttributeValue("border:focuscolor", "FFFFFFFF")), kDisabled);
     set_background_colors(parse_rgba_color(element->AttributeValue("background:color", "FFFFFFE5")),
                           parse_rgba_color(element->AttributeValue("background:focuscolor", "FFFFFFFF")),
                           kDisabled);
-    if (c_control* button = ctrl_linked_control(*this, *element, "button:id"))
-        set_button(button);
     return true;
 }
 
@@ -312,11 +304,8 @@ void c_ctrl_editbox::on_enable(bool enabled)
     hide_cursor();
 }
 
-void c_ctrl_editbox::on_resized()
+void c_ctrl_editbox::fit_text_width()
 {
-    c_ctrl_panel::on_resized();
     const ctrl_rect& background = get_background_rect();
     m_line.set_max_width(background.right - background.left - 2);
-    position_glyphs();
-    place_cursor();
 }

@@ -64,7 +64,6 @@ public:
     void apply_colors() override;
     void on_enable(bool enabled) override;
     void on_mouse_down(int x, int y, int button) override;
-    void on_resized() override;
 
     int get_glyph_count() const { return m_glyphs.count(); }
     edit_line& get_line() { return m_line; }
@@ -78,6 +77,7 @@ private:
     ctrl_edit_key_result edit_key(int key) { return ctrl_edit_key(m_line, key); }
     bool enter_breaks_line() const { return false; }
     void follow_cursor() {}
+    void fit_text_width();
 
     unsigned char converted(int filter, unsigned char ch) const;
     // The first glyph's left edge and the glyph row's top, in pixels.

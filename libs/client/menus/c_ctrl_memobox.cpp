@@ -3,10 +3,8 @@
 #include "libs/client/menus/c_ctrl_scrollbar.h"
 #include "libs/client/menus/ctrl_char_filter.h"
 #include "libs/client/menus/ctrl_color.h"
-#include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_keys.h"
 #include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
@@ -71,14 +69,10 @@ bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
                     element->AttributeValue("text:key", QNVString()),
                     element->AttributeValue("text:value", QNVString()), settings);
     set_readonly(element->AttributeInt("text:readonly", 0) != 0);
-    set_cursor_color(parse_rgba_color(element->AttributeValue("cursor:color", "9999997F")));
-    if (element->AttributeInt("cursor:blink", 1) != 0)
-        m_style |= STYLE_BLINK;
+    load_cursor_and_button(*element, false);
     set_key_sample(ctrl_sample_index(sound, element->AttributeValue("samples:key", QNVString())));
     if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
         set_scrollbar(bar);
-    if (c_control* button = ctrl_linked_control(*this, *element, "button:id"))
-        set_button(button);
     set_user_flag(0);
     rebuild_glyphs();
     return true;
@@ -440,11 +434,7 @@ void c_ctrl_memobox::on_change(c_control* control)
 
 // ---- showing and geometry
 
-void c_ctrl_memobox::on_resized()
+void c_ctrl_memobox::fit_text_width()
 {
-    c_control::on_resized();
     m_text.set_wrap_width(m_pixel_width);
-    position_glyphs();
-    place_cursor();
 }
-

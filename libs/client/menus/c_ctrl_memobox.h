@@ -64,7 +64,6 @@ public:
     bool load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings) override;
     void on_mouse_down(int x, int y, int button) override;
     bool on_key_up(int key) override;
-    void on_resized() override;
     void set_alpha(float alpha) override;
     void on_change(c_control* control) override;
 
@@ -86,6 +85,7 @@ private:
     ctrl_edit_key_result edit_key(int key);
     bool enter_breaks_line() const { return m_shift != 0; }
     void follow_cursor() { scroll_to(-1); }
+    void fit_text_width();
 
     int row_height() const;
     // The last row the view may start at: the rows past one page.

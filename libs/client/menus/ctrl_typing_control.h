@@ -12,6 +12,7 @@
 //   ctrl_edit_key_result edit_key(int key) any key but an Enter that presses the button
 //   bool enter_breaks_line() const         Enter edits the text though a button is linked
 //   void follow_cursor()                   after an edit, before the cursor is placed
+//   void fit_text_width()                  the text model's width after a resize
 //   void place_cursor(), layout_text(), position_glyphs(), apply_colors()
 #pragma once
 
@@ -19,12 +20,15 @@
 #include "libs/client/menus/ctrl_decal_pool.h"
 #include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_keys.h"
+#include "libs/client/menus/ctrl_links.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/menus/ctrl_text_cursor.h"
 #include "libs/client/engines/screen/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
+#include "libs/foundation/markup/QNVMLElement.h"
 
 template <class Derived, class Base>
 class ctrl_typing_control : public Base
@@ -132,6 +136,14 @@ public:
         self().place_cursor();
     }
 
+    void on_resized() override
+    {
+        Base::on_resized();
+        self().fit_text_width();
+        self().position_glyphs();
+        self().place_cursor();
+    }
+
     void update(int elapsed_ms) override
     {
         Base::update(elapsed_ms);
@@ -203,6 +215,18 @@ public:
     float get_cursor_alpha() const { return m_cursor.alpha(); }
 
 protected:
+    // The script's <cursor color=.. blink=..> (blink on by default; with blink_needs_element
+    // only when the element is there) and <button id=..>, a control earlier in the script.
+    void load_cursor_and_button(const QNVMLElement& element, bool blink_needs_element)
+    {
+        set_cursor_color(parse_rgba_color(element.AttributeValue("cursor:color", "9999997F")));
+        if ((!blink_needs_element || element.FindChild("cursor")) &&
+            element.AttributeInt("cursor:blink", 1) != 0)
+            m_style |= STYLE_BLINK;
+        if (c_control* button = ctrl_linked_control(*this, element, "button:id"))
+            set_button(button);
+    }
+
     void play_key_sample()
     {
         if (this->m_enabled)
