@@ -17,10 +17,10 @@
 #pragma once
 
 #include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decal_pool.h"
 #include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_glyphs.h"
-#include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_keys.h"
 #include "libs/client/menus/ctrl_links.h"
 #include "libs/client/menus/ctrl_shared.h"
@@ -48,7 +48,8 @@ public:
         BLINK_MS = ctrl_text_cursor::BLINK_MS
     };
 
-    // The cursor's colour, which is also its shade from the script form of init on.
+    // The cursor colour until one is set; the script form of init also makes the cursor
+    // decal in it (the full form in a light grey).
     explicit ctrl_typing_control(const NiColorA& cursor_color)
         : m_cursor(cursor_color)
         , m_script_shade(cursor_color)
