@@ -2,11 +2,6 @@
 
 #include "libs/client/menus/ctrl_char_filter.h"
 #include "libs/client/menus/ctrl_color.h"
-#include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/menus/ctrl_keys.h"
-#include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -64,43 +59,17 @@ const ctrl_char_filter kFilters[] = {{"ALLCHARS", c_ctrl_editbox::STYLE_ALLCHARS
 } // namespace
 
 c_ctrl_editbox::c_ctrl_editbox()
+    : ctrl_typing_control(NiColorA(0.8f, 0.8f, 0.8f, 0.5f))
 {
     name = "c_ctrl_editbox";
-    m_flags |= FLAG_FOCUS_HOLDER | FLAG_TAB_STOP;
 }
 
 c_ctrl_editbox::~c_ctrl_editbox()
 {
     release(false);
-    free_glyphs();
 }
 
 // ---- life cycle
-
-int c_ctrl_editbox::init(c_control* parent, int x, int y, int width, int height, int id)
-{
-    const int result = c_ctrl_panel::init(parent, x, y, width, height, id);
-    m_cursor.init(NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
-    return result;
-}
-
-int c_ctrl_editbox::init(c_control* parent)
-{
-    const int result = c_ctrl_panel::init(parent);
-    m_cursor.init(NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
-    return result;
-}
-
-bool c_ctrl_editbox::release(bool force)
-{
-    if (!force && !is_initialized())
-        return false;
-    c_ctrl_panel::release(force); // hides first: the decals leave the draw lists
-    free_glyphs();
-    m_cursor.release();
-    set_uninitialized();
-    return true;
-}
 
 bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings)
 {
@@ -121,17 +90,14 @@ bool c_ctrl_editbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     set_uppercase(element->AttributeInt("text:uppercase", 0) != 0);
     set_lowercase(element->AttributeInt("text:lowercase", 0) != 0);
 
-    set_cursor_color(parse_rgba_color(element->AttributeValue("cursor:color", "9999997F")));
-    if (element->FindChild("cursor") && element->AttributeInt("cursor:blink", 1) != 0)
-        m_style |= STYLE_BLINK;
+    // A box without a cursor element does not blink once a style word was read.
+    load_cursor_and_button(*element, true);
     set_custom_chars(element->AttributeValue("chars:value", QNVString()));
     set_border_colors(parse_rgba_color(element->AttributeValue("border:color", "FFFFFFFF")),
                       parse_rgba_color(element->AttributeValue("border:focuscolor", "FFFFFFFF")), kDisabled);
     set_background_colors(parse_rgba_color(element->AttributeValue("background:color", "FFFFFFE5")),
                           parse_rgba_color(element->AttributeValue("background:focuscolor", "FFFFFFFF")),
                           kDisabled);
-    if (c_control* button = ctrl_linked_control(*this, *element, "button:id"))
-        set_button(button);
     return true;
 }
 
@@ -180,11 +146,6 @@ void c_ctrl_editbox::set_lowercase(bool on)
     m_lowercase = on ? 1 : 0;
 }
 
-void c_ctrl_editbox::set_button(c_control* button)
-{
-    m_button = button;
-}
-
 void c_ctrl_editbox::set_text_colors(const NiColorA& normal, const NiColorA& focused,
                                      const NiColorA& disabled)
 {
@@ -207,22 +168,6 @@ void c_ctrl_editbox::set_border_colors(const NiColorA& normal, const NiColorA& f
     apply_colors();
 }
 
-void c_ctrl_editbox::set_cursor_color(const NiColorA& color)
-{
-    m_cursor.set_color(color);
-    apply_colors();
-}
-
-void c_ctrl_editbox::set_key_sample(int index)
-{
-    m_key_sample = index;
-}
-
-void c_ctrl_editbox::set_flags(int flags)
-{
-    m_style = flags;
-}
-
 void c_ctrl_editbox::append_text(const QNVString& text)
 {
     for (int i = 0; i < text.Length(); ++i)
@@ -238,16 +183,6 @@ QNVString c_ctrl_editbox::get_text()
 }
 
 // ---- glyphs
-
-void c_ctrl_editbox::release_glyphs()
-{
-    m_glyphs.release(*this);
-}
-
-void c_ctrl_editbox::free_glyphs()
-{
-    release_glyphs();
-}
 
 void c_ctrl_editbox::rebuild_glyphs()
 {
@@ -265,11 +200,6 @@ void c_ctrl_editbox::rebuild_glyphs()
 unsigned char c_ctrl_editbox::shown_char(int index) const
 {
     return m_secure ? kStar : static_cast<unsigned char>(m_line.c_str()[index]);
-}
-
-int c_ctrl_editbox::shown_count() const
-{
-    return std::min(m_line.length(), m_glyphs.count());
 }
 
 int c_ctrl_editbox::text_left() const
@@ -297,38 +227,19 @@ void c_ctrl_editbox::layout_text()
 {
     if (!m_font)
         return;
-    const float scale_x = ctrl_get_shared().scale_x;
-    const int count = shown_count();
-    const int y = glyph_top();
-    const int height = font_pixel_height();
-    int x = text_left();
-    for (int i = 0; i < count; ++i)
-    {
-        c_xni_decal* glyph = get_glyph(i);
-        x = ctrl_lay_glyph(*glyph, *m_font, shown_char(i), x, y, scale_x, height);
-        glyph->upload();
-    }
-    for (int i = count; i < m_glyphs.count(); ++i)
-        ctrl_park_glyph(*get_glyph(i), *m_font);
+    const auto shown = [this](int i) { return shown_char(i); };
+    park_glyphs(walk_glyph_row(0, m_line.length(), shown, text_left(), glyph_top(), true));
 }
 
 void c_ctrl_editbox::position_glyphs()
 {
     if (!m_font)
         return;
-    const int count = shown_count();
-    const int y = glyph_top();
-    int x = text_left();
-    for (int i = 0; i < count; ++i)
-        x = ctrl_move_glyph(*get_glyph(i), *m_font, shown_char(i), x, y);
+    const auto shown = [this](int i) { return shown_char(i); };
+    walk_glyph_row(0, m_line.length(), shown, text_left(), glyph_top(), false);
 }
 
 // ---- cursor and colours
-
-void c_ctrl_editbox::hide_cursor()
-{
-    m_cursor.park();
-}
 
 void c_ctrl_editbox::place_cursor()
 {
@@ -353,25 +264,10 @@ void c_ctrl_editbox::apply_colors()
 {
     c_ctrl_panel::apply_colors();
     const int index = !m_enabled ? COLOR_DISABLED : m_has_focus ? COLOR_FOCUSED : COLOR_NORMAL;
-    for (int i = 0; i < m_glyphs.count(); ++i)
-        ctrl_color_decal(*get_glyph(i), m_text_colors[index]);
-    m_cursor.apply_colors();
-}
-
-void c_ctrl_editbox::update(int elapsed_ms)
-{
-    c_ctrl_panel::update(elapsed_ms);
-    if (m_has_focus && (m_style & STYLE_BLINK))
-        m_cursor.blink(elapsed_ms);
+    paint_glyphs(m_text_colors[index]);
 }
 
 // ---- input
-
-void c_ctrl_editbox::play_key_sample()
-{
-    if (m_enabled)
-        ctrl_play_sample(m_key_sample);
-}
 
 unsigned char c_ctrl_editbox::converted(int filter, unsigned char ch) const
 {
@@ -384,54 +280,14 @@ unsigned char c_ctrl_editbox::converted(int filter, unsigned char ch) const
     return ch;
 }
 
-bool c_ctrl_editbox::on_char(int character)
+// Typed once, by the first filter of the style that takes it.
+bool c_ctrl_editbox::type_char(unsigned char ch)
 {
-    if (character < 0 || character > 255)
-        return true;
-    const unsigned char ch = static_cast<unsigned char>(character);
-    // Typed once, by the first filter of the style that takes it.
-    if (const ctrl_char_filter* filter = ctrl_pick_filter(kFilters, m_style, ch, m_custom_chars))
-    {
-        m_line.type_char(static_cast<char>(converted(filter->style, ch)));
-        place_cursor();
-        layout_text();
-        play_key_sample();
-        on_change(this);
-    }
+    const ctrl_char_filter* filter = ctrl_pick_filter(kFilters, m_style, ch, m_custom_chars);
+    if (!filter)
+        return false;
+    m_line.type_char(static_cast<char>(converted(filter->style, ch)));
     return true;
-}
-
-bool c_ctrl_editbox::on_key_down(int key)
-{
-    if (key == CTRL_KEY_ENTER)
-    {
-        // Through the base forwarding: only an enabled button reaches the window.
-        if (m_button)
-            on_click(m_button);
-    }
-    else if (ctrl_edit_key(m_line, key) == CTRL_EDIT_CHANGED)
-    {
-        on_change(this);
-        play_key_sample();
-    }
-    place_cursor();
-    layout_text();
-    return true;
-}
-
-c_control* c_ctrl_editbox::on_focus(bool gained)
-{
-    c_ctrl_panel::on_focus(gained);
-    if (gained)
-    {
-        m_cursor.darken();
-        place_cursor();
-    }
-    else
-        hide_cursor();
-    on_focus_change(this);
-    apply_colors();
-    return this;
 }
 
 void c_ctrl_editbox::on_mouse_down(int x, int, int)
@@ -448,46 +304,8 @@ void c_ctrl_editbox::on_enable(bool enabled)
     hide_cursor();
 }
 
-void c_ctrl_editbox::on_show()
+void c_ctrl_editbox::fit_text_width()
 {
-    c_ctrl_panel::on_show();
-    m_cursor.restart_blink();
-}
-
-void c_ctrl_editbox::on_moved()
-{
-    c_ctrl_panel::on_moved();
-    position_glyphs();
-    place_cursor();
-}
-
-void c_ctrl_editbox::on_resized()
-{
-    c_ctrl_panel::on_resized();
     const ctrl_rect& background = get_background_rect();
     m_line.set_max_width(background.right - background.left - 2);
-    position_glyphs();
-    place_cursor();
-}
-
-// ---- showing
-
-void c_ctrl_editbox::show()
-{
-    if (m_shown || !m_visible)
-        return;
-    c_ctrl_panel::show();
-    // One layer above the panel.
-    m_glyphs.file(*this, get_layer() - 1);
-    m_cursor.file(*this, get_layer() - 1);
-}
-
-void c_ctrl_editbox::hide()
-{
-    if (m_shown)
-    {
-        m_glyphs.unfile(*this);
-        m_cursor.unfile(*this);
-    }
-    c_ctrl_panel::hide();
 }

@@ -3,10 +3,8 @@
 #include "libs/client/menus/c_ctrl_scrollbar.h"
 #include "libs/client/menus/ctrl_char_filter.h"
 #include "libs/client/menus/ctrl_color.h"
-#include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_keys.h"
 #include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
@@ -42,44 +40,17 @@ QNVString trimmed_right(const QNVString& text)
 } // namespace
 
 c_ctrl_memobox::c_ctrl_memobox()
+    : ctrl_typing_control(NiColorA(0.6f, 0.6f, 0.6f, 0.5f))
 {
     name = "c_ctrl_memobox";
-    m_flags |= FLAG_FOCUS_HOLDER | FLAG_TAB_STOP;
 }
 
 c_ctrl_memobox::~c_ctrl_memobox()
 {
     release(false);
-    m_cursor.release();
 }
 
 // ---- life cycle
-
-int c_ctrl_memobox::init(c_control* parent, int x, int y, int width, int height, int id)
-{
-    const int result = c_control::init(parent, x, y, width, height, id);
-    m_cursor.init(NiColorA(0.8f, 0.8f, 0.8f, 0.5f));
-    return result;
-}
-
-int c_ctrl_memobox::init(c_control* parent)
-{
-    const int result = c_control::init(parent);
-    m_cursor.init(NiColorA(0.6f, 0.6f, 0.6f, 0.5f));
-    return result;
-}
-
-bool c_ctrl_memobox::release(bool force)
-{
-    if (!force && !is_initialized())
-        return false;
-    hide(); // the decals leave the window's draw lists before they go
-    c_control::release(force);
-    free_glyphs();
-    m_cursor.release();
-    set_uninitialized();
-    return true;
-}
 
 bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings)
 {
@@ -98,14 +69,10 @@ bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
                     element->AttributeValue("text:key", QNVString()),
                     element->AttributeValue("text:value", QNVString()), settings);
     set_readonly(element->AttributeInt("text:readonly", 0) != 0);
-    set_cursor_color(parse_rgba_color(element->AttributeValue("cursor:color", "9999997F")));
-    if (element->AttributeInt("cursor:blink", 1) != 0)
-        m_style |= STYLE_BLINK;
+    load_cursor_and_button(*element, false);
     set_key_sample(ctrl_sample_index(sound, element->AttributeValue("samples:key", QNVString())));
     if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
         set_scrollbar(bar);
-    if (c_control* button = ctrl_linked_control(*this, *element, "button:id"))
-        set_button(button);
     set_user_flag(0);
     rebuild_glyphs();
     return true;
@@ -220,11 +187,6 @@ void c_ctrl_memobox::set_scrollbar(c_ctrl_scrollbar* scrollbar)
     on_resized();
 }
 
-void c_ctrl_memobox::set_button(c_control* button)
-{
-    m_button = button;
-}
-
 void c_ctrl_memobox::set_readonly(bool readonly)
 {
     m_readonly = readonly ? 1 : 0;
@@ -258,25 +220,9 @@ void c_ctrl_memobox::set_text_colors(const NiColorA& normal, const NiColorA& foc
     apply_colors();
 }
 
-void c_ctrl_memobox::set_cursor_color(const NiColorA& color)
-{
-    m_cursor.set_color(color);
-    apply_colors();
-}
-
 void c_ctrl_memobox::set_fade(float alpha)
 {
     set_alpha(alpha);
-}
-
-void c_ctrl_memobox::set_key_sample(int index)
-{
-    m_key_sample = index;
-}
-
-void c_ctrl_memobox::set_flags(int flags)
-{
-    m_style = flags;
 }
 
 // ---- rows and glyphs
@@ -345,16 +291,6 @@ void c_ctrl_memobox::rebuild_glyphs()
     apply_colors();
 }
 
-void c_ctrl_memobox::release_glyphs()
-{
-    m_glyphs.release(*this);
-}
-
-void c_ctrl_memobox::free_glyphs()
-{
-    release_glyphs();
-}
-
 // The row that ends the first page of a read-only text with more to come is cut at its
 // last word, wherever it is shown.
 QNVString c_ctrl_memobox::shown_row_text(int row) const
@@ -376,31 +312,17 @@ void c_ctrl_memobox::walk_rows(bool full)
 {
     if (m_user_flag || !m_font)
         return;
-    const float scale_x = ctrl_get_shared().scale_x;
     const int height = row_height();
     int used = 0;
     for (int r = m_first_row; r < m_first_row + m_visible_rows; ++r)
     {
         const QNVString text = shown_row_text(r);
-        const int y = (r - m_first_row) * height + m_screen_rect.top;
-        int x = m_screen_rect.left;
-        for (int i = 0; i < text.Length() && used < m_glyphs.count(); ++i, ++used)
-        {
-            const unsigned char ch = static_cast<unsigned char>(text[i]);
-            c_xni_decal* glyph = m_glyphs.get(used);
-            if (full)
-            {
-                x = ctrl_lay_glyph(*glyph, *m_font, ch, x, y, scale_x, height);
-                glyph->upload();
-            }
-            else
-                x = ctrl_move_glyph(*glyph, *m_font, ch, x, y);
-        }
+        const auto shown = [&text](int i) { return static_cast<unsigned char>(text[i]); };
+        used = walk_glyph_row(used, text.Length(), shown, m_screen_rect.left,
+                              (r - m_first_row) * height + m_screen_rect.top, full);
     }
-    if (!full)
-        return;
-    for (; used < m_glyphs.count(); ++used)
-        ctrl_park_glyph(*m_glyphs.get(used), *m_font);
+    if (full)
+        park_glyphs(used);
 }
 
 void c_ctrl_memobox::layout_text()
@@ -414,11 +336,6 @@ void c_ctrl_memobox::position_glyphs()
 }
 
 // ---- cursor and colours
-
-void c_ctrl_memobox::hide_cursor()
-{
-    m_cursor.park();
-}
 
 void c_ctrl_memobox::place_cursor()
 {
@@ -443,10 +360,7 @@ void c_ctrl_memobox::apply_colors()
 {
     if (m_user_flag)
         return;
-    const NiColorA color = glyph_color();
-    for (int i = 0; i < m_glyphs.count(); ++i)
-        ctrl_color_decal(*m_glyphs.get(i), color);
-    m_cursor.apply_colors();
+    paint_glyphs(glyph_color());
 }
 
 void c_ctrl_memobox::set_alpha(float alpha)
@@ -454,77 +368,34 @@ void c_ctrl_memobox::set_alpha(float alpha)
     c_control::set_alpha(alpha);
     NiColorA color = glyph_color();
     color.a = alpha;
-    for (int i = 0; i < m_glyphs.count(); ++i)
-        ctrl_color_decal(*m_glyphs.get(i), color);
-}
-
-void c_ctrl_memobox::update(int elapsed_ms)
-{
-    c_control::update(elapsed_ms);
-    if (m_has_focus && (m_style & STYLE_BLINK))
-        m_cursor.blink(elapsed_ms);
+    color_glyphs(color);
 }
 
 // ---- input
 
-void c_ctrl_memobox::play_key_sample()
+// Typed once, by the first filter of the style that takes it, while the page has a glyph
+// for it.
+bool c_ctrl_memobox::type_char(unsigned char ch)
 {
-    if (m_enabled)
-        ctrl_play_sample(m_key_sample);
-}
-
-// A character is typed once, by the first filter of the style that takes it.
-bool c_ctrl_memobox::on_char(int character)
-{
-    if (m_readonly)
+    if (!ctrl_pick_filter(kFilters, m_style, ch, QNVString()) || m_text.length() >= m_glyph_count)
         return false;
-    if (character < 0 || character > 255)
-        return true;
-    const unsigned char ch = static_cast<unsigned char>(character);
-    if (ctrl_pick_filter(kFilters, m_style, ch, QNVString()) && m_text.length() < m_glyph_count)
-    {
-        m_text.type_char(static_cast<char>(ch));
-        scroll_to(-1);
-        place_cursor();
-        layout_text();
-        play_key_sample();
-        on_change(this);
-    }
+    m_text.type_char(static_cast<char>(ch));
     return true;
 }
 
-bool c_ctrl_memobox::on_key_down(int key)
+// Enter breaks the line when no button takes it, Shift is held for Shift+Enter, Escape
+// empties the box, Up and Down move between rows.
+ctrl_edit_key_result c_ctrl_memobox::edit_key(int key)
 {
-    if (m_readonly)
-        return false;
     switch (key)
     {
-        case CTRL_KEY_ENTER:
-            if (m_button && !m_shift)
-                on_click(m_button); // through the base: only an enabled button reaches the window
-            else
-            {
-                m_text.new_line();
-                on_change(this);
-                play_key_sample();
-            }
-            break;
-        case CTRL_KEY_SHIFT: m_shift = 1; break;
-        case CTRL_KEY_ESCAPE: clear(); break;
-        case CTRL_KEY_UP: m_text.cursor_up(); break;
-        case CTRL_KEY_DOWN: m_text.cursor_down(); break;
-        default:
-            if (ctrl_edit_key(m_text, key) == CTRL_EDIT_CHANGED)
-            {
-                on_change(this);
-                play_key_sample();
-            }
-            break;
+        case CTRL_KEY_ENTER: m_text.new_line(); return CTRL_EDIT_CHANGED;
+        case CTRL_KEY_SHIFT: m_shift = 1; return CTRL_EDIT_NONE;
+        case CTRL_KEY_ESCAPE: clear(); return CTRL_EDIT_NONE; // the new text was announced
+        case CTRL_KEY_UP: m_text.cursor_up(); return CTRL_EDIT_MOVED;
+        case CTRL_KEY_DOWN: m_text.cursor_down(); return CTRL_EDIT_MOVED;
+        default: return ctrl_edit_key(m_text, key);
     }
-    scroll_to(-1);
-    place_cursor();
-    layout_text();
-    return true;
 }
 
 bool c_ctrl_memobox::on_key_up(int key)
@@ -534,23 +405,6 @@ bool c_ctrl_memobox::on_key_up(int key)
     if (key == CTRL_KEY_SHIFT)
         m_shift = 0;
     return true;
-}
-
-c_control* c_ctrl_memobox::on_focus(bool gained)
-{
-    c_control* answer = c_control::on_focus(gained);
-    if (m_readonly)
-        return answer;
-    if (gained)
-    {
-        m_cursor.darken();
-        place_cursor();
-    }
-    else
-        hide_cursor();
-    on_focus_change(this);
-    apply_colors();
-    return this;
 }
 
 void c_ctrl_memobox::on_mouse_down(int x, int y, int button)
@@ -580,43 +434,7 @@ void c_ctrl_memobox::on_change(c_control* control)
 
 // ---- showing and geometry
 
-void c_ctrl_memobox::on_show()
+void c_ctrl_memobox::fit_text_width()
 {
-    c_control::on_show();
-    m_cursor.restart_blink();
-}
-
-void c_ctrl_memobox::on_moved()
-{
-    c_control::on_moved();
-    position_glyphs();
-    place_cursor();
-}
-
-void c_ctrl_memobox::on_resized()
-{
-    c_control::on_resized();
     m_text.set_wrap_width(m_pixel_width);
-    position_glyphs();
-    place_cursor();
-}
-
-void c_ctrl_memobox::show()
-{
-    if (m_shown || !m_visible)
-        return;
-    c_control::show();
-    // One layer above the control's own.
-    m_glyphs.file(*this, m_layer - 1);
-    m_cursor.file(*this, m_layer - 1);
-}
-
-void c_ctrl_memobox::hide()
-{
-    if (m_shown)
-    {
-        m_glyphs.unfile(*this);
-        m_cursor.unfile(*this);
-    }
-    c_control::hide();
 }

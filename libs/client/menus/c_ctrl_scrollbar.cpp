@@ -1,8 +1,8 @@
 #include "libs/client/menus/c_ctrl_scrollbar.h"
 
-#include "libs/client/menus/c_ctrl_button.h"
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_frame_colors.h"
 #include "libs/client/engines/textures/c_xni_texture.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
@@ -12,8 +12,6 @@ namespace
 {
 const int kMinimumBar = 22;
 const int kBarWithoutPage = 52;
-const int kRepeatInterval = 100;
-const int kRepeatDelay = 500;
 
 // Texture rectangles (u, v, width, height): the track in the left half, the bar in the right.
 const float kTrackUV[3][4] = {
@@ -30,8 +28,6 @@ int truncated(double value)
 } // namespace
 
 c_ctrl_scrollbar::c_ctrl_scrollbar()
-    : m_up(new c_ctrl_button)
-    , m_down(new c_ctrl_button)
 {
     name = "c_ctrl_scrollbar";
     set_flags(FLAG_FOCUS_HOLDER | FLAG_TAB_STOP);
@@ -40,11 +36,6 @@ c_ctrl_scrollbar::c_ctrl_scrollbar()
 c_ctrl_scrollbar::~c_ctrl_scrollbar()
 {
     release(false);
-    if (!m_buttons_adopted)
-    {
-        delete m_up;
-        delete m_down;
-    }
 }
 
 // ---- life cycle
@@ -52,9 +43,7 @@ c_ctrl_scrollbar::~c_ctrl_scrollbar()
 int c_ctrl_scrollbar::init(c_control* parent, int x, int y, int width, int height, int id)
 {
     const int result = c_control::init(parent, x, y, width, height, id);
-    m_up->init(this, 0, 0, width, width, ID_UP);
-    m_down->init(this, 0, 0, width, width, ID_DOWN);
-    m_buttons_adopted = 1;
+    m_buttons.init(*this);
     for (int i = 0; i < PARTS; ++i)
     {
         ctrl_init_decal(m_bar[i], m_pixel_x, m_pixel_y, 0, 0);
@@ -67,9 +56,7 @@ int c_ctrl_scrollbar::init(c_control* parent, int x, int y, int width, int heigh
 int c_ctrl_scrollbar::init(c_control* parent)
 {
     const int result = c_control::init(parent);
-    m_up->init(this);
-    m_down->init(this);
-    m_buttons_adopted = 1;
+    m_buttons.init_children(*this);
     for (int i = 0; i < PARTS; ++i)
     {
         ctrl_init_decal(m_bar[i], 0, 0, 0, 0);
@@ -85,11 +72,7 @@ bool c_ctrl_scrollbar::release(bool force)
         return false;
     hide(); // the decals leave the window's draw lists before they go
     c_control::release(force);
-    if (m_buttons_adopted)
-    {
-        m_up = nullptr; // freed with the children
-        m_down = nullptr;
-    }
+    m_buttons.forget();
     for (int i = 0; i < PARTS; ++i)
     {
         ctrl_release_decal(m_bar[i]);
@@ -102,31 +85,16 @@ bool c_ctrl_scrollbar::load(QNVMLElement* element, c_sound_manager* sound, c_set
 {
     if (!element)
         return false;
-    c_ctrl_button* const buttons[2] = {m_up, m_down};
-    const int ids[2] = {ID_UP, ID_DOWN};
-    for (int i = 0; i < 2; ++i)
-        if (buttons[i])
-        {
-            buttons[i]->load(element, sound, settings);
-            buttons[i]->set_auto_repeat(true, kRepeatInterval, kRepeatDelay);
-            buttons[i]->set_id(ids[i]);
-        }
-    if (const QNVMLElement* border = element->FindChild("border"))
-        set_border_colors(parse_rgba_color(border->AttributeValue("color", "000000BF")),
-                          parse_rgba_color(border->AttributeValue("focuscolor", "000000FF")));
-    if (const QNVMLElement* background = element->FindChild("background"))
-        set_background_colors(parse_rgba_color(background->AttributeValue("color", "4CCC4C66")),
-                              parse_rgba_color(background->AttributeValue("focuscolor", "4C994C66")));
+    m_buttons.load(element, sound, settings);
+    ctrl_load_frame_colors(*this, *element);
     if (const QNVMLElement* bar = element->FindChild("bar"))
         set_bar_colors(parse_rgba_color(bar->AttributeValue("color", "FFFFFFBF")),
                        parse_rgba_color(bar->AttributeValue("focuscolor", "FFFFFFFF")));
     if (const QNVMLElement* textures = element->FindChild("textures"))
     {
         set_bar_texture(ctrl_pooled_texture(textures->AttributeValue("bar", QNVString())));
-        if (m_up)
-            m_up->set_texture(ctrl_pooled_texture(textures->AttributeValue("buttonup", QNVString())));
-        if (m_down)
-            m_down->set_texture(ctrl_pooled_texture(textures->AttributeValue("buttondown", QNVString())));
+        m_buttons.set_textures(textures->AttributeValue("buttonup", QNVString()),
+                               textures->AttributeValue("buttondown", QNVString()));
     }
     if (const QNVMLElement* range = element->FindChild("range"))
     {
@@ -276,10 +244,7 @@ void c_ctrl_scrollbar::update_layout()
     m_track[CAP_TOP].set_rect(m_track_rect.left, m_track_rect.top, track_width, cap);
     m_track[MIDDLE].set_rect(m_track_rect.left, m_track_rect.top + cap, track_width, track_length - 2 * cap);
     m_track[CAP_BOTTOM].set_rect(m_track_rect.left, m_track_rect.bottom - cap, track_width, cap);
-    if (m_up)
-        m_up->set_position(0, 0);
-    if (m_down)
-        m_down->set_position(0, m_height - m_width);
+    m_buttons.place(*this);
     for (int i = 0; i < PARTS; ++i)
     {
         m_bar[i].upload();
@@ -400,10 +365,7 @@ void c_ctrl_scrollbar::on_resized()
     c_control::on_resized();
     update_range();
     update_layout();
-    if (m_up)
-        m_up->set_size(m_width, m_width);
-    if (m_down)
-        m_down->set_size(m_width, m_width);
+    m_buttons.fit(*this);
 }
 
 // ---- input
@@ -482,10 +444,10 @@ c_control* c_ctrl_scrollbar::on_focus(bool gained)
 
 void c_ctrl_scrollbar::on_click(c_control* control)
 {
-    if (!control)
-        return;
-    if (control->get_id() == ID_UP)
-        scroll_up();
-    else if (control->get_id() == ID_DOWN)
-        scroll_down();
+    switch (m_buttons.step_of(control))
+    {
+        case ctrl_step_buttons::STEP_BACK: scroll_up(); break;
+        case ctrl_step_buttons::STEP_FORWARD: scroll_down(); break;
+        case ctrl_step_buttons::STEP_NONE: break;
+    }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "libs/client/menus/c_control.h"
+#include "libs/client/menus/ctrl_step_buttons.h"
 #include "libs/client/engines/screen/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 
@@ -74,8 +75,8 @@ public:
     void on_double_click(c_control*) override {}
     void recalc_screen_rect() override;
 
-    c_ctrl_button* get_up_button() const { return m_up; }
-    c_ctrl_button* get_down_button() const { return m_down; }
+    c_ctrl_button* get_up_button() const { return m_buttons.back(); }
+    c_ctrl_button* get_down_button() const { return m_buttons.forward(); }
     c_xni_decal& get_bar_decal(int part) { return m_bar[part]; }
     c_xni_decal& get_track_decal(int part) { return m_track[part]; }
     const ctrl_rect& get_track_rect() const { return m_track_rect; }
@@ -98,9 +99,7 @@ private:
     // The up button's height in pixels: where the track starts below the control's top.
     int button_top() const { return m_track_rect.top - m_pixel_y; }
 
-    c_ctrl_button* m_up;
-    c_ctrl_button* m_down;
-    unsigned char m_buttons_adopted = 0; // in the child list, freed with the children
+    ctrl_step_buttons m_buttons{ctrl_step_buttons::VERTICAL, ID_UP, ID_DOWN};
     c_xni_decal m_bar[PARTS];
     c_xni_decal m_track[PARTS];
     c_xni_texture* m_bar_texture = nullptr;

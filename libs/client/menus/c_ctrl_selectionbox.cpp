@@ -1,21 +1,12 @@
 #include "libs/client/menus/c_ctrl_selectionbox.h"
 
-#include "libs/client/menus/c_ctrl_button.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/ctrl_color.h"
-#include "libs/client/menus/ctrl_decals.h"
+#include "libs/client/menus/ctrl_frame_colors.h"
 #include "libs/foundation/markup/QNVMLElement.h"
-
-namespace
-{
-const int kRepeatInterval = 100;
-const int kRepeatDelay = 500;
-} // namespace
 
 c_ctrl_selectionbox::c_ctrl_selectionbox()
     : m_text(new c_ctrl_text)
-    , m_left(new c_ctrl_button)
-    , m_right(new c_ctrl_button)
 {
     name = "c_ctrl_selectionbox";
     set_flags(FLAG_FOCUS_HOLDER | FLAG_TAB_STOP);
@@ -24,12 +15,8 @@ c_ctrl_selectionbox::c_ctrl_selectionbox()
 c_ctrl_selectionbox::~c_ctrl_selectionbox()
 {
     release(false);
-    if (!m_children_adopted)
-    {
+    if (!m_text_adopted)
         delete m_text;
-        delete m_left;
-        delete m_right;
-    }
 }
 
 // ---- life cycle
@@ -39,9 +26,8 @@ int c_ctrl_selectionbox::init(c_control* parent, int x, int y, int width, int he
     const int result = c_ctrl_panel::init(parent, x, y, width, height, id);
     m_text->init(this, 0, 0, width, height, id);
     m_text->set_layer(m_layer - 1);
-    m_left->init(this, 0, 0, height, height, ID_LEFT);
-    m_right->init(this, 0, 0, height, height, ID_RIGHT);
-    m_children_adopted = 1;
+    m_text_adopted = 1;
+    m_buttons.init(*this);
     m_text->set_align(c_ctrl_text::ALIGN_CENTER, 0, 0);
     place_buttons();
     return result;
@@ -52,9 +38,8 @@ int c_ctrl_selectionbox::init(c_control* parent)
     const int result = c_ctrl_panel::init(parent);
     m_text->init(this);
     m_text->set_layer(m_layer - 1);
-    m_left->init(this);
-    m_right->init(this);
-    m_children_adopted = 1;
+    m_text_adopted = 1;
+    m_buttons.init_children(*this);
     m_text->set_align(c_ctrl_text::ALIGN_CENTER, 0, 0);
     return result;
 }
@@ -63,27 +48,17 @@ bool c_ctrl_selectionbox::release(bool force)
 {
     if (!c_ctrl_panel::release(force))
         return false;
-    if (m_children_adopted)
-    {
+    if (m_text_adopted)
         m_text = nullptr; // freed with the children
-        m_left = nullptr;
-        m_right = nullptr;
-    }
+    m_buttons.forget();
     return true;
 }
 
 bool c_ctrl_selectionbox::load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings)
 {
-    if (!element || !m_text || !m_left || !m_right)
+    if (!element || !m_text || !m_buttons.back() || !m_buttons.forward())
         return false;
-    c_ctrl_button* const buttons[2] = {m_left, m_right};
-    const int ids[2] = {ID_LEFT, ID_RIGHT};
-    for (int i = 0; i < 2; ++i)
-    {
-        buttons[i]->load(element, sound, settings);
-        buttons[i]->set_auto_repeat(true, kRepeatInterval, kRepeatDelay);
-        buttons[i]->set_id(ids[i]);
-    }
+    m_buttons.load(element, sound, settings);
     m_text->load(element, sound, settings);
     m_text->set_position(0, 0);
     m_text->set_layer(m_layer - 1);
@@ -92,17 +67,10 @@ bool c_ctrl_selectionbox::load(QNVMLElement* element, c_sound_manager* sound, c_
     if (const QNVMLElement* text = element->FindChild("text"))
         set_text_colors(parse_rgba_color(text->AttributeValue("color", "FFFFFFBF")),
                         parse_rgba_color(text->AttributeValue("focuscolor", "FFFFFFFF")));
-    if (const QNVMLElement* border = element->FindChild("border"))
-        set_border_colors(parse_rgba_color(border->AttributeValue("color", "000000BF")),
-                          parse_rgba_color(border->AttributeValue("focuscolor", "000000FF")));
-    if (const QNVMLElement* background = element->FindChild("background"))
-        set_background_colors(parse_rgba_color(background->AttributeValue("color", "4CCC4C66")),
-                              parse_rgba_color(background->AttributeValue("focuscolor", "4C994C66")));
+    ctrl_load_frame_colors(*this, *element);
     if (const QNVMLElement* textures = element->FindChild("buttons"))
-    {
-        m_left->set_texture(ctrl_pooled_texture(textures->AttributeValue("left", QNVString())));
-        m_right->set_texture(ctrl_pooled_texture(textures->AttributeValue("right", QNVString())));
-    }
+        m_buttons.set_textures(textures->AttributeValue("left", QNVString()),
+                               textures->AttributeValue("right", QNVString()));
     return true;
 }
 
@@ -203,12 +171,12 @@ void c_ctrl_selectionbox::update_colors()
 
 void c_ctrl_selectionbox::on_click(c_control* control)
 {
-    if (!control)
-        return;
-    if (control->get_id() == ID_RIGHT)
-        select_next();
-    else if (control->get_id() == ID_LEFT)
-        select_previous();
+    switch (m_buttons.step_of(control))
+    {
+        case ctrl_step_buttons::STEP_BACK: select_previous(); break;
+        case ctrl_step_buttons::STEP_FORWARD: select_next(); break;
+        case ctrl_step_buttons::STEP_NONE: break;
+    }
 }
 
 bool c_ctrl_selectionbox::on_key_down(int key)
@@ -232,10 +200,7 @@ c_control* c_ctrl_selectionbox::on_focus(bool gained)
 
 void c_ctrl_selectionbox::place_buttons()
 {
-    if (m_left)
-        m_left->set_position(0, 0);
-    if (m_right)
-        m_right->set_position(m_width - m_height, 0);
+    m_buttons.place(*this);
 }
 
 void c_ctrl_selectionbox::recalc_screen_rect()
@@ -253,9 +218,6 @@ void c_ctrl_selectionbox::on_moved()
 void c_ctrl_selectionbox::on_resized()
 {
     c_ctrl_panel::on_resized();
-    if (m_left)
-        m_left->set_size(m_height, m_height);
-    if (m_right)
-        m_right->set_size(m_height, m_height);
+    m_buttons.fit(*this);
     place_buttons();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "libs/client/menus/c_ctrl_panel.h"
+#include "libs/client/menus/ctrl_step_buttons.h"
 #include "libs/foundation/text/QNVStringList.h"
 
 class c_ctrl_button;
@@ -52,17 +53,16 @@ public:
     int get_selected() const { return m_selected; }
     const QNVStringList& get_choices() const { return m_choices; }
     c_ctrl_text* get_text_control() const { return m_text; }
-    c_ctrl_button* get_left_button() const { return m_left; }
-    c_ctrl_button* get_right_button() const { return m_right; }
+    c_ctrl_button* get_left_button() const { return m_buttons.back(); }
+    c_ctrl_button* get_right_button() const { return m_buttons.forward(); }
 
 private:
     void show_choice(int index);
 
     int m_selected = -1;
     c_ctrl_text* m_text;
-    c_ctrl_button* m_left;
-    c_ctrl_button* m_right;
-    unsigned char m_children_adopted = 0; // in the child list, freed with the children
+    ctrl_step_buttons m_buttons{ctrl_step_buttons::HORIZONTAL, ID_LEFT, ID_RIGHT};
+    unsigned char m_text_adopted = 0; // in the child list, freed with the children
     QNVStringList m_choices;
     NiColorA m_text_color{1.0f, 1.0f, 1.0f, 0.75f};
     NiColorA m_text_focus_color{1.0f, 1.0f, 1.0f, 1.0f};
