@@ -28,15 +28,8 @@ set(KV_WINDOWS_ONLY_SOURCES
     libs/launcher/install/TUnzip.cpp
     libs/launcher/install/UnzipMemoryIo.cpp
     libs/launcher/install/UpdateArchiveInstall.cpp
-    # what launcher and runner share: the version file, failure log, texts and program paths
-    libs/update/UpdateErrorLog.cpp
-    libs/update/UpdateProgram.cpp
-    libs/update/UpdateTextFormat.cpp
-    libs/update/UpdateTexts.cpp
-    libs/update/UpdateVersion.cpp
-    # the runner's work and its Win32 file operations (the host build has a stand-in in host/)
+    # the runner's work
     libs/update_runner/TPatchrunner.cpp
-    libs/update_runner/TScriptFilesWin32.cpp
     # tests that call Win32 or the Windows C run-time, or start Windows programs
     tests/libs/engine/core/stream/nif_stream_test.cpp
     tests/libs/engine/core/stream/scene_tool_test.cpp
