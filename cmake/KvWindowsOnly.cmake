@@ -12,19 +12,8 @@ set(KV_WINDOWS_ONLY_FOLDERS
     libs/update_runner/pages
 )
 set(KV_WINDOWS_ONLY_SOURCES
-    # the launcher's settings, texts, game start, downloads and archive installation
-    libs/launcher/DisplayMode.cpp
-    libs/launcher/GameClient.cpp
-    libs/launcher/LauncherFolder.cpp
-    libs/launcher/LauncherSettings.cpp
-    libs/launcher/LauncherTexts.cpp
-    libs/launcher/QualityChoice.cpp
-    libs/launcher/WebLink.cpp
-    libs/launcher/download/ArchiveDownload.cpp
-    libs/launcher/download/UpdateCheckConnection.cpp
-    libs/launcher/download/c_network_download_http.cpp
+    # the launcher's archive installation (the archive reader needs minizip)
     libs/launcher/install/LauncherDisk.cpp
-    libs/launcher/install/RunnerStart.cpp
     libs/launcher/install/TUnzip.cpp
     libs/launcher/install/UnzipMemoryIo.cpp
     libs/launcher/install/UpdateArchiveInstall.cpp
