@@ -38,7 +38,6 @@ set(KV_WINDOWS_ONLY_SOURCES
     # tests that drive the launcher's windows or its Win32 downloads
     tests/libs/launcher/download/download_test.cpp
     tests/libs/launcher/install/install_test.cpp
-    tests/libs/launcher/settings_texts_test.cpp
     tests/libs/launcher/pages/screenshot_test.cpp
     tests/libs/launcher/pages/script_test.cpp
     tests/libs/launcher/pages/start_page_test.cpp
