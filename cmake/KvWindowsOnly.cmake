@@ -35,8 +35,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/libs/client/startup/crash_guard_test.cpp
     tests/libs/client/app/game_client_test.cpp
     tests/tools/datatool_test.cpp
-    # tests that drive the launcher's windows or its Win32 downloads
-    tests/libs/launcher/download/download_test.cpp
+    # tests that drive the launcher's windows or unpack archives
     tests/libs/launcher/install/install_test.cpp
     tests/libs/launcher/pages/screenshot_test.cpp
     tests/libs/launcher/pages/script_test.cpp
