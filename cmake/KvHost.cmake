@@ -3,7 +3,7 @@
 # the doctest cases of those parts (the same test programs as the Windows builds') and one
 # libFuzzer target per reader of outside bytes (tests/fuzz). The targets themselves are the
 # ones every configuration defines (cmake/KvTargets.cmake chooses their sources); the
-# platform face (libs/foundation/platform/KvPlatform.h) has a POSIX side in
+# platform faces (libs/foundation/platform/Platform*.h) have their POSIX side in
 # libs/foundation/platform/host/. Configure with scripts/host-build.sh (build folder build-host/).
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

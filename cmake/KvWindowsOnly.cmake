@@ -12,31 +12,13 @@ set(KV_WINDOWS_ONLY_FOLDERS
     libs/update_runner/pages
 )
 set(KV_WINDOWS_ONLY_SOURCES
-    # the launcher's settings, texts, game start, downloads and archive installation
-    libs/launcher/DisplayMode.cpp
-    libs/launcher/GameClient.cpp
-    libs/launcher/LauncherFolder.cpp
-    libs/launcher/LauncherSettings.cpp
-    libs/launcher/LauncherTexts.cpp
-    libs/launcher/QualityChoice.cpp
-    libs/launcher/WebLink.cpp
-    libs/launcher/download/ArchiveDownload.cpp
-    libs/launcher/download/UpdateCheckConnection.cpp
-    libs/launcher/download/c_network_download_http.cpp
+    # the launcher's archive installation (the archive reader needs minizip)
     libs/launcher/install/LauncherDisk.cpp
-    libs/launcher/install/RunnerStart.cpp
     libs/launcher/install/TUnzip.cpp
     libs/launcher/install/UnzipMemoryIo.cpp
     libs/launcher/install/UpdateArchiveInstall.cpp
-    # what launcher and runner share: the version file, failure log, texts and program paths
-    libs/update/UpdateErrorLog.cpp
-    libs/update/UpdateProgram.cpp
-    libs/update/UpdateTextFormat.cpp
-    libs/update/UpdateTexts.cpp
-    libs/update/UpdateVersion.cpp
-    # the runner's work and its Win32 file operations (the host build has a stand-in in host/)
+    # the runner's work
     libs/update_runner/TPatchrunner.cpp
-    libs/update_runner/TScriptFilesWin32.cpp
     # tests that call Win32 or the Windows C run-time, or start Windows programs
     tests/libs/engine/core/stream/nif_stream_test.cpp
     tests/libs/engine/core/stream/scene_tool_test.cpp
@@ -53,10 +35,8 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/libs/client/startup/crash_guard_test.cpp
     tests/libs/client/app/game_client_test.cpp
     tests/tools/datatool_test.cpp
-    # tests that drive the launcher's windows or its Win32 downloads
-    tests/libs/launcher/download/download_test.cpp
+    # tests that drive the launcher's windows or unpack archives
     tests/libs/launcher/install/install_test.cpp
-    tests/libs/launcher/settings_texts_test.cpp
     tests/libs/launcher/pages/screenshot_test.cpp
     tests/libs/launcher/pages/script_test.cpp
     tests/libs/launcher/pages/start_page_test.cpp

@@ -1,8 +1,8 @@
 #include "libs/forms/TIniFile.h"
 
-#include "libs/forms/FormsPlatform.h"
 #include "libs/foundation/pack/QNVPath.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
@@ -10,7 +10,12 @@ namespace
 std::string FullPath(const std::string& aFileName)
 {
     if (aFileName.find_first_of("\\/:") == std::string::npos)
-        return FormsPlatform::ProgramFolder() + aFileName;
+    {
+        // A bare name is a file of the program's folder.
+        const std::string program = KvPlatform::ProgramPath();
+        const std::string::size_type slash = program.find_last_of("\\/");
+        return (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + aFileName;
+    }
     std::string full = KvPlatform::FullPath(aFileName.c_str());
     return full.empty() ? aFileName : full;
 }

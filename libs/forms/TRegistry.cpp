@@ -2,8 +2,6 @@
 
 #include "libs/foundation/platform/QNVRegistryKey.h"
 
-#include <windows.h>
-
 namespace
 {
 // A leading '\' names the same key as without it.
@@ -20,7 +18,7 @@ QNVString Text(const std::string& aText)
 } // namespace
 
 TRegistry::TRegistry()
-    : mRoot(HKEY_CURRENT_USER)
+    : mRoot(KvPlatform::RegistryCurrentUser())
     , mKey(nullptr)
 {
 }

@@ -3,7 +3,7 @@
 // error answers false or the default.
 #pragma once
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformRegistry.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "libs/launcher/DisplayMode.h"
 
-#include <windows.h>
+#include "libs/foundation/platform/PlatformWindows.h"
 
 namespace
 {
@@ -15,14 +15,7 @@ bool QueryDisplayMode(DisplayMode& aMode)
         aMode = gOverride;
         return true;
     }
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(mode);
-    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode))
-        return false;
-    aMode.width = static_cast<int>(mode.dmPelsWidth);
-    aMode.height = static_cast<int>(mode.dmPelsHeight);
-    aMode.bits_per_pixel = static_cast<int>(mode.dmBitsPerPel);
-    return true;
+    return KvPlatform::DesktopMode(aMode.width, aMode.height, aMode.bits_per_pixel);
 }
 
 void SetDisplayModeOverride(const DisplayMode* aMode)

@@ -2,21 +2,14 @@
 
 #include "libs/update/UpdateProgram.h"
 
-#include <windows.h>
+#include "libs/foundation/platform/PlatformWindows.h"
 
 const char* const kGameWindowClass = "Nimbus Application";
 const char* const kGameProgramFile = "KickvaleOnline.prg";
 
 bool BringGameWindowForward()
 {
-    HWND window = FindWindowA(kGameWindowClass, nullptr);
-    if (!window)
-        return false;
-    if (IsIconic(window))
-        ShowWindow(window, SW_RESTORE);
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
-    return true;
+    return KvPlatform::BringWindowForward(kGameWindowClass);
 }
 
 bool StartGameClient(const QNVString& aFolder, int& aError)

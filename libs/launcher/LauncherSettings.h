@@ -4,7 +4,7 @@
 // update keys; it writes just [SettingsDialog] Info.
 #pragma once
 
-#include "libs/launcher/download/HttpDownloadText.h"
+#include "libs/update/UpdateProtocol.h"
 
 #include "libs/foundation/text/QNVString.h"
 

@@ -1,6 +1,6 @@
 #include "libs/launcher/UpdateFlow.h"
 
-#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/RunnerHandOff.h"
 #include "libs/launcher/UpdateResultCode.h"
 
 #include "libs/network/network_server_text.h"

@@ -13,7 +13,7 @@
 // what the user does (Cancel, Confirm, RunScript, and the countdown's Tick).
 #pragma once
 
-#include "libs/launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/UpdateArchiveTarget.h"
 #include "libs/launcher/UpdateFlowEvents.h"
 #include "libs/launcher/UpdateFlowPorts.h"
 #include "libs/launcher/UpdateList.h"

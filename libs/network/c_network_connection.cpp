@@ -2,9 +2,7 @@
 
 #include "libs/network/network_clock.h"
 
-#include <chrono>
 #include <cstring>
-#include <system_error>
 
 namespace
 {
@@ -60,11 +58,7 @@ bool c_network_connection::connect(const QNVString& aHost, int aPort, bool aNoNo
         mLastError = 0;
     }
     mConnecting.store(true);
-    try
-    {
-        mThread = std::thread(&c_network_connection::receive_loop, this);
-    }
-    catch (const std::system_error&)
+    if (!mThread.Start([this] { receive_loop(); }))
     {
         mConnecting.store(false);
         return false;
@@ -111,9 +105,9 @@ bool c_network_connection::send(const char* aData, int aLength)
             return false;
         }
         if (++idle_rounds < 64)
-            std::this_thread::yield();
+            KvPlatform::YieldThread();
         else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            KvPlatform::SleepMs(1);
     }
     return true;
 }
@@ -150,12 +144,8 @@ int c_network_connection::last_error()
 
 void c_network_connection::join_thread()
 {
-    if (!mThread.joinable())
-        return;
-    if (mThread.get_id() == std::this_thread::get_id())
-        mThread.detach(); // released from inside an owner callback: the thread ends by itself
-    else
-        mThread.join();
+    // Released from inside an owner callback, the join lets the thread end by itself.
+    mThread.Join();
 }
 
 void c_network_connection::receive_loop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "libs/foundation/platform/PlatformThread.h"
 #include "libs/foundation/platform/QNVSocket.h"
 #include "libs/foundation/text/QNVString.h"
 #include "libs/network/c_network_iconnection.h"
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 // One TCP connection to a game server with its own receive thread. The thread connects
 // (blocking), reports the result to the owner, then waits for data and hands every
@@ -59,7 +59,7 @@ private:
     QNVString mHost;
     int mPort;
     bool mNoNodelay;
-    std::thread mThread;
+    KvPlatform::Thread mThread;
     std::atomic<bool> mOpen;       // socket connected
     std::atomic<bool> mConnecting; // an attempt is running on the thread
     std::atomic<bool> mStop;       // release asked the thread to end

@@ -3,14 +3,12 @@
 #include "libs/foundation/platform/QNVClock.h"
 #include "libs/network/network_frame.h"
 
-#include <chrono>
 #include <climits>
 
 unsigned int network_tick_count()
 {
-    using namespace std::chrono;
-    return static_cast<unsigned int>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    // Milliseconds since the clock's origin; only differences of two counts are used.
+    return static_cast<unsigned int>(QNVClockElapsedMs(0));
 }
 
 unsigned long long network_read_clock_stamp(const char* aData)

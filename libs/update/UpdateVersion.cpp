@@ -3,7 +3,6 @@
 #include "libs/foundation/platform/QNVRegistryKey.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 
-#include <windows.h>
 
 const char* const kUpdateVersionFile = "data\\version.dat";
 const char* const kUpdateInstallKey = "Software\\Veltrum\\Kickvale\\Install";
@@ -25,7 +24,7 @@ int ReadVersionNumber()
 
 bool WriteVersionNumber(int aVersion)
 {
-    QNVRegistryKey* key = QNVRegistryKey::Open(HKEY_CURRENT_USER, kUpdateInstallKey, true);
+    QNVRegistryKey* key = QNVRegistryKey::Open(KvPlatform::RegistryCurrentUser(), kUpdateInstallKey, true);
     if (key)
     {
         key->WriteInt(kUpdateVersionValue, aVersion);

@@ -1,6 +1,6 @@
 #include "tests/peers/peer_socket.h"
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformSockets.h"
 
 namespace
 {

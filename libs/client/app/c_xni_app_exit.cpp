@@ -6,7 +6,7 @@
 #include "libs/client/engines/camera/c_xni_wnd_camera.h"
 #include "libs/client/engines/shadows/c_xni_shadow_object.h"
 #include "libs/engine/core/object/NiObject.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "libs/engine/app/NiWindowDescription.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/log/c_xni_log.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 #define XNI_MAIN_SOURCE "Application/XNI_Main"
 

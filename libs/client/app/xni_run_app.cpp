@@ -8,7 +8,7 @@
 #include "libs/client/startup/xni_program_files.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/engine/app/NiWindowDescription.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
 
 #include <cstdio>
 

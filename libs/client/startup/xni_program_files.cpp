@@ -3,7 +3,8 @@
 #include "libs/client/startup/xni_crash_texts.h"
 #include "libs/client/startup/xni_region.h"
 #include "libs/foundation/log/c_xni_log.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformDialogs.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 std::string xni_program_folder_file(const std::string& program_path, const char* name)
 {

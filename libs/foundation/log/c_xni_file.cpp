@@ -2,7 +2,8 @@
 #include "libs/foundation/log/c_xni_file.h"
 
 #include "libs/foundation/paths/PathCase.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 namespace
 {

@@ -2,7 +2,9 @@
 #include "libs/foundation/platform/NiSystem.h"
 
 #include "libs/foundation/log/c_xni_log.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformClock.h"
+#include "libs/foundation/platform/PlatformDialogs.h"
+#include "libs/foundation/platform/PlatformFiles.h"
 
 float ClockSeconds()
 {

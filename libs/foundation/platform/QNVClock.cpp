@@ -1,7 +1,7 @@
 // The millisecond clock over the platform face.
 #include "libs/foundation/platform/QNVClock.h"
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformClock.h"
 
 long long QNVClockNow()
 {

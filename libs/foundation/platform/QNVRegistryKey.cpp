@@ -1,7 +1,8 @@
 // Registry keys over the platform face.
 #include "libs/foundation/platform/QNVRegistryKey.h"
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
+#include "libs/foundation/platform/PlatformRegistry.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // values. Every platform error answers false or the given default.
 #pragma once
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformRegistry.h"
 #include "libs/foundation/text/QNVString.h"
 
 class QNVRegistryKey

@@ -1,7 +1,7 @@
 // The client socket over the platform face.
 #include "libs/foundation/platform/QNVSocket.h"
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformSockets.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "libs/foundation/pack/QNVPath.h"
 #include "libs/foundation/text/QNVString.h"
 #include "libs/foundation/log/c_xni_file.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
 
 QNVFileStream::QNVFileStream()
     : mFile(nullptr)

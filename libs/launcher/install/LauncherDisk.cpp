@@ -1,6 +1,6 @@
 #include "libs/launcher/install/LauncherDisk.h"
 
-#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/RunnerHandOff.h"
 #include "libs/launcher/install/TUnzip.h"
 #include "libs/launcher/install/UpdateArchiveInstall.h"
 #include "libs/launcher/LauncherFolder.h"

@@ -1,6 +1,6 @@
 // The platform half of the hand-off: starting the runner (the arguments are built
 // without the platform, in RunnerHandOff.cpp).
-#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/RunnerHandOff.h"
 
 #include "libs/update/UpdateProgram.h"
 

@@ -3,8 +3,11 @@
 #include "libs/launcher/install/ArchiveEntryName.h"
 #include "libs/launcher/install/UnzipMemoryIo.h"
 
+#include "libs/foundation/platform/PlatformFiles.h"
+
 #include <minizip/unzip.h>
-#include <windows.h>
+
+#include <cstdio>
 
 #include <new>
 #include <vector>
@@ -103,19 +106,16 @@ QNVString WindowsPath(const QNVString& aPath)
     return path;
 }
 
-void SetTimes(HANDLE aFile, const TUnzipTime& aTime)
+KvPlatform::LocalTime LocalTimeOf(const TUnzipTime& aTime)
 {
-    SYSTEMTIME system = {};
-    system.wYear = static_cast<WORD>(aTime.year);
-    system.wMonth = static_cast<WORD>(aTime.month);
-    system.wDay = static_cast<WORD>(aTime.day);
-    system.wHour = static_cast<WORD>(aTime.hour);
-    system.wMinute = static_cast<WORD>(aTime.minute);
-    system.wSecond = static_cast<WORD>(aTime.second);
-    FILETIME local, utc;
-    // ZIP times are local times.
-    if (SystemTimeToFileTime(&system, &local) && LocalFileTimeToFileTime(&local, &utc))
-        SetFileTime(aFile, &utc, &utc, &utc);
+    KvPlatform::LocalTime time;
+    time.year = aTime.year;
+    time.month = aTime.month;
+    time.day = aTime.day;
+    time.hour = aTime.hour;
+    time.minute = aTime.minute;
+    time.second = aTime.second;
+    return time;
 }
 }
 
@@ -132,19 +132,17 @@ bool UnzipCreateFolders(const QNVString& aFolder)
         folder.SetLength(folder.Length() - 1);
     if (folder.IsEmpty())
         return false;
-    DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    KvPlatform::PathKind kind = KvPlatform::KindOfPath(folder.c_str());
+    if (kind != KvPlatform::PathKind::Missing)
+        return kind == KvPlatform::PathKind::Folder;
     int parent = folder.FindLast("\\");
     if (parent > 0 && !(parent == 2 && folder[1] == ':'))
     {
         if (!UnzipCreateFolders(folder.SubString(0, parent)))
             return false;
     }
-    if (CreateDirectoryA(folder.c_str(), nullptr))
-        return true;
-    attributes = GetFileAttributesA(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Made here, or meanwhile by someone else.
+    return KvPlatform::CreateFolder(folder.c_str());
 }
 
 TUnzip* UnzipOpenMemory(const void* aBuffer, int aSize)
@@ -232,11 +230,10 @@ int UnzipExtractToFile(TUnzip* aHandle, int aIndex, const QNVString& aName)
     code = OpenEntry(aHandle, aIndex, info);
     if (code != unzip_ok)
         return code;
-    DWORD attributes = info.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                          FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    // ZIP times are local times; the attribute bits are given once the file is complete,
+    // so a read-only entry can still be written and stamped.
+    FILE* file = KvPlatform::OpenFile(path.c_str(), "wb", KvPlatform::kShareDenyAll);
+    if (file == nullptr)
     {
         CloseEntry(aHandle);
         return unzip_create_failed;
@@ -253,9 +250,7 @@ int UnzipExtractToFile(TUnzip* aHandle, int aIndex, const QNVString& aName)
         }
         if (got == 0)
             break;
-        DWORD written = 0;
-        if (!WriteFile(file, block.data(), static_cast<DWORD>(got), &written, nullptr) ||
-            written != static_cast<DWORD>(got))
+        if (std::fwrite(block.data(), 1, static_cast<size_t>(got), file) != static_cast<size_t>(got))
         {
             code = unzip_write_failed;
             break;
@@ -264,15 +259,16 @@ int UnzipExtractToFile(TUnzip* aHandle, int aIndex, const QNVString& aName)
     int closeCode = CloseEntry(aHandle);
     if (code == unzip_ok)
         code = closeCode;
+    if (std::fflush(file) != 0 && code == unzip_ok)
+        code = unzip_write_failed;
     if (code == unzip_ok)
-        SetTimes(file, info.time);
-    CloseHandle(file);
+        KvPlatform::SetFileTimes(file, LocalTimeOf(info.time));
+    if (std::fclose(file) != 0 && code == unzip_ok)
+        code = unzip_write_failed;
     if (code == unzip_damaged)
-    {
-        // Damaged data must not stay behind in place of the file.
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-    }
+        KvPlatform::RemoveFile(path.c_str()); // damaged data must not stay behind in place of the file
+    else
+        KvPlatform::SetFileAttributeBits(path.c_str(), info.attributes);
     return code;
 }
 

@@ -2,7 +2,7 @@
 
 #include "libs/launcher/WebLink.h"
 #include "libs/launcher/pages/TFormUpdateMain.h"
-#include "libs/launcher/pages/UpdateResultText.h"
+#include "libs/launcher/UpdateResultText.h"
 
 #include "libs/update/UpdateProgram.h"
 

@@ -1,11 +1,9 @@
-// Shared helpers of the launcher tests: a fresh folder that serves as the launcher's
-// program folder and current folder, the launcher's forms made and destroyed around
-// a test, and a message pump that also runs the application's idle handler until a
+// Shared helpers of the launcher tests that drive its windows: the test folder
+// (LauncherTestFolder.h), the launcher's forms made and destroyed around a test, and a message pump that also runs the application's idle handler until a
 // condition holds (never for a fixed time).
 #pragma once
 
-#include "libs/launcher/LauncherFolder.h"
-#include "tests/TestWorkFolder.h"
+#include "tests/libs/launcher/LauncherTestFolder.h"
 #include "libs/launcher/pages/LauncherForms.h"
 #include "libs/launcher/pages/TFormMain.h"
 #include "libs/launcher/UpdateList.h"
@@ -21,39 +19,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-
-// Makes scratch/<name> (emptied first, with its data folder), the launcher's folder and
-// the current folder for the object's lifetime.
-class LauncherTestFolder : public TestScratchFolder
-{
-public:
-    explicit LauncherTestFolder(const char* aName)
-        : TestScratchFolder(aName)
-        , mOld(std::filesystem::current_path())
-    {
-        std::filesystem::create_directories(Root() / "data");
-        std::filesystem::current_path(Root());
-        SetLauncherFolder(Root().string().c_str());
-    }
-    ~LauncherTestFolder()
-    {
-        SetLauncherFolder("");
-        std::error_code error;
-        std::filesystem::current_path(mOld, error);
-    }
-
-    std::string Path(const std::string& aName) const { return TestScratchFolder::Path(aName).string(); }
-    // A value as the profile functions read it (empty when missing).
-    std::string Ini(const std::string& aFile, const char* aSection, const char* aKey) const
-    {
-        char value[256] = {};
-        GetPrivateProfileStringA(aSection, aKey, "", value, sizeof(value), Path(aFile).c_str());
-        return value;
-    }
-
-private:
-    std::filesystem::path mOld;
-};
 
 // Handles window messages and runs the idle handler until aDone answers true or the
 // time is up; true when aDone was met.

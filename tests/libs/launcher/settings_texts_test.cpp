@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/launcher/LauncherTestSupport.h"
+#include "tests/libs/launcher/LauncherTestFolder.h"
 
 #include "libs/launcher/LauncherSettings.h"
 #include "libs/launcher/LauncherTexts.h"
 #include "libs/launcher/UpdateInfo.h"
-#include "libs/launcher/pages/UpdateResultText.h"
+#include "libs/launcher/UpdateResultText.h"
 
 #include "libs/update/UpdateTexts.h"
 

@@ -1,6 +1,6 @@
 #include "libs/client/engines/ini/c_xni_ini.h"
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstring>

@@ -4,7 +4,8 @@
 #include "libs/client/startup/xni_region.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/foundation/log/c_xni_log.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 #include <windows.h>
 #include <dbghelp.h>

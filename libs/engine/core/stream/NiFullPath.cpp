@@ -2,7 +2,7 @@
 #include "libs/engine/core/stream/NiFullPath.h"
 
 #include "libs/foundation/paths/PathCase.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformFiles.h"
 
 #include <cstring>
 

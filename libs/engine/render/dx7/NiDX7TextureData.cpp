@@ -9,7 +9,7 @@
 #include "libs/engine/render/dx7/NiDX7PaletteData.h"
 #include "libs/engine/render/dx7/NiDX7PixelFormat.h"
 #include "libs/engine/render/dx7/NiDX7Renderer.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "libs/engine/core/scene/NiTexture.h"
 #include "libs/engine/render/dx8/NiDX8Api.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 using namespace NiD3D;
 

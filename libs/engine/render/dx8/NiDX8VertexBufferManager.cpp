@@ -6,7 +6,7 @@
 #include "libs/engine/render/common/NiD3DColor.h"
 #include "libs/engine/render/dx8/NiDX8BufferGroup.h"
 #include "libs/engine/render/dx8/NiDX8Device.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 #include <cstdio>
 #include <cstring>

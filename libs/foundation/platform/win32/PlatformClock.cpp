@@ -1,5 +1,5 @@
-// Windows side of the platform face: the performance counter and the multimedia timer.
-#include "libs/foundation/platform/KvPlatform.h"
+// Windows side of the time face: the performance counter and the multimedia timer.
+#include "libs/foundation/platform/PlatformClock.h"
 
 #include <windows.h>
 #include <mmsystem.h>

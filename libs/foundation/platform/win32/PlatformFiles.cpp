@@ -1,5 +1,5 @@
-// Windows side of the platform face: files and folders.
-#include "libs/foundation/platform/KvPlatform.h"
+// Windows side of the files face: files and folders.
+#include "libs/foundation/platform/PlatformFiles.h"
 
 #include <windows.h>
 #include <io.h>
@@ -91,5 +91,41 @@ long FileLength(FILE* aFile)
 bool SetFileLength(FILE* aFile, long aLength)
 {
     return aFile && aLength >= 0 && _chsize(_fileno(aFile), aLength) == 0;
+}
+
+bool SetFileTimes(FILE* aFile, const LocalTime& aTime)
+{
+    if (!aFile)
+        return false;
+    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(aFile)));
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    SYSTEMTIME system = {};
+    system.wYear = static_cast<WORD>(aTime.year);
+    system.wMonth = static_cast<WORD>(aTime.month);
+    system.wDay = static_cast<WORD>(aTime.day);
+    system.wHour = static_cast<WORD>(aTime.hour);
+    system.wMinute = static_cast<WORD>(aTime.minute);
+    system.wSecond = static_cast<WORD>(aTime.second);
+    FILETIME local, utc;
+    return SystemTimeToFileTime(&system, &local) && LocalFileTimeToFileTime(&local, &utc) &&
+           SetFileTime(file, &utc, &utc, &utc);
+}
+
+bool SetFileAttributeBits(const char* aPath, unsigned int aAttributes)
+{
+    if (!aPath)
+        return false;
+    const DWORD kept = aAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    return SetFileAttributesA(aPath, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+bool RemoveFile(const char* aPath)
+{
+    if (!aPath)
+        return false;
+    SetFileAttributesA(aPath, FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileA(aPath) != 0;
 }
 } // namespace KvPlatform

@@ -1,10 +1,15 @@
-// Windows side of the platform face: registry keys and values.
-#include "libs/foundation/platform/KvPlatform.h"
+// Windows side of the registry face: registry keys and values.
+#include "libs/foundation/platform/PlatformRegistry.h"
 
 #include <windows.h>
 
 namespace KvPlatform
 {
+HKEY RegistryCurrentUser()
+{
+    return HKEY_CURRENT_USER;
+}
+
 namespace
 {
 REGSAM Rights(RegistryAccess aAccess)

@@ -1,5 +1,5 @@
-// Windows side of the platform face: Winsock.
-#include "libs/foundation/platform/KvPlatform.h"
+// Windows side of the sockets face: Winsock.
+#include "libs/foundation/platform/PlatformSockets.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

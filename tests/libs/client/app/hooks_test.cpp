@@ -2,7 +2,7 @@
 #include "libs/client/app/xni_main.h"
 #include "libs/client/startup/xni_region.h"
 #include "libs/client/states/m3d_state_ids.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 #include "libs/foundation/text/QNVString.h"
 
 #include <doctest/doctest.h>

@@ -1,6 +1,6 @@
 #include "libs/client/startup/xni_internet_check.h"
 #include "libs/client/startup/xni_keys.h"
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformSockets.h"
 
 #include <doctest/doctest.h>
 

@@ -2,9 +2,14 @@
 // every implementation of the face.
 #include <doctest/doctest.h>
 
-#include "libs/foundation/platform/KvPlatform.h"
+#include "libs/foundation/platform/PlatformClock.h"
+#include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/platform/PlatformProcess.h"
+#include "libs/foundation/platform/PlatformThread.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,6 +77,39 @@ TEST_SUITE("platform face")
         std::filesystem::remove("face_length.bin");
     }
 
+    TEST_CASE("a written file gets its times and attribute bits, and goes even when read-only")
+    {
+        namespace fs = std::filesystem;
+        FILE* file = KvPlatform::OpenFile("face_stamped.bin", "wb", KvPlatform::kShareDenyAll);
+        REQUIRE(file != nullptr);
+        CHECK(std::fwrite("data", 1, 4, file) == 4);
+        std::fflush(file);
+        KvPlatform::LocalTime time;
+        time.year = 2004;
+        time.month = 6;
+        time.day = 15;
+        time.hour = 12;
+        CHECK(KvPlatform::SetFileTimes(file, time));
+        std::fclose(file);
+        CHECK_FALSE(KvPlatform::SetFileTimes(nullptr, time));
+        // Stamped in 2004: well over ten years before the file was written.
+        const auto age = fs::file_time_type::clock::now() - fs::last_write_time("face_stamped.bin");
+        CHECK(age > std::chrono::hours(24 * 365 * 10));
+
+        const auto writable = [] {
+            return (fs::status("face_stamped.bin").permissions() & fs::perms::owner_write) != fs::perms::none;
+        };
+        CHECK(KvPlatform::SetFileAttributeBits("face_stamped.bin", KvPlatform::kFileReadOnly | KvPlatform::kFileArchive));
+        CHECK_FALSE(writable());
+        CHECK(KvPlatform::SetFileAttributeBits("face_stamped.bin", 0));
+        CHECK(writable());
+        CHECK(KvPlatform::SetFileAttributeBits("face_stamped.bin", KvPlatform::kFileReadOnly));
+        CHECK(KvPlatform::RemoveFile("face_stamped.bin"));
+        CHECK_FALSE(fs::exists("face_stamped.bin"));
+        CHECK_FALSE(KvPlatform::RemoveFile("face_stamped.bin"));
+        CHECK_FALSE(KvPlatform::SetFileAttributeBits("face_stamped.bin", 0));
+    }
+
     TEST_CASE("the clocks run forward and the program knows its path")
     {
         long long first = 0;
@@ -83,5 +121,33 @@ TEST_SUITE("platform face")
         const unsigned int start = KvPlatform::MillisecondTimer();
         CHECK(KvPlatform::MillisecondTimer() - start < 1000u);
         CHECK(KvPlatform::KindOfPath(KvPlatform::ProgramPath().c_str()) == KvPlatform::PathKind::File);
+        CHECK_FALSE(KvPlatform::CommandLine().empty());
+    }
+
+    TEST_CASE("a thread runs once per start and may let itself go from inside")
+    {
+        std::atomic<int> runs{0};
+        KvPlatform::Thread thread;
+        CHECK_FALSE(thread.Started());
+        REQUIRE(thread.Start([&runs] { ++runs; }));
+        CHECK_FALSE(thread.Start([&runs] { ++runs; })); // the first one was not joined yet
+        thread.Join();
+        CHECK_FALSE(thread.Started());
+        CHECK(runs.load() == 1);
+
+        // A thread that joins itself (a connection released from its own callback) is let
+        // go instead of deadlocking; it can be started again afterwards.
+        std::atomic<bool> joined{false};
+        REQUIRE(thread.Start([&thread, &joined] {
+            thread.Join();
+            joined.store(true);
+        }));
+        for (int waited = 0; !joined.load() && waited < 5000; ++waited)
+            KvPlatform::SleepMs(1);
+        CHECK(joined.load());
+        CHECK_FALSE(thread.Started());
+        REQUIRE(thread.Start([&runs] { ++runs; }));
+        thread.Join();
+        CHECK(runs.load() == 2);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/update/RunnerCommandLine.h"
-#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/RunnerHandOff.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "libs/forms/TApplication.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 #include "libs/foundation/platform/NiSystem.h"
 
 #include <algorithm>

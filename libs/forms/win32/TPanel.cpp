@@ -1,6 +1,6 @@
 #include "libs/forms/TPanel.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 TPanel::TPanel(TWinControl* aParent)
     : TWinControl(aParent)

@@ -1,6 +1,6 @@
 #include "libs/forms/TButton.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 TButton::TButton(TWinControl* aParent)
     : TControl(aParent)

@@ -1,6 +1,6 @@
 #include "libs/forms/TProgressBar.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 #include "libs/forms/TApplication.h"
 #include "libs/forms/TControl.h"

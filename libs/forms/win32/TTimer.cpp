@@ -1,6 +1,6 @@
 #include "libs/forms/TTimer.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 TTimer::TTimer(TComponent* aOwner)
     : TComponent(aOwner)

@@ -1,6 +1,6 @@
 #include "libs/forms/TCheckBox.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 TCheckBox::TCheckBox(TWinControl* aParent)
     : TControl(aParent)

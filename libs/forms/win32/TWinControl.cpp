@@ -1,6 +1,6 @@
 #include "libs/forms/TWinControl.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 TWinControl::TWinControl(TWinControl* aParent)
     : TControl(aParent)

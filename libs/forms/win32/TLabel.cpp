@@ -1,6 +1,6 @@
 #include "libs/forms/TLabel.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 
 TLabel::TLabel(TWinControl* aParent)
     : TLabel(aParent, 0)

@@ -1,6 +1,6 @@
 #include "libs/forms/TBevel.h"
 
-#include "libs/forms/FormsPlatform.h"
+#include "libs/forms/win32/FormsPlatform.h"
 #include "libs/forms/TWinControl.h"
 
 TBevel::TBevel(TWinControl* aParent)

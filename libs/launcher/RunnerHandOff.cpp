@@ -1,9 +1,9 @@
-#include "libs/launcher/install/RunnerHandOff.h"
+#include "libs/launcher/RunnerHandOff.h"
 
 #include "libs/foundation/streams/QNVStream.h"
 #include "libs/foundation/text/QNVStringList.h"
 #include "libs/update/RunnerCommandLine.h"
-#include "libs/launcher/install/UpdateArchiveInstall.h"
+#include "libs/launcher/UpdateArchiveTarget.h"
 
 const char* const kRunnerProgramName = "Kickvale.prg";
 

@@ -1,4 +1,4 @@
-#include "libs/launcher/pages/UpdateResultText.h"
+#include "libs/launcher/UpdateResultText.h"
 
 #include "libs/launcher/LauncherTexts.h"
 #include "libs/launcher/UpdateFlowPorts.h"

@@ -1,0 +1,15 @@
+// The platform face for windows outside the form layer: the desktop's display mode and the
+// top-level windows of other programs. Windows side in win32/PlatformWindows.cpp; the POSIX
+// side (host/PlatformWindows.cpp) has no desktop and answers false.
+#pragma once
+
+namespace KvPlatform
+{
+// The desktop's current width and height in pixels and its bits per pixel; false when the
+// system cannot tell.
+bool DesktopMode(int& aWidth, int& aHeight, int& aBitsPerPixel);
+
+// Brings the first top-level window of the window class to the front, restoring it when
+// minimised; false when no such window exists.
+bool BringWindowForward(const char* aWindowClass);
+} // namespace KvPlatform

@@ -1,0 +1,12 @@
+// Windows side of the dialogs face: the topmost message box without an owner.
+#include "libs/foundation/platform/PlatformDialogs.h"
+
+#include <windows.h>
+
+namespace KvPlatform
+{
+int ShowMessageBox(const char* aText, const char* aCaption)
+{
+    return MessageBoxA(nullptr, aText, aCaption, MB_OK | MB_TOPMOST);
+}
+} // namespace KvPlatform
