@@ -20,9 +20,7 @@ inline game_server_setup GameServerSetup(const std::string& aDatabase, bool aFre
     setup.fresh = aFresh;
     setup.quiet = true;
     std::string error;
-    REQUIRE_MESSAGE(game_read_player_cards(KV_DATA_SOURCE_DIR "/gamedata/data/playercards.dat",
-                                           setup.player_cards, error),
-                    error);
+    REQUIRE_MESSAGE(game_read_card_tables(KV_DATA_SOURCE_DIR "/gamedata/data", setup.cards, error), error);
     return setup;
 }
 

@@ -1,8 +1,11 @@
 // A whole user's day against the game server, through the game's own network clients:
 // world list, registration, log-in, a line-up change, a lobby with chat, a challenge that
-// starts a match, in-match packages both ways, then a restart that keeps everything.
+// starts a match, in-match packages both ways, a trade between the two clubs, then a
+// restart that keeps everything.
 #include "libs/gamedata/club/c_squad_player.h"
+#include "libs/gamedata/cards/PlayerCardDef.h"
 #include "libs/gamedata/lobby/c_world_list.h"
+#include "libs/gamedata/lobby/trade/c_trade_offer.h"
 #include "libs/network/c_network_message.h"
 #include "libs/network/c_network_message_list.h"
 #include "libs/network/network_server_text.h"
@@ -48,6 +51,7 @@ TEST_CASE("Game server: a user's day survives a restart")
     game_server server;
     std::string error;
     REQUIRE_MESSAGE(server.start(GameServerSetup("day.db", true), error), error);
+    REQUIRE(server.ports().trade_lobby != 0);
     const game_ports ports = server.ports();
     c_network_client_request request;
     REQUIRE(request.init() == 0);
@@ -143,14 +147,62 @@ TEST_CASE("Game server: a user's day survives a restart")
     REQUIRE(dana.client.get_message_client().send(600, result.data(), static_cast<int>(result.size())));
     REQUIRE(RunUntil([] {}, [&] { return server.store().result_count() == 1; }));
 
-    // A restart keeps the club and the changed line-up.
     dana.client.finish(0, 0);
     evert.client.finish(0, 0);
+
+    // A trade in the trade lobby: Dana gives card 3 and 200 credits, Evert card 5; both
+    // stored clubs change as both clients reckon.
+    LobbyClientSide danaTrades("Dana", c_network_client_lobby::kTrade, ports.trade_lobby);
+    LobbyClientSide evertTrades("Evert", c_network_client_lobby::kTrade, ports.trade_lobby);
+    for (LobbyClientSide* side : {&danaTrades, &evertTrades})
+    {
+        const std::string login = "name=" + std::string(side->own().account_name.c_str()) + ";pwd=secret;";
+        REQUIRE(GameRequest(request, ports.account, 1002, login) == 0);
+        REQUIRE(side->own().parse_account_reply(request.get_reply_text()));
+        REQUIRE(LogIn(*side));
+    }
+    REQUIRE(danaTrades.client.request_trade("Evert"));
+    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+                      [&] { return evertTrades.client.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
+    REQUIRE(evertTrades.client.accept_trade());
+    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+                      [&] { return danaTrades.client.trade.trade_active && evertTrades.client.trade.trade_active; }));
+    c_trade_offer& mine = danaTrades.client.trade.offer;
+    c_trade_offer& his = evertTrades.client.trade.offer;
+    REQUIRE(mine.add_my_item(mine.get_my_inventory().find_entry(danaTrades.data.db.GetPlayerCard(3))));
+    REQUIRE(mine.set_my_credits(200));
+    REQUIRE(danaTrades.client.send_trade_offer());
+    REQUIRE(his.add_my_item(his.get_my_inventory().find_entry(evertTrades.data.db.GetPlayerCard(5))));
+    REQUIRE(evertTrades.client.send_trade_offer());
+    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+                      [&] { return mine.get_his_items().count() == 1 && his.get_his_items().count() == 1; }));
+    REQUIRE(danaTrades.client.confirm_trade(mine.get_his_items().trade_id));
+    REQUIRE(evertTrades.client.confirm_trade(his.get_his_items().trade_id));
+    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+                      [&]
+                      { return danaTrades.client.trade.trade_phase == 3 && evertTrades.client.trade.trade_phase == 3; }));
+    mine.complete();
+    his.complete();
+    club_record danaClub;
+    club_record evertClub;
+    REQUIRE(server.store().club("Dana", danaClub));
+    REQUIRE(server.store().club("Evert", evertClub));
+    CHECK(danaClub["credits"] == std::to_string(danaTrades.own().credits));
+    CHECK(evertClub["credits"] == std::to_string(evertTrades.own().credits));
+    CHECK(danaTrades.own().credits < 1500 - 200);
+    // Owned player cards 1 to 5: the squad's (1 to 4 twice, 5 once) and one spare each.
+    CHECK(danaClub["pcards"].substr(0, 10) == "0303020303");
+    CHECK(evertClub["pcards"].substr(0, 10) == "0303040301");
+    danaTrades.client.finish(0, 0);
+    evertTrades.client.finish(0, 0);
+
+    // A restart keeps the clubs, the changed line-up and the results.
     server.stop();
     REQUIRE_MESSAGE(server.start(GameServerSetup("day.db", false), error), error);
     REQUIRE(GameRequest(request, server.ports().account, 1002, "name=Dana;version=57;pwd=secret;") == 0);
     CHECK(get_key_value(request.get_reply_text(), "formation") == reversed_lineup);
     CHECK(get_key_value(request.get_reply_text(), "tactic") == "4-4-2");
+    CHECK(get_key_value(request.get_reply_text(), "credits") == std::to_string(danaTrades.own().credits).c_str());
     CHECK(server.store().result_count() == 1);
     CHECK(GameRequest(request, server.ports().account, 1002, "name=Evert;version=57;pwd=secret;") == 0);
     request.release(1);

@@ -46,26 +46,33 @@ bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRo
     return true;
 }
 
+bool game_server::start_lobby(int aKind, int& aPort, std::string& aError)
+{
+    mLobbies.push_back(make_lobby_state());
+    if (!listen(lobby_script(mStore, *mLobbies.back(), aKind, mCards), aPort, aKind == 3 ? "trade lobby" : "lobby",
+                aError))
+        return false;
+    attach_lobby(*mLobbies.back(), mServers.back().get());
+    return true;
+}
+
 bool game_server::start(const game_server_setup& aSetup, std::string& aError)
 {
     game_log_quiet(aSetup.quiet);
     if (!mStore.open(aSetup.database, aSetup.fresh, aError))
         return false;
-    mStore.set_player_cards(aSetup.player_cards);
+    mStore.set_player_cards(aSetup.cards.player_ids);
+    mCards = aSetup.cards;
     if (aSetup.seed && !mStore.seed())
     {
         aError = "the seed accounts cannot be stored";
         return false;
     }
     mPorts = aSetup.ports;
-    mLobby = make_lobby_state();
     // The master and lobby-list servers name the other ports, so they start last.
     bool ok = listen(account_script(mStore), mPorts.account, "account", aError) &&
               listen(club_script(mStore), mPorts.club, "club", aError) &&
-              listen(lobby_script(mStore, *mLobby), mPorts.lobby, "lobby", aError);
-    if (ok)
-        attach_lobby(*mLobby, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts), mPorts.lobby_list, "lobby-list", aError) &&
+              start_lobby(0, mPorts.lobby, aError) && start_lobby(3, mPorts.trade_lobby, aError) && listen(lobby_list_script(mPorts), mPorts.lobby_list, "lobby-list", aError) &&
          listen(master_script(mPorts), mPorts.master, "master", aError);
     if (!ok)
         stop();
@@ -77,6 +84,6 @@ void game_server::stop()
     for (auto& server : mServers)
         server->stop();
     mServers.clear();
-    mLobby.reset();
+    mLobbies.clear();
     mStore.close();
 }

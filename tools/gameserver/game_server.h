@@ -6,6 +6,7 @@
 // one thread per connection, the client's framing and scrambler, a frame too long for
 // the client's buffer ends that connection only.
 
+#include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_store.h"
 
 #include <memory>
@@ -22,7 +23,8 @@ struct game_ports
     int account = 0;
     int club = 0;
     int lobby_list = 0;
-    int lobby = 0;
+    int lobby = 0;       // the free-play lobby
+    int trade_lobby = 0; // the trade lobby
 };
 
 struct game_server_setup
@@ -31,7 +33,7 @@ struct game_server_setup
     bool fresh = false;   // start with an empty store
     bool seed = true;     // add the seed accounts to an empty store
     bool quiet = false;   // no log lines
-    std::vector<int> player_cards; // new clubs' squads (game_cards.h); none: empty squads
+    game_card_tables cards; // new clubs' squads, trade fees (no player cards: empty squads)
     game_ports ports;
 };
 
@@ -56,11 +58,13 @@ public:
 
 private:
     bool listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError);
+    bool start_lobby(int aKind, int& aPort, std::string& aError);
 
     game_store mStore;
+    game_card_tables mCards;
     game_ports mPorts;
     std::vector<std::unique_ptr<peer_server>> mServers;
-    std::shared_ptr<lobby_state> mLobby;
+    std::vector<std::shared_ptr<lobby_state>> mLobbies;
 };
 
 // The role scripts (one file each).
@@ -68,6 +72,8 @@ peer_script master_script(const game_ports& aPorts);
 peer_script account_script(game_store& aStore);
 peer_script club_script(game_store& aStore);
 peer_script lobby_list_script(const game_ports& aPorts);
-peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState);
+// A lobby of one kind (0 free play, 3 trade).
+peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
+                         const game_card_tables& aCards);
 std::shared_ptr<game_server::lobby_state> make_lobby_state();
 void attach_lobby(game_server::lobby_state& aState, peer_server* aServer);

@@ -99,25 +99,27 @@ club_record game_store::starting_club(const std::vector<int>& aPlayerCards)
     club["tactic"] = "4-3-3";
     club["pmax"] = "22";
     // The squad: starting_squad_size players, the player cards in the table's order and
-    // round again when the table has fewer; player ids 101 on; the owned player-card
-    // counts match the squad. An empty line-up lets the client pick its default one.
+    // round again when the table has fewer; player ids 101 on. The owned player cards are
+    // the squad's and one spare of every player card (free to trade). An empty line-up
+    // lets the client pick its default one.
     if (aPlayerCards.empty())
         return club;
-    std::map<int, int> owned;
+    std::vector<int> owned(static_cast<size_t>(*std::max_element(aPlayerCards.begin(), aPlayerCards.end())), 0);
+    for (int id : aPlayerCards)
+        owned[static_cast<size_t>(id - 1)] = 1;
     std::string players;
     for (int i = 0; i < starting_squad_size; ++i)
     {
         const int card = aPlayerCards[static_cast<size_t>(i) % aPlayerCards.size()];
-        ++owned[card];
+        ++owned[static_cast<size_t>(card - 1)];
         players += (i ? "," : "") + std::to_string(101 + i) + "::1:" + std::to_string(card) +
                    ":0:::0:0:0:0:0:100:0000000000:00000000000000000000";
     }
     std::string counts;
     static const char digits[] = "0123456789ABCDEF";
-    for (int id = 1; id <= owned.rbegin()->first; ++id)
+    for (int n : owned)
     {
-        const int n = owned.count(id) ? std::min(owned[id], 255) : 0;
-        counts += digits[n >> 4];
+        counts += digits[(n >> 4) & 15];
         counts += digits[n & 15];
     }
     club["pcards"] = counts;

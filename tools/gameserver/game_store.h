@@ -18,8 +18,8 @@ typedef std::map<std::string, std::string> club_record;
 
 // Players of a new club's squad; more than a line-up's 14 places.
 const int starting_squad_size = 16;
-// Player-card ids above this are not read from the card table.
-const int max_player_card_id = 4096;
+// Card ids above this are not read from the card tables.
+const int max_card_id = 4096;
 
 class game_store
 {

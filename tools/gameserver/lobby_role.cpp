@@ -5,56 +5,11 @@
 // side go to the other unchanged and in order, and the result texts (600 to 604) are
 // stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
 #include "tests/peers/peer_server.h"
-#include "tools/gameserver/game_server.h"
 #include "tools/gameserver/game_text.h"
-
-#include <map>
-
-struct game_server::lobby_state
-{
-    std::mutex lock;
-    peer_server* server = nullptr;
-    std::map<int, std::string> names;       // connection -> club name
-    std::map<std::string, int> connections; // club name -> connection
-    std::map<std::string, std::string> challenger_of; // challenged -> challenger
-    std::map<int, int> opponent;            // connection -> its match opponent's
-};
-
-std::shared_ptr<game_server::lobby_state> make_lobby_state()
-{
-    return std::make_shared<game_server::lobby_state>();
-}
-
-void attach_lobby(game_server::lobby_state& aState, peer_server* aServer)
-{
-    std::lock_guard<std::mutex> guard(aState.lock);
-    aState.server = aServer;
-}
+#include "tools/gameserver/lobby_state.h"
 
 namespace
 {
-typedef game_server::lobby_state lobby_state;
-
-std::string name_of(lobby_state& aState, int aConnection)
-{
-    std::lock_guard<std::mutex> guard(aState.lock);
-    const auto found = aState.names.find(aConnection);
-    return found == aState.names.end() ? std::string() : found->second;
-}
-
-int connection_of(lobby_state& aState, const std::string& aName)
-{
-    std::lock_guard<std::mutex> guard(aState.lock);
-    const auto found = aState.connections.find(aName);
-    return found == aState.connections.end() ? -1 : found->second;
-}
-
-void send_to(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
-{
-    if (aConnection >= 0 && aState.server)
-        aState.server->push(aConnection, {peer_step::frame(aType, aBody)});
-}
-
 peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
 {
     game_text request;
@@ -101,11 +56,11 @@ std::string player_list(game_store& aStore, lobby_state& aState)
 peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
 {
     game_text request;
-    const std::string challenger = name_of(aState, aFrame.connection);
+    const std::string challenger = lobby_name_of(aState, aFrame.connection);
     if (challenger.empty() || !request.parse(aFrame.body))
         return {peer_step::frame(501, game_error(game_store::bad_request))};
     const std::string challenged = request.get("name");
-    const int target = connection_of(aState, challenged);
+    const int target = lobby_connection_of(aState, challenged);
     club_record club;
     if (target < 0 || challenged == challenger || !aStore.club(challenged, club))
         return {peer_step::frame(501, game_error(game_store::unknown_name))};
@@ -113,7 +68,7 @@ peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& 
         std::lock_guard<std::mutex> guard(aState.lock);
         aState.challenger_of[challenged] = challenger;
     }
-    send_to(aState, target, 510, "name=" + challenger + ";");
+    lobby_send_to(aState, target, 510, "name=" + challenger + ";");
     return {peer_step::frame(
         501, game_reply().add("error", 0).add("name", challenged).add("rank", club["rank"]).add("ecnt", 0).text())};
 }
@@ -132,13 +87,13 @@ std::string take_challenger(lobby_state& aState, const std::string& aChallenged)
 peer_steps answer(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
 {
     game_text request;
-    const std::string challenged = name_of(aState, aFrame.connection);
+    const std::string challenged = lobby_name_of(aState, aFrame.connection);
     const std::string challenger = take_challenger(aState, challenged);
     if (challenger.empty() || !request.parse(aFrame.body) || request.get("name") != challenger)
         return {};
     club_record mine;
     club_record theirs;
-    const int other = connection_of(aState, challenger);
+    const int other = lobby_connection_of(aState, challenger);
     if (other < 0 || !aStore.club(challenged, mine) || !aStore.club(challenger, theirs))
         return {};
     // The challenged side's line-up and tactic for this match are the ones it answered with.
@@ -154,22 +109,22 @@ peer_steps answer(game_store& aStore, lobby_state& aState, const peer_frame& aFr
         aState.opponent[aFrame.connection] = other;
     }
     game_log("lobby match " + challenger + " v " + challenged);
-    send_to(aState, other, 530, "team=1;name=" + challenged + ";" + game_store::club_text(mine));
-    send_to(aState, aFrame.connection, 530, "team=2;name=" + challenger + ";" + game_store::club_text(theirs));
+    lobby_send_to(aState, other, 530, "team=1;name=" + challenged + ";" + game_store::club_text(mine));
+    lobby_send_to(aState, aFrame.connection, 530, "team=2;name=" + challenger + ";" + game_store::club_text(theirs));
     return {};
 }
 
 peer_steps decline(lobby_state& aState, const peer_frame& aFrame)
 {
-    const std::string challenger = take_challenger(aState, name_of(aState, aFrame.connection));
+    const std::string challenger = take_challenger(aState, lobby_name_of(aState, aFrame.connection));
     if (!challenger.empty())
-        send_to(aState, connection_of(aState, challenger), 520, "");
+        lobby_send_to(aState, lobby_connection_of(aState, challenger), 520, "");
     return {};
 }
 
 peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
 {
-    const std::string sender = name_of(aState, aFrame.connection);
+    const std::string sender = lobby_name_of(aState, aFrame.connection);
     game_text line;
     if (sender.empty() || aFrame.body.size() > 1024 || !line.parse(aFrame.body) || line.get("txt").empty())
         return {};
@@ -183,7 +138,7 @@ peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
                 others.push_back(entry.first);
     }
     for (int other : others)
-        send_to(aState, other, 200, body);
+        lobby_send_to(aState, other, 200, body);
     return {};
 }
 
@@ -202,17 +157,18 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
     if (aFrame.type >= 600 && aFrame.type <= 604)
     {
         if (aFrame.body.size() <= 4096)
-            aStore.add_result(name_of(aState, aFrame.connection), name_of(aState, other),
+            aStore.add_result(lobby_name_of(aState, aFrame.connection), lobby_name_of(aState, other),
                               std::to_string(aFrame.type) + ":" + aFrame.text(false));
         return {};
     }
     if (aFrame.type < 0)
-        send_to(aState, other, aFrame.type, aFrame.body);
+        lobby_send_to(aState, other, aFrame.type, aFrame.body);
     return {};
 }
 
 void leave(lobby_state& aState, int aConnection)
 {
+    lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     std::lock_guard<std::mutex> guard(aState.lock);
     const auto named = aState.names.find(aConnection);
     if (named != aState.names.end())
@@ -230,10 +186,12 @@ void leave(lobby_state& aState, int aConnection)
 }
 } // namespace
 
-peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState)
+peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
+                         const game_card_tables& aCards)
 {
     game_store* store = &aStore;
     lobby_state* state = &aState;
+    const game_card_tables* cards = &aCards;
     peer_script s;
     s.keep_frames(false);
     s.on_call(0, [=](const peer_frame& f) { return log_in(*store, *state, f); });
@@ -243,7 +201,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState)
     s.on_call(10, [=](const peer_frame& f)
               {
                   club_record club;
-                  store->club(name_of(*state, f.connection), club);
+                  store->club(lobby_name_of(*state, f.connection), club);
                   return peer_steps{peer_step::frame(
                       11, game_reply().add("error", 0).add("rank", club["rank"]).add("credits", club["credits"]).text())};
               });
@@ -251,7 +209,16 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState)
     s.on_call(500, [=](const peer_frame& f) { return challenge(*store, *state, f); });
     s.on_call(510, [=](const peer_frame& f) { return decline(*state, f); });
     s.on_call(520, [=](const peer_frame& f) { return answer(*store, *state, f); });
-    s.otherwise_call([=](const peer_frame& f) { return relay(*store, *state, f); });
+    // The trade lobby's list of running trades (none here).
+    s.on_call(970, [](const peer_frame&) { return peer_steps{peer_step::frame(913, "error=0;list=;")}; });
+    s.otherwise_call(
+        [=](const peer_frame& f)
+        {
+            peer_steps steps;
+            if (aKind == 3 && lobby_trade_message(*store, *state, *cards, f, steps))
+                return steps;
+            return relay(*store, *state, f);
+        });
     s.on_close([=](int aConnection)
                {
                    game_log("lobby #" + std::to_string(aConnection) + " closed");

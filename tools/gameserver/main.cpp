@@ -29,15 +29,16 @@ void usage(std::FILE* aOut)
                  "with the match relay), on 127.0.0.1 only, with its state in one SQLite file.\n"
                  "  --db FILE        the store (default gameserver.db)\n"
                  "  --fresh          start with an empty store\n"
-                 "  --cards FILE     the player-card table new squads come from\n"
-                 "                   (default data/gamedata/data/playercards.dat)\n"
+                 "  --cards FOLDER   our card tables: new squads and trade fees come from them\n"
+                 "                   (default data/gamedata/data)\n"
                  "  --no-seed        do not add the seed accounts to an empty store\n"
                  "  --quiet          no log lines\n"
                  "  --master N       master server port (default 6002)\n"
                  "  --account N      account server port (default 6003)\n"
                  "  --club N         club server port (default 6004)\n"
                  "  --lobby-list N   lobby-list server port (default 6005)\n"
-                 "  --lobby N        lobby server port (default 6006)\n"
+                 "  --lobby N        free-play lobby port (default 6006)\n"
+                 "  --trade-lobby N  trade lobby port (default 6007)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
                  "  --help           this text\n");
 }
@@ -56,13 +57,14 @@ bool port_value(const char* aText, int& aPort)
 int main(int argc, char** argv)
 {
     game_server_setup setup;
-    std::string cards = "data/gamedata/data/playercards.dat";
+    std::string cards = "data/gamedata/data";
     setup.database = "gameserver.db";
     setup.ports.master = 6002;
     setup.ports.account = 6003;
     setup.ports.club = 6004;
     setup.ports.lobby_list = 6005;
     setup.ports.lobby = 6006;
+    setup.ports.trade_lobby = 6007;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
                     : arg == "--club"       ? &setup.ports.club
                     : arg == "--lobby-list" ? &setup.ports.lobby_list
                     : arg == "--lobby"      ? &setup.ports.lobby
+                    : arg == "--trade-lobby" ? &setup.ports.trade_lobby
                                             : nullptr;
         if (arg == "--help")
         {
@@ -100,7 +103,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     game_server server;
     std::string error;
-    if (!game_read_player_cards(cards, setup.player_cards, error))
+    if (!game_read_card_tables(cards, setup.cards, error))
     {
         std::fprintf(stderr, "kv_game_server: %s\n", error.c_str());
         return 1;
@@ -110,9 +113,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kv_game_server: %s\n", error.c_str());
         return 1;
     }
-    std::printf("game server ready: master %d, account %d, club %d, lobby list %d, lobby %d\n",
+    std::printf("game server ready: master %d, account %d, club %d, lobby list %d, lobby %d, trade lobby %d\n",
                 server.ports().master, server.ports().account, server.ports().club, server.ports().lobby_list,
-                server.ports().lobby);
+                server.ports().lobby, server.ports().trade_lobby);
     std::fflush(stdout);
     while (!ending)
         usleep(100000);
