@@ -53,7 +53,7 @@ std::string log_in(game_store& aStore, const game_text& aRequest)
 }
 } // namespace
 
-peer_script account_script(game_store& aStore)
+std::map<int, game_request_handler> account_handlers(game_store& aStore)
 {
     game_store* store = &aStore;
     // The formation and profile saves go to the account server too.
@@ -69,5 +69,10 @@ peer_script account_script(game_store& aStore)
                   return game_error(game_store::bad_request);
               return game_error(store->change_password(r.get("name"), r.get("email"), r.get("pwd"), r.get("newpwd")));
           }}});
-    return game_request_script("account", handlers);
+    return handlers;
+}
+
+peer_script account_script(game_store& aStore)
+{
+    return game_request_script("account", account_handlers(aStore));
 }

@@ -23,3 +23,5 @@ class game_store;
 // The club requests (club server; the formation and profile saves also reach the
 // account server).
 std::map<int, game_request_handler> club_handlers(game_store& aStore);
+// The account requests, with the club requests the account server also takes.
+std::map<int, game_request_handler> account_handlers(game_store& aStore);

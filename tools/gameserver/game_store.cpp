@@ -153,7 +153,7 @@ club_record game_store::parse_club(const std::string& aText)
 
 int game_store::create(const std::string& aName, const std::string& aEmail, const std::string& aPassword)
 {
-    const std::string hash = password_hash_make(aPassword);
+    const std::string hash = password_hash_make(aPassword, mPasswordRounds);
     if (hash.empty())
         return store_failed;
     statement s(mDb, "INSERT INTO accounts(name, email, password, club) VALUES(?, ?, ?, ?)");
@@ -217,7 +217,7 @@ int game_store::change_password(const std::string& aName, const std::string& aEm
         if (s.step() != SQLITE_ROW || s.text(0) != aEmail || !password_hash_check(aOld, s.text(1)))
             return wrong_login;
     }
-    const std::string hash = password_hash_make(aNew);
+    const std::string hash = password_hash_make(aNew, mPasswordRounds);
     statement u(mDb, "UPDATE accounts SET password = ? WHERE name = ?");
     u.bind(1, hash).bind(2, aName);
     return !hash.empty() && u.step() == SQLITE_DONE ? ok : store_failed;

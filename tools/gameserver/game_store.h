@@ -5,6 +5,8 @@
 // transaction, so a request either changes everything it should or nothing. Safe to call
 // from several threads (one lock around the database).
 
+#include "tools/gameserver/password_hash.h"
+
 #include <functional>
 #include <map>
 #include <mutex>
@@ -46,6 +48,8 @@ public:
     void close();
     // The player cards a new club's squad is made of (README: the starting club).
     void set_player_cards(const std::vector<int>& aIds) { mPlayerCards = aIds; }
+    // Rounds of new password hashes (password_hash.h); fewer only for fuzzing.
+    void set_password_rounds(int aRounds) { mPasswordRounds = aRounds; }
     // Adds the seed accounts (see README) when the store holds no account yet.
     bool seed();
 
@@ -81,6 +85,7 @@ private:
     int create(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
 
     std::vector<int> mPlayerCards;
+    int mPasswordRounds = password_hash_rounds;
     sqlite3* mDb = nullptr;
     std::mutex mLock;
 };

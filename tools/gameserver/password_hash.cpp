@@ -9,7 +9,6 @@
 
 namespace
 {
-const int default_rounds = 20000;
 const int salt_bytes = 16;
 const int hash_bytes = 32;
 
@@ -54,13 +53,13 @@ bool derive(const std::string& aPassword, const unsigned char* aSalt, int aSaltS
 }
 } // namespace
 
-std::string password_hash_make(const std::string& aPassword)
+std::string password_hash_make(const std::string& aPassword, int aRounds)
 {
     unsigned char salt[salt_bytes];
     unsigned char hash[hash_bytes];
-    if (RAND_bytes(salt, salt_bytes) != 1 || !derive(aPassword, salt, salt_bytes, default_rounds, hash))
+    if (RAND_bytes(salt, salt_bytes) != 1 || aRounds < 1 || !derive(aPassword, salt, salt_bytes, aRounds, hash))
         return std::string();
-    return std::to_string(default_rounds) + "$" + to_hex(salt, salt_bytes) + "$" + to_hex(hash, hash_bytes);
+    return std::to_string(aRounds) + "$" + to_hex(salt, salt_bytes) + "$" + to_hex(hash, hash_bytes);
 }
 
 bool password_hash_check(const std::string& aPassword, const std::string& aStored)
