@@ -193,7 +193,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     lobby_state* state = &aState;
     const game_card_tables* cards = &aCards;
     peer_script s;
-    s.keep_frames(false);
+    s.keep_frames(false).backlog(128);
     s.on_call(0, [=](const peer_frame& f) { return log_in(*store, *state, f); });
     s.on_call(100, [=](const peer_frame&)
               { return peer_steps{peer_step::frame(101, "error=0;list=" + player_list(*store, *state) + ";")}; });
