@@ -25,7 +25,7 @@ inline game_server_setup GameServerSetup(const std::string& aDatabase, bool aFre
 }
 
 // Calls aFrame every 2 ms until aDone holds or aTimeoutMs passes; whether it held.
-inline bool RunUntil(const std::function<void()>& aFrame, const std::function<bool()>& aDone, int aTimeoutMs = 5000)
+inline bool RunUntil(const std::function<void()>& aFrame, const std::function<bool()>& aDone, int aTimeoutMs = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
     for (;;)

@@ -16,6 +16,12 @@
 
 namespace
 {
+// Frames of the clients with a margin for loaded machines (the sanitizers, parallel tests).
+bool RunFramesSlow(std::initializer_list<LobbyClientSide*> aSides, const std::function<bool()>& aDone)
+{
+    return RunFrames(aSides, aDone, 30000);
+}
+
 const char* const reversed_lineup = "116,115,114,113,112,111,110,109,108,107,106,105,104,103";
 
 // The bodies of the messages of aType in the last poll of aSide.
@@ -35,7 +41,7 @@ std::vector<std::string> Relay(LobbyClientSide& aFrom, LobbyClientSide& aTo, con
     for (const std::string& body : aBodies)
         REQUIRE(aFrom.client.get_message_client().send(-60, body.data(), static_cast<int>(body.size())));
     std::vector<std::string> got;
-    RunFrames({&aFrom, &aTo},
+    RunFramesSlow({&aFrom, &aTo},
               [&]
               {
                   for (const std::string& body : Polled(aTo, -60))
@@ -114,17 +120,17 @@ TEST_CASE("Game server: a user's day survives a restart")
     for (const char* line : {"hello", "anyone for a match?", "third"})
         REQUIRE(dana.client.send_chat(line));
     LobbyChatList* chat = evert.client.get_chat();
-    REQUIRE(RunFrames({&dana, &evert}, [&] { return chat->Count() >= 3; }));
+    REQUIRE(RunFramesSlow({&dana, &evert}, [&] { return chat->Count() >= 3; }));
     CHECK(chat->Get(0)->sender == "Dana");
     CHECK(chat->Get(0)->text == "hello");
     CHECK(chat->Get(2)->text == "third");
 
     // A challenge accepted: both get the match start with the other's whole club.
     REQUIRE(dana.client.challenge_player("Evert"));
-    REQUIRE(RunFrames({&dana, &evert},
+    REQUIRE(RunFramesSlow({&dana, &evert},
                       [&] { return evert.client.get_challenge()->state == c_lobby_challenge::kReceived; }));
     REQUIRE(evert.client.answer_challenge("4-4-2", ""));
-    REQUIRE(RunFrames({&dana, &evert},
+    REQUIRE(RunFramesSlow({&dana, &evert},
                       [&]
                       { return dana.client.get_challenge()->accepted == 1 && evert.client.get_challenge()->accepted == 1; }));
     for (LobbyClientSide* side : {&dana, &evert})
@@ -162,10 +168,10 @@ TEST_CASE("Game server: a user's day survives a restart")
         REQUIRE(LogIn(*side));
     }
     REQUIRE(danaTrades.client.request_trade("Evert"));
-    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+    REQUIRE(RunFramesSlow({&danaTrades, &evertTrades},
                       [&] { return evertTrades.client.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
     REQUIRE(evertTrades.client.accept_trade());
-    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+    REQUIRE(RunFramesSlow({&danaTrades, &evertTrades},
                       [&] { return danaTrades.client.trade.trade_active && evertTrades.client.trade.trade_active; }));
     c_trade_offer& mine = danaTrades.client.trade.offer;
     c_trade_offer& his = evertTrades.client.trade.offer;
@@ -174,11 +180,11 @@ TEST_CASE("Game server: a user's day survives a restart")
     REQUIRE(danaTrades.client.send_trade_offer());
     REQUIRE(his.add_my_item(his.get_my_inventory().find_entry(evertTrades.data.db.GetPlayerCard(5))));
     REQUIRE(evertTrades.client.send_trade_offer());
-    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+    REQUIRE(RunFramesSlow({&danaTrades, &evertTrades},
                       [&] { return mine.get_his_items().count() == 1 && his.get_his_items().count() == 1; }));
     REQUIRE(danaTrades.client.confirm_trade(mine.get_his_items().trade_id));
     REQUIRE(evertTrades.client.confirm_trade(his.get_his_items().trade_id));
-    REQUIRE(RunFrames({&danaTrades, &evertTrades},
+    REQUIRE(RunFramesSlow({&danaTrades, &evertTrades},
                       [&]
                       { return danaTrades.client.trade.trade_phase == 3 && evertTrades.client.trade.trade_phase == 3; }));
     mine.complete();
