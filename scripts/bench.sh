@@ -3,9 +3,14 @@
 # (the Windows build this machine runs, scripts/windows-arch.sh),
 # or scripts/bench.sh --native <name> on this machine, for the benchmarks whose code is
 # OS-free (the foundation, game data, engine and match areas): an optimised host build
-# without the sanitizers in $BENCH_HOST_BUILD_DIR (default: build-bench-host/).
+# without the sanitizers in $BENCH_HOST_BUILD_DIR (default: build-bench-host/). The game
+# server's benchmark (scripts/bench.sh gameserver) always runs natively: the server is a
+# host program.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "gameserver" ]; then
+    set -- --native gameserver
+fi
 if [ "${1:-}" = "--native" ]; then
     shift
     BENCH_HOST_BUILD_DIR=${BENCH_HOST_BUILD_DIR:-$here/build-bench-host}

@@ -1,6 +1,7 @@
 #!/bin/sh
 # From a fresh Debian machine: install what is missing, build everything, then start
-# the local update server (with the demo update) and the launcher from the game folder.
+# the local update server (with the demo update), the local game server (every server the
+# game client talks to, tools/gameserver/README.md) and the launcher from the game folder.
 # The launcher checks for updates, installs the demo update through the update runner,
 # restarts and shows its start page, whose quality buttons start the game client
 # "KickvaleOnline.prg" (it runs until its window is closed). Uses the X display in $DISPLAY,
@@ -21,6 +22,11 @@ if [ -z "${KV_RUN_PREPARED:-}" ]; then
         echo "This machine cannot start 32-bit programs: running the game's 64-bit build ($BUILD_DIR) under 64-bit Wine."
     fi
     "$here/scripts/build.sh" "$KV_WINDOWS_ARCH" >/dev/null
+    # The game server is a native program of the host build.
+    HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
+    cmake -S "$here" -B "$HOST_BUILD_DIR" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build "$HOST_BUILD_DIR" -j"${KV_JOBS:-$(nproc)}" --target kv_game_server >/dev/null
+    export HOST_BUILD_DIR
     export KV_RUN_PREPARED=1
     if [ -z "${DISPLAY:-}" ]; then
         exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -44,7 +50,18 @@ http_port=${http_port:-6019}
 wine "$BUILD_DIR/tools/kv_update_server.exe" --port "$update_port" --http-port "$http_port" \
     --www "$BUILD_DIR/demo-update" >"$BUILD_DIR/update-server.log" 2>&1 &
 server=$!
-trap 'kill $server 2>/dev/null || true' EXIT INT TERM
+
+# The game server on the master port the settings file names ([Server] port) and the
+# five ports after it; its store (seeded with three accounts) stays in the build folder.
+master_port=$(sed -n '/^\[Server\]/,/^\[/s/^port=\([0-9][0-9]*\).*/\1/p' m3d_app.ini | head -n 1)
+master_port=${master_port:-6002}
+HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
+"$HOST_BUILD_DIR/tools/kv_game_server" --db "$BUILD_DIR/gameserver.db" --cards "$here/data/gamedata/data" \
+    --master "$master_port" --account $((master_port + 1)) --club $((master_port + 2)) \
+    --lobby-list $((master_port + 3)) --lobby $((master_port + 4)) --trade-lobby $((master_port + 5)) \
+    >"$BUILD_DIR/game-server.log" 2>&1 &
+game_server=$!
+trap 'kill $server $game_server 2>/dev/null || true' EXIT INT TERM
 
 # The launcher starts once the server listens for checks (it listens for downloads
 # first); at most 60 s, and not at all when the server has ended.

@@ -104,6 +104,24 @@ peer_script& peer_script::otherwise(peer_steps aSteps)
     return *this;
 }
 
+peer_script& peer_script::otherwise_call(peer_handler aHandler)
+{
+    mOtherwiseCall = aHandler;
+    return *this;
+}
+
+peer_script& peer_script::on_close(std::function<void(int)> aHandler)
+{
+    mClose = aHandler;
+    return *this;
+}
+
+peer_script& peer_script::keep_frames(bool aKeep)
+{
+    mKeepFrames = aKeep;
+    return *this;
+}
+
 peer_script& peer_script::relay(bool aRelay)
 {
     mRelay = aRelay;
@@ -124,6 +142,11 @@ bool peer_script::steps_for(const peer_frame& aFrame, peer_steps& aOut)
             continue;
         ++r.used;
         aOut = r.handler(aFrame);
+        return true;
+    }
+    if (mOtherwiseCall)
+    {
+        aOut = mOtherwiseCall(aFrame);
         return true;
     }
     if (mHasOtherwise)

@@ -7,7 +7,11 @@
 //   - on(type, steps[, times]): steps run for every received frame of that type; rules
 //     for one type are used in the order given, a rule with times > 0 only that often;
 //   - on_call(type, function): the steps are computed from the received frame;
-//   - otherwise(steps): steps for frames no rule takes;
+//   - otherwise(steps): steps for frames no rule takes; otherwise_call(function): the
+//     same, computed from the frame;
+//   - on_close(function): told the connection's number once it has ended;
+//   - keep_frames(false): received frames are not kept for received() (a long-running
+//     server would otherwise grow without end);
 //   - relay(true): frames no rule takes are forwarded unchanged to every other open
 //     connection (two clients of a match talking through the server);
 //   - receive_buffer, backlog, hold_accept: socket settings that make the server slow
@@ -73,6 +77,9 @@ public:
     peer_script& on(int aType, peer_steps aSteps, int aTimes = 0);
     peer_script& on_call(int aType, peer_handler aHandler, int aTimes = 0);
     peer_script& otherwise(peer_steps aSteps);
+    peer_script& otherwise_call(peer_handler aHandler);
+    peer_script& on_close(std::function<void(int)> aHandler);
+    peer_script& keep_frames(bool aKeep);
     peer_script& relay(bool aRelay = true);
     // Receive buffer of accepted sockets in bytes (0: the system's); a small one makes a
     // stalled server push back on the client sooner.
@@ -90,6 +97,12 @@ public:
     int receive_buffer_size() const { return mReceiveBuffer; }
     int listen_backlog() const { return mBacklog; }
     bool accept_held() const { return mHoldAccept; }
+    bool keeps_frames() const { return mKeepFrames; }
+    void closed(int aConnection) const
+    {
+        if (mClose)
+            mClose(aConnection);
+    }
 
 private:
     struct rule
@@ -103,6 +116,9 @@ private:
     peer_steps mAccept;
     peer_steps mOtherwise;
     bool mHasOtherwise = false;
+    peer_handler mOtherwiseCall;
+    std::function<void(int)> mClose;
+    bool mKeepFrames = true;
     bool mRelay = false;
     int mReceiveBuffer = 0;
     int mBacklog = 16;

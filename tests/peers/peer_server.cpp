@@ -165,6 +165,7 @@ void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
             frame.type = type;
             frame.body.assign(buffer.data() + used + network_frame_header_size, static_cast<size_t>(length));
             used += static_cast<size_t>(network_frame_header_size + length);
+            if (mScript.keeps_frames())
             {
                 std::lock_guard<std::mutex> guard(mLock);
                 mReceived.push_back(frame);
@@ -308,6 +309,10 @@ void peer_server::close_connection(connection& aConnection)
     {
         std::lock_guard<std::mutex> lock(mLock);
         ++mDisconnected;
+    }
+    {
+        std::lock_guard<std::mutex> guard(mScriptLock);
+        mScript.closed(aConnection.number);
     }
     mChanged.notify_all();
 }

@@ -2,6 +2,8 @@
 
 #include "libs/foundation/platform/PlatformSockets.h"
 
+#include <cstring>
+
 namespace
 {
 struct sockets_user
@@ -23,6 +25,27 @@ peer_socket peer_listen_loopback(int& aPort, int aBacklog)
     if (KvPlatform::SocketListenLoopback(port, aBacklog, s) != 0)
         return 0;
     aPort = port;
+    return s;
+}
+
+peer_socket peer_connect_loopback(int aPort, unsigned int aTimeoutMs)
+{
+    uintptr_t s = 0;
+    if (KvPlatform::SocketOpen(true, s) != 0)
+        return 0;
+    // 127.0.0.1 and the port in network byte order, as the socket address holds them.
+    const unsigned char loopback[4] = {127, 0, 0, 1};
+    uint32_t address = 0;
+    std::memcpy(&address, loopback, 4);
+    const unsigned char portBytes[2] = {static_cast<unsigned char>((aPort >> 8) & 0xFF),
+                                        static_cast<unsigned char>(aPort & 0xFF)};
+    uint16_t port = 0;
+    std::memcpy(&port, portBytes, 2);
+    if (KvPlatform::SocketConnect(s, address, port, aTimeoutMs) != 0)
+    {
+        KvPlatform::SocketClose(s);
+        return 0;
+    }
     return s;
 }
 

@@ -12,6 +12,8 @@ void peer_sockets_start();
 // A socket listening on 127.0.0.1:aPort (0: a free port; aPort becomes the port taken)
 // with exclusive use of the port; 0 when the port cannot be had.
 peer_socket peer_listen_loopback(int& aPort, int aBacklog);
+// A connection to 127.0.0.1:aPort (a test's raw client); 0 on failure.
+peer_socket peer_connect_loopback(int aPort, unsigned int aTimeoutMs);
 // The next waiting connection of a listener; 0 on failure.
 peer_socket peer_accept(peer_socket aListener);
 // Waits up to aMs for the socket to become readable: 1 readable, 0 not yet, -1 error.

@@ -1,0 +1,47 @@
+// The game server's request side: a request text read by its parser and handed to every
+// account and club request handler, over an in-memory store with one club; and the same
+// bytes read as a stored club record. Replies must stay "key=value;" texts that start
+// with the error value.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "tools/gameserver/game_requests.h"
+#include "tools/gameserver/game_store.h"
+
+#include <string>
+
+namespace
+{
+struct fuzz_server
+{
+    fuzz_server()
+    {
+        std::string error;
+        store.open(":memory:", false, error);
+        store.set_password_rounds(1);
+        store.register_account("Fuzz", "fuzz@example.org", "fuzz1");
+        handlers = account_handlers(store);
+    }
+    game_store store;
+    std::map<int, game_request_handler> handlers;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+    static fuzz_server server;
+    const std::string bytes(reinterpret_cast<const char*>(aData), aSize);
+    game_text request;
+    if (request.parse(bytes))
+    {
+        KV_FUZZ_CHECK(request.values.size() <= game_text_max_pairs);
+        for (const auto& handler : server.handlers)
+            {
+                const std::string reply = handler.second(request);
+                KV_FUZZ_CHECK(reply.compare(0, 6, "error=") == 0);
+                KV_FUZZ_CHECK(!reply.empty() && reply.back() == ';');
+            }
+    }
+    const club_record club = game_store::parse_club(bytes);
+    KV_FUZZ_CHECK(game_store::club_text(club).size() <= bytes.size() + club.size());
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "tools/gameserver/game_cards.h"
+
+#include "tools/gameserver/game_store.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const struct
+{
+    const char* kind;   // the trade offer's key
+    const char* club;   // the club record's owned counts
+    const char* table;  // the file below the folder
+} kinds[] = {{"player", "pcards", "playercards.dat"}, {"move", "mcards", "movecards.dat"},
+             {"bonus", "bcards", "bonuscards.dat"},   {"doc", "dcards", "doctorcards.dat"},
+             {"trainer", "tcards", "trainercards.dat"}, {"coach", "ccards", "coachcards.dat"},
+             {"build", "bdcards", "buildcards.dat"},  {"sponsor", "scards", "sponsorcards.dat"}};
+
+std::vector<std::string> split_tabs(const std::string& aLine)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(aLine);
+    std::string field;
+    while (std::getline(in, field, '\t') && fields.size() < 256)
+        fields.push_back(field);
+    return fields;
+}
+
+// A decimal number of at most 9 digits, or -1.
+int small_number(const std::string& aText)
+{
+    if (aText.empty() || aText.size() > 9 || aText.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(aText);
+}
+
+bool read_table(const std::string& aPath, std::vector<std::pair<int, int>>& aRows, std::string& aError)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+    {
+        aError = "cannot read " + aPath;
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const std::vector<std::string> header = split_tabs(line);
+    size_t buyback = 0;
+    while (buyback < header.size() && header[buyback] != "Buyback")
+        ++buyback;
+    if (header.empty() || header[0] != "ID" || buyback == header.size())
+    {
+        aError = aPath + ": no ID or Buyback column";
+        return false;
+    }
+    while (std::getline(in, line) && aRows.size() < 100000)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const std::vector<std::string> fields = split_tabs(line);
+        const int id = small_number(fields[0]);
+        const int value = buyback < fields.size() ? small_number(fields[buyback]) : -1;
+        if (id < 1 || id > max_card_id || value < 0)
+        {
+            aError = aPath + ": bad row \"" + line.substr(0, 40) + "\"";
+            return false;
+        }
+        aRows.emplace_back(id, value);
+    }
+    return true;
+}
+} // namespace
+
+std::string game_card_tables::club_key(const std::string& aKind)
+{
+    for (const auto& k : kinds)
+        if (aKind == k.kind)
+            return k.club;
+    return std::string();
+}
+
+bool game_read_card_tables(const std::string& aFolder, game_card_tables& aTables, std::string& aError)
+{
+    aTables = game_card_tables();
+    for (const auto& k : kinds)
+    {
+        std::vector<std::pair<int, int>> rows;
+        if (!read_table(aFolder + "/" + k.table, rows, aError))
+            return false;
+        for (const auto& row : rows)
+        {
+            aTables.buyback[k.kind][row.first] = row.second;
+            if (std::string(k.kind) == "player")
+                aTables.player_ids.push_back(row.first);
+        }
+    }
+    if (aTables.player_ids.empty())
+        aError = aFolder + ": no player cards";
+    return !aTables.player_ids.empty();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The request servers' common shape: a scrambled request text, checked and read once,
+// answered by one plain reply of the same id. Unknown ids and unreadable texts get
+// "error=1;"; every request is logged in one line.
+
+#include "tests/peers/peer_script.h"
+#include "tools/gameserver/game_text.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+typedef std::function<std::string(const game_text&)> game_request_handler;
+
+peer_script game_request_script(const std::string& aRole, const std::map<int, game_request_handler>& aHandlers);
+
+// The name/password rule of the client: 1 to 20 printable characters without space,
+// double quote, apostrophe and semicolon.
+bool game_valid_login_text(const std::string& aText);
+
+class game_store;
+// The club requests (club server; the formation and profile saves also reach the
+// account server).
+std::map<int, game_request_handler> club_handlers(game_store& aStore);
+// The account requests, with the club requests the account server also takes.
+std::map<int, game_request_handler> account_handlers(game_store& aStore);

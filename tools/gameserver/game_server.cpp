@@ -1,0 +1,89 @@
+#include "tools/gameserver/game_server.h"
+
+#include "tests/peers/peer_server.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+
+namespace
+{
+std::mutex log_lock;
+std::atomic<bool> log_quiet{false};
+} // namespace
+
+void game_log(const std::string& aLine)
+{
+    if (log_quiet.load())
+        return;
+    std::lock_guard<std::mutex> guard(log_lock);
+    std::fprintf(stderr, "%s\n", aLine.c_str());
+}
+
+void game_log_quiet(bool aQuiet)
+{
+    log_quiet.store(aQuiet);
+}
+
+game_server::game_server() = default;
+
+game_server::~game_server()
+{
+    stop();
+}
+
+bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError)
+{
+    std::unique_ptr<peer_server> server(new peer_server(aScript));
+    if (!server->start(aPort, INT_MAX))
+    {
+        aError = std::string("the ") + aRole + " server cannot listen on port " + std::to_string(aPort);
+        return false;
+    }
+    aPort = server->port();
+    game_log(std::string(aRole) + " server listens on 127.0.0.1:" + std::to_string(aPort));
+    mServers.push_back(std::move(server));
+    return true;
+}
+
+bool game_server::start_lobby(int aKind, int& aPort, std::string& aError)
+{
+    mLobbies.push_back(make_lobby_state());
+    if (!listen(lobby_script(mStore, *mLobbies.back(), aKind, mCards), aPort, aKind == 3 ? "trade lobby" : "lobby",
+                aError))
+        return false;
+    attach_lobby(*mLobbies.back(), mServers.back().get());
+    return true;
+}
+
+bool game_server::start(const game_server_setup& aSetup, std::string& aError)
+{
+    game_log_quiet(aSetup.quiet);
+    if (!mStore.open(aSetup.database, aSetup.fresh, aError))
+        return false;
+    mStore.set_player_cards(aSetup.cards.player_ids);
+    mCards = aSetup.cards;
+    if (aSetup.seed && !mStore.seed())
+    {
+        aError = "the seed accounts cannot be stored";
+        return false;
+    }
+    mPorts = aSetup.ports;
+    // The master and lobby-list servers name the other ports, so they start last.
+    bool ok = listen(account_script(mStore), mPorts.account, "account", aError) &&
+              listen(club_script(mStore), mPorts.club, "club", aError) &&
+              start_lobby(0, mPorts.lobby, aError) && start_lobby(3, mPorts.trade_lobby, aError) && listen(lobby_list_script(mPorts), mPorts.lobby_list, "lobby-list", aError) &&
+         listen(master_script(mPorts), mPorts.master, "master", aError);
+    if (!ok)
+        stop();
+    return ok;
+}
+
+void game_server::stop()
+{
+    for (auto& server : mServers)
+        server->stop();
+    mServers.clear();
+    mLobbies.clear();
+    mStore.close();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The local game server: every server the client talks to (master, account, club,
+// lobby list, lobby with the match relay), each on its own loopback port, sharing one
+// store. Each role answers through the scripted test server's transport (tests/peers):
+// one thread per connection, the client's framing and scrambler, a frame too long for
+// the client's buffer ends that connection only.
+
+#include "tools/gameserver/game_cards.h"
+#include "tools/gameserver/game_store.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class peer_server;
+class peer_script;
+
+struct game_ports
+{
+    int master = 0; // 0: a free port
+    int account = 0;
+    int club = 0;
+    int lobby_list = 0;
+    int lobby = 0;       // the free-play lobby
+    int trade_lobby = 0; // the trade lobby
+};
+
+struct game_server_setup
+{
+    std::string database; // the store's file
+    bool fresh = false;   // start with an empty store
+    bool seed = true;     // add the seed accounts to an empty store
+    bool quiet = false;   // no log lines
+    game_card_tables cards; // new clubs' squads, trade fees (no player cards: empty squads)
+    game_ports ports;
+};
+
+// One log line (to stderr) unless quiet; safe from every thread.
+void game_log(const std::string& aLine);
+void game_log_quiet(bool aQuiet);
+
+class game_server
+{
+public:
+    game_server();
+    ~game_server();
+    game_server(const game_server&) = delete;
+    game_server& operator=(const game_server&) = delete;
+
+    bool start(const game_server_setup& aSetup, std::string& aError);
+    void stop();
+    const game_ports& ports() const { return mPorts; }
+    game_store& store() { return mStore; }
+
+    struct lobby_state;
+
+private:
+    bool listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError);
+    bool start_lobby(int aKind, int& aPort, std::string& aError);
+
+    game_store mStore;
+    game_card_tables mCards;
+    game_ports mPorts;
+    std::vector<std::unique_ptr<peer_server>> mServers;
+    std::vector<std::shared_ptr<lobby_state>> mLobbies;
+};
+
+// The role scripts (one file each).
+peer_script master_script(const game_ports& aPorts);
+peer_script account_script(game_store& aStore);
+peer_script club_script(game_store& aStore);
+peer_script lobby_list_script(const game_ports& aPorts);
+// A lobby of one kind (0 free play, 3 trade).
+peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
+                         const game_card_tables& aCards);
+std::shared_ptr<game_server::lobby_state> make_lobby_state();
+void attach_lobby(game_server::lobby_state& aState, peer_server* aServer);

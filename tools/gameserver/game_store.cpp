@@ -1,0 +1,316 @@
+#include "tools/gameserver/game_store.h"
+
+#include "tools/gameserver/password_hash.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+// A prepared statement that finalizes itself.
+class statement
+{
+public:
+    statement(sqlite3* aDb, const char* aSql) { sqlite3_prepare_v2(aDb, aSql, -1, &mStmt, nullptr); }
+    ~statement() { sqlite3_finalize(mStmt); }
+    bool ready() const { return mStmt != nullptr; }
+    statement& bind(int aIndex, const std::string& aText)
+    {
+        sqlite3_bind_text(mStmt, aIndex, aText.data(), static_cast<int>(aText.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int step() { return mStmt ? sqlite3_step(mStmt) : SQLITE_ERROR; }
+    std::string text(int aColumn)
+    {
+        const unsigned char* t = sqlite3_column_text(mStmt, aColumn);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(mStmt, aColumn)))
+                 : std::string();
+    }
+    int number(int aColumn) { return sqlite3_column_int(mStmt, aColumn); }
+
+private:
+    sqlite3_stmt* mStmt = nullptr;
+};
+
+const char* const schema = "CREATE TABLE IF NOT EXISTS accounts(name TEXT PRIMARY KEY COLLATE NOCASE, "
+                           "email TEXT NOT NULL, password TEXT NOT NULL, club TEXT NOT NULL);"
+                           "CREATE TABLE IF NOT EXISTS friends(owner TEXT COLLATE NOCASE, friend TEXT COLLATE "
+                           "NOCASE, PRIMARY KEY(owner, friend));"
+                           "CREATE TABLE IF NOT EXISTS results(id INTEGER PRIMARY KEY, home TEXT, away TEXT, "
+                           "result TEXT, at TEXT DEFAULT CURRENT_TIMESTAMP);";
+} // namespace
+
+game_store::~game_store()
+{
+    close();
+}
+
+bool game_store::open(const std::string& aPath, bool aFresh, std::string& aError)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    if (aFresh)
+        std::remove(aPath.c_str());
+    if (sqlite3_open(aPath.c_str(), &mDb) != SQLITE_OK)
+    {
+        aError = mDb ? sqlite3_errmsg(mDb) : "cannot open";
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(mDb, 2000);
+    if (!exec("PRAGMA journal_mode=WAL;") || !exec(schema))
+    {
+        aError = sqlite3_errmsg(mDb);
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void game_store::close()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    if (mDb)
+        sqlite3_close(mDb);
+    mDb = nullptr;
+}
+
+bool game_store::exec(const char* aSql)
+{
+    return mDb && sqlite3_exec(mDb, aSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+club_record game_store::starting_club(const std::vector<int>& aPlayerCards)
+{
+    club_record club;
+    for (const char* list : {"mcards", "bcards", "pcards", "dcards", "tcards", "ccards", "bdcards", "scards",
+                             "fdcards", "fcards", "mrmv", "brmv", "prmv", "drmv", "trmv", "crmv", "bdrmv",
+                             "srmv", "fdrmv", "frmv", "bused", "players", "coaches", "trainers", "doctors",
+                             "fooddrinks", "fanshops", "sponsors", "utickets", "formation"})
+        club[list] = "";
+    for (const char* statistic : {"gmwon", "gmlost", "gmdraw", "tmwon", "tmscore", "tscore", "ntscore", "gmscore",
+                                  "cpwon", "cpscore", "cscore", "ncscore", "maflag", "shirt", "ecrdcnt"})
+        club[statistic] = "0";
+    club["rank"] = "1";
+    club["credits"] = "1500";
+    club["tactic"] = "4-3-3";
+    club["pmax"] = "22";
+    // The squad: starting_squad_size players, the player cards in the table's order and
+    // round again when the table has fewer; player ids 101 on. The owned player cards are
+    // the squad's and one spare of every player card (free to trade). An empty line-up
+    // lets the client pick its default one.
+    if (aPlayerCards.empty())
+        return club;
+    std::vector<int> owned(static_cast<size_t>(*std::max_element(aPlayerCards.begin(), aPlayerCards.end())), 0);
+    for (int id : aPlayerCards)
+        owned[static_cast<size_t>(id - 1)] = 1;
+    std::string players;
+    for (int i = 0; i < starting_squad_size; ++i)
+    {
+        const int card = aPlayerCards[static_cast<size_t>(i) % aPlayerCards.size()];
+        ++owned[static_cast<size_t>(card - 1)];
+        players += (i ? "," : "") + std::to_string(101 + i) + "::1:" + std::to_string(card) +
+                   ":0:::0:0:0:0:0:100:0000000000:00000000000000000000";
+    }
+    std::string counts;
+    static const char digits[] = "0123456789ABCDEF";
+    for (int n : owned)
+    {
+        counts += digits[(n >> 4) & 15];
+        counts += digits[n & 15];
+    }
+    club["pcards"] = counts;
+    club["players"] = players;
+    return club;
+}
+
+std::string game_store::club_text(const club_record& aClub)
+{
+    std::string text;
+    for (const auto& pair : aClub)
+        text += pair.first + "=" + pair.second + ";";
+    return text;
+}
+
+club_record game_store::parse_club(const std::string& aText)
+{
+    club_record club;
+    size_t at = 0;
+    while (at < aText.size())
+    {
+        const size_t end = aText.find(';', at);
+        const size_t equals = aText.find('=', at);
+        if (end == std::string::npos || equals == std::string::npos || equals > end)
+            break;
+        club[aText.substr(at, equals - at)] = aText.substr(equals + 1, end - equals - 1);
+        at = end + 1;
+    }
+    return club;
+}
+
+int game_store::create(const std::string& aName, const std::string& aEmail, const std::string& aPassword)
+{
+    const std::string hash = password_hash_make(aPassword, mPasswordRounds);
+    if (hash.empty())
+        return store_failed;
+    statement s(mDb, "INSERT INTO accounts(name, email, password, club) VALUES(?, ?, ?, ?)");
+    s.bind(1, aName).bind(2, aEmail).bind(3, hash).bind(4, club_text(starting_club(mPlayerCards)));
+    const int r = s.step();
+    if (r == SQLITE_CONSTRAINT)
+        return name_taken;
+    return r == SQLITE_DONE ? ok : store_failed;
+}
+
+bool game_store::seed()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement count(mDb, "SELECT COUNT(*) FROM accounts");
+    if (count.step() != SQLITE_ROW || count.number(0) > 0)
+        return true;
+    const char* const seeds[][3] = {{"Alder", "alder@example.org", "alder1"},
+                                    {"Birch", "birch@example.org", "birch1"},
+                                    {"Cedar", "cedar@example.org", "cedar1"}};
+    for (const auto& s : seeds)
+        if (create(s[0], s[1], s[2]) != ok)
+            return false;
+    return true;
+}
+
+int game_store::register_account(const std::string& aName, const std::string& aEmail, const std::string& aPassword)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return create(aName, aEmail, aPassword);
+}
+
+int game_store::log_in(const std::string& aName, const std::string& aPassword, club_record* aClub)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "SELECT password, club FROM accounts WHERE name = ?");
+    s.bind(1, aName);
+    if (s.step() != SQLITE_ROW || !password_hash_check(aPassword, s.text(0)))
+        return wrong_login;
+    if (aClub)
+        *aClub = parse_club(s.text(1));
+    return ok;
+}
+
+int game_store::check_email(const std::string& aName, const std::string& aEmail)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "SELECT email FROM accounts WHERE name = ?");
+    s.bind(1, aName);
+    if (s.step() != SQLITE_ROW)
+        return unknown_name;
+    return s.text(0) == aEmail ? ok : wrong_login;
+}
+
+int game_store::change_password(const std::string& aName, const std::string& aEmail, const std::string& aOld,
+                                const std::string& aNew)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    {
+        statement s(mDb, "SELECT email, password FROM accounts WHERE name = ?");
+        s.bind(1, aName);
+        if (s.step() != SQLITE_ROW || s.text(0) != aEmail || !password_hash_check(aOld, s.text(1)))
+            return wrong_login;
+    }
+    const std::string hash = password_hash_make(aNew, mPasswordRounds);
+    statement u(mDb, "UPDATE accounts SET password = ? WHERE name = ?");
+    u.bind(1, hash).bind(2, aName);
+    return !hash.empty() && u.step() == SQLITE_DONE ? ok : store_failed;
+}
+
+bool game_store::read_club(const std::string& aName, club_record& aOut)
+{
+    statement s(mDb, "SELECT club FROM accounts WHERE name = ?");
+    s.bind(1, aName);
+    if (s.step() != SQLITE_ROW)
+        return false;
+    aOut = parse_club(s.text(0));
+    return true;
+}
+
+bool game_store::write_club(const std::string& aName, const club_record& aClub)
+{
+    statement s(mDb, "UPDATE accounts SET club = ? WHERE name = ?");
+    s.bind(1, club_text(aClub)).bind(2, aName);
+    return s.step() == SQLITE_DONE;
+}
+
+bool game_store::club(const std::string& aName, club_record& aOut)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return read_club(aName, aOut);
+}
+
+int game_store::change_club(const std::string& aName, const std::function<bool(club_record&)>& aChange)
+{
+    return change_two_clubs(aName, std::string(),
+                            [&aChange](club_record& aFirst, club_record&) { return aChange(aFirst); });
+}
+
+int game_store::change_two_clubs(const std::string& aFirst, const std::string& aSecond,
+                                 const std::function<bool(club_record&, club_record&)>& aChange)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    if (!exec("BEGIN IMMEDIATE"))
+        return store_failed;
+    club_record first;
+    club_record second;
+    int outcome = ok;
+    if (!read_club(aFirst, first) || (!aSecond.empty() && !read_club(aSecond, second)))
+        outcome = unknown_name;
+    else if (!aChange(first, second))
+        outcome = refused;
+    else if (!write_club(aFirst, first) || (!aSecond.empty() && !write_club(aSecond, second)))
+        outcome = store_failed;
+    if (outcome == ok && exec("COMMIT"))
+        return ok;
+    exec("ROLLBACK");
+    return outcome == ok ? store_failed : outcome;
+}
+
+bool game_store::add_friend(const std::string& aOwner, const std::string& aFriend)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "INSERT OR IGNORE INTO friends(owner, friend) VALUES(?, ?)");
+    s.bind(1, aOwner).bind(2, aFriend);
+    return s.step() == SQLITE_DONE;
+}
+
+bool game_store::remove_friend(const std::string& aOwner, const std::string& aFriend)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "DELETE FROM friends WHERE owner = ? AND friend = ?");
+    s.bind(1, aOwner).bind(2, aFriend);
+    return s.step() == SQLITE_DONE;
+}
+
+std::vector<std::string> game_store::friends(const std::string& aOwner)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    std::vector<std::string> out;
+    statement s(mDb, "SELECT friend FROM friends WHERE owner = ? ORDER BY friend");
+    s.bind(1, aOwner);
+    while (s.step() == SQLITE_ROW)
+        out.push_back(s.text(0));
+    return out;
+}
+
+bool game_store::add_result(const std::string& aHome, const std::string& aAway, const std::string& aText)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "INSERT INTO results(home, away, result) VALUES(?, ?, ?)");
+    s.bind(1, aHome).bind(2, aAway).bind(3, aText);
+    return s.step() == SQLITE_DONE;
+}
+
+int game_store::result_count()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "SELECT COUNT(*) FROM results");
+    return s.step() == SQLITE_ROW ? s.number(0) : -1;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The game server's state in one SQLite file: accounts (name, e-mail, salted password
+// hash, club record), friends and finished match results. Every change is one
+// transaction, so a request either changes everything it should or nothing. Safe to call
+// from several threads (one lock around the database).
+
+#include "tools/gameserver/password_hash.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// A club record: the key=value pairs the log-in reply carries.
+typedef std::map<std::string, std::string> club_record;
+
+// Players of a new club's squad; more than a line-up's 14 places.
+const int starting_squad_size = 16;
+// Card ids above this are not read from the card tables.
+const int max_card_id = 4096;
+
+class game_store
+{
+public:
+    // Outcomes of account requests, also the replies' "error" values.
+    enum
+    {
+        ok = 0,
+        bad_request = 1,
+        wrong_login = 2,
+        name_taken = 3,
+        unknown_name = 4,
+        refused = 5,
+        store_failed = 9
+    };
+
+    game_store() = default;
+    ~game_store();
+    game_store(const game_store&) = delete;
+    game_store& operator=(const game_store&) = delete;
+
+    // Opens (or makes) the file; aFresh empties it first. aError says why it failed.
+    bool open(const std::string& aPath, bool aFresh, std::string& aError);
+    void close();
+    // The player cards a new club's squad is made of (README: the starting club).
+    void set_player_cards(const std::vector<int>& aIds) { mPlayerCards = aIds; }
+    // Rounds of new password hashes (password_hash.h); fewer only for fuzzing.
+    void set_password_rounds(int aRounds) { mPasswordRounds = aRounds; }
+    // Adds the seed accounts (see README) when the store holds no account yet.
+    bool seed();
+
+    int register_account(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
+    // ok with the club record, or wrong_login.
+    int log_in(const std::string& aName, const std::string& aPassword, club_record* aClub);
+    int change_password(const std::string& aName, const std::string& aEmail, const std::string& aOld,
+                        const std::string& aNew);
+    int check_email(const std::string& aName, const std::string& aEmail);
+    bool club(const std::string& aName, club_record& aOut);
+    // Runs aChange on the stored record and stores the result, in one transaction; the
+    // change refuses (false) to leave the record as it was.
+    int change_club(const std::string& aName, const std::function<bool(club_record&)>& aChange);
+    // The same for two clubs at once (a trade).
+    int change_two_clubs(const std::string& aFirst, const std::string& aSecond,
+                         const std::function<bool(club_record&, club_record&)>& aChange);
+
+    bool add_friend(const std::string& aOwner, const std::string& aFriend);
+    bool remove_friend(const std::string& aOwner, const std::string& aFriend);
+    std::vector<std::string> friends(const std::string& aOwner);
+    bool add_result(const std::string& aHome, const std::string& aAway, const std::string& aText);
+    int result_count();
+
+    // The record of a new club (README: the starting club).
+    static club_record starting_club(const std::vector<int>& aPlayerCards);
+    static std::string club_text(const club_record& aClub);
+    static club_record parse_club(const std::string& aText);
+
+private:
+    bool exec(const char* aSql);
+    bool read_club(const std::string& aName, club_record& aOut);
+    bool write_club(const std::string& aName, const club_record& aClub);
+    int create(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
+
+    std::vector<int> mPlayerCards;
+    int mPasswordRounds = password_hash_rounds;
+    sqlite3* mDb = nullptr;
+    std::mutex mLock;
+};

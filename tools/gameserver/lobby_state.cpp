@@ -1,0 +1,34 @@
+#include "tools/gameserver/lobby_state.h"
+
+#include "tests/peers/peer_server.h"
+
+std::shared_ptr<game_server::lobby_state> make_lobby_state()
+{
+    return std::make_shared<game_server::lobby_state>();
+}
+
+void attach_lobby(game_server::lobby_state& aState, peer_server* aServer)
+{
+    std::lock_guard<std::mutex> guard(aState.lock);
+    aState.server = aServer;
+}
+
+std::string lobby_name_of(lobby_state& aState, int aConnection)
+{
+    std::lock_guard<std::mutex> guard(aState.lock);
+    const auto found = aState.names.find(aConnection);
+    return found == aState.names.end() ? std::string() : found->second;
+}
+
+int lobby_connection_of(lobby_state& aState, const std::string& aName)
+{
+    std::lock_guard<std::mutex> guard(aState.lock);
+    const auto found = aState.connections.find(aName);
+    return found == aState.connections.end() ? -1 : found->second;
+}
+
+void lobby_send_to(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
+{
+    if (aConnection >= 0 && aState.server)
+        aState.server->push(aConnection, {peer_step::frame(aType, aBody)});
+}

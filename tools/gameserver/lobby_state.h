@@ -1,0 +1,40 @@
+#pragma once
+
+// What one lobby server knows about its connections: who logged in on which, open
+// challenges, matches (pairs of connections) and trades. Shared by the lobby's files.
+
+#include "tests/peers/peer_script.h"
+#include "tools/gameserver/game_cards.h"
+#include "tools/gameserver/game_server.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+struct game_server::lobby_state
+{
+    std::mutex lock;
+    peer_server* server = nullptr;
+    std::map<int, std::string> names;                 // connection -> club name
+    std::map<std::string, int> connections;           // club name -> connection
+    std::map<std::string, std::string> challenger_of; // challenged -> challenger
+    std::map<int, int> opponent;                      // connection -> its match opponent's
+    // Trades, by club name: the asked partner (until accepted), the partner of a running
+    // trade, the last offer text and the trade id each side confirmed (-1: none).
+    std::map<std::string, std::string> trade_asker_of;
+    std::map<std::string, std::string> trade_partner;
+    std::map<std::string, std::string> offer;
+    std::map<std::string, int> confirmed;
+};
+
+typedef game_server::lobby_state lobby_state;
+
+std::string lobby_name_of(lobby_state& aState, int aConnection);
+int lobby_connection_of(lobby_state& aState, const std::string& aName);
+void lobby_send_to(lobby_state& aState, int aConnection, int aType, const std::string& aBody);
+
+// The trade messages (900 to 960) of a trade lobby; false for other types.
+bool lobby_trade_message(game_store& aStore, lobby_state& aState, const game_card_tables& aCards,
+                         const peer_frame& aFrame, peer_steps& aOut);
+// A club leaving ends its trade (the partner is told as for a decline).
+void lobby_trade_leave(lobby_state& aState, const std::string& aName);

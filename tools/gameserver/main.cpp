@@ -1,0 +1,124 @@
+// The local game server for the run command and the screens' tests:
+//   kv_game_server [--db file] [--fresh] [--no-seed] [--quiet]
+//                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
+// See README.md. Runs until it is ended (SIGINT or SIGTERM).
+#include "tools/gameserver/game_cards.h"
+#include "tools/gameserver/game_server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+volatile std::sig_atomic_t ending = 0;
+
+void on_signal(int)
+{
+    ending = 1;
+}
+
+void usage(std::FILE* aOut)
+{
+    std::fprintf(aOut,
+                 "usage: kv_game_server [options]\n"
+                 "Every server the game client talks to (master, account, club, lobby list, lobby\n"
+                 "with the match relay), on 127.0.0.1 only, with its state in one SQLite file.\n"
+                 "  --db FILE        the store (default gameserver.db)\n"
+                 "  --fresh          start with an empty store\n"
+                 "  --cards FOLDER   our card tables: new squads and trade fees come from them\n"
+                 "                   (default data/gamedata/data)\n"
+                 "  --no-seed        do not add the seed accounts to an empty store\n"
+                 "  --quiet          no log lines\n"
+                 "  --master N       master server port (default 6002)\n"
+                 "  --account N      account server port (default 6003)\n"
+                 "  --club N         club server port (default 6004)\n"
+                 "  --lobby-list N   lobby-list server port (default 6005)\n"
+                 "  --lobby N        free-play lobby port (default 6006)\n"
+                 "  --trade-lobby N  trade lobby port (default 6007)\n"
+                 "  (a port of 0 takes a free one; the chosen ports are logged)\n"
+                 "  --help           this text\n");
+}
+
+bool port_value(const char* aText, int& aPort)
+{
+    char* end = nullptr;
+    const long value = std::strtol(aText, &end, 10);
+    if (*aText == '\0' || *end != '\0' || value < 0 || value > 65535)
+        return false;
+    aPort = static_cast<int>(value);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    game_server_setup setup;
+    std::string cards = "data/gamedata/data";
+    setup.database = "gameserver.db";
+    setup.ports.master = 6002;
+    setup.ports.account = 6003;
+    setup.ports.club = 6004;
+    setup.ports.lobby_list = 6005;
+    setup.ports.lobby = 6006;
+    setup.ports.trade_lobby = 6007;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        int* port = arg == "--master"       ? &setup.ports.master
+                    : arg == "--account"    ? &setup.ports.account
+                    : arg == "--club"       ? &setup.ports.club
+                    : arg == "--lobby-list" ? &setup.ports.lobby_list
+                    : arg == "--lobby"      ? &setup.ports.lobby
+                    : arg == "--trade-lobby" ? &setup.ports.trade_lobby
+                                            : nullptr;
+        if (arg == "--help")
+        {
+            usage(stdout);
+            return 0;
+        }
+        if (arg == "--fresh")
+            setup.fresh = true;
+        else if (arg == "--no-seed")
+            setup.seed = false;
+        else if (arg == "--quiet")
+            setup.quiet = true;
+        else if (arg == "--cards" && i + 1 < argc)
+            cards = argv[++i];
+        else if (arg == "--db" && i + 1 < argc)
+            setup.database = argv[++i];
+        else if (port && i + 1 < argc && port_value(argv[i + 1], *port))
+            ++i;
+        else
+        {
+            usage(stderr);
+            return 2;
+        }
+    }
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    std::signal(SIGPIPE, SIG_IGN);
+    game_server server;
+    std::string error;
+    if (!game_read_card_tables(cards, setup.cards, error))
+    {
+        std::fprintf(stderr, "kv_game_server: %s\n", error.c_str());
+        return 1;
+    }
+    if (!server.start(setup, error))
+    {
+        std::fprintf(stderr, "kv_game_server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("game server ready: master %d, account %d, club %d, lobby list %d, lobby %d, trade lobby %d\n",
+                server.ports().master, server.ports().account, server.ports().club, server.ports().lobby_list,
+                server.ports().lobby, server.ports().trade_lobby);
+    std::fflush(stdout);
+    while (!ending)
+        usleep(100000);
+    server.stop();
+    return 0;
+}
