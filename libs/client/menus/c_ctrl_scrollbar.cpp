@@ -122,11 +122,11 @@ bool c_ctrl_scrollbar::load(QNVMLElement* element, c_sound_manager* sound, c_set
                        parse_rgba_color(bar->AttributeValue("focuscolor", "FFFFFFFF")));
     if (const QNVMLElement* textures = element->FindChild("textures"))
     {
-        set_bar_texture(ctrl_pooled_texture(textures->AttributeValue("bar", QNVString())));
+        set_bar_texture(ctrl_pooled_texture(get_services(), textures->AttributeValue("bar", QNVString())));
         if (m_up)
-            m_up->set_texture(ctrl_pooled_texture(textures->AttributeValue("buttonup", QNVString())));
+            m_up->set_texture(ctrl_pooled_texture(get_services(), textures->AttributeValue("buttonup", QNVString())));
         if (m_down)
-            m_down->set_texture(ctrl_pooled_texture(textures->AttributeValue("buttondown", QNVString())));
+            m_down->set_texture(ctrl_pooled_texture(get_services(), textures->AttributeValue("buttondown", QNVString())));
     }
     if (const QNVMLElement* range = element->FindChild("range"))
     {

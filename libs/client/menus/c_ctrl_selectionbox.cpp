@@ -100,8 +100,8 @@ bool c_ctrl_selectionbox::load(QNVMLElement* element, c_sound_manager* sound, c_
                               parse_rgba_color(background->AttributeValue("focuscolor", "4C994C66")));
     if (const QNVMLElement* textures = element->FindChild("buttons"))
     {
-        m_left->set_texture(ctrl_pooled_texture(textures->AttributeValue("left", QNVString())));
-        m_right->set_texture(ctrl_pooled_texture(textures->AttributeValue("right", QNVString())));
+        m_left->set_texture(ctrl_pooled_texture(get_services(), textures->AttributeValue("left", QNVString())));
+        m_right->set_texture(ctrl_pooled_texture(get_services(), textures->AttributeValue("right", QNVString())));
     }
     return true;
 }
