@@ -3,7 +3,7 @@
 # each): the display mode read under Wine and the start page's full-screen box.
 #   BUILD_DIR=build-x tests/libs/launcher/run_display_sizes.sh
 set -eu
-here=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$0")/../../.." && pwd)
 . "$here/scripts/windows-arch.sh"
 BUILD_DIR=${BUILD_DIR:-$(kv_build_dir "$KV_WINDOWS_ARCH")}
 export BUILD_DIR
