@@ -51,6 +51,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
         return 10000;
     }
     m_app = app;
+    m_services = &app->get_services();
     m_render_window = render_window;
     app->get_main_camera()->remove_decal(&app->get_console().get_background());
 
@@ -69,7 +70,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     app->set_background_color(NiColor(0.0f, 0.0f, 0.0f));
     app->draw_frame();
 
-    if (m_startup.run(*app) != 0)
+    if (m_startup.run(*app, app->get_services()) != 0)
     {
         release(1);
         return 10000;
@@ -89,6 +90,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
 
     m3d_state_context context;
     context.app = this;
+    context.services = m_services;
     context.mouse = &m_mouse;
     context.lobby_client = m_menu->get_lobby_client();
     context.scene = scene;

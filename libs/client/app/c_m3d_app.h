@@ -55,7 +55,10 @@ public:
     bool on_system_move();
     bool on_system_menu();
 
-    // menu_shell: the transitions over the three wipes.
+    // menu_shell: the application's services (set by init, or by a test before it drives the
+    // shell without one) and the transitions over the three wipes.
+    const xni_services* get_services() const override { return m_services; }
+    void set_services(const xni_services* services) { m_services = services; }
     int start_transition(int pattern, int variant) override;
     int start_transition_b(int pattern) override;
     int stop_wipes() override;
@@ -93,6 +96,7 @@ private:
     c_sound_manager m_sound_manager;
     m3d_startup_screen m_startup;
     c_xni_app* m_app = nullptr;
+    const xni_services* m_services = nullptr;
 };
 
 // The one shell (set by its constructor).

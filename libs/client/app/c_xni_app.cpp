@@ -7,10 +7,8 @@
 #include "libs/client/startup/xni_keys.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/states/c_m3d_state.h"
-#include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/engines/scene/xni_clone_cache.h"
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
-#include "libs/client/engines/text/xni_text_app.h"
 #include "libs/engine/app/NiFrameRate.h"
 #include "libs/foundation/log/c_xni_log.h"
 
@@ -35,21 +33,6 @@ void release_display()
         g_xni_app->drop_renderer();
 }
 
-bool menus_active()
-{
-    return !g_xni_app || g_xni_app->is_active();
-}
-
-// The menus' model controls run on the application clock.
-float menus_frame_delta()
-{
-    return g_xni_app ? g_xni_app->get_clock().frame_delta : 0.0f;
-}
-
-float menus_app_time()
-{
-    return g_xni_app ? g_xni_app->get_clock().time : 0.0f;
-}
 } // namespace
 
 NiRenderer* xni_app_scene_face::get_renderer()
@@ -86,7 +69,7 @@ c_xni_texture_pool* xni_app_scene_face::get_texture_pool()
 
 bool xni_app_scene_face::key_down(int key)
 {
-    return xni_key_down(key) != 0;
+    return xni_key_down(key, m_app.get_services().key_state_source) != 0;
 }
 
 int xni_app_scene_face::set_position(const NiPoint3& position)
@@ -140,13 +123,7 @@ c_xni_app::~c_xni_app()
         xni_set_screen(nullptr);
         xni_set_camera_app(nullptr);
         xni_set_scene_app(nullptr);
-        xni_set_text_pool(nullptr);
-        xni_set_console(nullptr);
-        m3d_set_state_clock(nullptr);
         xni_set_crash_display_release(nullptr);
-        ctrl_set_texture_pool(nullptr);
-        ctrl_set_active_query(nullptr);
-        ctrl_set_app_clock(nullptr, nullptr);
     }
 }
 
@@ -155,13 +132,15 @@ void c_xni_app::install_faces()
     xni_set_screen(this);
     xni_set_camera_app(this);
     xni_set_scene_app(&m_scene_face);
-    xni_set_text_pool(&m_texture_pool);
-    xni_set_console(&m_console);
-    m3d_set_state_clock(&m_clock.time);
+    m_services.state_clock = &m_clock.time;
+    m_services.text_pool = &m_texture_pool;
+    m_services.console = &m_console;
+    m_services.texture_pool = &m_texture_pool;
+    m_services.is_active = [this] { return is_active(); };
+    // The menus' model controls run on the application clock.
+    m_services.frame_delta = [this] { return m_clock.frame_delta; };
+    m_services.app_time = [this] { return m_clock.time; };
     xni_set_crash_display_release(release_display);
-    ctrl_set_texture_pool(&m_texture_pool);
-    ctrl_set_active_query(menus_active);
-    ctrl_set_app_clock(menus_frame_delta, menus_app_time);
 }
 
 bool c_xni_app::Initialize()

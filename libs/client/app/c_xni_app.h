@@ -16,6 +16,7 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/text/c_xni_cons.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/app/NiApplication.h"
 #include "libs/engine/core/properties/NiWireframeProperty.h"
 #include "libs/engine/core/render/NiAlphaAccumulator.h"
@@ -103,6 +104,8 @@ public:
     c_xni_cons& get_console() { return m_console; }
     xni_screen_layers& get_layers() { return m_layers; }
     xni_app_clock& get_clock() { return m_clock; }
+    // What this application hands to the libraries it drives: its clock, its key states.
+    xni_services& get_services() { return m_services; }
     NiAlphaAccumulator* get_alpha_accumulator() const { return m_accumulator; }
     c_xni_specular& get_specular() { return m_specular; }
 
@@ -140,6 +143,7 @@ private:
     xni_app_clock m_clock;
     xni_screen_layers m_layers;
     xni_app_scene_face m_scene_face;
+    xni_services m_services;
 };
 
 // The one application object (none outside its life).

@@ -4,6 +4,7 @@
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
 
@@ -11,8 +12,6 @@
 
 namespace
 {
-m3d_screen_texture_lookup g_lookup = nullptr;
-
 const int BAR_X = 312;
 const int BAR_WIDTH = 400;
 const int BAR_HEIGHT = 20;
@@ -20,26 +19,21 @@ const float BAR_ALPHA = 1.25f;
 const float PICTURE_DEPTH = 0.7f;
 const unsigned int PICTURE_TEXTURE_FLAGS = 272;
 
-void replace(const char* key, std::string& name)
+void replace(const xni_services& services, const char* key, std::string& name)
 {
     std::string replacement;
-    if (g_lookup && g_lookup(key, replacement))
+    if (services.screen_texture_lookup && services.screen_texture_lookup(key, replacement))
         name = replacement;
 }
 } // namespace
 
-void m3d_set_screen_texture_lookup(m3d_screen_texture_lookup lookup)
+void m3d_apply_screen_texture_settings(m3d_screen_names& names, const xni_services& services)
 {
-    g_lookup = lookup;
-}
-
-void m3d_apply_screen_texture_settings(m3d_screen_names& names)
-{
-    replace("Startup", names.startup);
-    replace("Background", names.background);
-    replace("Logo", names.logo);
-    replace("lrm_Logo", names.maker_logo);
-    replace("Shutdown", names.shutdown);
+    replace(services, "Startup", names.startup);
+    replace(services, "Background", names.background);
+    replace(services, "Logo", names.logo);
+    replace(services, "lrm_Logo", names.maker_logo);
+    replace(services, "Shutdown", names.shutdown);
 }
 
 int m3d_startup_next_duration(int duration, float elapsed)
@@ -64,7 +58,7 @@ float m3d_startup_screen::now() const
     return m_clock ? m_clock() : ClockSeconds();
 }
 
-int m3d_startup_screen::run(c_xni_app& app)
+int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
 {
     if (m_bar.is_initialized())
         return 10000;
@@ -88,7 +82,7 @@ int m3d_startup_screen::run(c_xni_app& app)
         xni_error_msg(" %s(%d) : error : bkg decal failure\n", M3D_APP_SOURCE, __LINE__);
         return 10000;
     }
-    m3d_apply_screen_texture_settings(m_names);
+    m3d_apply_screen_texture_settings(m_names, services);
     c_xni_texture* picture = pool.get_texture(m3d_graphics_path(m_names.startup.c_str()));
     m_background.set_depth(PICTURE_DEPTH);
     if (picture)

@@ -10,6 +10,7 @@
 #include <string>
 
 class c_xni_app;
+struct xni_services;
 
 // The shell's screen pictures: default names, replaced by the dated screen-texture settings
 // when they name one for the key.
@@ -22,11 +23,9 @@ struct m3d_screen_names
     std::string shutdown = "shutdown.tga";
 };
 
-// The dated screen-texture settings: true with the replacement name for the key
-// ("Startup", "Background", "Logo", "lrm_Logo", "Shutdown"). None installed: no replacement.
-typedef bool (*m3d_screen_texture_lookup)(const char* key, std::string& name);
-void m3d_set_screen_texture_lookup(m3d_screen_texture_lookup lookup);
-void m3d_apply_screen_texture_settings(m3d_screen_names& names);
+// Replaces each name the services' dated screen-texture settings (screen_texture_lookup)
+// name one for; without a lookup the names stay.
+void m3d_apply_screen_texture_settings(m3d_screen_names& names, const xni_services& services);
 
 // The expected length after a step at elapsed seconds: unchanged while elapsed stays within
 // it, else elapsed cut to whole seconds plus one.
@@ -42,8 +41,9 @@ public:
     static const int DEFAULT_DURATION = 20;
     typedef float (*seconds_source)();
 
-    // Reads the expected length, shows the bar and the start-up picture; 0 or 10000.
-    int run(c_xni_app& app);
+    // Reads the expected length, shows the bar and the start-up picture (named through the
+    // services' screen-texture settings); 0 or 10000.
+    int run(c_xni_app& app, const xni_services& services);
     // Moves the bar on and draws one frame; 0, or 10000 when the bar refuses.
     int step();
     // Saves the length this start took and removes picture and bar; the bar's release

@@ -13,6 +13,7 @@ class c_m3d_mouse;
 struct m3d_state_context
 {
     c_m3d_app* app = nullptr;
+    const xni_services* services = nullptr; // the application's, for the state's clock
     c_m3d_mouse* mouse = nullptr;
     void* lobby_client = nullptr; // the menus' lobby client, handed to the match
     NiNode* scene = nullptr;
@@ -38,7 +39,7 @@ template <class State>
 class m3d_owned_state_slot : public m3d_state_slot
 {
 public:
-    int init(const m3d_state_context& context) override { return m_state.init(context.app); }
+    int init(const m3d_state_context& context) override { return m_state.init(context.app, context.services); }
     int release(int force) override { return m_state.release(force); }
     c_m3d_state* get_state() override { return &m_state; }
     State& get_owned() { return m_state; }

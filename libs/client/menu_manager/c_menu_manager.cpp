@@ -94,9 +94,9 @@ c_control* c_menu_manager::get_pressed()
     return g_pressed;
 }
 
-float c_menu_manager::now()
+float c_menu_manager::now() const
 {
-    return ctrl_clock_ms() / 1000.0f;
+    return ctrl_clock_ms(m_services) / 1000.0f;
 }
 
 int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* renderer, int screen_width,
@@ -120,6 +120,7 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
         error_msg(" %s(%d) : error : illegal NULL renderer ptr\n", MENU_MANAGER_SOURCE, __LINE__);
         return 10000;
     }
+    m_services = app->get_services();
     ctrl_get_shared().sound_player = g_sound_manager;
     // The controls name their samples by word and play them by number through this face.
     ctrl_sound_face sound;
@@ -129,6 +130,7 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
     ctrl_set_design_scale(static_cast<float>(screen_width) * (1.0f / DESIGN_WIDTH),
                           static_cast<float>(screen_height) * (1.0f / DESIGN_HEIGHT));
     // Prepared for hints; nothing shows it yet.
+    m_tooltip.set_services(m_services);
     m_tooltip.init(nullptr, 0, 0, 0, 0, -1);
     m_tooltip.set_font(g_settings_manager ? g_settings_manager->get_font("Font12b1s") : nullptr);
     m_tooltip.set_screen_size(screen_width, screen_height);
@@ -167,6 +169,7 @@ int c_menu_manager::add_window(c_m3d_state* app_state, c_ctrl_window* window)
     if (!window)
         return 10000;
     window->set_user_data(m_renderer);
+    window->set_services(m_services);
     if (window->init_window(app_state, 0, 0, 0, DESIGN_WIDTH, DESIGN_HEIGHT) != 0)
     {
         error_msg(" %s(%d) : error : coult not initialize menu\n", MENU_MANAGER_SOURCE, __LINE__);

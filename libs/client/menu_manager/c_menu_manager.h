@@ -18,6 +18,7 @@ class c_ctrl_window;
 class c_m3d_mouse;
 class c_m3d_state;
 class menu_shell;
+struct xni_services;
 
 enum
 {
@@ -100,10 +101,11 @@ private:
     bool mouse_usable() const;
     bool route_key(int key, bool down, bool routed);
     int random_pattern();
-    static float now();
+    float now() const;
 
     NiRenderer* m_renderer = nullptr;
     menu_shell* m_app = nullptr;
+    const xni_services* m_services = nullptr; // the shell's
     c_m3d_mouse* m_mouse = nullptr;
     QNVList m_windows;  // window_entry*, owned, in the order added
     QNVList m_requests; // request_record*, owned, oldest first

@@ -1,11 +1,17 @@
 // menu_shell: what the menu manager asks of the application shell: the screen transitions
-// over its three wipes, the state switch, and drawing its screen layers over the screens.
+// over its three wipes, the state switch, drawing its screen layers over the screens, and
+// the application's services its windows run on.
 #pragma once
+
+struct xni_services;
 
 class menu_shell
 {
 public:
     virtual ~menu_shell() = default;
+
+    // The services the manager hands to its windows and its tooltip (none: stand-ins).
+    virtual const xni_services* get_services() const { return nullptr; }
 
     // The covering transition (variant 1: the shut-down picture); 0 or 10000.
     virtual int start_transition(int pattern, int variant) = 0;

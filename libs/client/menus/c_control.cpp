@@ -72,6 +72,7 @@ int c_control::init(c_control* parent, int x, int y, int width, int height, int 
     recalc_screen_rect();
     if (parent)
     {
+        m_services = parent->m_services;
         m_depth = parent->m_depth;
         m_layer = parent->m_layer - 1;
         if (m_layer < 1)
@@ -92,6 +93,7 @@ int c_control::init(c_control* parent)
     m_parent = parent;
     if (parent)
     {
+        m_services = parent->m_services;
         m_depth = parent->m_depth;
         m_layer = parent->m_layer - 1;
         if (m_layer < 0)

@@ -17,6 +17,7 @@ class c_ctrl_window;
 class c_settings_manager;
 class c_sound_manager;
 class c_xni_decal;
+struct xni_services;
 
 // What a list asks its window to show in one cell (on_fill_row).
 struct ctrl_row_info
@@ -172,6 +173,10 @@ public:
     const QNVString& get_hint() const { return m_hint; }
     c_control* get_parent() const { return m_parent; }
     c_ctrl_window* get_window() const { return m_window; }
+    // The application's services the control reads its clocks and pictures from: a child
+    // takes its parent's at init, a window its state's; none gives the stand-ins.
+    const xni_services* get_services() const { return m_services; }
+    void set_services(const xni_services* services) { m_services = services; }
     void* get_user_data() const { return m_user_data; }
     int get_x() const { return m_x; }
     int get_y() const { return m_y; }
@@ -218,6 +223,7 @@ protected:
     QNVString m_hint;
     c_control* m_parent = nullptr;
     c_ctrl_window* m_window = nullptr;
+    const xni_services* m_services = nullptr;
     void* m_user_data = nullptr;
     int m_x = 0;
     int m_y = 0;

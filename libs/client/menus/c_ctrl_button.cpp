@@ -62,7 +62,7 @@ bool c_ctrl_button::load(QNVMLElement* element, c_sound_manager* sound, c_settin
         set_samples(ctrl_sample_index(sound, samples->AttributeValue("pressed", QNVString())),
                     ctrl_sample_index(sound, samples->AttributeValue("highlight", QNVString())));
     if (const QNVMLElement* texture = element->FindChild("texture"))
-        set_texture(ctrl_pooled_texture(texture->AttributeValue("file", QNVString())));
+        set_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())));
     if (const QNVMLElement* blink = element->FindChild("blink"))
     {
         set_blink(blink->AttributeInt("on", 0) != 0);

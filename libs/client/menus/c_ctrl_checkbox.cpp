@@ -43,11 +43,11 @@ bool c_ctrl_checkbox::load(QNVMLElement* element, c_sound_manager* sound, c_sett
     set_can_unselect(element->AttributeInt("canunselect", 1) != 0);
     set_group(element->AttributeInt("group", -1));
     if (const QNVMLElement* textures = element->FindChild("textures"))
-        set_textures(ctrl_pooled_texture(textures->AttributeValue("normal", QNVString())),
-                     ctrl_pooled_texture(textures->AttributeValue("selected", QNVString())),
-                     ctrl_pooled_texture(textures->AttributeValue("disabled", QNVString())));
+        set_textures(ctrl_pooled_texture(get_services(), textures->AttributeValue("normal", QNVString())),
+                     ctrl_pooled_texture(get_services(), textures->AttributeValue("selected", QNVString())),
+                     ctrl_pooled_texture(get_services(), textures->AttributeValue("disabled", QNVString())));
     if (const QNVMLElement* icon = element->FindChild("icon"))
-        set_icon(ctrl_pooled_texture(icon->AttributeValue("file", QNVString())),
+        set_icon(ctrl_pooled_texture(get_services(), icon->AttributeValue("file", QNVString())),
                  icon->AttributeInt("left", 0), icon->AttributeInt("top", 0), icon->AttributeInt("width", 0),
                  icon->AttributeInt("height", 0));
     return c_ctrl_button::load(element, sound, settings);

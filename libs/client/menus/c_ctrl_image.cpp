@@ -46,7 +46,7 @@ bool c_ctrl_image::load(QNVMLElement* element, c_sound_manager* sound, c_setting
         return false;
     if (const QNVMLElement* texture = element->FindChild("texture"))
     {
-        set_texture(ctrl_pooled_texture(texture->AttributeValue("file", QNVString())),
+        set_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())),
                     texture->AttributeInt("tx", 0), texture->AttributeInt("ty", 0),
                     texture->AttributeInt("tw", -1), texture->AttributeInt("th", -1));
         set_color4(parse_rgba_color(texture->AttributeValue("color", "FFFFFFFF")));

@@ -70,7 +70,7 @@ bool c_ctrl_labelbutton::load(QNVMLElement* element, c_sound_manager* sound, c_s
                         parse_rgba_color(colors->AttributeValue("pressed", "000000FF")),
                         parse_rgba_color(colors->AttributeValue("disabled", "000000FF")));
     if (const QNVMLElement* icon = element->FindChild("icon"))
-        set_icon(ctrl_pooled_texture(icon->AttributeValue("file", QNVString())),
+        set_icon(ctrl_pooled_texture(get_services(), icon->AttributeValue("file", QNVString())),
                  icon->AttributeInt("left", 0), icon->AttributeInt("top", 0), icon->AttributeInt("width", 0),
                  icon->AttributeInt("height", 0));
     refresh();

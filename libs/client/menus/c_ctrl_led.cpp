@@ -53,7 +53,7 @@ bool c_ctrl_led::load(QNVMLElement* element, c_sound_manager* sound, c_settings_
     const QNVMLElement* texture = element->FindChild("texture");
     if (!texture)
         return true;
-    set_texture(ctrl_pooled_texture(texture->AttributeValue("file", QNVString())),
+    set_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())),
                 texture->AttributeInt("tx", 0), texture->AttributeInt("ty", 0),
                 texture->AttributeInt("tw", -1), texture->AttributeInt("th", -1));
     set_colors(parse_rgba_color(texture->AttributeValue("coloron", "FFFFFFFF")),

@@ -60,7 +60,7 @@ bool c_ctrl_line::load(QNVMLElement* element, c_sound_manager* sound, c_settings
         return false;
     if (const QNVMLElement* texture = element->FindChild("texture"))
     {
-        set_texture(ctrl_pooled_texture(texture->AttributeValue("file", QNVString())));
+        set_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())));
         set_color4(parse_rgba_color(texture->AttributeValue("color", "FFFFFFFF")));
     }
     return true;

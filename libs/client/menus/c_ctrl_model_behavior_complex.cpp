@@ -123,7 +123,7 @@ void c_ctrl_model_behavior_complex::behave(int)
                     [this](const NiAVObjectPtr& node) { return !holds(m_framed_nodes, node); }))
         give_special_map(found);
 
-    const float dt = std::min(ctrl_frame_delta(), kMaxFrameSeconds);
+    const float dt = std::min(ctrl_frame_delta(m_model->get_services()), kMaxFrameSeconds);
     m_angle += dt;
 
     club_capacity_snapshot current;

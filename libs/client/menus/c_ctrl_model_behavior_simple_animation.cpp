@@ -23,14 +23,14 @@ void c_ctrl_model_behavior_simple_animation::behave(int)
     {
         if (m_time == 0.0f)
             m_time = start;
-        m_time += ctrl_frame_delta();
+        m_time += ctrl_frame_delta(m_model->get_services());
         if (m_time > end)
             m_time = m_time - end + start; // once: a long frame may still leave it above end
         at = m_time;
     }
     else
     {
-        at = ctrl_app_time();
+        at = ctrl_app_time(m_model->get_services());
     }
     // The window camera draws the scene as it stands, so the model's controllers are run
     // here, at the time the picture shows.

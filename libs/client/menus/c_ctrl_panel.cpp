@@ -77,7 +77,7 @@ bool c_ctrl_panel::load(QNVMLElement* element, c_sound_manager* sound, c_setting
     {
         set_border_on(true);
         set_border_size(border->AttributeInt("size", 0));
-        set_border_texture(ctrl_pooled_texture(border->AttributeValue("file", QNVString())));
+        set_border_texture(ctrl_pooled_texture(get_services(), border->AttributeValue("file", QNVString())));
         set_border_color(parse_rgba_color(border->AttributeValue("color", "077C6CFF")));
     }
     else
@@ -85,7 +85,7 @@ bool c_ctrl_panel::load(QNVMLElement* element, c_sound_manager* sound, c_setting
     if (const QNVMLElement* background = element->FindChild("background"))
     {
         set_background_on(true);
-        set_background_texture(ctrl_pooled_texture(background->AttributeValue("file", QNVString())));
+        set_background_texture(ctrl_pooled_texture(get_services(), background->AttributeValue("file", QNVString())));
         set_background_color(parse_rgba_color(background->AttributeValue("color", "077C6CFF")));
     }
     else
@@ -95,7 +95,7 @@ bool c_ctrl_panel::load(QNVMLElement* element, c_sound_manager* sound, c_setting
         set_background_on(true);
         set_border_on(true);
         set_border_size(texture->AttributeInt("bordersize", 6));
-        set_frame_texture(ctrl_pooled_texture(texture->AttributeValue("file", QNVString())));
+        set_frame_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())));
         const NiColorA color = parse_rgba_color(texture->AttributeValue("color", "FFFFFFE5"));
         set_background_color(color);
         set_border_color(color);

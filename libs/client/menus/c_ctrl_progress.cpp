@@ -45,7 +45,7 @@ bool c_ctrl_progress::load(QNVMLElement* element, c_sound_manager* sound, c_sett
         return false;
     if (const QNVMLElement* texture = element->FindChild("texture"))
     {
-        set_texture(ctrl_pooled_texture(texture->AttributeValue("file", QNVString())));
+        set_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())));
         set_segment_width(texture->AttributeInt("width", 0));
         set_segment_height(texture->AttributeInt("height", 0));
         set_spacing(texture->AttributeInt("spacing", 2));

@@ -64,7 +64,7 @@ bool c_ctrl_rtftext::load(QNVMLElement* element, c_sound_manager* sound, c_setti
     for (int i = 0; i < element->CountChildren(image_name); ++i)
         if (const QNVMLElement* image = element->FindChild(image_name, i))
             set_image_entry(image->AttributeInt("id", 0),
-                            ctrl_pooled_texture(image->AttributeValue("value", QNVString())),
+                            ctrl_pooled_texture(get_services(), image->AttributeValue("value", QNVString())),
                             image->AttributeInt("width", 0), image->AttributeInt("height", 0));
     set_length(element->AttributeInt("text:length", 0));
     set_markup(element->AttributeValue("text:value", QNVString()));

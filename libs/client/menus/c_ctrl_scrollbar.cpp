@@ -92,7 +92,7 @@ bool c_ctrl_scrollbar::load(QNVMLElement* element, c_sound_manager* sound, c_set
                        parse_rgba_color(bar->AttributeValue("focuscolor", "FFFFFFFF")));
     if (const QNVMLElement* textures = element->FindChild("textures"))
     {
-        set_bar_texture(ctrl_pooled_texture(textures->AttributeValue("bar", QNVString())));
+        set_bar_texture(ctrl_pooled_texture(get_services(), textures->AttributeValue("bar", QNVString())));
         m_buttons.set_textures(textures->AttributeValue("buttonup", QNVString()),
                                textures->AttributeValue("buttondown", QNVString()));
     }

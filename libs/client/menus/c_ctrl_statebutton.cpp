@@ -77,11 +77,11 @@ void c_ctrl_statebutton::set_textures(const QNVString& normal, const QNVString& 
                                       const QNVString& disabled)
 {
     if (!normal.IsEmpty())
-        m_texture = ctrl_pooled_texture(normal);
+        m_texture = ctrl_pooled_texture(get_services(), normal);
     if (!selected.IsEmpty())
-        m_selected_texture = ctrl_pooled_texture(selected);
+        m_selected_texture = ctrl_pooled_texture(get_services(), selected);
     if (!disabled.IsEmpty())
-        m_disabled_texture = ctrl_pooled_texture(disabled);
+        m_disabled_texture = ctrl_pooled_texture(get_services(), disabled);
     refresh();
 }
 
@@ -113,7 +113,7 @@ void c_ctrl_statebutton::set_visual_state(int index)
                       target.duration);
         start_animation("", "", "", track);
         m_animating = 1;
-        m_animation_start = ctrl_clock_ms();
+        m_animation_start = ctrl_clock_ms(get_services());
     }
     else
         m_animating = 0;
@@ -143,7 +143,7 @@ void c_ctrl_statebutton::set_tint(float red, float green, float blue)
 
 void c_ctrl_statebutton::update(int)
 {
-    c_ctrl_button::update(static_cast<int>(ctrl_clock_ms() - m_animation_start));
+    c_ctrl_button::update(static_cast<int>(ctrl_clock_ms(get_services()) - m_animation_start));
 }
 
 void c_ctrl_statebutton::on_notify(c_control* control)

@@ -29,11 +29,11 @@ void c_ctrl_tabbutton::set_textures(const QNVString& normal, const QNVString& pr
                                     const QNVString& disabled)
 {
     if (!normal.IsEmpty())
-        m_texture = ctrl_pooled_texture(normal);
+        m_texture = ctrl_pooled_texture(get_services(), normal);
     if (!pressed.IsEmpty())
-        m_pressed_texture = ctrl_pooled_texture(pressed);
+        m_pressed_texture = ctrl_pooled_texture(get_services(), pressed);
     if (!disabled.IsEmpty())
-        m_disabled_texture = ctrl_pooled_texture(disabled);
+        m_disabled_texture = ctrl_pooled_texture(get_services(), disabled);
     refresh();
 }
 

@@ -258,7 +258,7 @@ void c_ctrl_tooltip::on_resized()
 
 void c_ctrl_tooltip::update(int)
 {
-    const float now = ctrl_clock_ms();
+    const float now = ctrl_clock_ms(get_services());
     if (m_start_time == 0.0f)
         m_start_time = now;
     c_ctrl_panel::update(static_cast<int>(now - m_start_time));

@@ -162,7 +162,7 @@ int c_ctrl_window::draw_layer(NiRenderer* renderer, int layer, bool frame)
         return 0;
     const QNVList& list = m_layers[layer];
     const int count = list.Count();
-    if (count == 0 || !ctrl_application_active())
+    if (count == 0 || !ctrl_application_active(get_services()))
         return count;
     if (frame)
         renderer->BeginFrame();
@@ -193,7 +193,7 @@ int c_ctrl_window::draw(NiRenderer* renderer, bool frame)
 
 c_xni_texture* c_ctrl_window::load_texture(const QNVString& texture_name)
 {
-    c_xni_texture_pool* pool = ctrl_get_shared().texture_pool;
+    c_xni_texture_pool* pool = ctrl_texture_pool(get_services());
     if (!pool || texture_name.IsEmpty())
         return nullptr;
     return pool->get_texture((m_texture_path + texture_name).c_str());
@@ -318,7 +318,7 @@ QNVIniFile* c_ctrl_window::load_menu_ini(const QNVString& ini_name)
 
 void c_ctrl_window::update(int)
 {
-    const float now = ctrl_clock_ms();
+    const float now = ctrl_clock_ms(get_services());
     if (m_start_time == 0.0f)
         m_start_time = now;
     m_elapsed = static_cast<int>(now - m_start_time);

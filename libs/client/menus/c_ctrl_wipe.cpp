@@ -94,8 +94,8 @@ bool c_ctrl_wipe::load(QNVMLElement* element, c_sound_manager* sound, c_settings
 {
     if (!element)
         return false;
-    set_line_texture(ctrl_pooled_texture(element->AttributeValue("textures:line", QNVString())));
-    set_back_texture(ctrl_pooled_texture(element->AttributeValue("textures:back", QNVString())));
+    set_line_texture(ctrl_pooled_texture(get_services(), element->AttributeValue("textures:line", QNVString())));
+    set_back_texture(ctrl_pooled_texture(get_services(), element->AttributeValue("textures:back", QNVString())));
     const NiColorA color = parse_rgba_color(element->AttributeValue("textures:color", "FFFFFFFF"));
     set_line_color(color);
     set_back_color(color);
@@ -211,7 +211,7 @@ void c_ctrl_wipe::start_sweep(int mode)
     apply_wipe_params(get_settings(mode));
     place_lines();
     start_wipe_animation();
-    m_start_time = ctrl_clock_ms();
+    m_start_time = ctrl_clock_ms(get_services());
 }
 
 void c_ctrl_wipe::start_wipe_animation()
@@ -288,7 +288,7 @@ void c_ctrl_wipe::place_lines_at(int t)
 
 void c_ctrl_wipe::update(int)
 {
-    const int t = static_cast<int>(ctrl_clock_ms() - m_start_time);
+    const int t = static_cast<int>(ctrl_clock_ms(get_services()) - m_start_time);
     c_control::update(t);
     place_lines_at(t);
 }

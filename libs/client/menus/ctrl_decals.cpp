@@ -11,9 +11,9 @@ xni_texture_slots& ctrl_empty_slots()
     return slots;
 }
 
-c_xni_texture* ctrl_pooled_texture(const QNVString& file)
+c_xni_texture* ctrl_pooled_texture(const xni_services* services, const QNVString& file)
 {
-    c_xni_texture_pool* pool = ctrl_get_shared().texture_pool;
+    c_xni_texture_pool* pool = ctrl_texture_pool(services);
     if (!pool || file.IsEmpty())
         return nullptr;
     return pool->get_texture(file.c_str());

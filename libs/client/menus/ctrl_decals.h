@@ -10,6 +10,7 @@ class c_control;
 class c_xni_decal;
 class c_xni_texture;
 struct xni_texture_slots;
+struct xni_services;
 
 enum
 {
@@ -18,9 +19,9 @@ enum
 };
 
 xni_texture_slots& ctrl_empty_slots();
-// The application's pooled texture of that name; none for an empty name, without a pool or
+// The services' pooled texture of that name; none for an empty name, without a pool or
 // when it cannot be loaded.
-c_xni_texture* ctrl_pooled_texture(const QNVString& file);
+c_xni_texture* ctrl_pooled_texture(const xni_services* services, const QNVString& file);
 // Initialises the decal on a pixel rectangle, white and untextured; counts it.
 void ctrl_init_decal(c_xni_decal& decal, int x, int y, int width, int height);
 // Releases an initialised decal; counts it.

@@ -1,5 +1,6 @@
 #include "libs/client/menus/ctrl_shared.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/foundation/platform/NiSystem.h"
 
 ctrl_shared& ctrl_get_shared()
@@ -14,47 +15,27 @@ void ctrl_set_design_scale(float horizontal, float vertical)
     ctrl_get_shared().scale_y = vertical;
 }
 
-void ctrl_set_texture_pool(c_xni_texture_pool* pool)
+c_xni_texture_pool* ctrl_texture_pool(const xni_services* services)
 {
-    ctrl_get_shared().texture_pool = pool;
+    return services ? services->texture_pool : nullptr;
 }
 
-void ctrl_set_active_query(bool (*is_active)())
+bool ctrl_application_active(const xni_services* services)
 {
-    ctrl_get_shared().is_active = is_active;
+    return services && services->is_active ? services->is_active() : true;
 }
 
-void ctrl_set_clock(float (*clock)())
+float ctrl_clock_ms(const xni_services* services)
 {
-    ctrl_get_shared().clock = clock;
+    return services && services->clock ? services->clock() : ClockSeconds() * 1000.0f;
 }
 
-void ctrl_set_app_clock(float (*frame_delta)(), float (*app_time)())
+float ctrl_frame_delta(const xni_services* services)
 {
-    ctrl_get_shared().frame_delta = frame_delta;
-    ctrl_get_shared().app_time = app_time;
+    return services && services->frame_delta ? services->frame_delta() : 0.0f;
 }
 
-bool ctrl_application_active()
+float ctrl_app_time(const xni_services* services)
 {
-    bool (*query)() = ctrl_get_shared().is_active;
-    return query ? query() : true;
-}
-
-float ctrl_clock_ms()
-{
-    float (*clock)() = ctrl_get_shared().clock;
-    return clock ? clock() : ClockSeconds() * 1000.0f;
-}
-
-float ctrl_frame_delta()
-{
-    float (*delta)() = ctrl_get_shared().frame_delta;
-    return delta ? delta() : 0.0f;
-}
-
-float ctrl_app_time()
-{
-    float (*time)() = ctrl_get_shared().app_time;
-    return time ? time() : ClockSeconds();
+    return services && services->app_time ? services->app_time() : ClockSeconds();
 }

@@ -71,9 +71,9 @@ void ctrl_step_buttons::load(QNVMLElement* element, c_sound_manager* sound, c_se
 void ctrl_step_buttons::set_textures(const QNVString& back_file, const QNVString& forward_file)
 {
     if (m_back)
-        m_back->set_texture(ctrl_pooled_texture(back_file));
+        m_back->set_texture(ctrl_pooled_texture(m_back->get_services(), back_file));
     if (m_forward)
-        m_forward->set_texture(ctrl_pooled_texture(forward_file));
+        m_forward->set_texture(ctrl_pooled_texture(m_forward->get_services(), forward_file));
 }
 
 void ctrl_step_buttons::fit(const c_control& owner)

@@ -1,18 +1,10 @@
 #include "libs/client/states/c_m3d_state.h"
 
-namespace
-{
-const float* g_application_time = nullptr;
-}
+#include "libs/client/engines/xni_services.h"
 
-void m3d_set_state_clock(const float* application_time)
+float m3d_state_clock(const xni_services* services)
 {
-    g_application_time = application_time;
-}
-
-float m3d_state_clock()
-{
-    return g_application_time ? *g_application_time : 0.0f;
+    return services ? services->read_state_clock() : 0.0f;
 }
 
 c_m3d_state::c_m3d_state()
@@ -31,9 +23,10 @@ c_m3d_state::~c_m3d_state()
     release(0);
 }
 
-int c_m3d_state::init(c_m3d_app* app)
+int c_m3d_state::init(c_m3d_app* app, const xni_services* services)
 {
     m_app = app;
+    m_services = services;
     for (int& word : m_work)
         word = 0;
     m_count = 0;
@@ -56,7 +49,7 @@ int c_m3d_state::query(int)
 
 int c_m3d_state::enter()
 {
-    m_entry_time = m3d_state_clock();
+    m_entry_time = m3d_state_clock(m_services);
     m_counters[0] = 0;
     m_counters[1] = 0;
     return 1;

@@ -6,6 +6,7 @@
 #include "libs/foundation/log/c_xni_debug.h"
 
 class c_m3d_app;
+struct xni_services;
 
 class c_m3d_state : public c_xni_debug
 {
@@ -18,13 +19,14 @@ public:
     c_m3d_state(const c_m3d_state&) = delete;
     c_m3d_state& operator=(const c_m3d_state&) = delete;
 
-    // Keeps the shell, clears the work area and the counter; 0.
-    int init(c_m3d_app* app);
+    // Keeps the shell and the services it reads its clock from (none: the clock reads 0),
+    // clears the work area and the counter; 0.
+    int init(c_m3d_app* app, const xni_services* services = nullptr);
     // 1 when released, 0 when not initialised and not forced.
     int release(int force);
 
     virtual int query(int);
-    // Entry time = the application time now, both counters 0; 1.
+    // Entry time = the services' application time now, both counters 0; 1.
     virtual int enter();
     virtual int leave();
     virtual int update();
@@ -43,10 +45,12 @@ public:
     virtual void request_state_change(int id);
 
     c_m3d_app* get_app() const { return m_app; }
+    const xni_services* get_services() const { return m_services; }
     float get_entry_time() const { return m_entry_time; }
 
 protected:
     c_m3d_app* m_app;
+    const xni_services* m_services = nullptr;
     float m_entry_time;
     int m_counters[2];
     int m_work[WORK_WORDS];
@@ -54,7 +58,5 @@ protected:
     int m_count;
 };
 
-// The application time states read when they are entered; the application installs its
-// clock (none: 0).
-void m3d_set_state_clock(const float* application_time);
-float m3d_state_clock();
+// The application time the services give, in seconds; 0 without services or clock.
+float m3d_state_clock(const xni_services* services);

@@ -4,9 +4,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "libs/client/menus/c_ctrl_window.h"
-#include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/object/NiEngineStartup.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -20,6 +20,7 @@ struct menu_fuzz_world
     c_xni_font font;
     c_settings_manager settings;
     c_xni_texture_pool pool;
+    xni_services services;
     NiPointer<RecordingRenderer> renderer;
 
     menu_fuzz_world()
@@ -38,7 +39,7 @@ struct menu_fuzz_world
         settings.m_font_files.AddWithValue("fuzz.img", &font);
         settings.m_font_names.Add("Font12b1s");
         pool.init();
-        ctrl_set_texture_pool(&pool);
+        services.texture_pool = &pool;
         renderer = new RecordingRenderer;
     }
 };
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     {
         c_ctrl_window window;
         static char state;
+        window.set_services(&sWorld->services);
         KV_FUZZ_CHECK(window.init_window(reinterpret_cast<c_m3d_state*>(&state), 0, 0, 0, 1024, 768) == 0);
         // Found as the game finds its scripts: by name below a base folder.
         const std::filesystem::path path(sFile.Path());

@@ -2,7 +2,7 @@
 
 #include "libs/client/engines/text/c_xni_cons.h"
 #include "libs/client/engines/text/c_xni_font.h"
-#include "libs/client/engines/text/xni_text_app.h"
+#include "libs/client/engines/xni_services.h"
 
 #define XNI_WND_SOURCE "Engines/Xni_wnd"
 
@@ -27,7 +27,7 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
     if (!font)
     {
         debug_msg("Taking default font\n");
-        c_xni_cons* console = xni_get_console();
+        c_xni_cons* console = m_services ? m_services->console : nullptr;
         if (!console)
         {
             error_msg(" %s(%d) : error : illegal NULL font ptr\n", XNI_WND_SOURCE, __LINE__);

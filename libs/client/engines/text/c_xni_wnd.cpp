@@ -1,7 +1,7 @@
 #include "libs/client/engines/text/c_xni_wnd.h"
 
-#include "libs/client/engines/text/xni_text_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 
 #define XNI_WND_SOURCE "Engines/Xni_wnd"
 
@@ -22,7 +22,7 @@ int c_xni_wnd::init(const char* texture_name, int x, int y, int width, int heigh
     m_texture = nullptr;
     if (texture_name)
     {
-        c_xni_texture_pool* pool = xni_get_text_pool();
+        c_xni_texture_pool* pool = m_services ? m_services->text_pool : nullptr;
         m_texture = pool ? pool->get_texture(texture_name) : nullptr;
         if (!m_texture)
         {

@@ -1,4 +1,5 @@
 #include "libs/client/app/m3d_startup_screen.h"
+#include "libs/client/engines/xni_services.h"
 
 #include <doctest/doctest.h>
 
@@ -45,12 +46,12 @@ bool replace_two(const char* key, std::string& name)
 TEST_CASE("start-up screen: the dated screen-texture settings replace only the names they give")
 {
     m3d_screen_names names;
-    m3d_apply_screen_texture_settings(names);
+    xni_services services;
+    m3d_apply_screen_texture_settings(names, services);
     CHECK(names.startup == "front.tga");
 
-    m3d_set_screen_texture_lookup(replace_two);
-    m3d_apply_screen_texture_settings(names);
-    m3d_set_screen_texture_lookup(nullptr);
+    services.screen_texture_lookup = replace_two;
+    m3d_apply_screen_texture_settings(names, services);
     CHECK(names.startup == "front_winter.tga");
     CHECK(names.maker_logo == "maker.tga");
     CHECK(names.background == "achtergrond.tga");

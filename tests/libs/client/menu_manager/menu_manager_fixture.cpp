@@ -8,7 +8,7 @@ namespace
 {
 float effect_clock()
 {
-    return ctrl_clock_ms() / 1000.0f;
+    return TestClockMs() / 1000.0f;
 }
 } // namespace
 
@@ -25,6 +25,7 @@ ManagerFixture::ManagerFixture()
     REQUIRE(mouse.init(nullptr, &menus.pool) == 10000); // the test pool has no default picture
     REQUIRE(mouse.set_texture(menus.pool.get_texture("pointer_32x32.tga"), 4.0f, 1.0f) == 0);
     mouse.show();
+    shell.services = &menus.services;
     REQUIRE(manager.init(&shell, &mouse, menus.renderer, 1024, 768) == 0);
 }
 

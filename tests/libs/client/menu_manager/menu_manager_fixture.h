@@ -18,7 +18,9 @@ public:
     std::vector<std::string> calls;
     int state_id = 0;
     c_m3d_transitions transitions;
+    const xni_services* services = nullptr;
 
+    const xni_services* get_services() const override { return services; }
     int start_transition(int pattern, int variant) override
     {
         calls.push_back("cover " + std::to_string(variant));

@@ -123,6 +123,7 @@ TEST_CASE("manager: refuses missing parts, switch with all closed completes at o
 {
     MenuFixture menus;
     TestShell shell;
+    shell.services = &menus.services;
     c_m3d_mouse mouse;
     c_menu_manager manager;
     CHECK(manager.init(nullptr, &mouse, menus.renderer, 1024, 768) == 10000);

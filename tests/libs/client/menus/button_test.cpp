@@ -123,6 +123,7 @@ TEST_CASE(
 {
     MenuFixture fixture;
     ButtonWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_button* button = new c_ctrl_button;
     button->init(&window, 10, 10, 40, 20, 7);
@@ -257,6 +258,7 @@ TEST_CASE("check box: disabled texture and colour, children follow the state's a
 {
     MenuFixture fixture;
     ButtonWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_checkbox* box = new c_ctrl_checkbox;
     box->init(&window, 10, 10, 40, 40, 5);

@@ -7,6 +7,7 @@ TEST_CASE("decal pool: cleared while filed it keeps its layer for the next decal
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_control* owner = new c_control;
     owner->init(&window, 0, 0, 40, 20, -1);

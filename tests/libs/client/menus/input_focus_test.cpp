@@ -42,6 +42,7 @@ TEST_CASE("hit search: strict edges, later siblings win, deeper hits first, hidd
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     Probe* back = add_probe(window, 100, 100, 100, 100, 1);
     Probe* inner = add_probe(*back, 10, 10, 20, 20, 2);
@@ -88,6 +89,7 @@ TEST_CASE("focus: holders keep their byte, plain controls ask their parents, hid
 {
     MenuFixture fixture(2048, 1536);
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     Probe* holder = add_probe(window, 0, 0, 100, 100, 1);
     holder->set_flags(c_control::FLAG_FOCUS_HOLDER);
@@ -125,7 +127,9 @@ TEST_CASE("tab stops: registered in opening order, removed on close and with the
     MenuFixture fixture;
     RecordingWindow first;
     RecordingWindow second;
+    first.set_services(&fixture.services);
     REQUIRE(first.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
+    second.set_services(&fixture.services);
     REQUIRE(second.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     Probe* a = add_probe(first, 0, 0, 10, 10, 1);
     Probe* b = add_probe(first, 0, 0, 10, 10, 2);

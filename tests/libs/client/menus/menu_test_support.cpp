@@ -17,11 +17,6 @@ namespace
 {
 float g_now = 100000.0f; // ms
 
-float test_clock()
-{
-    return g_now;
-}
-
 class SizedData : public NiTextureRendererData
 {
 public:
@@ -94,6 +89,11 @@ void RecordingWindow::on_click(c_control* control)
     events.push_back("click " + std::to_string(control->get_id()));
 }
 
+float TestClockMs()
+{
+    return g_now;
+}
+
 c_m3d_state* TestState()
 {
     static char state;
@@ -105,9 +105,8 @@ MenuFixture::MenuFixture(int width, int height)
     , renderer(new SizingRenderer)
 {
     ctrl_set_design_scale(static_cast<float>(width) / 1024.0f, static_cast<float>(height) / 768.0f);
-    ctrl_set_clock(&test_clock);
-    ctrl_set_texture_pool(&pool);
-    ctrl_set_active_query(nullptr);
+    services.clock = TestClockMs;
+    services.texture_pool = &pool;
     g_now = 100000.0f;
     pool.init();
 
@@ -133,8 +132,6 @@ MenuFixture::~MenuFixture()
     shared.focused = nullptr;
     shared.tab_stops.Clear();
     ctrl_set_design_scale(1.0f, 1.0f);
-    ctrl_set_clock(nullptr);
-    ctrl_set_texture_pool(nullptr);
     settings.m_font_files.Clear();
     settings.m_font_names.Clear();
 }
@@ -156,6 +153,7 @@ void MenuFixture::WriteScript(const std::string& name)
 bool MenuFixture::Load(c_ctrl_window& window, const std::string& file)
 {
     window.set_user_data(renderer);
+    window.set_services(&services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     return window.load_from_file(file.c_str(), nullptr, ".", nullptr, &settings);
 }

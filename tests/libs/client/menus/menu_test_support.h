@@ -8,6 +8,7 @@
 #include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "tests/libs/client/engines/screen/recording_screen.h"
 #include "tests/libs/engine/core/render/recording_renderer.h"
@@ -33,7 +34,8 @@ public:
     static void WriteScript(const std::string& name);
     // Scrambles a text into a file of the work folder.
     static void WriteScrambled(const std::string& file, const std::string& text);
-    // Loads a script into the window (initialised for the design screen first).
+    // Loads a script into the window (initialised for the design screen, with the fixture's
+    // services, first).
     bool Load(c_ctrl_window& window, const std::string& file);
     // Moves the clock on by some milliseconds.
     static void Advance(int ms);
@@ -43,6 +45,8 @@ public:
     RecordingScreen screen;
     NiPointer<SizingRenderer> renderer;
     c_xni_texture_pool pool;
+    // The test clock and the pool; hand them to each window the test builds itself.
+    xni_services services;
     c_xni_font font;
     c_settings_manager settings;
 };
@@ -80,6 +84,9 @@ public:
         events.push_back("modal " + std::to_string(code));
     }
 };
+
+// The clock the fixture's services give, in milliseconds.
+float TestClockMs();
 
 // Any state object: the windows only keep the pointer.
 c_m3d_state* TestState();

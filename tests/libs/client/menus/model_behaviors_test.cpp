@@ -21,6 +21,7 @@ struct ModelView
 
     ModelView(ModelFixture& fixture, const char* file, const char* target)
     {
+        model.set_services(&fixture.menus.services);
         model.init(nullptr);
         model.set_user_data(fixture.menus.renderer);
         model.set_target_name(target);

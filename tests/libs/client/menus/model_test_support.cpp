@@ -117,14 +117,14 @@ ModelFixture::ModelFixture()
     NiFile::OpenPack(nullptr, ".", nullptr); // scene files are read from the work folder
     RegisterTestBehaviours();
     xni_set_scene_app(this);
-    ctrl_set_app_clock(&frame_delta, &app_time);
+    menus.services.frame_delta = frame_delta;
+    menus.services.app_time = app_time;
     g_delta = 0.0f;
     g_app_time = 0.0f;
 }
 
 ModelFixture::~ModelFixture()
 {
-    ctrl_set_app_clock(nullptr, nullptr);
     xni_set_scene_app(nullptr);
     NiFile::OpenPack(nullptr, "", nullptr);
 }

@@ -25,6 +25,7 @@ TEST_CASE("panel client rectangle: border, inset and the spacing written with on
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_panel* panel = add_panel(window);
     panel->set_border_size(4);
@@ -58,6 +59,7 @@ TEST_CASE("panel colours: blinking, fades and tints choose the shown colours")
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_panel* panel = add_panel(window);
     const NiColorA border(0, 0, 1, 1);
@@ -98,6 +100,7 @@ TEST_CASE("panel pieces: the 4 x 4 grid texture, showing and hiding files nine d
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_panel* panel = add_panel(window);
     panel->set_border_size(2);
@@ -132,6 +135,7 @@ TEST_CASE("image and line: texel rectangles, insets, fades")
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_image* image = new c_ctrl_image;
     image->init(&window, 10, 10, 40, 20, -1);
@@ -175,7 +179,7 @@ TEST_CASE("image and line: texel rectangles, insets, fades")
     // A missing picture leaves the decal untextured.
     c_ctrl_image* plain = new c_ctrl_image;
     plain->init(&window, 0, 0, 10, 10, -1);
-    plain->set_texture(ctrl_pooled_texture("missing.tga"), 0, 0, -1, -1);
+    plain->set_texture(ctrl_pooled_texture(&fixture.services, "missing.tga"), 0, 0, -1, -1);
     CHECK(plain->get_texture() == nullptr);
     CHECK(plain->get_decal().get_texturing() == nullptr);
 }

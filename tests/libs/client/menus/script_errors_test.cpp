@@ -87,11 +87,11 @@ TEST_CASE("draw lists: layers outside 0..29 take nothing, an inactive applicatio
     CHECK(window.draw_layer(fixture.renderer, 30, true) == 0);
     CHECK(window.draw_layer(nullptr, 0, true) == 0);
 
-    ctrl_set_active_query([] { return false; });
+    fixture.services.is_active = [] { return false; };
     fixture.renderer->Clear();
     CHECK(window.draw_layer(fixture.renderer, 0, true) == 1);
     CHECK(fixture.renderer->DrawCount() == 0);
-    ctrl_set_active_query(nullptr);
+    fixture.services.is_active = nullptr;
     CHECK(window.draw_layer(fixture.renderer, 0, true) == 1);
     CHECK(fixture.renderer->DrawCount() == 1);
 

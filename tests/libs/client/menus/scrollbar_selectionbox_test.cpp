@@ -104,6 +104,7 @@ TEST_CASE("scroll bar: bar lengths, nothing to scroll, a bar that fills the trac
 {
     MenuFixture fixture;
     ButtonWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_scrollbar* bar = new c_ctrl_scrollbar;
     bar->init(&window, 100, 100, 20, 340, 8);

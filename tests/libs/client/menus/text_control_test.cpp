@@ -62,6 +62,7 @@ TEST_CASE("text placement: top-left with offsets, centred, right, secure stars")
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
 
     c_ctrl_text* hello = add_text(window, 100, 50, 200, 20, fixture.font);
@@ -98,6 +99,7 @@ TEST_CASE("text glyph counts: a fixed length cuts, a free text follows its lengt
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     window.show();
 
@@ -143,6 +145,7 @@ TEST_CASE("text colours: blinking, fades capped at the text's alpha, colour trac
 {
     MenuFixture fixture;
     RecordingWindow window;
+    window.set_services(&fixture.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     c_ctrl_text* text = add_text(window, 0, 0, 100, 20, fixture.font);
     text->set_text("Hi");

@@ -38,7 +38,7 @@ bool HeldKeys(int key)
 
 TEST_CASE("keys: the Shift bit asks for Shift held, its absence for Shift up")
 {
-    xni_set_key_state_source(HeldKeys);
+    const xni_key_state_source source = HeldKeys;
     const struct
     {
         std::set<int> held;
@@ -53,15 +53,14 @@ TEST_CASE("keys: the Shift bit asks for Shift held, its absence for Shift up")
         CAPTURE(c.key);
         CAPTURE(c.held.size());
         g_held = c.held;
-        CHECK(xni_key_down(c.key) == c.down);
-        CHECK(xni_key_wait_release(c.key, 0) == c.down);
+        CHECK(xni_key_down(c.key, source) == c.down);
+        CHECK(xni_key_wait_release(c.key, 0, source) == c.down);
     }
 
     g_held = {};
-    CHECK(xni_key_wait_release('K', 1) == 0);
+    CHECK(xni_key_wait_release('K', 1, source) == 0);
     g_held = {'K'};
     g_polls_until_release = 5;
-    CHECK(xni_key_wait_release('K', 1) == 1);
+    CHECK(xni_key_wait_release('K', 1, source) == 1);
     CHECK(g_held.empty());
-    xni_set_key_state_source(nullptr);
 }

@@ -1,3 +1,4 @@
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/states/c_m3d_state.h"
 #include "libs/client/states/m3d_state_ids.h"
 
@@ -38,13 +39,15 @@ public:
 TEST_CASE("state interface: base answers, entry time and the calls in the shell's order")
 {
     float application_time = 2.5f;
-    m3d_set_state_clock(&application_time);
+    xni_services services;
+    services.state_clock = &application_time;
 
     RecordingState state;
     c_m3d_state& base = state;
     CHECK(state.name == "c_m3d_state");
     CHECK_FALSE(state.is_initialized());
-    CHECK(base.init(reinterpret_cast<c_m3d_app*>(&application_time)) == 0);
+    CHECK(base.init(reinterpret_cast<c_m3d_app*>(&application_time), &services) == 0);
+    CHECK(state.get_services() == &services);
     CHECK(state.is_initialized());
     CHECK(state.work(9) == 0);
 
@@ -69,7 +72,36 @@ TEST_CASE("state interface: base answers, entry time and the calls in the shell'
     CHECK(base.release(0) == 1);
     CHECK(base.release(0) == 0); // not initialised: nothing
     CHECK(base.release(1) == 1);
-    m3d_set_state_clock(nullptr);
+}
+
+TEST_CASE("state clock: each state reads the clock of the services it was given, or 0 without")
+{
+    float first_time = 1.0f;
+    float second_time = 40.0f;
+    xni_services first;
+    first.state_clock = &first_time;
+    xni_services second;
+    second.state_clock = &second_time;
+    const xni_services no_clock;
+
+    RecordingState a, b, c, d;
+    a.init(nullptr, &first);
+    b.init(nullptr, &second);
+    c.init(nullptr, &no_clock);
+    d.init(nullptr);
+    for (c_m3d_state* s : {&a, &b, &c, &d})
+        s->enter();
+    CHECK(a.get_entry_time() == 1.0f);
+    CHECK(b.get_entry_time() == 40.0f);
+    CHECK(c.get_entry_time() == 0.0f);
+    CHECK(d.get_entry_time() == 0.0f);
+
+    // One application's clock moving on is not seen by a state of the other.
+    second_time = 41.5f;
+    a.enter();
+    b.enter();
+    CHECK(a.get_entry_time() == 1.0f);
+    CHECK(b.get_entry_time() == 41.5f);
 }
 
 TEST_CASE("state ids: only the match and the menus have a state object")

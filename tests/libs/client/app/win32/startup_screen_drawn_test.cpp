@@ -58,7 +58,7 @@ TEST_CASE("drawn start-up screen: the picture fills the screen, the bar's fill g
         m3d_startup_screen startup;
         startup.set_clock(&startup_clock);
         g_seconds = 100.0f;
-        REQUIRE(startup.run(app) == 0);
+        REQUIRE(startup.run(app, app.get_services()) == 0);
         REQUIRE(startup.get_duration() == 20);
 
         struct step

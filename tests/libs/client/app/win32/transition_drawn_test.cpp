@@ -4,7 +4,7 @@
 #include "libs/client/menu_manager/c_menu_manager.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/client/engines/ini/m3d_utils.h"
-#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/engines/xni_services.h"
 #include "tests/libs/client/app/win32/drawn_client.h"
 
 #include <doctest/doctest.h>
@@ -25,16 +25,12 @@ float clock_seconds()
 // The menus' and the tiles' clocks stand still unless the test moves them.
 struct StillClocks
 {
-    StillClocks()
+    explicit StillClocks(xni_services& services)
     {
-        ctrl_set_clock(&clock_ms);
+        services.clock = clock_ms;
         c_xni_ascii_decal::set_clock(&clock_seconds);
     }
-    ~StillClocks()
-    {
-        ctrl_set_clock(nullptr);
-        c_xni_ascii_decal::set_clock(nullptr);
-    }
+    ~StillClocks() { c_xni_ascii_decal::set_clock(nullptr); }
 };
 
 // In the menus' place: each frame its manager's update, then the client's frame (left
@@ -118,7 +114,7 @@ TEST_CASE(
 {
     ClientScreen screen;
     DrawnClientApp app(screen);
-    StillClocks clocks;
+    StillClocks clocks(app.get_services());
     WriteClientPicture("Data/Menus/Graphics/pointer.tga", "colour w FFFFFFFF\nscale 32\nw\n");
     WriteClientPicture("Data/Game/Graphics/achtergrond.tga",
                        "colour o FF8000FF\ncolour y FFFF00FF\nscale 32\noy\n");
@@ -129,6 +125,7 @@ TEST_CASE(
     // The shell's parts as its start makes them: pointer, wipes with the screen pictures, the
     // menus' state current.
     c_m3d_app shell;
+    shell.set_services(&app.get_services());
     REQUIRE(shell.get_mouse().init(screen.window, &app.get_texture_pool()) == 0);
     REQUIRE(shell.get_transitions().init() == 0);
     const m3d_screen_names& names = shell.get_startup_screen().get_names();

@@ -1,5 +1,4 @@
 #include "libs/client/engines/shell/c_m3d_transitions.h"
-#include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/engines/shell/m3d_wipe_programs.h"
 #include "tests/libs/client/menus/menu_test_support.h"
 
@@ -9,7 +8,7 @@ namespace
 {
 float effect_clock()
 {
-    return ctrl_clock_ms() / 1000.0f;
+    return TestClockMs() / 1000.0f;
 }
 
 struct TransitionFixture

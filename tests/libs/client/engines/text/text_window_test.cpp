@@ -1,7 +1,7 @@
 #include "libs/client/engines/text/c_xni_cons.h"
 #include "libs/client/engines/text/c_xni_string_wnd.h"
-#include "libs/client/engines/text/xni_text_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "tests/libs/client/engines/screen/recording_screen.h"
 #include "tests/libs/client/engines/text/text_test_support.h"
 
@@ -26,15 +26,15 @@ struct WindowFixture
     TextClock clock;
     c_xni_font font;
     c_xni_texture_pool pool;
+    xni_services services;
 
     WindowFixture()
     {
         LoadTextTestFont(font);
         pool.init();
-        xni_set_text_pool(&pool);
+        services.text_pool = &pool;
         TakeTextErrors();
     }
-    ~WindowFixture() { xni_set_text_pool(nullptr); }
 };
 
 // The written cells in slot order: character and place.
@@ -67,6 +67,7 @@ TEST_CASE(
     CHECK(strings.get_rows() == 5);
     CHECK(strings.get_cells().get_count() == 47 * 5);
     c_xni_txt_wnd text;
+    text.set_services(&f.services);
     REQUIRE(text.init(&f.font, "frame_64x32.tga", 10, 20, 200, 100) == 0);
     CHECK(text.get_columns() == 188 / 9);
     CHECK(text.get_rows() == 5);
@@ -111,11 +112,13 @@ TEST_CASE("text windows: a missing frame texture, no font and no console fail wi
 {
     WindowFixture f;
     c_xni_string_wnd window;
+    window.set_services(&f.services);
     CHECK(window.init(&f.font, "frame.tga", 0, 0, 200, 100) == 10000);
     CHECK(TakeTextErrors().find("could not find wnd texture <frame.tga>") != std::string::npos);
     CHECK(window.print_at(kHold, -1, -1, "%s", "late") == 10000);
 
     c_xni_txt_wnd text;
+    text.set_services(&f.services);
     CHECK(text.init(nullptr, nullptr, 0, 0, 200, 100) == 10000);
     CHECK(TakeTextErrors().find("illegal NULL font ptr") != std::string::npos);
 
@@ -123,10 +126,11 @@ TEST_CASE("text windows: a missing frame texture, no font and no console fail wi
     WriteTextTestFont("ascii2.img");
     c_xni_cons console;
     REQUIRE(console.init("ascii2.img", -1, -1, -1, -1, -1, -1) == 0);
-    xni_set_console(&console);
+    xni_services with_console;
+    with_console.console = &console;
+    text.set_services(&with_console);
     CHECK(text.init(nullptr, nullptr, 0, 0, 200, 100) == 0);
     CHECK(text.get_font() == &console.get_font());
-    xni_set_console(nullptr);
 
     c_xni_font empty;
     CHECK(window.init(&empty, nullptr, 0, 0, 200, 100) == 10000);

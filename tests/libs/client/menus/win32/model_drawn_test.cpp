@@ -108,6 +108,7 @@ TEST_CASE("model control on a device: a look-at frames the named stands, the cam
                                 ">\n");
     RecordingWindow window;
     window.set_user_data(device.renderer);
+    window.set_services(&fixture.menus.services);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     REQUIRE(window.load_from_file("menu_model_view.cml", nullptr, ".", nullptr, &fixture.menus.settings));
     c_ctrl_model* model = dynamic_cast<c_ctrl_model*>(window.find_control(95, true));

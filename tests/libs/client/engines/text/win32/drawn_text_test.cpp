@@ -3,8 +3,8 @@
 #include "libs/client/engines/text/c_xni_ascii_overlay.h"
 #include "libs/client/engines/text/c_xni_string_wnd.h"
 #include "libs/client/engines/text/xni_effect.h"
-#include "libs/client/engines/text/xni_text_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "tests/libs/client/engines/screen/recording_screen.h"
 #include "tests/libs/client/engines/screen/win32/dx8_window.h"
 #include "tests/libs/client/engines/text/text_test_support.h"
@@ -63,11 +63,13 @@ TEST_CASE("drawn text: a string window's centred row fades in through its effect
     TextClock clock;
     c_xni_texture_pool pool;
     pool.init();
-    xni_set_text_pool(&pool);
+    xni_services services;
+    services.text_pool = &pool;
     c_xni_font font;
     LoadTextTestFont(font); // glyphs of 8 x 16 solid texels, advance 10
 
     c_xni_string_wnd text;
+    text.set_services(&services);
     REQUIRE(text.init(&font, nullptr, 60, 40, 200, 100) == 0);
     const xni_effect_step fade_in_yellow[] = {{&xni_effect_fade_in, 0, 100, {1, 1, 1, 1, 0, 1}},
                                               {&xni_effect_hold, 0, 100, {}},
@@ -126,5 +128,4 @@ TEST_CASE("drawn text: a string window's centred row fades in through its effect
     CHECK(past.sum() == 0);
 
     text.release(0);
-    xni_set_text_pool(nullptr);
 }

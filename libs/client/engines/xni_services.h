@@ -1,0 +1,44 @@
+// xni_services: what the application hands down to the client libraries it builds on: its
+// clocks, whether it is active, its texture pool and console, its key states and its
+// screen-picture settings. The application owns one and
+// fills it; a library object gets it from whoever owns that object, never from a
+// process-wide register, so two applications (or two test fixtures) in one process share
+// nothing. A member left empty gives that library's stand-in answer.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class c_xni_cons;
+class c_xni_texture_pool;
+
+struct xni_services
+{
+    // The pool holding the text windows' frame textures (none: a window given a frame fails).
+    c_xni_texture_pool* text_pool = nullptr;
+    // The console whose font serves a text window given none (none: such a window fails).
+    c_xni_cons* console = nullptr;
+
+    // The pool the menu controls take their pictures from (none: they stay untextured).
+    c_xni_texture_pool* texture_pool = nullptr;
+    // Whether the application draws (none: always).
+    std::function<bool()> is_active;
+    // The menu windows' clock in milliseconds (none: the engine clock's seconds x 1000).
+    std::function<float()> clock;
+    // The application's frame clock in seconds: the time since the previous frame (none: 0)
+    // and the accumulated frame time (none: the engine clock).
+    std::function<float()> frame_delta;
+    std::function<float()> app_time;
+
+    // The application time in seconds, read when a state is entered (none: 0).
+    const float* state_clock = nullptr;
+
+    // The key state of a Windows virtual-key code (none: the system's asynchronous state).
+    std::function<bool(int virtual_key)> key_state_source;
+
+    // The dated screen-texture settings: true with the replacement picture name for the key
+    // ("Startup", "Background", "Logo", "lrm_Logo", "Shutdown"); none: no replacement.
+    std::function<bool(const char* key, std::string& name)> screen_texture_lookup;
+
+    float read_state_clock() const { return state_clock ? *state_clock : 0.0f; }
+};
