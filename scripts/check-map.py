@@ -23,6 +23,8 @@ import re
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True
+
 ROOT = Path(__file__).resolve().parent.parent
 NAME = re.compile(r"^[a-z][a-z0-9_]*$")
 
@@ -170,7 +172,12 @@ def check(targets, map_text, picture_text, picture, root=None):
         problems.append("the map's arrows form a cycle: " + " -> ".join(loop))
     if root is not None:
         problems += include_problems(rows, root)
-    if picture_text != picture.svg(targets):
+    try:
+        drawn = picture.svg(targets)
+    except ValueError as error:
+        problems.append(f"the build's links cannot be drawn: {error}")
+        return problems
+    if picture_text != drawn:
         problems.append("docs/libraries.svg is not the picture of this build: run "
                         "scripts/map-picture.py <build>/kv_targets.txt and commit it")
     return problems
