@@ -10,7 +10,8 @@
   for target <name>), a program in apps/<name>;
 - each target's links are arrows its row allows ("may use"), the arrows name known
   libraries and form no cycle;
-- each source of a row's folder includes from other rows' folders only what its row may use,
+- every source under libs/ and apps/ lies in a row's folder, and each source of a row's
+  folder includes from other rows' folders only what its row may use,
   directly or along the arrows;
 - docs/libraries.svg is the picture scripts/map-picture.py draws from this list.
 
@@ -45,7 +46,9 @@ def read_map(text):
     rows = {}
     problems = []
     for number, line in enumerate(text.splitlines(), 1):
-        cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") else []
+        if not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) != 4:
             continue
         folders = quoted(cells[0])
@@ -79,7 +82,7 @@ def cycle(graph):
         state[node] = "open"
         for dep in sorted(graph.get(node, ())):
             if state.get(dep) == "open":
-                return path[path.index(dep):] + [dep] if dep in path else [node, dep]
+                return path[path.index(dep):] + [dep]
             if dep not in state:
                 found = visit(dep, path + [dep])
                 if found:
@@ -106,12 +109,14 @@ def reachable(rows, names):
     return seen
 
 
+SOURCE_SUFFIXES = (".h", ".cpp", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def include_problems(rows, root):
-    """Includes that cross from one row's folder into another's against the arrows: one text
-    per pair of rows, naming the first such include and how many there are."""
+    """Sources under libs/ and apps/ outside every row's folder, and includes that cross from
+    one row's folder into another's against the arrows: one text per pair of rows, naming the
+    first such include and how many there are."""
     by_folder = {}
     for name, (folder, uses, number) in rows.items():
         by_folder.setdefault(folder, (set(), uses, number))[0].add(name)
@@ -120,10 +125,18 @@ def include_problems(rows, root):
 
     def owner(path):
         return next((f for f in folders if path.startswith(f + "/")), None)
+    problems = []
+    for top in ("libs", "apps"):
+        strays = sorted(s.relative_to(root).as_posix() for s in (root / top).rglob("*")
+                        if s.suffix in SOURCE_SUFFIXES and s.is_file()
+                        and owner(s.relative_to(root).as_posix()) is None)
+        if strays:
+            problems.append(f"{len(strays)} sources under {top}/ lie in no row's folder, "
+                            f"first: {strays[0]}")
     crossings = {}
     for folder in sorted(by_folder):
         for source in sorted((root / folder).rglob("*")):
-            if source.suffix not in (".h", ".cpp", ".c") or not source.is_file():
+            if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
                 continue
             relative = source.relative_to(root).as_posix()
             if owner(relative) != folder:
@@ -134,8 +147,10 @@ def include_problems(rows, root):
                     continue
                 if not by_folder[target][0] & reach[folder]:
                     crossings.setdefault((folder, target), []).append(f"{relative} includes {included}")
-    return [f"map line {by_folder[a][2]}: {a} includes from {b}, which its row does not allow "
-            f"({len(found)} includes, first: {found[0]})" for (a, b), found in sorted(crossings.items())]
+    for (folder, target), found in sorted(crossings.items()):
+        problems.append(f"map line {by_folder[folder][2]}: {folder} includes from {target}, which "
+                        f"its row does not allow ({len(found)} includes, first: {found[0]})")
+    return problems
 
 
 def check(targets, map_text, picture_text, picture, root=None):

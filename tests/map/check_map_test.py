@@ -86,6 +86,9 @@ CASES = [
      None, None, {"libs/engine/core/scene.cpp": '#include "libs/game/game.h"\n'},
      "libs/engine/core includes from libs/game, which its row does not allow (1 includes, first: "
      "libs/engine/core/scene.cpp includes libs/game/game.h)"),
+    ("a source in no library's folder",
+     None, None, {"libs/engine/loose.cpp": ""},
+     "1 sources under libs/ lie in no row's folder, first: libs/engine/loose.cpp"),
     ("arrows in a circle",
      None, lambda m: replaced(m, "| strings | nothing of ours |", "| strings | `game` |"), None,
      "the map's arrows form a cycle: "),
