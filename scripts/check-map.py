@@ -10,6 +10,7 @@
   for target <name>), a program in apps/<name>;
 - each target's links are arrows its row allows ("may use"), the arrows name known
   libraries and form no cycle;
+- each folder of libs/ and apps/ with a row has its README.md;
 - every source under libs/ and apps/ lies in a row's folder, and each source of a row's
   folder includes from other rows' folders only what its row may use,
   directly or along the arrows;
@@ -114,7 +115,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def include_problems(rows, root):
-    """Sources under libs/ and apps/ outside every row's folder, and includes that cross from
+    """READMEs missing from the rows' folders of libs/ and apps/, sources under libs/ and apps/
+    outside every row's folder, and includes that cross from
     one row's folder into another's against the arrows: one text per pair of rows, naming the
     first such include and how many there are."""
     by_folder = {}
@@ -126,6 +128,9 @@ def include_problems(rows, root):
     def owner(path):
         return next((f for f in folders if path.startswith(f + "/")), None)
     problems = []
+    for folder in sorted(f for f in by_folder if f.split("/")[0] in ("libs", "apps")):
+        if not (root / folder / "README.md").is_file():
+            problems.append(f"map line {by_folder[folder][2]}: {folder} has no README.md")
     for top in ("libs", "apps"):
         strays = sorted(s.relative_to(root).as_posix() for s in (root / top).rglob("*")
                         if s.suffix in SOURCE_SUFFIXES and s.is_file()

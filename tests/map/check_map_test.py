@@ -41,6 +41,13 @@ MAP = """\
 
 # Sources of the tree: the game includes the base along engine_core's arrow.
 SOURCES = {
+    "libs/base/README.md": "",
+    "libs/engine/core/README.md": "",
+    "libs/engine/view/README.md": "",
+    "libs/engine/screen/README.md": "",
+    "libs/game/README.md": "",
+    "apps/client/README.md": "",
+    "apps/game_client/README.md": "",
     "libs/base/text.h": "",
     "libs/engine/core/scene.h": '#include "libs/base/text.h"\n',
     "libs/game/game.cpp": '#include "libs/base/text.h"\n#include "libs/engine/core/scene.h"\n',
@@ -89,6 +96,9 @@ CASES = [
     ("a source in no library's folder",
      None, None, {"libs/engine/loose.cpp": ""},
      "1 sources under libs/ lie in no row's folder, first: libs/engine/loose.cpp"),
+    ("a library without its README",
+     None, lambda m: m + "| `libs/sound` | `sound` | sounds | `base` |\n", None,
+     "libs/sound has no README.md"),
     ("arrows in a circle",
      None, lambda m: replaced(m, "| strings | nothing of ours |", "| strings | `game` |"), None,
      "the map's arrows form a cycle: "),
