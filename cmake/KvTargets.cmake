@@ -52,6 +52,32 @@ function(kv_sources out)
     set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# kv_record_target(<kind> <name> <folder> [WINDOWS_ONLY] [DEPS ...] [WINDOWS_DEPS ...]): notes a
+# library, program or tool of ours, its folder and what it links, whether or not this
+# configuration defines it; the top CMakeLists.txt writes the list (kv_write_target_list) that
+# the map's check (scripts/check-map.py) and picture (scripts/map-picture.py) read.
+function(kv_record_target kind name folder)
+    cmake_parse_arguments(KV "WINDOWS_ONLY" "" "DEPS;WINDOWS_DEPS" ${ARGN})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+    list(JOIN KV_DEPS "," deps)
+    list(JOIN KV_WINDOWS_DEPS "," windows_deps)
+    set(builds all)
+    if(KV_WINDOWS_ONLY)
+        set(builds windows)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY KV_RECORDED_TARGETS
+        "${kind}|${name}|${relative}|${builds}|${deps}|${windows_deps}")
+endfunction()
+
+# kv_write_target_list(<file>): one line per recorded target, sorted:
+# "<kind>|<name>|<folder>|<all or windows>|<deps>|<Windows-only deps>" (lists comma-separated).
+function(kv_write_target_list file)
+    get_property(records GLOBAL PROPERTY KV_RECORDED_TARGETS)
+    list(SORT records)
+    list(JOIN records "\n" text)
+    file(WRITE ${file} "${text}\n")
+endfunction()
+
 # kv_library(<name> [<folder or file>...] [WINDOWS_ONLY] [EXCLUDE <regex>] [DEPS ...]
 #            [WINDOWS_DEPS ...]): a static library of the configuration's sources below the
 # folders (default: the current folder). DEPS are linked in every configuration,
@@ -59,6 +85,12 @@ endfunction()
 # only. A WINDOWS_ONLY library is not defined in the host build.
 function(kv_library name)
     cmake_parse_arguments(KV "WINDOWS_ONLY" "EXCLUDE" "DEPS;WINDOWS_DEPS" ${ARGN})
+    set(only)
+    if(KV_WINDOWS_ONLY)
+        set(only WINDOWS_ONLY)
+    endif()
+    kv_record_target(library ${name} ${CMAKE_CURRENT_SOURCE_DIR} ${only}
+        DEPS ${KV_DEPS} WINDOWS_DEPS ${KV_WINDOWS_DEPS})
     if(KV_WINDOWS_ONLY AND KV_HOST_BUILD)
         return()
     endif()
@@ -97,6 +129,7 @@ endmacro()
 # (Windows builds only).
 function(kv_program name output folder)
     cmake_parse_arguments(KV "GUI" "" "DEPS" ${ARGN})
+    kv_record_target(program ${name} ${folder} WINDOWS_ONLY DEPS ${KV_DEPS})
     if(KV_HOST_BUILD)
         return()
     endif()
@@ -113,6 +146,11 @@ endfunction()
 # built in the host build too.
 function(kv_tool name)
     cmake_parse_arguments(KV "HOST;GUI" "" "SOURCES;DEPS" ${ARGN})
+    set(only WINDOWS_ONLY)
+    if(KV_HOST)
+        set(only)
+    endif()
+    kv_record_target(tool ${name} ${CMAKE_CURRENT_SOURCE_DIR} ${only} DEPS ${KV_DEPS})
     if(KV_HOST_BUILD AND NOT KV_HOST)
         return()
     endif()
