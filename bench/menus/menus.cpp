@@ -9,6 +9,7 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/object/NiEngineStartup.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
@@ -160,10 +161,11 @@ int main()
     BenchScreen screen;
     xni_set_screen(&screen);
     NiPointer<CountingRenderer> renderer = new CountingRenderer;
-    ctrl_set_clock(&bench_clock);
     c_xni_texture_pool pool;
     pool.init();
-    ctrl_set_texture_pool(&pool);
+    xni_services services;
+    services.clock = &bench_clock;
+    services.texture_pool = &pool;
 
     c_xni_font font;
     {
@@ -191,6 +193,7 @@ int main()
     for (int load = 0; load < kLoads; ++load)
     {
         c_ctrl_window window;
+        window.set_services(&services);
         window.init_window(owner, 0, 0, 0, 1024, 768);
         if (!window.load_from_file(kScript, nullptr, ".", nullptr, &settings))
             return 1;
@@ -208,6 +211,7 @@ int main()
         std::chrono::duration<double>(std::chrono::steady_clock::now() - read_begin).count();
 
     c_ctrl_window window;
+    window.set_services(&services);
     window.init_window(owner, 0, 0, 0, 1024, 768);
     if (!window.load_from_file(kScript, nullptr, ".", nullptr, &settings))
         return 1;
@@ -247,8 +251,6 @@ int main()
     window.release(false);
     settings.m_font_files.Clear();
     settings.m_font_names.Clear();
-    ctrl_set_texture_pool(nullptr);
-    ctrl_set_clock(nullptr);
     xni_set_screen(nullptr);
     std::remove(kScript);
     return 0;
