@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Fails when folders include each other in a circle.
+
+Reads every .h/.cpp/.inl under libs/, apps/ and tools/, takes each root-relative
+#include "...", and builds the graph between folders (a file's folder is its directory).
+Every strongly connected component of more than one folder is a cycle: it is printed with
+one include line (file:line) per arrow that makes it, and the run fails. When clean it
+prints a one-line summary.
+
+Usage: check-include-cycles.py [repository root]  (default: the folder above scripts/)
+Folders listed in EXEMPT (with everything below them) are left out of the check.
+"""
+import os
+import re
+import sys
+
+ROOTS = ("libs", "apps", "tools")
+SUFFIXES = (".h", ".cpp", ".inl")
+# Owned elsewhere while they are being reworked.
+EXEMPT = ("libs/launcher",)
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def exempt(path):
+    return any(path == e or path.startswith(e + "/") for e in EXEMPT)
+
+
+def source_files(root):
+    for top in ROOTS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def include_graph(root):
+    """folder -> {folder: [(file, line, included path)]}, and the number of files read."""
+    edges = {}
+    count = 0
+    for path in source_files(root):
+        if exempt(path):
+            continue
+        count += 1
+        here = os.path.dirname(path)
+        edges.setdefault(here, {})
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, text in enumerate(f, 1):
+                m = INCLUDE.match(text)
+                if not m:
+                    continue
+                target = m.group(1)
+                if not target.startswith(tuple(r + "/" for r in ROOTS)) or exempt(target):
+                    continue  # relative or outside the checked tree
+                there = os.path.dirname(target)
+                if there != here:
+                    edges[here].setdefault(there, []).append((path, number, target))
+    return edges, count
+
+
+def components(edges):
+    """Strongly connected components (Tarjan, iterative)."""
+    nodes = set(edges)
+    for targets in edges.values():
+        nodes.update(targets)
+    index, low, on_stack, stack, result = {}, {}, set(), [], []
+    counter = 0
+    for start in sorted(nodes):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, {}))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter
+                    counter += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, {})))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == node:
+                        break
+                result.append(sorted(group))
+    return result
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    edges, count = include_graph(root)
+    cycles = [c for c in components(edges) if len(c) > 1]
+    if not cycles:
+        print(f"include cycles: none ({count} files, {len(edges)} folders)")
+        return 0
+    for group in sorted(cycles):
+        members = set(group)
+        print(f"include cycle between {len(group)} folders: {', '.join(group)}")
+        for source in group:
+            for target in sorted(edges.get(source, {})):
+                if target not in members:
+                    continue
+                lines = edges[source][target]
+                path, number, included = lines[0]
+                more = f" (+{len(lines) - 1} more)" if len(lines) > 1 else ""
+                print(f"  {source} -> {target}: {path}:{number} #include \"{included}\"{more}")
+    print(f"include cycles: {len(cycles)} found; move what makes the arrows above so each "
+          "folder includes only folders below it", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
