@@ -1,4 +1,4 @@
-#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/trade/LobbyTrade.h"
 
 #include "libs/network/network_server_text.h"
 
