@@ -12,7 +12,7 @@
 // Members that were globals of the design keep their names.
 #pragma once
 
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "libs/match_engine/timeline/c_game_var_mgr.h"
 #include "libs/match_engine/timeline/kf_recycle.h"
 

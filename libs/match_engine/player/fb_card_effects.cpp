@@ -1,4 +1,4 @@
-#include "libs/match_engine/cards/fb_card_effects.h"
+#include "libs/match_engine/player/fb_card_effects.h"
 
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/player/c_fb_player.h"

@@ -1,7 +1,7 @@
-#include "libs/match_engine/cards/c_fb_cardlist.h"
+#include "libs/match_engine/player/c_fb_cardlist.h"
 
-#include "libs/match_engine/cards/c_fb_player_card.h"
-#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 
 #include "libs/gamedata/cards/MoveCardDef.h"
 #include "libs/gamedata/cards/SoccerDatabase.h"

@@ -1,11 +1,11 @@
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 #include "libs/match_engine/ball/c_fb_ball.h"
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/field/c_fb_field.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_player_commands.h"
-#include "libs/match_engine/team/kf_team_cmd.h"
+#include "libs/match_engine/player/kf_team_cmd.h"
 
 #include "libs/gamedata/club/c_account_data.h"
 

@@ -1,4 +1,4 @@
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
 

@@ -1,6 +1,6 @@
-#include "libs/match_engine/team/fb_team_setup.h"
+#include "libs/match_engine/player/fb_team_setup.h"
 
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 #include "libs/gamedata/club/c_account_data.h"
 #include "libs/gamedata/club/c_staff_slots.h"

@@ -1,8 +1,8 @@
-#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
-#include "libs/match_engine/team/c_fb_team.h"
-#include "libs/match_engine/team/kf_team_cmd.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
+#include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/kf_team_cmd.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/team/team_test_support.h"
+#include "tests/libs/match_engine/player/team_test_support.h"
 
-#include "libs/match_engine/team/fb_team_setup.h"
+#include "libs/match_engine/player/fb_team_setup.h"
 
 #include "libs/gamedata/cards/PlayerCardDef.h"
 #include "libs/gamedata/cards/StaffCardDefs.h"

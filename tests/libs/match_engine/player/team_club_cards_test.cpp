@@ -3,10 +3,10 @@
 // item with the item's boost uses.
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/team/team_test_support.h"
+#include "tests/libs/match_engine/player/team_test_support.h"
 
-#include "libs/match_engine/cards/c_fb_team_card.h"
-#include "libs/match_engine/team/fb_team_setup.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
+#include "libs/match_engine/player/fb_team_setup.h"
 
 #include "libs/gamedata/cards/StaffCardDefs.h"
 #include "libs/gamedata/club/c_account_data.h"

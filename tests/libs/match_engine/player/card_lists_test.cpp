@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "libs/match_engine/cards/c_fb_cardlist.h"
-#include "libs/match_engine/cards/c_fb_player_card.h"
-#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_cardlist.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/cards/fb_card_vocabulary.h"
 #include "libs/match_engine/player/c_fb_player.h"
 

@@ -10,9 +10,9 @@
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/field/c_fb_field.h"
 #include "libs/match_engine/objects/c_fb_random.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_player_actions.h"
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 #include <map>
 #include <string>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "libs/match_engine/cards/c_fb_card.h"
-#include "libs/match_engine/cards/fb_card_effects.h"
+#include "libs/match_engine/player/fb_card_effects.h"
 
 #include "libs/engine/core/math/NiPoint3.h"
 

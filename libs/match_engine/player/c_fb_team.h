@@ -5,9 +5,9 @@
 // for a kick-off and at the side line.
 #pragma once
 
-#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/player/c_fb_player.h"
-#include "libs/match_engine/team/fb_team_match.h"
+#include "libs/match_engine/player/fb_team_match.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 
 #include "libs/engine/core/math/NiPoint3.h"
