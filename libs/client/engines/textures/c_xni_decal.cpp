@@ -1,8 +1,8 @@
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 
 #include "libs/client/engines/properties/xni_texture_flags.h"
 #include "libs/client/engines/screen/xni_screen.h"
-#include "libs/client/engines/text/xni_glyph.h"
+#include "libs/client/engines/textures/xni_glyph.h"
 #include "libs/client/engines/textures/c_xni_texture.h"
 
 #include <new>

@@ -1,5 +1,5 @@
-#include "libs/client/engines/screen/c_xni_decal.h"
-#include "libs/client/engines/text/xni_glyph.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
+#include "libs/client/engines/textures/xni_glyph.h"
 #include "libs/client/engines/textures/c_xni_texture.h"
 #include "libs/engine/core/texture/NiPixelData.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
