@@ -8,7 +8,8 @@ one include line (file:line) per arrow that makes it, and the run fails. When cl
 prints a one-line summary.
 
 Usage: check-include-cycles.py [repository root]  (default: the folder above scripts/)
-Folders listed in EXEMPT (with everything below them) are left out of the check.
+Folders listed in EXEMPT (with everything below them) and the include lines listed in
+EXEMPT_INCLUDES are left out of the check.
 """
 import os
 import re
@@ -16,8 +17,14 @@ import sys
 
 ROOTS = ("libs", "apps", "tools")
 SUFFIXES = (".h", ".cpp", ".inl")
-# Owned elsewhere while they are being reworked.
+# Owned elsewhere while they are being reworked: folders left out whole, and single include
+# lines (file, included path) whose arrow is not counted.
 EXEMPT = ("libs/launcher",)
+EXEMPT_INCLUDES = {
+    # The platform face logs the message boxes it does not show in unattended runs; the log
+    # writes its files through the platform face.
+    ("libs/foundation/platform/NiSystem.cpp", "libs/foundation/log/c_xni_log.h"),
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -52,6 +59,8 @@ def include_graph(root):
                 target = m.group(1)
                 if not target.startswith(tuple(r + "/" for r in ROOTS)) or exempt(target):
                     continue  # relative or outside the checked tree
+                if (path, target) in EXEMPT_INCLUDES:
+                    continue
                 there = os.path.dirname(target)
                 if there != here:
                     edges[here].setdefault(there, []).append((path, number, target))

@@ -8,7 +8,7 @@
 #include "libs/foundation/containers/QNVList.h"
 #include "libs/foundation/containers/TQNVStorage.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVStringList.h"
 
 class BasicCardDef;
 class BonusCardDef;

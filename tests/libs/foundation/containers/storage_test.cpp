@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVStringList.h"
 #include "libs/foundation/containers/TQNVStorage.h"
 
 #include <cmath>

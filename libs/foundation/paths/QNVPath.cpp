@@ -1,8 +1,8 @@
 // Path functions; the file-system queries go through the platform face.
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 
 #include "libs/foundation/platform/KvPlatform.h"
-#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/containers/QNVStringList.h"
 
 QNVString QNVNormalizePath(const QNVString& aPath)
 {

@@ -1,4 +1,4 @@
-#include "libs/foundation/system/NiPathSplit.h"
+#include "libs/foundation/paths/NiPathSplit.h"
 
 #include "libs/foundation/platform/NiSystem.h"
 

@@ -1,4 +1,4 @@
-#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/pack/QNVVirtualStream.h"
 
 #include "libs/foundation/pack/QNVPackFile.h"
 

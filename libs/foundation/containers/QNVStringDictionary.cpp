@@ -1,4 +1,4 @@
-#include "libs/foundation/text/QNVStringDictionary.h"
+#include "libs/foundation/containers/QNVStringDictionary.h"
 
 QNVStringDictionary::QNVStringDictionary()
 {
