@@ -1,6 +1,6 @@
 // The loadable classes of the engine core, registered by NiEngineStartup. Each loadable class
 // adds one line: NiStream::AddLoader(<its type-record name>, <its create function>).
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/render/NiAlphaAccumulator.h"

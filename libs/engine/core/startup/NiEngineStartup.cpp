@@ -1,4 +1,4 @@
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 
 #include "libs/engine/core/image/NiImageConverter.h"
 #include "libs/engine/core/math/NiMath.h"
