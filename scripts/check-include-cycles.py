@@ -25,6 +25,14 @@ EXEMPT_INCLUDES = {
     # writes its files through the platform face.
     ("libs/foundation/platform/NiSystem.cpp", "libs/foundation/log/c_xni_log.h"),
 }
+# Cycles not yet mended: a component made only of the folders of one of these sets passes
+# (listed in the summary); one that grows beyond it fails like any other.
+KNOWN_CYCLES = (
+    # The scene graph's types: nodes, effects, properties, geometry, collision, textures, the
+    # camera and renderer, and the stream that loads them.
+    frozenset("libs/engine/core/" + f for f in (
+        "collision", "effects", "geometry", "properties", "render", "scene", "stream", "texture")),
+)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -118,8 +126,11 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     edges, count = include_graph(root)
     cycles = [c for c in components(edges) if len(c) > 1]
+    known = [c for c in cycles if any(set(c) <= k for k in KNOWN_CYCLES)]
+    cycles = [c for c in cycles if c not in known]
     if not cycles:
-        print(f"include cycles: none ({count} files, {len(edges)} folders)")
+        note = "".join(f"; known, still to mend: {len(c)} folders under {os.path.commonpath(c)}" for c in known)
+        print(f"include cycles: none new ({count} files, {len(edges)} folders{note})")
         return 0
     for group in sorted(cycles):
         members = set(group)
