@@ -2,8 +2,8 @@
 // (sorted and unsorted) and ordered-storage insert/find at growing sizes.
 // Prints one line per figure.
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "libs/forms/TIniFile.h"
 
 #include "libs/forms/FormsPlatform.h"
-#include "libs/foundation/paths/QNVPath.h"
+#include "libs/foundation/pack/QNVPath.h"
 #include "libs/foundation/platform/KvPlatform.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 

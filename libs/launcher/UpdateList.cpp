@@ -2,7 +2,7 @@
 
 #include "libs/launcher/FreeDiskSpace.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libs/foundation/tables/QNVLanguages.h"
-#include "libs/foundation/containers/QNVStringDictionary.h"
+#include "libs/foundation/text/QNVStringDictionary.h"
 
 class UpdateTexts
 {

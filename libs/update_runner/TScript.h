@@ -4,7 +4,7 @@
 
 #include "libs/update_runner/TScriptCommand.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class TScriptFiles;
 

@@ -6,7 +6,7 @@
 #include "libs/update_runner/TScriptIniCommands.h"
 
 #include "libs/foundation/paths/PathCase.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 TScriptCommand::TScriptCommand()
     : mFailOnError(1)

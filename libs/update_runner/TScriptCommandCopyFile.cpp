@@ -5,7 +5,7 @@
 
 #include "libs/foundation/streams/QNVFileStream.h"
 #include "libs/foundation/paths/QNVPath.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 bool TScriptCommandCopyFile::Parse(const QNVString& aArguments, const QNVString& aBaseFolder)
 {

@@ -4,7 +4,7 @@
 #include "libs/update_runner/TScriptPath.h"
 
 #include "libs/foundation/paths/QNVPath.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "libs/client/menus/c_ctrl_panel.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class c_ctrl_button;
 class c_ctrl_text;

@@ -7,7 +7,7 @@
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
 #include <algorithm>

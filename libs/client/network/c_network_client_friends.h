@@ -9,7 +9,7 @@
 #include "libs/gamedata/lobby/c_ranking_list.h"
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/network/c_network_message_client.h"
 #include "libs/network/network_debug_base.h"
 

@@ -1,6 +1,6 @@
 #include "libs/client/network/friends_server_text.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/gamedata/lobby/server_list_fields.h"
 #include "libs/network/network_server_text.h"
 

@@ -1,6 +1,6 @@
 #include "libs/foundation/editing/edit_text.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <climits>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "libs/foundation/markup/QNVMLRoot.h"
 
 #include "libs/foundation/streams/QNVStream.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

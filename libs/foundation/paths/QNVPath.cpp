@@ -2,7 +2,7 @@
 #include "libs/foundation/paths/QNVPath.h"
 
 #include "libs/foundation/platform/KvPlatform.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 QNVString QNVNormalizePath(const QNVString& aPath)
 {

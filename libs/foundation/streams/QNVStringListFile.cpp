@@ -1,6 +1,6 @@
 // QNVStringList's reading and writing of files and streams: the list itself sits below the
 // streams, its loading and saving above them.
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include "libs/foundation/streams/QNVFileStream.h"
 #include "libs/foundation/streams/QNVStream.h"

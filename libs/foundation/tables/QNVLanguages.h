@@ -6,8 +6,8 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 
 class QNVStream;
 

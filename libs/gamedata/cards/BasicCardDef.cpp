@@ -4,7 +4,7 @@
 
 #include "libs/foundation/tables/QNVLanguages.h"
 #include "libs/foundation/tables/QNVTextTable.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 QNVString CardCellTrimmed(const QNVTextTable* aTable, int aRow, const char* aColumn)
 {

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "libs/foundation/containers/QNVList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class BasicCardDef;
 class BonusCardDef;

@@ -1,6 +1,6 @@
 #include "libs/gamedata/cards/find_key_value.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 QNVString find_key_value(const QNVStringList& aLines, const QNVString& aKey)
 {

@@ -10,7 +10,7 @@
 #include "libs/gamedata/club/c_staff_slots.h"
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class BasicCardDef;
 class QNVStream;

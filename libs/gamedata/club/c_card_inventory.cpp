@@ -5,7 +5,7 @@
 #include "libs/gamedata/club/c_account_data.h"
 #include "libs/gamedata/club/c_squad_player.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

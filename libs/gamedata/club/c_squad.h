@@ -6,7 +6,7 @@
 #include "libs/gamedata/cards/CardComboDef.h"
 
 #include "libs/foundation/containers/QNVList.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class SoccerDatabase;
 class c_squad_player;

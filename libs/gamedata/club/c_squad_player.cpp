@@ -11,7 +11,7 @@
 #include "libs/gamedata/club/club_card_codes.h"
 #include "libs/gamedata/tactics/c_tactics_table.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

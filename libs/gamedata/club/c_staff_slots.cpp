@@ -6,7 +6,7 @@
 #include "libs/gamedata/cards/find_key_value.h"
 #include "libs/gamedata/club/club_card_codes.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "libs/gamedata/cards/SoccerDatabase.h"
 #include "libs/gamedata/lobby/server_list_fields.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/network/network_server_text.h"
 
 #include <climits>

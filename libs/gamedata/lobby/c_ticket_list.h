@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 struct c_ticket_record
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 struct c_world_server
 {

@@ -1,7 +1,7 @@
 #include "libs/gamedata/lobby/server_list_fields.h"
 
 #include "libs/foundation/paths/ReservedDeviceName.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 bool split_entry_fields(const QNVString& aEntry, QNVStringList& aFields, int aMin, int aMax)
 {

@@ -17,7 +17,7 @@
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/foundation/tables/QNVLanguages.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class QNVPackFile;
 class c_settings_command_runner;

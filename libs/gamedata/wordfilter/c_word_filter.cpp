@@ -1,6 +1,6 @@
 #include "libs/gamedata/wordfilter/c_word_filter.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 namespace
 {

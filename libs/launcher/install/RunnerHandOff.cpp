@@ -1,7 +1,7 @@
 #include "libs/launcher/install/RunnerHandOff.h"
 
 #include "libs/foundation/streams/QNVStream.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/update/RunnerCommandLine.h"
 #include "libs/launcher/install/UpdateArchiveInstall.h"
 

@@ -4,7 +4,7 @@
 
 #include "libs/foundation/containers/QNVList.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class c_account_data;
 

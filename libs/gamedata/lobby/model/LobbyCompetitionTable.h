@@ -6,7 +6,7 @@
 
 #include "libs/foundation/containers/QNVList.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class LobbyEvents;
 class LobbyGameList;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/gamedata/club/c_account_data.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class LobbyEvents;
 

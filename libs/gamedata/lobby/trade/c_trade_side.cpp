@@ -1,6 +1,6 @@
 #include "libs/gamedata/lobby/trade/c_trade_side.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/gamedata/cards/BasicCardDef.h"
 #include "libs/gamedata/cards/BonusCardDef.h"
 #include "libs/gamedata/cards/ClubCardDefs.h"

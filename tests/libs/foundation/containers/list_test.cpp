@@ -2,8 +2,8 @@
 
 #include "libs/foundation/containers/QNVList.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
-#include "libs/foundation/containers/QNVStringDictionary.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringDictionary.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/foundation/text/QNVStringParser.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "libs/foundation/markup/QNVMLRoot.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <cstring>
 #include <string>

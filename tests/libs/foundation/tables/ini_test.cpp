@@ -4,7 +4,7 @@
 #include "libs/foundation/pack/QNVPackFile.h"
 #include "libs/foundation/pack/QNVPackWriter.h"
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/libs/foundation/streams/stream_test_files.h"
 

@@ -1,7 +1,7 @@
 #include "libs/gamedata/cards/c_card_count_list.h"
 #include "libs/gamedata/cards/find_key_value.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <doctest/doctest.h>
 

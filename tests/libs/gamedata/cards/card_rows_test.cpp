@@ -6,7 +6,7 @@
 #include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include "libs/foundation/tables/QNVLanguages.h"
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <doctest/doctest.h>
 

@@ -8,7 +8,7 @@
 #include "libs/gamedata/club/c_squad_player.h"
 #include "tests/libs/gamedata/club/club_test_data.h"
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <doctest/doctest.h>
 

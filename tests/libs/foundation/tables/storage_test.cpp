@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "libs/foundation/containers/QNVStringList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/text/QNVStringList.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 #include <vector>
 

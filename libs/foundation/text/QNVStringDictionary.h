@@ -3,7 +3,7 @@
 // which the dictionary deletes.
 #pragma once
 
-#include "libs/foundation/containers/QNVStringList.h"
+#include "libs/foundation/text/QNVStringList.h"
 
 class QNVMLElement;
 

@@ -97,4 +97,4 @@ public:
     }
 };
 
-#include "libs/foundation/containers/TQNVStorage.inl"
+#include "libs/foundation/tables/TQNVStorage.inl"

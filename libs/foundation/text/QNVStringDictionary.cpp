@@ -1,4 +1,4 @@
-#include "libs/foundation/containers/QNVStringDictionary.h"
+#include "libs/foundation/text/QNVStringDictionary.h"
 
 QNVStringDictionary::QNVStringDictionary()
 {
