@@ -1,5 +1,6 @@
 #!/bin/sh
-# The host half of the test command: builds the host build (scripts/host-build.sh), runs
+# The host half of the test command: checks that no folders include each other in a circle
+# (scripts/check-include-cycles.py), builds the host build (scripts/host-build.sh), runs
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
 # over its corpus), the determinism check (matches of the match simulator, whose two clients
 # must agree at every checkpoint and repeat their hashes: three short ones with the AIs alone,
@@ -10,6 +11,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
 export HOST_BUILD_DIR
+python3 "$here/scripts/check-include-cycles.py" "$here"
 "$here/scripts/host-build.sh"
 status=0
 # What failed, a line each: the test command repeats it at its very end.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# From a fresh Debian machine: install what is missing, build all three configurations and
+# From a fresh Debian machine: install what is missing, check that no folders include each
+# other in a circle (scripts/check-include-cycles.py), build all three configurations and
 # run every test: the host build's tests and fuzz targets (scripts/host-test.sh), the Windows
 # tests under Wine, then the cross-build checks (the same matches and the same file and wire
 # bytes on every build that ran).
@@ -12,6 +13,8 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
+# Static checks first: they take a second and fail the run before anything builds.
+python3 "$here/scripts/check-include-cycles.py" "$here"
 . "$here/scripts/windows-arch.sh"
 status=0
 logs=$(mktemp -d)

@@ -2,7 +2,7 @@
 // with the alpha accumulator installed (a quarter of the objects blended, so they are sorted),
 // and prints objects per second. Half the objects lie outside the view and are culled.
 // Run: BUILD_DIR=<build> scripts/bench.sh culling
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/render/NiAlphaAccumulator.h"

@@ -10,7 +10,7 @@
 #include "libs/engine/anim/sequences/NiKeyframeManager.h"
 #include "libs/engine/anim/sequences/NiSequence.h"
 #include "libs/engine/core/math/NiMath.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>

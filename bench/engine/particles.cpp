@@ -9,7 +9,7 @@
 #include "libs/engine/anim/particles/NiParticleSystemController.h"
 #include "libs/engine/anim/particles/NiParticles.h"
 #include "libs/engine/anim/particles/NiPlanarCollider.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>

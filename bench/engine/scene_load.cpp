@@ -3,7 +3,7 @@
 // then clones the loaded scene in memory (the cost of making the objects without parsing) and
 // prints load / clone (goal: within 2x).
 // Run: BUILD_DIR=<build> scripts/bench.sh scene_load
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/scene/NiNode.h"

@@ -4,7 +4,7 @@
 // Run: BUILD_DIR=<build> scripts/bench.sh skinning
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/core/math/NiTransformRoutines.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 #include <chrono>

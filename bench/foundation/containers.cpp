@@ -3,7 +3,7 @@
 // Prints one line per figure.
 #include "libs/foundation/text/QNVString.h"
 #include "libs/foundation/text/QNVStringList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 
 #include <chrono>
 #include <cmath>

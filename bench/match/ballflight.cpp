@@ -2,10 +2,10 @@
 // at the goals and across the pitch, each computed into its full chain of segments with its
 // contacts and sounds; prints the launches per second and the segments written.
 #include "libs/match_engine/ball/c_fb_ball.h"
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "libs/match_engine/field/c_fb_field.h"
-#include "libs/match_engine/field/fb_data_source.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/objects/fb_data_source.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
 

@@ -10,7 +10,7 @@
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "libs/gamedata/settings/c_settings_manager.h"

@@ -13,7 +13,7 @@
 #include "bench/render/support/FrameLoop.h"
 #include "bench/render/support/GridScene.h"
 #include "bench/render/support/RawD3D8Loops.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/render/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"

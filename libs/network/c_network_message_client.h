@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 #include "libs/network/c_network_connection.h"
 #include "libs/network/c_network_iconnection.h"
 #include "libs/network/c_network_message.h"

@@ -10,7 +10,7 @@
 #include "libs/update/UpdateVersion.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 
 const char* const TPatchrunner::kSelfUpdateScript = "DeleteFile ( Kickvale.old, ALLOWERROR )\n"
                                                     "RenameFile ( Kickvale.exe, Kickvale.old )\n"

@@ -4,7 +4,7 @@
 #include "libs/update_runner/TScriptPath.h"
 
 #include "libs/foundation/streams/QNVFileStream.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/text/QNVStringList.h"
 
 bool TScriptCommandCopyFile::Parse(const QNVString& aArguments, const QNVString& aBaseFolder)

@@ -4,8 +4,8 @@
 #include "libs/foundation/crypto/QNVEncrypted.h"
 #include "libs/foundation/pack/QNVPackFile.h"
 #include "libs/foundation/pack/QNVPackWriter.h"
-#include "libs/foundation/pack/QNVPath.h"
-#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/paths/QNVPath.h"
+#include "libs/foundation/pack/QNVVirtualStream.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "libs/match_engine/protocol/c_game_opponent.h"
 #include "libs/match_engine/sim/fb_relay_transport.h"
 #include "libs/engine/anim/NiAnimationStartup.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/foundation/crypto/QNVBuildKeys.h"

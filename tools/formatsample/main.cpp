@@ -1,7 +1,7 @@
 // formatsample: writes one sample of each of our file and wire formats into a folder.
 #include "tools/formatsample/FormatSamples.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/streams/QNVFileStream.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tools/matchsim/MatchSimClub.h"
 
-#include "libs/match_engine/team/c_fb_team.h"
-#include "libs/match_engine/team/fb_team_setup.h"
+#include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/fb_team_setup.h"
 
 #include "libs/gamedata/cards/MoveCardDef.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"

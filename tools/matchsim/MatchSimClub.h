@@ -5,7 +5,7 @@
 // over: squad and formation, the coach cards (one substitution each) and a medic card.
 #pragma once
 
-#include "libs/match_engine/cards/c_fb_cardlist.h"
+#include "libs/match_engine/player/c_fb_cardlist.h"
 
 #include "libs/gamedata/cards/SoccerDatabase.h"
 #include "libs/gamedata/club/c_account_data.h"

@@ -2,7 +2,7 @@
 
 #include "tools/formationtool/FormationSource.h"
 
-#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_data_source.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "libs/foundation/text/QNVString.h"
 

@@ -1,13 +1,13 @@
 #include "tools/matchsim/MatchSimUser.h"
 
 #include "libs/match_engine/cards/c_fb_card.h"
-#include "libs/match_engine/cards/c_fb_player_card.h"
-#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/match/c_fb_match.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/fb_player_commands.h"
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 // client, and nothing it decides is shared except through those commands.
 #pragma once
 
-#include "libs/match_engine/cards/c_fb_player_card.h"
-#include "libs/match_engine/cards/c_fb_team_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/match/fb_match_outside.h"
 #include "libs/match_engine/objects/c_fb_random.h"
 

@@ -4,7 +4,7 @@
 #include "libs/client/app/xni_main.h"
 #include "libs/client/startup/xni_crash_guard.h"
 #include "libs/engine/anim/NiAnimationStartup.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/foundation/system/QNVProgramPolicy.h"
 
 #include <windows.h>

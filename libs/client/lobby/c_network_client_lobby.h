@@ -14,7 +14,7 @@
 #include "libs/gamedata/lobby/model/LobbyCompetition.h"
 #include "libs/gamedata/lobby/model/LobbyFreePlay.h"
 #include "libs/gamedata/lobby/model/LobbyTournament.h"
-#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/trade/LobbyTrade.h"
 #include "libs/network/c_network_message_client.h"
 
 class c_settings_manager;

@@ -9,7 +9,7 @@
 
 #include "libs/client/menus/c_control.h"
 #include "libs/client/menus/ctrl_blink.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 
 class c_xni_texture;

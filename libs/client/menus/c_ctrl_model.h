@@ -17,7 +17,7 @@
 #include "libs/client/engines/geometry/c_xni_vb.h"
 #include "libs/client/menus/c_control.h"
 #include "libs/client/engines/scene/c_m3d_object.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 
 class c_ctrl_model_behavior;

@@ -3,7 +3,7 @@
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>

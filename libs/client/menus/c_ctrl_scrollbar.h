@@ -11,7 +11,7 @@
 
 #include "libs/client/menus/c_control.h"
 #include "libs/client/menus/ctrl_step_buttons.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 
 class c_ctrl_button;

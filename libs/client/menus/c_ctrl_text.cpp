@@ -6,7 +6,7 @@
 #include "libs/client/menus/ctrl_glyphs.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/menus/text_measure.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 #include "libs/gamedata/settings/c_settings_manager.h"

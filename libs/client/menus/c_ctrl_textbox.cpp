@@ -4,7 +4,7 @@
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_links.h"
 #include "libs/client/menus/ctrl_sound.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 #include "libs/foundation/text/QNVStringList.h"

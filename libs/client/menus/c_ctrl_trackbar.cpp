@@ -5,7 +5,7 @@
 #include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/menus/text_measure.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
 #include <algorithm>

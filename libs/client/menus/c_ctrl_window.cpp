@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/ctrl_factory.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/foundation/markup/QNVMLElement.h"

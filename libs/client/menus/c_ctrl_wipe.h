@@ -12,7 +12,7 @@
 #pragma once
 
 #include "libs/client/menus/c_control.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 
 class c_xni_texture;

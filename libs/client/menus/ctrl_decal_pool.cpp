@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/c_control.h"
 #include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 
 ctrl_decal_pool::~ctrl_decal_pool()
 {

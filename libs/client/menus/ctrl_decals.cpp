@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/c_control.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 
 xni_texture_slots& ctrl_empty_slots()

@@ -1,7 +1,7 @@
 #include "libs/client/menus/ctrl_glyphs.h"
 
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 
 int ctrl_font_row_height(const c_xni_font* font)
 {

@@ -2,7 +2,7 @@
 // texture at an offset from the control's top-left pixel.
 #pragma once
 
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 
 class c_control;

@@ -7,7 +7,7 @@
 #error "KV_SCRAMBLE_KEY and KV_BLOWFISH_KEY come from the foundation library's build settings"
 #endif
 
-#include "libs/foundation/crypto/QNVScrambleKey.h"
+#include "libs/foundation/streams/QNVScrambleKey.h"
 
 // The Blowfish key text of enciphered resources.
 inline constexpr const char* kQNVBlowfishKey = KV_BLOWFISH_KEY;

@@ -1,7 +1,7 @@
 #include "libs/foundation/pack/QNVOpenFile.h"
 
-#include "libs/foundation/pack/QNVPath.h"
-#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/paths/QNVPath.h"
+#include "libs/foundation/pack/QNVVirtualStream.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 
 namespace

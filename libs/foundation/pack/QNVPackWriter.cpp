@@ -1,6 +1,6 @@
 #include "libs/foundation/pack/QNVPackWriter.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <climits>

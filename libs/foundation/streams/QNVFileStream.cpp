@@ -1,6 +1,6 @@
 #include "libs/foundation/streams/QNVFileStream.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/text/QNVString.h"
 #include "libs/foundation/log/c_xni_file.h"
 #include "libs/foundation/platform/PlatformFiles.h"

@@ -3,7 +3,7 @@
 // tools scramble the files they write the same way.
 #pragma once
 
-#include "libs/foundation/crypto/QNVScrambleKey.h"
+#include "libs/foundation/streams/QNVScrambleKey.h"
 
 #include <cstdint>
 #include <cstring>

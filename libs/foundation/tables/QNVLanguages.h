@@ -7,7 +7,7 @@
 
 #include "libs/foundation/text/QNVString.h"
 #include "libs/foundation/text/QNVStringList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 
 class QNVStream;
 

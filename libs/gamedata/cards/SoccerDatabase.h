@@ -6,7 +6,7 @@
 #pragma once
 
 #include "libs/foundation/containers/QNVList.h"
-#include "libs/foundation/containers/TQNVStorage.h"
+#include "libs/foundation/tables/TQNVStorage.h"
 #include "libs/foundation/text/QNVString.h"
 #include "libs/foundation/text/QNVStringList.h"
 

@@ -2,7 +2,7 @@
 #include "libs/gamedata/club/c_account_data.h"
 
 #include "libs/foundation/log/c_xni_log.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/foundation/streams/QNVStream.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"

@@ -2,14 +2,14 @@
 
 #include "libs/match_engine/ball/c_fb_ball.h"
 #include "libs/match_engine/ball/fb_ball_math.h"
-#include "libs/match_engine/ball/fb_ball_settings.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
-#include "libs/match_engine/team/c_fb_team.h"
-#include "libs/match_engine/team/fb_team_match.h"
+#include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/fb_team_match.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
-#include "libs/match_engine/team/c_fb_team.h"
-#include "libs/match_engine/team/fb_team_match.h"
+#include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/fb_team_match.h"
 
 namespace
 {

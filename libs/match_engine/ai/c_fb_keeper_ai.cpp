@@ -5,10 +5,10 @@
 #include "libs/match_engine/ball/fb_ball_math.h"
 #include "libs/match_engine/field/c_fb_field.h"
 #include "libs/match_engine/field/fb_ini_points.h"
-#include "libs/match_engine/match/fb_match_states.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/objects/fb_match_states.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_player.h"
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
 

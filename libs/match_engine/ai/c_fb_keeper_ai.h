@@ -7,7 +7,7 @@
 #pragma once
 
 #include "libs/match_engine/ai/c_fb_player_ai_base.h"
-#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_data_source.h"
 #include "libs/match_engine/player/fb_keeper_ai.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 

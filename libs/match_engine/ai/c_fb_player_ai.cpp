@@ -2,11 +2,11 @@
 
 #include "libs/match_engine/ball/c_fb_ball.h"
 #include "libs/match_engine/field/c_fb_field.h"
-#include "libs/match_engine/match/fb_match_states.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/objects/fb_match_states.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/fb_player_commands.h"
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "libs/match_engine/ai/c_fb_player_ai_base.h"
 
 #include "libs/match_engine/player/c_fb_player.h"
-#include "libs/match_engine/team/c_fb_team.h"
+#include "libs/match_engine/player/c_fb_team.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "libs/match_engine/ball/c_fb_ball.h"
 
-#include "libs/match_engine/ball/fb_ball_settings.h"
-#include "libs/match_engine/field/fb_data_source.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_data_source.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/sound/fb_sound_output.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"

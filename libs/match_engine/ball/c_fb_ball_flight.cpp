@@ -4,7 +4,7 @@
 
 #include "libs/match_engine/ball/fb_ball_collision.h"
 #include "libs/match_engine/ball/fb_ball_math.h"
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "libs/match_engine/field/c_fb_field.h"
 
 namespace

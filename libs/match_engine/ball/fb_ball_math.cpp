@@ -1,6 +1,6 @@
 #include "libs/match_engine/ball/fb_ball_math.h"
 
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 
 #include <cmath>
 

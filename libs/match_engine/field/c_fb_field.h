@@ -5,7 +5,7 @@
 #pragma once
 
 #include "libs/match_engine/field/c_fb_goal.h"
-#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_data_source.h"
 #include "libs/match_engine/field/fb_ini_points.h"
 #include "libs/match_engine/formation/c_fb_tactics.h"
 

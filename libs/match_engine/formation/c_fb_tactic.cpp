@@ -1,6 +1,6 @@
 #include "libs/match_engine/formation/c_fb_tactic.h"
 
-#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_data_source.h"
 
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/streams/QNVStream.h"

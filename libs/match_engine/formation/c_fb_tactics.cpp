@@ -1,6 +1,6 @@
 #include "libs/match_engine/formation/c_fb_tactics.h"
 
-#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_data_source.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/foundation/text/QNVStringParser.h"

@@ -1,13 +1,13 @@
 #include "libs/match_engine/match/c_fb_match.h"
 
-#include "libs/match_engine/cards/c_fb_cardlist.h"
+#include "libs/match_engine/player/c_fb_cardlist.h"
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/ai/fb_player_ai_factory.h"
 #include "libs/match_engine/player/fb_keeper_ai.h"
 #include "libs/match_engine/stats/c_game_statistics.h"
 #include "libs/match_engine/player/fb_player_ai.h"
 #include "libs/match_engine/sound/fb_sound_output.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
 

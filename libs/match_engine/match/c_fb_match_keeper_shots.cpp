@@ -5,8 +5,8 @@
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/ball/fb_ball_math.h"
 #include "libs/match_engine/cards/c_fb_card.h"
-#include "libs/match_engine/cards/c_fb_player_card.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_keeper_ai.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 

@@ -1,10 +1,10 @@
 #include "libs/match_engine/player/c_fb_player.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
-#include "libs/match_engine/team/c_fb_team.h"
-#include "libs/match_engine/team/fb_team_match.h"
+#include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/fb_team_match.h"
 
 #include "libs/engine/core/math/NiMath.h"
 

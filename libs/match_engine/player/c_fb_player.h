@@ -4,7 +4,7 @@
 // it faces lives on its footballer's timelines (c_game_player_core), which it writes.
 #pragma once
 
-#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/player/fb_player_ai.h"
 #include "libs/match_engine/player/fb_player_network.h"

@@ -3,8 +3,8 @@
 
 #include "libs/match_engine/objects/c_fb_random.h"
 #include "libs/match_engine/player/fb_player_commands.h"
-#include "libs/match_engine/team/c_fb_team.h"
-#include "libs/match_engine/team/fb_team_match.h"
+#include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/fb_team_match.h"
 
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"

@@ -1,6 +1,6 @@
 #include "libs/match_engine/player/c_game_player_core.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/kf_animation.h"
 
 namespace

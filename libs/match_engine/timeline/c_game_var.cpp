@@ -1,6 +1,6 @@
 #include "libs/match_engine/timeline/c_game_var.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 
 #include <cinttypes>
 

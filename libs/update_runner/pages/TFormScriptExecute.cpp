@@ -3,7 +3,7 @@
 #include "libs/update_runner/pages/RunnerForms.h"
 #include "libs/update_runner/pages/TFormMain.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 
 TFormScriptExecute* FormScriptExecute = nullptr;
 

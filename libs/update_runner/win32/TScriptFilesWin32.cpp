@@ -2,7 +2,7 @@
 #include "libs/update_runner/TScriptFiles.h"
 #include "libs/update_runner/TScriptPath.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/text/QNVStringList.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "libs/client/engines/text/c_xni_font.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

@@ -4,7 +4,7 @@
 
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/core/math/NiTransform.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/scene/BoundingVolume.h"
 #include "libs/engine/core/stream/NiStream.h"
 

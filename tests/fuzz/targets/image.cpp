@@ -8,7 +8,7 @@
 #include "libs/engine/core/image/NiNifPixelReader.h"
 #include "libs/engine/core/image/NiSgiFileReader.h"
 #include "libs/engine/core/image/NiTargaFileReader.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/object/NiPointer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)

@@ -9,7 +9,7 @@
 #include "libs/gamedata/lobby/model/LobbyFreePlay.h"
 #include "libs/gamedata/lobby/model/LobbyLimits.h"
 #include "libs/gamedata/lobby/model/LobbyTournament.h"
-#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/trade/LobbyTrade.h"
 #include "libs/network/network_server_text.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // from interval lists, and scrambled data files as the game reads them.
 #pragma once
 
-#include "libs/match_engine/field/fb_data_source.h"
+#include "libs/match_engine/objects/fb_data_source.h"
 #include "libs/match_engine/formation/fb_formation_file.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 

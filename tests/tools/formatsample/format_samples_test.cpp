@@ -14,7 +14,7 @@
 #include "libs/foundation/crypto/QNVEncrypted.h"
 #include "libs/foundation/pack/QNVPackFile.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
-#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/pack/QNVVirtualStream.h"
 #include "libs/gamedata/club/c_account_data.h"
 #include "libs/network/c_network_message.h"
 #include "libs/network/c_network_message_client.h"

@@ -3,7 +3,7 @@
 #include "tools/scenetool/SceneDump.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/stream/NiStream.h"

@@ -6,7 +6,7 @@
 #include "libs/engine/app/NiApplication.h"
 #include "libs/engine/app/NiCommandLineOptions.h"
 #include "libs/engine/app/NiWindowDescription.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "tools/viewer/SceneViewer.h"
 

@@ -1,7 +1,7 @@
 #include "libs/client/engines/camera/c_xni_camera.h"
 
 #include "libs/client/engines/camera/xni_camera_app.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/engine/core/scene/NiNode.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "libs/client/engines/camera/c_xni_camera.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/texture/NiRenderedTexture.h"

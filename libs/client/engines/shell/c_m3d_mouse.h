@@ -5,7 +5,7 @@
 // say where the cursor is).
 #pragma once
 
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 
 class c_xni_texture;
 class c_xni_texture_pool;

@@ -2,7 +2,7 @@
 // width shows a value within a range. The fill's texture is cut with the fill, not squeezed.
 #pragma once
 
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 
 class c_xni_texture;
 

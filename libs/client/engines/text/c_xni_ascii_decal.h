@@ -3,7 +3,7 @@
 // program's end or stop takes it out.
 #pragma once
 
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/xni_effect.h"
 
 class c_xni_font;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "libs/client/engines/containers/xni_array.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
 

@@ -6,7 +6,7 @@
 //   width pixels of 4 bytes red, green, blue, alpha. All little-endian.
 #pragma once
 
-#include "libs/client/engines/text/xni_glyph.h"
+#include "libs/client/engines/textures/xni_glyph.h"
 #include "libs/engine/core/texture/NiPixelData.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
 #include "libs/foundation/log/c_xni_debug.h"

@@ -1,7 +1,6 @@
 #include "libs/engine/core/math/NiBound.h"
 
 #include "libs/engine/core/math/NiPlane.h"
-#include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/math/NiTransform.h"
 
 #include <cmath>
@@ -170,20 +169,4 @@ bool NiBound::FindIntersect(float fTime, const NiBound& kA, const NiPoint3& kVel
         kNormal1 = -kNormal;
     }
     return true;
-}
-
-void NiBound::ReadFromStream(NiStream& kStream)
-{
-    float af[4];
-    if (kStream.GetInput().ReadFloats(af, 4))
-    {
-        m_kCenter = NiPoint3(af[0], af[1], af[2]);
-        m_fRadius = af[3];
-    }
-}
-
-void NiBound::WriteToStream(NiStream& kStream) const
-{
-    const float af[4] = {m_kCenter.x, m_kCenter.y, m_kCenter.z, m_fRadius};
-    kStream.GetOutput().WriteFloats(af, 4);
 }

@@ -1,7 +1,6 @@
 #include "libs/engine/core/math/NiMatrix3.h"
 
 #include "libs/engine/core/math/NiMath.h"
-#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 
@@ -182,16 +181,4 @@ bool NiMatrix3::Reorthogonalize()
 
     SetColumns(c0, c1, c2);
     return true;
-}
-
-void NiMatrix3::ReadFromStream(NiStream& kStream)
-{
-    float af[9];
-    if (kStream.GetInput().ReadFloats(af, 9))
-        *this = NiMatrix3(af[0], af[1], af[2], af[3], af[4], af[5], af[6], af[7], af[8]);
-}
-
-void NiMatrix3::WriteToStream(NiStream& kStream) const
-{
-    kStream.GetOutput().WriteFloats(&m_pEntry[0][0], 9);
 }

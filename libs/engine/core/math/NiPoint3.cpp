@@ -1,7 +1,6 @@
 #include "libs/engine/core/math/NiPoint3.h"
 
 #include "libs/engine/core/math/NiMath.h"
-#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 #include <cstring>
@@ -57,17 +56,4 @@ void NiPoint3::AddScaledArray(NiPoint3* pkPoints, float fFactor, const NiPoint3*
 {
     for (unsigned int i = 0; i < uiCount; ++i)
         pkPoints[i] += pkOthers[i] * fFactor;
-}
-
-void NiPoint3::ReadFromStream(NiStream& kStream)
-{
-    float af[3];
-    if (kStream.GetInput().ReadFloats(af, 3))
-        *this = NiPoint3(af[0], af[1], af[2]);
-}
-
-void NiPoint3::WriteToStream(NiStream& kStream) const
-{
-    const float af[3] = {x, y, z};
-    kStream.GetOutput().WriteFloats(af, 3);
 }

@@ -2,7 +2,6 @@
 
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/math/NiMatrix3.h"
-#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 
@@ -134,17 +133,4 @@ NiQuaternion NiQuaternion::Squad(float fT, const NiQuaternion& kP, const NiQuate
                                  const NiQuaternion& kB, const NiQuaternion& kQ)
 {
     return FastSlerp(2.0f * fT * (1.0f - fT), FastSlerp(fT, kP, kQ), FastSlerp(fT, kA, kB));
-}
-
-void NiQuaternion::ReadFromStream(NiStream& kStream)
-{
-    float af[4];
-    if (kStream.GetInput().ReadFloats(af, 4))
-        *this = NiQuaternion(af[0], af[1], af[2], af[3]);
-}
-
-void NiQuaternion::WriteToStream(NiStream& kStream) const
-{
-    const float af[4] = {m_fW, m_fX, m_fY, m_fZ};
-    kStream.GetOutput().WriteFloats(af, 4);
 }

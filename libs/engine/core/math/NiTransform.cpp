@@ -1,6 +1,5 @@
 #include "libs/engine/core/math/NiTransform.h"
 
-#include "libs/engine/core/stream/NiStream.h"
 
 NiTransform NiTransform::operator*(const NiTransform& kChild) const
 {
@@ -16,18 +15,4 @@ void NiTransform::Invert(NiTransform& kDest) const
     kDest.m_Rotate = m_Rotate.Transpose();
     kDest.m_fScale = 1.0f / m_fScale;
     kDest.m_Translate = -(kDest.m_Rotate * m_Translate) / m_fScale;
-}
-
-void NiTransform::ReadFromStream(NiStream& kStream)
-{
-    m_Rotate.ReadFromStream(kStream);
-    m_Translate.ReadFromStream(kStream);
-    kStream.GetInput().ReadFloat(m_fScale);
-}
-
-void NiTransform::WriteToStream(NiStream& kStream) const
-{
-    m_Rotate.WriteToStream(kStream);
-    m_Translate.WriteToStream(kStream);
-    kStream.GetOutput().WriteFloat(m_fScale);
 }

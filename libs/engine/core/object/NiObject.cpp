@@ -1,6 +1,5 @@
 #include "libs/engine/core/object/NiObject.h"
 
-#include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/containers/NiTMap.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
 
@@ -32,26 +31,6 @@ NiObject* NiObject::CopyForClone()
     return this;
 }
 
-bool NiObject::ReadFromStream(NiStream& kStream)
-{
-    kStream.AddLoadedObject(this);
-    return true;
-}
-
-void NiObject::ResolveLinks(NiStream&)
-{
-}
-
-bool NiObject::RegisterForSave(NiStream& kStream)
-{
-    return kStream.RegisterSaveObject(this);
-}
-
-void NiObject::WriteToStream(NiStream& kStream)
-{
-    kStream.WriteString(GetClassName());
-}
-
 bool NiObject::EqualTo(const NiObject* pkObject) const
 {
     return pkObject && strcmp(GetClassName(), pkObject->GetClassName()) == 0;
@@ -74,11 +53,6 @@ void NiObject::AfterLoad()
 
 void NiObject::GetUnheldLinks(std::vector<const NiObject*>&) const
 {
-}
-
-const NiObject* NiObject::GetSaveSubstitute() const
-{
-    return this;
 }
 
 NiObject* NiObject::Clone()

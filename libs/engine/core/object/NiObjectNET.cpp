@@ -1,7 +1,6 @@
 #include "libs/engine/core/object/NiObjectNET.h"
 
 #include "libs/engine/core/object/NiExtraData.h"
-#include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/object/NiTimeController.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
 
@@ -139,46 +138,6 @@ void NiObjectNET::CopyMembers(NiObjectNET* pkCopy)
 
     pkCopy->m_spControllers =
         m_spControllers ? static_cast<NiTimeController*>(m_spControllers->CopyForClone()) : nullptr;
-}
-
-bool NiObjectNET::ReadFromStream(NiStream& kStream)
-{
-    NiObject::ReadFromStream(kStream);
-    delete[] m_pName;
-    kStream.ReadString(m_pName);
-    kStream.ReadLinkId();
-    kStream.ReadLinkId();
-    return !kStream.GetInput().Failed();
-}
-
-void NiObjectNET::ResolveLinks(NiStream& kStream)
-{
-    NiObject::ResolveLinks(kStream);
-    // A link to an object of another kind counts as none and fails the load.
-    m_spExtraData = static_cast<NiExtraData*>(kStream.GetNextLinkedObject(&NiExtraData::ms_kTypeRecord));
-    m_spControllers =
-        static_cast<NiTimeController*>(kStream.GetNextLinkedObject(&NiTimeController::ms_kTypeRecord));
-}
-
-bool NiObjectNET::RegisterForSave(NiStream& kStream)
-{
-    bool bNew = NiObject::RegisterForSave(kStream);
-    if (bNew)
-    {
-        if (m_spExtraData)
-            m_spExtraData->RegisterForSave(kStream);
-        if (m_spControllers)
-            m_spControllers->RegisterForSave(kStream);
-    }
-    return bNew;
-}
-
-void NiObjectNET::WriteToStream(NiStream& kStream)
-{
-    NiObject::WriteToStream(kStream);
-    kStream.WriteString(m_pName);
-    kStream.WriteLinkId(m_spExtraData);
-    kStream.WriteLinkId(m_spControllers);
 }
 
 bool NiObjectNET::EqualTo(const NiObject* pkObject) const

@@ -1,6 +1,5 @@
 #include "libs/engine/core/object/NiStringExtraData.h"
 
-#include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
@@ -15,11 +14,6 @@ NiStringExtraData::NiStringExtraData()
 NiStringExtraData::~NiStringExtraData()
 {
     delete[] m_pString;
-}
-
-NiObject* NiStringExtraData::CreateObject()
-{
-    return new NiStringExtraData;
 }
 
 void NiStringExtraData::SetValue(const char* pcString)
@@ -40,21 +34,6 @@ NiObject* NiStringExtraData::CopyForClone()
     CopyMembers(pkCopy);
     pkCopy->SetValue(m_pString);
     return pkCopy;
-}
-
-bool NiStringExtraData::ReadFromStream(NiStream& kStream)
-{
-    if (!NiExtraData::ReadFromStream(kStream))
-        return false;
-    delete[] m_pString;
-    m_pString = nullptr;
-    return kStream.ReadString(m_pString) && !kStream.GetInput().Failed();
-}
-
-void NiStringExtraData::WriteToStream(NiStream& kStream)
-{
-    NiExtraData::WriteToStream(kStream);
-    kStream.WriteString(m_pString);
 }
 
 bool NiStringExtraData::EqualTo(const NiObject* pkObject) const

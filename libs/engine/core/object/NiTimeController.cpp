@@ -2,7 +2,6 @@
 
 #include "libs/engine/core/object/NiObjectNET.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
-#include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>
 
@@ -208,57 +207,6 @@ void NiTimeController::RelinkClone()
     NiObject::RelinkClone();
     if (m_spNext)
         m_spNext->RelinkClone();
-}
-
-bool NiTimeController::ReadFromStream(NiStream& kStream)
-{
-    NiObject::ReadFromStream(kStream);
-    NiBoundedReader& kIn = kStream.GetInput();
-    kStream.ReadLinkId();
-    kIn.ReadUInt16(m_usFlags);
-    kIn.ReadFloat(m_fFrequency);
-    kIn.ReadFloat(m_fPhase);
-    kIn.ReadFloat(m_fLoKeyTime);
-    kIn.ReadFloat(m_fHiKeyTime);
-    kStream.ReadLinkId();
-    return !kIn.Failed();
-}
-
-void NiTimeController::ResolveLinks(NiStream& kStream)
-{
-    NiObject::ResolveLinks(kStream);
-    // A link to an object of another kind counts as none and fails the load.
-    NiTimeController* pkNext =
-        static_cast<NiTimeController*>(kStream.GetNextLinkedObject(&NiTimeController::ms_kTypeRecord));
-    if (NiChainReaches<NiTimeController>(pkNext, this))
-    {
-        kStream.SetLinkFailed();
-        pkNext = nullptr;
-    }
-    m_spNext = pkNext;
-    m_pTarget = static_cast<NiObjectNET*>(kStream.GetNextLinkedObject(&NiObjectNET::ms_kTypeRecord));
-}
-
-bool NiTimeController::RegisterForSave(NiStream& kStream)
-{
-    if (!NiObject::RegisterForSave(kStream))
-        return false;
-    if (m_spNext)
-        m_spNext->RegisterForSave(kStream);
-    return true;
-}
-
-void NiTimeController::WriteToStream(NiStream& kStream)
-{
-    NiObject::WriteToStream(kStream);
-    NiBinaryWriter& kOut = kStream.GetOutput();
-    kStream.WriteLinkId(m_spNext);
-    kOut.WriteUInt16(m_usFlags);
-    kOut.WriteFloat(m_fFrequency);
-    kOut.WriteFloat(m_fPhase);
-    kOut.WriteFloat(m_fLoKeyTime);
-    kOut.WriteFloat(m_fHiKeyTime);
-    kStream.WriteLinkId(m_pTarget);
 }
 
 bool NiTimeController::EqualTo(const NiObject* pkObject) const

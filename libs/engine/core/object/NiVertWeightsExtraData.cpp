@@ -1,6 +1,5 @@
 #include "libs/engine/core/object/NiVertWeightsExtraData.h"
 
-#include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
 
 #include <cstring>
@@ -16,11 +15,6 @@ NiVertWeightsExtraData::NiVertWeightsExtraData()
 NiVertWeightsExtraData::~NiVertWeightsExtraData()
 {
     delete[] m_pfWeights;
-}
-
-NiObject* NiVertWeightsExtraData::CreateObject()
-{
-    return new NiVertWeightsExtraData;
 }
 
 void NiVertWeightsExtraData::SetWeights(unsigned short usCount, const float* pfWeights)
@@ -46,27 +40,6 @@ NiObject* NiVertWeightsExtraData::CopyForClone()
     CopyMembers(pkCopy);
     pkCopy->SetWeights(m_usCount, m_pfWeights);
     return pkCopy;
-}
-
-bool NiVertWeightsExtraData::ReadFromStream(NiStream& kStream)
-{
-    if (!NiExtraData::ReadFromStream(kStream))
-        return false;
-    NiBoundedReader& kIn = kStream.GetInput();
-    unsigned short usCount = 0;
-    if (!kIn.ReadUInt16(usCount) || !kStream.CheckRemaining(usCount, 4))
-        return false;
-    delete[] m_pfWeights;
-    m_pfWeights = usCount ? new float[usCount] : nullptr;
-    m_usCount = usCount;
-    return kIn.ReadFloats(m_pfWeights, usCount);
-}
-
-void NiVertWeightsExtraData::WriteToStream(NiStream& kStream)
-{
-    NiExtraData::WriteToStream(kStream);
-    kStream.GetOutput().WriteUInt16(m_usCount);
-    kStream.GetOutput().WriteFloats(m_pfWeights, m_usCount);
 }
 
 bool NiVertWeightsExtraData::EqualTo(const NiObject* pkObject) const

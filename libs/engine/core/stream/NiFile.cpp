@@ -4,7 +4,7 @@
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/pack/QNVPackFile.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/crypto/QNVResourcePatcher.h"
 #include "libs/foundation/text/QNVString.h"
 #include "libs/foundation/log/c_xni_file.h"

@@ -3,9 +3,9 @@
 
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/pack/QNVPackFile.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/platform/NiSystem.h"
-#include "libs/foundation/system/NiPathSplit.h"
+#include "libs/foundation/paths/NiPathSplit.h"
 
 #include <cstring>
 

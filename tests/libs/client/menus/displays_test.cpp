@@ -1,7 +1,7 @@
 #include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_progress.h"
 #include "libs/client/menus/c_ctrl_stats.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>

@@ -2,7 +2,7 @@
 #include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "tests/libs/client/menus/menu_test_support.h"
 #include "tests/libs/client/sound/sound_test_support.h"
 #include "libs/engine/core/stream/NiFile.h"

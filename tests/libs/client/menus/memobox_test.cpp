@@ -1,7 +1,7 @@
 #include "libs/client/menus/c_ctrl_memobox.h"
 #include "libs/client/menus/c_ctrl_scrollbar.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>

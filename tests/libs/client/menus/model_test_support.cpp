@@ -5,7 +5,7 @@
 #include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/engine/core/geometry/NiTriShape.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/render/NiCamera.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/core/stream/NiStream.h"

@@ -1,5 +1,5 @@
 #include "libs/client/menus/c_ctrl_tooltip.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "tests/libs/client/menus/menu_test_support.h"
 
 #include <doctest/doctest.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libs/engine/anim/NiAnimationStartup.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "tests/libs/engine/core/scene_test_support.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libs/engine/core/stream/NiBinaryStream.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/stream/NiStream.h"
 

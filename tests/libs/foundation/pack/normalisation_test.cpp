@@ -5,7 +5,7 @@
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/pack/QNVPackFile.h"
 #include "libs/foundation/pack/QNVPackWriter.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/streams/QNVStream.h"
 #include "tests/TestWorkFolder.h"
 

@@ -4,9 +4,9 @@
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/pack/QNVPackFile.h"
 #include "libs/foundation/pack/QNVPackWriter.h"
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/text/QNVStringList.h"
-#include "libs/foundation/streams/QNVVirtualStream.h"
+#include "libs/foundation/pack/QNVVirtualStream.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/libs/foundation/streams/stream_test_files.h"
 

@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "libs/foundation/system/NiIntrusiveList.h"
-#include "libs/foundation/system/NiPathSplit.h"
+#include "libs/foundation/paths/NiPathSplit.h"
 #include "libs/foundation/platform/NiSystem.h"
 #include "tests/libs/foundation/log/log_test_folder.h"
 

@@ -3,7 +3,7 @@
 #include "tests/libs/match_engine/actions/actions_test_support.h"
 
 #include "libs/match_engine/ball/fb_ball_math.h"
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 

@@ -1,6 +1,6 @@
 #include "tests/libs/match_engine/ai/ai_test_support.h"
 
-#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 

@@ -3,7 +3,7 @@
 #include "tests/libs/match_engine/ball/ball_test_support.h"
 
 #include "libs/match_engine/ball/fb_ball_math.h"
-#include "libs/match_engine/ball/fb_ball_settings.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 
 #include <cmath>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "libs/match_engine/ball/c_fb_ball.h"
 #include "libs/match_engine/field/c_fb_field.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/sound/fb_sound_output.h"
 
 #include <map>

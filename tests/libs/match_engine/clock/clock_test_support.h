@@ -3,7 +3,7 @@
 
 #include "libs/match_engine/clock/c_clock_sample_link.h"
 #include "libs/match_engine/clock/c_game_clock.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 
 #include <vector>
 

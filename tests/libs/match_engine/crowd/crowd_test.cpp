@@ -3,7 +3,7 @@
 #include "tests/libs/match_engine/ball/ball_test_support.h"
 
 #include "libs/match_engine/crowd/c_fb_crowd.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/cards/c_fb_card.h"
-#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 
 #include <cmath>

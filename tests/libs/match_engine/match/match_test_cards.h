@@ -3,7 +3,7 @@
 // it, and squad records that put such cards into a footballer's defence slots.
 #pragma once
 
-#include "libs/match_engine/cards/c_fb_cardlist.h"
+#include "libs/match_engine/player/c_fb_cardlist.h"
 
 #include "libs/gamedata/cards/PlayerCardDef.h"
 #include "libs/gamedata/cards/SoccerDatabase.h"

@@ -8,7 +8,7 @@
 #include "libs/match_engine/clock/c_clock_sample_link.h"
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/match/c_fb_match.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/sim/fb_stepped_clock.h"

@@ -2,7 +2,7 @@
 
 #include "tests/libs/match_engine/match_test_support.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/period/c_fb_match_periods.h"
 #include "libs/match_engine/period/c_fb_match_timer.h"
 

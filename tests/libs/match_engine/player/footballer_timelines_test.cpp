@@ -2,7 +2,7 @@
 
 #include "tests/libs/match_engine/match_test_support.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "tests/libs/match_engine/match_test_support.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"

@@ -6,7 +6,7 @@
 
 #include "libs/match_engine/actions/c_fb_action_machines.h"
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
-#include "libs/match_engine/cards/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"

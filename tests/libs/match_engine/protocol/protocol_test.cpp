@@ -3,7 +3,7 @@
 #include "tests/libs/match_engine/match_test_support.h"
 #include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/c_game_player_core.h"

@@ -2,7 +2,7 @@
 
 #include "tests/libs/match_engine/match_test_support.h"
 
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 #include "libs/match_engine/timeline/kf_recycle.h"
 

@@ -3,7 +3,7 @@
 #include "tests/libs/match_engine/match_test_support.h"
 
 #include "libs/match_engine/ball/kf_ball_records.h"
-#include "libs/match_engine/objects/fb_match_context.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 #include "libs/match_engine/timeline/c_game_var_mgr.h"
 

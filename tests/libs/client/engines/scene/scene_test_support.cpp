@@ -1,7 +1,7 @@
 #include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/foundation/log/c_xni_log.h"
 

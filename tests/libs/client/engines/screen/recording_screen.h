@@ -5,7 +5,7 @@
 
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "libs/client/engines/text/c_xni_ascii_overlay.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 
 #include <doctest/doctest.h>
 

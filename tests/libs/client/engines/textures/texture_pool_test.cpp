@@ -1,4 +1,4 @@
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "tests/libs/client/engines/screen/recording_screen.h"
 #include "tests/libs/engine/core/render/recording_renderer.h"

@@ -4,7 +4,7 @@
 // the scene tool's board in the middle, the framework's background at the corners, and the
 // frame-rate digits once enough frames were timed.
 #include "libs/engine/app/NiFrameRate.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/text/QNVString.h"
 #include "tests/libs/engine/app/app_clock.h"

@@ -1,5 +1,5 @@
 #include "libs/engine/core/image/NiExtendedImageConverter.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"

@@ -2,7 +2,7 @@
 
 #include "libs/engine/core/scene/BoundingVolume.h"
 #include "libs/engine/core/scene/NiDrawOrder.h"
-#include "libs/engine/core/object/NiEngineStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/object/NiEngineUtilities.h"
 #include "libs/engine/core/stream/NiFullPath.h"
 #include "libs/engine/core/math/NiPoint2.h"

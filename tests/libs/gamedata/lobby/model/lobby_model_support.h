@@ -8,7 +8,7 @@
 #include "libs/gamedata/lobby/model/LobbyFreePlay.h"
 #include "libs/gamedata/lobby/model/LobbyPlayerStatus.h"
 #include "libs/gamedata/lobby/model/LobbyTournament.h"
-#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/trade/LobbyTrade.h"
 #include "tests/libs/gamedata/gamedata_test_files.h"
 
 #include <doctest/doctest.h>

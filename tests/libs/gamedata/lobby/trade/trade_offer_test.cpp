@@ -1,6 +1,6 @@
 #include "libs/gamedata/cards/BasicCardDef.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"
-#include "libs/gamedata/lobby/model/LobbyTrade.h"
+#include "libs/gamedata/lobby/trade/LobbyTrade.h"
 #include "libs/gamedata/lobby/trade/c_trade_offer.h"
 #include "tests/libs/gamedata/gamedata_test_files.h"
 
