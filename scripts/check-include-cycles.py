@@ -17,14 +17,10 @@ import sys
 
 ROOTS = ("libs", "apps", "tools")
 SUFFIXES = (".h", ".cpp", ".inl")
-# Owned elsewhere while they are being reworked: folders left out whole, and single include
-# lines (file, included path) whose arrow is not counted.
-EXEMPT = ("libs/launcher",)
-EXEMPT_INCLUDES = {
-    # The platform face logs the message boxes it does not show in unattended runs; the log
-    # writes its files through the platform face.
-    ("libs/foundation/platform/NiSystem.cpp", "libs/foundation/log/c_xni_log.h"),
-}
+# Folders left out whole, and single include lines (file, included path) whose arrow is not
+# counted.
+EXEMPT = ()
+EXEMPT_INCLUDES = set()
 # Cycles not yet mended: a component made only of the folders of one of these sets passes
 # (listed in the summary); one that grows beyond it fails like any other.
 KNOWN_CYCLES = (

@@ -7,6 +7,7 @@
 
 #include "libs/forms/FormsTypes.h"
 #include "libs/forms/TForm.h"
+#include "libs/foundation/log/NiMessageBox.h"
 
 #include <string>
 #include <vector>

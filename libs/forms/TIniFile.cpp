@@ -1,6 +1,6 @@
 #include "libs/forms/TIniFile.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/platform/PlatformFiles.h"
 #include "libs/foundation/platform/PlatformProcess.h"
 #include "libs/foundation/tables/QNVIniFile.h"

@@ -2,7 +2,7 @@
 
 #include "libs/update/UpdateProgram.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "libs/update/WebAddress.h"
 
-#include "libs/foundation/pack/QNVPath.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/platform/PlatformProcess.h"
 
 

@@ -26,7 +26,7 @@
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/menus/ctrl_sound.h"
 #include "libs/client/menus/ctrl_text_cursor.h"
-#include "libs/client/engines/screen/c_xni_decal.h"
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 

@@ -9,6 +9,7 @@
 #include "libs/engine/app/NiWindowDescription.h"
 #include "libs/engine/core/image/NiExtendedImageConverter.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/log/NiMessageBox.h"
 
 #include <cstdio>
 

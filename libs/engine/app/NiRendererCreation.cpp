@@ -10,6 +10,7 @@
 #include "libs/engine/render/dx8/NiDX8SystemDesc.h"
 
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/log/NiMessageBox.h"
 
 #include <cstdio>
 #include <memory>

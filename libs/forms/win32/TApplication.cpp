@@ -2,6 +2,7 @@
 
 #include "libs/forms/win32/FormsPlatform.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/log/NiMessageBox.h"
 
 #include <algorithm>
 #include <exception>

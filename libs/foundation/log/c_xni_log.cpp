@@ -2,6 +2,7 @@
 
 #include "libs/foundation/platform/NiSystem.h"
 #include "libs/foundation/log/c_xni_file.h"
+#include "libs/foundation/log/NiMessageBox.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,9 +1,7 @@
 // The engine's system services over the platform face.
 #include "libs/foundation/platform/NiSystem.h"
 
-#include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/PlatformClock.h"
-#include "libs/foundation/platform/PlatformDialogs.h"
 #include "libs/foundation/platform/PlatformFiles.h"
 
 float ClockSeconds()
@@ -34,19 +32,6 @@ int NiStricmp(const char* aFirst, const char* aSecond)
         if (ca != cb || ca == 0)
             return ca - cb;
     }
-}
-
-int NiMessageBox(const char* aText, const char* aCaption)
-{
-    const int kOk = 1;
-    if (xni_is_unattended())
-    {
-        // Nobody would press the button: leave the text in the log and answer OK.
-        xni_error_msg(" > MESSAGE BOX \"%s\" (not shown, unattended run) :\n   %s\n",
-                      aCaption ? aCaption : "", aText ? aText : "");
-        return kOk;
-    }
-    return KvPlatform::ShowMessageBox(aText, aCaption);
 }
 
 int NiFileExists(const char* aPath, int aMode)

@@ -1,5 +1,5 @@
-// Small plain services of the engine: the seconds clock, a case-insensitive compare, the
-// topmost message box of fatal errors, a file test and the engine's path limit.
+// Small plain services of the engine: the seconds clock, a case-insensitive compare, a file
+// test and the engine's path limit (the message box of fatal errors is log/NiMessageBox.h).
 #pragma once
 
 // Seconds since the first call, from the high-resolution performance counter.
@@ -7,11 +7,6 @@ float ClockSeconds();
 
 // Case-insensitive comparison of two texts (ASCII letters folded): negative, 0 or positive.
 int NiStricmp(const char* aFirst, const char* aSecond);
-
-// A message box with an OK button, no owner and the topmost style; returns the pressed
-// button. In unattended runs the box is not shown: its text goes to the error log and the
-// answer is OK.
-int NiMessageBox(const char* aText, const char* aCaption);
 
 // 0 when the path exists with the asked access (mode 0 = existence), -1 otherwise.
 int NiFileExists(const char* aPath, int aMode);

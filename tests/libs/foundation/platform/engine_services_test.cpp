@@ -4,6 +4,7 @@
 #include "libs/foundation/paths/NiPathSplit.h"
 #include "libs/foundation/platform/NiSystem.h"
 #include "tests/libs/foundation/log/log_test_folder.h"
+#include "libs/foundation/log/NiMessageBox.h"
 
 #include <cstring>
 #include <string>
