@@ -5,6 +5,7 @@
 #include "libs/client/network/c_network_client_request.h"
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
+#include "tests/FrameLoop.h"
 
 #include <doctest/doctest.h>
 
@@ -27,16 +28,7 @@ inline game_server_setup GameServerSetup(const std::string& aDatabase, bool aFre
 // Calls aFrame every 2 ms until aDone holds or aTimeoutMs passes; whether it held.
 inline bool RunUntil(const std::function<void()>& aFrame, const std::function<bool()>& aDone, int aTimeoutMs = 30000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
-    for (;;)
-    {
-        aFrame();
-        if (aDone())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return run_frames(aFrame, aDone, aTimeoutMs, 2);
 }
 
 // One request through the client as the screens send it (scrambled, plain reply); the

@@ -7,6 +7,7 @@
 #include "libs/gamedata/lobby/c_lobby_entry.h"
 #include "tests/libs/gamedata/gamedata_test_files.h"
 #include "tests/peers/lobby_peer.h"
+#include "tests/FrameLoop.h"
 
 #include <doctest/doctest.h>
 
@@ -66,16 +67,12 @@ struct LobbyClientSide
 inline bool RunFrames(std::initializer_list<LobbyClientSide*> aSides, const std::function<bool()>& aDone,
                       int aTimeoutMs = 5000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        for (LobbyClientSide* side : aSides)
-            side->client.update();
-        if (aDone())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return run_frames(
+        [&] {
+            for (LobbyClientSide* side : aSides)
+                side->client.update();
+        },
+        aDone, aTimeoutMs, 2);
 }
 
 // A lobby server of one kind with the clubs "Me" and "Bob" (club texts from the fixture,

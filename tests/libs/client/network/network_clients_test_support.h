@@ -4,6 +4,7 @@
 // that runs a client's frame until a condition holds.
 
 #include "tests/peers/peer_server.h"
+#include "tests/FrameLoop.h"
 
 #include <doctest/doctest.h>
 
@@ -21,22 +22,6 @@ struct running_peer
     }
     peer_server server;
 };
-
-// Calls aFrame every 5 ms until aDone holds or aTimeoutMs passes; whether it held.
-inline bool run_frames(const std::function<void()>& aFrame, const std::function<bool()>& aDone,
-                       int aTimeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aTimeoutMs);
-    for (;;)
-    {
-        aFrame();
-        if (aDone())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 // A port on which nobody listens: taken from the system, then given back.
 inline int closed_port()
