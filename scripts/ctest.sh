@@ -19,10 +19,12 @@ fi
 . "$here/scripts/wine-env.sh"
 export KV_UNATTENDED=1
 # Wine's background services must start detached before CTest, or they inherit its output
-# pipe and CTest waits for them forever.
+# pipe and CTest waits for them forever. Now and then Wine fails to start a test program at
+# all (it ends in a few hundredths of a second with no output): a failed test runs once more,
+# and the log shows both runs.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     wineserver -p
     wine wineboot >/dev/null 2>&1 </dev/null
-    cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@"; rc=$?
+    cd "$BUILD_DIR" && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@"; rc=$?
     wineserver -k
     exit $rc' ctest-run "$@"
