@@ -20,9 +20,10 @@ A table row of the map is "| `folder` | `target`[, `target`...] | what it holds 
 the names in back quotes of the last cell are the libraries the row's targets may use.
 Prints each difference and exits 1 when there is one.
 """
-import importlib.util
 import re
+import runpy
 import sys
+import types
 from pathlib import Path
 
 sys.dont_write_bytecode = True
@@ -32,10 +33,7 @@ NAME = re.compile(r"^[a-z][a-z0-9_]*$")
 
 
 def load_picture():
-    spec = importlib.util.spec_from_file_location("map_picture", ROOT / "scripts/map-picture.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(str(ROOT / "scripts/map-picture.py"), run_name="map_picture"))
 
 
 def quoted(cell):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Cases of scripts/check-map.py: a small tree, target list and map, each case changing one of
 them and naming the difference the check must report."""
-import importlib.util
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 from pathlib import Path
 
@@ -12,10 +13,7 @@ ROOT = Path(__file__).resolve().parents[2]
 
 
 def load(name, file):
-    spec = importlib.util.spec_from_file_location(name, ROOT / "scripts" / file)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(str(ROOT / "scripts" / file), run_name=name))
 
 
 check_map = load("check_map", "check-map.py")
