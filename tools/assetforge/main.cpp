@@ -47,8 +47,11 @@ bool ReadText(const std::string& path, std::string& text)
     return true;
 }
 
+// Every output's folder is made here, so no build rule depends on another having made it.
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -115,8 +118,6 @@ int Sounds(const std::string& folder, bool plain)
     for (int i = 0; i < kMenuSoundCount; ++i)
     {
         const std::filesystem::path path = std::filesystem::path(folder) / kMenuSoundFiles[i];
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
         std::vector<unsigned char> wave = MenuSoundWave(i);
         if (!plain)
             QNVScrambleBytes(wave.data(), static_cast<int>(wave.size()), 0);
