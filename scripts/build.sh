@@ -4,7 +4,8 @@
 # ships, into build/, or where 32-bit programs cannot start x86_64 into build-x64/.
 # $BUILD_DIR overrides the folder; minizip comes from $KV_MINIZIP_DIR (default
 # /opt/minizip-mingw32 or /opt/minizip-mingw64, where scripts/setup.sh puts it); KV_JOBS
-# sets the number of parallel jobs (default: all processors).
+# sets the number of parallel jobs (default: all processors). Compiles go through ccache
+# where it is installed (scripts/compiler-cache.sh).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
@@ -16,8 +17,9 @@ case "$KV_WINDOWS_ARCH" in
     i686) toolchain=mingw32-toolchain.cmake; minizip=${KV_MINIZIP_DIR:-/opt/minizip-mingw32} ;;
     x86_64) toolchain=mingw64-toolchain.cmake; minizip=${KV_MINIZIP_DIR:-/opt/minizip-mingw64} ;;
 esac
+. "$here/scripts/compiler-cache.sh"
 cmake -S "$here" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/$toolchain" \
-    -DKV_MINIZIP_DIR="$minizip" >/dev/null
+    -DKV_MINIZIP_DIR="$minizip" $kv_cache_args >/dev/null
 targets=""
 for t in "$@"; do targets="$targets --target $t"; done
 cmake --build "$BUILD_DIR" -j"${KV_JOBS:-$(nproc)}" $targets

@@ -5,5 +5,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
-cmake -S "$here" -B "$HOST_BUILD_DIR" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+. "$here/scripts/compiler-cache.sh"
+cmake -S "$here" -B "$HOST_BUILD_DIR" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    $kv_cache_args >/dev/null
 cmake --build "$HOST_BUILD_DIR" -j"${KV_JOBS:-$(nproc)}"
