@@ -136,6 +136,12 @@ int c_network_connection::release(int aForce)
     return 1;
 }
 
+void c_network_connection::wait_closed()
+{
+    if (!mOpen.load() && !mConnecting.load())
+        join_thread();
+}
+
 int c_network_connection::last_error()
 {
     std::lock_guard<std::mutex> guard(mLock);

@@ -40,6 +40,9 @@ public:
     bool close(int aError);
     // Forgets the owner, closes with 0 and waits until the receive thread has ended.
     int release(int aForce);
+    // Once the socket is closed (by either side), waits until the receive thread has ended
+    // and made its last report; returns at once while the socket is open or an attempt runs.
+    void wait_closed();
 
     // The code recorded by the close that closed the open socket.
     int last_error();

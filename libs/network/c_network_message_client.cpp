@@ -57,6 +57,10 @@ int c_network_message_client::release(int aForce)
 
 bool c_network_message_client::connect(const QNVString& aHost, int aPort, bool aNoNodelay)
 {
+    // A connection that is closed but has not reported its end yet does so from its thread
+    // in a moment: wait for that report instead of refusing (the report is discarded below).
+    if (mConnected.load() && !mConnection.is_open())
+        mConnection.wait_closed();
     // An attempt whose result is not queued yet would put that old result behind the
     // discarding below, into the new connection's messages.
     if (mConnected.load() || mAttempting.load())

@@ -37,7 +37,8 @@ public:
     // Closes the connection, waits for its thread, drops every message and pending request.
     int release(int aForce);
     // Drops what is queued and pending, then starts a connection; the outcome arrives as
-    // message -100. false while connected or while an attempt has not yet queued its -100.
+    // message -100. false while connected or while an attempt has not yet queued its -100;
+    // a connection closed but still reporting its end is waited for.
     bool connect(const QNVString& aHost, int aPort, bool aNoNodelay);
     // Closes the connection with 0; -101 follows once the receive thread has ended.
     bool disconnect();

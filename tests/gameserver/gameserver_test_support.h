@@ -35,18 +35,9 @@ inline bool RunUntil(const std::function<void()>& aFrame, const std::function<bo
 // result code (0 or the reply's error, or the client's own code).
 inline int GameRequest(c_network_client_request& aClient, int aPort, int aId, const std::string& aText)
 {
-    // The last request's connection may still be closing on its thread for a moment after
-    // the client reports it closed (then start refuses): try again shortly.
-    bool started = false;
-    for (int attempt = 0; attempt < 100 && !started; ++attempt)
-    {
-        if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        aClient.set_server("127.0.0.1", aPort);
-        aClient.set_request(aId, aText.c_str(), true, false);
-        started = aClient.start();
-    }
-    REQUIRE(started);
+    aClient.set_server("127.0.0.1", aPort);
+    aClient.set_request(aId, aText.c_str(), true, false);
+    REQUIRE(aClient.start());
     REQUIRE(RunUntil([&] { aClient.update(); },
                      [&]
                      {

@@ -3,15 +3,12 @@
 #include "libs/network/network_scramble.h"
 #include "libs/network/network_server_text.h"
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace
 {
 const int no_port = -1;
 const int init_result = 0;
-const int closing_wait_ms = 1000;
 } // namespace
 
 c_network_client_request::c_network_client_request()
@@ -22,7 +19,6 @@ c_network_client_request::c_network_client_request()
     , mResultCode(0)
     , mResultDetail(0)
     , mReplyTimeoutMs(default_reply_timeout_ms)
-    , mClosing(false)
 {
     set_object_name("c_network_client_request");
 }
@@ -77,7 +73,6 @@ bool c_network_client_request::start()
         finish(result_no_server, 0);
         return false;
     }
-    wait_for_closed_connection();
     if (!mClient.connect(mServerHost, mServerPort, true))
     {
         finish(result_not_connected, 0);
@@ -136,17 +131,5 @@ void c_network_client_request::finish(int aCode, int aDetail)
     mResultDetail = aDetail;
     mServerPort = no_port;
     mState = aCode != 0 ? state_failed : state_done;
-    mClosing = mClient.disconnect();
-}
-
-void c_network_client_request::wait_for_closed_connection()
-{
-    // The last request's connection ends on its receive thread shortly after finish
-    // closed it; a request started in the same frame would otherwise be refused.
-    if (!mClosing)
-        return;
-    mClosing = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(closing_wait_ms);
-    while (mClient.is_connected() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    mClient.disconnect();
 }

@@ -46,7 +46,7 @@ public:
     void set_request(int aId, const QNVString& aText, bool aScramble, bool aUnscrambleReply);
     // Starts the connection; false (and failed) without a server or when refused (while a
     // request is under way). The connection of the last request, when it is still
-    // closing, is waited for first.
+    // closing, is waited for first (the message client does).
     bool start();
     // Once per frame: the connection result, the reply, a loss.
     void update();
@@ -66,7 +66,6 @@ public:
 private:
     void handle_connected(int aResult);
     void handle_reply(c_network_message& aReply);
-    void wait_for_closed_connection();
 
     c_network_message_client mClient;
     int mState;
@@ -79,5 +78,4 @@ private:
     int mResultCode;
     int mResultDetail;
     int mReplyTimeoutMs;
-    bool mClosing; // finish closed an open connection whose end is not yet reported
 };

@@ -41,6 +41,21 @@ struct slow_reporting_client : client_t
     }
 };
 
+// A client whose receive thread takes its time to report the end of a connection.
+struct slow_closing_client : client_t
+{
+    void on_closed() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client_t::on_closed();
+    }
+    void on_error(int aError) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client_t::on_error(aError);
+    }
+};
+
 // A client that counts what its receive thread has handled, for waits on it.
 struct counting_client : client_t
 {
@@ -369,6 +384,38 @@ TEST_SUITE("network")
             CHECK_FALSE(pump(client, seen, 400, has_count(2)));
             CHECK(types_of(seen) == "-100");
         }
+    }
+
+    TEST_CASE("connect right after a close waits for the old thread's last report")
+    {
+        peer_script script;
+        script.on(50, {peer_step::frame(51, "bye"), peer_step::close()});
+        running_server s(script);
+        slow_closing_client client;
+        client.init(8192);
+        seen_list seen;
+
+        SUBCASE("closed here")
+        {
+            REQUIRE(connect_client(client, s.server, seen));
+            REQUIRE(client.disconnect());
+        }
+        SUBCASE("closed by the peer")
+        {
+            REQUIRE(connect_client(client, s.server, seen));
+            REQUIRE(client.send(50, nullptr, 0));
+            REQUIRE(s.server.wait_disconnected(1, 3000));
+            REQUIRE(wait_until([&] { return !client.get_connection().is_open(); }, 3000));
+        }
+        // The old connection's end is still being reported: the new one is not refused,
+        // and that report does not reach the new connection's messages.
+        CHECK(client.connect("127.0.0.1", s.server.port(), false));
+        seen.clear();
+        REQUIRE(pump(client, seen, 3000, has_count(1)));
+        CHECK_FALSE(pump(client, seen, 400, has_count(2)));
+        CHECK(types_of(seen) == "-100");
+        CHECK(seen[0].value == 0);
+        CHECK(client.is_connected());
     }
 
     TEST_CASE("release during a connection attempt ends it without a word")
