@@ -116,6 +116,12 @@ peer_script& peer_script::on_close(std::function<void(int)> aHandler)
     return *this;
 }
 
+peer_script& peer_script::concurrent(bool aConcurrent)
+{
+    mConcurrent = aConcurrent;
+    return *this;
+}
+
 peer_script& peer_script::keep_frames(bool aKeep)
 {
     mKeepFrames = aKeep;
@@ -140,7 +146,9 @@ bool peer_script::steps_for(const peer_frame& aFrame, peer_steps& aOut)
     {
         if (r.type != aFrame.type || (r.times > 0 && r.used >= r.times))
             continue;
-        ++r.used;
+        // Unlimited rules count nothing, so that concurrent callers share no state.
+        if (r.times > 0)
+            ++r.used;
         aOut = r.handler(aFrame);
         return true;
     }

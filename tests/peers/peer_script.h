@@ -12,6 +12,9 @@
 //   - on_close(function): told the connection's number once it has ended;
 //   - keep_frames(false): received frames are not kept for received() (a long-running
 //     server would otherwise grow without end);
+//   - concurrent(): the connections' threads ask the script for steps at the same time
+//     instead of one after another (the handlers guard their own state; rules limited
+//     by a count are not for it);
 //   - relay(true): frames no rule takes are forwarded unchanged to every other open
 //     connection (two clients of a match talking through the server);
 //   - receive_buffer, backlog, hold_accept: socket settings that make the server slow
@@ -80,6 +83,7 @@ public:
     peer_script& otherwise_call(peer_handler aHandler);
     peer_script& on_close(std::function<void(int)> aHandler);
     peer_script& keep_frames(bool aKeep);
+    peer_script& concurrent(bool aConcurrent = true);
     peer_script& relay(bool aRelay = true);
     // Receive buffer of accepted sockets in bytes (0: the system's); a small one makes a
     // stalled server push back on the client sooner.
@@ -98,6 +102,7 @@ public:
     int listen_backlog() const { return mBacklog; }
     bool accept_held() const { return mHoldAccept; }
     bool keeps_frames() const { return mKeepFrames; }
+    bool is_concurrent() const { return mConcurrent; }
     void closed(int aConnection) const
     {
         if (mClose)
@@ -119,6 +124,7 @@ private:
     peer_handler mOtherwiseCall;
     std::function<void(int)> mClose;
     bool mKeepFrames = true;
+    bool mConcurrent = false;
     bool mRelay = false;
     int mReceiveBuffer = 0;
     int mBacklog = 16;

@@ -173,6 +173,9 @@ void peer_server::connection_loop(std::shared_ptr<connection> aConnection)
             mChanged.notify_all();
             peer_steps steps;
             bool taken;
+            if (mScript.is_concurrent())
+                taken = mScript.steps_for(frame, steps);
+            else
             {
                 std::lock_guard<std::mutex> guard(mScriptLock);
                 taken = mScript.steps_for(frame, steps);

@@ -5,7 +5,7 @@
 peer_script game_request_script(const std::string& aRole, const std::map<int, game_request_handler>& aHandlers)
 {
     peer_script script;
-    script.keep_frames(false).backlog(128);
+    script.keep_frames(false).backlog(128).concurrent();
     script.otherwise_call(
         [aRole, aHandlers](const peer_frame& aFrame)
         {

@@ -83,6 +83,9 @@ void game_server::stop()
 {
     for (auto& server : mServers)
         server->stop();
+    // The chat threads push to the servers: they end before the servers go.
+    for (auto& lobby : mLobbies)
+        detach_lobby(*lobby);
     mServers.clear();
     mLobbies.clear();
     mStore.close();

@@ -76,4 +76,6 @@ peer_script lobby_list_script(const game_ports& aPorts);
 peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
                          const game_card_tables& aCards);
 std::shared_ptr<game_server::lobby_state> make_lobby_state();
+// Ties a lobby to its server and starts its chat; detach ends the chat (servers stopped).
 void attach_lobby(game_server::lobby_state& aState, peer_server* aServer);
+void detach_lobby(game_server::lobby_state& aState);

@@ -130,15 +130,7 @@ peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
         return {};
     // The sender is the club of the connection, whatever the line claims.
     const std::string body = game_reply().add("from", sender).add("txt", line.get("txt")).text();
-    std::vector<int> others;
-    {
-        std::lock_guard<std::mutex> guard(aState.lock);
-        for (const auto& entry : aState.names)
-            if (entry.first != aFrame.connection)
-                others.push_back(entry.first);
-    }
-    for (int other : others)
-        lobby_send_to(aState, other, 200, body);
+    aState.chat.queue(aFrame.connection, peer_frame_bytes(200, body));
     return {};
 }
 
@@ -193,7 +185,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     lobby_state* state = &aState;
     const game_card_tables* cards = &aCards;
     peer_script s;
-    s.keep_frames(false).backlog(128);
+    s.keep_frames(false).backlog(128).concurrent();
     s.on_call(0, [=](const peer_frame& f) { return log_in(*store, *state, f); });
     s.on_call(100, [=](const peer_frame&)
               { return peer_steps{peer_step::frame(101, "error=0;list=" + player_list(*store, *state) + ";")}; });

@@ -9,8 +9,27 @@ std::shared_ptr<game_server::lobby_state> make_lobby_state()
 
 void attach_lobby(game_server::lobby_state& aState, peer_server* aServer)
 {
-    std::lock_guard<std::mutex> guard(aState.lock);
-    aState.server = aServer;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        aState.server = aServer;
+    }
+    lobby_state* state = &aState;
+    aState.chat.start(
+        [state]
+        {
+            std::vector<int> members;
+            std::lock_guard<std::mutex> guard(state->lock);
+            members.reserve(state->names.size());
+            for (const auto& entry : state->names)
+                members.push_back(entry.first);
+            return members;
+        },
+        [aServer](int aConnection, const std::string& aBytes) { aServer->push(aConnection, {peer_step::raw(aBytes)}); });
+}
+
+void detach_lobby(game_server::lobby_state& aState)
+{
+    aState.chat.stop();
 }
 
 std::string lobby_name_of(lobby_state& aState, int aConnection)

@@ -6,14 +6,17 @@
 #include "tests/peers/peer_script.h"
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
+#include "tools/gameserver/lobby_chat.h"
 
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct game_server::lobby_state
 {
     std::mutex lock;
+    lobby_chat chat;
     peer_server* server = nullptr;
     std::map<int, std::string> names;                 // connection -> club name
     std::map<std::string, int> connections;           // club name -> connection
