@@ -75,6 +75,7 @@ TEST_CASE("Game server: a user's day survives a restart")
     CHECK(open->servers[0].port == ports.account);
     CHECK(open->servers[1].port == ports.club);
     CHECK(open->servers[4].port == ports.lobby_list);
+    CHECK(open->servers[5].port == ports.friends);
 
     // Registration: a name is taken once; "admin" names are refused.
     const struct

@@ -1,7 +1,7 @@
 #pragma once
 
 // The local game server: every server the client talks to (master, account, club,
-// lobby list, lobby with the match relay), each on its own loopback port, sharing one
+// lobby list, lobby with the match relay, friends), each on its own loopback port, sharing one
 // store. Each role answers through the scripted test server's transport (tests/peers):
 // one thread per connection, the client's framing and scrambler, a frame too long for
 // the client's buffer ends that connection only.
@@ -25,6 +25,7 @@ struct game_ports
     int lobby_list = 0;
     int lobby = 0;       // the free-play lobby
     int trade_lobby = 0; // the trade lobby
+    int friends = 0;
 };
 
 struct game_server_setup
@@ -55,6 +56,7 @@ public:
     game_store& store() { return mStore; }
 
     struct lobby_state;
+    struct friends_state;
 
 private:
     bool listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError);
@@ -65,9 +67,13 @@ private:
     game_ports mPorts;
     std::vector<std::unique_ptr<peer_server>> mServers;
     std::vector<std::shared_ptr<lobby_state>> mLobbies;
+    std::shared_ptr<friends_state> mFriends;
 };
 
 // The role scripts (one file each).
+peer_script friends_script(game_store& aStore, game_server::friends_state& aState);
+std::shared_ptr<game_server::friends_state> make_friends_state();
+void attach_friends(game_server::friends_state& aState, peer_server* aServer);
 peer_script master_script(const game_ports& aPorts);
 peer_script account_script(game_store& aStore);
 peer_script club_script(game_store& aStore);

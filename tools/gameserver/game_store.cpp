@@ -300,6 +300,35 @@ std::vector<std::string> game_store::friends(const std::string& aOwner)
     return out;
 }
 
+std::vector<std::string> game_store::friend_of(const std::string& aFriend)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    std::vector<std::string> out;
+    statement s(mDb, "SELECT owner FROM friends WHERE friend = ? ORDER BY owner");
+    s.bind(1, aFriend);
+    while (s.step() == SQLITE_ROW)
+        out.push_back(s.text(0));
+    return out;
+}
+
+std::string game_store::account_name(const std::string& aName)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "SELECT name FROM accounts WHERE name = ?");
+    s.bind(1, aName);
+    return s.step() == SQLITE_ROW ? s.text(0) : std::string();
+}
+
+std::vector<std::pair<std::string, club_record>> game_store::all_clubs()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    std::vector<std::pair<std::string, club_record>> out;
+    statement s(mDb, "SELECT name, club FROM accounts ORDER BY name");
+    while (s.step() == SQLITE_ROW)
+        out.emplace_back(s.text(0), parse_club(s.text(1)));
+    return out;
+}
+
 bool game_store::add_result(const std::string& aHome, const std::string& aAway, const std::string& aText)
 {
     std::lock_guard<std::mutex> guard(mLock);

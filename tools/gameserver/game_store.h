@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -70,6 +71,12 @@ public:
     bool add_friend(const std::string& aOwner, const std::string& aFriend);
     bool remove_friend(const std::string& aOwner, const std::string& aFriend);
     std::vector<std::string> friends(const std::string& aOwner);
+    // The clubs that list aFriend among their friends.
+    std::vector<std::string> friend_of(const std::string& aFriend);
+    // The name as the account was registered (case as typed then); "" when unknown.
+    std::string account_name(const std::string& aName);
+    // Every club's name and record, in name order.
+    std::vector<std::pair<std::string, club_record>> all_clubs();
     bool add_result(const std::string& aHome, const std::string& aAway, const std::string& aText);
     int result_count();
 

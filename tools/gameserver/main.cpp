@@ -1,6 +1,7 @@
 // The local game server for the run command and the screens' tests:
 //   kv_game_server [--db file] [--fresh] [--no-seed] [--quiet]
 //                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
+//                  [--trade-lobby N] [--friends N]
 // See README.md. Runs until it is ended (SIGINT or SIGTERM).
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
@@ -26,7 +27,7 @@ void usage(std::FILE* aOut)
     std::fprintf(aOut,
                  "usage: kv_game_server [options]\n"
                  "Every server the game client talks to (master, account, club, lobby list, lobby\n"
-                 "with the match relay), on 127.0.0.1 only, with its state in one SQLite file.\n"
+                 "with the match relay, friends), on 127.0.0.1 only, with its state in one SQLite file.\n"
                  "  --db FILE        the store (default gameserver.db)\n"
                  "  --fresh          start with an empty store\n"
                  "  --cards FOLDER   our card tables: new squads and trade fees come from them\n"
@@ -39,6 +40,7 @@ void usage(std::FILE* aOut)
                  "  --lobby-list N   lobby-list server port (default 6005)\n"
                  "  --lobby N        free-play lobby port (default 6006)\n"
                  "  --trade-lobby N  trade lobby port (default 6007)\n"
+                 "  --friends N      friends server port (default 6008)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
                  "  --help           this text\n");
 }
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     setup.ports.lobby_list = 6005;
     setup.ports.lobby = 6006;
     setup.ports.trade_lobby = 6007;
+    setup.ports.friends = 6008;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
                     : arg == "--lobby-list" ? &setup.ports.lobby_list
                     : arg == "--lobby"      ? &setup.ports.lobby
                     : arg == "--trade-lobby" ? &setup.ports.trade_lobby
+                    : arg == "--friends"    ? &setup.ports.friends
                                             : nullptr;
         if (arg == "--help")
         {
@@ -113,9 +117,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kv_game_server: %s\n", error.c_str());
         return 1;
     }
-    std::printf("game server ready: master %d, account %d, club %d, lobby list %d, lobby %d, trade lobby %d\n",
+    std::printf("game server ready: master %d, account %d, club %d, lobby list %d, lobby %d, trade lobby %d, "
+                "friends %d\n",
                 server.ports().master, server.ports().account, server.ports().club, server.ports().lobby_list,
-                server.ports().lobby, server.ports().trade_lobby);
+                server.ports().lobby, server.ports().trade_lobby, server.ports().friends);
     std::fflush(stdout);
     while (!ending)
         usleep(100000);

@@ -1,5 +1,6 @@
 // The master server: the world list (request 1000). Both worlds point at this server's
-// own ports; the second is shown unavailable with its message.
+// own ports (the sixth pair: the friends server); the second is shown unavailable with
+// its message.
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_server.h"
 
@@ -11,7 +12,7 @@ std::string world_entry(const std::string& aName, bool aAvailable, const game_po
     const auto at = [](int aPort) { return "127.0.0.1:" + std::to_string(aPort); };
     std::string entry = aName + ":" + (aAvailable ? "1" : "0") + ":" + at(aPorts.account) + ":" + at(aPorts.club) +
                         ":" + at(aPorts.lobby) + ":" + at(aPorts.lobby) + ":" + at(aPorts.lobby_list) + ":" +
-                        at(aPorts.lobby);
+                        at(aPorts.friends);
     if (!aMessage.empty())
         entry += ":" + aMessage;
     return entry;

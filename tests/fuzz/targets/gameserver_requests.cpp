@@ -1,9 +1,11 @@
 // The game server's request side: a request text read by its parser and handed to every
-// account and club request handler, over an in-memory store with one club; and the same
-// bytes read as a stored club record. Replies must stay "key=value;" texts that start
-// with the error value.
+// account and club request handler and to the friends server's club rankings, over an
+// in-memory store with one club; and the same bytes read as a stored club record. Replies
+// must stay "key=value;" texts that start with the error value (the rankings' with the
+// echoed search).
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "tools/gameserver/friends_ranking.h"
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_store.h"
 
@@ -20,6 +22,8 @@ struct fuzz_server
         store.set_password_rounds(1);
         store.register_account("Fuzz", "fuzz@example.org", "fuzz1");
         handlers = account_handlers(store);
+        for (const auto& handler : club_handlers(store))
+            handlers.insert(handler);
     }
     game_store store;
     std::map<int, game_request_handler> handlers;
@@ -40,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
                 KV_FUZZ_CHECK(reply.compare(0, 6, "error=") == 0);
                 KV_FUZZ_CHECK(!reply.empty() && reply.back() == ';');
             }
+        const std::string ranking = friends_search(server.store, request);
+        KV_FUZZ_CHECK(ranking.compare(0, 5, "echo=") == 0 && ranking.back() == ';');
+        game_text read_back;
+        KV_FUZZ_CHECK(read_back.parse(ranking));
     }
     const club_record club = game_store::parse_club(bytes);
     KV_FUZZ_CHECK(game_store::club_text(club).size() <= bytes.size() + club.size());
