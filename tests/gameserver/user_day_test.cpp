@@ -1,7 +1,8 @@
 // A whole user's day against the game server, through the game's own network clients:
 // world list, registration, log-in, a line-up change, a lobby with chat, a challenge that
-// starts a match, in-match packages both ways, a trade between the two clubs, then a
-// restart that keeps everything.
+// starts a match, in-match packages both ways, the match's result in both clubs, a log-off
+// that keeps its line-up, a trade between the two clubs, then a restart that keeps
+// everything.
 #include "libs/gamedata/club/c_squad_player.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"
 #include "libs/gamedata/lobby/c_world_list.h"
@@ -150,9 +151,37 @@ TEST_CASE("Game server: a user's day survives a restart")
     const std::vector<std::string> fromEvert = {std::string("\x80\x7f", 2), std::string(300, 'x')};
     CHECK(Relay(dana, evert, fromDana) == fromDana);
     CHECK(Relay(evert, dana, fromEvert) == fromEvert);
-    const std::string result = "winner=Dana;goals=2:1;";
-    REQUIRE(dana.client.get_message_client().send(600, result.data(), static_cast<int>(result.size())));
-    REQUIRE(RunUntil([] {}, [&] { return server.store().result_count() == 1; }));
+    // The result texts: Dana scores twice, Evert once (each goal reported by either side or
+    // both), then both sides' ends. Both clubs' figures change and both clients get them
+    // (202).
+    const auto report = [](LobbyClientSide& aSide, int aType, const std::string& aText)
+    { REQUIRE(aSide.client.get_message_client().send(aType, aText.data(), static_cast<int>(aText.size()))); };
+    report(dana, 600, "id=101;team=1;");
+    report(evert, 600, "id=101;team=1;");
+    report(dana, 600, "id=103;team=1;");
+    report(evert, 600, "id=110;team=2;");
+    report(evert, 602, "reason=0;");
+    report(dana, 602, "reason=0;");
+    REQUIRE(RunFramesSlow({&dana, &evert}, [&] { return dana.own().gmwon == 1 && evert.own().gmlost == 1; }));
+    CHECK(dana.own().credits == 1600);
+    CHECK(dana.own().gmscore == 3);
+    CHECK(evert.own().credits == 1500);
+    CHECK(server.store().result_count() == 6);
+    report(dana, 602, "reason=0;"); // a later end changes nothing more
+
+    // Evert logs off with another line-up and tactic: both are kept.
+    const std::string evert_lineup = "101,102,103,104,105,106,107,108,109,110,111,,,";
+    REQUIRE(evert.client.logoff("3-5-2", evert_lineup.c_str()));
+    REQUIRE(RunFramesSlow({&evert}, [&] { return evert.client.get_state() == c_network_client_lobby::kLoggedOff; }));
+    club_record evertAfterMatch;
+    REQUIRE(server.store().club("Evert", evertAfterMatch));
+    CHECK(evertAfterMatch["formation"] == evert_lineup);
+    CHECK(evertAfterMatch["tactic"] == "3-5-2");
+    CHECK(evertAfterMatch["gmlost"] == "1");
+    club_record danaAfterMatch;
+    REQUIRE(server.store().club("Dana", danaAfterMatch));
+    CHECK(danaAfterMatch["gmwon"] == "1");
+    CHECK(danaAfterMatch["credits"] == "1600");
 
     dana.client.finish(0, 0);
     evert.client.finish(0, 0);
@@ -196,7 +225,7 @@ TEST_CASE("Game server: a user's day survives a restart")
     REQUIRE(server.store().club("Evert", evertClub));
     CHECK(danaClub["credits"] == std::to_string(danaTrades.own().credits));
     CHECK(evertClub["credits"] == std::to_string(evertTrades.own().credits));
-    CHECK(danaTrades.own().credits < 1500 - 200);
+    CHECK(danaTrades.own().credits < 1600 - 200);
     // Owned player cards 1 to 5: the squad's (1 to 4 twice, 5 once) and one spare each.
     CHECK(danaClub["pcards"].substr(0, 10) == "0303020303");
     CHECK(evertClub["pcards"].substr(0, 10) == "0303040301");
@@ -210,7 +239,7 @@ TEST_CASE("Game server: a user's day survives a restart")
     CHECK(get_key_value(request.get_reply_text(), "formation") == reversed_lineup);
     CHECK(get_key_value(request.get_reply_text(), "tactic") == "4-4-2");
     CHECK(get_key_value(request.get_reply_text(), "credits") == std::to_string(danaTrades.own().credits).c_str());
-    CHECK(server.store().result_count() == 1);
+    CHECK(server.store().result_count() == 7);
     CHECK(GameRequest(request, server.ports().account, 1002, "name=Evert;version=57;pwd=secret;") == 0);
     request.release(1);
 }

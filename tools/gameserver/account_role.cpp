@@ -72,7 +72,7 @@ std::map<int, game_request_handler> account_handlers(game_store& aStore)
     return handlers;
 }
 
-peer_script account_script(game_store& aStore)
+peer_script account_script(game_store& aStore, int aMinVersion)
 {
-    return game_request_script("account", account_handlers(aStore));
+    return game_request_script("account", account_handlers(aStore), aMinVersion);
 }

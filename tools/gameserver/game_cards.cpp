@@ -2,6 +2,7 @@
 
 #include "tools/gameserver/game_store.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -101,4 +102,24 @@ bool game_read_card_tables(const std::string& aFolder, game_card_tables& aTables
     if (aTables.player_ids.empty())
         aError = aFolder + ": no player cards";
     return !aTables.player_ids.empty();
+}
+
+std::vector<int> game_read_counts(const std::string& aText)
+{
+    std::vector<int> counts;
+    for (size_t i = 0; i + 1 < aText.size() && counts.size() < static_cast<size_t>(max_card_id); i += 2)
+        counts.push_back(static_cast<int>(std::strtol(aText.substr(i, 2).c_str(), nullptr, 16)));
+    return counts;
+}
+
+std::string game_write_counts(const std::vector<int>& aCounts)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int n : aCounts)
+    {
+        text += digits[(n >> 4) & 15];
+        text += digits[n & 15];
+    }
+    return text;
 }

@@ -22,3 +22,7 @@ struct game_card_tables
 // Reads the tables of aFolder; false (aError says why) when one cannot be read, lacks
 // the columns, or holds an id that is not a number from 1 to max_card_id.
 bool game_read_card_tables(const std::string& aFolder, game_card_tables& aTables, std::string& aError);
+
+// A club record's card counts ("pcards", "mrmv", ...): two hex digits per card id from 1.
+std::vector<int> game_read_counts(const std::string& aText);
+std::string game_write_counts(const std::vector<int>& aCounts);

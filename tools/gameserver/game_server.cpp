@@ -62,6 +62,7 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     if (!mStore.open(aSetup.database, aSetup.fresh, aError))
         return false;
     mStore.set_player_cards(aSetup.cards.player_ids);
+    mStore.set_card_tables(aSetup.cards);
     mCards = aSetup.cards;
     if (aSetup.seed && !mStore.seed())
     {
@@ -71,14 +72,14 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mPorts = aSetup.ports;
     // The master and lobby-list servers name the other ports, so they start last.
     mFriends = make_friends_state();
-    bool ok = listen(account_script(mStore), mPorts.account, "account", aError) &&
-              listen(club_script(mStore), mPorts.club, "club", aError) &&
+    bool ok = listen(account_script(mStore, aSetup.min_version), mPorts.account, "account", aError) &&
+              listen(club_script(mStore, aSetup.min_version), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aError) && start_lobby(3, mPorts.trade_lobby, aError) &&
               listen(friends_script(mStore, *mFriends), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
     ok = ok && listen(lobby_list_script(mPorts), mPorts.lobby_list, "lobby-list", aError) &&
-         listen(master_script(mPorts), mPorts.master, "master", aError);
+         listen(master_script(mPorts, aSetup.min_version), mPorts.master, "master", aError);
     if (!ok)
         stop();
     return ok;

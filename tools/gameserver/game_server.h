@@ -35,6 +35,7 @@ struct game_server_setup
     bool seed = true;     // add the seed accounts to an empty store
     bool quiet = false;   // no log lines
     game_card_tables cards; // new clubs' squads, trade fees (no player cards: empty squads)
+    int min_version = 0;    // requests of older clients get error 12 (0: none)
     game_ports ports;
 };
 
@@ -74,9 +75,9 @@ private:
 peer_script friends_script(game_store& aStore, game_server::friends_state& aState);
 std::shared_ptr<game_server::friends_state> make_friends_state();
 void attach_friends(game_server::friends_state& aState, peer_server* aServer);
-peer_script master_script(const game_ports& aPorts);
-peer_script account_script(game_store& aStore);
-peer_script club_script(game_store& aStore);
+peer_script master_script(const game_ports& aPorts, int aMinVersion);
+peer_script account_script(game_store& aStore, int aMinVersion);
+peer_script club_script(game_store& aStore, int aMinVersion);
 peer_script lobby_list_script(const game_ports& aPorts);
 // A lobby of one kind (0 free play, 3 trade).
 peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,

@@ -5,6 +5,7 @@
 // transaction, so a request either changes everything it should or nothing. Safe to call
 // from several threads (one lock around the database).
 
+#include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/password_hash.h"
 
 #include <functional>
@@ -49,6 +50,9 @@ public:
     void close();
     // The player cards a new club's squad is made of (README: the starting club).
     void set_player_cards(const std::vector<int>& aIds) { mPlayerCards = aIds; }
+    // The card tables the club requests check cards and prices against.
+    void set_card_tables(const game_card_tables& aTables) { mCardTables = aTables; }
+    const game_card_tables& card_tables() const { return mCardTables; }
     // Rounds of new password hashes (password_hash.h); fewer only for fuzzing.
     void set_password_rounds(int aRounds) { mPasswordRounds = aRounds; }
     // Adds the seed accounts (see README) when the store holds no account yet.
@@ -92,6 +96,7 @@ private:
     int create(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
 
     std::vector<int> mPlayerCards;
+    game_card_tables mCardTables;
     int mPasswordRounds = password_hash_rounds;
     sqlite3* mDb = nullptr;
     std::mutex mLock;

@@ -6,10 +6,61 @@
 // stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
 #include "tests/peers/peer_server.h"
 #include "tools/gameserver/game_text.h"
+#include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/lobby_state.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace
 {
+const int match_prize_credits = 100; // the free-play prize of the log-in reply
+
+// A finished match in a club's figures: won, lost or drawn, the score (3, 1 or 0) and the
+// winner's prize; the game result text (202) with the new figures.
+std::string match_figures(club_record& aClub, int aFor, int aAgainst)
+{
+    const auto add = [&aClub](const char* aKey, int aValue)
+    {
+        const long long now = std::atoll(aClub[aKey].c_str()) + aValue;
+        aClub[aKey] = std::to_string(now > INT_MAX ? INT_MAX : now);
+    };
+    add(aFor > aAgainst ? "gmwon" : aFor < aAgainst ? "gmlost" : "gmdraw", 1);
+    add("gmscore", aFor > aAgainst ? 3 : aFor == aAgainst ? 1 : 0);
+    if (aFor > aAgainst)
+        add("credits", match_prize_credits);
+    return game_reply()
+        .add("error", 0)
+        .add("won", aClub["gmwon"])
+        .add("lost", aClub["gmlost"])
+        .add("draw", aClub["gmdraw"])
+        .add("gmscore", aClub["gmscore"])
+        .add("credits", aClub["credits"])
+        .text();
+}
+
+// The log-off (10) carries the line-up and tactic the club left with: they are kept as
+// the line-up save (1005) keeps them.
+void log_off_save(game_store& aStore, const std::string& aName, const peer_frame& aFrame)
+{
+    game_text request;
+    if (aName.empty() || !request.parse(aFrame.text(false)))
+        return;
+    const std::string formation = request.get("formation");
+    const std::string tactic = request.get("tactic");
+    if (!game_valid_formation(formation) || !game_text_is_plain(tactic, 20))
+        return;
+    aStore.change_club(aName,
+                       [&](club_record& aClub)
+                       {
+                           aClub["formation"] = formation;
+                           if (!tactic.empty())
+                               aClub["tactic"] = tactic;
+                           return true;
+                       });
+}
+
 peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
 {
     game_text request;
@@ -107,6 +158,10 @@ peer_steps answer(game_store& aStore, lobby_state& aState, const peer_frame& aFr
         std::lock_guard<std::mutex> guard(aState.lock);
         aState.opponent[other] = aFrame.connection;
         aState.opponent[aFrame.connection] = other;
+        aState.match[other] = lobby_state::match_side();
+        aState.match[other].team = 1;
+        aState.match[aFrame.connection] = lobby_state::match_side();
+        aState.match[aFrame.connection].team = 2;
     }
     game_log("lobby match " + challenger + " v " + challenged);
     lobby_send_to(aState, other, 530, "team=1;name=" + challenged + ";" + game_store::club_text(mine));
@@ -134,6 +189,72 @@ peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
     return {};
 }
 
+// The end of a match, once both sides sent theirs (602), or one did and the other left:
+// the goals of each team are the most either side reported; a shoot-out ("reason=2")
+// decides a draw. Both clubs' figures change in one transaction and each side still in
+// the lobby gets its game result (202) with its new figures; an abandoned match
+// ("reason=1") changes nothing. aEnd is aConnection's end text, "" when it left.
+void end_match(game_store& aStore, lobby_state& aState, int aConnection, const std::string& aEnd)
+{
+    int other = -1;
+    int goals[2] = {0, 0};
+    int team = 0;
+    std::string end;
+    std::string names[2];
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        const auto mine = aState.match.find(aConnection);
+        const auto paired = aState.opponent.find(aConnection);
+        if (mine == aState.match.end() || paired == aState.opponent.end())
+            return;
+        other = paired->second;
+        const auto theirs = aState.match.find(other);
+        if (theirs == aState.match.end())
+            return;
+        if (!aEnd.empty())
+            mine->second.end = aEnd;
+        const bool leaving = aEnd.empty();
+        // Both must have ended, unless this side leaves after the other ended.
+        if (theirs->second.end.empty() || (!leaving && mine->second.end.empty()))
+            return;
+        end = leaving ? theirs->second.end : mine->second.end;
+        for (int t = 0; t < 2; ++t)
+            goals[t] = std::max(mine->second.goals[t], theirs->second.goals[t]);
+        team = mine->second.team;
+        const auto name = [&aState](int aOf)
+        {
+            const auto found = aState.names.find(aOf);
+            return found == aState.names.end() ? std::string() : found->second;
+        };
+        names[team == 1 ? 0 : 1] = name(aConnection);
+        names[team == 1 ? 1 : 0] = name(other);
+        aState.match.erase(aConnection);
+        aState.match.erase(other);
+    }
+    game_text text;
+    if (!text.parse(end) || text.number("reason", 0) == 1 || names[0].empty() || names[1].empty())
+        return;
+    if (goals[0] == goals[1] && text.number("reason", 0) == 2)
+    {
+        goals[0] += text.number("t1score", 0) > text.number("t2score", 0) ? 1 : 0;
+        goals[1] += text.number("t2score", 0) > text.number("t1score", 0) ? 1 : 0;
+    }
+    std::string results[2];
+    if (aStore.change_two_clubs(names[0], names[1],
+                                [&](club_record& aFirst, club_record& aSecond)
+                                {
+                                    club_record* clubs[2] = {&aFirst, &aSecond};
+                                    for (int t = 0; t < 2; ++t)
+                                        results[t] = match_figures(*clubs[t], goals[t], goals[1 - t]);
+                                    return true;
+                                }) != game_store::ok)
+        return;
+    game_log("lobby result " + names[0] + " " + std::to_string(goals[0]) + ":" + std::to_string(goals[1]) + " " +
+             names[1]);
+    lobby_send_to(aState, team == 1 ? aConnection : other, 202, results[0]);
+    lobby_send_to(aState, team == 1 ? other : aConnection, 202, results[1]);
+}
+
 // In-match messages and results: to the opponent as they came.
 peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
 {
@@ -148,9 +269,23 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
         return {};
     if (aFrame.type >= 600 && aFrame.type <= 604)
     {
-        if (aFrame.body.size() <= 4096)
-            aStore.add_result(lobby_name_of(aState, aFrame.connection), lobby_name_of(aState, other),
-                              std::to_string(aFrame.type) + ":" + aFrame.text(false));
+        if (aFrame.body.size() > 4096)
+            return {};
+        aStore.add_result(lobby_name_of(aState, aFrame.connection), lobby_name_of(aState, other),
+                          std::to_string(aFrame.type) + ":" + aFrame.text(false));
+        game_text text;
+        if (!text.parse(aFrame.text(false)))
+            return {};
+        if (aFrame.type == 600)
+        {
+            const int team = text.number("team", 0);
+            std::lock_guard<std::mutex> guard(aState.lock);
+            const auto mine = aState.match.find(aFrame.connection);
+            if (mine != aState.match.end() && (team == 1 || team == 2) && mine->second.goals[team - 1] < 1000)
+                ++mine->second.goals[team - 1];
+        }
+        else if (aFrame.type == 602)
+            end_match(aStore, aState, aFrame.connection, aFrame.text(false).empty() ? ";" : aFrame.text(false));
         return {};
     }
     if (aFrame.type < 0)
@@ -158,8 +293,9 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
     return {};
 }
 
-void leave(lobby_state& aState, int aConnection)
+void leave(game_store& aStore, lobby_state& aState, int aConnection)
 {
+    end_match(aStore, aState, aConnection, std::string());
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     std::lock_guard<std::mutex> guard(aState.lock);
     const auto named = aState.names.find(aConnection);
@@ -172,6 +308,8 @@ void leave(lobby_state& aState, int aConnection)
     const auto paired = aState.opponent.find(aConnection);
     if (paired != aState.opponent.end())
     {
+        aState.match.erase(paired->second);
+        aState.match.erase(aConnection);
         aState.opponent.erase(paired->second);
         aState.opponent.erase(paired);
     }
@@ -193,6 +331,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     s.on_call(10, [=](const peer_frame& f)
               {
                   club_record club;
+                  log_off_save(*store, lobby_name_of(*state, f.connection), f);
                   store->club(lobby_name_of(*state, f.connection), club);
                   return peer_steps{peer_step::frame(
                       11, game_reply().add("error", 0).add("rank", club["rank"]).add("credits", club["credits"]).text())};
@@ -214,7 +353,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     s.on_close([=](int aConnection)
                {
                    game_log("lobby #" + std::to_string(aConnection) + " closed");
-                   leave(*state, aConnection);
+                   leave(*store, *state, aConnection);
                });
     return s;
 }

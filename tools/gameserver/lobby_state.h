@@ -22,6 +22,16 @@ struct game_server::lobby_state
     std::map<std::string, int> connections;           // club name -> connection
     std::map<std::string, std::string> challenger_of; // challenged -> challenger
     std::map<int, int> opponent;                      // connection -> its match opponent's
+    // A running match, by connection: the side it plays (1 the challenger, 2 the other),
+    // the goals of each side as that connection reported them (600) and its end text
+    // (602; empty until then).
+    struct match_side
+    {
+        int team = 0;
+        int goals[2] = {0, 0};
+        std::string end;
+    };
+    std::map<int, match_side> match;
     // Trades, by club name: the asked partner (until accepted), the partner of a running
     // trade, the last offer text and the trade id each side confirmed (-1: none).
     std::map<std::string, std::string> trade_asker_of;

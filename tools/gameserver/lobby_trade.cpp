@@ -59,27 +59,6 @@ bool read_offer(const std::string& aText, const game_card_tables& aCards, trade_
     return true;
 }
 
-// The owned counts of a club list ("pcards": two hex digits per card id from 1).
-std::vector<int> read_counts(const std::string& aText)
-{
-    std::vector<int> counts;
-    for (size_t i = 0; i + 1 < aText.size() && counts.size() < static_cast<size_t>(max_card_id); i += 2)
-        counts.push_back(static_cast<int>(std::strtol(aText.substr(i, 2).c_str(), nullptr, 16)));
-    return counts;
-}
-
-std::string write_counts(const std::vector<int>& aCounts)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (int n : aCounts)
-    {
-        text += digits[(n >> 4) & 15];
-        text += digits[n & 15];
-    }
-    return text;
-}
-
 // The fee of the side receiving aOffer's cards, as the client computes it.
 int fee_for(const trade_offer& aOffer, const game_card_tables& aCards)
 {
@@ -99,8 +78,8 @@ bool move_offer(club_record& aGiver, club_record& aTaker, const trade_offer& aOf
         const std::string key = game_card_tables::club_key(card.first);
         if (key.empty())
             return false;
-        std::vector<int> giver = read_counts(aGiver[key]);
-        std::vector<int> taker = read_counts(aTaker[key]);
+        std::vector<int> giver = game_read_counts(aGiver[key]);
+        std::vector<int> taker = game_read_counts(aTaker[key]);
         const size_t index = static_cast<size_t>(card.second - 1);
         if (index >= giver.size() || giver[index] <= 0)
             return false;
@@ -110,8 +89,8 @@ bool move_offer(club_record& aGiver, club_record& aTaker, const trade_offer& aOf
         if (taker[index] >= 255)
             return false;
         ++taker[index];
-        aGiver[key] = write_counts(giver);
-        aTaker[key] = write_counts(taker);
+        aGiver[key] = game_write_counts(giver);
+        aTaker[key] = game_write_counts(taker);
     }
     const long long giver = std::atoll(aGiver["credits"].c_str()) - aOffer.credits;
     const long long taker = std::atoll(aTaker["credits"].c_str()) + aOffer.credits - aFee;

@@ -41,6 +41,8 @@ void usage(std::FILE* aOut)
                  "  --lobby N        free-play lobby port (default 6006)\n"
                  "  --trade-lobby N  trade lobby port (default 6007)\n"
                  "  --friends N      friends server port (default 6008)\n"
+                 "  --min-version N  older clients get error 12 and leave for their update\n"
+                 "                   (default 0: every version is served)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
                  "  --help           this text\n");
 }
@@ -92,6 +94,8 @@ int main(int argc, char** argv)
             setup.quiet = true;
         else if (arg == "--cards" && i + 1 < argc)
             cards = argv[++i];
+        else if (arg == "--min-version" && i + 1 < argc)
+            setup.min_version = std::atoi(argv[++i]);
         else if (arg == "--db" && i + 1 < argc)
             setup.database = argv[++i];
         else if (port && i + 1 < argc && port_value(argv[i + 1], *port))

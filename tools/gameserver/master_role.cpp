@@ -19,10 +19,11 @@ std::string world_entry(const std::string& aName, bool aAvailable, const game_po
 }
 } // namespace
 
-peer_script master_script(const game_ports& aPorts)
+peer_script master_script(const game_ports& aPorts, int aMinVersion)
 {
     const std::string list = world_entry("Kickvale Local", true, aPorts, "") + "," +
                              world_entry("Kickvale Closed", false, aPorts, "Closed for the night.\\nBack tomorrow.");
     return game_request_script("master", {{1000, [list](const game_text&)
-                                           { return game_reply().add("error", 0).add("list", list).text(); }}});
+                                           { return game_reply().add("error", 0).add("list", list).text(); }}},
+                               aMinVersion);
 }
