@@ -52,14 +52,15 @@ wine "$BUILD_DIR/tools/kv_update_server.exe" --port "$update_port" --http-port "
 server=$!
 
 # The game server on the master port the settings file names ([Server] port) and the
-# six ports after it; its store (seeded with three accounts) stays in the build folder.
+# eight ports after it; its store (seeded with three accounts) stays in the build folder.
 master_port=$(sed -n '/^\[Server\]/,/^\[/s/^port=\([0-9][0-9]*\).*/\1/p' m3d_app.ini | head -n 1)
 master_port=${master_port:-6002}
 HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
 "$HOST_BUILD_DIR/tools/kv_game_server" --db "$BUILD_DIR/gameserver.db" --cards "$here/data/gamedata/data" \
     --master "$master_port" --account $((master_port + 1)) --club $((master_port + 2)) \
     --lobby-list $((master_port + 3)) --lobby $((master_port + 4)) --trade-lobby $((master_port + 5)) \
-    --friends $((master_port + 6)) >"$BUILD_DIR/game-server.log" 2>&1 &
+    --friends $((master_port + 6)) --tournament-lobby $((master_port + 7)) \
+    --competition-lobby $((master_port + 8)) >"$BUILD_DIR/game-server.log" 2>&1 &
 game_server=$!
 trap 'kill $server $game_server 2>/dev/null || true' EXIT INT TERM
 

@@ -49,8 +49,8 @@ bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRo
 bool game_server::start_lobby(int aKind, int& aPort, std::string& aError)
 {
     mLobbies.push_back(make_lobby_state());
-    if (!listen(lobby_script(mStore, *mLobbies.back(), aKind, mCards), aPort, aKind == 3 ? "trade lobby" : "lobby",
-                aError))
+    static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
+    if (!listen(lobby_script(mStore, *mLobbies.back(), aKind, mCards), aPort, roles[aKind], aError))
         return false;
     attach_lobby(*mLobbies.back(), mServers.back().get());
     return true;
@@ -75,6 +75,7 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     bool ok = listen(account_script(mStore, aSetup.min_version), mPorts.account, "account", aError) &&
               listen(club_script(mStore, aSetup.min_version), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aError) && start_lobby(3, mPorts.trade_lobby, aError) &&
+              start_lobby(1, mPorts.tournament_lobby, aError) && start_lobby(2, mPorts.competition_lobby, aError) &&
               listen(friends_script(mStore, *mFriends), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());

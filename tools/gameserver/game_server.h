@@ -25,6 +25,8 @@ struct game_ports
     int lobby_list = 0;
     int lobby = 0;       // the free-play lobby
     int trade_lobby = 0; // the trade lobby
+    int tournament_lobby = 0;
+    int competition_lobby = 0;
     int friends = 0;
 };
 
@@ -79,7 +81,7 @@ peer_script master_script(const game_ports& aPorts, int aMinVersion);
 peer_script account_script(game_store& aStore, int aMinVersion);
 peer_script club_script(game_store& aStore, int aMinVersion);
 peer_script lobby_list_script(const game_ports& aPorts);
-// A lobby of one kind (0 free play, 3 trade).
+// A lobby of one kind (0 free play, 1 tournament, 2 competition, 3 trade).
 peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
                          const game_card_tables& aCards);
 std::shared_ptr<game_server::lobby_state> make_lobby_state();

@@ -1,5 +1,6 @@
 // The lobby-list server: request 600 lists the lobbies (25 fields each). All of them are
-// this server's: a free-play lobby and a trade lobby.
+// this server's: a free-play lobby, a trade lobby, and a tournament and a competition
+// lobby (for 8 clubs, 3 rounds) in which no event runs.
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_server.h"
 
@@ -10,7 +11,9 @@ peer_script lobby_list_script(const game_ports& aPorts)
     // running:deposit:fee:exclusive cards
     const std::string lobbies =
         "Local Park:0:127.0.0.1:" + std::to_string(aPorts.lobby) + ":250:0:0:0:-1:0:1:2:100:5:::::::::0:0:0:0," +
-        "Local Market:3:127.0.0.1:" + std::to_string(aPorts.trade_lobby) + ":250:0:0:0:-1:0:1:0:0:0:::::::::0:0:0:0";
+        "Local Market:3:127.0.0.1:" + std::to_string(aPorts.trade_lobby) + ":250:0:0:0:-1:0:1:0:0:0:::::::::0:0:0:0," +
+        "Local Cup:1:127.0.0.1:" + std::to_string(aPorts.tournament_lobby) + ":8:0:0:0:-1:0:1:2:100:3:::::::::0:0:0:0," +
+        "Local League:2:127.0.0.1:" + std::to_string(aPorts.competition_lobby) + ":8:0:0:0:-1:0:1:2:100:3:::::::::0:0:0:0";
     return game_request_script("lobby-list", {{600, [lobbies](const game_text&)
                                                { return game_reply().add("error", 0).add("lobbies", lobbies).text(); }}});
 }

@@ -340,6 +340,12 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     s.on_call(500, [=](const peer_frame& f) { return challenge(*store, *state, f); });
     s.on_call(510, [=](const peer_frame& f) { return decline(*state, f); });
     s.on_call(520, [=](const peer_frame& f) { return answer(*store, *state, f); });
+    // The schedules of the tournament (120) and competition (130) lobbies: no event runs,
+    // so every club waits for one; no past winners.
+    s.on_call(120, [](const peer_frame&)
+              { return peer_steps{peer_step::frame(121, "error=0;round=0;time=0;winners=;list=;")}; });
+    s.on_call(130, [](const peer_frame&)
+              { return peer_steps{peer_step::frame(131, "error=0;time=0;winners=;starting=1;list=;")}; });
     // The trade lobby's list of running trades (none here).
     s.on_call(970, [](const peer_frame&) { return peer_steps{peer_step::frame(913, "error=0;list=;")}; });
     s.otherwise_call(

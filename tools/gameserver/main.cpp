@@ -41,6 +41,8 @@ void usage(std::FILE* aOut)
                  "  --lobby N        free-play lobby port (default 6006)\n"
                  "  --trade-lobby N  trade lobby port (default 6007)\n"
                  "  --friends N      friends server port (default 6008)\n"
+                 "  --tournament-lobby N   tournament lobby port (default 6009)\n"
+                 "  --competition-lobby N  competition lobby port (default 6010)\n"
                  "  --min-version N  older clients get error 12 and leave for their update\n"
                  "                   (default 0: every version is served)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
     setup.ports.lobby = 6006;
     setup.ports.trade_lobby = 6007;
     setup.ports.friends = 6008;
+    setup.ports.tournament_lobby = 6009;
+    setup.ports.competition_lobby = 6010;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -80,6 +84,8 @@ int main(int argc, char** argv)
                     : arg == "--lobby"      ? &setup.ports.lobby
                     : arg == "--trade-lobby" ? &setup.ports.trade_lobby
                     : arg == "--friends"    ? &setup.ports.friends
+                    : arg == "--tournament-lobby" ? &setup.ports.tournament_lobby
+                    : arg == "--competition-lobby" ? &setup.ports.competition_lobby
                                             : nullptr;
         if (arg == "--help")
         {
@@ -122,9 +128,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("game server ready: master %d, account %d, club %d, lobby list %d, lobby %d, trade lobby %d, "
-                "friends %d\n",
+                "friends %d, tournament lobby %d, competition lobby %d\n",
                 server.ports().master, server.ports().account, server.ports().club, server.ports().lobby_list,
-                server.ports().lobby, server.ports().trade_lobby, server.ports().friends);
+                server.ports().lobby, server.ports().trade_lobby, server.ports().friends,
+                server.ports().tournament_lobby, server.ports().competition_lobby);
     std::fflush(stdout);
     while (!ending)
         usleep(100000);
