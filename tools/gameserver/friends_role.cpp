@@ -46,21 +46,40 @@ void send_to(friends_state& aState, int aConnection, const peer_steps& aSteps)
         aState.server->push(aConnection, aSteps);
 }
 
-// "name:online:location:shirt" of a club, online or not.
-std::string status_entry(game_store& aStore, friends_state& aState, const std::string& aName)
+struct friend_status
+{
+    friends_state::presence where;
+    bool online = false;
+    // "name:online:location:shirt", as the lists and the status message carry it.
+    std::string text() const { return where.name + (online ? ":1:" : ":0:") + where.location + ":" + where.shirt; }
+};
+
+friend_status offline(game_store& aStore, const std::string& aName)
+{
+    club_record club;
+    aStore.club(aName, club);
+    friend_status status;
+    status.where.name = aName;
+    status.where.location = "Offline";
+    status.where.shirt = club["shirt"].empty() ? "0" : club["shirt"];
+    return status;
+}
+
+// Where a club is, online or not.
+friend_status status_of(game_store& aStore, friends_state& aState, const std::string& aName)
 {
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         const auto found = aState.by_key.find(key_of(aName));
         if (found != aState.by_key.end())
         {
-            const friends_state::presence& p = aState.online[found->second];
-            return p.name + ":1:" + p.location + ":" + p.shirt;
+            friend_status status;
+            status.where = aState.online[found->second];
+            status.online = true;
+            return status;
         }
     }
-    club_record club;
-    aStore.club(aName, club);
-    return aName + ":0:Offline:" + (club["shirt"].empty() ? "0" : club["shirt"]);
+    return offline(aStore, aName);
 }
 
 // Tells every online club that lists aName of its status.
@@ -127,7 +146,7 @@ peer_steps log_in(game_store& aStore, friends_state& aState, const peer_frame& a
     send_to(aState, earlier, {peer_step::frame(202, "")});
     std::string list;
     for (const std::string& name : aStore.friends(me.name))
-        list += (list.empty() ? "" : ",") + status_entry(aStore, aState, name);
+        list += (list.empty() ? "" : ",") + status_of(aStore, aState, name).text();
     tell_watchers(aStore, aState, me.name, me.name + ":1:" + me.location + ":" + me.shirt);
     return {peer_step::frame(1000, game_reply().add("error", 0).add("friends", list).text())};
 }
@@ -166,17 +185,13 @@ peer_steps add_friend(game_store& aStore, friends_state& aState, const peer_fram
         return refuse(game_store::refused);
     if (!aStore.add_friend(owner, name))
         return refuse(game_store::store_failed);
-    const std::string status = status_entry(aStore, aState, name);
-    // status: name:online:location:shirt
-    const size_t a = status.find(':');
-    const size_t b = status.find(':', a + 1);
-    const size_t c = status.rfind(':');
+    const friend_status status = status_of(aStore, aState, name);
     return {peer_step::frame(1002, game_reply()
                                        .add("error", 0)
                                        .add("friend", name)
-                                       .add("online", status.substr(a + 1, b - a - 1))
-                                       .add("location", status.substr(b + 1, c - b - 1))
-                                       .add("shirt", status.substr(c + 1))
+                                       .add("online", status.online ? 1 : 0)
+                                       .add("location", status.where.location)
+                                       .add("shirt", status.where.shirt)
                                        .text())};
 }
 
@@ -221,9 +236,7 @@ void leave(game_store& aStore, friends_state& aState, int aConnection)
         aState.by_key.erase(key_of(name));
         aState.online.erase(found);
     }
-    club_record club;
-    aStore.club(name, club);
-    tell_watchers(aStore, aState, name, name + ":0:Offline:" + (club["shirt"].empty() ? "0" : club["shirt"]));
+    tell_watchers(aStore, aState, name, offline(aStore, name).text());
 }
 } // namespace
 
