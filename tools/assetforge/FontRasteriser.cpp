@@ -3,6 +3,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <vector>
+
 namespace FontRasteriser
 {
 namespace
@@ -29,6 +32,36 @@ int TextureSide(int cell)
     while (side < cell * 16)
         side *= 2;
     return side;
+}
+
+// The codes the options ask for.
+std::vector<int> Codes(const Options& options)
+{
+    std::vector<int> codes;
+    for (int code = 32; code < 127; ++code)
+        codes.push_back(code);
+    if (options.latin1)
+        for (int code = 160; code < 256; ++code)
+            codes.push_back(code);
+    return codes;
+}
+
+// Rows above and below the baseline that the font's line and every glyph of the codes need
+// (accents over capitals reach above the font's own ascent).
+void LineExtent(FT_Face face, const std::vector<int>& codes, int& above, int& below)
+{
+    above = Pixels(face->size->metrics.ascender);
+    below = Pixels(-face->size->metrics.descender);
+    for (const int code : codes)
+    {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER))
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        if (slot->bitmap.rows == 0)
+            continue;
+        above = std::max(above, slot->bitmap_top);
+        below = std::max(below, static_cast<int>(slot->bitmap.rows) - slot->bitmap_top);
+    }
 }
 
 void AddGlyph(FT_Face face, int code, int baseline, int extra, GlyphSetForge::GlyphSource& source)
@@ -88,10 +121,12 @@ bool Rasterise(const std::string& font_file, int pixel_height, const Options& op
     const int extra = options.shadow ? 1 : 0;
     int baseline = kBaseline;
     source = GlyphSetForge::GlyphSource();
+    const std::vector<int> codes = Codes(options);
     if (options.fit)
     {
-        baseline = Pixels(face->size->metrics.ascender);
-        const int line = baseline + Pixels(-face->size->metrics.descender) + extra;
+        int below = 0;
+        LineExtent(face, codes, baseline, below);
+        const int line = baseline + below + extra;
         source.cell = line < GlyphSetForge::MIN_CELL ? static_cast<int>(GlyphSetForge::MIN_CELL) : line;
         source.texture_width = source.texture_height = TextureSide(source.cell);
         source.default_width = Pixels(face->size->metrics.max_advance) / 2;
@@ -99,11 +134,8 @@ bool Rasterise(const std::string& font_file, int pixel_height, const Options& op
     }
     if (options.shadow)
         source.shadow_dx = source.shadow_dy = 1;
-    for (int code = 32; code < 127; ++code)
+    for (const int code : codes)
         AddGlyph(face, code, baseline, extra, source);
-    if (options.latin1)
-        for (int code = 160; code < 256; ++code)
-            AddGlyph(face, code, baseline, extra, source);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return true;

@@ -12,8 +12,9 @@ struct Options
 {
     // Also the Latin-1 letters and signs (160 to 255), not only printable ASCII (32 to 126).
     bool latin1 = false;
-    // The font's own line: the baseline at its ascent and cells as tall as its ascent and
-    // descent (and the shadow), instead of cells of 16 with the baseline on row 12.
+    // The font's own line: the baseline below the font's ascent and the highest glyph, cells
+    // as tall as the line down to the lowest glyph (and the shadow), instead of cells of 16
+    // with the baseline on row 12.
     bool fit = false;
     // A one-pixel black drop shadow down and right of each glyph.
     bool shadow = false;

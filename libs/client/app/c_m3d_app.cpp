@@ -157,6 +157,9 @@ int c_m3d_app::release(int force)
     m_mouse.release(0);
     debug_msg("Releasing settings manager\n");
     m_settings_manager.shutdown(0);
+    // A start-up that never became ready keeps its fonts past shutdown: they go here too, while
+    // the engine that made their textures still runs.
+    m_settings_manager.release_fonts();
     debug_msg("Releasing sound manager\n");
     m_sound_manager.release(0);
 

@@ -42,7 +42,8 @@ void copy_shipped_fonts()
     const fs::path game = game_client_copy::host_path(KV_GAME_DIR);
     fs::copy_file(game / "m3d_app.ini", "m3d_app.ini", fs::copy_options::overwrite_existing);
     fs::create_directories("data/menus/fonts");
-    fs::copy(game / "ShipRelease/data/menus/fonts", "data/menus/fonts", fs::copy_options::overwrite_existing);
+    fs::copy(game / "ShipRelease/data/menus/fonts", "data/menus/fonts",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 std::string take_errors()
@@ -74,7 +75,8 @@ float clock_ms()
     return g_ms;
 }
 
-// In the menus' place: each frame its manager's update, then the client's frame, shown.
+// In the menus' place: each frame its manager's update, the cleared screen, the manager's
+// windows over it, shown.
 class ManagerState : public c_m3d_state
 {
 public:
@@ -84,7 +86,8 @@ public:
     int update() override
     {
         manager.update();
-        app->draw_unshown();
+        app->get_main_camera()->frame(c_xni_camera::FRAME_CLEAR | c_xni_camera::FRAME_RENDER);
+        manager.draw();
         app->show();
         return 1;
     }
@@ -116,10 +119,11 @@ std::string test_script()
     return script + ">\n";
 }
 
-// Where the text's white shows inside a box: the count and the rows it spans.
+// Where the text shows inside a box: its light pixels (the backdrop's red is 0x30), the rows
+// and columns they span, and the pixels darker than the backdrop (a shadow's).
 struct ink
 {
-    int white = 0;
+    int light = 0;
     int dark = 0;
     int top = 1 << 30;
     int bottom = -1;
@@ -129,16 +133,15 @@ struct ink
 
 ink ink_in(const WindowPicture& picture, const text_box& box)
 {
-    const PicturePixel white = {255, 255, 255};
     ink found;
     for (int y = box.top; y < box.top + box.height; ++y)
         for (int x = box.left; x < box.left + box.width; ++x)
         {
             const PicturePixel p = picture.At(x, y);
-            found.dark += p.r + p.g + p.b < 90;
-            if (!WindowPicture::IsNear(p, white))
+            found.dark += p.r + p.g + p.b < 200;
+            if (p.r <= 140)
                 continue;
-            ++found.white;
+            ++found.light;
             found.top = std::min(found.top, y);
             found.bottom = std::max(found.bottom, y + 1);
             found.left = std::min(found.left, x);
@@ -252,8 +255,8 @@ TEST_CASE("menu fonts: a script screen opened in the shell shows its text in eac
         CAPTURE(kFonts[i].name);
         const text_box& box = kBoxes[i];
         inks[i] = ink_in(picture, box);
-        // The line is drawn from the box's top left, white, inside the box.
-        CHECK(inks[i].white > 40);
+        // The line is drawn from the box's top left, light on the blue, inside the box.
+        CHECK(inks[i].light > 40);
         CHECK(inks[i].left < box.left + 4);
         CHECK(inks[i].top < box.top + kFonts[i].pixels);
         // Only the tooltip's font casts a dark shadow on the blue.
@@ -265,10 +268,11 @@ TEST_CASE("menu fonts: a script screen opened in the shell shows its text in eac
     CHECK(inks[4].bottom - inks[4].top < inks[5].bottom - inks[5].top);
     CHECK(inks[0].right - inks[0].left < inks[1].right - inks[1].left);
     CHECK(inks[4].right - inks[4].left < inks[5].right - inks[5].left);
-    CHECK(inks[2].white > inks[1].white);
+    CHECK(inks[2].light > inks[1].light);
     // No text between the boxes: the backdrop alone.
     const ink between = ink_in(picture, {100, 131, 400, 28});
-    CHECK(between.white == 0);
+    CHECK(between.light == 0);
+    CHECK(between.dark == 0);
 
     state.manager.release(0);
 }
