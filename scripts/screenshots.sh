@@ -230,7 +230,21 @@ until box=$(window_box "Kickvale Scene Viewer"); do
     fi
     sleep 0.1
 done
-# Time for the frame-rate digits.
+# Until its first frame covers the white root (slow on a busy machine), then time for the
+# frame-rate digits.
+corner_x=$(echo "$box" | sed 's/.*+\([0-9]*\)+[0-9]*$/\1/')
+corner_y=$(echo "$box" | sed 's/.*+\([0-9]*\)$/\1/')
+tries=0
+while :; do
+    grab "$work/viewer.xwd"
+    [ "$(pixel "$work/viewer.xwd" $((corner_x + 10)) $((corner_y + 100)))" = FFFFFF ] || break
+    tries=$((tries + 1))
+    if [ "$tries" -ge 120 ]; then
+        echo "the viewer's picture did not reach the screen within its window" >&2
+        exit 1
+    fi
+    sleep 0.5
+done
 sleep 4
 grab "$work/viewer.xwd"
 save "$work/viewer.xwd" "$box" "$out/viewer.png"
