@@ -31,7 +31,7 @@ c_m3d_app::~c_m3d_app()
 
 void c_m3d_app::set_state_slots(m3d_state_slot* menu, m3d_state_slot* match)
 {
-    m_menu = menu ? menu : &m_start_slot;
+    m_menu = menu ? menu : &m_menu_slot;
     m_match = match ? match : &m_match_slot;
 }
 
@@ -84,17 +84,14 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
         release(1);
         return 10000;
     }
-    if (m_startup.step() != 0)
-        return fail_init(__LINE__, "start-up screen");
+    m_startup.step();
     debug_msg("Init settings manager\n");
     init_settings_manager();
-    if (m_startup.step() != 0)
-        return fail_init(__LINE__, "start-up screen");
+    m_startup.step();
 
     debug_msg("Init sound manager\n");
     m_sound_manager.init(app->GetWindowDescription()->m_pvMainWindow);
-    if (m_startup.step() != 0)
-        return fail_init(__LINE__, "start-up screen");
+    m_startup.step();
 
     m3d_state_context context;
     context.app = this;
@@ -110,14 +107,12 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     if (m_match->init(context) != 0)
         return fail_init(__LINE__, "game state");
     debug_msg("game init took: %f\n", double(ClockSeconds() - started));
-    if (m_startup.step() != 0)
-        return fail_init(__LINE__, "start-up screen");
+    m_startup.step();
 
     started = ClockSeconds();
     if (m_menu->init(context) != 0)
         return fail_init(__LINE__, "menu state");
-    if (m_startup.step() != 0)
-        return fail_init(__LINE__, "start-up screen");
+    m_startup.step();
     debug_msg("menu init took: %f\n", double(ClockSeconds() - started));
 
     m_transitions.init();
@@ -132,8 +127,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
 
     switch_state(M3D_STATE_MENU);
 
-    if (m_startup.step() != 0)
-        return fail_init(__LINE__, "start-up screen");
+    m_startup.step();
     m_startup.finish();
     state = 1;
     return 0;

@@ -8,7 +8,8 @@
 #pragma once
 
 #include "libs/client/app/m3d_command_runner_stand_in.h"
-#include "libs/client/app/m3d_empty_start_state.h"
+#include "libs/client/app/m3d_game_state_stand_in.h"
+#include "libs/client/app/m3d_menu_state_stand_in.h"
 #include "libs/client/app/m3d_settings_fonts.h"
 #include "libs/client/app/m3d_settings_platform.h"
 #include "libs/client/app/m3d_startup_screen.h"
@@ -42,7 +43,7 @@ public:
     bool is_active() const;
     void set_active(bool on) { m_active = on ? 1 : 0; }
 
-    // The states the shell runs (none keeps the stand-in). Set before init.
+    // The states the shell runs in place of its own (none keeps the shell's). Set before init.
     void set_state_slots(m3d_state_slot* menu, m3d_state_slot* match);
 
     // Input, handed to the current state (nothing without one).
@@ -94,9 +95,11 @@ private:
     c_m3d_transitions m_transitions;
     void* m_render_window = nullptr;
     unsigned char m_active = 1;
-    m3d_empty_start_state_slot m_start_slot;
-    m3d_empty_state_slot m_match_slot;
-    m3d_state_slot* m_menu = &m_start_slot;
+    // The menu state and the match state. Each holds a stand-in until the state itself
+    // exists, which then takes the stand-in's place in its slot.
+    m3d_menu_state_slot<m3d_menu_state_stand_in> m_menu_slot;
+    m3d_game_state_slot<m3d_game_state_stand_in> m_match_slot;
+    m3d_state_slot* m_menu = &m_menu_slot;
     m3d_state_slot* m_match = &m_match_slot;
     // The settings manager's services outlive it (its release gives the fonts back).
     m3d_settings_fonts m_settings_fonts;

@@ -8,6 +8,8 @@
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
 
+#include <cstdlib>
+
 #define M3D_APP_SOURCE "Engines/m3d_app"
 
 namespace
@@ -101,9 +103,13 @@ int m3d_startup_screen::step()
 {
     const float elapsed = now() - m_start_time;
     m_duration = m3d_startup_next_duration(m_duration, elapsed);
-    if (!m_bar.is_initialized() || m_bar.set_value(elapsed, 0.0f, float(m_duration), BAR_ALPHA) != 0)
+    if (m_bar.set_value(elapsed, 0.0f, float(m_duration), BAR_ALPHA) != 0)
     {
         xni_error_msg("%s(%d) : error : the progress bar refused its value\n", M3D_APP_SOURCE, __LINE__);
+        if (m_end)
+            m_end(1);
+        else
+            std::exit(1);
         return 10000;
     }
     if (m_app)

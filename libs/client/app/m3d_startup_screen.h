@@ -40,11 +40,14 @@ class m3d_startup_screen
 public:
     static const int DEFAULT_DURATION = 20;
     typedef float (*seconds_source)();
+    typedef void (*process_end)(int exit_code);
 
     // Reads the expected length, shows the bar and the start-up picture (named through the
     // services' screen-texture settings); 0 or 10000.
     int run(c_xni_app& app, const xni_services& services);
-    // Moves the bar on and draws one frame; 0, or 10000 when the bar refuses.
+    // Moves the bar on and draws one frame; 0. A value the bar refuses ends the process
+    // with exit code 1 after the error line (10000 comes back only when a test's process end
+    // returns).
     int step();
     // Saves the length this start took and removes picture and bar; the bar's release
     // result (0 when it never ran).
@@ -55,6 +58,8 @@ public:
     c_m3d_progress_bar& get_bar() { return m_bar; }
     // None reads the engine clock.
     void set_clock(seconds_source source) { m_clock = source; }
+    // None ends the process for real.
+    void set_process_end(process_end end) { m_end = end; }
 
 private:
     float now() const;
@@ -66,4 +71,5 @@ private:
     m3d_screen_names m_names;
     c_xni_app* m_app = nullptr;
     seconds_source m_clock = nullptr;
+    process_end m_end = nullptr;
 };

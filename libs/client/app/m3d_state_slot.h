@@ -1,6 +1,7 @@
 // m3d_state_slot: how the shell holds each of its two states (the menus and the match). A
-// slot builds its state at the shell's start, gives it up at the end and answers the state
-// the shell switches to. Until the real states exist the shell runs its own stand-ins.
+// slot builds its state at the shell's start with what that state's init takes, gives it up
+// at the end and answers the state the shell switches to. The shell's own slots are typed by
+// the state they hold; a test may hand the shell slots of its own.
 #pragma once
 
 #include "libs/client/states/c_m3d_state.h"
@@ -9,7 +10,7 @@ class NiNode;
 class NiRenderer;
 class c_m3d_mouse;
 
-// What a state gets at its start.
+// What the states get at their start.
 struct m3d_state_context
 {
     c_m3d_app* app = nullptr;
@@ -34,12 +35,15 @@ public:
     virtual void* get_lobby_client() { return nullptr; }
 };
 
-// A slot that owns its state.
+// A slot that owns its state and starts it with the shell and the services alone.
 template <class State>
 class m3d_owned_state_slot : public m3d_state_slot
 {
 public:
-    int init(const m3d_state_context& context) override { return m_state.init(context.app, context.services); }
+    int init(const m3d_state_context& context) override
+    {
+        return m_state.init(context.app, context.services);
+    }
     int release(int force) override { return m_state.release(force); }
     c_m3d_state* get_state() override { return &m_state; }
     State& get_owned() { return m_state; }
@@ -48,6 +52,41 @@ private:
     State m_state;
 };
 
-// A slot with nothing behind it yet: the base state, which does nothing when run. It holds
-// the place of the match until the match state exists.
-typedef m3d_owned_state_slot<c_m3d_state> m3d_empty_state_slot;
+// The menus' slot: the menu state starts with the shell, the mouse pointer, the scene root,
+// the renderer and the screen size, and keeps the lobby client the match is given.
+template <class MenuState>
+class m3d_menu_state_slot : public m3d_state_slot
+{
+public:
+    int init(const m3d_state_context& context) override
+    {
+        return m_state.init(context.app, context.mouse, context.scene, context.renderer, context.width,
+                            context.height);
+    }
+    int release(int force) override { return m_state.release(force); }
+    c_m3d_state* get_state() override { return &m_state; }
+    void* get_lobby_client() override { return m_state.get_lobby_client(); }
+    MenuState& get_owned() { return m_state; }
+
+private:
+    MenuState m_state;
+};
+
+// The match's slot: the match state starts with the shell, the mouse pointer, the menus'
+// lobby client, the scene root, the renderer and the screen size.
+template <class GameState>
+class m3d_game_state_slot : public m3d_state_slot
+{
+public:
+    int init(const m3d_state_context& context) override
+    {
+        return m_state.init(context.app, context.mouse, context.lobby_client, context.scene, context.renderer,
+                            context.width, context.height);
+    }
+    int release(int force) override { return m_state.release(force); }
+    c_m3d_state* get_state() override { return &m_state; }
+    GameState& get_owned() { return m_state; }
+
+private:
+    GameState m_state;
+};

@@ -18,6 +18,10 @@ namespace
 {
 c_xni_app* g_instance = nullptr;
 
+// The main window's style: a pop-up with a caption bar, without the framework's system menu
+// and minimise box (full screen keeps the bare pop-up).
+const unsigned int MAIN_WINDOW_STYLE = 0x80C00000;
+
 // The report log: lines appended to "xni_debug2.txt" in the current folder.
 void report(const char* text)
 {
@@ -32,7 +36,10 @@ void report(const char* text)
 c_xni_app* xni_get_app_instance(const char* caption, int width, int height, int depth, int quality)
 {
     if (!g_instance)
+    {
         g_instance = new c_xni_app(caption, width, height, depth, quality);
+        g_instance->GetWindowDescription()->m_uiStyle = MAIN_WINDOW_STYLE;
+    }
     return g_instance;
 }
 

@@ -128,20 +128,23 @@ void c_ctrl_text::set_text(const QNVString& text)
     if (text == m_source)
         return;
     m_source = text;
-    if (m_fixed_length != 0 && m_font)
+    if (m_glyph_count != 0 && m_font)
     {
         m_shown_text = cut_text_to_width(m_source, *m_font, m_pixel_width);
-        layout_glyphs();
-    }
-    else if (m_glyph_count == m_source.Length() && m_glyphs && m_glyphs->Count() == m_glyph_count &&
-             m_glyph_count != 0)
-    {
-        m_shown_text = m_source;
-        layout_glyphs();
+        if (m_fixed_length == 0 && m_shown_text.Length() > m_glyph_count)
+        {
+            // Without a fixed length the glyphs grow to a longer text (built once the user
+            // flag is clear).
+            m_glyph_count = m_shown_text.Length();
+            if (!m_user_flag)
+                rebuild_glyphs();
+        }
+        else
+            layout_glyphs();
     }
     else
     {
-        // Without a fixed length the glyphs follow the text's length.
+        // The first text gives a free text its glyph count.
         m_shown_text = m_source;
         m_glyph_count = m_source.Length();
         rebuild_glyphs();

@@ -1,7 +1,8 @@
 // c_ctrl_text (script type "text"): one line of text in a bitmap font, one decal per glyph.
 // The text is a literal or a language-table text (section and key); six alignments place it
-// inside the control; it can show stars for passwords, blink between two colours and, with a
-// fixed glyph count ("length"), is cut to the control's width with "...".
+// inside the control; it can show stars for passwords, blink between two colours and is cut
+// to the control's width with "...". Its glyph count is the "length", or else the first
+// text's length, grown to any longer text shown later.
 //   <text font=Font12b1s value="Play" color=FFFFFFE5 align=CENTER left=0 top=0 length=0
 //         secure=0 section=main key=play>  <blink color=FF0000FF speed=500 on=1>
 // A text never takes the mouse.

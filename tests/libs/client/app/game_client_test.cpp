@@ -125,6 +125,29 @@ TEST_CASE("game client: the window opens and closing it ends the program with ex
     CHECK(report.find("Application is leaking") == std::string::npos);
 }
 
+TEST_CASE("game client: the window is a pop-up with a caption bar and no system menu; Escape ends it with 0")
+{
+    TestScratchFolder folder("game_client_style");
+    const std::string caption = "Kickvale Online (style test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    client_run run;
+    REQUIRE(open(program, caption, run));
+    const DWORD style = DWORD(GetWindowLongA(run.window, GWL_STYLE));
+    CAPTURE(style);
+    CHECK((style & (WS_POPUP | WS_CAPTION)) == DWORD(WS_POPUP | WS_CAPTION));
+    CHECK((style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CHILD)) == 0);
+    // The client area keeps the screen's size.
+    RECT client = {};
+    GetClientRect(run.window, &client);
+    CHECK(client.right == 1024);
+    CHECK(client.bottom == 768);
+
+    // Without a close box, Escape leaves the start state.
+    PostMessageA(run.window, WM_KEYDOWN, VK_ESCAPE, 0);
+    run.window = nullptr;
+    CHECK(finish(run) == 0);
+}
+
 TEST_CASE("game client: the crash switch leaves a dump under Log and exit code 3")
 {
     TestScratchFolder folder("game_client_crash");

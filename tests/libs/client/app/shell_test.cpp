@@ -69,22 +69,121 @@ TEST_CASE(
     CHECK(s.shell.get_current_id() == M3D_STATE_GAME);
 }
 
-TEST_CASE("shell: the empty start state ends the program when its window closes")
+TEST_CASE("shell: the menu stand-in ends the program when its window closes or on Escape")
+{
+    for (const bool escape : {false, true})
+    {
+        CAPTURE(escape);
+        c_m3d_app shell;
+        m3d_menu_state_slot<m3d_menu_state_stand_in> start;
+        m3d_state_context context;
+        context.app = &shell;
+        REQUIRE(start.init(context) == 0);
+        shell.set_state_slots(&start, nullptr);
+        shell.switch_state(M3D_STATE_MENU);
+
+        CHECK(shell.frame() == 0);
+        CHECK(shell.on_system_move() == false);
+        CHECK(shell.on_key_down(13) == 0); // other keys do nothing
+        CHECK(shell.frame() == 0);
+        CHECK(shell.get_current_id() == M3D_STATE_MENU);
+        if (escape)
+            CHECK(shell.on_key_down(27) == 1);
+        else
+            shell.on_close();
+        CHECK(shell.frame() == 0); // the request is taken at the end of this frame
+        CHECK(shell.get_current_id() == M3D_STATE_QUIT);
+        CHECK(shell.frame() == 1);
+    }
+}
+
+namespace
+{
+// States with the menu state's and the match state's starts, recording what they were given.
+struct started_with
+{
+    c_m3d_app* app = nullptr;
+    c_m3d_mouse* mouse = nullptr;
+    void* lobby_client = nullptr;
+    NiNode* scene = nullptr;
+    NiRenderer* renderer = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class menu_like_state : public c_m3d_state
+{
+public:
+    int init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode* scene, NiRenderer* renderer, int width, int height)
+    {
+        given = {app, mouse, nullptr, scene, renderer, width, height};
+        return c_m3d_state::init(app);
+    }
+    void* get_lobby_client() { return &lobby; }
+    started_with given;
+    int lobby = 0;
+};
+
+class match_like_state : public c_m3d_state
+{
+public:
+    int init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, NiNode* scene, NiRenderer* renderer,
+             int width, int height)
+    {
+        given = {app, mouse, lobby_client, scene, renderer, width, height};
+        return failing ? 10000 : c_m3d_state::init(app);
+    }
+    started_with given;
+    bool failing = false;
+};
+} // namespace
+
+TEST_CASE("shell: the menu and match slots start their states with what each takes; stand-ins hold them")
 {
     c_m3d_app shell;
-    m3d_empty_start_state_slot start;
+    NiNode* scene = reinterpret_cast<NiNode*>(0x1000);
+    NiRenderer* renderer = reinterpret_cast<NiRenderer*>(0x2000);
+    m3d_menu_state_slot<menu_like_state> menus;
+    m3d_game_state_slot<match_like_state> match;
     m3d_state_context context;
     context.app = &shell;
-    start.init(context);
-    shell.set_state_slots(&start, nullptr);
-    shell.switch_state(M3D_STATE_MENU);
+    context.mouse = &shell.get_mouse();
+    context.lobby_client = menus.get_lobby_client();
+    context.scene = scene;
+    context.renderer = renderer;
+    context.width = 1024;
+    context.height = 768;
+    REQUIRE(match.init(context) == 0);
+    REQUIRE(menus.init(context) == 0);
 
-    CHECK(shell.frame() == 0);
-    CHECK(shell.on_system_move() == false);
-    shell.on_close();
-    CHECK(shell.frame() == 0); // the request is taken at the end of this frame
-    CHECK(shell.get_current_id() == M3D_STATE_QUIT);
-    CHECK(shell.frame() == 1);
+    const started_with& m = menus.get_owned().given;
+    CHECK(m.app == &shell);
+    CHECK(m.mouse == &shell.get_mouse());
+    CHECK(m.scene == scene);
+    CHECK(m.renderer == renderer);
+    CHECK(m.width == 1024);
+    CHECK(m.height == 768);
+    const started_with& g = match.get_owned().given;
+    CHECK(g.lobby_client == &menus.get_owned().lobby); // the match gets the menus' lobby client
+    CHECK(g.mouse == &shell.get_mouse());
+    CHECK(g.scene == scene);
+    CHECK(g.renderer == renderer);
+    CHECK(g.width == 1024);
+    CHECK(g.height == 768);
+    CHECK(match.get_state() == &match.get_owned());
+    match.get_owned().failing = true;
+    CHECK(match.init(context) == 10000);
+
+    // Until the menus and the match exist, the shell's own slots hold the stand-ins.
+    c_m3d_app plain;
+    plain.switch_state(M3D_STATE_MENU);
+    CHECK(dynamic_cast<m3d_menu_state_stand_in*>(plain.get_current_state()) != nullptr);
+    plain.switch_state(M3D_STATE_GAME);
+    CHECK(dynamic_cast<m3d_game_state_stand_in*>(plain.get_current_state()) != nullptr);
+    // The match stand-in does nothing and keeps the window still.
+    CHECK(plain.on_system_move());
+    CHECK(plain.frame() == 0);
+    CHECK(plain.get_current_id() == M3D_STATE_GAME);
 }
 
 TEST_CASE(

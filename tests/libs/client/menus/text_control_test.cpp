@@ -95,7 +95,7 @@ TEST_CASE("text placement: top-left with offsets, centred, right, secure stars")
     CHECK_FALSE(secret->hit_test(5, 105));
 }
 
-TEST_CASE("text glyph counts: a fixed length cuts, a free text follows its length even while shown")
+TEST_CASE("text glyph counts: a fixed length cuts, a free text grows to a longer text even while shown")
 {
     MenuFixture fixture;
     RecordingWindow window;
@@ -123,8 +123,12 @@ TEST_CASE("text glyph counts: a fixed length cuts, a free text follows its lengt
     CHECK(c_control::get_decal_show_count() == shown_decals + 2);
     for (int i = 0; i < 3; ++i)
         CHECK(window.get_draw_list(free_text->get_layer()).IndexOf(free_text->get_glyph(i)) >= 0);
+    // A shorter text keeps the glyphs, the unused ones parked.
     free_text->set_text("");
-    CHECK(window.get_draw_list(free_text->get_layer()).Count() == filed - 1);
+    CHECK(free_text->get_glyph_count() == 3);
+    CHECK(window.get_draw_list(free_text->get_layer()).Count() == filed + 2);
+    for (int i = 0; i < 3; ++i)
+        CHECK(free_text->get_glyph(i)->get_x() == c_ctrl_text::PARKED);
 
     // Rebuilding a shown text with a new length takes its old glyphs out of the list first.
     fixed->show();
@@ -132,13 +136,70 @@ TEST_CASE("text glyph counts: a fixed length cuts, a free text follows its lengt
     CHECK(fixed->get_glyph_count() == 4);
     for (int i = 0; i < 4; ++i)
         CHECK(window.get_draw_list(fixed->get_layer()).IndexOf(fixed->get_glyph(i)) >= 0);
-    CHECK(window.get_draw_list(fixed->get_layer()).Count() == filed - 1 + 4);
+    CHECK(window.get_draw_list(fixed->get_layer()).Count() == filed + 2 + 4);
 
     // A text whose first character is wider than its width shows the dots.
     c_ctrl_text* narrow = add_text(window, 0, 200, 0, 20, fixture.font);
     narrow->set_length(3);
     narrow->set_text("Go");
     CHECK(narrow->get_text() == "...");
+}
+
+TEST_CASE(
+    "text glyph counts: a free text is cut to its width after its first text, its glyphs grow to the cut")
+{
+    MenuFixture fixture;
+    RecordingWindow window;
+    window.set_services(&fixture.services);
+    REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
+    window.show();
+
+    // 55 pixels wide: five characters of 10 pixels fit.
+    c_ctrl_text* text = add_text(window, 0, 0, 55, 20, fixture.font);
+    text->show();
+    struct change
+    {
+        const char* text;
+        const char* shown;
+        int glyphs;
+    };
+    const change changes[] = {
+        {"ABCDEFGHIJ", "ABCDEFGHIJ", 10}, // the first text sets the count and is not cut
+        {"0", "0", 10},
+        {"KLMNOPQRST", "KL...", 10},
+        {"7", "7", 10},
+    };
+    for (const change& c : changes)
+    {
+        CAPTURE(c.text);
+        text->set_text(c.text);
+        CHECK(text->get_text() == c.shown);
+        CHECK(text->get_glyph_count() == c.glyphs);
+    }
+
+    c_ctrl_text* counter = add_text(window, 0, 40, 55, 20, fixture.font);
+    counter->show();
+    const change counts[] = {
+        {"0", "0", 1},
+        {"100", "100", 3},      // grows
+        {"123456", "12...", 5}, // grows to the cut text
+        {"12", "12", 5},
+    };
+    for (const change& c : counts)
+    {
+        CAPTURE(c.text);
+        counter->set_text(c.text);
+        CHECK(counter->get_text() == c.shown);
+        CHECK(counter->get_glyph_count() == c.glyphs);
+        for (int i = 0; i < c.glyphs; ++i)
+            CHECK(window.get_draw_list(counter->get_layer()).IndexOf(counter->get_glyph(i)) >= 0);
+    }
+    // The dots are drawn: glyph 2 of "12..." is a '.', glyphs past "12" are parked.
+    counter->set_text("123456");
+    CHECK(counter->get_glyph(2)->get_texture_coords()[c_xni_decal::TOP_LEFT].x ==
+          fixture.font.get_glyph('.').left);
+    counter->set_text("12");
+    CHECK(counter->get_glyph(2)->get_x() == c_ctrl_text::PARKED);
 }
 
 TEST_CASE("text colours: blinking, fades capped at the text's alpha, colour tracks ignored")
@@ -170,10 +231,14 @@ TEST_CASE("text colours: blinking, fades capped at the text's alpha, colour trac
     text->set_tint(0, 0, 1);
     CHECK(text->get_glyph(0)->get_colors()[0].r == 1.0f);
 
-    // While the user flag is set the glyphs stay as they are.
+    // While the user flag is set the glyphs stay as they are, also for a longer text.
     text->set_user_flag(1);
     text->set_text("Changed");
-    CHECK(text->get_glyph(0) == nullptr);
+    REQUIRE(text->get_glyph(0) != nullptr);
+    CHECK(text->get_glyph(2) == nullptr);
+    CHECK(text->get_glyph(0)->get_texture_coords()[c_xni_decal::TOP_LEFT].x ==
+          fixture.font.get_glyph('H').left);
+    CHECK(text->get_text_width() == 20);
     text->set_user_flag(0);
     text->rebuild_glyphs();
     CHECK(text->get_glyph_count() == 7);

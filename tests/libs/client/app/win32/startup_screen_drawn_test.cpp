@@ -7,6 +7,9 @@
 #include <doctest/doctest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -29,6 +32,13 @@ bool is_white_fill(const Dx8Pixel& p)
 bool is_black(const Dx8Pixel& p)
 {
     return SameColour(p, 0, 0, 0);
+}
+
+int g_exit_code = -1;
+
+void record_exit(int code)
+{
+    g_exit_code = code;
 }
 } // namespace
 
@@ -144,4 +154,46 @@ TEST_CASE("drawn start-up screen: the picture fills the screen, the bar's fill g
         CHECK_MESSAGE(is_black(bar), Describe(bar));
     }
     g_xni_startup.windowed = windowed;
+}
+
+TEST_CASE("drawn start-up screen: the application answers no replacement pictures; a refused bar value ends "
+          "the process with exit code 1")
+{
+    ClientScreen screen;
+    DrawnClientApp app(screen);
+    // Until the match presentation exists its screen-texture settings have no replacement.
+    REQUIRE(app.get_services().screen_texture_lookup);
+    for (const char* key : {"Startup", "Background", "Logo", "lrm_Logo", "Shutdown"})
+    {
+        CAPTURE(key);
+        std::string name = "kept.tga";
+        CHECK_FALSE(app.get_services().screen_texture_lookup(key, name));
+        CHECK(name == "kept.tga");
+    }
+
+    std::remove("m3d_app.ini");
+    m3d_startup_screen startup;
+    startup.set_clock(&startup_clock);
+    startup.set_process_end(&record_exit);
+    g_seconds = 50.0f;
+    REQUIRE(startup.run(app, app.get_services()) == 0);
+    CHECK(startup.get_names().startup == "front.tga");
+    g_exit_code = -1;
+    g_seconds = 60.0f;
+    CHECK(startup.step() == 0);
+    CHECK(g_exit_code == -1);
+
+    // A clock that went back gives the bar a value below its range.
+    g_seconds = 49.0f;
+    startup.step();
+    CHECK(g_exit_code == 1);
+    // The error log is the second instance's when another application of this program came first.
+    std::string logged;
+    for (const char* file : {"xni_error.txt", "xni_error2.txt"})
+    {
+        std::ifstream in(file);
+        logged.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    CHECK(logged.find("error : the progress bar refused its value") != std::string::npos);
+    startup.finish();
 }
