@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages="cmake make g++ g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 xvfb xauth libx11-6 \
 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 doctest-dev libz-mingw-w64-dev python3 unzip \
-dpkg-dev procps clang libclang-rt-14-dev libfreetype-dev \
+dpkg-dev procps clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core \
 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libwine:amd64 libgl1:amd64 \
 libglx-mesa0:amd64 libgl1-mesa-dri:amd64 libsqlite3-dev libssl-dev"
 

@@ -1,5 +1,5 @@
-// Rasterises the printable ASCII glyphs of a font file (FreeType) into a glyph source of
-// 16 x 16 cells. Only built where FreeType is at hand (the host build).
+// Rasterises the glyphs of a font file (FreeType) into a glyph source of square cells. Only
+// built where FreeType is at hand.
 #pragma once
 
 #include "tools/assetforge/GlyphSetForge.h"
@@ -8,7 +8,18 @@
 
 namespace FontRasteriser
 {
-// pixel_height: the font's pixel size; the baseline sits on row 12 of each cell.
-bool Rasterise(const std::string& font_file, int pixel_height, GlyphSetForge::GlyphSource& source,
-               std::string& error);
-}
+struct Options
+{
+    // Also the Latin-1 letters and signs (160 to 255), not only printable ASCII (32 to 126).
+    bool latin1 = false;
+    // The font's own line: the baseline at its ascent and cells as tall as its ascent and
+    // descent (and the shadow), instead of cells of 16 with the baseline on row 12.
+    bool fit = false;
+    // A one-pixel black drop shadow down and right of each glyph.
+    bool shadow = false;
+};
+
+// pixel_height: the font's pixel size.
+bool Rasterise(const std::string& font_file, int pixel_height, const Options& options,
+               GlyphSetForge::GlyphSource& source, std::string& error);
+} // namespace FontRasteriser

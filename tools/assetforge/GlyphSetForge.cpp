@@ -29,6 +29,15 @@ uint8_t Coverage(char c)
         return static_cast<uint8_t>((c - '0') * 255 / 10);
     return 0;
 }
+
+// The coverage of a glyph's pixel; 0 outside its rows.
+int CoverageAt(const Glyph& glyph, int row, int column)
+{
+    if (row < 0 || column < 0 || row >= static_cast<int>(glyph.rows.size()) ||
+        column >= static_cast<int>(glyph.rows[static_cast<size_t>(row)].size()))
+        return 0;
+    return Coverage(glyph.rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+}
 } // namespace
 
 bool Parse(const std::string& text, GlyphSource& source, std::string& error)
@@ -49,9 +58,11 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
                 open = nullptr;
                 continue;
             }
-            if (line.size() > CELL || open->rows.size() >= CELL)
+            const size_t cell = static_cast<size_t>(source.cell);
+            if (line.size() > cell || open->rows.size() >= cell)
             {
-                error = "line " + std::to_string(number) + ": glyph larger than 16 x 16";
+                error = "line " + std::to_string(number) + ": glyph larger than its cell of " +
+                        std::to_string(cell) + " x " + std::to_string(cell);
                 return false;
             }
             open->rows.push_back(line);
@@ -62,7 +73,31 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
         std::istringstream words(line);
         std::string key;
         words >> key;
-        if (key == "texture")
+        if (key == "cell")
+        {
+            if (!source.glyphs.empty())
+            {
+                error = "line " + std::to_string(number) + ": the cell comes before the glyphs";
+                return false;
+            }
+            words >> source.cell;
+            if (!words.fail() && (source.cell < MIN_CELL || source.cell > MAX_CELL))
+            {
+                error = "line " + std::to_string(number) + ": cell outside 8..256";
+                return false;
+            }
+        }
+        else if (key == "shadow")
+        {
+            words >> source.shadow_dx >> source.shadow_dy;
+            if (!words.fail() && (source.shadow_dx < 0 || source.shadow_dy < 0 ||
+                                  source.shadow_dx > 4 || source.shadow_dy > 4))
+            {
+                error = "line " + std::to_string(number) + ": shadow offsets outside 0..4";
+                return false;
+            }
+        }
+        else if (key == "texture")
             words >> source.texture_width >> source.texture_height;
         else if (key == "default")
             words >> source.default_width >> source.default_height;
@@ -94,10 +129,11 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
         error = "glyph " + std::to_string(open->code) + " has no end";
         return false;
     }
-    if (source.texture_width < CELL * 16 || source.texture_height < CELL * 16 ||
+    const int least = source.cell * 16;
+    if (source.texture_width < least || source.texture_height < least ||
         source.texture_width > 4096 || source.texture_height > 4096)
     {
-        error = "texture must be 256 to 4096 pixels a side";
+        error = "texture must be " + std::to_string(least) + " to 4096 pixels a side";
         return false;
     }
     return true;
@@ -106,6 +142,10 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
 std::string Write(const GlyphSource& source)
 {
     std::ostringstream out;
+    if (source.cell != CELL)
+        out << "cell " << source.cell << '\n';
+    if (source.shadow_dx != 0 || source.shadow_dy != 0)
+        out << "shadow " << source.shadow_dx << ' ' << source.shadow_dy << '\n';
     out << "texture " << source.texture_width << ' ' << source.texture_height << '\n';
     out << "default " << source.default_width << ' ' << source.default_height << '\n';
     for (const Glyph& glyph : source.glyphs)
@@ -134,8 +174,8 @@ Bytes AsciiSet(const GlyphSource& source)
         if (glyph)
             for (const std::string& row : glyph->rows)
                 columns = row.size() > static_cast<size_t>(columns) ? static_cast<int>(row.size()) : columns;
-        const int x = (code % 16) * CELL;
-        const int y = (code / 16) * CELL;
+        const int x = (code % 16) * source.cell;
+        const int y = (code / 16) * source.cell;
         out.push_back(glyph ? 1 : 0);
         out.insert(out.end(), 3, 0);
         PutFloat(out, glyph ? static_cast<float>(x) / width : 0.0f);
@@ -153,17 +193,23 @@ Bytes AsciiSet(const GlyphSource& source)
     Bytes pixels(static_cast<size_t>(width) * height * 4, 0);
     for (const Glyph& glyph : source.glyphs)
     {
-        const int x0 = (glyph.code % 16) * CELL;
-        const int y0 = (glyph.code / 16) * CELL;
+        const int x0 = (glyph.code % 16) * source.cell;
+        const int y0 = (glyph.code / 16) * source.cell;
         for (size_t row = 0; row < glyph.rows.size(); ++row)
             for (size_t column = 0; column < glyph.rows[row].size(); ++column)
             {
                 if (y0 + static_cast<int>(row) >= height || x0 + static_cast<int>(column) >= width)
                     continue; // cells beyond a small texture are left out
-                const uint8_t alpha = Coverage(glyph.rows[row][column]);
+                const int front = CoverageAt(glyph, static_cast<int>(row), static_cast<int>(column));
+                const int shade = CoverageAt(glyph, static_cast<int>(row) - source.shadow_dy,
+                                             static_cast<int>(column) - source.shadow_dx);
+                const int shadow = source.shadow_dx || source.shadow_dy ? shade : 0;
+                // White over black: the alpha of both, the white's share as the colour.
+                const int alpha = front + shadow * (255 - front) / 255;
                 uint8_t* pixel = &pixels[((static_cast<size_t>(y0) + row) * width + x0 + column) * 4];
-                pixel[0] = pixel[1] = pixel[2] = alpha ? 255 : 0;
-                pixel[3] = alpha;
+                pixel[0] = pixel[1] = pixel[2] =
+                    static_cast<uint8_t>(alpha ? (front * 255 + alpha / 2) / alpha : 0);
+                pixel[3] = static_cast<uint8_t>(alpha);
             }
     }
     out.insert(out.end(), pixels.begin(), pixels.end());

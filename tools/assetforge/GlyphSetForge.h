@@ -1,12 +1,17 @@
 // Glyph sets for the game's ascii set files, from a readable source:
 //   # comment lines
-//   texture <width> <height>        (both at most 4096; glyph cells of 16 x 16 pixels)
+//   cell <size>                     (optional, before the glyphs: square glyph cells of 8 to
+//                                     256 pixels; 16 without the line)
+//   shadow <dx> <dy>                (optional: each glyph gets a black copy of itself, moved
+//                                     by dx, dy pixels, beneath it, inside its rows)
+//   texture <width> <height>        (at least 16 cells, at most 4096 a side)
 //   default <width> <height>        (measures of undefined glyphs)
-//   glyph <code> <advance> <offset> (then one row per line, up to 16 rows of up to 16
-//   <rows ...>                        characters: ' ' or '.' clear, '1'..'9' partial, '#' full)
+//   glyph <code> <advance> <offset> (then one row per line, up to a cell's size of rows of up
+//   <rows ...>                        to a cell's size of characters: ' ' or '.' clear,
+//                                     '1'..'9' partial, '#' full)
 //   end                             (closes the glyph)
 // Glyph <code> goes to cell (code % 16, code / 16) of the texture; its pixels are white with
-// the coverage as alpha.
+// the coverage as alpha, over its shadow's black.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,9 @@ struct Glyph
 
 struct GlyphSource
 {
+    int cell = 16;
+    int shadow_dx = 0;
+    int shadow_dy = 0;
     int texture_width = 256;
     int texture_height = 256;
     int default_width = 8;
@@ -36,7 +44,9 @@ struct GlyphSource
 
 enum
 {
-    CELL = 16
+    CELL = 16, // the cell's size without a "cell" line
+    MIN_CELL = 8,
+    MAX_CELL = 256
 };
 
 // False with a message naming the line when the source is not understood.

@@ -35,8 +35,10 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "  assetforge scramble <in> <out>\n"
                           "      a copy of a file scrambled as the game reads loose data files\n"
 #ifdef KV_ASSETFORGE_FREETYPE
-                          "  assetforge rasterise <font file> <pixel height> <out.txt>\n"
-                          "      a glyph source of the printable ASCII glyphs of a font (FreeType)\n"
+                          "  assetforge rasterise [--latin1] [--fit] [--shadow] <font file> <pixel height> <out.txt>\n"
+                          "      a glyph source of the printable ASCII glyphs of a font (FreeType); --latin1 adds\n"
+                          "      the Latin-1 letters and signs, --fit sizes the cells to the font's line, --shadow\n"
+                          "      gives each glyph a one-pixel dark drop shadow\n"
 #endif
                           "  assetforge --help\n";
 
@@ -140,6 +142,35 @@ int Scramble(const std::string& in_path, const std::string& out_path)
         return Fail("cannot write " + out_path);
     return 0;
 }
+
+#ifdef KV_ASSETFORGE_FREETYPE
+int Rasterise(int argc, char** argv)
+{
+    FontRasteriser::Options options;
+    int at = 2;
+    for (; at < argc && argv[at][0] == '-' && argv[at][1] == '-'; ++at)
+    {
+        const std::string option = argv[at];
+        if (option == "--latin1")
+            options.latin1 = true;
+        else if (option == "--fit")
+            options.fit = true;
+        else if (option == "--shadow")
+            options.shadow = true;
+        else
+            return Fail("unknown option " + option);
+    }
+    if (argc - at != 3)
+        return Fail("rasterise wants <font file> <pixel height> <out.txt>");
+    GlyphSetForge::GlyphSource source;
+    std::string error;
+    if (!FontRasteriser::Rasterise(argv[at], std::atoi(argv[at + 1]), options, source, error))
+        return Fail(error);
+    if (!WriteBytes(argv[at + 2], GlyphSetForge::Write(source)))
+        return Fail(std::string("cannot write ") + argv[at + 2]);
+    return 0;
+}
+#endif
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,16 +191,8 @@ int main(int argc, char** argv)
     if (command == "scramble" && argc == 4)
         return Scramble(argv[2], argv[3]);
 #ifdef KV_ASSETFORGE_FREETYPE
-    if (command == "rasterise" && argc == 5)
-    {
-        GlyphSetForge::GlyphSource source;
-        std::string error;
-        if (!FontRasteriser::Rasterise(argv[2], std::atoi(argv[3]), source, error))
-            return Fail(error);
-        return WriteBytes(argv[4], GlyphSetForge::Write(source))
-                   ? 0
-                   : Fail(std::string("cannot write ") + argv[4]);
-    }
+    if (command == "rasterise")
+        return Rasterise(argc, argv);
 #endif
     std::fputs(kHelp, command == "--help" ? stdout : stderr);
     return command == "--help" ? 0 : 2;

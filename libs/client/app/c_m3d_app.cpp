@@ -35,6 +35,15 @@ void c_m3d_app::set_state_slots(m3d_state_slot* menu, m3d_state_slot* match)
     m_match = match ? match : &m_match_slot;
 }
 
+int c_m3d_app::init_settings_manager()
+{
+    m_settings_manager.set_file_source(NiFile::GetPack(), NiFile::GetBaseFolder());
+    m_settings_manager.set_font_loader(&m_settings_fonts);
+    m_settings_manager.set_platform(&m_settings_platform);
+    m_settings_manager.set_command_runner(&m_command_runner);
+    return m_settings_manager.init();
+}
+
 int c_m3d_app::fail_init(int line, const char* what)
 {
     xni_error_msg("%s(%d) : error : could not initialize the %s\n", M3D_APP_SOURCE, line, what);
@@ -78,8 +87,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     if (m_startup.step() != 0)
         return fail_init(__LINE__, "start-up screen");
     debug_msg("Init settings manager\n");
-    m_settings_manager.set_file_source(NiFile::GetPack(), NiFile::GetBaseFolder());
-    m_settings_manager.init();
+    init_settings_manager();
     if (m_startup.step() != 0)
         return fail_init(__LINE__, "start-up screen");
 

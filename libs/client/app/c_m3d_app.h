@@ -7,7 +7,10 @@
 // ends.
 #pragma once
 
+#include "libs/client/app/m3d_command_runner_stand_in.h"
 #include "libs/client/app/m3d_empty_start_state.h"
+#include "libs/client/app/m3d_settings_fonts.h"
+#include "libs/client/app/m3d_settings_platform.h"
 #include "libs/client/app/m3d_startup_screen.h"
 #include "libs/client/menu_manager/menu_shell.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
@@ -75,6 +78,9 @@ public:
     c_m3d_transitions& get_transitions() { return m_transitions; }
     c_sound_manager& get_sound_manager() { return m_sound_manager; }
     c_settings_manager& get_settings_manager() { return m_settings_manager; }
+    // Hands the settings manager its data files, fonts, platform and command runner and
+    // starts it (init runs this between its settings and sound steps); the manager's result.
+    int init_settings_manager();
     m3d_startup_screen& get_startup_screen() { return m_startup; }
 
 private:
@@ -92,6 +98,10 @@ private:
     m3d_empty_state_slot m_match_slot;
     m3d_state_slot* m_menu = &m_start_slot;
     m3d_state_slot* m_match = &m_match_slot;
+    // The settings manager's services outlive it (its release gives the fonts back).
+    m3d_settings_fonts m_settings_fonts;
+    m3d_settings_platform m_settings_platform;
+    m3d_command_runner_stand_in m_command_runner;
     c_settings_manager m_settings_manager;
     c_sound_manager m_sound_manager;
     m3d_startup_screen m_startup;

@@ -28,6 +28,21 @@ bool xni_shell_open(const char* file, const char* parameters)
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+int xni_shell_open_shown(const char* file)
+{
+    HINSTANCE result = ShellExecuteA(nullptr, "open", file, "", "", SW_SHOW);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+}
+
+void xni_local_date(int& weekday, int& day, int& month)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    weekday = now.wDayOfWeek;
+    day = now.wDay;
+    month = now.wMonth;
+}
+
 bool xni_take_instance_mutex(const char* name)
 {
     // Kept until the process ends.

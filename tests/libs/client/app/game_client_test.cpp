@@ -342,3 +342,24 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     const WindowPicture& last = frames.back();
     CHECK(last.CountNear(0, 0, last.Width(), 100, black) == last.Width() * 100);
 }
+
+// The settings manager of the running client: the region's language code from the shared
+// "m3d_app.ini" (the launcher's [LANGUAGE] region NL) and the menu fonts of its [FontFiles].
+TEST_CASE("game client: the settings manager takes the region's language and loads the six menu fonts")
+{
+    TestScratchFolder folder("game_client_settings");
+    const std::string caption = "Kickvale Online (settings test)";
+    const std::filesystem::path program = prepare(folder, caption);
+    client_run run;
+    CHECK(open(program, caption, run));
+    CHECK(finish(run) == 0);
+
+    const std::string errors = folder.Read("xni_error.txt");
+    CHECK(count(errors, "    m_curlanguage  : NL") == 1);
+    for (const char* file : {"font10", "font12", "font12b", "font12b1s", "font16b", "font24b"})
+    {
+        CAPTURE(file);
+        CHECK(count(errors, std::string("font loaded: data\\menus\\fonts\\") + file + ".img") == 1);
+    }
+    CHECK(count(errors, "font not loaded") == 0);
+}

@@ -6,6 +6,8 @@
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -82,6 +84,71 @@ TEST_CASE("font: glyph metrics and pixels of a forge-made ascii set")
     CHECK(font.release(0) == 1);
     CHECK(font.get_texture() == nullptr);
     CHECK(font.release(0) == 0);
+}
+
+TEST_CASE("font: an ascii set of larger cells with a baked drop shadow")
+{
+    RecordingScreen screen;
+    GlyphSetForge::GlyphSource source;
+    std::string error;
+    REQUIRE_MESSAGE(GlyphSetForge::Parse("cell 20\nshadow 1 1\ntexture 512 512\ndefault 8 20\n"
+                                         "glyph 65 9 0\n#..\n.5.\n...\nend\n",
+                                         source, error),
+                    error);
+    // The source writes back as it was read.
+    GlyphSetForge::GlyphSource again;
+    REQUIRE(GlyphSetForge::Parse(GlyphSetForge::Write(source), again, error));
+    CHECK(again.cell == 20);
+    CHECK(again.shadow_dx == 1);
+    CHECK(again.shadow_dy == 1);
+
+    c_xni_font font;
+    REQUIRE(Load(font, GlyphSetForge::AsciiSet(source)) == 0);
+    const xni_glyph& a = font.get_glyph('A'); // cell (1, 4) of 20 x 20
+    CHECK(a.left == 20.0f / 512);
+    CHECK(a.top == 80.0f / 512);
+    CHECK(a.bottom == 83.0f / 512);
+    CHECK(font.get_char_width('A') == 3);
+
+    // (red, alpha) of a pixel of the glyph's cell.
+    const unsigned char* pixels = font.get_pixel_data()->GetPixels();
+    auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + ((80 + y) * 512 + 20 + x) * 4;
+        return std::make_pair(int(p[0]), int(p[3]));
+    };
+    CHECK(at(0, 0) == std::make_pair(255, 255)); // the letter, white
+    CHECK(at(1, 0) == std::make_pair(0, 0));     // clear
+    CHECK(at(2, 2) == std::make_pair(0, 127));   // the half-covered pixel's shadow: half-clear black
+    CHECK(at(1, 1) == std::make_pair(127, 255)); // half-covered letter over the full shadow: grey, opaque
+    CHECK(at(0, 1) == std::make_pair(0, 0));
+}
+
+TEST_CASE("font: glyph sources with cells, shadows or textures out of bounds are refused")
+{
+    const std::string oversized = "glyph 65 1 0\n" + std::string(17, '#') + "\nend\n";
+    const struct
+    {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"glyph 65 1 0\n#\nend\ncell 20\n", "the cell comes before the glyphs"},
+        {"cell 4\n", "cell outside 8..256"},
+        {"cell 300\n", "cell outside 8..256"},
+        {"shadow 5 0\n", "shadow offsets outside 0..4"},
+        {"shadow -1 1\n", "shadow offsets outside 0..4"},
+        {"shadow 1\n", "numbers missing"},
+        {"cell 20\ntexture 256 256\n", "texture must be 320 to 4096 pixels a side"},
+        {oversized, "glyph larger than its cell of 16 x 16"},
+        {"cell 20\ntexture 512 512\nglyph 65 1 0\n" + std::string(20, '#') + "\nend\n", ""},
+    };
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.text);
+        GlyphSetForge::GlyphSource source;
+        std::string error;
+        CHECK(GlyphSetForge::Parse(c.text, source, error) == (c.error[0] == 0));
+        CHECK(error.find(c.error) != std::string::npos);
+    }
 }
 
 TEST_CASE("font: missing, short and oversized ascii sets are refused before anything is allocated")

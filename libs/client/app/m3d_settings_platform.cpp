@@ -1,0 +1,47 @@
+#include "libs/client/app/m3d_settings_platform.h"
+
+#include "libs/client/app/xni_app_platform.h"
+#include "libs/client/app/xni_main.h"
+#include "libs/client/startup/xni_region.h"
+#include "libs/foundation/platform/PlatformFiles.h"
+
+m3d_settings_platform::m3d_settings_platform(const std::string* manual_path)
+    : m_manual_path(manual_path)
+{
+}
+
+int m3d_settings_platform::current_region() const
+{
+    return xni_get_current_region();
+}
+
+QNVString m3d_settings_platform::current_language_code() const
+{
+    return xni_get_current_language_code();
+}
+
+QNVString m3d_settings_platform::current_region_world_host() const
+{
+    return xni_get_region_world_host(xni_get_current_region());
+}
+
+void m3d_settings_platform::local_date(int& weekday, int& day, int& month) const
+{
+    xni_local_date(weekday, day, month);
+}
+
+QNVString m3d_settings_platform::manual_path() const
+{
+    return (m_manual_path ? *m_manual_path : xni_main_manual_path()).c_str();
+}
+
+int m3d_settings_platform::check_path(const QNVString& path) const
+{
+    // As the run-time library's existence check answers: 0 or -1.
+    return KvPlatform::PathAccessible(path.c_str(), 0) ? 0 : -1;
+}
+
+int m3d_settings_platform::shell_open(const QNVString& path)
+{
+    return xni_shell_open_shown(path.c_str());
+}
