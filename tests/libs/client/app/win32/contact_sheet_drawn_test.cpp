@@ -62,7 +62,7 @@ void forge_pictures()
     for (const char* name : {"palette.txt", "controls.txt", "icons.txt"})
     {
         sources.push_back(SkinForge::Source{name, read_file(folder + name)});
-        REQUIRE_MESSAGE(!sources.back().text.empty(), folder + name);
+        REQUIRE_MESSAGE(!sources.back().text.empty(), folder, name);
     }
     std::vector<SkinForge::Skin> skins;
     std::string error;
