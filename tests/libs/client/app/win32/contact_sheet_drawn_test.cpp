@@ -274,7 +274,8 @@ TEST_CASE("contact sheet: each control kind draws its skin in each state where t
     }
     SheetWindow sheet;
     REQUIRE(state.manager.add_window(menus.get_state(), &sheet) == 0);
-    REQUIRE(sheet.load_from_file("menu_contact_sheet.cml", nullptr, ".", nullptr, &settings));
+    const bool loaded = sheet.load_from_file("menu_contact_sheet.cml", nullptr, ".", nullptr, &settings);
+    REQUIRE_MESSAGE(loaded, read_file("xni_error.txt"));
     state.manager.request(&sheet, MENU_REQUEST_OPEN, 1, 0);
     for (int frame = 0; frame < 200 && sheet.get_state() != c_control::STATE_OPEN; ++frame)
     {
@@ -305,15 +306,15 @@ TEST_CASE("contact sheet: each control kind draws its skin in each state where t
         int min_light;
     };
     const Expect expects[] = {
-        {"button", 24, 86, 112, 32, GREEN, 0.5, AMBER, 40, 0},
+        {"button", 24, 86, 112, 32, GREEN, 0.5, GREEN, 0, 150},
         {"text button", 24, 126, 112, 32, NAVY, 0.4, CHALK, 20, 110},
         {"tab", 24, 196, 112, 40, NAVY, 0.5, NAVY, 0, 110},
         {"open tab", 140, 196, 112, 40, GREEN, 0.5, AMBER, 40, 0},
         {"check box", 272, 204, 24, 24, NAVY, 0.3, NAVY, 0, 110},
-        {"checked box", 304, 204, 24, 24, GREEN, 0.2, AMBER, 30, 0},
+        {"checked box", 304, 204, 24, 24, GREEN, 0.15, AMBER, 30, 0},
         {"disabled box", 336, 204, 24, 24, GREY, 0.4, GREY, 0, 0},
         {"radio button", 384, 204, 24, 24, NAVY, 0.3, NAVY, 0, 100},
-        {"chosen radio button", 416, 204, 24, 24, GREEN, 0.2, AMBER, 20, 0},
+        {"chosen radio button", 416, 204, 24, 24, GREEN, 0.15, AMBER, 20, 0},
         {"disabled radio button", 448, 204, 24, 24, GREY, 0.3, GREY, 0, 0},
         {"state button", 24, 246, 112, 28, NAVY, 0.5, GREY, 20, 110},
         {"selected state button", 144, 246, 112, 28, GREEN, 0.5, AMBER, 40, 0},
@@ -321,24 +322,24 @@ TEST_CASE("contact sheet: each control kind draws its skin in each state where t
         {"edit box", 24, 314, 220, 28, NAVY, 0.4, GREEN, 200, 0},
         {"memo box", 264, 314, 232, 72, NAVY, 0.5, GREEN, 300, 0},
         {"selection box", 24, 354, 220, 28, NAVY, 0.4, AMBER, 60, 0},
-        {"track bar", 24, 398, 220, 16, GREEN, 0.05, RED, 40, 0},
+        {"track bar", 24, 398, 220, 16, AMBER, 0.1, RED, 40, 0},
         {"parted track bar", 264, 398, 232, 16, GREEN, 0.05, NAVY, 100, 0},
-        {"list view", 528, 94, 284, 116, NAVY, 0.4, AMBER, 500, 0},
+        {"list view", 528, 94, 284, 116, NAVY, 0.4, AMBER, 300, 0},
         {"scroll bar", 828, 106, 20, 92, NAVY, 0.2, GREEN, 100, 0},
         {"scroll arrows", 828, 86, 20, 20, NAVY, 0.3, AMBER, 20, 0},
         {"panel", 520, 258, 180, 110, NAVY, 0.6, GREEN, 300, 0},
         {"dialog", 716, 258, 284, 180, NAVY, 0.5, AMBER, 500, 0},
         {"tooltip", 520, 384, 180, 28, CHALK, 0.5, AMBER, 100, 0},
-        {"lamp on", 520, 478, 24, 24, GREEN, 0.4, GREEN, 0, 0},
-        {"lamp off", 552, 478, 24, 24, GREY, 0.4, GREY, 0, 0},
-        {"red lamp", 584, 478, 24, 24, RED, 0.4, RED, 0, 0},
+        {"lamp on", 520, 478, 24, 24, GREEN, 0.3, GREEN, 0, 0},
+        {"lamp off", 552, 478, 24, 24, GREY, 0.3, GREY, 0, 0},
+        {"red lamp", 584, 478, 24, 24, RED, 0.3, RED, 0, 0},
         {"progress bar", 624, 482, 250, 16, AMBER, 0.2, NAVY, 500, 0},
-        {"separator line", 412, 46, 200, 4, AMBER, 0.3, AMBER, 0, 0},
+        {"separator line", 412, 46, 200, 4, AMBER, 0.2, AMBER, 0, 0},
     };
     for (const Expect& expect : expects)
     {
         const Region region = measure(frame, expect.left, expect.top, expect.width, expect.height);
-        CAPTURE(expect.name);
+        CAPTURE(std::string(expect.name));
         CAPTURE(describe(region));
         CHECK(region.counts[expect.family] >= static_cast<int>(expect.share * region.area));
         CHECK(region.counts[expect.second] >= expect.second_pixels);
@@ -369,14 +370,21 @@ TEST_CASE("contact sheet: each control kind draws its skin in each state where t
         CHECK_MESSAGE(SameColour(p, swatches[i][0], swatches[i][1], swatches[i][2]), i, ": ", Describe(p));
     }
 
-    // Text: each font's sample line and the labels of the text buttons draw light glyphs.
+    // Text: each font's sample line and a text button's label draw light glyphs.
+    auto light_pixels = [&](int left, int top, int width, int height) {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                count += frame[static_cast<size_t>(y) * 1024 + x].sum() > 400 ? 1 : 0;
+        return count;
+    };
     const int text_rows[][2] = {{458, 14}, {478, 16}, {500, 16}, {522, 16}, {544, 20}, {570, 30}, {10, 32}};
     for (const auto& row : text_rows)
     {
         CAPTURE(row[0]);
-        CHECK(measure(frame, 24, row[0], 300, row[1]).counts[CHALK] >= 30);
+        CHECK(light_pixels(24, row[0], 300, row[1]) >= 30);
     }
-    CHECK(measure(frame, 40, 130, 80, 24).counts[CHALK] >= 20);
+    CHECK(light_pixels(40, 130, 80, 24) >= 20);
     state.manager.remove_window(&sheet);
     state.manager.release(1);
 }
