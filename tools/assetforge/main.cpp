@@ -4,6 +4,7 @@
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/assetforge/MenuSounds.h"
 #include "tools/assetforge/PictureForge.h"
+#include "tools/assetforge/SkinCommand.h"
 #include "tools/imageforge/ImageForge.h"
 #ifdef KV_ASSETFORGE_FREETYPE
 #include "tools/assetforge/FontRasteriser.h"
@@ -25,6 +26,9 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      a 32-bit Targa picture of one colour\n"
                           "  assetforge picture <source.txt> <out.tga>\n"
                           "      a 32-bit Targa picture drawn as text (colour letters, rows)\n"
+                          "  assetforge skins [--plain] <folder> <source.txt>...\n"
+                          "      the pictures of vector sources read in order (shared colours first) under\n"
+                          "      <folder>, scrambled as the game reads loose data files (--plain: plain)\n"
                           "  assetforge sounds [--plain] <folder>\n"
                           "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
                           "      game reads loose data files (--plain: plain WAV files)\n"
@@ -178,6 +182,8 @@ int main(int argc, char** argv)
         return Targa(argv[2], argv[3], argv[4], argv[5]);
     if (command == "picture" && argc == 4)
         return Picture(argv[2], argv[3]);
+    if (command == "skins")
+        return SkinCommand(argc - 2, argv + 2);
     if (command == "sounds" && argc == 3)
         return Sounds(argv[2], false);
     if (command == "sounds" && argc == 4 && std::string(argv[2]) == "--plain")

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Draws the menus' contact sheet again: the drawn test "contact sheet" of the client's tests
+# shows tests/libs/client/app/scripts/menu_contact_sheet.cml through the shell and its menu
+# manager on a real device (64-bit build under Wine in a virtual display), checks each
+# control kind's pixels and writes its frame, which becomes docs/screens/menu-contact-sheet.png.
+# Needs a Windows build with the fonts and skins made: KV_JOBS=3 scripts/build.sh x86_64.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+KV_CONTACT_SHEET_OUT="$scratch/sheet.ppm"
+export KV_CONTACT_SHEET_OUT
+"$here/scripts/ctest.sh" x86_64 -R "client_app_tests: contact sheet"
+mkdir -p "$here/docs/screens"
+python3 - "$scratch/sheet.ppm" "$here/docs/screens/menu-contact-sheet.png" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+header = data.split(b'\n', 3)
+width, height = map(int, header[1].split())
+pixels = header[3]
+assert header[0] == b'P6' and len(pixels) == width * height * 3
+rows = b''.join(b'\0' + pixels[y * width * 3:(y + 1) * width * 3] for y in range(height))
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+with open(sys.argv[2], 'wb') as out:
+    out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+              + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+print('wrote', sys.argv[2])
+PY
