@@ -1,5 +1,5 @@
 # Sources that include an operating-system header (Win32, Winsock, the Windows C run-time
-# headers io.h/direct.h/share.h) or minizip, directly or through a header of ours, and
+# headers io.h/direct.h/share.h), directly or through a header of ours, and
 # tests that need what the host platform face does not give (registry, windows, Winsock
 # error numbers, Windows paths). Folders named win32/ (the Windows side of the platform face)
 # are Windows-only as a whole, as are the folders of KV_WINDOWS_ONLY_FOLDERS and the
@@ -12,11 +12,6 @@ set(KV_WINDOWS_ONLY_FOLDERS
     libs/update_runner/pages
 )
 set(KV_WINDOWS_ONLY_SOURCES
-    # the launcher's archive installation (the archive reader needs minizip)
-    libs/launcher/install/LauncherDisk.cpp
-    libs/launcher/install/TUnzip.cpp
-    libs/launcher/install/UnzipMemoryIo.cpp
-    libs/launcher/install/UpdateArchiveInstall.cpp
     # the runner's work
     libs/update_runner/TPatchrunner.cpp
     # tests that call Win32 or the Windows C run-time, or start Windows programs
@@ -35,8 +30,7 @@ set(KV_WINDOWS_ONLY_SOURCES
     tests/libs/client/startup/crash_guard_test.cpp
     tests/libs/client/app/game_client_test.cpp
     tests/tools/datatool_test.cpp
-    # tests that drive the launcher's windows or unpack archives
-    tests/libs/launcher/install/install_test.cpp
+    # tests that drive the launcher's windows
     tests/libs/launcher/pages/screenshot_test.cpp
     tests/libs/launcher/pages/script_test.cpp
     tests/libs/launcher/pages/start_page_test.cpp

@@ -5,6 +5,7 @@
 // seed that the reader refuses stops the program. Regression inputs are not touched.
 #include "tests/libs/match_engine/protocol/protocol_test_support.h"
 #include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/launcher/TestZip.h"
 #include "tools/scenetool/SceneBuilder.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
@@ -25,6 +26,7 @@
 #include "libs/foundation/tables/QNVTextTable.h"
 #include "libs/network/network_frame.h"
 #include "libs/bass/KvBassWaveWriter.h"
+#include "libs/launcher/install/TUnzip.h"
 
 #include <cstdio>
 #include <fstream>
@@ -243,6 +245,19 @@ void NetworkAndLauncherSeeds()
     Seed("http", "address", "http://127.0.0.1/update 2.zip");
     Seed("archive-name", "file", "demo/readme.txt");
     Seed("archive-name", "folder", "demo\\sub\\");
+    // Update archives: a folder with a deflated file, a stored script text.
+    const std::string files = MakeTestZip({TestZipEntry::Folder("demo/"),
+                                           TestZipEntry::File("demo/readme.txt", "Kickvale demo update\r\n")});
+    const std::string script = MakeTestZip({TestZipEntry::Stored("Kickvale.wsc", "CreateDir(new)\r\n")});
+    for (const std::string* archive : {&files, &script})
+    {
+        TUnzip* zip = UnzipOpenMemory(archive->data(), static_cast<int>(archive->size()));
+        if (zip == nullptr)
+            Fail("update archive seed not readable");
+        UnzipClose(zip);
+    }
+    Seed("update-archive", "files", files);
+    Seed("update-archive", "script", script);
 }
 
 void ScriptSeeds(const std::string& aSource)

@@ -122,8 +122,6 @@ c_xni_app::~c_xni_app()
     {
         g_xni_app = nullptr;
         xni_set_screen(nullptr);
-        xni_set_camera_app(nullptr);
-        xni_set_scene_app(nullptr);
         xni_set_crash_display_release(nullptr);
     }
 }
@@ -131,8 +129,9 @@ c_xni_app::~c_xni_app()
 void c_xni_app::install_faces()
 {
     xni_set_screen(this);
-    xni_set_camera_app(this);
-    xni_set_scene_app(&m_scene_face);
+    m_services.cameras = this;
+    m_services.scene = &m_scene_face;
+    m_camera.set_services(&m_services);
     m_services.state_clock = &m_clock.time;
     m_services.text_pool = &m_texture_pool;
     m_services.console = &m_console;

@@ -1,9 +1,9 @@
 // xni_services: what the application hands down to the client libraries it builds on: its
-// clocks, whether it is active, its texture pool and console, its key states and its
-// screen-picture settings. The application owns one and
-// fills it; a library object gets it from whoever owns that object, never from a
-// process-wide register, so two applications (or two test fixtures) in one process share
-// nothing. A member left empty gives that library's stand-in answer.
+// clocks, whether it is active, its texture pool and console, its key states, its
+// screen-picture settings and what the 3D wrappers and the cameras take from it. The
+// application owns one and fills it; a library object gets it from whoever owns that object,
+// never from a process-wide register, so two applications (or two test fixtures) in one
+// process share nothing. A member left empty gives that library's stand-in answer.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,8 @@
 
 class c_xni_cons;
 class c_xni_texture_pool;
+class xni_camera_app;
+class xni_scene_app;
 
 struct xni_services
 {
@@ -39,6 +41,12 @@ struct xni_services
     // The dated screen-texture settings: true with the replacement picture name for the key
     // ("Startup", "Background", "Logo", "lrm_Logo", "Shutdown"); none: no replacement.
     std::function<bool(const char* key, std::string& name)> screen_texture_lookup;
+
+    // What the scene objects, the viewer, the render pass, the shadows and the environment
+    // map take from the application (none: the stand-in of scene/xni_scene_app.h).
+    xni_scene_app* scene = nullptr;
+    // What the camera wrappers take from it (none: the stand-in of camera/xni_camera_app.h).
+    xni_camera_app* cameras = nullptr;
 
     float read_state_clock() const { return state_clock ? *state_clock : 0.0f; }
 };

@@ -1,6 +1,5 @@
 #include "libs/client/menus/c_control.h"
 
-#include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
@@ -331,10 +330,20 @@ void c_control::set_input(bool input)
     m_input = input ? 1 : 0;
 }
 
+bool c_control::tree_allows_animations() const
+{
+    const c_control* root = m_parent;
+    if (!root)
+        return true;
+    while (root->m_parent)
+        root = root->m_parent;
+    return root->get_animations_allowed();
+}
+
 void c_control::start_animation(const char* x_track, const char* y_track, const char* fade_track,
                                 const char* color_track)
 {
-    if (m_window && !m_window->get_animations_allowed())
+    if (m_window && !tree_allows_animations())
         return;
     m_state |= STATE_ANIMATING;
     m_animation.set_tracks(QNVString(x_track), QNVString(y_track), QNVString(fade_track),

@@ -187,6 +187,9 @@ public:
     int get_pixel_width() const { return m_pixel_width; }
     int get_pixel_height() const { return m_pixel_height; }
     bool get_animations_allowed() const { return m_animations_allowed != 0; }
+    // Whether the root of the control's tree (its window) lets animations start; a control
+    // without a parent answers yes.
+    bool tree_allows_animations() const;
     c_control_animation& get_animation() { return m_animation; }
 
     // The program-wide focused control and the live counters.

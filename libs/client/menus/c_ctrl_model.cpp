@@ -140,6 +140,8 @@ void c_ctrl_model::set_object(const QNVString& file, bool clone)
     // otherwise stay alive beside the new ones.
     release_model();
     const char* target = m_target_name.IsEmpty() ? nullptr : m_target_name.c_str();
+    m_object.set_services(get_services());
+    m_window_camera.set_services(get_services());
     if (m_object.load(nullptr, file.c_str(), 1, target, clone ? 1 : 0) != 0)
         return;
     NiNode* root = m_object.get_node();

@@ -4,9 +4,9 @@
 
 #include <minizip/zip.h>
 
-#include <windows.h>
-
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,11 +45,12 @@ struct TestZipEntry
 // The archive's bytes; empty when minizip failed. Written through a scratch file.
 inline std::string MakeTestZip(const std::vector<TestZipEntry>& aEntries, int aLevel = 6)
 {
-    char folder[MAX_PATH];
-    char path[MAX_PATH];
-    GetTempPathA(sizeof(folder), folder);
-    GetTempFileNameA(folder, "kvz", 0, path);
-    zipFile zip = zipOpen64(path, APPEND_STATUS_CREATE);
+    static int made = 0;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kvz-" + std::to_string(stamp) + "-" + std::to_string(++made) + ".tmp"))
+                                 .string();
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (zip == nullptr)
         return std::string();
     bool ok = true;
@@ -89,7 +90,8 @@ inline std::string MakeTestZip(const std::vector<TestZipEntry>& aEntries, int aL
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    DeleteFileA(path);
+    std::error_code error;
+    std::filesystem::remove(path, error);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "libs/client/engines/camera/c_xni_camera.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/camera/xni_camera_app.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/screen/xni_screen.h"
@@ -78,7 +79,7 @@ int c_xni_camera::create_dynamic(float left, float top, float right, float botto
     port.m_fBottom = 1.0f - bottom;
     m_camera->SetViewPort(port);
 
-    xni_camera_app& app = xni_get_camera_app();
+    xni_camera_app& app = xni_camera_app_of(m_services);
     m_camera->SetScene(app.get_scene_root());
     m_camera->SetRenderer(app.get_renderer());
     m_camera->Update(0.0f, true);
@@ -180,7 +181,7 @@ int c_xni_camera::frame(int flags)
     }
     if (flags & FRAME_PLACE)
         apply_view();
-    if (!xni_get_camera_app().is_active())
+    if (!xni_camera_app_of(m_services).is_active())
         return 0;
     if (flags & FRAME_CLEAR)
         m_camera->ClearViewport(unsigned(m_clear_flags));

@@ -12,6 +12,7 @@
 
 class NiNode;
 class c_xni_decal;
+struct xni_services;
 
 class c_xni_camera : public c_xni_debug
 {
@@ -36,6 +37,9 @@ public:
     ~c_xni_camera();
     c_xni_camera(const c_xni_camera&) = delete;
     c_xni_camera& operator=(const c_xni_camera&) = delete;
+
+    // The application's services: its camera face (none: the stand-in).
+    void set_services(const xni_services* services) { m_services = services; }
 
     // create_dynamic over the whole target.
     int init();
@@ -80,6 +84,7 @@ private:
     NiPoint3 m_target;
     int m_clear_flags;
     NiPointer<NiCamera> m_camera;
+    const xni_services* m_services = nullptr;
 };
 
 // True when the sphere lies wholly on the outer side of one of the camera's six planes.

@@ -1,5 +1,6 @@
 #include "libs/client/engines/camera/c_xni_wnd_camera.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/camera/xni_camera_app.h"
 #include "libs/engine/core/scene/NiNode.h"
 
@@ -36,6 +37,12 @@ c_xni_wnd_camera::~c_xni_wnd_camera()
 {
     release(0);
     get_list().Unlink(&m_link);
+}
+
+void c_xni_wnd_camera::set_services(const xni_services* services)
+{
+    m_services = services;
+    m_camera.set_services(services);
 }
 
 int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene, NiRenderer* renderer,
@@ -106,7 +113,7 @@ int c_xni_wnd_camera::render(float time)
     NiCamera* camera = m_camera.get_camera();
     if (!camera)
         return 10000;
-    if (!xni_get_camera_app().is_active())
+    if (!xni_camera_app_of(m_services).is_active())
         return 0;
     if (m_shown)
         m_decal.draw();
@@ -133,7 +140,7 @@ int c_xni_wnd_camera::set_shown(int shown)
     if ((shown != 0) == (m_shown != 0))
         return 0;
     m_shown = shown;
-    c_xni_camera* main_camera = xni_get_camera_app().get_main_camera();
+    c_xni_camera* main_camera = xni_camera_app_of(m_services).get_main_camera();
     if (!main_camera)
         return 0;
     if (shown)

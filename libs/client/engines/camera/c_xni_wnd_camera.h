@@ -23,6 +23,10 @@ public:
     c_xni_wnd_camera(const c_xni_wnd_camera&) = delete;
     c_xni_wnd_camera& operator=(const c_xni_wnd_camera&) = delete;
 
+    // The application's services: its camera face (none: the stand-in); the inner camera
+    // gets them too.
+    void set_services(const xni_services* services);
+
     // 0, or 10000 (and not initialised) without a scene or renderer, or when the
     // off-screen texture or the decal cannot be made.
     int create(int x, int y, int width, int height, NiNode* scene, NiRenderer* renderer, unsigned int detail,
@@ -57,4 +61,5 @@ private:
     c_xni_decal m_decal;
     NiColor m_background;
     int m_shown;
+    const xni_services* m_services = nullptr;
 };

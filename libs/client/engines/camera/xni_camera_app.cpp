@@ -1,5 +1,7 @@
 #include "libs/client/engines/camera/xni_camera_app.h"
 
+#include "libs/client/engines/xni_services.h"
+
 namespace
 {
 class xni_default_camera_app : public xni_camera_app
@@ -10,17 +12,11 @@ public:
     bool is_active() const override { return true; }
     c_xni_camera* get_main_camera() override { return nullptr; }
 };
-
-xni_default_camera_app g_default_app;
-xni_camera_app* g_app = nullptr;
 } // namespace
 
-void xni_set_camera_app(xni_camera_app* app)
+xni_camera_app& xni_camera_app_of(const xni_services* services)
 {
-    g_app = app;
-}
-
-xni_camera_app& xni_get_camera_app()
-{
-    return g_app ? *g_app : g_default_app;
+    // Stateless: every answer is the default one.
+    static xni_default_camera_app stand_in;
+    return services && services->cameras ? *services->cameras : stand_in;
 }

@@ -1,13 +1,14 @@
 // xni_camera_app: what the camera wrappers take from the application: the scene root and
 // renderer a new camera draws, whether the application is active (frames are drawn only
 // then), and the main camera whose decal layer window cameras show themselves in. The
-// application installs itself with xni_set_camera_app; until then there is no scene, no
-// renderer and no main camera, and the application counts as active.
+// application hands itself down in its services (member cameras); without it there is no
+// scene, no renderer and no main camera, and the application counts as active.
 #pragma once
 
 class NiNode;
 class NiRenderer;
 class c_xni_camera;
+struct xni_services;
 
 class xni_camera_app
 {
@@ -20,5 +21,5 @@ public:
     virtual c_xni_camera* get_main_camera() = 0;
 };
 
-void xni_set_camera_app(xni_camera_app* app);
-xni_camera_app& xni_get_camera_app();
+// The services' camera face; the stand-in without services or without one.
+xni_camera_app& xni_camera_app_of(const xni_services* services);

@@ -1,5 +1,6 @@
 #include "libs/client/engines/lights/c_xni_env_map.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/lights/xni_effect_helpers.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
@@ -29,7 +30,7 @@ int c_xni_env_map::create(const char* texture_name)
         error_msg(" %s(%d) : error : not enough memory for texture effect\n", XNI_ENV_MAP_SOURCE, __LINE__);
         return 10000;
     }
-    c_xni_texture_pool* pool = xni_get_scene_app().get_texture_pool();
+    c_xni_texture_pool* pool = xni_scene_app_of(m_services).get_texture_pool();
     m_texture = pool && texture_name ? pool->get_texture(texture_name) : nullptr;
     if (!m_texture || !m_texture->get_texture())
     {

@@ -7,6 +7,7 @@
 
 class c_xni_texture;
 class NiNode;
+struct xni_services;
 
 class c_xni_env_map : public c_xni_debug
 {
@@ -15,6 +16,9 @@ public:
     ~c_xni_env_map();
     c_xni_env_map(const c_xni_env_map&) = delete;
     c_xni_env_map& operator=(const c_xni_env_map&) = delete;
+
+    // The application's services: its texture pool (none: the stand-in's, no pool).
+    void set_services(const xni_services* services) { m_services = services; }
 
     // 0 or 10000; a texture the pool cannot give leaves the effect held, uninitialised.
     int create(const char* texture_name);
@@ -32,4 +36,5 @@ private:
     int m_enabled = 0;
     c_xni_texture* m_texture = nullptr; // the pool's
     NiNode* m_node = nullptr;           // not counted
+    const xni_services* m_services = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "libs/client/engines/scene/c_m3d_object.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/geometry/c_xni_vb.h"
 #include "libs/client/engines/scene/c_xni_stream.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
@@ -93,7 +94,7 @@ int c_m3d_object::load(c_m3d_object* private_scene, const char* path, unsigned i
         {
             NiAVObject* named = first_named_ancestor(m_camera);
             m_camera->SetScene(m_root);
-            m_camera->SetRenderer(xni_get_scene_app().get_renderer());
+            m_camera->SetRenderer(xni_scene_app_of(m_services).get_renderer());
             NiFrustum frustum = m_camera->GetViewFrustum();
             float near_plane = frustum.m_fFar / kMaxFarNearRatio;
             if (near_plane < kMinNear)
@@ -148,7 +149,7 @@ void c_m3d_object::hang_root(c_m3d_object* private_scene, const char* path)
     else
     {
         debug_msg("[%s]Adding to Xni App scene\n", path);
-        xni_get_scene_app().add_node(m_root);
+        xni_scene_app_of(m_services).add_node(m_root);
     }
 }
 
@@ -161,7 +162,7 @@ int c_m3d_object::release(int force)
         if (m_private_scene)
             m_private_scene->remove_node(m_root);
         else
-            xni_get_scene_app().remove_node(m_root);
+            xni_scene_app_of(m_services).remove_node(m_root);
     }
     m_private_scene = nullptr;
     if (m_camera)

@@ -11,6 +11,7 @@
 class c_xni_vb;
 class NiLight;
 class NiProperty;
+struct xni_services;
 
 class c_m3d_object : public c_xni_debug
 {
@@ -19,6 +20,9 @@ public:
     ~c_m3d_object();
     c_m3d_object(const c_m3d_object&) = delete;
     c_m3d_object& operator=(const c_m3d_object&) = delete;
+
+    // The application's services: its scene face (none: the stand-in).
+    void set_services(const xni_services* services) { m_services = services; }
 
     // Without a private scene the root stays unattached: the caller draws or attaches it.
     int create_empty(c_m3d_object* private_scene);
@@ -61,4 +65,5 @@ private:
     NiPointer<NiAVObject> m_camera_node;
     NiPointer<NiAVObject> m_target;
     c_m3d_object* m_private_scene = nullptr; // not owned
+    const xni_services* m_services = nullptr;
 };

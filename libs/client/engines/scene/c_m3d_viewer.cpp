@@ -1,5 +1,6 @@
 #include "libs/client/engines/scene/c_m3d_viewer.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/engine/core/math/NiMath.h"
 
@@ -35,14 +36,14 @@ c_m3d_viewer::~c_m3d_viewer()
 
 int c_m3d_viewer::init(xni_steerable_camera* camera)
 {
-    m_camera = camera ? camera : xni_get_scene_app().get_main_camera();
+    m_camera = camera ? camera : xni_scene_app_of(m_services).get_main_camera();
     state = 1;
     return 0;
 }
 
 int c_m3d_viewer::update(const NiPoint3& centre, const NiPoint3& look_point)
 {
-    xni_scene_app& app = xni_get_scene_app();
+    xni_scene_app& app = xni_scene_app_of(m_services);
     NiPoint3 wanted_eye = centre;
     NiPoint3 wanted_look = look_point;
     if (m_steering)

@@ -8,6 +8,7 @@
 #include "libs/foundation/log/c_xni_debug.h"
 
 class xni_steerable_camera;
+struct xni_services;
 
 class c_m3d_viewer : public c_xni_debug
 {
@@ -16,6 +17,9 @@ public:
     ~c_m3d_viewer();
     c_m3d_viewer(const c_m3d_viewer&) = delete;
     c_m3d_viewer& operator=(const c_m3d_viewer&) = delete;
+
+    // The application's services: its scene face (none: the stand-in).
+    void set_services(const xni_services* services) { m_services = services; }
 
     // None steers the application's main camera.
     int init(xni_steerable_camera* camera);
@@ -58,4 +62,5 @@ private:
     NiPoint3 m_eye = NiPoint3(10.0f, 30.0f, 10.0f);
     NiPoint3 m_look_at = NiPoint3(0.0f, 0.0f, 5.0f);
     xni_steerable_camera* m_camera = nullptr; // not owned
+    const xni_services* m_services = nullptr;
 };

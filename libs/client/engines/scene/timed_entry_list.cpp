@@ -2,21 +2,6 @@
 
 #include "libs/foundation/platform/NiSystem.h"
 
-namespace
-{
-float (*g_clock)() = nullptr;
-
-float now()
-{
-    return g_clock ? g_clock() : ClockSeconds();
-}
-} // namespace
-
-void timed_entry_list::set_clock(float (*clock)())
-{
-    g_clock = clock;
-}
-
 void timed_entry_list::add(NiObject* object, unsigned char flag, float seconds)
 {
     timed_entry entry;
@@ -34,7 +19,7 @@ void timed_entry_list::add_all(const NiTArray<NiObjectPtr>& objects, unsigned ch
 
 void timed_entry_list::age(unsigned char age, unsigned char free_storage)
 {
-    const float time = now();
+    const float time = m_clock ? m_clock() : ClockSeconds();
     const float elapsed = m_last_time != 0.0f ? time - m_last_time : 0.0f;
     m_last_time = time;
     if (!age)

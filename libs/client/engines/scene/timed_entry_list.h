@@ -31,10 +31,11 @@ public:
     unsigned short capacity() const { return m_entries.capacity(); }
     const timed_entry& operator[](unsigned int index) const { return m_entries[index]; }
 
-    // The clock the list ages by; the engine clock unless a test sets its own.
-    static void set_clock(float (*clock)());
+    // The clock this list ages by; none: the engine clock.
+    void set_clock(float (*clock)()) { m_clock = clock; }
 
 private:
     xni_grow_array<timed_entry> m_entries;
     float m_last_time = 0.0f;
+    float (*m_clock)() = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "libs/client/engines/scene/xni_render_pass.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 
-xni_render_pass::xni_render_pass(NiCamera* camera)
+xni_render_pass::xni_render_pass(NiCamera* camera, const xni_services* services)
     : m_camera(camera)
+    , m_services(services)
 {
 }
 
@@ -43,7 +45,7 @@ void xni_render_pass::draw(NiAVObject* scene)
 {
     if (!is_active())
         begin();
-    if (scene && m_camera && m_camera->GetRenderer() && xni_get_scene_app().is_active())
+    if (scene && m_camera && m_camera->GetRenderer() && xni_scene_app_of(m_services).is_active())
         scene->CullAndDisplay(m_camera);
 }
 
@@ -57,7 +59,7 @@ void xni_render_pass::end()
         if (NiAccumulator* accumulator = renderer->GetAccumulator())
             accumulator->FinishAccumulating();
         renderer->SetAccumulator(m_saved);
-        if (xni_get_scene_app().is_active())
+        if (xni_scene_app_of(m_services).is_active())
         {
             m_camera->DrawScreenPolygons();
             m_camera->DrawScreenTextures();

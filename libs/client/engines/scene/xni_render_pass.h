@@ -7,10 +7,13 @@
 #include "libs/engine/core/render/NiAccumulator.h"
 #include "libs/engine/core/render/NiCamera.h"
 
+struct xni_services;
+
 class xni_render_pass
 {
 public:
-    explicit xni_render_pass(NiCamera* camera);
+    // The services give the application's activity (none: always active).
+    explicit xni_render_pass(NiCamera* camera, const xni_services* services = nullptr);
     ~xni_render_pass();
     xni_render_pass(const xni_render_pass&) = delete;
     xni_render_pass& operator=(const xni_render_pass&) = delete;
@@ -27,4 +30,5 @@ private:
     NiAccumulatorPtr m_saved;
     NiAccumulatorPtr m_active;
     NiCameraPtr m_camera;
+    const xni_services* m_services = nullptr;
 };

@@ -1,17 +1,10 @@
 #include "libs/client/engines/scene/xni_scene_app.h"
 
-namespace
-{
-xni_scene_app g_stand_in;
-xni_scene_app* g_app = nullptr;
-} // namespace
+#include "libs/client/engines/xni_services.h"
 
-void xni_set_scene_app(xni_scene_app* app)
+xni_scene_app& xni_scene_app_of(const xni_services* services)
 {
-    g_app = app;
-}
-
-xni_scene_app& xni_get_scene_app()
-{
-    return g_app ? *g_app : g_stand_in;
+    // Stateless: every answer is the default one.
+    static xni_scene_app stand_in;
+    return services && services->scene ? *services->scene : stand_in;
 }

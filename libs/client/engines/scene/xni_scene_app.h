@@ -1,7 +1,8 @@
 // xni_scene_app: what the 3D wrappers take from the application: its renderer and the
 // accumulator it draws with, its scene root, whether it is active, its texture pool, its main
-// camera and the keyboard. The application installs its own; until then one without renderer,
-// scene, pool or camera serves, always active and with every key up.
+// camera and the keyboard. The application hands its own down in its services (member scene);
+// without one a stand-in without renderer, scene, pool or camera serves, always active and
+// with every key up.
 #pragma once
 
 class c_xni_texture_pool;
@@ -9,6 +10,7 @@ class NiAccumulator;
 class NiAVObject;
 class NiPoint3;
 class NiRenderer;
+struct xni_services;
 
 // A camera the free viewer can steer by eye position and look-at target.
 class xni_steerable_camera
@@ -36,6 +38,5 @@ public:
     virtual bool key_down(int) { return false; }
 };
 
-// None puts the stand-in back.
-void xni_set_scene_app(xni_scene_app* app);
-xni_scene_app& xni_get_scene_app();
+// The services' scene face; the stand-in without services or without one.
+xni_scene_app& xni_scene_app_of(const xni_services* services);

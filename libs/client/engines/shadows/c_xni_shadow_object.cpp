@@ -1,5 +1,6 @@
 #include "libs/client/engines/shadows/c_xni_shadow_object.h"
 
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/engines/lights/xni_effect_helpers.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
@@ -238,7 +239,7 @@ int c_xni_shadow_object::render(float time)
     if (!is_initialized())
         return 10000;
     if (!m_effect || !m_spRenderer || !m_caster || !m_texture || m_effect->GetAppCulled() ||
-        !m_effect->GetSwitch() || !xni_get_scene_app().is_active())
+        !m_effect->GetSwitch() || !xni_scene_app_of(m_services).is_active())
         return 0;
     position_camera(time);
     m_spRenderer->PushRenderTarget(m_texture);
@@ -248,7 +249,7 @@ int c_xni_shadow_object::render(float time)
     m_spRenderer->SetAccumulator(m_recorder);
     m_camera->Render();
     m_camera->DisplayFrame();
-    m_spRenderer->SetAccumulator(xni_get_scene_app().get_accumulator());
+    m_spRenderer->SetAccumulator(xni_scene_app_of(m_services).get_accumulator());
     m_spRenderer->PopRenderTarget();
     m_spRenderer->PopBackgroundColor();
     update_projection();

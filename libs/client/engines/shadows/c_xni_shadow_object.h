@@ -13,6 +13,8 @@
 #include "libs/engine/core/texture/NiRenderedTexture.h"
 #include "libs/foundation/system/NiIntrusiveList.h"
 
+struct xni_services;
+
 class c_xni_shadow_object : public c_xni_debug
 {
 public:
@@ -20,6 +22,9 @@ public:
     ~c_xni_shadow_object();
     c_xni_shadow_object(const c_xni_shadow_object&) = delete;
     c_xni_shadow_object& operator=(const c_xni_shadow_object&) = delete;
+
+    // The application's services: its activity and accumulator (none: the stand-in).
+    void set_services(const xni_services* services) { m_services = services; }
 
     // 0 or 10000. The texture side is 2^detail (detail at least 4). When the renderer cannot
     // make the off-screen texture the answer is 10000 too, so the owner can fall back to a
@@ -58,4 +63,5 @@ private:
     c_xni_color_property m_color;
     NiPointer<c_xni_property_recorder> m_recorder;
     NiIntrusiveOwnerNode<c_xni_shadow_object> m_link;
+    const xni_services* m_services = nullptr;
 };

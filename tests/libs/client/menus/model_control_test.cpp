@@ -174,6 +174,7 @@ TEST_CASE("model control: a second model replaces the first; a missing file leav
     ModelFixture fixture;
     WriteModelFile("model_first.nif", {MakePart("TW1", NiPoint3(0, 0, 0), 4), MakeMesh("Seats")});
     c_ctrl_model model;
+    model.set_services(&fixture.menus.services);
     model.init(nullptr);
     model.set_user_data(fixture.menus.renderer);
     model.set_node_name("Seats");
@@ -219,6 +220,7 @@ TEST_CASE("model control: without a renderer nothing is drawn; a refusing behavi
     ModelFixture fixture;
     WriteModelFile("model_bare.nif", {});
     c_ctrl_model model;
+    model.set_services(&fixture.menus.services);
     model.init(nullptr);
     model.set_object("model_bare.nif", false);
     CHECK(model.get_object().is_initialized());

@@ -116,7 +116,7 @@ ModelFixture::ModelFixture()
     NiEngineStartup();
     NiFile::OpenPack(nullptr, ".", nullptr); // scene files are read from the work folder
     RegisterTestBehaviours();
-    xni_set_scene_app(this);
+    menus.services.scene = this;
     menus.services.frame_delta = frame_delta;
     menus.services.app_time = app_time;
     g_delta = 0.0f;
@@ -125,7 +125,6 @@ ModelFixture::ModelFixture()
 
 ModelFixture::~ModelFixture()
 {
-    xni_set_scene_app(nullptr);
     NiFile::OpenPack(nullptr, "", nullptr);
 }
 

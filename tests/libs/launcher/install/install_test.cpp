@@ -1,11 +1,12 @@
 #include <doctest/doctest.h>
 
 #include "libs/launcher/install/ArchiveEntryName.h"
-#include "tests/libs/launcher/LauncherTestSupport.h"
+#include "tests/libs/launcher/LauncherTestFolder.h"
 #include "libs/launcher/install/TUnzip.h"
 #include "tests/libs/launcher/TestZip.h"
 #include "libs/launcher/install/UpdateArchiveInstall.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "libs/client/engines/camera/c_xni_camera.h"
 #include "libs/client/engines/camera/c_xni_wnd_camera.h"
 #include "libs/client/engines/camera/xni_camera_app.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "tests/libs/client/engines/screen/recording_screen.h"
@@ -24,25 +25,24 @@ public:
         : m_root(new NiNode)
         , m_renderer(new RecordingRenderer)
     {
-        xni_set_camera_app(this);
+        m_services.cameras = this;
+        m_main.set_services(&m_services);
         xni_set_log_mode(1, 1);
     }
-    ~FakeCameraApp() override
-    {
-        m_main.release(1);
-        xni_set_camera_app(nullptr);
-    }
+    ~FakeCameraApp() override { m_main.release(1); }
 
     NiNode* get_scene_root() const override { return m_root; }
     NiRenderer* get_renderer() const override { return m_renderer; }
     bool is_active() const override { return m_active; }
     c_xni_camera* get_main_camera() override { return &m_main; }
+    const xni_services* services() const { return &m_services; }
 
     RecordingScreen m_screen;
     NiPointer<NiNode> m_root;
     NiPointer<RecordingRenderer> m_renderer;
     bool m_active = true;
     c_xni_camera m_main;
+    xni_services m_services;
 };
 
 size_t Count(const std::vector<std::string>& log, const std::string& line)
@@ -62,6 +62,7 @@ TEST_CASE("camera: own camera with the standard frustum, viewport measured from 
 {
     FakeCameraApp app;
     c_xni_camera camera;
+    camera.set_services(app.services());
     CHECK(camera.get_kind() == c_xni_camera::KIND_ADOPTED);
     REQUIRE(camera.init() == 0);
     CHECK(camera.get_kind() == c_xni_camera::KIND_OWN);
@@ -84,12 +85,19 @@ TEST_CASE("camera: own camera with the standard frustum, viewport measured from 
     CHECK(port.m_fRight == 1.0f);
     CHECK(port.m_fTop == 1.0f);
     CHECK(port.m_fBottom == 0.5f);
+
+    // Without the application's services a camera draws no scene with no renderer.
+    c_xni_camera alone;
+    REQUIRE(alone.init() == 0);
+    CHECK(alone.get_camera()->GetScene() == nullptr);
+    CHECK(alone.get_camera()->GetRenderer() == nullptr);
 }
 
 TEST_CASE("camera: position waits for the place step; frames run only while active")
 {
     FakeCameraApp app;
     c_xni_camera camera;
+    camera.set_services(app.services());
     CHECK(camera.frame(0x70) == 10000);
     CHECK(camera.clear_viewport(4) == 10000);
     REQUIRE(camera.init() == 0);
@@ -125,6 +133,7 @@ TEST_CASE("camera: release keeps an adopted camera, drops its own; decals in lay
 {
     FakeCameraApp app;
     c_xni_camera camera;
+    camera.set_services(app.services());
     CHECK(camera.release(0) == 0);
     CHECK(camera.release(1) == 1);
 
@@ -159,6 +168,7 @@ TEST_CASE("camera: a sphere wholly outside one frustum plane is outside")
 {
     FakeCameraApp app;
     c_xni_camera camera;
+    camera.set_services(app.services());
     REQUIRE(camera.init() == 0);
     camera.set_position(NiPoint3(0.0f, 0.0f, 0.0f));
     camera.set_target(NiPoint3(0.0f, 10.0f, 0.0f)); // looking along +y
@@ -200,6 +210,7 @@ TEST_CASE("window camera: texture size by detail level, failures answered as fai
         CAPTURE(c.detail);
         std::remove("xni_debug.txt");
         c_xni_wnd_camera window;
+        window.set_services(app.services());
         REQUIRE(window.create(10, 20, 64, 64, model, app.m_renderer, c.detail, 0, 0) == 0);
         CHECK(window.is_initialized());
         REQUIRE(window.get_texture());
@@ -211,6 +222,8 @@ TEST_CASE("window camera: texture size by detail level, failures answered as fai
     }
 
     c_xni_wnd_camera window;
+
+    window.set_services(app.services());
     CHECK(window.create(0, 0, 8, 8, nullptr, app.m_renderer, 8, 0, 0) == 10000);
     CHECK(window.create(0, 0, 8, 8, model, nullptr, 8, 0, 0) == 10000);
     CHECK(window.get_camera().is_initialized()); // the inner camera it made stays
@@ -233,6 +246,7 @@ TEST_CASE("window camera: shown once in the main camera's layer, renders into it
     NiPointer<NiNode> model = new NiNode;
     {
         c_xni_wnd_camera window;
+        window.set_services(app.services());
         bool listed = false;
         for (NiIntrusiveNode* node = c_xni_wnd_camera::get_list().GetHead(); node; node = node->m_pkNext)
             listed |= c_xni_wnd_camera::from_link(node) == &window;

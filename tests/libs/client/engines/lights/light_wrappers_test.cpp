@@ -119,6 +119,7 @@ TEST_CASE("environment map: sphere-mapped texture from the pool, attach, switch,
     NiNodePtr ball = MakeNode("ball");
 
     c_xni_env_map missing;
+    missing.set_services(app.services());
     CHECK(missing.create("nothing.tga") == 10000);
     CHECK_FALSE(missing.is_initialized());
     CHECK(missing.get_effect() != nullptr); // kept until release
@@ -127,6 +128,10 @@ TEST_CASE("environment map: sphere-mapped texture from the pool, attach, switch,
     CHECK(missing.get_effect() == nullptr);
 
     c_xni_env_map map;
+    // Without services there is no pool to take the picture from.
+    CHECK(map.create("chrome_64x64.tga") == 10000);
+    map.release(1);
+    map.set_services(app.services());
     REQUIRE(map.create("chrome_64x64.tga") == 0);
     NiTextureEffect* effect = map.get_effect();
     CHECK(effect->GetTextureType() == NiTextureEffect::ENVIRONMENT_MAP);

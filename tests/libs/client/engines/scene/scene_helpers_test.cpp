@@ -176,11 +176,11 @@ TEST_CASE("render pass: two scenes through one camera, sorted together by the ac
 
 TEST_CASE("draw list: aging keeps what still has time, clearing keeps or frees the storage")
 {
-    timed_entry_list::set_clock(&TestClock);
     g_clock = 50.0f;
     NiPointer<NiNode> a = MakeNode("a");
     NiPointer<NiNode> b = MakeNode("b");
     timed_entry_list list;
+    list.set_clock(&TestClock);
     list.add(a, 1, 1.0f);
     list.add(b, 0, 3.0f);
     CHECK(a->GetRefCount() == 2);
@@ -209,7 +209,6 @@ TEST_CASE("draw list: aging keeps what still has time, clearing keeps or frees t
     CHECK(list.capacity() == 0);
     objects.RemoveAll();
     CHECK(a->GetRefCount() == 1);
-    timed_entry_list::set_clock(nullptr);
 }
 
 namespace

@@ -86,6 +86,7 @@ TEST_CASE(
     WriteCameraScene("three.nif", 3);
 
     c_m3d_object one;
+    one.set_services(app.services());
     REQUIRE(one.load(nullptr, "one.nif", 1, nullptr, 1) == 0);
     REQUIRE(one.get_camera() != nullptr);
     CHECK(std::string(one.get_camera_node()->GetName()) == "Camera01");
@@ -97,24 +98,41 @@ TEST_CASE(
     CHECK(DebugLogCount("[one.nif]Adding to Xni App scene") == 1);
 
     c_m3d_object two;
+    two.set_services(app.services());
     REQUIRE(two.load(nullptr, "two.nif", 1, nullptr, 1) == 0);
     CHECK(two.get_camera() == nullptr);
 
     c_m3d_object three;
+    three.set_services(app.services());
     REQUIRE(three.load(nullptr, "three.nif", 1, "camera02.target", 1) == 0);
     CHECK(std::string(three.get_camera_node()->GetName()) == "Camera03");
     CHECK(std::string(three.get_target_node()->GetName()) == "Camera02.Target");
 
     c_m3d_object no_camera;
+    no_camera.set_services(app.services());
     REQUIRE(no_camera.load(nullptr, "one.nif", 0, nullptr, 1) == 0);
     CHECK(no_camera.get_camera() == nullptr);
     CHECK(DebugLogCount("Starting load") == 3); // one.nif read once
     CHECK(no_camera.get_node() != one.get_node());
 
     c_m3d_object missing_target;
+    missing_target.set_services(app.services());
     REQUIRE(missing_target.load(nullptr, "one.nif", 1, "nowhere", 1) == 0);
     CHECK(missing_target.get_target_node() == nullptr);
     CHECK(DebugLogCount("warning : camera target not found <one.nif>") == 1);
+
+    // An object given another application's services joins that one's scene and camera
+    // renderer; one given none joins no scene.
+    TestSceneApp other;
+    c_m3d_object elsewhere;
+    elsewhere.set_services(other.services());
+    REQUIRE(elsewhere.load(nullptr, "one.nif", 1, nullptr, 1) == 0);
+    CHECK(elsewhere.get_node()->GetParent() == other.m_root);
+    CHECK(elsewhere.get_camera()->GetRenderer() == other.m_renderer);
+    c_m3d_object alone;
+    REQUIRE(alone.load(nullptr, "one.nif", 1, nullptr, 1) == 0);
+    CHECK(alone.get_node()->GetParent() == nullptr);
+    CHECK(alone.get_camera()->GetRenderer() == nullptr);
 
     CHECK(one.release(0) == 1);
     CHECK(app.m_root->GetChildCount() == 4);
@@ -127,6 +145,7 @@ TEST_CASE("scene object: files that cannot be opened and a camera without a name
     SceneTestSetup setup;
     TestSceneApp app;
     c_m3d_object object;
+    object.set_services(app.services());
     CHECK(object.load(nullptr, "missing.nif", 0, nullptr, 1) == 10000);
     CHECK(LogText("xni_error.txt").find("could not open <missing.nif>") != std::string::npos);
     CHECK_FALSE(object.is_initialized());
@@ -146,6 +165,7 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     WriteSceneFile("ball.nif", {MakeNode("Ball")});
 
     c_m3d_object player;
+    player.set_services(app.services());
     CHECK(player.add_node(MakeNode("early")) == 10000);
     CHECK(player.remove_node(nullptr) == 10000);
     REQUIRE(player.create_empty(nullptr) == 0);
@@ -153,12 +173,14 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     CHECK(player.get_node()->GetParent() == nullptr); // the caller draws it
 
     c_m3d_object ball;
+    ball.set_services(app.services());
     REQUIRE(ball.load(&player, "ball.nif", 0, nullptr, 1) == 0);
     CHECK(ball.get_node()->GetParent() == player.get_node());
     CHECK(DebugLogCount("[ball.nif]Adding to private scene [generic object]") == 1);
     CHECK(ball.find_node("BALL") == ball.get_node());
 
     c_m3d_object part;
+    part.set_services(app.services());
     REQUIRE(part.create_empty(&player) == 0);
     CHECK(player.get_node()->GetChildCount() == 2);
     CHECK(part.release(0) == 1);
@@ -196,6 +218,7 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     CHECK(ball.get_node()->GetWorldTranslate() == NiPoint3(5, 7, 9));
 
     c_m3d_object empty;
+    empty.set_services(app.services());
     CHECK(empty.set_visible(0) == 10000);
     CHECK(empty.is_hidden() == 0);
     CHECK(empty.update(0.0f, 1) == 0);
@@ -246,6 +269,7 @@ TEST_CASE("free viewer: easing to the centre, steering around it, clamped distan
     RecordingCamera main_camera;
     app.m_camera = &main_camera;
     c_m3d_viewer viewer;
+    viewer.set_services(app.services());
     REQUIRE(viewer.init(nullptr) == 0);
     const NiPoint3 centre(10, 20, 0);
     const NiPoint3 look(10, 20, 1);

@@ -55,11 +55,10 @@ TestSceneApp::TestSceneApp()
     , m_root(MakeNode("app root"))
 {
     m_pool.init();
-    xni_set_scene_app(this);
+    m_services.scene = this;
 }
 
 TestSceneApp::~TestSceneApp()
 {
-    xni_set_scene_app(nullptr);
     m_pool.release();
 }

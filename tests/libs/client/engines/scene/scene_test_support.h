@@ -5,6 +5,7 @@
 
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/render/NiAccumulator.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "tests/libs/client/engines/text/text_test_support.h"
@@ -42,6 +43,8 @@ public:
     c_xni_texture_pool* get_texture_pool() override { return &m_pool; }
     xni_steerable_camera* get_main_camera() override { return m_camera; }
     bool key_down(int key) override { return key == m_key; }
+    // Services whose scene face is this stand-in, for the objects under test.
+    const xni_services* services() const { return &m_services; }
 
     NiPointer<FrameSizingRenderer> m_renderer;
     NiPointer<NiAccumulator> m_accumulator;
@@ -50,4 +53,5 @@ public:
     xni_steerable_camera* m_camera = nullptr;
     bool m_active = true;
     int m_key = 0;
+    xni_services m_services;
 };

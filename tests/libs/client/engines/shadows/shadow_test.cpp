@@ -156,6 +156,7 @@ TEST_CASE("shadow: render draws the caster with the overrides into the texture a
     NiPointer<NiMaterialProperty> own_material = new NiMaterialProperty;
     scene.ball->GetPropertyState()->SetProperty(own_material);
     c_xni_shadow_object shadow;
+    shadow.set_services(app.services());
     REQUIRE(shadow.create(scene.caster, scene.pitch, scene.renderer, 5) == 0);
     NiPropertyState* before = scene.renderer->GetCurrentPropertyState();
     scene.renderer->Clear();

@@ -38,11 +38,10 @@ public:
     {
         renderer->SetAccumulator(m_accumulator);
         m_pool.init();
-        xni_set_scene_app(this);
+        m_services.scene = this;
     }
     ~DrawnSceneApp() override
     {
-        xni_set_scene_app(nullptr);
         m_pool.release();
         m_renderer->SetAccumulator(nullptr);
     }
@@ -52,11 +51,13 @@ public:
     void add_node(NiAVObject* object) override { m_root->AttachChild(object); }
     void remove_node(NiAVObject* object) override { m_root->DetachChild(object); }
     c_xni_texture_pool* get_texture_pool() override { return &m_pool; }
+    const xni_services* services() const { return &m_services; }
 
     NiRenderer* m_renderer;
     NiPointer<NiAccumulator> m_accumulator;
     NiNodePtr m_root;
     c_xni_texture_pool m_pool;
+    xni_services m_services;
 };
 
 // A camera at the origin looking along x (up y, right z) over the whole window.
@@ -139,11 +140,13 @@ TEST_CASE(
 
     // The tool's grey ground (12 x 8) 1.5 below the eye, from 3 to 15 ahead.
     c_m3d_object pitch;
+    pitch.set_services(app.services());
     REQUIRE(pitch.load(nullptr, "ground.nif", 0, nullptr, 1) == 0);
     pitch.set_position(NiPoint3(9, -1.5f, 0));
 
     // The ball: radius 0.5, resting 0.5 above the ground, 6 ahead.
     c_m3d_object ball;
+    ball.set_services(app.services());
     REQUIRE(ball.create_empty(nullptr) == 0);
     c_xni_sphere sphere;
     REQUIRE(sphere.build(NiPoint3(0, 0, 0), 12, 16, 0.5f, 0.5f, 0.5f) == 0);
@@ -163,11 +166,13 @@ TEST_CASE(
     c_xni_directional_light sun;
     AddSun(ball, sun);
     c_xni_env_map chrome;
+    chrome.set_services(app.services());
     REQUIRE(chrome.create("chrome_blue.tga") == 0);
     REQUIRE(chrome.set_enabled(1) == 0);
     REQUIRE(chrome.attach(ball.get_node()) == 0);
 
     c_xni_shadow_object shadow;
+    shadow.set_services(app.services());
     REQUIRE(shadow.create(ball.get_node(), pitch.get_node(), window.renderer, 6) == 0);
 
     NiCameraPtr camera = MakeCamera(window.renderer, app.m_root);
@@ -235,6 +240,7 @@ TEST_CASE("drawn scene objects: a loaded ball, skinned from the texture file it 
 
     // Radius 0.5, 6 ahead: its centre in the middle of the window, 0.11 of the height high.
     c_m3d_object ball;
+    ball.set_services(app.services());
     REQUIRE(ball.load(nullptr, "ball.nif", 0, nullptr, 1) == 0);
     ball.set_position(NiPoint3(6, 0, 0));
     c_xni_directional_light sun;
@@ -278,6 +284,7 @@ TEST_CASE("drawn scene objects: the backgrounds of scene.ini, the second from th
     for (int i = 0; i < 2; ++i)
     {
         CAPTURE(i);
+        objects[i].set_services(app.services());
         REQUIRE(objects[i].load(nullptr, backgrounds.get_file_name(i), 0, nullptr, 1) == 0);
     }
     CHECK(DebugLogCount("Starting load") == 1); // the second is a clone
@@ -296,7 +303,7 @@ TEST_CASE("drawn scene objects: the backgrounds of scene.ini, the second from th
     window.renderer->ClearBuffer(nullptr, NiRenderer::CLEAR_ALL);
     window.renderer->EndFrame();
     {
-        xni_render_pass pass(camera);
+        xni_render_pass pass(camera, app.services());
         REQUIRE(pass.begin());
         // The near one first: only the sort draws the far one before it.
         pass.draw(objects[0].get_node());
