@@ -6,7 +6,7 @@
 #include "libs/engine/core/effects/NiDynamicEffect.h"
 #include "libs/engine/core/math/NiMatrix3.h"
 #include "libs/engine/core/math/NiPlane.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiTextureEffect : public NiDynamicEffect
 {

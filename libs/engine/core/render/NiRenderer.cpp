@@ -6,7 +6,7 @@
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/render/NiAccumulator.h"
 #include "libs/engine/core/scene/NiAVObject.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/core/scene/NiAVObject.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/render/common/NiD3DScreenTexture.h"
 #include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "libs/engine/render/dx8/NiDX8Device.h"

@@ -9,7 +9,7 @@
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/render/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 #include <string>
 #include <vector>
