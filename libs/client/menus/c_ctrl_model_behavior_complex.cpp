@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/c_ctrl_model.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/math/NiMatrix3.h"
 #include "libs/engine/core/render/NiCamera.h"

@@ -3,7 +3,7 @@
 // an optional clipping plane.
 #pragma once
 
-#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 #include "libs/engine/core/math/NiMatrix3.h"
 #include "libs/engine/core/math/NiPlane.h"
 #include "libs/engine/core/render/NiTexture.h"

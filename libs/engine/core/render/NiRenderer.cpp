@@ -1,7 +1,7 @@
 #include "libs/engine/core/render/NiRenderer.h"
 
 #include "libs/engine/core/containers/NiTNodeList.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/render/NiAccumulator.h"

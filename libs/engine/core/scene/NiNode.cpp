@@ -1,8 +1,8 @@
 #include "libs/engine/core/scene/NiNode.h"
 
 #include "libs/engine/core/collision/CollisionTestRecord.h"
-#include "libs/engine/core/effects/NiDynamicEffect.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/scene/ScenePicker.h"
 #include "libs/engine/core/stream/NiStream.h"

@@ -2,7 +2,7 @@
 // triangle shapes and strips, hardware skinning by partitions, particles, lines, screen
 // polygons and screen textures.
 #include "libs/engine/anim/particles/NiParticlesData.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/geometry/NiLinesData.h"
 #include "libs/engine/core/geometry/NiScreenPolygon.h"
 #include "libs/engine/core/geometry/NiScreenTexture.h"

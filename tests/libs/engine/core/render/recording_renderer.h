@@ -3,7 +3,7 @@
 // offer to the accumulator, plane mask, one draw call) under its own name.
 #pragma once
 
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/math/NiTransform.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
