@@ -5,7 +5,7 @@
 #include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/math/NiMatrix3.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/gamedata/settings/c_settings_manager.h"

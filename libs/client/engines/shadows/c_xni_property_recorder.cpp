@@ -2,7 +2,7 @@
 
 #include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(c_xni_property_recorder, NiAccumulator);

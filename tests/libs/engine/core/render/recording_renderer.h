@@ -7,7 +7,7 @@
 #include "libs/engine/core/math/NiTransform.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/render/NiTexture.h"
 
