@@ -24,10 +24,6 @@ EXEMPT_INCLUDES = set()
 # Cycles not yet mended: a component made only of the folders of one of these sets passes
 # (listed in the summary); one that grows beyond it fails like any other.
 KNOWN_CYCLES = (
-    # The scene graph's types: nodes, effects, properties, geometry, collision, textures, the
-    # camera and renderer, and the stream that loads them.
-    frozenset("libs/engine/core/" + f for f in (
-        "collision", "effects", "geometry", "properties", "render", "scene", "stream", "texture")),
 )
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

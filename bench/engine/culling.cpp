@@ -5,8 +5,8 @@
 #include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/scene/NiNode.h"
 

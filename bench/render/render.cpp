@@ -15,7 +15,7 @@
 #include "bench/render/support/RawD3D8Loops.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
 #include "libs/engine/render/dx7/NiDX7Renderer.h"

@@ -3,7 +3,7 @@
 #include "libs/engine/core/geometry/NiTriShape.h"
 #include "libs/engine/core/properties/NiStencilProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 namespace

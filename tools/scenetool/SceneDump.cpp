@@ -3,7 +3,7 @@
 #include "libs/engine/core/geometry/NiGeometry.h"
 #include "libs/engine/core/scene/NiAVObject.h"
 #include "libs/engine/core/scene/NiNode.h"
-#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"

@@ -1,13 +1,13 @@
 #include "tools/scenetool/ShapesScene.h"
 
 #include "libs/engine/core/geometry/NiLines.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiTriShape.h"
 #include "libs/engine/core/geometry/NiTriStrips.h"
 #include "libs/engine/core/geometry/NiTriangles.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 namespace

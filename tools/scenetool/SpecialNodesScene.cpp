@@ -1,6 +1,6 @@
 #include "tools/scenetool/SpecialNodesScene.h"
 
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "libs/engine/core/scene/nodes/NiBSPNode.h"
 #include "libs/engine/core/scene/nodes/NiBillboardNode.h"
 #include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"

@@ -1,7 +1,7 @@
 #include "tools/scenetool/TexturedScene.h"
 
 #include "libs/engine/core/properties/NiTexturingProperty.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
 

@@ -19,7 +19,7 @@
 #include "libs/client/engines/xni_services.h"
 #include "libs/engine/app/NiApplication.h"
 #include "libs/engine/core/properties/NiWireframeProperty.h"
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 
 class c_xni_ascii_decal;
 class c_xni_decal;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "libs/engine/core/containers/NiTArray.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
 
 class NiRenderer;
 

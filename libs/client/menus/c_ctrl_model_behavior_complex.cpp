@@ -2,10 +2,10 @@
 
 #include "libs/client/menus/c_ctrl_model.h"
 #include "libs/client/menus/ctrl_shared.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/math/NiMatrix3.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/gamedata/settings/c_settings_manager.h"

@@ -10,7 +10,7 @@
 
 #include "libs/engine/app/NiAppPlatform.h"
 #include "libs/engine/core/math/NiColor.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/scene/NiNode.h"
 

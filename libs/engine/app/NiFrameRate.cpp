@@ -1,7 +1,7 @@
 #include "libs/engine/app/NiFrameRate.h"
 
 #include "libs/engine/app/NiAppClock.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/texture/NiPixelData.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
 

@@ -3,7 +3,7 @@
 // (leading zeros hidden) through a screen texture on a camera.
 #pragma once
 
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/math/NiColor.h"
 
 class NiCamera;

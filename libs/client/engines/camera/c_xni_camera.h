@@ -6,7 +6,7 @@
 
 #include "libs/engine/core/math/NiBound.h"
 #include "libs/engine/core/math/NiPoint3.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/foundation/log/c_xni_str.h"
 

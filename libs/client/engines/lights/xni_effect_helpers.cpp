@@ -1,6 +1,6 @@
 #include "libs/client/engines/lights/xni_effect_helpers.h"
 
-#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 void xni_normalize(NiPoint3& v)

@@ -2,7 +2,7 @@
 // together with a snapshot of its world transform (the menus' club-complex scene is one).
 #pragma once
 
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 class NiCameraEx : public NiRefObject

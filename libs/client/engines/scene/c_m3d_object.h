@@ -3,7 +3,7 @@
 // application's scene or into another scene object (a private scene).
 #pragma once
 
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/foundation/log/c_xni_str.h"

@@ -6,7 +6,7 @@
 
 #include "libs/client/engines/scene/xni_grow_array.h"
 #include "libs/engine/core/effects/NiLight.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/foundation/log/c_xni_str.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "libs/engine/core/render/NiAccumulator.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 
 struct xni_services;
 

@@ -1,8 +1,8 @@
 #include "libs/client/engines/shadows/c_xni_property_recorder.h"
 
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(c_xni_property_recorder, NiAccumulator);

@@ -8,7 +8,7 @@
 #include "libs/client/engines/properties/c_xni_color_property.h"
 #include "libs/client/engines/shadows/c_xni_property_recorder.h"
 #include "libs/engine/core/effects/NiTextureEffect.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/texture/NiRenderedTexture.h"
 #include "libs/foundation/system/NiIntrusiveList.h"

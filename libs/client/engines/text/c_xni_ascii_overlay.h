@@ -5,7 +5,7 @@
 // cell's corner. The owner puts the screen texture into its renderer's list.
 #pragma once
 
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 
 class c_xni_ascii_overlay
 {

@@ -7,7 +7,7 @@
 #include "libs/client/engines/properties/c_xni_color_property.h"
 #include "libs/client/engines/properties/xni_texture_flags.h"
 #include "libs/client/engines/properties/xni_texture_slots.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/foundation/log/c_xni_debug.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libs/engine/core/object/NiTimeController.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiFlipController : public NiTimeController
 {

@@ -1,7 +1,7 @@
 #include "libs/engine/anim/particles/NiParticles.h"
 
 #include "libs/engine/core/object/NiViewerStrings.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiParticles, NiGeometry);

@@ -1,8 +1,9 @@
 #include "libs/engine/core/collision/CollisionTestRecord.h"
 
-#include "libs/engine/core/geometry/NiTriBasedGeom.h"
 #include "libs/engine/core/scene/CollisionContact.h"
 #include "libs/engine/core/scene/NiNode.h"
+
+#include <cstring>
 
 namespace
 {
@@ -14,9 +15,16 @@ NiNode* AsNode(NiAVObject* pkObject)
     return NiIsKindOf<NiNode>(pkObject) ? static_cast<NiNode*>(pkObject) : nullptr;
 }
 
+// Triangle geometry sits above the walk, so its kind is recognised by its type name (the name
+// scene files give it).
 bool IsTriangleGeometry(const NiAVObject* pkObject)
 {
-    return NiIsKindOf<NiTriBasedGeom>(pkObject);
+    if (!pkObject)
+        return false;
+    for (const NiTypeRecord* pkRecord = pkObject->GetTypeRecord(); pkRecord; pkRecord = pkRecord->GetBase())
+        if (std::strcmp(pkRecord->GetName(), "NiTriBasedGeom") == 0)
+            return true;
+    return false;
 }
 
 // The object's mode; box-tree mode without a model volume means: use the children.

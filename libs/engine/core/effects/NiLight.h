@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libs/engine/core/math/NiColor.h"
-#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 
 class NiLight : public NiDynamicEffect
 {

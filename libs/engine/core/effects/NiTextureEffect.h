@@ -3,10 +3,10 @@
 // an optional clipping plane.
 #pragma once
 
-#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 #include "libs/engine/core/math/NiMatrix3.h"
 #include "libs/engine/core/math/NiPlane.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiTextureEffect : public NiDynamicEffect
 {

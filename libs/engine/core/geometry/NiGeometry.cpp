@@ -3,7 +3,7 @@
 #include "libs/engine/core/math/NiTransformRoutines.h"
 #include "libs/engine/core/object/NiTimeController.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/stream/NiStream.h"
 

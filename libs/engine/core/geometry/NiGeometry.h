@@ -3,7 +3,7 @@
 // Concrete classes draw in Display through RunDisplay with their renderer operation.
 #pragma once
 
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/geometry/NiGeometryData.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/core/properties/NiPropertyState.h"

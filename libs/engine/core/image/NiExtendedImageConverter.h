@@ -6,7 +6,7 @@
 
 #include "libs/engine/core/image/NiDXTDecompressor.h"
 #include "libs/engine/core/image/NiImageConverter.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 #include <memory>
 #include <vector>

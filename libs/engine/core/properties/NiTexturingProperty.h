@@ -5,7 +5,7 @@
 #pragma once
 
 #include "libs/engine/core/properties/NiProperty.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiTexturingProperty : public NiProperty
 {

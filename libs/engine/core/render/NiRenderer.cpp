@@ -1,12 +1,9 @@
 #include "libs/engine/core/render/NiRenderer.h"
 
 #include "libs/engine/core/containers/NiTNodeList.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
-#include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/render/NiAccumulator.h"
-#include "libs/engine/core/scene/NiAVObject.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 #include <cstring>
 
@@ -277,28 +274,6 @@ void NiRenderer::SetAccumulator(NiAccumulator* pkAccumulator)
 bool NiRenderer::DeferToAccumulator(NiAVObject* pkGeometry)
 {
     return m_spAccumulator && m_spAccumulator->RegisterObject(pkGeometry);
-}
-
-void NiRenderer::DrawImmediate(NiCamera* pkCamera, NiAVObject* pkGeometry)
-{
-    if (!pkGeometry)
-        return;
-    NiPointer<NiAccumulator> spAccumulator = m_spAccumulator;
-    m_spAccumulator = nullptr;
-
-    NiPointer<NiDynamicEffectState> spSavedEffects = m_pkCurrentEffects;
-    NiPointer<NiDynamicEffectState> spEffects = pkGeometry->GetEffectState();
-    m_pkCurrentEffects = spEffects;
-    NiPointer<NiPropertyState> spSavedProperties = m_pkCurrentProperties;
-    NiPointer<NiPropertyState> spProperties = pkGeometry->GetPropertyState();
-    m_pkCurrentProperties = spProperties;
-
-    pkGeometry->Display(pkCamera);
-
-    m_pkCurrentProperties = spSavedProperties;
-    m_pkCurrentEffects = spSavedEffects;
-    if (m_spAccumulator != spAccumulator)
-        m_spAccumulator = spAccumulator;
 }
 
 bool NiRenderer::WindowToViewportPoint(unsigned int uiX, unsigned int uiY, float& fX, float& fY) const

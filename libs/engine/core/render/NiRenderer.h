@@ -172,7 +172,8 @@ public:
 
     // Offers the geometry to the accumulator; true when it kept it (the caller must not draw).
     bool DeferToAccumulator(NiAVObject* pkGeometry);
-    // Draws the geometry now, with its own states, even while an accumulator is set.
+    // Draws the geometry now, with its own states, even while an accumulator is set (defined
+    // with the camera, above the scene it draws).
     void DrawImmediate(NiCamera* pkCamera, NiAVObject* pkGeometry);
 
     // Window pixel to target fractions (y upward); false for a target of width or height 0.

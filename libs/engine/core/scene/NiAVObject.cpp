@@ -2,7 +2,7 @@
 
 #include "libs/engine/core/object/NiEnumLine.h"
 #include "libs/engine/core/scene/BoundingVolume.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/math/NiPlane.h"
 #include "libs/engine/core/properties/NiPropertyState.h"

@@ -1,8 +1,7 @@
 #include "libs/engine/core/scene/NiNode.h"
 
-#include "libs/engine/core/collision/CollisionTestRecord.h"
-#include "libs/engine/core/effects/NiDynamicEffect.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/scene/ScenePicker.h"
 #include "libs/engine/core/stream/NiStream.h"
@@ -544,16 +543,4 @@ void NiNode::UpdateCollisionWorldData()
         if (NiAVObject* pkChild = m_kChildren.GetAt(i))
             pkChild->UpdateCollisionWorldData();
     }
-}
-
-bool NiNode::TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
-{
-    CollisionTestRecord kRecord(kThis, kOther, fTime);
-    return kRecord.TestOverlap();
-}
-
-int NiNode::FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther)
-{
-    CollisionTestRecord kRecord(kThis, kOther, fTime);
-    return kRecord.FindContacts() == 1 ? 1 : 0;
 }

@@ -60,7 +60,7 @@ class NiNode : public NiAVObject
     virtual void UpdateUpward();
 
     void UpdateCollisionWorldData() override;
-    // Collision queries run the pair walk of this side against the other.
+    // Collision queries run the pair walk of this side against the other (defined with the walk).
     bool TestCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
     int FindCollisions(float fTime, CollisionQuerySide& kThis, CollisionQuerySide& kOther) override;
 

@@ -2,7 +2,7 @@
 // Reading, writing and the search of external files have files of their own.
 #include "libs/engine/core/stream/NiStream.h"
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <cstdio>

@@ -183,6 +183,7 @@ private:
     bool ReadTopLevel();
     bool CheckLinkIds() const;
     bool LinkAndFinish();
+    // The checks of a loaded scene (defined with the scene, whose nodes they walk).
     // What the loaded scene holds: the top objects and the children below them.
     std::unordered_set<const NiObject*> HeldByScene() const;
     // The first loaded object one of whose unheld links (NiObject::GetUnheldLinks: a skin
@@ -192,6 +193,8 @@ private:
     // No node is its own descendant (a file may link children in a ring; every walk of the
     // tree would then run forever).
     bool CheckNoChildRings() const;
+    // Lets every scene root among the loaded objects compute its selective-update flags.
+    void ComputeRootUpdateFlags();
     // Registers and writes the whole file into m_pkOutputBytes.
     bool BuildOutput();
 

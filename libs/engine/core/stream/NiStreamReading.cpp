@@ -3,7 +3,6 @@
 #include "libs/engine/core/stream/NiStream.h"
 
 #include "libs/engine/core/object/NiObject.h"
-#include "libs/engine/core/scene/NiAVObject.h"
 #include "libs/engine/core/stream/NiBinaryStream.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
@@ -229,18 +228,7 @@ bool NiStream::LinkAndFinish()
 
     // Older files carry no selective-update flags: scene roots compute them.
     if (m_uiNifFileVersion < kSceneFixupBefore)
-    {
-        for (unsigned int i = 0; i < uiLoaded; ++i)
-        {
-            NiAVObject* pkAVObject = NiDynamicCast<NiAVObject>(m_kObjects.GetAt(i).Get());
-            if (pkAVObject && !pkAVObject->GetParent())
-            {
-                bool bSelective = false;
-                bool bRigid = true;
-                pkAVObject->ComputeSelectiveUpdateFlags(bSelective, false, bRigid);
-            }
-        }
-    }
+        ComputeRootUpdateFlags();
 
     // Objects nobody else references die here.
     ReleaseLoadedObjects();

@@ -3,7 +3,7 @@
 // scene-file record of its own.
 #pragma once
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiRenderer;
 

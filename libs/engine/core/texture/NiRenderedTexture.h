@@ -3,7 +3,7 @@
 // "does_not_exist.tga" in its place.
 #pragma once
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiRenderer;
 

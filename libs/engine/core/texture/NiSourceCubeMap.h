@@ -4,7 +4,7 @@
 // pixels change. It has no scene-file record of its own.
 #pragma once
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/core/texture/NiPixelData.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // file name themselves when they build a device copy.
 #pragma once
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/core/texture/NiPixelData.h"
 
 class NiSourceTexture : public NiTexture

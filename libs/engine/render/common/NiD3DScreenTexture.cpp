@@ -1,6 +1,6 @@
 #include "libs/engine/render/common/NiD3DScreenTexture.h"
 
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"

@@ -1,6 +1,6 @@
 #include "libs/engine/render/dx7/NiDX7LightManager.h"
 
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiLight.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"

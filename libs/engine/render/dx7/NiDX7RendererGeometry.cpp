@@ -4,8 +4,8 @@
 // textures, and the deferred batch.
 #include "libs/engine/anim/particles/NiParticlesData.h"
 #include "libs/engine/core/geometry/NiLinesData.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/geometry/NiTriStripData.h"
 #include "libs/engine/core/geometry/NiTriStripsData.h"

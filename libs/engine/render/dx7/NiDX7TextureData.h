@@ -3,7 +3,7 @@
 // device surfaces; and its two surface slots, one per memory pool.
 #pragma once
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/core/texture/NiPalette.h"
 #include "libs/engine/core/texture/NiPixelFormat.h"
 

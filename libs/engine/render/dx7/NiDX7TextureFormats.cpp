@@ -1,7 +1,7 @@
 #include "libs/engine/render/dx7/NiDX7TextureFormats.h"
 
 #include "libs/engine/core/image/NiImageConverter.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/render/dx7/NiDX7Device.h"
 #include "libs/engine/render/dx7/NiDX7Messages.h"
 #include "libs/engine/render/dx7/NiDX7PixelFormat.h"

@@ -1,6 +1,6 @@
 #include "libs/engine/render/dx7/NiDX7TexturePipeline.h"
 
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiTextureEffect.h"
 #include "libs/engine/core/properties/NiFogProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"

@@ -11,7 +11,7 @@
 #include "libs/engine/core/object/NiPointer.h"
 #include "libs/engine/core/object/NiRefObject.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/render/dx7/NiDX7Api.h"
 
 class NiDX7Device;

@@ -1,7 +1,7 @@
 #include "libs/engine/render/dx7/NiDX7VertexBufferCache.h"
 
 #include "libs/engine/core/geometry/NiGeometryData.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/render/common/NiD3DColor.h"
 #include "libs/engine/render/common/NiD3DScreenTexture.h"

@@ -1,7 +1,7 @@
 #include "libs/engine/render/dx8/NiDX8BufferGroup.h"
 
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/geometry/NiTriStripData.h"
 #include "libs/engine/core/geometry/NiTriStripsData.h"

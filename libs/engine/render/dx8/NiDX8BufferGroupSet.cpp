@@ -1,7 +1,7 @@
 #include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
 
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/core/geometry/NiTriBasedGeomData.h"
 #include "libs/engine/render/dx8/NiDX8Device.h"

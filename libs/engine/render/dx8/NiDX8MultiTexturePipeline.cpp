@@ -1,6 +1,6 @@
 #include "libs/engine/render/dx8/NiDX8MultiTexturePipeline.h"
 
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiTextureEffect.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/texture/NiPixelData.h"

@@ -1,6 +1,6 @@
 #include "libs/engine/render/dx8/NiDX8PixelFormat.h"
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/render/dx8/NiDX8Api.h"
 #include "libs/foundation/platform/PlatformProcess.h"
 

@@ -2,10 +2,10 @@
 // triangle shapes and strips, hardware skinning by partitions, particles, lines, screen
 // polygons and screen textures.
 #include "libs/engine/anim/particles/NiParticlesData.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/geometry/NiLinesData.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/geometry/NiTriStripData.h"
@@ -14,7 +14,7 @@
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/core/scene/NiAVObject.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/render/common/NiD3DScreenTexture.h"
 #include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
 #include "libs/engine/render/dx8/NiDX8Device.h"

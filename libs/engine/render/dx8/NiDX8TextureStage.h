@@ -6,7 +6,7 @@
 
 #include "libs/engine/core/object/NiPointer.h"
 #include "libs/engine/core/object/NiRefObject.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 class NiDX8Device;
 class NiDX8RenderState;

@@ -1,7 +1,7 @@
 #include "libs/engine/render/dx8/NiDX8VertexBufferManager.h"
 
 #include "libs/engine/core/geometry/NiGeometryData.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/render/common/NiD3DColor.h"
 #include "libs/engine/render/dx8/NiDX8BufferGroup.h"

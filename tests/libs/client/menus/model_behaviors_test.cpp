@@ -1,8 +1,8 @@
 #include "libs/client/menus/c_ctrl_model.h"
 #include "libs/client/menus/c_ctrl_model_behavior_complex.h"
 #include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "tests/libs/client/menus/model_test_support.h"
 
 #include <doctest/doctest.h>

@@ -6,7 +6,7 @@
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/engine/core/geometry/NiTriShape.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/core/stream/NiStream.h"
 

@@ -1,5 +1,5 @@
 #include "libs/engine/app/NiFrameRate.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
 #include "tests/libs/engine/app/app_clock.h"
 

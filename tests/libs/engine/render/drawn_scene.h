@@ -5,8 +5,8 @@
 #pragma once
 
 #include "libs/engine/core/geometry/NiLinesData.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiTriStripsData.h"
 #include "libs/engine/core/image/NiExtendedImageConverter.h"
 #include "libs/engine/core/math/NiBound.h"

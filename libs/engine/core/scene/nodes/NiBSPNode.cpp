@@ -1,7 +1,7 @@
 #include "libs/engine/core/scene/nodes/NiBSPNode.h"
 
 #include "libs/engine/core/object/NiViewerStrings.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiBSPNode, NiNode);

@@ -2,7 +2,7 @@
 
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/object/NiEnumLine.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/stream/NiStream.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "libs/engine/core/collision/CollisionTestRecord.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiLODNode, NiSwitchNode);

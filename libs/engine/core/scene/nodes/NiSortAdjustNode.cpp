@@ -1,6 +1,6 @@
 #include "libs/engine/core/scene/nodes/NiSortAdjustNode.h"
 
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/stream/NiStream.h"
 
 NiImplementTypeRecord(NiSortAdjustNode, NiNode);

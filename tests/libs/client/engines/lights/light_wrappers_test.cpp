@@ -2,7 +2,7 @@
 #include "libs/client/engines/lights/c_xni_directional_light.h"
 #include "libs/client/engines/lights/c_xni_env_map.h"
 #include "libs/client/engines/lights/c_xni_point_light.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>

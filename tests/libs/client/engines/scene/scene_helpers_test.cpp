@@ -6,7 +6,7 @@
 #include "libs/client/engines/scene/xni_scene_helpers.h"
 #include "libs/engine/core/object/NiTimeController.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "tests/libs/client/engines/scene/scene_test_support.h"
 
 #include <doctest/doctest.h>

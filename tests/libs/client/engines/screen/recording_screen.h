@@ -4,7 +4,7 @@
 #pragma once
 
 #include "libs/client/engines/screen/xni_screen.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/render/NiRenderer.h"
 

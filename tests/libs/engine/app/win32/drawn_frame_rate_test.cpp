@@ -3,7 +3,7 @@
 // background. A screen texture replaces the lit colour with its texels on this renderer (apply
 // mode 0: the texture alone), so the glyphs keep their white whatever the display's colour.
 #include "libs/engine/app/NiFrameRate.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "tests/libs/engine/app/app_clock.h"
 #include "tests/libs/engine/app/win32/frame_rate_pixels.h"
 #include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"

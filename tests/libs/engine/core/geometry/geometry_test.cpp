@@ -6,7 +6,7 @@
 
 #include "libs/engine/core/geometry/NiTriShape.h"
 #include "libs/engine/core/geometry/NiTriStrips.h"
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/stream/NiStream.h"
 

@@ -7,13 +7,13 @@
 #include "libs/engine/core/effects/NiPointLight.h"
 #include "libs/engine/core/effects/NiTextureEffect.h"
 #include "libs/engine/core/geometry/NiLines.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiTriStrip.h"
 #include "libs/engine/core/geometry/NiTriangles.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 
 #include <doctest/doctest.h>

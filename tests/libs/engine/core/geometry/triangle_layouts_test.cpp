@@ -8,7 +8,7 @@
 #include "libs/engine/core/geometry/NiTriStrip.h"
 #include "libs/engine/core/geometry/NiTriStrips.h"
 #include "libs/engine/core/geometry/NiTriangles.h"
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/scene/ScenePicker.h"
 

@@ -5,8 +5,8 @@
 #include "tests/libs/engine/core/scene_test_support.h"
 #include "tests/libs/engine/core/test_objects.h"
 
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
-#include "libs/engine/core/render/NiDrawOrderSorter.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiDrawOrderSorter.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/stream/NiStream.h"
 

@@ -3,7 +3,7 @@
 #include "tests/libs/engine/core/scene_test_support.h"
 
 #include "libs/engine/core/properties/NiAlphaProperty.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/effects/NiPointLight.h"

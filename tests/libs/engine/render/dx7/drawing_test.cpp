@@ -1,8 +1,8 @@
 #include "tests/libs/engine/render/dx7/draw_fixture.h"
 
 #include "libs/engine/anim/particles/NiParticlesData.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/geometry/NiTriStripsData.h"

@@ -1,7 +1,7 @@
 #include "tests/libs/engine/render/dx7/fake_dx7.h"
 
 #include "libs/engine/core/effects/NiAmbientLight.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiPointLight.h"
 #include "libs/engine/core/effects/NiSpotLight.h"
 #include "libs/engine/core/math/NiMath.h"

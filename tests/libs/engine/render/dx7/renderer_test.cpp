@@ -1,6 +1,6 @@
 #include "tests/libs/engine/render/dx7/fake_dx7.h"
 
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/core/texture/NiPixelData.h"
 #include "libs/engine/core/texture/NiRenderedTexture.h"
 #include "libs/engine/render/dx7/NiDX7DirectDraw.h"

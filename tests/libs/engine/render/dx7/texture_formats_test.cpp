@@ -1,7 +1,7 @@
 #include "tests/libs/engine/render/dx7/fake_dx7.h"
 
 #include "libs/engine/core/image/NiImageConverter.h"
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/core/texture/NiBltSource.h"
 #include "libs/engine/core/texture/NiPalette.h"
 #include "libs/engine/core/texture/NiPixelData.h"

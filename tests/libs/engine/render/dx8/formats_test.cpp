@@ -1,4 +1,4 @@
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 #include "libs/engine/render/dx8/NiDX8PixelFormat.h"
 #include "libs/engine/render/dx8/NiDX8SystemDesc.h"
 #include "tests/libs/engine/render/dx8/fake_dx8.h"

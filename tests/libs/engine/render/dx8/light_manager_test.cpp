@@ -1,6 +1,6 @@
 #include "libs/engine/core/effects/NiAmbientLight.h"
 #include "libs/engine/core/effects/NiDirectionalLight.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiPointLight.h"
 #include "libs/engine/core/effects/NiSpotLight.h"
 #include "libs/engine/core/math/NiMath.h"

@@ -1,5 +1,5 @@
 #include "libs/engine/core/effects/NiPointLight.h"
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/texture/NiBltSource.h"

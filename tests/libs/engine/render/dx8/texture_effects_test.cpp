@@ -1,4 +1,4 @@
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiTextureEffect.h"
 #include "libs/engine/core/image/NiExtendedImageConverter.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"

@@ -1,4 +1,4 @@
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/effects/NiTextureEffect.h"
 #include "libs/engine/core/properties/NiFogProperty.h"
 #include "libs/engine/render/dx8/NiDX8RendererSpecificData.h"

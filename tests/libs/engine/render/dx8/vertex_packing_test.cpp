@@ -1,4 +1,4 @@
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
 #include "libs/engine/core/geometry/NiSkinInstance.h"
 #include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/scene/NiNode.h"

@@ -12,7 +12,7 @@
 #include "libs/client/engines/scene/xni_render_pass.h"
 #include "libs/client/engines/shadows/c_xni_shadow_object.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "tests/libs/client/engines/scene/scene_test_support.h"
 #include "tests/libs/client/engines/screen/win32/dx8_window.h"
 #include "tests/libs/engine/scene_tool_run.h"

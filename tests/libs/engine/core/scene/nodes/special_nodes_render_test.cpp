@@ -4,7 +4,7 @@
 #include "tests/libs/engine/core/render/recording_renderer.h"
 #include "tests/libs/engine/core/scene_test_support.h"
 
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "libs/engine/core/scene/nodes/NiBSPNode.h"
 #include "libs/engine/core/scene/nodes/NiBillboardNode.h"
 #include "libs/engine/core/scene/nodes/NiFltAnimationNode.h"

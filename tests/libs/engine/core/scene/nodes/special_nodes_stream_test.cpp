@@ -3,7 +3,7 @@
 #include "tests/libs/engine/core/scene_test_support.h"
 #include "tests/libs/engine/core/test_objects.h"
 
-#include "libs/engine/core/render/NiAlphaAccumulator.h"
+#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "libs/engine/core/scene/nodes/NiBSPNode.h"
 #include "libs/engine/core/scene/nodes/NiBillboardNode.h"
 #include "libs/engine/core/scene/nodes/NiCollisionSwitch.h"

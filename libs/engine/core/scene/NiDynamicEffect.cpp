@@ -1,4 +1,4 @@
-#include "libs/engine/core/effects/NiDynamicEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/scene/NiNode.h"

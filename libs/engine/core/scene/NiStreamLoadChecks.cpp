@@ -1,3 +1,5 @@
+// The stream's checks of a loaded scene, and the update flags older files lack: they walk the
+// scene's nodes, so they live with the scene.
 #include "libs/engine/core/stream/NiStream.h"
 
 #include "libs/engine/core/scene/NiNode.h"
@@ -87,4 +89,18 @@ bool NiStream::CheckNoChildRings() const
         }
     }
     return true;
+}
+
+void NiStream::ComputeRootUpdateFlags()
+{
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); ++i)
+    {
+        NiAVObject* pkAVObject = NiDynamicCast<NiAVObject>(m_kObjects.GetAt(i).Get());
+        if (pkAVObject && !pkAVObject->GetParent())
+        {
+            bool bSelective = false;
+            bool bRigid = true;
+            pkAVObject->ComputeSelectiveUpdateFlags(bSelective, false, bRigid);
+        }
+    }
 }

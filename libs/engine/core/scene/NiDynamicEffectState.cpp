@@ -1,6 +1,6 @@
-#include "libs/engine/core/effects/NiDynamicEffectState.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 
-#include "libs/engine/core/effects/NiTextureEffect.h"
+#include "libs/engine/core/scene/NiDynamicEffect.h"
 
 NiDynamicEffectState::~NiDynamicEffectState()
 {
@@ -80,17 +80,8 @@ void NiDynamicEffectState::Add(NiDynamicEffect* pkEffect)
         Insert(m_pkLights, pkEffect);
         return;
     }
-    if (iType != NiDynamicEffect::TEXTURE_EFFECT)
-        return;
-    switch (static_cast<NiTextureEffect*>(pkEffect)->GetTextureType())
-    {
-        case NiTextureEffect::PROJECTED_LIGHT: Insert(m_pkProjLights, pkEffect); break;
-        case NiTextureEffect::PROJECTED_SHADOW: Insert(m_pkProjShadows, pkEffect); break;
-        case NiTextureEffect::ENVIRONMENT_MAP: m_pkEnvMap = pkEffect; break;
-        case NiTextureEffect::FOG_MAP: m_pkFogMap = pkEffect; break;
-        default: break;
-    }
-    m_bHasTextureEffects = true;
+    if (iType == NiDynamicEffect::TEXTURE_EFFECT)
+        AddTextureEffect(pkEffect);
 }
 
 void NiDynamicEffectState::Remove(NiDynamicEffect* pkEffect)
@@ -103,23 +94,8 @@ void NiDynamicEffectState::Remove(NiDynamicEffect* pkEffect)
         Erase(m_pkLights, pkEffect);
         return;
     }
-    if (iType != NiDynamicEffect::TEXTURE_EFFECT)
-        return;
-    switch (static_cast<NiTextureEffect*>(pkEffect)->GetTextureType())
-    {
-        case NiTextureEffect::PROJECTED_LIGHT: Erase(m_pkProjLights, pkEffect); break;
-        case NiTextureEffect::PROJECTED_SHADOW: Erase(m_pkProjShadows, pkEffect); break;
-        case NiTextureEffect::ENVIRONMENT_MAP:
-            if (m_pkEnvMap == pkEffect)
-                m_pkEnvMap = nullptr;
-            break;
-        case NiTextureEffect::FOG_MAP:
-            if (m_pkFogMap == pkEffect)
-                m_pkFogMap = nullptr;
-            break;
-        default: break;
-    }
-    m_bHasTextureEffects = m_pkProjLights || m_pkProjShadows || m_pkEnvMap || m_pkFogMap;
+    if (iType == NiDynamicEffect::TEXTURE_EFFECT)
+        RemoveTextureEffect(pkEffect);
 }
 
 NiDynamicEffectState* NiDynamicEffectState::Copy() const

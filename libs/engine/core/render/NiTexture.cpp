@@ -1,4 +1,4 @@
-#include "libs/engine/core/scene/NiTexture.h"
+#include "libs/engine/core/render/NiTexture.h"
 
 #include "libs/engine/core/object/NiViewerStrings.h"
 

@@ -42,6 +42,10 @@ public:
     NiDynamicEffect* GetFogMap() const { return m_pkFogMap; }
 
 private:
+    // The slots of a texture effect (defined with the texture effect).
+    void AddTextureEffect(NiDynamicEffect* pkEffect);
+    void RemoveTextureEffect(NiDynamicEffect* pkEffect);
+
     static void Insert(ListNode*& pkList, NiDynamicEffect* pkEffect);
     static void Erase(ListNode*& pkList, NiDynamicEffect* pkEffect);
     static void Free(ListNode*& pkList);

@@ -1,4 +1,4 @@
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/engine/core/stream/NiStream.h"

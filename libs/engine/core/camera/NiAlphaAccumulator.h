@@ -3,7 +3,7 @@
 // back to front, at the end of the render.
 #pragma once
 
-#include "libs/engine/core/render/NiClusterAccumulator.h"
+#include "libs/engine/core/camera/NiClusterAccumulator.h"
 
 class NiAlphaAccumulator : public NiClusterAccumulator
 {

@@ -1,4 +1,4 @@
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
 
 #include "libs/engine/core/object/NiViewerStrings.h"
 #include "libs/engine/core/render/NiRenderer.h"

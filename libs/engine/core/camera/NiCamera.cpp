@@ -1,4 +1,4 @@
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 
 #include "libs/engine/core/object/NiViewerStrings.h"
 #include "libs/engine/core/render/NiAccumulator.h"

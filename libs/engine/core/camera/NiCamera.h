@@ -6,8 +6,8 @@
 #pragma once
 
 #include "libs/engine/core/containers/NiTArray.h"
-#include "libs/engine/core/geometry/NiScreenPolygon.h"
-#include "libs/engine/core/geometry/NiScreenTexture.h"
+#include "libs/engine/core/camera/NiScreenPolygon.h"
+#include "libs/engine/core/camera/NiScreenTexture.h"
 #include "libs/engine/core/math/NiPlane.h"
 #include "libs/engine/core/render/NiFrustum.h"
 #include "libs/engine/core/render/NiRenderer.h"

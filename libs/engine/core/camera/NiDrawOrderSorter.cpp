@@ -1,6 +1,6 @@
-#include "libs/engine/core/render/NiDrawOrderSorter.h"
+#include "libs/engine/core/camera/NiDrawOrderSorter.h"
 
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "libs/engine/core/render/NiClusterAccumulator.h"
+#include "libs/engine/core/camera/NiClusterAccumulator.h"
 
-#include "libs/engine/core/render/NiCamera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
 NiImplementTypeRecord(NiClusterAccumulator, NiAccumulator);

@@ -4,7 +4,7 @@
 
 #include "libs/engine/core/containers/NiTNodeList.h"
 #include "libs/engine/core/render/NiAccumulator.h"
-#include "libs/engine/core/render/NiDrawOrderSorter.h"
+#include "libs/engine/core/camera/NiDrawOrderSorter.h"
 
 class NiClusterAccumulator : public NiAccumulator
 {
