@@ -70,6 +70,14 @@ DWORD finish(client_run& run, DWORD wait_ms = 60000)
     return code;
 }
 
+// Starts the program, waits for its window, closes it; the exit code.
+DWORD open_and_close(const std::filesystem::path& program, const std::string& caption)
+{
+    client_run run;
+    CHECK(open(program, caption, run));
+    return finish(run);
+}
+
 // Where the pointer shows in a picture: the box of its white pixels (the outline is black, as the
 // start state's screen); false when there are none.
 bool pointer_box(const WindowPicture& picture, RECT& box)
@@ -115,9 +123,7 @@ TEST_CASE("game client: the window opens and closing it ends the program with ex
     TestScratchFolder folder("game_client_run");
     const std::string caption = "Kickvale Online (run test)";
     const std::filesystem::path program = prepare(folder, caption);
-    client_run run;
-    CHECK(open(program, caption, run));
-    CHECK(finish(run) == 0);
+    CHECK(open_and_close(program, caption) == 0);
     // The run ends with the engine's object counts in the report log, and every engine object
     // made during the run is gone again.
     const std::string report = folder.Read("xni_debug2.txt");
@@ -198,9 +204,7 @@ TEST_CASE("game client: the start-up keys missing from xni_app.ini are written b
     const std::filesystem::path program = copy_game(folder.Root());
     // Only the caption and the windowed depth (a missing depth would ask for full screen).
     folder.Write("xni_app.ini", "[App]\r\nName=" + caption + "\r\ndepth=0\r\n");
-    client_run run;
-    CHECK(open(program, caption, run));
-    CHECK(finish(run) == 0);
+    CHECK(open_and_close(program, caption) == 0);
 
     struct key
     {
@@ -245,9 +249,7 @@ TEST_CASE("game client: the console loads the ascii set and lays its grid over t
     const std::string caption = "Kickvale Online (console test)";
     const std::filesystem::path program = prepare(folder, caption);
     set_ini(folder.Path("xni_app.ini"), "App", "debug", "1");
-    client_run run;
-    CHECK(open(program, caption, run));
-    CHECK(finish(run) == 0);
+    CHECK(open_and_close(program, caption) == 0);
 
     // All six sizes -1: the whole 1024 x 768 screen in cells of 16 x 16 pixels.
     const std::string debug = folder.Read("xni_debug.txt");
@@ -321,9 +323,7 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     TestScratchFolder folder("game_client_startup");
     const std::string caption = "Kickvale Online (start-up test)";
     const std::filesystem::path program = prepare(folder, caption);
-    client_run first;
-    CHECK(open(program, caption, first));
-    CHECK(finish(first) == 0);
+    CHECK(open_and_close(program, caption) == 0);
     const std::string saved = get_ini(folder.Path("m3d_app.ini"), "App", "startup");
     CHECK(saved.find_first_not_of("0123456789") == std::string::npos);
     CHECK(std::atoi(saved.c_str()) >= 1);
@@ -373,9 +373,7 @@ TEST_CASE("game client: the settings manager takes the region's language and loa
     TestScratchFolder folder("game_client_settings");
     const std::string caption = "Kickvale Online (settings test)";
     const std::filesystem::path program = prepare(folder, caption);
-    client_run run;
-    CHECK(open(program, caption, run));
-    CHECK(finish(run) == 0);
+    CHECK(open_and_close(program, caption) == 0);
 
     const std::string errors = folder.Read("xni_error.txt");
     CHECK(count(errors, "    m_curlanguage  : NL") == 1);
