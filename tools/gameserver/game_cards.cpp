@@ -36,7 +36,15 @@ int small_number(const std::string& aText)
     return std::stoi(aText);
 }
 
-bool read_table(const std::string& aPath, std::vector<std::pair<int, int>>& aRows, std::string& aError)
+// A row: the card id, its buyback value and its league (-1 without a "League" column).
+struct table_row
+{
+    int id;
+    int buyback;
+    int league;
+};
+
+bool read_table(const std::string& aPath, std::vector<table_row>& aRows, std::string& aError)
 {
     std::ifstream in(aPath, std::ios::binary);
     std::string line;
@@ -51,6 +59,9 @@ bool read_table(const std::string& aPath, std::vector<std::pair<int, int>>& aRow
     size_t buyback = 0;
     while (buyback < header.size() && header[buyback] != "Buyback")
         ++buyback;
+    size_t league = 0;
+    while (league < header.size() && header[league] != "League")
+        ++league;
     if (header.empty() || header[0] != "ID" || buyback == header.size())
     {
         aError = aPath + ": no ID or Buyback column";
@@ -70,7 +81,7 @@ bool read_table(const std::string& aPath, std::vector<std::pair<int, int>>& aRow
             aError = aPath + ": bad row \"" + line.substr(0, 40) + "\"";
             return false;
         }
-        aRows.emplace_back(id, value);
+        aRows.push_back({id, value, league < fields.size() ? small_number(fields[league]) : -1});
     }
     return true;
 }
@@ -89,14 +100,17 @@ bool game_read_card_tables(const std::string& aFolder, game_card_tables& aTables
     aTables = game_card_tables();
     for (const auto& k : kinds)
     {
-        std::vector<std::pair<int, int>> rows;
+        std::vector<table_row> rows;
         if (!read_table(aFolder + "/" + k.table, rows, aError))
             return false;
         for (const auto& row : rows)
         {
-            aTables.buyback[k.kind][row.first] = row.second;
+            aTables.buyback[k.kind][row.id] = row.buyback;
             if (std::string(k.kind) == "player")
-                aTables.player_ids.push_back(row.first);
+            {
+                aTables.player_ids.push_back(row.id);
+                aTables.player_league[row.id] = row.league;
+            }
         }
     }
     if (aTables.player_ids.empty())

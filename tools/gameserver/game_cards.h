@@ -12,6 +12,8 @@ struct game_card_tables
 {
     // The player card ids in table order (a new club's squad).
     std::vector<int> player_ids;
+    // A player card's league by id (-1 when the table has none).
+    std::map<int, int> player_league;
     // Buyback value by card id, per trade kind key ("player", "move", "bonus", "doc",
     // "trainer", "coach", "build", "sponsor"); a kind without a table cannot be traded.
     std::map<std::string, std::map<int, int>> buyback;

@@ -31,5 +31,9 @@ class game_store;
 // The club requests (club server; the formation and profile saves also reach the
 // account server).
 std::map<int, game_request_handler> club_handlers(game_store& aStore);
+// The squad requests (2001-2003, 3000, 3002, 3005) and the staff and sponsor requests
+// (5000-5301) of the club server.
+void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
+void add_staff_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
 // The account requests, with the club requests the account server also takes.
 std::map<int, game_request_handler> account_handlers(game_store& aStore);

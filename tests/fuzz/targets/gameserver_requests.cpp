@@ -1,8 +1,8 @@
 // The game server's request side: a request text read by its parser and handed to every
 // account and club request handler and to the friends server's club rankings, over an
-// in-memory store with one club; and the same bytes read as a stored club record. Replies
-// must stay "key=value;" texts that start with the error value (the rankings' with the
-// echoed search).
+// in-memory store with one club that owns a few cards; and the same bytes read as a
+// stored club record. Replies must stay "key=value;" texts that start with the error
+// value (the rankings' with the echoed search).
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "tools/gameserver/friends_ranking.h"
@@ -20,7 +20,24 @@ struct fuzz_server
         std::string error;
         store.open(":memory:", false, error);
         store.set_password_rounds(1);
+        // A few cards of every kind, so the card requests get past their table checks,
+        // and a club that owns some of each.
+        game_card_tables tables;
+        tables.player_ids = {1, 2};
+        tables.player_league = {{1, 0}, {2, 1}};
+        for (const char* kind : {"player", "move", "bonus", "doc", "trainer", "coach", "build", "sponsor"})
+            tables.buyback[kind] = {{1, 0}, {2, 20}, {3, 40}};
+        store.set_card_tables(tables);
         store.register_account("Fuzz", "fuzz@example.org", "fuzz1");
+        store.change_club("Fuzz",
+                          [](club_record& aClub)
+                          {
+                              for (const char* owned : {"pcards", "mcards", "bcards", "dcards", "tcards", "ccards",
+                                                        "scards", "bdcards"})
+                                  aClub[owned] = "101010";
+                              aClub["tmax"] = aClub["dmax"] = aClub["cmax"] = "3";
+                              return true;
+                          });
         handlers = account_handlers(store);
         for (const auto& handler : club_handlers(store))
             handlers.insert(handler);

@@ -1,0 +1,223 @@
+// Club requests that put cards to use: squad players joining, stacking, taking move and
+// bonus cards, renaming and leaving; doctors, trainers, coaches and sponsors. Each changes
+// the stored club the way the client changes its copy, so a fresh log-in shows it.
+#include "libs/gamedata/club/c_squad_player.h"
+#include "libs/network/network_server_text.h"
+#include "tests/gameserver/gameserver_test_support.h"
+#include "tests/libs/client/lobby/lobby_client_support.h"
+#include "tools/gameserver/club_edit.h"
+#include "tools/gameserver/game_requests.h"
+
+namespace
+{
+struct request_case
+{
+    int id;
+    std::string pairs;
+    int code;
+};
+
+// Sends every case for aName (password aPassword) and checks its code.
+void SendCases(c_network_client_request& aRequest, int aPort, const std::string& aLogin,
+               std::initializer_list<request_case> aCases)
+{
+    for (const auto& c : aCases)
+    {
+        CAPTURE(c.id);
+        CAPTURE(c.pairs);
+        CHECK(GameRequest(aRequest, aPort, c.id, c.pairs + aLogin) == c.code);
+    }
+}
+
+// The club as the client reads it after a new log-in.
+void LogIn(c_network_client_request& aRequest, game_server& aServer, const char* aName, const char* aPassword,
+           LobbyClientSide& aSide)
+{
+    REQUIRE(GameRequest(aRequest, aServer.ports().account, 1002,
+                        std::string("version=57;name=") + aName + ";pwd=" + aPassword + ";") == 0);
+    REQUIRE(aSide.own().parse_account_reply(aRequest.get_reply_text()));
+}
+} // namespace
+
+TEST_CASE("Game server: squad requests change the stored players and cards")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(GameServerSetup("squad.db", true), error), error);
+    const int port = server.ports().club;
+    // Alder's squad: players 101 to 116 with player cards 1 to 12, then 1 to 4; player 102
+    // stands in the line-up. Two each of move cards 1 and 2, one bonus card 1.
+    REQUIRE(server.store().change_club("Alder",
+                                       [](club_record& c)
+                                       {
+                                           c["formation"] = "102,,,,,,,,,,,,,";
+                                           c["mcards"] = "0202";
+                                           c["bcards"] = "01";
+                                           return true;
+                                       }) == game_store::ok);
+    club_record before;
+    REQUIRE(server.store().club("Alder", before));
+    c_network_client_request request;
+    REQUIRE(request.init() == 0);
+    const std::string login = "version=57;name=Alder;pwd=alder1;";
+
+    // Refusals change nothing.
+    SendCases(request, port, login,
+              {
+                  {3000, "cardid=99;", game_store::bad_request},         // no such player card
+                  {2002, "playerid=999;cardid=1;", game_store::refused},   // no such player
+                  {2002, "playerid=101;cardid=2;", game_store::refused},   // not the player's card
+                  {2001, "cardtype=3;playerid=101;slotid=0;cardid=1;", game_store::bad_request},
+                  {2001, "cardtype=1;playerid=101;slotid=10;cardid=1;", game_store::bad_request},
+                  {2001, "cardtype=2;playerid=101;slotid=5;cardid=1;", game_store::bad_request},
+                  {2001, "cardtype=1;playerid=101;slotid=0;cardid=3;", game_store::refused}, // not owned
+                  {2003, "cardtype=1;playerid=101;slotid=0;cardid=1;price=30;", game_store::refused}, // empty
+                  {3002, "slotid=102;price=50;", game_store::refused},     // in the line-up
+                  {3002, "slotid=999;price=50;", game_store::refused},
+                  {3005, "list=999::;", game_store::refused},
+                  {3005, "list=101:a:b:c;", game_store::refused},
+                  {3005, "list=101::0102;", game_store::bad_request},       // a move code of 2 slots
+              });
+    CHECK(GameRequest(request, port, 3000, "cardid=5;version=57;name=Alder;pwd=wrong;") == game_store::wrong_login);
+    club_record club;
+    REQUIRE(server.store().club("Alder", club));
+    CHECK(club == before);
+
+    // A new player from card 5 (league 2), stacked once, with move cards in attack slot 0
+    // and defence slot 0 and a bonus card in slot 4.
+    REQUIRE(GameRequest(request, port, 3000, "cardid=5;" + login) == 0);
+    CHECK(get_key_value(request.get_reply_text(), "id") == "117");
+    CHECK(get_key_value(request.get_reply_text(), "mcards") == "00000000000000000000");
+    REQUIRE(GameRequest(request, port, 2002, "playerid=117;cardid=5;" + login) == 0);
+    SendCases(request, port, login,
+              {
+                  {2002, "playerid=117;cardid=5;", game_store::refused}, // no copy left
+                  {2001, "cardtype=1;playerid=117;slotid=0;cardid=1;", 0},
+                  {2001, "cardtype=1;playerid=117;slotid=5;cardid=2;", 0},
+                  {2001, "cardtype=1;playerid=117;slotid=0;cardid=1;", game_store::refused}, // taken
+                  {2001, "cardtype=2;playerid=117;slotid=4;cardid=1;", 0},
+                  // A move card may not change its group; reorder inside it and rename.
+                  {3005, "list=117::00000000000100000002;", game_store::refused},
+                  {3005, "list=117:Rook:00000100000200000000,101:Ash:;", 0},
+              });
+    LobbyClientSide alder("Alder", c_network_client_lobby::kFreePlay, server.ports().lobby);
+    LogIn(request, server, "Alder", "alder1", alder);
+    const c_squad_player* rook = alder.own().squad.find_by_id(117);
+    REQUIRE(rook);
+    CHECK(rook->name == "Rook");
+    CHECK(rook->rank == 2);
+    REQUIRE(rook->get_attack_move(2));
+    CHECK(rook->get_attack_move(2)->card_id == 1);
+    CHECK_FALSE(rook->get_attack_move(0));
+    REQUIRE(rook->get_defense_move(0));
+    CHECK(rook->get_defense_move(0)->card_id == 2);
+    REQUIRE(rook->get_bonus_card(4));
+    CHECK(rook->get_bonus_card(4)->card_id == 1);
+    REQUIRE(alder.own().squad.find_by_id(101));
+    CHECK(alder.own().squad.find_by_id(101)->name == "Ash");
+    REQUIRE(server.store().club("Alder", club));
+    CHECK(club_count(club, "pcards", 5) == 0);
+    CHECK(club_count(club, "mcards", 1) == 1);
+    CHECK(club_count(club, "bcards", 1) == 0);
+
+    // Taking a move card out records it as removed; a leaving player records its cards,
+    // and its player card once per rank, except a card of league 0.
+    REQUIRE(GameRequest(request, port, 2003, "cardtype=1;playerid=117;slotid=2;cardid=1;price=30;" + login) == 0);
+    REQUIRE(GameRequest(request, port, 3002, "slotid=117;price=90;" + login) == 0);
+    REQUIRE(GameRequest(request, port, 3002, "slotid=101;price=50;" + login) == 0);
+    REQUIRE(server.store().club("Alder", club));
+    CHECK(club_count(club, "mrmv", 1) == 1);
+    CHECK(club_count(club, "mrmv", 2) == 1);
+    CHECK(club_count(club, "brmv", 1) == 1);
+    CHECK(club_count(club, "prmv", 5) == 2);
+    CHECK(club_count(club, "prmv", 1) == 0);
+    LogIn(request, server, "Alder", "alder1", alder);
+    CHECK(alder.own().squad.count() == starting_squad_size - 1);
+    CHECK_FALSE(alder.own().squad.find_by_id(117));
+    CHECK_FALSE(alder.own().squad.find_by_id(101));
+
+    // A full squad takes no one.
+    REQUIRE(server.store().change_club("Alder",
+                                       [](club_record& c)
+                                       {
+                                           c["pmax"] = "15";
+                                           return true;
+                                       }) == game_store::ok);
+    CHECK(GameRequest(request, port, 3000, "cardid=6;" + login) == game_store::refused);
+    request.release(1);
+}
+
+TEST_CASE("Game server: staff and sponsor requests fill and empty the stored places")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(GameServerSetup("staff.db", true), error), error);
+    const int port = server.ports().club;
+    REQUIRE(server.store().change_club("Birch",
+                                       [](club_record& c)
+                                       {
+                                           c["dcards"] = "01";
+                                           c["tcards"] = "0101";
+                                           c["ccards"] = "010101";
+                                           c["scards"] = "0001";
+                                           c["tmax"] = "2";
+                                           c["cmax"] = "2";
+                                           return true;
+                                       }) == game_store::ok);
+    c_network_client_request request;
+    REQUIRE(request.init() == 0);
+    const std::string login = "version=57;name=Birch;pwd=birch1;";
+    REQUIRE(GameRequest(request, port, 5000, "cardid=1;" + login) == 0);
+    CHECK(get_key_value(request.get_reply_text(), "id") == "1");
+    REQUIRE(GameRequest(request, port, 5100, "cardid=2;" + login) == 0);
+    CHECK(get_key_value(request.get_reply_text(), "id") == "2");
+    SendCases(request, port, login,
+              {
+                  {5000, "cardid=1;", game_store::refused},  // one doctor place, no card left
+                  {5000, "cardid=3;", game_store::bad_request}, // no such doctor card
+                  {5100, "cardid=1;", 0},
+                  {5100, "cardid=1;", game_store::refused},  // both trainer places taken
+                  {5101, "slotid=1;price=50;", game_store::refused}, // item 1 is a doctor
+                  {5101, "slotid=3;price=50;", 0},           // the trainer of card 1
+                  {5001, "slotid=1;price=60;", 0},
+                  {5001, "slotid=1;price=60;", game_store::refused},
+                  {5200, "slotid=0;cardid=1;", 0},
+                  {5200, "slotid=1;cardid=2;", 0},
+                  {5200, "slotid=2;cardid=3;", game_store::refused}, // two coach slots usable
+                  {5200, "slotid=0;cardid=3;", game_store::refused}, // taken
+                  {5200, "slotid=3;cardid=3;", game_store::bad_request},
+                  {5202, "cards=000102;", game_store::refused},      // a coach in slot 2
+                  {5202, "cards=030100;", game_store::refused},      // another coach
+                  {5202, "cards=0201;", game_store::bad_request},
+                  {5202, "cards=020100;", 0},
+                  {5201, "slotid=0;cardid=1;price=80;", game_store::refused}, // slot 0 holds coach 2 now
+                  {5201, "slotid=0;cardid=2;price=200;", 0},
+                  {5300, "slotid=3;cardid=2;", 0},
+                  {5300, "slotid=4;cardid=2;", game_store::bad_request},
+                  {5300, "slotid=0;cardid=1;", game_store::refused}, // not owned
+              });
+    club_record club;
+    REQUIRE(server.store().club("Birch", club));
+    CHECK(club_count(club, "drmv", 1) == 1);
+    CHECK(club_count(club, "trmv", 1) == 1);
+    CHECK(club_count(club, "crmv", 2) == 1);
+    CHECK(club_count(club, "ccards", 3) == 1);
+    CHECK(club_count(club, "scards", 2) == 0);
+    CHECK(club["sponsors"] == "00000002");
+
+    LobbyClientSide birch("Birch", c_network_client_lobby::kFreePlay, server.ports().lobby);
+    LogIn(request, server, "Birch", "birch1", birch);
+    CHECK(birch.own().doctors.count() == 0);
+    REQUIRE(birch.own().trainers.count() == 1);
+    CHECK(birch.own().trainers.get(0)->item_id == 2);
+    CHECK(birch.own().trainers.get(0)->card_id == 2);
+    CHECK_FALSE(birch.own().coaches.get_slot(0));
+    REQUIRE(birch.own().coaches.get_slot(1));
+    CHECK(birch.own().coaches.get_slot(1)->card_id == 1);
+
+    REQUIRE(GameRequest(request, port, 5301, "slotid=3;cardid=2;price=140;" + login) == 0);
+    REQUIRE(server.store().club("Birch", club));
+    CHECK(club_count(club, "srmv", 2) == 1);
+    CHECK(club["sponsors"] == "00000000");
+    request.release(1);
+}
