@@ -221,3 +221,52 @@ TEST_CASE("Game server: staff and sponsor requests fill and empty the stored pla
     CHECK(club["sponsors"] == "00000000");
     request.release(1);
 }
+
+TEST_CASE("Game server: doctor and trainer items change a player's form and patches")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(GameServerSetup("items.db", true), error), error);
+    // Cedar's player 101 has form 60 and experience 50 (room for two patches); doctor item
+    // 1 has two uses, trainer item 2 one form use and one patch use.
+    REQUIRE(server.store().change_club("Cedar",
+                                       [](club_record& c)
+                                       {
+                                           auto players = club_read_entries(c["players"]);
+                                           players[0][11] = "50";
+                                           players[0][12] = "60";
+                                           c["players"] = club_write_entries(players);
+                                           c["doctors"] = "1:1:0:0:0:2";
+                                           c["trainers"] = "2:1:0:0:1:1";
+                                           return true;
+                                       }) == game_store::ok);
+    c_network_client_request request;
+    REQUIRE(request.init() == 0);
+    SendCases(request, server.ports().club, "version=57;name=Cedar;pwd=cedar1;",
+              {
+                  {3009, "sid=2;ptype=0;playerid=101;pid=0;", game_store::refused}, // form below 70
+                  {3009, "sid=2;pid=0;ptype=1;playerid=101;", game_store::refused}, // not a doctor
+                  {3009, "sid=1;pid=0;ptype=1;playerid=999;", game_store::refused},
+                  {3009, "sid=1;pid=0;ptype=3;playerid=101;", game_store::bad_request},
+                  {3009, "sid=1;pid=0;ptype=1;playerid=101;", 0},                    // form 100
+                  {3009, "sid=1;pid=0;ptype=1;playerid=101;", game_store::refused}, // form above 70
+                  {3009, "sid=2;ptype=0;playerid=101;pid=0;", 0},                    // form 110
+                  {3009, "sid=2;ptype=0;playerid=101;pid=0;", game_store::refused}, // no use left
+                  {3009, "sid=2;ptype=2;pid=0;playerid=101;", game_store::bad_request},
+                  {3009, "sid=2;ptype=2;pid=3;playerid=101;", 0},
+                  {3009, "sid=2;ptype=2;pid=3;playerid=101;", game_store::refused}, // no use left
+              });
+    club_record club;
+    REQUIRE(server.store().club("Cedar", club));
+    CHECK(club["doctors"] == "1:1:0:0:0:1");
+    CHECK(club["trainers"] == "2:1:0:0:0:0");
+    const auto player = club_read_entries(club["players"])[0];
+    REQUIRE(player.size() == 16);
+    CHECK(player[15] == "03000000000000000000");
+
+    LobbyClientSide cedar("Cedar", c_network_client_lobby::kFreePlay, server.ports().lobby);
+    LogIn(request, server, "Cedar", "cedar1", cedar);
+    REQUIRE(cedar.own().squad.find_by_id(101));
+    CHECK(cedar.own().squad.find_by_id(101)->form == 110);
+    request.release(1);
+}

@@ -153,11 +153,6 @@ std::string club_write_entries(const std::vector<std::vector<std::string>>& aEnt
 
 namespace
 {
-int sign_only(club_record&, std::string&)
-{
-    return game_store::ok;
-}
-
 std::string signed_change(game_store& aStore, const game_text& aRequest,
                           const std::function<int(club_record&)>& aChange)
 {
@@ -266,8 +261,6 @@ std::map<int, game_request_handler> club_handlers(game_store& aStore)
     handlers[4000] = [store](const game_text& r) { return upgrade(*store, r); };
     add_squad_handlers(aStore, handlers);
     add_staff_handlers(aStore, handlers);
-    // Item use on a player: checked and answered without a change.
-    handlers[3009] = [store](const game_text& r) { return club_signed_change(*store, r, sign_only); };
     return handlers;
 }
 

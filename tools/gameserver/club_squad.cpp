@@ -1,6 +1,7 @@
 // The squad requests of the club server: players join (3000) and leave (3002) the squad,
 // stack copies of their card (2002), take move and bonus cards into their slots (2001) and
-// give them back (2003), and keep new names and move orders (3005). Each changes the
+// give them back (2003), keep new names and move orders (3005) and take doctor and
+// trainer items (3009). Each changes the
 // stored record as the client changes its own copy after the reply.
 #include "tools/gameserver/club_edit.h"
 #include "tools/gameserver/game_requests.h"
@@ -17,7 +18,11 @@ const size_t field_rank = 2;
 const size_t field_card = 3;
 const size_t field_bonus = 13;
 const size_t field_moves = 14;
+const size_t field_experience = 11;
+const size_t field_form = 12;
+const size_t field_xp = 15;
 const size_t entry_fields = 15;
+const int xp_slots = 10;
 const int bonus_slots = 5;
 const int move_slots = 10;
 const int top_rank = 6;
@@ -208,6 +213,61 @@ int save_changes(const game_text& aRequest, club_record& aClub)
     aClub["players"] = club_write_entries(squad);
     return ok;
 }
+// 3009: a doctor restores a player's form ("ptype" 1: form 70 or less becomes 100), a
+// trainer raises it ("ptype" 0: form 70 to 149, +10, at most 150) or adds its XP patch
+// ("ptype" 2, "pid" the patch: one per 25 experience, at most 10); each takes one use of
+// the item "sid" (a doctor's second counter, a trainer's first for form and second for
+// patches).
+int use_item(const game_text& aRequest, club_record& aClub)
+{
+    const int kind = aRequest.number("ptype", -1);
+    const int patch = aRequest.number("pid", -1);
+    if (kind < 0 || kind > 2 || (kind == 2 && (patch < 1 || patch > 255)))
+        return bad;
+    squad_list squad = club_read_entries(aClub["players"]);
+    std::vector<std::string>* player = find_player(squad, aRequest.number("playerid", 0));
+    const char* list = kind == 1 ? "doctors" : "trainers";
+    squad_list items = club_read_entries(aClub[list]);
+    const int id = aRequest.number("sid", 0);
+    const auto item = std::find_if(items.begin(), items.end(), [id](const std::vector<std::string>& aItem)
+                                   { return aItem.size() == 6 && id > 0 && number(aItem[0]) == id; });
+    if (!player || item == items.end())
+        return refused;
+    std::string& uses = (*item)[kind == 0 ? 4 : 5];
+    int form = number((*player)[field_form]);
+    if (form == 0)
+        form = 100;
+    if (number(uses) < 1)
+        return refused;
+    if (kind == 0)
+    {
+        if (form < 70 || form > 149)
+            return refused;
+        (*player)[field_form] = std::to_string(std::min(150, form + 10));
+    }
+    else if (kind == 1)
+    {
+        if (form > 70)
+            return refused;
+        (*player)[field_form] = "100";
+    }
+    else
+    {
+        if (player->size() <= field_xp)
+            player->resize(field_xp + 1);
+        std::string& code = (*player)[field_xp];
+        int held = 0;
+        while (held < xp_slots && club_code_slot(code, held) != 0)
+            ++held;
+        if (held >= std::min(xp_slots, number((*player)[field_experience]) / 25))
+            return refused;
+        code = club_code_with(code, xp_slots, held, patch);
+    }
+    uses = std::to_string(number(uses) - 1);
+    aClub["players"] = club_write_entries(squad);
+    aClub[list] = club_write_entries(items);
+    return ok;
+}
 } // namespace
 
 void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers)
@@ -223,6 +283,8 @@ void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>&
     { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return slot_card(*store, r, c, true); }); };
     aHandlers[2003] = [store](const game_text& r)
     { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return slot_card(*store, r, c, false); }); };
+    aHandlers[3009] = [store](const game_text& r)
+    { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return use_item(r, c); }); };
     aHandlers[3005] = [store](const game_text& r)
     { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return save_changes(r, c); }); };
 }
