@@ -26,10 +26,11 @@ int Pixels(long value)
     return static_cast<int>((value + 32) >> 6);
 }
 
-int TextureSide(int cell)
+// A power of two holding 16 cells and their gaps a side.
+int TextureSide(const GlyphSetForge::GlyphSource& source)
 {
     int side = 256;
-    while (side < cell * 16)
+    while (side < GlyphSetForge::Stride(source) * 16)
         side *= 2;
     return side;
 }
@@ -128,7 +129,10 @@ bool Rasterise(const std::string& font_file, int pixel_height, const Options& op
         LineExtent(face, codes, baseline, below);
         const int line = baseline + below + extra;
         source.cell = line < GlyphSetForge::MIN_CELL ? static_cast<int>(GlyphSetForge::MIN_CELL) : line;
-        source.texture_width = source.texture_height = TextureSide(source.cell);
+        // Glyphs fill such cells to their edges: a clear pixel between cells keeps the
+        // texture filtering at one glyph's edge from picking up its neighbour's.
+        source.gap = 1;
+        source.texture_width = source.texture_height = TextureSide(source);
         source.default_width = Pixels(face->size->metrics.max_advance) / 2;
         source.default_height = source.cell;
     }

@@ -14,7 +14,7 @@ struct Options
     bool latin1 = false;
     // The font's own line: the baseline below the font's ascent and the highest glyph, cells
     // as tall as the line down to the lowest glyph (and the shadow), instead of cells of 16
-    // with the baseline on row 12.
+    // with the baseline on row 12; a clear pixel between neighbouring cells.
     bool fit = false;
     // A one-pixel black drop shadow down and right of each glyph.
     bool shadow = false;

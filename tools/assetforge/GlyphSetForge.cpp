@@ -40,6 +40,11 @@ int CoverageAt(const Glyph& glyph, int row, int column)
 }
 } // namespace
 
+int Stride(const GlyphSource& source)
+{
+    return source.cell + source.gap;
+}
+
 bool Parse(const std::string& text, GlyphSource& source, std::string& error)
 {
     std::istringstream in(text);
@@ -87,6 +92,20 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
                 return false;
             }
         }
+        else if (key == "gap")
+        {
+            if (!source.glyphs.empty())
+            {
+                error = "line " + std::to_string(number) + ": the gap comes before the glyphs";
+                return false;
+            }
+            words >> source.gap;
+            if (!words.fail() && (source.gap < 0 || source.gap > MAX_GAP))
+            {
+                error = "line " + std::to_string(number) + ": gap outside 0..4";
+                return false;
+            }
+        }
         else if (key == "shadow")
         {
             words >> source.shadow_dx >> source.shadow_dy;
@@ -129,7 +148,7 @@ bool Parse(const std::string& text, GlyphSource& source, std::string& error)
         error = "glyph " + std::to_string(open->code) + " has no end";
         return false;
     }
-    const int least = source.cell * 16;
+    const int least = Stride(source) * 16;
     if (source.texture_width < least || source.texture_height < least ||
         source.texture_width > 4096 || source.texture_height > 4096)
     {
@@ -144,6 +163,8 @@ std::string Write(const GlyphSource& source)
     std::ostringstream out;
     if (source.cell != CELL)
         out << "cell " << source.cell << '\n';
+    if (source.gap != 0)
+        out << "gap " << source.gap << '\n';
     if (source.shadow_dx != 0 || source.shadow_dy != 0)
         out << "shadow " << source.shadow_dx << ' ' << source.shadow_dy << '\n';
     out << "texture " << source.texture_width << ' ' << source.texture_height << '\n';
@@ -174,8 +195,8 @@ Bytes AsciiSet(const GlyphSource& source)
         if (glyph)
             for (const std::string& row : glyph->rows)
                 columns = row.size() > static_cast<size_t>(columns) ? static_cast<int>(row.size()) : columns;
-        const int x = (code % 16) * source.cell;
-        const int y = (code / 16) * source.cell;
+        const int x = (code % 16) * Stride(source);
+        const int y = (code / 16) * Stride(source);
         out.push_back(glyph ? 1 : 0);
         out.insert(out.end(), 3, 0);
         PutFloat(out, glyph ? static_cast<float>(x) / width : 0.0f);
@@ -193,8 +214,8 @@ Bytes AsciiSet(const GlyphSource& source)
     Bytes pixels(static_cast<size_t>(width) * height * 4, 0);
     for (const Glyph& glyph : source.glyphs)
     {
-        const int x0 = (glyph.code % 16) * source.cell;
-        const int y0 = (glyph.code / 16) * source.cell;
+        const int x0 = (glyph.code % 16) * Stride(source);
+        const int y0 = (glyph.code / 16) * Stride(source);
         for (size_t row = 0; row < glyph.rows.size(); ++row)
             for (size_t column = 0; column < glyph.rows[row].size(); ++column)
             {

@@ -2,16 +2,20 @@
 //   # comment lines
 //   cell <size>                     (optional, before the glyphs: square glyph cells of 8 to
 //                                     256 pixels; 16 without the line)
+//   gap <pixels>                    (optional, before the glyphs: clear pixels between
+//                                     neighbouring cells, 0 to 4; 0 without the line)
 //   shadow <dx> <dy>                (optional: each glyph gets a black copy of itself, moved
 //                                     by dx, dy pixels, beneath it, inside its rows)
-//   texture <width> <height>        (at least 16 cells, at most 4096 a side)
+//   texture <width> <height>        (at least 16 cells and gaps, at most 4096 a side)
 //   default <width> <height>        (measures of undefined glyphs)
 //   glyph <code> <advance> <offset> (then one row per line, up to a cell's size of rows of up
 //   <rows ...>                        to a cell's size of characters: ' ' or '.' clear,
 //                                     '1'..'9' partial, '#' full)
 //   end                             (closes the glyph)
-// Glyph <code> goes to cell (code % 16, code / 16) of the texture; its pixels are white with
-// the coverage as alpha, over its shadow's black.
+// Glyph <code> goes to cell (code % 16, code / 16) of the texture, cells cell + gap pixels
+// apart, so a glyph filling its cell still has clear pixels around it (texture filtering at a
+// glyph's edge reads its neighbour pixels); its pixels are white with the coverage as alpha,
+// over its shadow's black.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,7 @@ struct Glyph
 struct GlyphSource
 {
     int cell = 16;
+    int gap = 0;
     int shadow_dx = 0;
     int shadow_dy = 0;
     int texture_width = 256;
@@ -46,8 +51,12 @@ enum
 {
     CELL = 16, // the cell's size without a "cell" line
     MIN_CELL = 8,
-    MAX_CELL = 256
+    MAX_CELL = 256,
+    MAX_GAP = 4
 };
+
+// The pixels from one cell's left (top) edge to the next one's.
+int Stride(const GlyphSource& source);
 
 // False with a message naming the line when the source is not understood.
 bool Parse(const std::string& text, GlyphSource& source, std::string& error);

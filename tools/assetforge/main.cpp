@@ -37,8 +37,8 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
 #ifdef KV_ASSETFORGE_FREETYPE
                           "  assetforge rasterise [--latin1] [--fit] [--shadow] <font file> <pixel height> <out.txt>\n"
                           "      a glyph source of the printable ASCII glyphs of a font (FreeType); --latin1 adds\n"
-                          "      the Latin-1 letters and signs, --fit sizes the cells to the font's line, --shadow\n"
-                          "      gives each glyph a one-pixel dark drop shadow\n"
+                          "      the Latin-1 letters and signs, --fit sizes the cells to the font's line (a clear\n"
+                          "      pixel between cells), --shadow gives each glyph a one-pixel dark drop shadow\n"
 #endif
                           "  assetforge --help\n";
 
