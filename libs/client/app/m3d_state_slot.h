@@ -35,58 +35,54 @@ public:
     virtual void* get_lobby_client() { return nullptr; }
 };
 
-// A slot that owns its state and starts it with the shell and the services alone.
+// What every slot that owns its state shares; each kind of slot starts its state with the
+// arguments that state takes.
 template <class State>
-class m3d_owned_state_slot : public m3d_state_slot
+class m3d_state_holder : public m3d_state_slot
 {
 public:
-    int init(const m3d_state_context& context) override
-    {
-        return m_state.init(context.app, context.services);
-    }
     int release(int force) override { return m_state.release(force); }
     c_m3d_state* get_state() override { return &m_state; }
     State& get_owned() { return m_state; }
 
-private:
+protected:
     State m_state;
+};
+
+// A slot that owns its state and starts it with the shell and the services alone.
+template <class State>
+class m3d_owned_state_slot : public m3d_state_holder<State>
+{
+public:
+    int init(const m3d_state_context& context) override
+    {
+        return this->m_state.init(context.app, context.services);
+    }
 };
 
 // The menus' slot: the menu state starts with the shell, the mouse pointer, the scene root,
 // the renderer and the screen size, and keeps the lobby client the match is given.
 template <class MenuState>
-class m3d_menu_state_slot : public m3d_state_slot
+class m3d_menu_state_slot : public m3d_state_holder<MenuState>
 {
 public:
     int init(const m3d_state_context& context) override
     {
-        return m_state.init(context.app, context.mouse, context.scene, context.renderer, context.width,
-                            context.height);
+        return this->m_state.init(context.app, context.mouse, context.scene, context.renderer, context.width,
+                                  context.height);
     }
-    int release(int force) override { return m_state.release(force); }
-    c_m3d_state* get_state() override { return &m_state; }
-    void* get_lobby_client() override { return m_state.get_lobby_client(); }
-    MenuState& get_owned() { return m_state; }
-
-private:
-    MenuState m_state;
+    void* get_lobby_client() override { return this->m_state.get_lobby_client(); }
 };
 
 // The match's slot: the match state starts with the shell, the mouse pointer, the menus'
 // lobby client, the scene root, the renderer and the screen size.
 template <class GameState>
-class m3d_game_state_slot : public m3d_state_slot
+class m3d_game_state_slot : public m3d_state_holder<GameState>
 {
 public:
     int init(const m3d_state_context& context) override
     {
-        return m_state.init(context.app, context.mouse, context.lobby_client, context.scene, context.renderer,
-                            context.width, context.height);
+        return this->m_state.init(context.app, context.mouse, context.lobby_client, context.scene,
+                                  context.renderer, context.width, context.height);
     }
-    int release(int force) override { return m_state.release(force); }
-    c_m3d_state* get_state() override { return &m_state; }
-    GameState& get_owned() { return m_state; }
-
-private:
-    GameState m_state;
 };
