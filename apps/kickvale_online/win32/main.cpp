@@ -1,7 +1,9 @@
 // KickvaleOnline.prg: the game client. The whole run goes through the crash guard. The test
 // switch "-crashtest" makes the first frame write through a null pointer, so a test can see
-// the guard's dump and exit code.
+// the guard's dump and exit code. The shell runs the menus' real state.
+#include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
+#include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/startup/xni_crash_guard.h"
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
@@ -16,6 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     QNVSetProgram(QNVProgram::GameClient);
     NiEngineStartup();
     NiAnimationStartup();
+    static m3d_menu_state_slot<c_menu_state> menus;
+    xni_main_shell().set_state_slots(&menus, nullptr);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));
     return xni_guarded_main(instance, previous, command_line, show, xni_run_app);
 }

@@ -79,6 +79,8 @@ public:
     c_m3d_transitions& get_transitions() { return m_transitions; }
     c_sound_manager& get_sound_manager() { return m_sound_manager; }
     c_settings_manager& get_settings_manager() { return m_settings_manager; }
+    // The engine application the shell runs on (none before init).
+    c_xni_app* get_xni_app() const { return m_app; }
     // Hands the settings manager its data files, fonts, platform and command runner and
     // starts it (init runs this between its settings and sound steps); the manager's result.
     int init_settings_manager();

@@ -108,6 +108,8 @@ public:
     xni_services& get_services() { return m_services; }
     NiAlphaAccumulator* get_alpha_accumulator() const { return m_accumulator; }
     c_xni_specular& get_specular() { return m_specular; }
+    c_xni_color_property& get_color_property() { return m_lighting_mode; }
+    c_xni_alpha& get_alpha() { return m_alpha; }
 
     // xni_screen
     int get_width() const override { return m_width; }

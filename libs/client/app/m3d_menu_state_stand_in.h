@@ -12,7 +12,7 @@ public:
     m3d_menu_state_stand_in();
     // The menu state's start: the shell and its services are kept; 0.
     int init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode* scene, NiRenderer* renderer, int width, int height);
-    void* get_lobby_client() { return nullptr; }
+    void* lobby_client_for_match() { return nullptr; }
 
     // Shows the pointer (the system cursor is hidden over the window).
     int enter() override;

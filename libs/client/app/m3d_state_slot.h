@@ -71,7 +71,7 @@ public:
         return this->m_state.init(context.app, context.mouse, context.scene, context.renderer, context.width,
                                   context.height);
     }
-    void* get_lobby_client() override { return this->m_state.get_lobby_client(); }
+    void* get_lobby_client() override { return this->m_state.lobby_client_for_match(); }
 };
 
 // The match's slot: the match state starts with the shell, the mouse pointer, the menus'

@@ -131,7 +131,7 @@ TEST_CASE("game client: the window opens and closing it ends the program with ex
     CHECK(report.find("Application is leaking") == std::string::npos);
 }
 
-TEST_CASE("game client: the window is a pop-up with a caption bar and no system menu; Escape ends it with 0")
+TEST_CASE("game client: the window is a pop-up with a caption bar and no system menu; closing it ends it with 0")
 {
     TestScratchFolder folder("game_client_style");
     const std::string caption = "Kickvale Online (style test)";
@@ -148,9 +148,7 @@ TEST_CASE("game client: the window is a pop-up with a caption bar and no system 
     CHECK(client.right == 1024);
     CHECK(client.bottom == 768);
 
-    // Without a close box, Escape leaves the start state.
-    PostMessageA(run.window, WM_KEYDOWN, VK_ESCAPE, 0);
-    run.window = nullptr;
+    // The menus leave through their shut-down wipe.
     CHECK(finish(run) == 0);
 }
 

@@ -119,7 +119,7 @@ public:
         given = {app, mouse, nullptr, scene, renderer, width, height};
         return c_m3d_state::init(app);
     }
-    void* get_lobby_client() { return &lobby; }
+    void* lobby_client_for_match() { return &lobby; }
     started_with given;
     int lobby = 0;
 };
