@@ -1,11 +1,17 @@
 #include "libs/client/screens/state/menu_screen_factory.h"
 
 #include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/account/c_menu_account_request.h"
+#include "libs/client/screens/world/c_menu_world_request.h"
 
 std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&)
 {
     switch (id)
     {
+    case MENU_WORLD_REQUEST:
+        return std::make_unique<c_menu_world_request>();
+    case MENU_ACCOUNT_REQUEST:
+        return std::make_unique<c_menu_account_request>();
     default:
         return nullptr;
     }
