@@ -1,6 +1,7 @@
-// c_menu_screen: the base of the menus' screens. It loads the screen's script
-// "data\menus\menu_" + name + ".cml" when the menu state registers the screen, and finds the
-// controls the screen binds by id, logging the id of a control the script lacks.
+// c_menu_screen: a base for the menus' screens named after their script: it starts the screen
+// with its script "data\menus\menu_" + name + ".cml" (start_menu_screen) when the menu state
+// registers it, and finds the controls the screen binds by id and kind, logging the id of a
+// control the script lacks.
 #pragma once
 
 #include "libs/client/menus/c_ctrl_window.h"
@@ -34,4 +35,6 @@ private:
     void log_missing_control(int id);
 
     QNVString m_script_name;
+    QNVString m_source;      // "Menus/c_menu_<name>" of the log lines
+    QNVString m_script_path; // "data\\menus\\menu_<name>.cml"
 };
