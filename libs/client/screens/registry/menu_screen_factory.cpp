@@ -4,7 +4,9 @@
 #include "libs/client/screens/account/c_menu_account_request.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
+#include "libs/client/screens/world/c_menu_world_main.h"
 #include "libs/client/screens/world/c_menu_world_request.h"
+#include "libs/client/screens/world/c_menu_world_select.h"
 
 std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&)
 {
@@ -12,6 +14,10 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
     {
     case MENU_WORLD_REQUEST:
         return std::make_unique<c_menu_world_request>();
+    case MENU_WORLD_SELECT:
+        return std::make_unique<c_menu_world_select>();
+    case MENU_WORLD_MAIN:
+        return std::make_unique<c_menu_world_main>();
     case MENU_ACCOUNT_REQUEST:
         return std::make_unique<c_menu_account_request>();
     case MENU_ONLINE_MESSAGE:
