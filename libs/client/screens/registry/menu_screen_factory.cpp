@@ -1,11 +1,23 @@
 #include "libs/client/screens/state/menu_screen_factory.h"
 
 #include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/friends/c_menu_friends.h"
+#include "libs/client/screens/main/c_menu_main.h"
+#include "libs/client/screens/main/c_menu_options.h"
+#include "libs/client/screens/main/c_menu_quit.h"
 
 std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&)
 {
     switch (id)
     {
+    case MENU_QUIT:
+        return std::make_unique<c_menu_quit>();
+    case MENU_OPTIONS:
+        return std::make_unique<c_menu_options>();
+    case MENU_FRIENDS:
+        return std::make_unique<c_menu_friends>();
+    case MENU_MAIN:
+        return std::make_unique<c_menu_main>();
     default:
         return nullptr;
     }
