@@ -3,6 +3,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbutton.h"
 #include "libs/client/menus/c_ctrl_wipe.h"
+#include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/screens/world/c_menu_world_select.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -52,6 +53,12 @@ c_menu_world_select* c_menu_world_main::world_select() const
 {
     c_menu_state* state = menu_state();
     return state ? state->screen<c_menu_world_select>(MENU_WORLD_SELECT) : nullptr;
+}
+
+c_menu_main* c_menu_world_main::main_screen() const
+{
+    c_menu_state* state = menu_state();
+    return state ? state->screen<c_menu_main>(MENU_MAIN) : nullptr;
 }
 
 void c_menu_world_main::start_slides(bool in)
@@ -156,8 +163,12 @@ void c_menu_world_main::on_click(c_control* control)
             settings->shell_open_path();
         break;
     case ID_OPTIONS:
+        if (c_menu_main* main = main_screen())
+            main->open_options(this);
+        break;
     case ID_QUIT:
-        // The options and quit dialogs belong to the main screen.
+        if (c_menu_main* main = main_screen())
+            main->open_quit(this);
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 class c_ctrl_text;
 class c_ctrl_textbutton;
 class c_ctrl_wipe;
+class c_menu_main;
 class c_menu_world_select;
 
 class c_menu_world_main : public c_menu_screen
@@ -31,6 +32,7 @@ public:
 
 private:
     c_menu_world_select* world_select() const;
+    c_menu_main* main_screen() const;
     void set_buttons_enabled(bool enabled);
     // The slide of the button bar, the top bar and the side panel, in or out.
     void start_slides(bool in);
