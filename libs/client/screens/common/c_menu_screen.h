@@ -1,6 +1,7 @@
 // c_menu_screen: a base for the menus' screens named after their script: it loads the script
-// "data\menus\menu_" + name + ".cml" through its menu state when the state registers it, and finds the controls the screen binds by id and kind, logging the id of a
-// control the script lacks.
+// "data\menus\menu_" + name + ".cml" through its menu state when the state registers it,
+// and finds the controls the screen binds by id and kind, logging the id of a control the
+// script lacks.
 #pragma once
 
 #include "libs/client/menus/c_ctrl_window.h"
