@@ -66,6 +66,15 @@ c_menu_state* c_menu_state::of(const c_ctrl_window* screen)
     return screen ? dynamic_cast<c_menu_state*>(screen->get_state_owner()) : nullptr;
 }
 
+bool c_menu_state::load_screen_script(c_ctrl_window& screen, const QNVString& path) const
+{
+    c_settings_manager* settings = get_settings();
+    if (!settings)
+        return false;
+    return screen.load_from_file(path, settings->get_pack(), settings->get_base_folder(), get_sound_manager(),
+                                 settings);
+}
+
 int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* renderer, int width, int height)
 {
     m_application = app;
