@@ -181,7 +181,8 @@ TEST_CASE("world request dialog: error 12 from the master server ends the menus 
     use_master_port(f, f.server.ports().master);
     f.enter();
     reach_outcome(f, MENU_WORLD_REQUEST);
-    check_lamps(f, MENU_WORLD_REQUEST, DONE, DONE, DONE);
+    // The server answered with a failure: the reply lamp fails.
+    check_lamps(f, MENU_WORLD_REQUEST, DONE, DONE, FAILED);
     CHECK(f.state.get_request_client().get_result_code() == 12);
     CHECK(outcome(f, MENU_WORLD_REQUEST) == f.text("default_server_errors", "12"));
     CHECK(f.requested_state() == -1);
@@ -241,6 +242,9 @@ TEST_CASE("world request dialog: a server's own message (code 14) shows its text
 TEST_CASE("account request dialog: success and failure texts with the placeholders, and a local error")
 {
     ScreensFixture f;
+    // The menus are not entered (no world list request): only the pointer is shown.
+    f.state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
+    f.frame();
     RecordingWindow caller;
     auto* dialog = f.state.screen<c_menu_account_request>(MENU_ACCOUNT_REQUEST);
     c_network_client_request& client = f.state.get_request_client();
@@ -262,14 +266,14 @@ TEST_CASE("account request dialog: success and failure texts with the placeholde
         press_ok(f, MENU_ACCOUNT_REQUEST);
         CHECK(caller.modal_result == 0);
     }
-    SUBCASE("a log-in of an unknown name: the caller's text for 4 with the name, result 2")
+    SUBCASE("a log-in of an unknown name: the caller's text for 2 with the name, result 2")
     {
         client.set_server("127.0.0.1", f.server.ports().account);
         client.set_request(1002, "name=Zed;version=57;pwd=zed1;", true, false);
         show("account_login", "Zed", "", 0);
         reach_outcome(f, MENU_ACCOUNT_REQUEST);
-        CHECK(client.get_result_code() == 4);
-        CHECK(outcome(f, MENU_ACCOUNT_REQUEST) == with_code(f.text("account_login", "4"), "#name", "Zed"));
+        CHECK(client.get_result_code() == 2);
+        CHECK(outcome(f, MENU_ACCOUNT_REQUEST) == with_code(f.text("account_login", "2"), "#name", "Zed"));
         CHECK(outcome_style(f, MENU_ACCOUNT_REQUEST) == 1);
         press_ok(f, MENU_ACCOUNT_REQUEST);
         CHECK(caller.modal_result == 2);

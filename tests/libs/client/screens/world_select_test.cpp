@@ -33,24 +33,7 @@ bool modal_is(ScreensFixture& f, menu_screen_id id)
 void reach_world_list(ScreensFixture& f)
 {
     f.enter();
-    bool ok = f.run_until([&] { return modal_is(f, MENU_ONLINE_MESSAGE); });
-    if (!ok)
-    {
-        c_ctrl_window* m = c_ctrl_window::get_modal_window();
-        MESSAGE("modal " << (m ? m->name.c_str() : "none") << " worlds " << f.settings().m_world_list.count()
-                         << " code " << f.state.get_request_client().get_result_code() << " state "
-                         << f.state.get_request_client().get_state() << " reply "
-                         << f.state.get_request_client().get_reply_text().c_str() << " msgopen "
-                         << f.is_open(MENU_ONLINE_MESSAGE) << " errors " << MenuFixture::TakeErrors());
-    }
-    REQUIRE(ok);
-}
-
-void dismiss_message(ScreensFixture& f)
-{
-    REQUIRE(f.run_until([&] { return f.control(MENU_ONLINE_MESSAGE, MESSAGE_OK)->is_enabled(); }));
-    f.click_control(MENU_ONLINE_MESSAGE, MESSAGE_OK);
-    REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_MESSAGE); }));
 }
 
 void click_row(ScreensFixture& f, int row)
@@ -88,7 +71,9 @@ TEST_CASE("world select: the master server's worlds; the closed one shows its me
     CHECK_FALSE(world_main->is_input_enabled());
     CHECK_FALSE(f.control(MENU_WORLD_SELECT, CHOOSE)->is_enabled());
 
-    dismiss_message(f);
+    REQUIRE(f.run_until([&] { return f.control(MENU_ONLINE_MESSAGE, MESSAGE_OK)->is_enabled(); }));
+    f.click_control(MENU_ONLINE_MESSAGE, MESSAGE_OK);
+    REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
     CHECK(world_main->is_input_enabled());
     CHECK(f.state.screen<c_menu_world_select>(MENU_WORLD_SELECT)->get_remembered_world() == "Kickvale Closed");
     // Neither the choose button nor a double click takes the closed world.
@@ -104,8 +89,7 @@ TEST_CASE("world select: the master server's worlds; the closed one shows its me
 TEST_CASE("world select: choosing the open world selects it and opens the account area")
 {
     ScreensFixture f;
-    reach_world_list(f);
-    dismiss_message(f);
+    f.enter_world_area();
     click_row(f, 1);
     CHECK(world_list_view(f)->get_selected() == 1);
     REQUIRE(f.control(MENU_WORLD_SELECT, CHOOSE)->is_enabled());
@@ -122,8 +106,7 @@ TEST_CASE("world select: choosing the open world selects it and opens the accoun
 TEST_CASE("world select: a refresh asks the master server again and keeps the remembered world")
 {
     ScreensFixture f;
-    reach_world_list(f);
-    dismiss_message(f);
+    f.enter_world_area();
     click_row(f, 1);
     f.click_control(MENU_WORLD_SELECT, REFRESH);
     CHECK(c_ctrl_window::get_modal_window() == f.screen(MENU_WORLD_REQUEST));
