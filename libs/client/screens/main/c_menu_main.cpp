@@ -1,0 +1,92 @@
+#include "libs/client/screens/main/c_menu_main.h"
+
+#include "libs/client/screens/main/menu_screen_script.h"
+#include "libs/client/screens/state/c_menu_state.h"
+
+namespace
+{
+const int SHADE = 100;
+const char* const FADE_IN = "f: 0.0, 0.6, 500";
+const char* const FADE_OUT = "f: 0.6, 0.0, 300";
+} // namespace
+
+c_menu_main::c_menu_main()
+{
+    name = "c_menu_main";
+}
+
+int c_menu_main::init_window(c_m3d_state* state, int unused, int x, int y, int width, int height)
+{
+    if (c_ctrl_window::init_window(state, unused, x, y, width, height) != 0)
+        return 10000;
+    return load_menu_screen_script(*this, "data/menus/menu_main.cml");
+}
+
+bool c_menu_main::bind_controls()
+{
+    m_shade = bind_menu_control(*this, SHADE);
+    return m_shade != nullptr;
+}
+
+void c_menu_main::enable(bool instant)
+{
+    if (!is_loaded() || m_enabled_shade)
+        return;
+    if (instant)
+    {
+        m_shade->get_animation().clear();
+        m_shade->set_alpha(0.0f);
+    }
+    else
+    {
+        reset_timer();
+        m_shade->start_animation(nullptr, nullptr, FADE_OUT, nullptr);
+    }
+    m_enabled_shade = true;
+}
+
+void c_menu_main::disable()
+{
+    if (!is_loaded() || !m_enabled_shade)
+        return;
+    reset_timer();
+    m_shade->start_animation(nullptr, nullptr, FADE_IN, nullptr);
+    m_enabled_shade = false;
+}
+
+void c_menu_main::open()
+{
+    // Forced off at once, whatever state the last visit left it in.
+    m_enabled_shade = false;
+    enable(true);
+    c_ctrl_window::open();
+}
+
+void c_menu_main::open_dialog(c_ctrl_window* dialog, c_ctrl_window* caller)
+{
+    m_dialog_caller = caller;
+    disable();
+    if (caller)
+        caller->disable_input();
+    if (dialog)
+        dialog->show_modal(this);
+}
+
+void c_menu_main::open_options(c_ctrl_window* caller)
+{
+    c_menu_state* state = c_menu_state::of(this);
+    open_dialog(state ? state->get_screen(MENU_OPTIONS) : nullptr, caller);
+}
+
+void c_menu_main::open_quit(c_ctrl_window* caller)
+{
+    c_menu_state* state = c_menu_state::of(this);
+    open_dialog(state ? state->get_screen(MENU_QUIT) : nullptr, caller);
+}
+
+void c_menu_main::on_modal_result(int)
+{
+    enable(false);
+    if (m_dialog_caller)
+        m_dialog_caller->enable_input(0);
+}

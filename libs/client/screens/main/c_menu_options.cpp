@@ -1,0 +1,113 @@
+#include "libs/client/screens/main/c_menu_options.h"
+
+#include "libs/client/menus/c_ctrl_button.h"
+#include "libs/client/menus/c_ctrl_checkbox.h"
+#include "libs/client/menus/c_ctrl_trackbar.h"
+#include "libs/client/screens/main/area_screens.h"
+#include "libs/client/screens/main/menu_screen_script.h"
+#include "libs/client/screens/state/c_menu_state.h"
+#include "libs/client/sound_manager/c_sound_manager.h"
+
+namespace
+{
+enum
+{
+    MUSIC_VOLUME = 0,
+    EFFECTS_VOLUME = 1,
+    MUSIC_OFF = 3,
+    EFFECTS_OFF = 4,
+    PANEL = 100,
+    CLOSE = 160
+};
+const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
+const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
+} // namespace
+
+c_menu_options::c_menu_options()
+{
+    name = "c_menu_options";
+}
+
+int c_menu_options::init_window(c_m3d_state* state, int unused, int x, int y, int width, int height)
+{
+    if (c_ctrl_window::init_window(state, unused, x, y, width, height) != 0)
+        return 10000;
+    return load_menu_screen_script(*this, "data/menus/menu_options.cml");
+}
+
+bool c_menu_options::bind_controls()
+{
+    m_panel = bind_menu_control(*this, PANEL);
+    m_music_off = bind_menu_control_as<c_ctrl_checkbox>(*this, MUSIC_OFF);
+    m_effects_off = bind_menu_control_as<c_ctrl_checkbox>(*this, EFFECTS_OFF);
+    m_music_volume = bind_menu_control_as<c_ctrl_trackbar>(*this, MUSIC_VOLUME);
+    m_effects_volume = bind_menu_control_as<c_ctrl_trackbar>(*this, EFFECTS_VOLUME);
+    m_close = bind_menu_control_as<c_ctrl_button>(*this, CLOSE);
+    return m_panel && m_music_off && m_effects_off && m_music_volume && m_effects_volume && m_close;
+}
+
+c_sound_manager* c_menu_options::sound() const
+{
+    c_menu_state* state = c_menu_state::of(this);
+    return state ? state->get_sound_manager() : nullptr;
+}
+
+void c_menu_options::open()
+{
+    if (!is_initialized() || !is_loaded())
+        return;
+    if (c_sound_manager* manager = sound())
+    {
+        m_music_off->set_checked(!manager->music_on(), false);
+        m_effects_off->set_checked(!manager->effects_on(), false);
+        m_music_volume->set_value(manager->music_volume());
+        m_effects_volume->set_value(manager->effects_volume());
+    }
+    m_close->set_enabled(false);
+    reset_timer();
+    m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    disable_area_screens(c_menu_state::of(this));
+    c_ctrl_window::open();
+}
+
+void c_menu_options::on_opened()
+{
+    m_close->set_enabled(true);
+}
+
+void c_menu_options::close(bool animate)
+{
+    if (is_loaded() && !(m_state & STATE_CLOSED))
+    {
+        m_close->set_enabled(false);
+        if (animate)
+        {
+            reset_timer();
+            m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+        }
+        enable_area_screens(c_menu_state::of(this), !animate);
+    }
+    c_ctrl_window::close(animate);
+}
+
+void c_menu_options::on_click(c_control* control)
+{
+    c_sound_manager* manager = sound();
+    if (control == m_music_off && manager)
+        manager->set_music_on(!m_music_off->is_checked());
+    else if (control == m_effects_off && manager)
+        manager->set_effects_on(!m_effects_off->is_checked());
+    else if (control == m_close)
+        set_modal_result(0);
+}
+
+void c_menu_options::on_change(c_control* control)
+{
+    c_sound_manager* manager = sound();
+    if (!manager)
+        return;
+    if (control == m_music_volume)
+        manager->set_music_volume(m_music_volume->get_value());
+    else if (control == m_effects_volume)
+        manager->set_effects_volume(m_effects_volume->get_value());
+}

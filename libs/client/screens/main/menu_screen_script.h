@@ -1,0 +1,21 @@
+// menu_screen_script: what every screen does when its menu state registers it (reading its
+// menu script from the program's data, a loose file under the base folder, else the pack,
+// with the state's settings and sound manager) and when it binds the controls it uses.
+#pragma once
+
+#include "libs/client/menus/c_ctrl_window.h"
+
+// 0 when the script loaded and bound its controls; 10000 otherwise (the window logs why).
+int load_menu_screen_script(c_ctrl_window& screen, const char* script_path);
+
+// The screen's control of that id and kind; none (logged) when the script lacks it.
+c_control* bind_menu_control(c_ctrl_window& screen, int id);
+template <class Control>
+Control* bind_menu_control_as(c_ctrl_window& screen, int id)
+{
+    Control* control = dynamic_cast<Control*>(screen.find_control(id, true));
+    if (!control)
+        screen.error_msg("ERROR - bind_controls(%s)(control %d missing or of another kind)\n",
+                         screen.name.c_str(), id);
+    return control;
+}
