@@ -180,11 +180,13 @@ void c_menu_account_main::open()
     else
         show_panel(PANEL_REGISTER);
 
-    c_ctrl_window::open();
+    // The slides start before the window opens: it is open once none of them runs.
+    m_animations_allowed = 1;
     start_buttons_track(true);
     m_top_bar->start_animation(nullptr, track(-kTopBarHeight, 0, 400).c_str(), nullptr, nullptr);
     m_side_panel->start_animation(track(-kSidePanelWidth, -1, 200).c_str(), nullptr, nullptr, nullptr);
     m_wipe->wipe_off();
+    c_ctrl_window::open();
 }
 
 void c_menu_account_main::close(bool animate)
@@ -194,19 +196,22 @@ void c_menu_account_main::close(bool animate)
         c_ctrl_window::close(animate);
         return;
     }
-    c_ctrl_window::close(animate);
     if (!animate)
     {
         // No wipe to wait for: the panel goes with the frame.
         if (c_ctrl_window* shown = panel(m_panel))
             shown->close(false);
         m_panel = PANEL_NONE;
+        c_ctrl_window::close(false);
         return;
     }
+    // The slides and the wipe start first: the window is closed once none of them runs.
+    m_animations_allowed = 1;
     start_buttons_track(false);
     m_top_bar->start_animation(nullptr, track(0, -kTopBarHeight, 400).c_str(), nullptr, nullptr);
     m_side_panel->start_animation(track(-1, -kSidePanelWidth, 200).c_str(), nullptr, nullptr, nullptr);
     m_wipe->wipe_on();
+    c_ctrl_window::close(true);
 }
 
 void c_menu_account_main::start_buttons_track(bool opening)

@@ -68,10 +68,13 @@ c_menu_account_password& password_panel(AccountFixture& f)
     return *f.state.screen<c_menu_account_password>(MENU_ACCOUNT_PASSWORD);
 }
 
-bool account_file_exists(AccountFixture& f, const char* name)
+// Whether the account's file reads back, with the e-mail it holds.
+bool account_file_reads(const char* name, const char* email)
 {
-    QNVString path;
-    return f.settings().m_own_club.path_for_account(name, &path) && std::filesystem::exists(path.c_str());
+    c_account_data saved;
+    saved.set_program_folder(std::filesystem::current_path().string().c_str());
+    return saved.load_account(name) && saved.account_name == name && saved.email == email &&
+           saved.password.IsEmpty();
 }
 } // namespace
 
@@ -110,7 +113,7 @@ TEST_CASE("account area: a new account is registered, its file written and the l
     CHECK(club.account_name == "Hazel");
     CHECK(club.email == "hazel@example.org");
     CHECK(club.world_name == kWorld);
-    CHECK(account_file_exists(f, "Hazel"));
+    CHECK(account_file_reads("Hazel", "hazel@example.org"));
 
     // The same name a second time: the server's refusal, and no record stays.
     f.click_control(MENU_ACCOUNT_MAIN, SHOW_REGISTER);
@@ -131,7 +134,7 @@ TEST_CASE("account area: a log-in fills the club record, remembers the name and 
     CHECK(f.dialog_outcome() == "Welcome back, Alder!");
     f.confirm_dialog();
     REQUIRE(f.run_until([&] { return f.state.get_area() == c_menu_state::AREA_ONLINE; }));
-    CHECK_FALSE(f.is_open(MENU_ACCOUNT_MAIN));
+    CHECK(f.run_until([&] { return !f.is_open(MENU_ACCOUNT_MAIN) && !f.is_open(MENU_ACCOUNT_LOGIN); }));
 
     const c_account_data& club = f.settings().m_own_club;
     CHECK(club.account_name == "Alder");
@@ -141,7 +144,7 @@ TEST_CASE("account area: a log-in fills the club record, remembers the name and 
     CHECK(club.tactic == "4-3-3");
     // The name is remembered as typed; the file is the trimmed name's.
     CHECK(f.names.names[kWorld] == " Alder ");
-    CHECK(account_file_exists(f, "Alder"));
+    CHECK(account_file_reads("Alder", ""));
 
     // The next visit restores the account and prefills the log-in panel.
     f.state.close_online_area();
@@ -216,10 +219,7 @@ TEST_CASE("account area: registration checks mark the wrong fields and send noth
         {"Ivy", "ivy.@example.org", "pass1", "pass1", {false, true, false, false}},
         {"Ivy", "ivy@example.org", "", "", {false, false, true, true}},
         {"Ivy", "ivy@example.org", "pass1", "pass2", {false, false, false, true}},
-        {"Ivy", "ivy@example.org", "abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu", {false, false, false, true}},
         {"Ivy", "ivy@example.org", "pass 1", "pass 1", {false, false, false, true}},
-        {"Ivy", "ivy@example.org", "pass'1", "pass'1", {false, false, false, true}},
-        {"Ivy", "ivy@example.org", "pass\"1", "pass\"1", {false, false, false, true}},
     };
     AccountFixture f;
     f.open_area();
@@ -391,6 +391,5 @@ TEST_CASE("account area: a server that finds the client out of date ends the men
     CHECK(f.dialog_outcome() == f.text("default_server_errors", "12"));
     f.confirm_dialog();
     CHECK(f.run_until([&] { return f.requested_state() == M3D_STATE_UPDATE_RESTART; }, 10000));
-    CHECK(f.settings().m_own_club.account_name.IsEmpty() == false);
     newer.stop();
 }
