@@ -7,6 +7,7 @@
 #include "libs/client/menus/c_ctrl_panel.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/menus/ctrl_keys.h"
 #include "libs/client/network/c_network_client_friends.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "tests/libs/client/screens/screens_fixture.h"
@@ -32,12 +33,13 @@ std::string str(const QNVString& text)
     return text.c_str();
 }
 
-// Alder's menus with the friends client logged in and the friends panel open, and Birch's
-// own friends client logged in beside them.
+// Alder's menus with the friends client logged in and the friends panel open, and the
+// test's own friends clients of Birch and Cedar logged in beside them.
 struct FriendsFixture
 {
     ScreensFixture f;
     c_network_client_friends birch;
+    c_network_client_friends cedar;
     c_menu_friends* panel = nullptr;
 
     FriendsFixture()
@@ -61,13 +63,23 @@ struct FriendsFixture
         f.state.get_menu_manager().request(panel, MENU_REQUEST_OPEN, 0, 0);
         REQUIRE(until([&] { return alder().get_state() == LOGGED_IN && f.is_open(MENU_FRIENDS); }));
 
-        birch.init();
-        birch.set_server(host, p.friends);
-        birch.set_login("Birch", "Lobby Two");
-        birch.connect();
-        REQUIRE(until([&] { return birch.get_state() == LOGGED_IN; }));
+        log_in(birch, "Birch", "Lobby Two");
+        log_in(cedar, "Cedar", "Trade");
     }
-    ~FriendsFixture() { birch.release(1); }
+    ~FriendsFixture()
+    {
+        birch.release(1);
+        cedar.release(1);
+    }
+
+    void log_in(c_network_client_friends& client, const char* name, const char* location)
+    {
+        client.init();
+        client.set_server("127.0.0.1", f.server.ports().friends);
+        client.set_login(name, location);
+        client.connect();
+        REQUIRE(until([&] { return client.get_state() == LOGGED_IN; }));
+    }
 
     c_network_client_friends& alder() { return f.state.get_friends_client(); }
 
@@ -78,6 +90,7 @@ struct FriendsFixture
         return f.run_until(
             [&] {
                 birch.update();
+                cedar.update();
                 return done();
             },
             timeout_ms);
@@ -89,17 +102,19 @@ struct FriendsFixture
         f.type(text);
     }
 
-    // Alder adds Birch through the panel; Birch lists Alder too.
-    void befriend()
+    // Alder adds a friend through the panel (Enter in the name field presses the add
+    // button); the friend lists Alder too.
+    void befriend(c_network_client_friends& client, const char* name)
     {
-        type_into(142, "Birch");
-        f.click_control(MENU_FRIENDS, 143);
-        REQUIRE(birch.add_friend("Alder"));
+        type_into(142, name);
+        f.key(CTRL_KEY_ENTER);
+        REQUIRE(client.add_friend("Alder"));
         REQUIRE(until([&] {
-            c_friend_entry* entry = alder().get_friend(alder().find_friend("Birch"));
+            c_friend_entry* entry = alder().get_friend(alder().find_friend(name));
             return entry && entry->online;
         }));
     }
+    void befriend() { befriend(birch, "Birch"); }
 
     c_control* row_cell(int row, int cell)
     {
@@ -118,6 +133,7 @@ struct FriendsFixture
         const ctrl_rect& rect = group->get_screen_rect();
         f.click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
+    int chat_line_count() { return get<c_ctrl_textbox>(f, 122).get_line_count(); }
     std::string chat_line(int line) { return str(get<c_ctrl_textbox>(f, 122).get_store().line_text(line)); }
 };
 } // namespace
@@ -200,45 +216,103 @@ TEST_CASE("friends panel: a name that cannot be added only marks the field until
     }
 }
 
-TEST_CASE("friends panel: the hub's lamp: red before the log-in, steady for the open chat, blinking for another")
+TEST_CASE("friends panel: the hub's lamp: white for the open chat, blinking for unread lines elsewhere, red without log-in")
 {
     FriendsFixture t;
     ScreensFixture& f = t.f;
     c_ctrl_led lamp;
     lamp.init(nullptr, 0, 0, 16, 16, 1);
-    t.befriend();
+    t.befriend(t.birch, "Birch");
+    t.befriend(t.cedar, "Cedar");
+    REQUIRE(get<c_ctrl_listview>(f, 320).get_count() == 2);
 
     // The open panel: a line from the chat partner is read at once; the lamp stays white.
     t.click_row(0);
+    REQUIRE(t.panel->get_chat_partner() == "Birch");
     REQUIRE(t.birch.send_chat("Alder", "one"));
     REQUIRE(t.until([&] { return get<c_ctrl_textbox>(f, 122).get_line_count() == 2; }));
     t.panel->update_friends_button(&lamp);
     CHECK_FALSE(lamp.is_blinking());
     CHECK(lamp.get_on_color().b == doctest::Approx(0.996f));
 
-    // Closed: a new line makes it blink; it keeps blinking until the panel reads the line.
-    f.state.get_menu_manager().request(t.panel, MENU_REQUEST_CLOSE, 0, 0);
-    REQUIRE(t.until([&] { return !f.is_open(MENU_FRIENDS) && (t.panel->get_state() & c_control::STATE_CLOSED); }));
-    REQUIRE(t.birch.send_chat("Alder", "two"));
-    REQUIRE(t.until([&] { return t.alder().get_friend(0)->new_lines == 1; }));
+    // A line from another friend: the hub's lamp and that friend's row lamp blink.
+    REQUIRE(t.cedar.send_chat("Alder", "psst"));
+    REQUIRE(t.until([&] { return t.alder().get_friend(1)->new_lines == 1; }));
     t.panel->update_friends_button(&lamp);
     CHECK(lamp.is_blinking());
     CHECK(lamp.get_on_color().b == doctest::Approx(0.467f));
+    c_ctrl_led* cedar_row = dynamic_cast<c_ctrl_led*>(t.row_cell(1, 0));
+    c_ctrl_led* birch_row = dynamic_cast<c_ctrl_led*>(t.row_cell(0, 0));
+    REQUIRE(cedar_row);
+    REQUIRE(birch_row);
+    CHECK(cedar_row->is_blinking());
+    CHECK_FALSE(birch_row->is_blinking());
+    CHECK(get<c_ctrl_textbox>(f, 122).get_line_count() == 2); // Birch's chat only
+
+    // Choosing Cedar reads his line: the lamp settles.
+    t.click_row(1);
+    CHECK(t.alder().get_friend(1)->new_lines == 0);
+    t.panel->update_friends_button(&lamp);
+    CHECK_FALSE(lamp.is_blinking());
+    CHECK_FALSE(cedar_row->is_blinking());
+
+    // Closed: any new line makes it blink, and it keeps blinking while lines stay unread.
+    f.state.get_menu_manager().request(t.panel, MENU_REQUEST_CLOSE, 0, 0);
+    REQUIRE(t.until([&] { return (t.panel->get_state() & c_control::STATE_CLOSED) != 0; }));
+    REQUIRE(t.birch.send_chat("Alder", "two"));
+    REQUIRE(t.until([&] { return t.alder().get_friend(0)->new_lines == 1; }));
+    REQUIRE(t.cedar.send_chat("Alder", "three"));
+    REQUIRE(t.until([&] { return t.alder().get_friend(1)->new_lines == 1; }));
+    t.panel->update_friends_button(&lamp);
+    CHECK(lamp.is_blinking());
     t.panel->update_friends_button(&lamp);
     CHECK(lamp.is_blinking());
 
-    // Reopened: the first writer is chosen and his lines are read; the lamp settles.
+    // Reopened: the remembered friend (Cedar) is chosen again, then the first friend who
+    // wrote meanwhile (Birch); both chats were read on the way, so the lamp settles.
     f.state.get_menu_manager().request(t.panel, MENU_REQUEST_OPEN, 0, 0);
     REQUIRE(t.until([&] { return f.is_open(MENU_FRIENDS); }));
     CHECK(t.panel->get_chat_partner() == "Birch");
+    CHECK(get<c_ctrl_listview>(f, 320).get_selected() == 0);
     CHECK(t.alder().get_friend(0)->new_lines == 0);
+    CHECK(t.alder().get_friend(1)->new_lines == 0);
+    CHECK(t.chat_line(t.chat_line_count() - 1) == "two");
     t.panel->update_friends_button(&lamp);
     CHECK_FALSE(lamp.is_blinking());
 
-    // The client ends: red.
+    // The client ends: red, steady.
     t.alder().finish(0, 0);
     t.panel->update_friends_button(&lamp);
     CHECK(lamp.get_on_color().r == doctest::Approx(0.82f));
     CHECK(lamp.get_off_color().r == doctest::Approx(0.82f));
     CHECK_FALSE(lamp.is_blinking());
+}
+
+TEST_CASE("friends panel: a long chat shows its last 100 lines, each with its writer's header")
+{
+    FriendsFixture t;
+    ScreensFixture& f = t.f;
+    t.befriend();
+    f.state.get_menu_manager().request(t.panel, MENU_REQUEST_CLOSE, 0, 0);
+    REQUIRE(t.until([&] { return (t.panel->get_state() & c_control::STATE_CLOSED) != 0; }));
+    for (int i = 0; i < 120; ++i)
+        REQUIRE(t.birch.send_chat("Alder", ("line " + std::to_string(i)).c_str()));
+    REQUIRE(t.until([&] {
+        c_friend_entry* birch = t.alder().get_friend(0);
+        return birch->chat_line_count() == 100 && birch->chat_line(99) == "line 119";
+    }));
+    CHECK(t.alder().get_friend(0)->new_lines == 100);
+
+    f.state.get_menu_manager().request(t.panel, MENU_REQUEST_OPEN, 0, 0);
+    REQUIRE(t.until([&] { return f.is_open(MENU_FRIENDS); }));
+    c_ctrl_textbox& chat = get<c_ctrl_textbox>(f, 122);
+    REQUIRE(chat.get_line_count() == 200);
+    CHECK(t.chat_line(0) == "Birch says:");
+    CHECK(t.chat_line(1) == "line 20");
+    CHECK(t.chat_line(199) == "line 119");
+
+    // One more arrives while the chat is open: only it is appended.
+    REQUIRE(t.birch.send_chat("Alder", "line 120"));
+    REQUIRE(t.until([&] { return t.chat_line(chat.get_line_count() - 1) == "line 120"; }));
+    CHECK(chat.get_line_count() == 202);
 }
