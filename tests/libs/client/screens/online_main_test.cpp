@@ -180,6 +180,8 @@ TEST_CASE("club hub: leaving goes back to the account area; the next visit start
     // Closing the area and opening it again reopens the last part.
     f.state.close_online_area();
     REQUIRE(f.run_until([&] { return !f.is_open(MENU_ONLINE_MAIN); }, 10000));
+    // Once the wipe covered the part's area, the part closed behind it.
+    REQUIRE(f.run_until([&] { return hub->get_current_position() == c_menu_online_main::NO_POSITION; }, 10000));
     open_hub(f);
     CHECK(hub->get_current_position() == 2);
     f.frames(60);
