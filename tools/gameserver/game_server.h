@@ -33,7 +33,8 @@ struct game_ports
 // The tournament and competition lobbies' events (README: "Tournaments and competitions").
 struct event_settings
 {
-    int start_ms = 60000;   // from the second ready club to the start
+    int clubs = 2;          // ready clubs that start the countdown (2 to 8)
+    int start_ms = 60000;   // from then to the start
     int pause_ms = 120000;  // after an event's end, before the next one starts
     int answer_ms = 120000; // for both sides of a pairing to send their line-ups
     int rounds = 3;         // the prize needs 2^rounds entrants (the lobby list's field)

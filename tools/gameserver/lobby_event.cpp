@@ -260,7 +260,7 @@ void lobby_event::schedule_start(std::vector<message>& aOut)
             return;
         }
     }
-    if (mStartPlanned || mReady.size() < 2)
+    if (mStartPlanned || mReady.size() < static_cast<size_t>(std::max(2, mSettings.clubs)))
         return;
     mStartPlanned = true;
     mStartAt = now + std::chrono::milliseconds(mSettings.start_ms);
@@ -548,7 +548,7 @@ void lobby_event::leave(const std::string& aName)
         const int gone = pairing->side[0] == aName ? 0 : 1;
         walkover(*pairing, gone, !present(pairing->side[1 - gone]), out);
     }
-    if (!mRecord.running && mStartPlanned && mReady.size() < 2)
+    if (!mRecord.running && mStartPlanned && mReady.size() < static_cast<size_t>(std::max(2, mSettings.clubs)))
     {
         mStartPlanned = false;
         to_all(out, 440, "error=0;status=2;time=0;");

@@ -3,6 +3,7 @@
 //                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
 //                  [--trade-lobby N] [--friends N]
 // See README.md. Runs until it is ended (SIGINT or SIGTERM).
+#include "tools/gameserver/event_record.h"
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
 
@@ -45,8 +46,9 @@ void usage(std::FILE* aOut)
                  "  --competition-lobby N  competition lobby port (default 6010)\n"
                  "  --min-version N  older clients get error 12 and leave for their update\n"
                  "                   (default 0: every version is served)\n"
-                 "  --event-countdown S  seconds from the second club in a tournament or\n"
-                 "                   competition lobby to the event's start (default 60)\n"
+                 "  --event-clubs N  clubs in a tournament or competition lobby that start the\n"
+                 "                   countdown to its event, 2 to 8 (default 2)\n"
+                 "  --event-countdown S  seconds from then to the event's start (default 60)\n"
                  "  --event-pause S  seconds after an event before the next starts (default 120)\n"
                  "  --event-answer S seconds a pairing has to send its line-ups (default 120)\n"
                  "  --event-rounds N the prize needs 2^N clubs, N 0 to 3 (default 3)\n"
@@ -123,6 +125,9 @@ int main(int argc, char** argv)
         else if (arg == "--min-version" && i + 1 < argc)
             setup.min_version = std::atoi(argv[++i]);
         else if (arg == "--event-countdown" && i + 1 < argc && seconds_value(argv[i + 1], setup.events.start_ms))
+            ++i;
+        else if (arg == "--event-clubs" && i + 1 < argc && bounded_value(argv[i + 1], event_capacity, setup.events.clubs) &&
+                 setup.events.clubs >= 2)
             ++i;
         else if (arg == "--event-pause" && i + 1 < argc && seconds_value(argv[i + 1], setup.events.pause_ms))
             ++i;

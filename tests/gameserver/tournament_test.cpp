@@ -1,0 +1,118 @@
+// A tournament of the local cup through the game's own lobby clients: three clubs, a bye,
+// a match won on goals and a final won on penalties; the winner's prize reaches every
+// client and the stored club, and a restart keeps the winner.
+#include "libs/gamedata/lobby/model/LobbyPlayerStatus.h"
+#include "tests/gameserver/event_test_support.h"
+#include "tools/gameserver/event_record.h"
+
+namespace
+{
+int TournamentStatus(LobbyClientSide& aSide, const char* aName)
+{
+    const LobbyPlayer* player = aSide.client.tournament.players.Find(aName);
+    return player ? player->tournament.status : -1;
+}
+} // namespace
+
+TEST_CASE("Game server: a tournament runs its rounds, advances the winners and pays the prize")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(EventServerSetup("tournament.db", true), error), error);
+    const int port = server.ports().tournament_lobby;
+    {
+        EventClubs clubs(server, c_network_client_lobby::kTournament, port, {"Ann", "Ben", "Cat"});
+        LobbyClientSide& ann = clubs[0];
+        LobbyClientSide& ben = clubs[1];
+        LobbyClientSide& cat = clubs[2];
+
+        // Round 1 opens for everybody: Ann against Ben, Cat has a bye; the pairs are told.
+        REQUIRE(clubs.Run(
+            [&]
+            {
+                for (auto& side : clubs.sides)
+                    if (!side->client.tournament.schedule.FindRound(1))
+                        return false;
+                return true;
+            }));
+        for (auto& side : clubs.sides)
+        {
+            CAPTURE(side->own().account_name.c_str());
+            CHECK(side->client.get_players()->Count() == 3);
+            const LobbyTournamentRound* round = side->client.tournament.schedule.FindRound(1);
+            REQUIRE(round->Count() == 2);
+            CHECK(round->GetEntry(0)->player1 == "Ann");
+            CHECK(round->GetEntry(0)->player2 == "Ben");
+            CHECK(round->GetEntry(1)->player1 == "Cat");
+            CHECK(round->GetEntry(1)->player2 == "");
+            CHECK(side->client.tournament.current_round == 1);
+        }
+        CHECK(TournamentStatus(cat, "Cat") == kStatusBye);
+        CHECK(TournamentStatus(ann, "Ben") == kStatusInRound);
+
+        // Ann beats Ben 2:1: the result reaches the schedule and round 2 pairs Ann and Cat.
+        const int firstGoals[2] = {2, 1};
+        PlayPairing(clubs, ann, ben, firstGoals);
+        REQUIRE(clubs.Run([&] { return cat.client.tournament.schedule.FindRound(2) != nullptr; }));
+        const LobbyRoundEntry* first = cat.client.tournament.schedule.FindRound(1)->GetEntry(0);
+        CHECK(first->winner == "Ann");
+        CHECK(first->score1 == "2");
+        CHECK(first->score2 == "1");
+        CHECK(TournamentStatus(ben, "Ben") == kStatusLost);
+        CHECK(ben.own().gmlost == 1);
+        const LobbyRoundEntry* final = cat.client.tournament.schedule.FindRound(2)->GetEntry(0);
+        CHECK(final->player1 == "Ann");
+        CHECK(final->player2 == "Cat");
+
+        // The final: 1:1, Cat wins the shoot-out 4:3 and the tournament with its prize.
+        const int finalGoals[2] = {1, 1};
+        PlayPairing(clubs, ann, cat, finalGoals, "reason=2;t1score=3;t2score=4;");
+        REQUIRE(clubs.Run(
+            [&]
+            {
+                for (auto& side : clubs.sides)
+                    if (side->client.tournament.winner != "Cat")
+                        return false;
+                return cat.own().tmwon == 1;
+            }));
+        for (auto& side : clubs.sides)
+        {
+            CHECK(side->client.tournament.phase == kPhaseOver);
+            CHECK(side->client.tournament.prize_won == 1);
+            CHECK(side->client.tournament.prize == event_prize(1));
+            CHECK(side->client.get_challenge()->state == c_lobby_challenge::kFinished);
+            CHECK(side->client.get_prices()->GetFromEnd(0) == "Cat");
+        }
+        const LobbyRoundEntry* played = ann.client.tournament.schedule.FindRound(2)->GetEntry(0);
+        CHECK(played->penalties1 == "3");
+        CHECK(played->penalties2 == "4");
+        CHECK(played->winner == "Cat");
+        CHECK(cat.own().credits == 1500 + event_prize(1));
+    }
+
+    // The stored clubs: the winner's title and prize; event matches pay no match prize.
+    club_record cat;
+    club_record ann;
+    REQUIRE(server.store().club("Cat", cat));
+    REQUIRE(server.store().club("Ann", ann));
+    CHECK(cat["tmwon"] == "1");
+    CHECK(cat["credits"] == std::to_string(1500 + event_prize(1)));
+    CHECK(cat["gmwon"] == "1");
+    CHECK(ann["tmwon"] == "0");
+    CHECK(ann["tscore"] == "1");
+    CHECK(ann["credits"] == "1500");
+
+    // A restart keeps the finished tournament and its winner, whom a new visitor sees.
+    server.stop();
+    REQUIRE_MESSAGE(server.start(EventServerSetup("tournament.db", false), error), error);
+    event_record stored;
+    REQUIRE(stored.parse(server.store().event_text(1)));
+    CHECK_FALSE(stored.running);
+    REQUIRE(stored.rounds.size() == 2);
+    CHECK(stored.rounds[1][0].winner == "Cat");
+    LobbyClientSide dan("Ann", c_network_client_lobby::kTournament, server.ports().tournament_lobby);
+    REQUIRE(LogIn(dan));
+    CHECK(dan.client.tournament.phase == kPhaseWaiting);
+    CHECK(dan.client.get_prices()->GetFromEnd(0) == "Cat");
+    dan.client.finish(0, 0);
+}
