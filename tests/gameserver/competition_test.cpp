@@ -61,7 +61,8 @@ TEST_CASE("Game server: a competition plays its matchdays into the scoreboard an
             }));
         fay.client.finish(0, 0);
         REQUIRE(clubs.Run(
-            [&] { return dee.client.competition.winner == "Dee" && eli.client.competition.winner == "Dee"; }));
+            [&]
+            { return dee.client.competition.winner == "Dee" && eli.client.competition.winner == "Dee"; }));
         for (LobbyClientSide* side : {&dee, &eli})
         {
             CHECK(side->client.competition.phase == kPhaseOver);

@@ -51,20 +51,20 @@ TEST_CASE("Game server: an event record reads back what it wrote and refuses bro
         return good.substr(0, at) + aKey + "=" + aValue + good.substr(end);
     };
     const std::string refused[] = {
-        with("round", "3"),                                    // beyond the rounds there are
-        with("rounds", "10"),                                  // more rounds than an event has
+        with("round", "3"),   // beyond the rounds there are
+        with("rounds", "10"), // more rounds than an event has
         with("next", "0"),
         with("running", "2"),
-        with("entrants", "A,B,C,D,E,F,G,H,I"),                 // more than the lobby holds
-        with("entrants", "Ann,,Cat"),                          // an empty name
-        with("table", "Ann:1:0:0"),                            // four fields
+        with("entrants", "A,B,C,D,E,F,G,H,I"), // more than the lobby holds
+        with("entrants", "Ann,,Cat"),          // an empty name
+        with("table", "Ann:1:0:0"),            // four fields
         with("table", "Ann:-1:0:0:0"),
-        with("r1", "1:Ann:2::0:Ben:1::0:Ann"),                 // ten fields
-        with("r1", "1:Ann:2::0:Ben:1::0:Cat:1"),               // a winner from elsewhere
+        with("r1", "1:Ann:2::0:Ben:1::0:Ann"),   // ten fields
+        with("r1", "1:Ann:2::0:Ben:1::0:Cat:1"), // a winner from elsewhere
         with("r1", "1:Ann:x::0:Ben:1::0:Ann:1"),
-        with("r1", "1::2::0:Ben:1::0:Ben:1"),                  // no first side
-        with("r2", ""),                                        // a round without pairings
-        with("winners", std::string(40, 'w')),                 // an overlong name
+        with("r1", "1::2::0:Ben:1::0:Ben:1"),  // no first side
+        with("r2", ""),                        // a round without pairings
+        with("winners", std::string(40, 'w')), // an overlong name
         "running=1;round",
     };
     for (const std::string& text : refused)

@@ -61,8 +61,8 @@ inline void SendRaw(LobbyClientSide& aSide, int aType, const std::string& aText)
 
 // Both paired clubs send their line-ups and the match starts; team 1 (aFirst) scores
 // aGoals[0], team 2 aGoals[1], both sides report every goal and then the end aEnd.
-inline void PlayPairing(EventClubs& aClubs, LobbyClientSide& aFirst, LobbyClientSide& aSecond, const int aGoals[2],
-                        const std::string& aEnd = "reason=0;")
+inline void PlayPairing(EventClubs& aClubs, LobbyClientSide& aFirst, LobbyClientSide& aSecond,
+                        const int aGoals[2], const std::string& aEnd = "reason=0;")
 {
     REQUIRE(aClubs.Run(
         [&]
@@ -75,8 +75,11 @@ inline void PlayPairing(EventClubs& aClubs, LobbyClientSide& aFirst, LobbyClient
         side->client.get_challenge()->accepted = 0;
         REQUIRE(side->client.auto_challenge("4-3-3", ""));
     }
-    REQUIRE(aClubs.Run([&]
-                       { return aFirst.client.get_challenge()->accepted == 1 && aSecond.client.get_challenge()->accepted == 1; }));
+    REQUIRE(aClubs.Run(
+        [&] {
+            return aFirst.client.get_challenge()->accepted == 1 &&
+                   aSecond.client.get_challenge()->accepted == 1;
+        }));
     CHECK(aFirst.own().team_side == 1);
     CHECK(aSecond.own().team_side == 2);
     for (int team = 1; team <= 2; ++team)

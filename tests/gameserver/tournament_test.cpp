@@ -124,13 +124,15 @@ TEST_CASE("Game server: a tournament pairing whose club does not answer goes to 
     game_server_setup setup = EventServerSetup("tournament-silent.db", true, 2);
     setup.events.answer_ms = 500;
     REQUIRE_MESSAGE(server.start(setup, error), error);
-    EventClubs clubs(server, c_network_client_lobby::kTournament, server.ports().tournament_lobby, {"Jo", "Kim"});
+    EventClubs clubs(server, c_network_client_lobby::kTournament, server.ports().tournament_lobby,
+                     {"Jo", "Kim"});
     LobbyClientSide& jo = clubs[0];
     LobbyClientSide& kim = clubs[1];
     REQUIRE(clubs.Run([&] { return kim.client.get_challenge()->state == c_lobby_challenge::kPaired; }));
     REQUIRE(kim.client.auto_challenge("4-3-3", ""));
     // Jo never sends a line-up: told that its pairing timed out, it loses; Kim wins.
-    REQUIRE(clubs.Run([&] { return jo.client.tournament.winner == "Kim" && kim.client.tournament.winner == "Kim"; }));
+    REQUIRE(clubs.Run(
+        [&] { return jo.client.tournament.winner == "Kim" && kim.client.tournament.winner == "Kim"; }));
     CHECK(jo.client.get_challenge()->timed_out == 1);
     const LobbyRoundEntry* pairing = kim.client.tournament.schedule.FindRound(1)->GetEntry(0);
     CHECK(pairing->gave_up1 == 1);

@@ -91,7 +91,8 @@ bool event_pairing::parse_entry(const std::string& aEntry)
     for (int s = 0; s < 2; ++s)
     {
         read.side[s] = f[1 + 4 * s];
-        if (!read_number(f[2 + 4 * s], -1, -1, read.goals[s]) || !read_number(f[3 + 4 * s], -1, -1, read.penalties[s]) ||
+        if (!read_number(f[2 + 4 * s], -1, -1, read.goals[s]) ||
+            !read_number(f[3 + 4 * s], -1, -1, read.penalties[s]) ||
             !read_number(f[4 + 4 * s], 0, -1, flags[s]) || flags[s] > 1)
             return false;
         read.gave_up[s] = flags[s] == 1;
@@ -107,7 +108,7 @@ bool event_pairing::parse_entry(const std::string& aEntry)
 std::vector<event_pairing>* event_record::current()
 {
     return round >= 1 && static_cast<size_t>(round) <= rounds.size() ? &rounds[static_cast<size_t>(round) - 1]
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 
 std::string event_record::round_list(const std::vector<event_pairing>& aRound)
@@ -180,9 +181,10 @@ bool event_record::parse(const std::string& aText)
     int running_flag = 0;
     int round_count = 0;
     if (!read_number(text.get("running"), 0, -1, running_flag) || running_flag > 1 ||
-        !read_number(text.get("round"), 0, -1, read.round) || !read_number(text.get("next"), 1, -1, read.next_id) ||
-        !read_number(text.get("rounds"), 0, -1, round_count) || static_cast<size_t>(round_count) > max_rounds ||
-        read.round > round_count)
+        !read_number(text.get("round"), 0, -1, read.round) ||
+        !read_number(text.get("next"), 1, -1, read.next_id) ||
+        !read_number(text.get("rounds"), 0, -1, round_count) ||
+        static_cast<size_t>(round_count) > max_rounds || read.round > round_count)
         return false;
     read.running = running_flag == 1;
     read.entrants = split(text.get("entrants"), ',');

@@ -154,7 +154,8 @@ void lobby_event::to_all(std::vector<message>& aOut, int aType, const std::strin
     aOut.push_back(m);
 }
 
-void lobby_event::to_club(std::vector<message>& aOut, const std::string& aName, int aType, const std::string& aBody)
+void lobby_event::to_club(std::vector<message>& aOut, const std::string& aName, int aType,
+                          const std::string& aBody)
 {
     if (aName.empty())
         return;
@@ -183,9 +184,10 @@ event_pairing* lobby_event::pairing_of(const std::string& aName)
 bool lobby_event::store(const std::vector<std::string>& aClubs,
                         const std::function<void(const std::string&, club_record&)>& aChange)
 {
-    const std::function<void(const std::string&, club_record&)> nothing = [](const std::string&, club_record&) {};
-    const int outcome = mStore.save_event(mKind, mRecord.text(), aChange ? aClubs : std::vector<std::string>(),
-                                          aChange ? aChange : nothing);
+    const std::function<void(const std::string&, club_record&)> nothing = [](const std::string&,
+                                                                             club_record&) {};
+    const int outcome = mStore.save_event(
+        mKind, mRecord.text(), aChange ? aClubs : std::vector<std::string>(), aChange ? aChange : nothing);
     if (outcome != game_store::ok)
         game_log("event " + std::to_string(mKind) + ": storing failed (" + std::to_string(outcome) + ")");
     return outcome == game_store::ok;
@@ -251,7 +253,8 @@ void lobby_event::schedule_start(std::vector<message>& aOut)
     if (mReady.size() >= static_cast<size_t>(event_capacity))
     {
         // A full lobby starts at once (after the pause that follows an event).
-        const clock::time_point earliest = mEnded ? mEndedAt + std::chrono::milliseconds(mSettings.pause_ms) : now;
+        const clock::time_point earliest =
+            mEnded ? mEndedAt + std::chrono::milliseconds(mSettings.pause_ms) : now;
         if (earliest <= now)
         {
             if (tournament() && mStartPlanned)
@@ -321,7 +324,8 @@ std::vector<event_pairing> lobby_event::make_pairings(int aRound, bool& aOver)
         aOver = aRound > size - 1;
         if (aOver)
             return {};
-        const auto at = [&](int aPlace) { return aPlace == 0 ? 0 : 1 + (aPlace - 1 + aRound - 1) % (size - 1); };
+        const auto at = [&](int aPlace)
+        { return aPlace == 0 ? 0 : 1 + (aPlace - 1 + aRound - 1) % (size - 1); };
         for (int i = 0; i < size / 2; ++i)
         {
             const std::string first = circle[static_cast<size_t>(at(i))];
@@ -364,8 +368,9 @@ void lobby_event::open_round(int aRound, std::vector<message>& aOut)
         store({}, nullptr);
         const std::string status = round == 1 ? "1" : "0";
         if (tournament())
-            to_all(aOut, 440, "error=0;status=" + status + ";round=" + std::to_string(round) +
-                                  ";time=0;list=" + event_record::round_list(pairings) + ";");
+            to_all(aOut, 440,
+                   "error=0;status=" + status + ";round=" + std::to_string(round) +
+                       ";time=0;list=" + event_record::round_list(pairings) + ";");
         else
         {
             // Each club hears its own opponent; clubs outside the competition none.
@@ -423,8 +428,9 @@ void lobby_event::walkover(event_pairing& aPairing, int aGone, bool aBothGone, s
         aPairing.gave_up[1 - aGone] = true;
     aPairing.winner = aBothGone ? std::string() : aPairing.side[1 - aGone];
     if (!tournament() && !started)
-        to_all(aOut, 400, "game=" + std::to_string(aPairing.id) + ":" + aPairing.side[0] + ":0:" + aPairing.side[1] +
-                              ":0:0;");
+        to_all(aOut, 400,
+               "game=" + std::to_string(aPairing.id) + ":" + aPairing.side[0] + ":0:" + aPairing.side[1] +
+                   ":0:0;");
     decided(aPairing, !aBothGone, true, aOut);
 }
 
@@ -460,16 +466,17 @@ void lobby_event::decided(event_pairing& aPairing, bool aValid, bool aLeft, std:
     game_log("event " + std::to_string(mKind) + " pairing " + aPairing.entry());
     if (tournament())
         to_all(aOut, 430, "round=" + std::to_string(mRecord.round) + ";update=" + aPairing.entry() + ";");
-    to_all(aOut, 410, game_reply()
-                          .add("gid", aPairing.id)
-                          .add("p1credits", 0)
-                          .add("p2credits", 0)
-                          .add("p1points", points[0])
-                          .add("p2points", points[1])
-                          .add("valid", aValid ? 1 : 0)
-                          .add("left", aLeft ? 1 : 0)
-                          .add("winner", aPairing.winner)
-                          .text());
+    to_all(aOut, 410,
+           game_reply()
+               .add("gid", aPairing.id)
+               .add("p1credits", 0)
+               .add("p2credits", 0)
+               .add("p1points", points[0])
+               .add("p2points", points[1])
+               .add("valid", aValid ? 1 : 0)
+               .add("left", aLeft ? 1 : 0)
+               .add("winner", aPairing.winner)
+               .text());
     if (!tournament())
         to_all(aOut, 435, "list=" + mRecord.table_list() + ";");
     for (const event_pairing& pairing : *mRecord.current())
@@ -497,7 +504,8 @@ void lobby_event::end_event(std::vector<message>& aOut)
         if (!sorted.empty() && sorted[0].played() > 0)
             winner = sorted[0].name;
     }
-    const bool prize = !winner.empty() && mRecord.entrants.size() >= (static_cast<size_t>(1) << mSettings.rounds);
+    const bool prize =
+        !winner.empty() && mRecord.entrants.size() >= (static_cast<size_t>(1) << mSettings.rounds);
     mRecord.running = false;
     mRuns.clear();
     if (prize)
@@ -520,17 +528,19 @@ void lobby_event::end_event(std::vector<message>& aOut)
     mEnded = true;
     mEndedAt = clock::now();
     const int pause = whole_seconds(std::chrono::milliseconds(mSettings.pause_ms));
-    to_all(aOut, tournament() ? 460 : 470, game_reply()
-                                               .add("winner", winner)
-                                               .add("pricewon", prize ? 1 : 0)
-                                               .add("pricetype", event_prize_type)
-                                               .add("price", event_prize(mKind))
-                                               .add("logout", 0)
-                                               .add("time", pause)
-                                               .text());
+    to_all(aOut, tournament() ? 460 : 470,
+           game_reply()
+               .add("winner", winner)
+               .add("pricewon", prize ? 1 : 0)
+               .add("pricetype", event_prize_type)
+               .add("price", event_prize(mKind))
+               .add("logout", 0)
+               .add("time", pause)
+               .text());
     if (!winner.empty())
-        to_club(aOut, winner, 202,
-                game_reply().add("error", 0).add(won_key, paid[won_key]).add("credits", paid["credits"]).text());
+        to_club(
+            aOut, winner, 202,
+            game_reply().add("error", 0).add(won_key, paid[won_key]).add("credits", paid["credits"]).text());
     schedule_start(aOut);
 }
 
@@ -548,7 +558,8 @@ void lobby_event::leave(const std::string& aName)
         const int gone = pairing->side[0] == aName ? 0 : 1;
         walkover(*pairing, gone, !present(pairing->side[1 - gone]), out);
     }
-    if (!mRecord.running && mStartPlanned && mReady.size() < static_cast<size_t>(std::max(2, mSettings.clubs)))
+    if (!mRecord.running && mStartPlanned &&
+        mReady.size() < static_cast<size_t>(std::max(2, mSettings.clubs)))
     {
         mStartPlanned = false;
         to_all(out, 440, "error=0;status=2;time=0;");
@@ -594,11 +605,14 @@ void lobby_event::line_up(const std::string& aName, const std::string& aFormatio
         start.tactic[s] = run->second.tactic[s];
     }
     out.push_back(start);
-    to_all(out, 400, "game=" + std::to_string(pairing->id) + ":" + pairing->side[0] + ":0:" + pairing->side[1] + ":0:0;");
+    to_all(out, 400,
+           "game=" + std::to_string(pairing->id) + ":" + pairing->side[0] + ":0:" + pairing->side[1] +
+               ":0:0;");
     flush(lock, out);
 }
 
-void lobby_event::match_end(const std::string aNames[2], const int aGoals[2], const int aPenalties[2], bool aAbandoned)
+void lobby_event::match_end(const std::string aNames[2], const int aGoals[2], const int aPenalties[2],
+                            bool aAbandoned)
 {
     event_lock lock(mLock);
     event_pairing* pairing = pairing_of(aNames[0]);
@@ -618,8 +632,9 @@ void lobby_event::match_end(const std::string aNames[2], const int aGoals[2], co
     pairing->winner.clear();
     if (!aAbandoned)
     {
-        const int* decide = pairing->goals[0] != pairing->goals[1] || pairing->penalties[0] < 0 ? pairing->goals
-                                                                                                 : pairing->penalties;
+        const int* decide = pairing->goals[0] != pairing->goals[1] || pairing->penalties[0] < 0
+                                ? pairing->goals
+                                : pairing->penalties;
         if (decide[0] != decide[1])
             pairing->winner = pairing->side[decide[0] > decide[1] ? 0 : 1];
     }

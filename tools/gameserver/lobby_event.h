@@ -25,7 +25,8 @@ class lobby_event
 {
 public:
     // aKind 1 a tournament, 2 a competition.
-    lobby_event(game_store& aStore, game_server::lobby_state& aLobby, int aKind, const event_settings& aSettings);
+    lobby_event(game_store& aStore, game_server::lobby_state& aLobby, int aKind,
+                const event_settings& aSettings);
     ~lobby_event();
     lobby_event(const lobby_event&) = delete;
     lobby_event& operator=(const lobby_event&) = delete;
@@ -46,7 +47,8 @@ public:
     bool decline(const std::string& aName);
     // A match of the lobby ended: team 1 and team 2, their goals, the shoot-out's (-1
     // none), whether it was abandoned.
-    void match_end(const std::string aNames[2], const int aGoals[2], const int aPenalties[2], bool aAbandoned);
+    void match_end(const std::string aNames[2], const int aGoals[2], const int aPenalties[2],
+                   bool aAbandoned);
 
     event_record record();
 
@@ -93,7 +95,8 @@ private:
     void walkover(event_pairing& aPairing, int aGone, bool aBothGone, std::vector<message>& aOut);
     // Stores a decided pairing with its figures and tells the lobby; then moves on.
     void decided(event_pairing& aPairing, bool aValid, bool aLeft, std::vector<message>& aOut);
-    bool store(const std::vector<std::string>& aClubs, const std::function<void(const std::string&, club_record&)>& aChange);
+    bool store(const std::vector<std::string>& aClubs,
+               const std::function<void(const std::string&, club_record&)>& aChange);
     bool present(const std::string& aName);
     event_pairing* pairing_of(const std::string& aName);
     void to_all(std::vector<message>& aOut, int aType, const std::string& aBody);
@@ -107,7 +110,7 @@ private:
     std::mutex mLock;
     std::mutex mSendLock;
     event_record mRecord;
-    std::vector<std::string> mReady; // clubs loaded, in the order they came
+    std::vector<std::string> mReady;  // clubs loaded, in the order they came
     std::map<int, pairing_run> mRuns; // by pairing id, the open round's
     bool mStartPlanned = false;
     clock::time_point mStartAt;
