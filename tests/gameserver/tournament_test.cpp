@@ -143,3 +143,31 @@ TEST_CASE("Game server: a tournament pairing whose club does not answer goes to 
     CHECK(kimClub["tmwon"] == "1");
     CHECK(kimClub["gmwon"] == "0"); // no match was played
 }
+
+TEST_CASE("Game server: a club that leaves during its tournament match gives it up")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(EventServerSetup("tournament-leave.db", true, 2), error), error);
+    EventClubs clubs(server, c_network_client_lobby::kTournament, server.ports().tournament_lobby,
+                     {"Lou", "Max"});
+    LobbyClientSide& lou = clubs[0];
+    LobbyClientSide& max = clubs[1];
+    REQUIRE(clubs.Run([&] { return lou.client.get_challenge()->state == c_lobby_challenge::kPaired; }));
+    for (LobbyClientSide* side : {&lou, &max})
+        REQUIRE(side->client.auto_challenge("4-3-3", ""));
+    REQUIRE(clubs.Run(
+        [&]
+        { return lou.client.get_challenge()->accepted == 1 && max.client.get_challenge()->accepted == 1; }));
+    SendRaw(lou, 600, "id=101;team=1;");
+    lou.client.finish(0, 0);
+    REQUIRE(clubs.Run([&] { return max.client.tournament.winner == "Max"; }));
+    const LobbyRoundEntry* pairing = max.client.tournament.schedule.FindRound(1)->GetEntry(0);
+    CHECK(pairing->gave_up1 == 1);
+    CHECK(pairing->winner == "Max");
+    CHECK(max.client.get_players()->Find("Lou") == nullptr);
+    CHECK(max.client.get_state() == c_network_client_lobby::kReady);
+    club_record lou_club;
+    REQUIRE(server.store().club("Lou", lou_club));
+    CHECK(lou_club["gmlost"] == "0"); // the match itself never ended
+}

@@ -68,12 +68,6 @@ void lobby_event::stop()
         mThread.join();
 }
 
-event_record lobby_event::record()
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    return mRecord;
-}
-
 void lobby_event::run()
 {
     event_lock lock(mLock);

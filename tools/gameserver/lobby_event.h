@@ -50,8 +50,6 @@ public:
     void match_end(const std::string aNames[2], const int aGoals[2], const int aPenalties[2],
                    bool aAbandoned);
 
-    event_record record();
-
 private:
     typedef std::chrono::steady_clock clock;
     // A message to one club ("" in to: every club of the lobby) or a match start.
@@ -90,8 +88,8 @@ private:
     void open_round(int aRound, std::vector<message>& aOut);
     std::vector<event_pairing> make_pairings(int aRound, bool& aOver);
     void end_event(std::vector<message>& aOut);
-    // A pairing decided without its match: aGone gave up (or both, when the other is
-    // gone too); aTimedOut tells the sides the answer time ran out.
+    // A pairing decided without its match (or without its end): side aGone gave up, both
+    // when aBothGone; the other side, still waiting for its match, is told (520).
     void walkover(event_pairing& aPairing, int aGone, bool aBothGone, std::vector<message>& aOut);
     // Stores a decided pairing with its figures and tells the lobby; then moves on.
     void decided(event_pairing& aPairing, bool aValid, bool aLeft, std::vector<message>& aOut);
