@@ -4,10 +4,12 @@
 // match relay: once a match has started, the in-match messages (negative ids) of one
 // side go to the other unchanged and in order, and the result texts (600 to 604) are
 // stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
+// The tournament and competition lobbies hand their schedules, pairings, line-ups and
+// match results to their event (lobby_event.h).
 #include "tests/peers/peer_server.h"
+#include "tools/gameserver/event_record.h"
 #include "tools/gameserver/game_text.h"
 #include "tools/gameserver/game_requests.h"
-#include "tools/gameserver/event_record.h"
 #include "tools/gameserver/lobby_state.h"
 
 #include <algorithm>
