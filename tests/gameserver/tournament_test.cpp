@@ -171,3 +171,41 @@ TEST_CASE("Game server: a club that leaves during its tournament match gives it 
     REQUIRE(server.store().club("Lou", lou_club));
     CHECK(lou_club["gmlost"] == "0"); // the match itself never ended
 }
+
+TEST_CASE("Game server: a restart ends a running event without a winner and replaces an unreadable one")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(EventServerSetup("tournament-restart.db", true, 2), error), error);
+    {
+        EventClubs clubs(server, c_network_client_lobby::kTournament, server.ports().tournament_lobby,
+                         {"Ned", "Oda"});
+        REQUIRE(
+            clubs.Run([&] { return clubs[0].client.get_challenge()->state == c_lobby_challenge::kPaired; }));
+        server.stop(); // the clubs are still in: closing them decides nothing
+    }
+
+    // The round that was open stays stored, the event is over and nobody won it.
+    REQUIRE_MESSAGE(server.start(EventServerSetup("tournament-restart.db", false, 2), error), error);
+    event_record stored;
+    REQUIRE(stored.parse(server.store().event_text(1)));
+    CHECK_FALSE(stored.running);
+    REQUIRE(stored.rounds.size() == 1);
+    CHECK(stored.rounds[0][0].side[0] == "Ned");
+    CHECK(stored.rounds[0][0].winner.empty());
+    CHECK(stored.winners.empty());
+    club_record ned;
+    REQUIRE(server.store().club("Ned", ned));
+    CHECK(ned["tmwon"] == "0");
+    // A stored text that does not read: the lobby begins anew and still serves.
+    REQUIRE(server.store().save_event(1, "running=1;rounds=99;", {},
+                                      [](const std::string&, club_record&) {}) == game_store::ok);
+    server.stop();
+    REQUIRE_MESSAGE(server.start(EventServerSetup("tournament-restart.db", false, 2), error), error);
+    REQUIRE(stored.parse(server.store().event_text(1)) == false);
+    LobbyClientSide ned_side("Ned", c_network_client_lobby::kTournament, server.ports().tournament_lobby);
+    REQUIRE(LogIn(ned_side));
+    CHECK(ned_side.client.tournament.phase == kPhaseWaiting);
+    CHECK(ned_side.client.get_prices()->Count() == 0);
+    ned_side.client.finish(0, 0);
+}

@@ -224,6 +224,8 @@ void lobby_event::ready(const std::string& aName)
                               (club["tmwon"].empty() ? "0" : club["tmwon"]) + ":" +
                               (club["cpwon"].empty() ? "0" : club["cpwon"]) + ":1:0";
     event_lock lock(mLock);
+    if (mStopping)
+        return; // the server is going: its clubs' leaving decides nothing
     if (present(aName))
         return;
     mReady.push_back(aName);
@@ -411,6 +413,7 @@ void lobby_event::open_round(int aRound, std::vector<message>& aOut)
 
 void lobby_event::walkover(event_pairing& aPairing, int aGone, bool aBothGone, std::vector<message>& aOut)
 {
+
     const auto run = mRuns.find(aPairing.id);
     const bool started = run != mRuns.end() && run->second.playing;
     if (!started)
@@ -541,6 +544,8 @@ void lobby_event::end_event(std::vector<message>& aOut)
 void lobby_event::leave(const std::string& aName)
 {
     event_lock lock(mLock);
+    if (mStopping)
+        return; // the server is going: its clubs' leaving decides nothing
     const auto at = std::find(mReady.begin(), mReady.end(), aName);
     if (at == mReady.end())
         return;
@@ -564,6 +569,8 @@ void lobby_event::leave(const std::string& aName)
 bool lobby_event::decline(const std::string& aName)
 {
     event_lock lock(mLock);
+    if (mStopping)
+        return false; // the server is going: its clubs' leaving decides nothing
     event_pairing* pairing = pairing_of(aName);
     const auto run = pairing ? mRuns.find(pairing->id) : mRuns.end();
     if (!pairing || run == mRuns.end() || run->second.playing)
@@ -578,6 +585,8 @@ bool lobby_event::decline(const std::string& aName)
 void lobby_event::line_up(const std::string& aName, const std::string& aFormation, const std::string& aTactic)
 {
     event_lock lock(mLock);
+    if (mStopping)
+        return; // the server is going: its clubs' leaving decides nothing
     event_pairing* pairing = pairing_of(aName);
     const auto run = pairing ? mRuns.find(pairing->id) : mRuns.end();
     if (!pairing || run == mRuns.end() || run->second.playing)
@@ -609,6 +618,8 @@ void lobby_event::match_end(const std::string aNames[2], const int aGoals[2], co
                             bool aAbandoned)
 {
     event_lock lock(mLock);
+    if (mStopping)
+        return; // the server is going: its clubs' leaving decides nothing
     event_pairing* pairing = pairing_of(aNames[0]);
     if (!pairing || !pairing->has(aNames[1]))
         return;

@@ -32,7 +32,8 @@ public:
     lobby_event& operator=(const lobby_event&) = delete;
 
     // Reads the stored event (one that was running ends without a winner: its clubs are
-    // gone) and starts the thread; stop ends it.
+    // gone) and starts the thread; stop ends it, and the clubs' messages and leaving
+    // change nothing after it (the server is closing their connections).
     void start();
     void stop();
 
