@@ -116,3 +116,27 @@ TEST_CASE("world select: a refresh asks the master server again and keeps the re
     CHECK(f.control(MENU_WORLD_SELECT, CHOOSE)->is_enabled());
     CHECK(f.state.screen<c_menu_world_main>(MENU_WORLD_MAIN)->is_input_enabled());
 }
+
+TEST_CASE("world main: the version label, and the options and quit dialogs opened for the area")
+{
+    ScreensFixture f;
+    f.enter_world_area();
+    CHECK(shown_text(f.control(MENU_WORLD_MAIN, 161)) == "1.0.57");
+    auto* world_main = f.state.screen<c_menu_world_main>(MENU_WORLD_MAIN);
+    const menu_screen_id dialogs[] = {MENU_OPTIONS, MENU_QUIT};
+    const int buttons[] = {310, 311};
+    for (int i = 0; i < 2; ++i)
+    {
+        CAPTURE(buttons[i]);
+        REQUIRE(world_main->is_input_enabled());
+        f.click_control(MENU_WORLD_MAIN, buttons[i]);
+        CHECK(c_ctrl_window::get_modal_window() == f.screen(dialogs[i]));
+        CHECK_FALSE(world_main->is_input_enabled());
+        for (int id : {150, 310, 311, 112})
+            CHECK_FALSE(f.control(MENU_WORLD_MAIN, id)->is_enabled());
+        // Leaving the dialog at once hands the area back.
+        f.screen(dialogs[i])->set_modal_result(1);
+        REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+        CHECK(world_main->is_input_enabled());
+    }
+}
