@@ -131,6 +131,8 @@ void c_menu_friends::open()
     m_chat_input->set_text(QNVString());
     fill_list(true);
     update_chat(true);
+    if (m_chat_partner.IsEmpty())
+        m_chat_header->set_text(get_window_text("chatheader_nosel"));
     if (c_network_client_friends* client = friends())
     {
         const int first_writer = client->find_friend(client->get_chat_from());

@@ -11,10 +11,12 @@
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/gamedata/club/c_account_data.h"
 #include "tools/scenetool/BoxShape.h"
+#include "tests/libs/client/screens/screens_fixture.h"
 #include "tools/scenetool/ComplexScene.h"
 
 #include <doctest/doctest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -313,4 +315,31 @@ TEST_CASE("complex scene: without its centre node the camera stays; without a ca
     CHECK(plain.get_orbit_time() == 0.0f);
     CHECK(plain.clear());
     CHECK_FALSE(plain.load("complex_missing.nif", nullptr));
+}
+
+TEST_CASE("complex scene: the menu state loads the scene the settings name and shows the own club's parts")
+{
+    ScreensFixture f;
+    ComplexSceneFixture files;
+    std::vector<NiPointer<NiObject>> objects;
+    BuildComplexScene(objects);
+    std::filesystem::create_directories("data/menus/complex");
+    ComplexSceneFixture::write("data/menus/complex/complex.nif", objects);
+    f.settings().m_complex_file = "data/menus/complex/complex.nif";
+    f.settings().m_complex_enabled = 1;
+    set_level(f.settings().m_own_club, 3);
+
+    f.state.release_complex_scene();
+    REQUIRE(f.state.create_complex_scene());
+    c_complex_scene* scene = f.state.get_complex_scene();
+    REQUIRE(scene);
+    CHECK(scene->is_ready());
+    CHECK(f.state.update_complex_scene());
+    CHECK(shown(scene->GetRoot(), {"SH1", "SH4", "TW1", "TW4", "CK3", "CVDW"}) == "SH1 SH4 TW4 CK3");
+
+    // Switched off in the settings, the scene is left alone.
+    f.settings().m_complex_enabled = 0;
+    set_level(f.settings().m_own_club, 0);
+    CHECK_FALSE(f.state.update_complex_scene());
+    CHECK(shown(scene->GetRoot(), {"SH4"}) == "SH4");
 }
