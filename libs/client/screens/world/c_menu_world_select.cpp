@@ -99,7 +99,7 @@ void c_menu_world_select::update_choose_button()
     m_choose->set_enabled(world && world->online);
 }
 
-void c_menu_world_select::on_change(c_control* control)
+void c_menu_world_select::on_select(c_control* control)
 {
     if (control == m_list && is_loaded())
         handle_selection();
@@ -168,7 +168,8 @@ bool c_menu_world_select::is_leaving()
 
 void c_menu_world_select::show_world_message(const c_world_record& world)
 {
-    if (is_leaving())
+    // One modal dialog at a time: a message already up stays.
+    if (is_leaving() || c_ctrl_window::get_modal_window())
         return;
     c_menu_state* state = menu_state();
     c_menu_online_message* dialog = state ? state->screen<c_menu_online_message>(MENU_ONLINE_MESSAGE) : nullptr;

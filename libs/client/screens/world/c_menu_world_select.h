@@ -34,7 +34,7 @@ public:
     void open() override;
     void on_click(c_control* control) override;
     void on_double_click(c_control* control) override;
-    void on_change(c_control* control) override;
+    void on_select(c_control* control) override;
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 

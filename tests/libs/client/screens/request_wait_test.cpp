@@ -11,6 +11,7 @@
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/world/c_menu_world_main.h"
 #include "libs/client/screens/world/c_menu_world_request.h"
+#include "libs/client/screens/world/c_menu_world_select.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/foundation/tables/QNVLanguages.h"
@@ -290,5 +291,47 @@ TEST_CASE("account request dialog: success and failure texts with the placeholde
         CHECK(client.get_reply_text().IsEmpty());
         press_ok(f, MENU_ACCOUNT_REQUEST);
         CHECK(caller.modal_result == 2);
+    }
+}
+
+TEST_CASE("world request dialog: bad world list replies leave an empty list or a failure text, never a crash")
+{
+    struct row
+    {
+        const char* reply;
+        bool fails;
+    };
+    const row rows[] = {
+        {"list=Lost:1:h:1:h:1:h:1:h:1:h:1:h:1;", true}, // no "error": 600
+        {"error=0;list=Short:1:h:1;", false},
+        {"error=0;list=,,::::,;", false},
+        {"error=0;", false},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.reply);
+        peer_script script;
+        script.on(1000, {peer_step::frame(1000, r.reply)});
+        peer_server peer(script);
+        REQUIRE(peer.start(0, 30000));
+        ScreensFixture f;
+        use_master_port(f, peer.port());
+        f.enter();
+        if (r.fails)
+        {
+            reach_outcome(f, MENU_WORLD_REQUEST);
+            CHECK(outcome(f, MENU_WORLD_REQUEST) == with_code(f.text("default_server_errors", "600"), "#error", "600"));
+            press_ok(f, MENU_WORLD_REQUEST);
+        }
+        else
+        {
+            REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == f.screen(MENU_WORLD_REQUEST); }));
+            REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+            CHECK(f.state.get_request_client().get_result_code() == 0);
+        }
+        CHECK(f.settings().m_world_list.count() == 0);
+        CHECK(dynamic_cast<c_ctrl_listview*>(f.control(MENU_WORLD_SELECT, 200))->get_count() == 0);
+        CHECK_FALSE(f.control(MENU_WORLD_SELECT, 150)->is_enabled());
+        CHECK(f.state.screen<c_menu_world_main>(MENU_WORLD_MAIN)->is_input_enabled());
     }
 }

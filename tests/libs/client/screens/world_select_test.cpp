@@ -1,12 +1,16 @@
 // The world area against the local game server: the world list from its master server, the
-// message of its closed world, refreshing and choosing a world.
+// message of its closed world, refreshing and choosing a world; a scripted master server for a
+// list that changes between two requests.
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/screens/world/c_menu_world_main.h"
 #include "libs/client/screens/world/c_menu_world_select.h"
 #include "tests/libs/client/screens/screen_reading.h"
 #include "tests/libs/client/screens/screens_fixture.h"
+#include "tests/peers/peer_server.h"
 
 #include <doctest/doctest.h>
+
+#include <string>
 
 namespace
 {
@@ -115,4 +119,52 @@ TEST_CASE("world select: a refresh asks the master server again and keeps the re
     CHECK(world_list_view(f)->get_selected() == 1);
     CHECK(f.control(MENU_WORLD_SELECT, CHOOSE)->is_enabled());
     CHECK(f.state.screen<c_menu_world_main>(MENU_WORLD_MAIN)->is_input_enabled());
+}
+
+TEST_CASE("world main: the version label, and the options and quit dialogs opened for the area")
+{
+    ScreensFixture f;
+    f.enter_world_area();
+    CHECK(shown_text(f.control(MENU_WORLD_MAIN, 161)) == "1.0.57");
+    auto* world_main = f.state.screen<c_menu_world_main>(MENU_WORLD_MAIN);
+    const menu_screen_id dialogs[] = {MENU_OPTIONS, MENU_QUIT};
+    const int buttons[] = {310, 311};
+    for (int i = 0; i < 2; ++i)
+    {
+        CAPTURE(buttons[i]);
+        REQUIRE(world_main->is_input_enabled());
+        f.click_control(MENU_WORLD_MAIN, buttons[i]);
+        CHECK(c_ctrl_window::get_modal_window() == f.screen(dialogs[i]));
+        CHECK_FALSE(world_main->is_input_enabled());
+        for (int id : {150, 310, 311, 112})
+            CHECK_FALSE(f.control(MENU_WORLD_MAIN, id)->is_enabled());
+        // Leaving the dialog at once hands the area back.
+        f.screen(dialogs[i])->set_modal_result(1);
+        REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+        CHECK(world_main->is_input_enabled());
+    }
+}
+
+TEST_CASE("world select: a refreshed list without the remembered world selects its first row")
+{
+    auto entry = [](const char* name) { return std::string(name) + ":1:h:1:h:1:h:1:h:1:h:1:h:1"; };
+    peer_script script;
+    script.on(1000, {peer_step::frame(1000, "error=0;list=" + entry("Alpha") + "," + entry("Beta") + ";")}, 1);
+    script.on(1000, {peer_step::frame(1000, "error=0;list=" + entry("Alpha") + "," + entry("Gamma") + ";")}, 1);
+    peer_server peer(script);
+    REQUIRE(peer.start(0, 30000));
+    ScreensFixture f;
+    f.settings().m_server_port = peer.port();
+    f.enter();
+    REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == f.screen(MENU_WORLD_REQUEST); }));
+    REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+    REQUIRE(world_list_view(f)->get_count() == 2);
+    click_row(f, 1);
+    CHECK(f.state.screen<c_menu_world_select>(MENU_WORLD_SELECT)->get_remembered_world() == "Beta");
+
+    f.click_control(MENU_WORLD_SELECT, REFRESH);
+    REQUIRE(f.run_until([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+    CHECK(world_list_view(f)->get_selected() == 0);
+    CHECK(shown_text(row_cell(f.control(MENU_WORLD_SELECT, LIST), 1, CELL_NAME)) == "Gamma");
+    CHECK(f.state.screen<c_menu_world_select>(MENU_WORLD_SELECT)->get_remembered_world() == "Alpha");
 }
