@@ -11,6 +11,7 @@
 #include "libs/client/screens/main/c_menu_options.h"
 #include "libs/client/screens/main/c_menu_quit.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
+#include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
 #include "libs/client/screens/world/c_menu_world_main.h"
 #include "libs/client/screens/world/c_menu_world_request.h"
@@ -46,6 +47,8 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_message>();
     case MENU_ONLINE_COMFIRM:
         return std::make_unique<c_menu_online_comfirm>();
+    case MENU_ONLINE_MAIN:
+        return std::make_unique<c_menu_online_main>();
     case MENU_MAIN:
         return std::make_unique<c_menu_main>();
     default:

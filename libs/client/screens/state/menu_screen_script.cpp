@@ -2,7 +2,6 @@
 
 #include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/screens/state/c_menu_state.h"
-#include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/log/c_xni_log.h"
 
 int start_menu_screen(c_ctrl_window& screen, const menu_screen_start& start, c_m3d_state* state, int x, int y,
@@ -19,8 +18,7 @@ int start_menu_screen(c_ctrl_window& screen, const menu_screen_start& start, c_m
         xni_error_msg(" %s(%d) : error : state ptr is NULL\n", start.source, __LINE__);
         return 10000;
     }
-    if (!screen.load_from_file(start.script_path, NiFile::GetPack(), NiFile::GetBaseFolder(),
-                               state_out->get_sound_manager(), state_out->get_settings()))
+    if (!state_out->load_screen_script(screen, start.script_path))
     {
         xni_error_msg(" %s(%d) : error : menu not initialized\n", start.source, __LINE__);
         return 10000;

@@ -1,7 +1,7 @@
 // menu_screen_script: the start every screen of the menus shares: the window base initialised
 // on the state, the state taken, the screen's script "data\menus\menu_<name>.cml" loaded from
-// the game's files (a loose file first, then the resource pack) with the state's sound manager
-// and settings. Failures are logged with the screen's source name and line.
+// the game's files through the state (c_menu_state::load_screen_script). Failures are logged
+// with the screen's source name and line.
 #pragma once
 
 class c_ctrl_window;

@@ -161,8 +161,15 @@ void c_menu_world_select::choose_world(int index)
     state->open_account_area();
 }
 
+bool c_menu_world_select::is_leaving()
+{
+    return (get_state() & (STATE_CLOSING | STATE_CLOSED)) != 0;
+}
+
 void c_menu_world_select::show_world_message(const c_world_record& world)
 {
+    if (is_leaving())
+        return;
     c_menu_state* state = menu_state();
     c_menu_online_message* dialog = state ? state->screen<c_menu_online_message>(MENU_ONLINE_MESSAGE) : nullptr;
     if (!dialog)
@@ -176,6 +183,8 @@ void c_menu_world_select::show_world_message(const c_world_record& world)
 
 void c_menu_world_select::send_world_request()
 {
+    if (!is_loaded() || is_leaving())
+        return;
     c_menu_state* state = menu_state();
     c_settings_manager* settings = get_settings();
     c_menu_world_request* dialog = state ? state->screen<c_menu_world_request>(MENU_WORLD_REQUEST) : nullptr;
@@ -205,7 +214,8 @@ void c_menu_world_select::on_modal_result(int result)
         enable_screens();
         return;
     }
-    if (result == 1 || result == 3)
+    // Cancelled, or closed without a result (the menus are leaving): the reply is not read.
+    if (result == 1 || result == 3 || result < 0 || is_leaving())
     {
         enable_screens();
         return;

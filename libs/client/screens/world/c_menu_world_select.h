@@ -45,6 +45,8 @@ private:
     // The selected row changed: remember its world, show its message when it is unavailable.
     void handle_selection();
     void update_choose_button();
+    // Closing or closed: the screen opens no dialog.
+    bool is_leaving();
     const c_world_record* selected_row_world() const;
     void choose_world(int index);
     void show_world_message(const c_world_record& world);
