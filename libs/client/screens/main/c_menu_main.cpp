@@ -62,12 +62,17 @@ void c_menu_main::open()
 
 void c_menu_main::open_dialog(c_ctrl_window* dialog, c_ctrl_window* caller)
 {
+    // Another dialog is up: nothing would ever enable the screens again.
+    if (!dialog || get_modal_window())
+    {
+        error_msg("ERROR - open_dialog(c_menu_main)(no dialog or another one is shown)\n");
+        return;
+    }
     m_dialog_caller = caller;
     disable();
     if (caller)
         caller->disable_input();
-    if (dialog)
-        dialog->show_modal(this);
+    dialog->show_modal(this);
 }
 
 void c_menu_main::open_options(c_ctrl_window* caller)
