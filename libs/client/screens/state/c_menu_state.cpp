@@ -23,14 +23,16 @@ const int CLEAR_DEPTH = 4;
 const int FRAME_RENDER = 0x10;
 const int FRAME_SHOW = 0xa0;
 
-// The two model behaviours the screens' model controls name; registered once per run (the
-// registry keeps them for the whole run).
+// The two model behaviours the screens' model controls name, registered once per run (the
+// registry keeps them for the whole run); the complex one shows the parts by the complex
+// scene's account test.
 void register_model_behaviors()
 {
     static c_ctrl_model_behavior_simple_animation_factory simple_animation;
     static c_ctrl_model_behavior_complex_factory complex;
     c_ctrl_model_behavior_factory::add_factory(&simple_animation);
     c_ctrl_model_behavior_factory::add_factory(&complex);
+    c_ctrl_model_behavior_complex::set_account_test(&complex_account_test);
 }
 } // namespace
 

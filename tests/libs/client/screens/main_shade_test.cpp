@@ -35,7 +35,7 @@ float shade_alpha(ScreensFixture& f)
 
 c_menu_main& entered_main(ScreensFixture& f)
 {
-    f.enter();
+    f.enter_world_area();
     REQUIRE(f.run_until([&] { return f.is_open(MENU_MAIN); }, 10000));
     // The pointer as an area screen shows it (whichever area screens the menus have).
     f.state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
