@@ -55,7 +55,7 @@ struct FriendsFixture
         REQUIRE(s.m_world_list.selected());
         s.m_own_club.account_name = "Alder";
 
-        f.enter();
+        // The panel alone, as a hub opens it (no area: its requests and dialogs stay away).
         f.state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
         f.state.connect_friends("Clubhouse");
         panel = f.state.screen<c_menu_friends>(MENU_FRIENDS);
