@@ -1,7 +1,7 @@
-// c_menu_screen: a base for the menus' screens named after their script: it starts the screen
-// with its script "data\menus\menu_" + name + ".cml" (start_menu_screen) when the menu state
-// registers it, and finds the controls the screen binds by id and kind, logging the id of a
-// control the script lacks.
+// c_menu_screen: a base for the menus' screens named after their script: it loads the script
+// "data\menus\menu_" + name + ".cml" through its menu state when the state registers it,
+// and finds the controls the screen binds by id and kind, logging the id of a control the
+// script lacks.
 #pragma once
 
 #include "libs/client/menus/c_ctrl_window.h"
@@ -35,6 +35,4 @@ private:
     void log_missing_control(int id);
 
     QNVString m_script_name;
-    QNVString m_source;      // "Menus/c_menu_<name>" of the log lines
-    QNVString m_script_path; // "data\\menus\\menu_<name>.cml"
 };

@@ -80,11 +80,9 @@ c_menu_friends::c_menu_friends()
     name = "c_menu_friends";
 }
 
-int c_menu_friends::init_window(c_m3d_state* state, int unused, int x, int y, int width, int height)
+int c_menu_friends::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
 {
-    if (c_ctrl_window::init_window(state, unused, x, y, width, height) != 0)
-        return 10000;
-    return load_menu_screen_script(*this, "data/menus/menu_friends.cml");
+    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_friends.cml");
 }
 
 bool c_menu_friends::bind_controls()
@@ -133,6 +131,8 @@ void c_menu_friends::open()
     m_chat_input->set_text(QNVString());
     fill_list(true);
     update_chat(true);
+    if (m_chat_partner.IsEmpty())
+        m_chat_header->set_text(get_window_text("chatheader_nosel"));
     if (c_network_client_friends* client = friends())
     {
         const int first_writer = client->find_friend(client->get_chat_from());

@@ -33,6 +33,8 @@ public:
 
     const QNVString& get_chat_partner() const { return m_chat_partner; }
     const QNVString& get_selected_name() const { return m_selected_name; }
+    // The add-name field shows its error look.
+    bool is_add_name_marked() const { return m_add_error; }
 
     int init_window(c_m3d_state* state, int unused, int x, int y, int width, int height) override;
     bool bind_controls() override;

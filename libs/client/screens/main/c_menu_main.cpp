@@ -15,11 +15,9 @@ c_menu_main::c_menu_main()
     name = "c_menu_main";
 }
 
-int c_menu_main::init_window(c_m3d_state* state, int unused, int x, int y, int width, int height)
+int c_menu_main::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
 {
-    if (c_ctrl_window::init_window(state, unused, x, y, width, height) != 0)
-        return 10000;
-    return load_menu_screen_script(*this, "data/menus/menu_main.cml");
+    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_main.cml");
 }
 
 bool c_menu_main::bind_controls()

@@ -25,11 +25,9 @@ c_menu_quit::c_menu_quit()
     name = "c_menu_quit";
 }
 
-int c_menu_quit::init_window(c_m3d_state* state, int unused, int x, int y, int width, int height)
+int c_menu_quit::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
 {
-    if (c_ctrl_window::init_window(state, unused, x, y, width, height) != 0)
-        return 10000;
-    return load_menu_screen_script(*this, "data/menus/menu_quit.cml");
+    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_quit.cml");
 }
 
 bool c_menu_quit::bind_controls()

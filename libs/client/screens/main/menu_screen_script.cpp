@@ -1,17 +1,14 @@
 #include "libs/client/screens/main/menu_screen_script.h"
 
-#include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/screens/state/c_menu_state.h"
-#include "libs/engine/core/stream/NiFile.h"
 
-int load_menu_screen_script(c_ctrl_window& screen, const char* script_path)
+int init_menu_screen(c_ctrl_window& screen, c_m3d_state* state, int x, int y, int width, int height,
+                     const char* script_path)
 {
-    c_menu_state* state = c_menu_state::of(&screen);
-    if (!state)
+    if (screen.c_ctrl_window::init_window(state, 0, x, y, width, height) != 0)
         return 10000;
-    const bool loaded = screen.load_from_file(script_path, NiFile::GetPack(), NiFile::GetBaseFolder(),
-                                              state->get_sound_manager(), state->get_settings());
-    return loaded ? 0 : 10000;
+    c_menu_state* menu_state = c_menu_state::of(&screen);
+    return menu_state && menu_state->load_screen_script(screen, script_path) ? 0 : 10000;
 }
 
 c_control* bind_menu_control(c_ctrl_window& screen, int id)

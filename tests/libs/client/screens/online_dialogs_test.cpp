@@ -37,8 +37,8 @@ TEST_CASE("club dialogs: each button gives its result once the panel has slid in
     };
     const row rows[] = {{MENU_ONLINE_MESSAGE, 150, 0}, {MENU_ONLINE_COMFIRM, 150, 0}, {MENU_ONLINE_COMFIRM, 151, 1}};
     ScreensFixture f;
-    // The pointer shows once the menus are entered.
-    f.enter();
+    // The pointer shows once the menus are entered (the closed world's message answered).
+    f.enter_world_area();
     REQUIRE(f.run_until([&] { return f.shell.get_mouse().is_shown(); }, 10000));
     for (const row& r : rows)
     {

@@ -192,6 +192,10 @@ TEST_CASE("club hub: leaving goes back to the account area; the next visit start
     CHECK(hub->get_last_position() == c_menu_online_main::NO_POSITION);
     CHECK(friends.get_state() != c_network_client_friends::state_logged_in);
 
+    // Logging in again (the account area restored the club of the name it remembers).
+    f.state.close_account_area();
+    REQUIRE(f.run_until([&] { return !f.is_open(MENU_ACCOUNT_MAIN); }, 10000));
+    f.settings().m_own_club.account_name = "Alder";
     open_hub(f);
     CHECK(hub->get_current_position() == c_menu_online_main::POSITION_COMPLEX);
     // Opening the hub connected the friends client again.

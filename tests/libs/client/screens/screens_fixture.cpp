@@ -91,6 +91,20 @@ void ScreensFixture::enter()
     state.enter();
 }
 
+void ScreensFixture::enter_world_area()
+{
+    enter();
+    c_ctrl_window* message = screen(MENU_ONLINE_MESSAGE);
+    REQUIRE(message);
+    REQUIRE(run_until([&] { return c_ctrl_window::get_modal_window() == message && message->is_open(); }));
+    c_control* ok = control(MENU_ONLINE_MESSAGE, 150);
+    REQUIRE(run_until([&] { return ok->is_enabled(); }));
+    click_control(MENU_ONLINE_MESSAGE, 150);
+    REQUIRE(run_until([&] { return c_ctrl_window::get_modal_window() == nullptr && !message->is_open(); }));
+    // The main screen's shade fades out in 300 ms.
+    frames(40);
+}
+
 void ScreensFixture::frame(int ms)
 {
     MenuFixture::Advance(ms);

@@ -28,6 +28,10 @@ public:
 
     // Enters the state as the shell does after its start (the world area opens).
     void enter();
+    // Enters and waits until the world area is idle: the world list has arrived, and the
+    // message of the server's closed world (the list's first row, selected) has been closed
+    // and the main screen's shade has faded out again.
+    void enter_world_area();
     // One frame: the clock moves on by the milliseconds, then the state's update.
     void frame(int ms = 10);
     void frames(int count, int ms = 10);
