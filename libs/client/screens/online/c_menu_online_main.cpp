@@ -359,8 +359,7 @@ void c_menu_online_main::refresh_club_panels()
         points->set_text_color(club.lacks_competition_score() ? SCREEN_WHITE : SCREEN_ERROR_RED);
     set_child_text(m_money_panel, 0, QNVString("+") + QNVString::FromInt(club.get_total_ep()));
     set_child_text(m_money_panel, 1, QNVString::FromInt(club.credits));
-    if (m_club_name->get_text() != club.account_name)
-        m_club_name->set_text(club.account_name);
+    m_club_name->set_text(club.account_name);
 }
 
 // ---- notices
