@@ -80,12 +80,12 @@ DWORD open_and_close(const std::filesystem::path& program, const std::string& ca
 
 // Where the pointer shows in a picture near a place (its hot spot, in a part of the screen
 // where the menus draw no white): the box of its white pixels; false when there are none.
-bool pointer_box(const WindowPicture& picture, POINT near, RECT& box)
+bool pointer_box(const WindowPicture& picture, POINT hot_spot, RECT& box)
 {
     const PicturePixel white = {255, 255, 255};
     box = {picture.Width(), picture.Height(), -1, -1};
-    const int left = std::max<int>(0, near.x - 8), right = std::min<int>(picture.Width(), near.x + 40);
-    const int top = std::max<int>(0, near.y - 8), bottom = std::min<int>(picture.Height(), near.y + 40);
+    const int left = std::max<int>(0, hot_spot.x - 8), right = std::min<int>(picture.Width(), hot_spot.x + 40);
+    const int top = std::max<int>(0, hot_spot.y - 8), bottom = std::min<int>(picture.Height(), hot_spot.y + 40);
     for (int y = top; y < bottom; ++y)
     {
         for (int x = left; x < right; ++x)
