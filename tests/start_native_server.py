@@ -5,7 +5,7 @@ standard output ("server_ready.txt"), its standard error ("server_log.txt"), its
 ("server_pid.txt") and its other files go; the folder's name is written into NOTE.
 
     start_native_server.py start NOTE PROGRAM [ARGUMENTS...]   ("{dir}" in an argument: the folder)
-    start_native_server.py stop FOLDER                          (ends the server, removes the folder)
+    start_native_server.py stop FOLDER|NOTE                     (ends the server, removes the folder)
 """
 import os
 import shutil
@@ -30,6 +30,9 @@ def start(note, command):
 
 
 def stop(folder):
+    if os.path.isfile(folder):
+        with open(folder) as note:
+            folder = note.read().strip()
     if not os.path.basename(folder).startswith("kv-native-server-"):
         sys.exit("not a server folder: " + folder)
     try:

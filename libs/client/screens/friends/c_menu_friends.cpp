@@ -9,7 +9,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_friends.h"
-#include "libs/client/screens/main/menu_screen_script.h"
+#include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -52,9 +52,6 @@ const int FRIEND_MESSAGE_SOUND = 6;
 const NiColorA ONLINE(0.1f, 0.34f, 0.09f, 1.0f);
 const NiColorA OFFLINE(0.41f, 0.09f, 0.08f, 1.0f);
 const NiColorA UNREAD(0.58f, 0.55f, 0.09f, 1.0f);
-const NiColorA LAMP_RED(0.82f, 0.1f, 0.2f, 1.0f);
-const NiColorA LAMP_YELLOW(1.0f, 0.992f, 0.467f, 1.0f);
-const NiColorA LAMP_WHITE(1.0f, 0.996f, 0.996f, 1.0f);
 
 const char* const INPUT_NORMAL = "data/menus/graphics/panel_input_green_normal_0.tga";
 const char* const INPUT_ERROR = "data/menus/graphics/panel_input_green_error_0.tga";
@@ -76,35 +73,30 @@ bool is_sendable_name(const QNVString& name)
 } // namespace
 
 c_menu_friends::c_menu_friends()
+    : c_menu_screen("friends")
 {
-    name = "c_menu_friends";
-}
-
-int c_menu_friends::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
-{
-    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_friends.cml");
 }
 
 bool c_menu_friends::bind_controls()
 {
-    m_panel = bind_menu_control_as<c_ctrl_panel>(*this, PANEL);
-    m_list = bind_menu_control_as<c_ctrl_listview>(*this, LIST);
-    m_add_frame = bind_menu_control_as<c_ctrl_panel>(*this, ADD_FRAME);
-    m_add_name = bind_menu_control_as<c_ctrl_editbox>(*this, ADD_NAME);
-    m_add = bind_menu_control_as<c_ctrl_button>(*this, ADD);
-    m_remove = bind_menu_control_as<c_ctrl_button>(*this, REMOVE);
-    m_chat_header = bind_menu_control_as<c_ctrl_text>(*this, CHAT_HEADER);
-    m_chat = bind_menu_control_as<c_ctrl_textbox>(*this, CHAT);
-    m_chat_input = bind_menu_control_as<c_ctrl_editbox>(*this, CHAT_INPUT);
-    m_send = bind_menu_control_as<c_ctrl_button>(*this, SEND);
-    m_clear = bind_menu_control_as<c_ctrl_button>(*this, CLEAR);
+    bind(m_panel, PANEL);
+    bind(m_list, LIST);
+    bind(m_add_frame, ADD_FRAME);
+    bind(m_add_name, ADD_NAME);
+    bind(m_add, ADD);
+    bind(m_remove, REMOVE);
+    bind(m_chat_header, CHAT_HEADER);
+    bind(m_chat, CHAT);
+    bind(m_chat_input, CHAT_INPUT);
+    bind(m_send, SEND);
+    bind(m_clear, CLEAR);
     return m_panel && m_list && m_add_frame && m_add_name && m_add && m_remove && m_chat_header && m_chat &&
            m_chat_input && m_send && m_clear;
 }
 
 c_network_client_friends* c_menu_friends::friends() const
 {
-    c_menu_state* state = c_menu_state::of(this);
+    c_menu_state* state = menu_state();
     return state ? &state->get_friends_client() : nullptr;
 }
 
@@ -178,7 +170,7 @@ void c_menu_friends::on_fill_row(c_control* list, const ctrl_row_info& row)
     c_friend_entry* entry = client ? client->get_friend(row.index) : nullptr;
     if (list != m_list || !row.cell || !entry)
         return;
-    const float alpha = row.selected ? 1.0f : 0.8f;
+    const float alpha = row.selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
     if (c_ctrl_text* name_cell = dynamic_cast<c_ctrl_text*>(row.cell->find_control(CELL_NAME, true)))
         name_cell->set_text(entry->name);
     if (c_ctrl_image* shirt = dynamic_cast<c_ctrl_image*>(row.cell->find_control(CELL_SHIRT, true)))
@@ -352,7 +344,7 @@ void c_menu_friends::on_change(c_control* control)
 
 void c_menu_friends::start_lamp_blinking(c_ctrl_led* lamp)
 {
-    lamp->set_colors(LAMP_YELLOW, LAMP_WHITE);
+    lamp->set_colors(SCREEN_WAITING_YELLOW, SCREEN_WHITE);
     lamp->set_blink(true);
 }
 
@@ -363,7 +355,7 @@ void c_menu_friends::update_friends_button(c_ctrl_led* lamp)
         return;
     if (client->get_state() != c_network_client_friends::state_logged_in)
     {
-        lamp->set_colors(LAMP_RED, LAMP_RED);
+        lamp->set_colors(SCREEN_ERROR_RED, SCREEN_ERROR_RED);
         lamp->set_blink(false);
         return;
     }
@@ -376,7 +368,7 @@ void c_menu_friends::update_friends_button(c_ctrl_led* lamp)
             m_list->refill(0);
             return;
         }
-        lamp->set_colors(LAMP_WHITE, LAMP_WHITE);
+        lamp->set_colors(SCREEN_WHITE, SCREEN_WHITE);
         lamp->set_blink(false);
         return;
     }
@@ -384,12 +376,12 @@ void c_menu_friends::update_friends_button(c_ctrl_led* lamp)
         return;
     if (client->has_new_lines_except(QNVString()))
     {
-        c_menu_state* state = c_menu_state::of(this);
+        c_menu_state* state = menu_state();
         if (c_sound_manager* sound = state ? state->get_sound_manager() : nullptr)
             sound->play(FRIEND_MESSAGE_SOUND);
         start_lamp_blinking(lamp);
         return;
     }
-    lamp->set_colors(LAMP_WHITE, LAMP_WHITE);
+    lamp->set_colors(SCREEN_WHITE, SCREEN_WHITE);
     lamp->set_blink(false);
 }

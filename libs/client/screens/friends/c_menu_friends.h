@@ -5,7 +5,7 @@
 // (with the friend-message sound once) while a friend has unread lines.
 #pragma once
 
-#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/common/c_menu_screen.h"
 
 class c_ctrl_button;
 class c_ctrl_editbox;
@@ -17,7 +17,7 @@ class c_ctrl_textbox;
 class c_friend_entry;
 class c_network_client_friends;
 
-class c_menu_friends : public c_ctrl_window
+class c_menu_friends : public c_menu_screen
 {
 public:
     c_menu_friends();
@@ -36,7 +36,6 @@ public:
     // The add-name field shows its error look.
     bool is_add_name_marked() const { return m_add_error; }
 
-    int init_window(c_m3d_state* state, int unused, int x, int y, int width, int height) override;
     bool bind_controls() override;
     void open() override;
     void close(bool animate) override;

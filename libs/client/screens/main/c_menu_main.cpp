@@ -1,6 +1,5 @@
 #include "libs/client/screens/main/c_menu_main.h"
 
-#include "libs/client/screens/main/menu_screen_script.h"
 #include "libs/client/screens/state/c_menu_state.h"
 
 namespace
@@ -11,18 +10,13 @@ const char* const FADE_OUT = "f: 0.6, 0.0, 300";
 } // namespace
 
 c_menu_main::c_menu_main()
+    : c_menu_screen("main")
 {
-    name = "c_menu_main";
-}
-
-int c_menu_main::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
-{
-    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_main.cml");
 }
 
 bool c_menu_main::bind_controls()
 {
-    m_shade = bind_menu_control(*this, SHADE);
+    bind(m_shade, SHADE);
     return m_shade != nullptr;
 }
 
@@ -62,23 +56,28 @@ void c_menu_main::open()
 
 void c_menu_main::open_dialog(c_ctrl_window* dialog, c_ctrl_window* caller)
 {
+    // Another dialog is up: nothing would ever enable the screens again.
+    if (!dialog || get_modal_window())
+    {
+        error_msg("ERROR - open_dialog(c_menu_main)(no dialog or another one is shown)\n");
+        return;
+    }
     m_dialog_caller = caller;
     disable();
     if (caller)
         caller->disable_input();
-    if (dialog)
-        dialog->show_modal(this);
+    dialog->show_modal(this);
 }
 
 void c_menu_main::open_options(c_ctrl_window* caller)
 {
-    c_menu_state* state = c_menu_state::of(this);
+    c_menu_state* state = menu_state();
     open_dialog(state ? state->get_screen(MENU_OPTIONS) : nullptr, caller);
 }
 
 void c_menu_main::open_quit(c_ctrl_window* caller)
 {
-    c_menu_state* state = c_menu_state::of(this);
+    c_menu_state* state = menu_state();
     open_dialog(state ? state->get_screen(MENU_QUIT) : nullptr, caller);
 }
 

@@ -4,11 +4,11 @@
 // offers, options and quit, on behalf of a caller screen that it disables meanwhile.
 #pragma once
 
-#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/common/c_menu_screen.h"
 
 class c_control;
 
-class c_menu_main : public c_ctrl_window
+class c_menu_main : public c_menu_screen
 {
 public:
     c_menu_main();
@@ -24,7 +24,6 @@ public:
     bool is_enabled_shade() const { return m_enabled_shade; }
     c_ctrl_window* get_dialog_caller() const { return m_dialog_caller; }
 
-    int init_window(c_m3d_state* state, int unused, int x, int y, int width, int height) override;
     bool bind_controls() override;
     void open() override;
     // The screens' enable and disable calls (enable_input's value: instant).

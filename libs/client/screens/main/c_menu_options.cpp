@@ -4,7 +4,6 @@
 #include "libs/client/menus/c_ctrl_checkbox.h"
 #include "libs/client/menus/c_ctrl_trackbar.h"
 #include "libs/client/screens/main/area_screens.h"
-#include "libs/client/screens/main/menu_screen_script.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
 
@@ -24,29 +23,24 @@ const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
 } // namespace
 
 c_menu_options::c_menu_options()
+    : c_menu_screen("options")
 {
-    name = "c_menu_options";
-}
-
-int c_menu_options::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
-{
-    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_options.cml");
 }
 
 bool c_menu_options::bind_controls()
 {
-    m_panel = bind_menu_control(*this, PANEL);
-    m_music_off = bind_menu_control_as<c_ctrl_checkbox>(*this, MUSIC_OFF);
-    m_effects_off = bind_menu_control_as<c_ctrl_checkbox>(*this, EFFECTS_OFF);
-    m_music_volume = bind_menu_control_as<c_ctrl_trackbar>(*this, MUSIC_VOLUME);
-    m_effects_volume = bind_menu_control_as<c_ctrl_trackbar>(*this, EFFECTS_VOLUME);
-    m_close = bind_menu_control_as<c_ctrl_button>(*this, CLOSE);
+    bind(m_panel, PANEL);
+    bind(m_music_off, MUSIC_OFF);
+    bind(m_effects_off, EFFECTS_OFF);
+    bind(m_music_volume, MUSIC_VOLUME);
+    bind(m_effects_volume, EFFECTS_VOLUME);
+    bind(m_close, CLOSE);
     return m_panel && m_music_off && m_effects_off && m_music_volume && m_effects_volume && m_close;
 }
 
 c_sound_manager* c_menu_options::sound() const
 {
-    c_menu_state* state = c_menu_state::of(this);
+    c_menu_state* state = menu_state();
     return state ? state->get_sound_manager() : nullptr;
 }
 
@@ -64,7 +58,7 @@ void c_menu_options::open()
     m_close->set_enabled(false);
     reset_timer();
     m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
-    disable_area_screens(c_menu_state::of(this));
+    disable_area_screens(menu_state());
     c_ctrl_window::open();
 }
 
@@ -83,7 +77,7 @@ void c_menu_options::close(bool animate)
             reset_timer();
             m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
         }
-        enable_area_screens(c_menu_state::of(this), !animate);
+        enable_area_screens(menu_state(), !animate);
     }
     c_ctrl_window::close(animate);
 }

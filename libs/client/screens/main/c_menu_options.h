@@ -3,19 +3,18 @@
 // applies it to what is playing and keeps it for the next start.
 #pragma once
 
-#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/common/c_menu_screen.h"
 
 class c_ctrl_button;
 class c_ctrl_checkbox;
 class c_ctrl_trackbar;
 class c_sound_manager;
 
-class c_menu_options : public c_ctrl_window
+class c_menu_options : public c_menu_screen
 {
 public:
     c_menu_options();
 
-    int init_window(c_m3d_state* state, int unused, int x, int y, int width, int height) override;
     bool bind_controls() override;
     void open() override;
     void close(bool animate) override;

@@ -2,7 +2,6 @@
 
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/main/area_screens.h"
-#include "libs/client/screens/main/menu_screen_script.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/states/m3d_state_ids.h"
 
@@ -21,21 +20,16 @@ const int RESULT_NO = 1;
 } // namespace
 
 c_menu_quit::c_menu_quit()
+    : c_menu_screen("quit")
 {
-    name = "c_menu_quit";
-}
-
-int c_menu_quit::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
-{
-    return init_menu_screen(*this, state, x, y, width, height, "data\\menus\\menu_quit.cml");
 }
 
 bool c_menu_quit::bind_controls()
 {
-    m_panel = bind_menu_control(*this, PANEL);
-    m_text = bind_menu_control_as<c_ctrl_textbox>(*this, TEXT);
-    m_yes = bind_menu_control(*this, YES);
-    m_no = bind_menu_control(*this, NO);
+    bind(m_panel, PANEL);
+    bind(m_text, TEXT);
+    bind(m_yes, YES);
+    bind(m_no, NO);
     return m_panel && m_text && m_yes && m_no;
 }
 
@@ -53,7 +47,7 @@ void c_menu_quit::open()
     m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
     m_text->set_text(get_window_text("text"), 0, 0);
     enable_buttons(false);
-    disable_area_screens(c_menu_state::of(this));
+    disable_area_screens(menu_state());
     c_ctrl_window::open();
 }
 
@@ -72,7 +66,7 @@ void c_menu_quit::close(bool animate)
             m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
         }
         enable_buttons(false);
-        enable_area_screens(c_menu_state::of(this), !animate);
+        enable_area_screens(menu_state(), !animate);
     }
     c_ctrl_window::close(animate);
 }
@@ -83,7 +77,7 @@ void c_menu_quit::on_click(c_control* control)
     {
         // Asked once: the buttons stay off while the menus close.
         enable_buttons(false);
-        if (c_menu_state* state = c_menu_state::of(this))
+        if (c_menu_state* state = menu_state())
             state->request_state_change(M3D_STATE_QUIT);
     }
     else if (control == m_no)

@@ -2,16 +2,15 @@
 // end of the program (state 13001) through the menu state, no closes the dialog.
 #pragma once
 
-#include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/common/c_menu_screen.h"
 
 class c_ctrl_textbox;
 
-class c_menu_quit : public c_ctrl_window
+class c_menu_quit : public c_menu_screen
 {
 public:
     c_menu_quit();
 
-    int init_window(c_m3d_state* state, int unused, int x, int y, int width, int height) override;
     bool bind_controls() override;
     void open() override;
     void close(bool animate) override;

@@ -78,15 +78,17 @@ DWORD open_and_close(const std::filesystem::path& program, const std::string& ca
     return finish(run);
 }
 
-// Where the pointer shows in a picture: the box of its white pixels (the outline is black, as the
-// start state's screen); false when there are none.
-bool pointer_box(const WindowPicture& picture, RECT& box)
+// Where the pointer shows in a picture near a place (its hot spot, in a part of the screen
+// where the menus draw no white): the box of its white pixels; false when there are none.
+bool pointer_box(const WindowPicture& picture, POINT near, RECT& box)
 {
     const PicturePixel white = {255, 255, 255};
     box = {picture.Width(), picture.Height(), -1, -1};
-    for (int y = 0; y < picture.Height(); ++y)
+    const int left = std::max<int>(0, near.x - 8), right = std::min<int>(picture.Width(), near.x + 40);
+    const int top = std::max<int>(0, near.y - 8), bottom = std::min<int>(picture.Height(), near.y + 40);
+    for (int y = top; y < bottom; ++y)
     {
-        for (int x = 0; x < picture.Width(); ++x)
+        for (int x = left; x < right; ++x)
         {
             if (!WindowPicture::IsNear(picture.At(x, y), white))
                 continue;
@@ -257,8 +259,8 @@ TEST_CASE("game client: the console loads the ascii set and lays its grid over t
     CHECK(folder.Read("xni_error.txt").find("could not be created") == std::string::npos);
 }
 
-// The picture of the running client: its start state's black screen with the client's own
-// pointer, drawn where the mouse is and following it.
+// The picture of the running client: its menus with the client's own pointer, drawn where the
+// mouse is and following it (two places of the world screen without white).
 TEST_CASE("game client: the picture shows the client's pointer at the mouse and moves it with the mouse")
 {
     TestScratchFolder folder("game_client_pointer");
@@ -271,7 +273,7 @@ TEST_CASE("game client: the picture shows the client's pointer at the mouse and 
     HWND render = FindWindowExA(run.window, nullptr, "Nimbus Application", nullptr);
     CHECK(render);
 
-    const POINT places[] = {{300, 200}, {700, 520}};
+    const POINT places[] = {{150, 400}, {700, 560}};
     RECT boxes[2] = {};
     bool shown = true;
     for (int i = 0; i < 2 && shown; ++i)
@@ -285,7 +287,7 @@ TEST_CASE("game client: the picture shows the client's pointer at the mouse and 
             move_mouse(render, places[i].x, places[i].y);
             Sleep(100);
             taken = picture.Take(render);
-            shown = taken && pointer_box(picture, boxes[i]) && std::abs(boxes[i].left - places[i].x) < 8 &&
+            shown = taken && pointer_box(picture, places[i], boxes[i]) && std::abs(boxes[i].left - places[i].x) < 8 &&
                     std::abs(boxes[i].top - places[i].y) < 8;
         } while (!shown && GetTickCount() - start < 30000);
         CAPTURE(taken);
@@ -294,13 +296,11 @@ TEST_CASE("game client: the picture shows the client's pointer at the mouse and 
         CHECK(shown);
         if (!shown)
             break;
-        // A pointer-sized arrow, everything else the start state's black.
+        // A pointer-sized arrow.
         CHECK(boxes[i].right - boxes[i].left >= 6);
         CHECK(boxes[i].right - boxes[i].left <= 32);
         CHECK(boxes[i].bottom - boxes[i].top >= 12);
         CHECK(boxes[i].bottom - boxes[i].top <= 32);
-        const PicturePixel black = {0, 0, 0};
-        CHECK(picture.CountNear(0, 0, picture.Width(), 100, black) == picture.Width() * 100);
     }
     if (shown)
     {
@@ -313,7 +313,7 @@ TEST_CASE("game client: the picture shows the client's pointer at the mouse and 
 }
 
 // The running client's picture from its first frame: the start-up picture (the forge's pitch on
-// grass) with the progress bar filling from its left end, then the start state's black screen.
+// grass) with the progress bar filling from its left end, then the menus.
 // The bar spans the length the last start saved: the first start saves it, the second is watched
 // (a bar scaled to the default 20 s would not move in a start this short).
 TEST_CASE("game client: a start saves its length; the next shows the start-up screen with its bar filling")
@@ -358,10 +358,8 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     CHECK(fills.back() < bar_width);
     if (fills.size() > 1)
         CHECK(fills.back() > fills.front());
-    // The last frame: the start state's black (the pointer aside).
-    const PicturePixel black = {0, 0, 0};
-    const WindowPicture& last = frames.back();
-    CHECK(last.CountNear(0, 0, last.Width(), 100, black) == last.Width() * 100);
+    // The last frame: past the start-up picture (the menus, or the black before they reveal).
+    CHECK_FALSE(WindowPicture::IsNear(frames.back().At(8, 8), grass));
 }
 
 // The settings manager of the running client: the region's language code from the shared

@@ -1,5 +1,6 @@
 // The account area against the local game server: registration, log-in, the password panel,
 // the checks of typed fields, and what the area keeps between visits.
+#include "libs/client/screens/account/account_name_memory.h"
 #include "libs/client/screens/account/c_menu_account_login.h"
 #include "libs/client/screens/account/c_menu_account_main.h"
 #include "libs/client/screens/account/c_menu_account_password.h"
@@ -170,6 +171,24 @@ TEST_CASE("account area: a wrong password shows the error and leaves no club rec
     CHECK(f.area().get_shown_panel() == c_menu_account_main::PANEL_LOGIN);
 }
 
+TEST_CASE("account area: a reply whose club part cannot be read keeps the area with a reset record")
+{
+    AccountFixture f;
+    // Without the card database no card list of the reply can be read.
+    f.settings().m_own_club.set_database(nullptr);
+    f.open_area();
+    log_in(f, "Alder", "alder1");
+    f.dialog_outcome();
+    f.confirm_dialog();
+    f.frames(50);
+    CHECK(f.state.get_area() == c_menu_state::AREA_ACCOUNT);
+    CHECK(f.is_open(MENU_ACCOUNT_MAIN));
+    CHECK(f.settings().m_own_club.account_name.IsEmpty());
+    // What came before the club part is kept.
+    CHECK(f.settings().m_motd_header == "Welcome");
+    CHECK(f.settings().m_motd_text == "This is the local game server.\r\nMatches and trades stay on this machine.");
+}
+
 TEST_CASE("account area: empty log-in fields are marked and nothing is sent; a change clears the mark")
 {
     AccountFixture f;
@@ -245,7 +264,7 @@ TEST_CASE("account area: registration checks mark the wrong fields and send noth
     CHECK(f.settings().m_own_club.account_name.IsEmpty());
 }
 
-TEST_CASE("account area: the e-mail and name rules")
+TEST_CASE("account area: the e-mail and name rules, and the key of a world's remembered name")
 {
     const char* const good_emails[] = {"a.b@c.d", "ivy@example.org", "x@y.z", "a_b-c@d.e.f"};
     const char* const bad_emails[] = {"a@b", "a@.b", "ab.c", "@a.b", ".a@b.c", "a..b@c.d", "a.@b.c", "a@b@c.d",
@@ -261,6 +280,9 @@ TEST_CASE("account area: the e-mail and name rules")
     CHECK(c_menu_account_main::is_valid_login_text("?@AZ[\\]^_`az{|}~"));
     CHECK(c_menu_account_main::is_valid_login_text(std::string(20, 'x').c_str()));
     CHECK_FALSE(c_menu_account_main::is_valid_login_text(std::string(21, 'x').c_str()));
+    // A world's name from the server cannot reach another registry key.
+    CHECK(c_registry_account_names::key_for("Kickvale\\..\\Local") ==
+          "Software\\Veltrum\\Kickvale\\Accounts\\Kickvale..Local");
     const char* const bad_texts[] = {"", "a b", "a;b", "a'b", "a\"b", "a\tb", "\xe9t\xe9"};
     for (const char* text : bad_texts)
         CHECK_FALSE_MESSAGE(c_menu_account_main::is_valid_login_text(text), text);

@@ -44,8 +44,6 @@ struct FriendsFixture
 
     FriendsFixture()
     {
-        // The menus as they start (the world list's request answered), then the world chosen.
-        f.enter_world_area();
         c_settings_manager& s = f.settings();
         const QNVString host = "127.0.0.1";
         const game_ports& p = f.server.ports();
@@ -57,6 +55,7 @@ struct FriendsFixture
         REQUIRE(s.m_world_list.selected());
         s.m_own_club.account_name = "Alder";
 
+        // The panel alone, as a hub opens it (no area: its requests and dialogs stay away).
         f.state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
         f.state.connect_friends("Clubhouse");
         panel = f.state.screen<c_menu_friends>(MENU_FRIENDS);

@@ -123,6 +123,14 @@ TEST_CASE("options dialog: shows the sound switches, changes them and the volume
     CHECK(close.is_enabled());
     CHECK(f.control(MENU_OPTIONS, 100)->get_x() == 548);
 
+    // While one dialog is up, asking for the other leaves everything as it is.
+    CallerScreen second;
+    main.open_quit(&second);
+    CHECK(second.calls.empty());
+    CHECK(c_ctrl_window::get_modal_window() == f.screen(MENU_OPTIONS));
+    CHECK(main.get_dialog_caller() == &caller);
+    MenuFixture::TakeErrors();
+
     auto& music_off = get<c_ctrl_checkbox>(f, MENU_OPTIONS, 3);
     auto& effects_off = get<c_ctrl_checkbox>(f, MENU_OPTIONS, 4);
     auto& music_volume = get<c_ctrl_trackbar>(f, MENU_OPTIONS, 0);

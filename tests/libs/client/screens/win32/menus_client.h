@@ -1,6 +1,6 @@
 // The real game client under Wine with its menus, against the local game server: the game
 // folder copied into the test's scratch folder with the game pack made from our data, the
-// master server of "m3d_app.ini" pointing at a server started on free ports, and input
+// master server of "m3d_app.ini" pointing at the server the test command started, and input
 // posted to the client's windows as the system delivers it (the mouse to the render window,
 // keys and characters to the main window) at design coordinates (the window is 1024 x 768).
 #pragma once
@@ -23,10 +23,9 @@
 class MenusClient
 {
 public:
-    // The game copied, the server started (extra server arguments such as "--min-version 60").
-    explicit MenusClient(const char* name, const std::string& server_arguments = "")
+    // The game copied, pointing at the test command's game server.
+    explicit MenusClient(const char* name)
         : m_folder(name)
-        , m_server(m_folder.Root())
     {
         m_program = game_client_copy::copy_game(m_folder.Root());
         DataTool tool;
@@ -35,7 +34,8 @@ public:
                         tool.Errors());
         m_caption = std::string("Kickvale Online (") + name + ")";
         game_client_copy::set_ini(m_folder.Path("xni_app.ini"), "App", "Name", m_caption.c_str());
-        REQUIRE_MESSAGE(m_server.Start(server_arguments), "the game server (" KV_GAME_SERVER ") did not start");
+        REQUIRE_MESSAGE(m_server.Connect(), "no game server: the test command starts it (client_screens_server_start)");
+        m_log_start = m_server.Log().size();
         const std::string master = std::to_string(m_server.GetPorts().master);
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "adress", "127.0.0.1");
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", master.c_str());
@@ -71,10 +71,16 @@ public:
         }
         return true;
     }
-    // Waits until the server's log holds the text.
+    // Waits until the server's log holds the text, in a line written since this client's start.
     bool WaitForServer(const std::string& text, int timeout_ms = 60000)
     {
-        return WaitFor([&] { return m_server.Log().find(text) != std::string::npos; }, timeout_ms);
+        return WaitFor([&] { return ServerLog().find(text) != std::string::npos; }, timeout_ms);
+    }
+    // The server's log since this client's start.
+    std::string ServerLog() const
+    {
+        const std::string log = m_server.Log();
+        return log.size() > m_log_start ? log.substr(m_log_start) : std::string();
     }
     // Whether the client still runs.
     bool Running() const { return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
@@ -131,7 +137,7 @@ public:
     }
 
     const TestScratchFolder& Folder() const { return m_folder; }
-    GameServerProcess& Server() { return m_server; }
+    const GameServerProcess::Ports& Ports() const { return m_server.GetPorts(); }
     HWND Window() const { return m_window; }
 
 private:
@@ -146,4 +152,5 @@ private:
     HWND m_window = nullptr;
     HWND m_render = nullptr;
     DWORD m_exit_code = 0xffffffff;
+    size_t m_log_start = 0;
 };
