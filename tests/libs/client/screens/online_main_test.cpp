@@ -187,14 +187,16 @@ TEST_CASE("club hub: leaving goes back to the account area; the next visit start
     f.frames(60);
 
     f.click_control(MENU_ONLINE_MAIN, LEAVE);
-    REQUIRE(f.run_until([&] { return f.is_open(MENU_ACCOUNT_MAIN) || !f.is_open(MENU_ONLINE_MAIN); }, 10000));
+    // The account area opens once the hub has closed.
+    c_ctrl_window* account = f.screen(MENU_ACCOUNT_MAIN);
+    REQUIRE(f.run_until([&] { return account ? account->is_open() : !f.is_open(MENU_ONLINE_MAIN); }, 10000));
     CHECK(f.state.get_area() == c_menu_state::AREA_ACCOUNT);
     CHECK(hub->get_last_position() == c_menu_online_main::NO_POSITION);
     CHECK(friends.get_state() != c_network_client_friends::state_logged_in);
 
     // Logging in again (the account area restored the club of the name it remembers).
     f.state.close_account_area();
-    REQUIRE(f.run_until([&] { return !f.is_open(MENU_ACCOUNT_MAIN); }, 10000));
+    REQUIRE(f.run_until([&] { return !account || (account->get_state() & c_control::STATE_CLOSED); }, 10000));
     f.settings().m_own_club.account_name = "Alder";
     open_hub(f);
     CHECK(hub->get_current_position() == c_menu_online_main::POSITION_COMPLEX);
