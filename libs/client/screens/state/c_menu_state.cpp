@@ -312,75 +312,69 @@ void c_menu_state::show_main_menu()
     request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
 }
 
+void c_menu_state::open_area(menu_screen_id screen, int wait, int area)
+{
+    request(get_screen(screen), MENU_REQUEST_OPEN, wait, 0);
+    request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
+    m_area = area;
+}
+
+void c_menu_state::close_area(menu_screen_id screen)
+{
+    request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
+    request(get_screen(screen), MENU_REQUEST_CLOSE, c_menu_manager::REQUEST_WAIT, 0);
+    m_area = AREA_NONE;
+}
+
 void c_menu_state::open_world_area()
 {
-    request(get_screen(MENU_WORLD_MAIN), MENU_REQUEST_OPEN, c_menu_manager::REQUEST_WAIT, 0);
-    request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
-    m_area = AREA_WORLD;
+    open_area(MENU_WORLD_MAIN, c_menu_manager::REQUEST_WAIT, AREA_WORLD);
 }
 
 void c_menu_state::close_world_area()
 {
-    request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
-    request(get_screen(MENU_WORLD_MAIN), MENU_REQUEST_CLOSE, c_menu_manager::REQUEST_WAIT, 0);
-    m_area = AREA_NONE;
+    close_area(MENU_WORLD_MAIN);
 }
 
 void c_menu_state::open_account_area()
 {
-    request(get_screen(MENU_ACCOUNT_MAIN), MENU_REQUEST_OPEN, c_menu_manager::REQUEST_WAIT, 0);
-    request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
-    m_area = AREA_ACCOUNT;
+    open_area(MENU_ACCOUNT_MAIN, c_menu_manager::REQUEST_WAIT, AREA_ACCOUNT);
 }
 
 void c_menu_state::close_account_area()
 {
-    request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
-    request(get_screen(MENU_ACCOUNT_MAIN), MENU_REQUEST_CLOSE, c_menu_manager::REQUEST_WAIT, 0);
-    m_area = AREA_NONE;
+    close_area(MENU_ACCOUNT_MAIN);
 }
 
 void c_menu_state::open_online_area()
 {
-    request(get_screen(MENU_ONLINE_MAIN), MENU_REQUEST_OPEN, c_menu_manager::REQUEST_WAIT, 0);
-    request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
-    m_area = AREA_ONLINE;
+    open_area(MENU_ONLINE_MAIN, c_menu_manager::REQUEST_WAIT, AREA_ONLINE);
 }
 
 void c_menu_state::close_online_area()
 {
-    request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
-    request(get_screen(MENU_ONLINE_MAIN), MENU_REQUEST_CLOSE, c_menu_manager::REQUEST_WAIT, 0);
-    m_area = AREA_NONE;
+    close_area(MENU_ONLINE_MAIN);
 }
 
 void c_menu_state::open_lobby_area(bool)
 {
     // The lobby main screen's reset comes with that screen.
-    request(get_screen(MENU_LOBBY_MAIN), MENU_REQUEST_OPEN, 0, 0);
-    request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
-    m_area = AREA_LOBBY;
+    open_area(MENU_LOBBY_MAIN, 0, AREA_LOBBY);
 }
 
 void c_menu_state::close_lobby_area()
 {
-    request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
-    request(get_screen(MENU_LOBBY_MAIN), MENU_REQUEST_CLOSE, c_menu_manager::REQUEST_WAIT, 0);
-    m_area = AREA_NONE;
+    close_area(MENU_LOBBY_MAIN);
 }
 
 void c_menu_state::open_trade_area()
 {
-    request(get_screen(MENU_TRADE_MAIN), MENU_REQUEST_OPEN, 0, 0);
-    request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
-    m_area = AREA_LOBBY;
+    open_area(MENU_TRADE_MAIN, 0, AREA_LOBBY);
 }
 
 void c_menu_state::close_trade_area()
 {
-    request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
-    request(get_screen(MENU_TRADE_MAIN), MENU_REQUEST_CLOSE, c_menu_manager::REQUEST_WAIT, 0);
-    m_area = AREA_NONE;
+    close_area(MENU_TRADE_MAIN);
 }
 
 bool c_menu_state::init_background()

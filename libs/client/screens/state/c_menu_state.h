@@ -122,6 +122,10 @@ public:
 
 private:
     void request(c_ctrl_window* screen, int type, int wait, int value);
+    // Opens an area's screen (waiting or not), then shows the pointer; hides the pointer, then
+    // closes the area's screen, waiting.
+    void open_area(menu_screen_id screen, int wait, int area);
+    void close_area(menu_screen_id screen);
     void release_screens();
 
     c_network_client_request m_request_client;
