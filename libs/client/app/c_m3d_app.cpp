@@ -39,6 +39,7 @@ int c_m3d_app::init_settings_manager()
 {
     m_settings_manager.set_file_source(NiFile::GetPack(), NiFile::GetBaseFolder());
     m_settings_manager.set_font_loader(&m_settings_fonts);
+    m_settings_platform.set_run_context(m_app ? &m_app->get_run_context() : nullptr);
     m_settings_manager.set_platform(&m_settings_platform);
     m_settings_manager.set_command_runner(&m_command_runner);
     return m_settings_manager.init();
