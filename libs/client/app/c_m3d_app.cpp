@@ -70,6 +70,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
 
     debug_msg("Init mouse\n");
     m_mouse.set_cursor_query(m3d_cursor_query);
+    m_mouse.set_screen(m_services->screen);
     if (m_mouse.init(render_window, &app->get_texture_pool()) != 0)
     {
         error_msg(" %s(%d) : error : failed to initialize the mouse driver\n", M3D_APP_SOURCE, __LINE__);
@@ -115,6 +116,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     m_startup.step();
     debug_msg("menu init took: %f\n", double(ClockSeconds() - started));
 
+    m_transitions.set_services(m_services);
     m_transitions.init();
     c_xni_texture_pool& pool = app->get_texture_pool();
     const m3d_screen_names& names = m_startup.get_names();

@@ -121,20 +121,21 @@ c_xni_app::~c_xni_app()
     if (g_xni_app == this)
     {
         g_xni_app = nullptr;
-        xni_set_screen(nullptr);
         xni_set_crash_display_release(nullptr);
     }
 }
 
 void c_xni_app::install_faces()
 {
-    xni_set_screen(this);
+    m_services.screen = this;
     m_services.cameras = this;
     m_services.scene = &m_scene_face;
     m_camera.set_services(&m_services);
     m_services.state_clock = &m_clock.time;
     m_services.text_pool = &m_texture_pool;
     m_services.console = &m_console;
+    m_console.set_services(&m_services);
+    m_texture_pool.set_screen(this);
     m_services.texture_pool = &m_texture_pool;
     m_services.is_active = [this] { return is_active(); };
     // The menus' model controls run on the application clock.

@@ -105,6 +105,7 @@ MenuFixture::MenuFixture(int width, int height)
     , renderer(new SizingRenderer)
 {
     ctrl_set_design_scale(static_cast<float>(width) / 1024.0f, static_cast<float>(height) / 768.0f);
+    services.screen = &screen;
     services.clock = TestClockMs;
     services.texture_pool = &pool;
     g_now = 100000.0f;
