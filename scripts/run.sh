@@ -34,8 +34,9 @@ if [ -z "${KV_RUN_PREPARED:-}" ]; then
 fi
 
 . "$here/scripts/wine-env.sh"
-# The game's resource pack (its tables, texts and tactics), made by the data tool under Wine.
-cmake --build "$BUILD_DIR" --target game_pack >/dev/null
+# The game's resource pack (its tables, texts and tactics) and the club complex scene behind
+# the menus, made by the data tool and the scene tool under Wine.
+cmake --build "$BUILD_DIR" --target game_pack complex_scene >/dev/null
 cd "$BUILD_DIR/game"
 
 # The ports the launcher uses, as its settings file names them.

@@ -238,6 +238,9 @@ void NetworkAndLauncherSeeds()
     Seed("frames", "reply-and-clock", Frame(1001, reply) + Frame(-103, stamp) + Frame(5, ""));
     Seed("server-text", "update-reply", reply);
     Seed("server-text", "login-reply", "error=0;bandate=;banreason=;pricetype=1;price=5;credits=120;");
+    Seed("request-failure", "errmsg-errcode", "error=14;errmsg=Closed for maintenance (#error).;errcode=7;");
+    Seed("request-failure", "bad-errcode", "error=14;errcode=x;");
+    Seed("request-failure", "world-list", "error=0;list=;");
     Seed("update-list", "two-archives", "2|1|127.0.0.1/update2.zip|120,3|1|127.0.0.1/update3.zip|80");
     Seed("update-list", "web-link", "4|0|www.example.org/news|0,5|1|host/update5.zip|999999999");
     Seed("http", "response-crlf", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nServer: kv\r\n\r\nhello");

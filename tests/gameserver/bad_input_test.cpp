@@ -1,5 +1,6 @@
 // What a careless or hostile client sends: each gets an error reply or loses its own
 // connection, every other client goes on, and nothing stored is half-changed.
+#include "tests/gameserver/event_test_support.h"
 #include "tests/gameserver/gameserver_test_support.h"
 
 #include "libs/network/network_server_text.h"
@@ -136,4 +137,61 @@ TEST_CASE("Game server: a refused change of two clubs leaves both as they were")
     REQUIRE(store.club("Birch", birch));
     CHECK(alder["credits"] == "1500");
     CHECK(birch["credits"] == "1500");
+}
+
+TEST_CASE("Game server: the event lobbies answer bad input per client while their event runs")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(EventServerSetup("bad-events.db", true, 2), error), error);
+    const int port = server.ports().tournament_lobby;
+    server.store().register_account("Gus", "x@example.org", "secret");
+
+    // A client that logs in but never loads: its requests are answered, its line-ups and
+    // withdrawals without a pairing change nothing, and it does not enter the event.
+    RawClient gus(port);
+    REQUIRE(gus.Send(0, "dmy=0;name=Gus;pwd=secret;", true));
+    CHECK(gus.ReadType(1).find("error=0;") == 0);
+    const struct
+    {
+        int type;
+        std::string text;
+        int reply;
+        std::string answer; // the start of the reply
+    } cases[] = {
+        {130, "", 131, "error=1;"},          // the competition's schedule in a tournament lobby
+        {530, "formation=1,2;tactic=x;", 0, ""}, // a line-up without a pairing
+        {530, std::string(3000, 'x') + ";", 0, ""},
+        {510, "", 0, ""},                    // a withdrawal without a pairing
+        {602, "reason=0;", 0, ""},           // a match end without a match
+        {120, "", 121, "error=0;round=0;"},
+    };
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.type);
+        REQUIRE(gus.Send(c.type, c.text));
+        if (c.reply != 0)
+            CHECK(gus.ReadType(c.reply).find(c.answer) == 0);
+    }
+
+    {
+        EventClubs clubs(server, c_network_client_lobby::kTournament, port, {"Hal", "Ivy"});
+        LobbyClientSide& hal = clubs[0];
+        LobbyClientSide& ivy = clubs[1];
+        REQUIRE(clubs.Run([&] { return hal.client.get_challenge()->state == c_lobby_challenge::kPaired; }));
+        // A line-up text that does not read is not a line-up: the match waits for both.
+        SendRaw(hal, 530, "junk;more;");
+        const int goals[2] = {1, 0};
+        PlayPairing(clubs, hal, ivy, goals);
+        SendRaw(hal, 530, "formation=;tactic=4-4-2;"); // too late: the match runs
+        REQUIRE(clubs.Run([&] { return ivy.client.tournament.winner == "Hal"; }));
+        CHECK(hal.client.get_state() == c_network_client_lobby::kReady);
+        CHECK(ivy.client.get_state() == c_network_client_lobby::kReady);
+        CHECK(server.store().result_count() >= 3);
+    }
+    // The watching client heard the whole event.
+    CHECK(gus.ReadType(460).find("winner=Hal;") != std::string::npos);
+    club_record gusClub;
+    REQUIRE(server.store().club("Gus", gusClub));
+    CHECK(gusClub["tscore"] == "0");
 }

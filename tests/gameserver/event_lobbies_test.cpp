@@ -1,12 +1,12 @@
 // The tournament and competition lobbies, through the game's own lobby client: listed by
-// the lobby-list server, loaded to the end (players, schedule, games) with no event
-// running, and a chat among the clubs waiting there.
+// the lobby-list server, loaded to the end (players, schedule, games) before an event
+// starts (the default countdown is a minute), and a chat among the clubs waiting there.
 #include "libs/gamedata/lobby/model/LobbyPlayerStatus.h"
 #include "libs/network/network_server_text.h"
 #include "tests/gameserver/gameserver_test_support.h"
 #include "tests/libs/client/lobby/lobby_client_support.h"
 
-TEST_CASE("Game server: tournament and competition lobbies take clubs in while no event runs")
+TEST_CASE("Game server: tournament and competition lobbies take clubs in before their event starts")
 {
     game_server server;
     std::string error;

@@ -7,6 +7,8 @@
 // there (Wine starts native programs), also as a watch of every frame while a program starts.
 #pragma once
 
+#include "tests/WineUnixPath.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -214,18 +216,7 @@ private:
         FILE* m_pkFile = nullptr;
     };
 
-    static std::string UnixPath(const char* pcWindowsPath)
-    {
-        WCHAR awcPath[MAX_PATH];
-        if (!WineUnixFileName() || !MultiByteToWideChar(CP_ACP, 0, pcWindowsPath, -1, awcPath, MAX_PATH))
-            return std::string();
-        char* pcUnix = WineUnixFileName()(awcPath);
-        if (!pcUnix)
-            return std::string();
-        std::string kResult(pcUnix);
-        HeapFree(GetProcessHeap(), 0, pcUnix);
-        return kResult;
-    }
+    static std::string UnixPath(const char* pcWindowsPath) { return wine_unix_path(pcWindowsPath); }
 
     int m_iWidth = 0;
     int m_iHeight = 0;

@@ -1,6 +1,7 @@
 #include "tools/gameserver/game_server.h"
 
 #include "tests/peers/peer_server.h"
+#include "tools/gameserver/lobby_state.h"
 
 #include <atomic>
 #include <climits>
@@ -46,13 +47,19 @@ bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRo
     return true;
 }
 
-bool game_server::start_lobby(int aKind, int& aPort, std::string& aError)
+bool game_server::start_lobby(int aKind, int& aPort, const event_settings& aEvents, std::string& aError)
 {
     mLobbies.push_back(make_lobby_state());
+    lobby_state& lobby = *mLobbies.back();
+    lobby.kind = aKind;
+    if (aKind == 1 || aKind == 2)
+        lobby.event.reset(new lobby_event(mStore, lobby, aKind, aEvents));
     static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
-    if (!listen(lobby_script(mStore, *mLobbies.back(), aKind, mCards), aPort, roles[aKind], aError))
+    if (!listen(lobby_script(mStore, lobby, aKind, mCards), aPort, roles[aKind], aError))
         return false;
-    attach_lobby(*mLobbies.back(), mServers.back().get());
+    attach_lobby(lobby, mServers.back().get());
+    if (lobby.event)
+        lobby.event->start();
     return true;
 }
 
@@ -74,12 +81,14 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mFriends = make_friends_state();
     bool ok = listen(account_script(mStore, aSetup.min_version), mPorts.account, "account", aError) &&
               listen(club_script(mStore, aSetup.min_version), mPorts.club, "club", aError) &&
-              start_lobby(0, mPorts.lobby, aError) && start_lobby(3, mPorts.trade_lobby, aError) &&
-              start_lobby(1, mPorts.tournament_lobby, aError) && start_lobby(2, mPorts.competition_lobby, aError) &&
+              start_lobby(0, mPorts.lobby, aSetup.events, aError) &&
+              start_lobby(3, mPorts.trade_lobby, aSetup.events, aError) &&
+              start_lobby(1, mPorts.tournament_lobby, aSetup.events, aError) &&
+              start_lobby(2, mPorts.competition_lobby, aSetup.events, aError) &&
               listen(friends_script(mStore, *mFriends), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts), mPorts.lobby_list, "lobby-list", aError) &&
+    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), mPorts.lobby_list, "lobby-list", aError) &&
          listen(master_script(mPorts, aSetup.min_version), mPorts.master, "master", aError);
     if (!ok)
         stop();
@@ -88,6 +97,10 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
 
 void game_server::stop()
 {
+    // The events' threads send to the lobbies: they end first.
+    for (auto& lobby : mLobbies)
+        if (lobby->event)
+            lobby->event->stop();
     for (auto& server : mServers)
         server->stop();
     // The chat threads push to the servers: they end before the servers go.

@@ -30,6 +30,16 @@ struct game_ports
     int friends = 0;
 };
 
+// The tournament and competition lobbies' events (README: "Tournaments and competitions").
+struct event_settings
+{
+    int clubs = 2;          // ready clubs that start the countdown (2 to 8)
+    int start_ms = 60000;   // from then to the start
+    int pause_ms = 120000;  // after an event's end, before the next one starts
+    int answer_ms = 120000; // for both sides of a pairing to send their line-ups
+    int rounds = 3;         // the prize needs 2^rounds entrants (the lobby list's field)
+};
+
 struct game_server_setup
 {
     std::string database; // the store's file
@@ -38,6 +48,7 @@ struct game_server_setup
     bool quiet = false;   // no log lines
     game_card_tables cards; // new clubs' squads, trade fees (no player cards: empty squads)
     int min_version = 0;    // requests of older clients get error 12 (0: none)
+    event_settings events;
     game_ports ports;
 };
 
@@ -63,7 +74,7 @@ public:
 
 private:
     bool listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError);
-    bool start_lobby(int aKind, int& aPort, std::string& aError);
+    bool start_lobby(int aKind, int& aPort, const event_settings& aEvents, std::string& aError);
 
     game_store mStore;
     game_card_tables mCards;
@@ -80,7 +91,7 @@ void attach_friends(game_server::friends_state& aState, peer_server* aServer);
 peer_script master_script(const game_ports& aPorts, int aMinVersion);
 peer_script account_script(game_store& aStore, int aMinVersion);
 peer_script club_script(game_store& aStore, int aMinVersion);
-peer_script lobby_list_script(const game_ports& aPorts);
+peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents);
 // A lobby of one kind (0 free play, 1 tournament, 2 competition, 3 trade).
 peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
                          const game_card_tables& aCards);

@@ -39,7 +39,8 @@ const char* const schema = "CREATE TABLE IF NOT EXISTS accounts(name TEXT PRIMAR
                            "CREATE TABLE IF NOT EXISTS friends(owner TEXT COLLATE NOCASE, friend TEXT COLLATE "
                            "NOCASE, PRIMARY KEY(owner, friend));"
                            "CREATE TABLE IF NOT EXISTS results(id INTEGER PRIMARY KEY, home TEXT, away TEXT, "
-                           "result TEXT, at TEXT DEFAULT CURRENT_TIMESTAMP);";
+                           "result TEXT, at TEXT DEFAULT CURRENT_TIMESTAMP);"
+                           "CREATE TABLE IF NOT EXISTS events(kind INTEGER PRIMARY KEY, event TEXT NOT NULL);";
 } // namespace
 
 game_store::~game_store()
@@ -342,4 +343,47 @@ int game_store::result_count()
     std::lock_guard<std::mutex> guard(mLock);
     statement s(mDb, "SELECT COUNT(*) FROM results");
     return s.step() == SQLITE_ROW ? s.number(0) : -1;
+}
+
+std::string game_store::event_text(int aKind)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    statement s(mDb, "SELECT event FROM events WHERE kind = ?");
+    s.bind(1, std::to_string(aKind));
+    return s.step() == SQLITE_ROW ? s.text(0) : std::string();
+}
+
+int game_store::save_event(int aKind, const std::string& aText, const std::vector<std::string>& aClubs,
+                           const std::function<void(const std::string&, club_record&)>& aChange)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    if (!exec("BEGIN IMMEDIATE"))
+        return store_failed;
+    int outcome = ok;
+    for (const std::string& name : aClubs)
+    {
+        club_record club;
+        if (!read_club(name, club))
+        {
+            outcome = unknown_name;
+            break;
+        }
+        aChange(name, club);
+        if (!write_club(name, club))
+        {
+            outcome = store_failed;
+            break;
+        }
+    }
+    if (outcome == ok)
+    {
+        statement s(mDb, "INSERT OR REPLACE INTO events(kind, event) VALUES(?, ?)");
+        s.bind(1, std::to_string(aKind)).bind(2, aText);
+        if (s.step() != SQLITE_DONE)
+            outcome = store_failed;
+    }
+    if (outcome == ok && exec("COMMIT"))
+        return ok;
+    exec("ROLLBACK");
+    return outcome == ok ? store_failed : outcome;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game server's state in one SQLite file: accounts (name, e-mail, salted password
-// hash, club record), friends and finished match results. Every change is one
+// hash, club record), friends, finished match results and the event lobbies' events. Every change is one
 // transaction, so a request either changes everything it should or nothing. Safe to call
 // from several threads (one lock around the database).
 
@@ -83,6 +83,12 @@ public:
     std::vector<std::pair<std::string, club_record>> all_clubs();
     bool add_result(const std::string& aHome, const std::string& aAway, const std::string& aText);
     int result_count();
+    // The stored event text of a lobby kind (event_record.h); "" when there is none.
+    std::string event_text(int aKind);
+    // Stores the event text of a lobby kind and runs aChange on each named club's record,
+    // all in one transaction: an unknown club stores nothing.
+    int save_event(int aKind, const std::string& aText, const std::vector<std::string>& aClubs,
+                   const std::function<void(const std::string&, club_record&)>& aChange);
 
     // The record of a new club (README: the starting club).
     static club_record starting_club(const std::vector<int>& aPlayerCards);

@@ -4,7 +4,10 @@
 // match relay: once a match has started, the in-match messages (negative ids) of one
 // side go to the other unchanged and in order, and the result texts (600 to 604) are
 // stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
+// The tournament and competition lobbies hand their schedules, pairings, line-ups and
+// match results to their event (lobby_event.h).
 #include "tests/peers/peer_server.h"
+#include "tools/gameserver/event_record.h"
 #include "tools/gameserver/game_text.h"
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/lobby_state.h"
@@ -18,8 +21,9 @@ namespace
 const int match_prize_credits = 100; // the free-play prize of the log-in reply
 
 // A finished match in a club's figures: won, lost or drawn, the score (3, 1 or 0) and the
-// winner's prize; the game result text (202) with the new figures.
-std::string match_figures(club_record& aClub, int aFor, int aAgainst)
+// winner's prize (free play only: an event pays at its end); the game result text (202)
+// with the new figures.
+std::string match_figures(club_record& aClub, int aFor, int aAgainst, int aPrize)
 {
     const auto add = [&aClub](const char* aKey, int aValue)
     {
@@ -29,7 +33,7 @@ std::string match_figures(club_record& aClub, int aFor, int aAgainst)
     add(aFor > aAgainst ? "gmwon" : aFor < aAgainst ? "gmlost" : "gmdraw", 1);
     add("gmscore", aFor > aAgainst ? 3 : aFor == aAgainst ? 1 : 0);
     if (aFor > aAgainst)
-        add("credits", match_prize_credits);
+        add("credits", aPrize);
     return game_reply()
         .add("error", 0)
         .add("won", aClub["gmwon"])
@@ -76,10 +80,11 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
         aState.names[aFrame.connection] = name;
         aState.connections[name] = aFrame.connection;
     }
+    const bool event = aState.kind == 1 || aState.kind == 2;
     return {peer_step::frame(1, game_reply()
                                     .add("error", 0)
-                                    .add("pricetype", 2)
-                                    .add("price", 100)
+                                    .add("pricetype", event ? event_prize_type : 2)
+                                    .add("price", event ? event_prize(aState.kind) : match_prize_credits)
                                     .add("pprc", 10)
                                     .add("pfix", 5)
                                     .add("credits", club["credits"])
@@ -99,7 +104,9 @@ std::string player_list(game_store& aStore, lobby_state& aState)
     {
         club_record club;
         aStore.club(name, club);
-        list += (list.empty() ? "" : ",") + name + ":" + (club["rank"].empty() ? "1" : club["rank"]) + ":0:0:1:0";
+        const auto figure = [&club](const char* aKey) { return club[aKey].empty() ? std::string("0") : club[aKey]; };
+        list += (list.empty() ? "" : ",") + name + ":" + (club["rank"].empty() ? "1" : club["rank"]) + ":" +
+                figure("tmwon") + ":" + figure("cpwon") + ":1:0";
     }
     return list;
 }
@@ -142,35 +149,19 @@ peer_steps answer(game_store& aStore, lobby_state& aState, const peer_frame& aFr
     const std::string challenger = take_challenger(aState, challenged);
     if (challenger.empty() || !request.parse(aFrame.body) || request.get("name") != challenger)
         return {};
-    club_record mine;
-    club_record theirs;
-    const int other = lobby_connection_of(aState, challenger);
-    if (other < 0 || !aStore.club(challenged, mine) || !aStore.club(challenger, theirs))
-        return {};
     // The challenged side's line-up and tactic for this match are the ones it answered with.
-    const std::string formation = request.get("formation");
-    const std::string tactic = request.get("tactic");
-    if (!formation.empty() && formation.size() < 200 && formation.find_first_not_of("0123456789,") == std::string::npos)
-        mine["formation"] = formation;
-    if (!tactic.empty() && game_text_is_plain(tactic, 20))
-        mine["tactic"] = tactic;
-    {
-        std::lock_guard<std::mutex> guard(aState.lock);
-        aState.opponent[other] = aFrame.connection;
-        aState.opponent[aFrame.connection] = other;
-        aState.match[other] = lobby_state::match_side();
-        aState.match[other].team = 1;
-        aState.match[aFrame.connection] = lobby_state::match_side();
-        aState.match[aFrame.connection].team = 2;
-    }
-    game_log("lobby match " + challenger + " v " + challenged);
-    lobby_send_to(aState, other, 530, "team=1;name=" + challenged + ";" + game_store::club_text(mine));
-    lobby_send_to(aState, aFrame.connection, 530, "team=2;name=" + challenger + ";" + game_store::club_text(theirs));
+    const std::string names[2] = {challenger, challenged};
+    const std::string formation[2] = {std::string(), request.get("formation")};
+    const std::string tactic[2] = {std::string(), request.get("tactic")};
+    lobby_start_match(aStore, aState, names, formation, tactic);
     return {};
 }
 
 peer_steps decline(lobby_state& aState, const peer_frame& aFrame)
 {
+    // A paired club of an event withdrawing from its pairing.
+    if (aState.event && aState.event->decline(lobby_name_of(aState, aFrame.connection)))
+        return {};
     const std::string challenger = take_challenger(aState, lobby_name_of(aState, aFrame.connection));
     if (!challenger.empty())
         lobby_send_to(aState, lobby_connection_of(aState, challenger), 520, "");
@@ -232,9 +223,19 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         aState.match.erase(other);
     }
     game_text text;
-    if (!text.parse(end) || text.number("reason", 0) == 1 || names[0].empty() || names[1].empty())
+    if (!text.parse(end) || names[0].empty() || names[1].empty())
         return;
-    if (goals[0] == goals[1] && text.number("reason", 0) == 2)
+    const bool shoot_out = text.number("reason", 0) == 2;
+    const int penalties[2] = {shoot_out ? std::max(0, std::min(text.number("t1score", 0), 1000)) : -1,
+                              shoot_out ? std::max(0, std::min(text.number("t2score", 0), 1000)) : -1};
+    const int played[2] = {goals[0], goals[1]};
+    if (text.number("reason", 0) == 1)
+    {
+        if (aState.event)
+            aState.event->match_end(names, played, penalties, true);
+        return;
+    }
+    if (goals[0] == goals[1] && shoot_out)
     {
         goals[0] += text.number("t1score", 0) > text.number("t2score", 0) ? 1 : 0;
         goals[1] += text.number("t2score", 0) > text.number("t1score", 0) ? 1 : 0;
@@ -245,7 +246,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
                                 {
                                     club_record* clubs[2] = {&aFirst, &aSecond};
                                     for (int t = 0; t < 2; ++t)
-                                        results[t] = match_figures(*clubs[t], goals[t], goals[1 - t]);
+                                        results[t] = match_figures(*clubs[t], goals[t], goals[1 - t],
+                                                                               aState.kind == 0 ? match_prize_credits : 0);
                                     return true;
                                 }) != game_store::ok)
         return;
@@ -253,6 +255,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
              names[1]);
     lobby_send_to(aState, team == 1 ? aConnection : other, 202, results[0]);
     lobby_send_to(aState, team == 1 ? other : aConnection, 202, results[1]);
+    if (aState.event)
+        aState.event->match_end(names, played, penalties, false);
 }
 
 // In-match messages and results: to the opponent as they came.
@@ -297,6 +301,8 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
 {
     end_match(aStore, aState, aConnection, std::string());
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
+    if (aState.event)
+        aState.event->leave(lobby_name_of(aState, aConnection));
     std::lock_guard<std::mutex> guard(aState.lock);
     const auto named = aState.names.find(aConnection);
     if (named != aState.names.end())
@@ -327,7 +333,13 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     s.on_call(0, [=](const peer_frame& f) { return log_in(*store, *state, f); });
     s.on_call(100, [=](const peer_frame&)
               { return peer_steps{peer_step::frame(101, "error=0;list=" + player_list(*store, *state) + ";")}; });
-    s.on_call(110, [](const peer_frame&) { return peer_steps{peer_step::frame(111, "error=0;list=;")}; });
+    // The games request ends a club's loading: an event lobby counts it in from then on.
+    s.on_call(110, [=](const peer_frame& f)
+              {
+                  if (state->event)
+                      state->event->ready(lobby_name_of(*state, f.connection));
+                  return peer_steps{peer_step::frame(111, "error=0;list=;")};
+              });
     s.on_call(10, [=](const peer_frame& f)
               {
                   club_record club;
@@ -340,12 +352,24 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     s.on_call(500, [=](const peer_frame& f) { return challenge(*store, *state, f); });
     s.on_call(510, [=](const peer_frame& f) { return decline(*state, f); });
     s.on_call(520, [=](const peer_frame& f) { return answer(*store, *state, f); });
-    // The schedules of the tournament (120) and competition (130) lobbies: no event runs,
-    // so every club waits for one; no past winners.
-    s.on_call(120, [](const peer_frame&)
-              { return peer_steps{peer_step::frame(121, "error=0;round=0;time=0;winners=;list=;")}; });
-    s.on_call(130, [](const peer_frame&)
-              { return peer_steps{peer_step::frame(131, "error=0;time=0;winners=;starting=1;list=;")}; });
+    // The schedules of the tournament (120) and competition (130) lobbies; the line-up of
+    // a paired club (530).
+    for (const int schedule : {120, 130})
+        s.on_call(schedule, [=](const peer_frame&)
+                  {
+                      const int reply = schedule + 1;
+                      if (!state->event || (schedule == 120) != (state->kind == 1))
+                          return peer_steps{peer_step::frame(reply, game_error(game_store::bad_request))};
+                      return peer_steps{peer_step::frame(reply, state->event->schedule_reply())};
+                  });
+    s.on_call(530, [=](const peer_frame& f)
+              {
+                  game_text request;
+                  if (state->event && f.body.size() <= 1024 && request.parse(f.text(false)))
+                      state->event->line_up(lobby_name_of(*state, f.connection), request.get("formation"),
+                                            request.get("tactic"));
+                  return peer_steps{};
+              });
     // The trade lobby's list of running trades (none here).
     s.on_call(970, [](const peer_frame&) { return peer_steps{peer_step::frame(913, "error=0;list=;")}; });
     s.otherwise_call(
@@ -362,4 +386,36 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
                    leave(*store, *state, aConnection);
                });
     return s;
+}
+
+void lobby_start_match(game_store& aStore, lobby_state& aState, const std::string aNames[2],
+                       const std::string aFormation[2], const std::string aTactic[2])
+{
+    const int connections[2] = {lobby_connection_of(aState, aNames[0]), lobby_connection_of(aState, aNames[1])};
+    club_record clubs[2];
+    if (connections[0] < 0 || connections[1] < 0 || !aStore.club(aNames[0], clubs[0]) ||
+        !aStore.club(aNames[1], clubs[1]))
+        return;
+    for (int t = 0; t < 2; ++t)
+    {
+        const std::string& formation = aFormation[t];
+        if (!formation.empty() && formation.size() < 200 &&
+            formation.find_first_not_of("0123456789,") == std::string::npos)
+            clubs[t]["formation"] = formation;
+        if (!aTactic[t].empty() && game_text_is_plain(aTactic[t], 20))
+            clubs[t]["tactic"] = aTactic[t];
+    }
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        for (int t = 0; t < 2; ++t)
+        {
+            aState.opponent[connections[t]] = connections[1 - t];
+            aState.match[connections[t]] = lobby_state::match_side();
+            aState.match[connections[t]].team = t + 1;
+        }
+    }
+    game_log("lobby match " + aNames[0] + " v " + aNames[1]);
+    for (int t = 0; t < 2; ++t)
+        lobby_send_to(aState, connections[t], 530,
+                      "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" + game_store::club_text(clubs[1 - t]));
 }

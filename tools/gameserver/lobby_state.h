@@ -7,8 +7,10 @@
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
 #include "tools/gameserver/lobby_chat.h"
+#include "tools/gameserver/lobby_event.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@
 struct game_server::lobby_state
 {
     std::mutex lock;
+    int kind = 0; // 0 free play, 1 tournament, 2 competition, 3 trade
     lobby_chat chat;
+    std::unique_ptr<lobby_event> event; // tournament and competition lobbies
     peer_server* server = nullptr;
     std::map<int, std::string> names;                 // connection -> club name
     std::map<std::string, int> connections;           // club name -> connection
@@ -45,6 +49,11 @@ typedef game_server::lobby_state lobby_state;
 std::string lobby_name_of(lobby_state& aState, int aConnection);
 int lobby_connection_of(lobby_state& aState, const std::string& aName);
 void lobby_send_to(lobby_state& aState, int aConnection, int aType, const std::string& aBody);
+// Starts a match between two clubs of the lobby (team 1 the first), each playing the
+// line-up and tactic given (an unusable or empty one: its stored one): each gets 530 with
+// its side and the other's club record, and the relay pairs their connections.
+void lobby_start_match(game_store& aStore, lobby_state& aState, const std::string aNames[2],
+                       const std::string aFormation[2], const std::string aTactic[2]);
 
 // The trade messages (900 to 960) of a trade lobby; false for other types.
 bool lobby_trade_message(game_store& aStore, lobby_state& aState, const game_card_tables& aCards,

@@ -3,6 +3,7 @@
 //                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
 //                  [--trade-lobby N] [--friends N]
 // See README.md. Runs until it is ended (SIGINT or SIGTERM).
+#include "tools/gameserver/event_record.h"
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
 
@@ -45,17 +46,38 @@ void usage(std::FILE* aOut)
                  "  --competition-lobby N  competition lobby port (default 6010)\n"
                  "  --min-version N  older clients get error 12 and leave for their update\n"
                  "                   (default 0: every version is served)\n"
+                 "  --event-clubs N  clubs in a tournament or competition lobby that start the\n"
+                 "                   countdown to its event, 2 to 8 (default 2)\n"
+                 "  --event-countdown S  seconds from then to the event's start (default 60)\n"
+                 "  --event-pause S  seconds after an event before the next starts (default 120)\n"
+                 "  --event-answer S seconds a pairing has to send its line-ups (default 120)\n"
+                 "  --event-rounds N the prize needs 2^N clubs, N 0 to 3 (default 3)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
                  "  --help           this text\n");
 }
 
-bool port_value(const char* aText, int& aPort)
+bool bounded_value(const char* aText, long aMax, int& aOut)
 {
     char* end = nullptr;
     const long value = std::strtol(aText, &end, 10);
-    if (*aText == '\0' || *end != '\0' || value < 0 || value > 65535)
+    if (*aText == '\0' || *end != '\0' || value < 0 || value > aMax)
         return false;
-    aPort = static_cast<int>(value);
+    aOut = static_cast<int>(value);
+    return true;
+}
+
+bool port_value(const char* aText, int& aPort)
+{
+    return bounded_value(aText, 65535, aPort);
+}
+
+// Seconds of an event setting, stored as milliseconds.
+bool seconds_value(const char* aText, int& aMs)
+{
+    int seconds = 0;
+    if (!bounded_value(aText, 86400, seconds))
+        return false;
+    aMs = seconds * 1000;
     return true;
 }
 } // namespace
@@ -102,6 +124,17 @@ int main(int argc, char** argv)
             cards = argv[++i];
         else if (arg == "--min-version" && i + 1 < argc)
             setup.min_version = std::atoi(argv[++i]);
+        else if (arg == "--event-countdown" && i + 1 < argc && seconds_value(argv[i + 1], setup.events.start_ms))
+            ++i;
+        else if (arg == "--event-clubs" && i + 1 < argc && bounded_value(argv[i + 1], event_capacity, setup.events.clubs) &&
+                 setup.events.clubs >= 2)
+            ++i;
+        else if (arg == "--event-pause" && i + 1 < argc && seconds_value(argv[i + 1], setup.events.pause_ms))
+            ++i;
+        else if (arg == "--event-answer" && i + 1 < argc && seconds_value(argv[i + 1], setup.events.answer_ms))
+            ++i;
+        else if (arg == "--event-rounds" && i + 1 < argc && bounded_value(argv[i + 1], 3, setup.events.rounds))
+            ++i;
         else if (arg == "--db" && i + 1 < argc)
             setup.database = argv[++i];
         else if (port && i + 1 < argc && port_value(argv[i + 1], *port))

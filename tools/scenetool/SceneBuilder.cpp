@@ -5,6 +5,7 @@
 #include "tools/scenetool/SkinnedScene.h"
 #include "tools/scenetool/ShapesScene.h"
 #include "tools/scenetool/ModelViewScene.h"
+#include "tools/scenetool/ComplexScene.h"
 
 #include "tools/scenetool/KeyScene.h"
 #include "tools/scenetool/ParticleScene.h"
@@ -205,6 +206,11 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
         BuildModelViewScene(kObjects);
         return true;
     }
+    if (pcName && strcmp(pcName, "complex") == 0)
+    {
+        BuildComplexScene(kObjects);
+        return true;
+    }
     NiNode* pkRoot = BuildScene(pcName);
     if (!pkRoot)
         return false;
@@ -214,6 +220,6 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, board, ground, "
-           "ball, pane";
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, complex, board, "
+           "ground, ball, pane";
 }

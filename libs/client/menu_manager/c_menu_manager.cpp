@@ -357,7 +357,10 @@ void c_menu_manager::handle_switch(request_record& record)
         c_ctrl_window* window = static_cast<window_entry*>(m_windows.Get(i))->window;
         if (is_closed(window))
             continue;
-        window->close(false);
+        // A window already closing ends by itself; closing it again every frame would
+        // restart its clock and with it the animations it waits for.
+        if (!(window->get_state() & c_control::STATE_CLOSING))
+            window->close(false);
         all_closed = false;
     }
     if (!all_closed)

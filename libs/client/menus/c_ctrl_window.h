@@ -57,6 +57,9 @@ public:
     virtual bool bind_controls() { return true; }
     virtual void on_closed() {}
     virtual void on_modal_result(int) {}
+    // Whether the screen may close now; a screen holding unsaved changes answers false and
+    // asks the user about them itself.
+    virtual bool may_close() { return true; }
     virtual bool on_window_char(int) { return false; }
     virtual void update_open_state();
     virtual void finish_transition();

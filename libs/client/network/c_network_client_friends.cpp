@@ -291,10 +291,12 @@ bool c_network_client_friends::remove_friend(const QNVString& aName)
     const int index = find_friend(aName);
     if (index < 0)
         return false;
+    // The name may be the entry's own, which goes with it.
+    const QNVString body = "friend=" + aName + ";";
     delete static_cast<c_friend_entry*>(mFriends.Value(index));
     mFriends.Delete(index);
     mListChanged = 1;
-    return send_text(msg_remove_friend, "friend=" + aName + ";", msg_remove_friend);
+    return send_text(msg_remove_friend, body, msg_remove_friend);
 }
 
 bool c_network_client_friends::search(int aKind, const QNVString& aName, int aRank)

@@ -36,6 +36,8 @@ public:
     // Set before init by the program shell. Data files are opened by name from the base
     // folder, else from the pack.
     void set_file_source(QNVPackFile* pack, const QNVString& base_folder);
+    QNVPackFile* get_pack() const { return m_pack; }
+    const QNVString& get_base_folder() const { return m_base_folder; }
     void set_font_loader(c_settings_font_loader* loader) { m_font_loader = loader; }
     void set_command_runner(c_settings_command_runner* runner) { m_command_runner = runner; }
     void set_platform(c_settings_platform* platform) { m_platform = platform; }

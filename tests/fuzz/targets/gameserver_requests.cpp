@@ -2,9 +2,11 @@
 // account and club request handler and to the friends server's club rankings, over an
 // in-memory store with one club that owns a few cards; and the same bytes read as a
 // stored club record. Replies must stay "key=value;" texts that start with the error
-// value (the rankings' with the echoed search).
+// value (the rankings' with the echoed search). The bytes are also read as a stored event
+// lobby record: what it takes writes back the same.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "tools/gameserver/event_record.h"
 #include "tools/gameserver/friends_ranking.h"
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_store.h"
@@ -65,6 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         KV_FUZZ_CHECK(ranking.compare(0, 5, "echo=") == 0 && ranking.back() == ';');
         game_text read_back;
         KV_FUZZ_CHECK(read_back.parse(ranking));
+    }
+    event_record event;
+    if (event.parse(bytes))
+    {
+        KV_FUZZ_CHECK(event.entrants.size() <= static_cast<size_t>(event_capacity));
+        event_record again;
+        KV_FUZZ_CHECK(again.parse(event.text()) && again.text() == event.text());
+        again.sorted_table();
+        again.current();
     }
     const club_record club = game_store::parse_club(bytes);
     KV_FUZZ_CHECK(game_store::club_text(club).size() <= bytes.size() + club.size());

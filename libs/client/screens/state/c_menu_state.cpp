@@ -23,14 +23,16 @@ const int CLEAR_DEPTH = 4;
 const int FRAME_RENDER = 0x10;
 const int FRAME_SHOW = 0xa0;
 
-// The two model behaviours the screens' model controls name; registered once per run (the
-// registry keeps them for the whole run).
+// The two model behaviours the screens' model controls name, registered once per run (the
+// registry keeps them for the whole run); the complex one shows the parts by the complex
+// scene's account test.
 void register_model_behaviors()
 {
     static c_ctrl_model_behavior_simple_animation_factory simple_animation;
     static c_ctrl_model_behavior_complex_factory complex;
     c_ctrl_model_behavior_factory::add_factory(&simple_animation);
     c_ctrl_model_behavior_factory::add_factory(&complex);
+    c_ctrl_model_behavior_complex::set_account_test(&complex_account_test);
 }
 } // namespace
 
@@ -62,6 +64,15 @@ c_ctrl_window* c_menu_state::get_screen(menu_screen_id id) const
 c_menu_state* c_menu_state::of(const c_ctrl_window* screen)
 {
     return screen ? dynamic_cast<c_menu_state*>(screen->get_state_owner()) : nullptr;
+}
+
+bool c_menu_state::load_screen_script(c_ctrl_window& screen, const QNVString& path) const
+{
+    c_settings_manager* settings = get_settings();
+    if (!settings)
+        return false;
+    return screen.load_from_file(path, settings->get_pack(), settings->get_base_folder(), get_sound_manager(),
+                                 settings);
 }
 
 int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* renderer, int width, int height)

@@ -102,6 +102,10 @@ public:
     {
         return static_cast<Screen*>(get_screen(id));
     }
+    // Loads a screen's menu script ("data\\menus\\menu_<name>.cml") from the game's data files
+    // (loose files first, then the pack) with the shell's sound and settings; false when it
+    // does not load (logged by the window).
+    bool load_screen_script(c_ctrl_window& screen, const QNVString& path) const;
     // The menu state a screen was registered with; none for a screen of no menu state.
     static c_menu_state* of(const c_ctrl_window* screen);
 

@@ -81,6 +81,24 @@ TEST_CASE("requests: hide pointer, cover and switch play a tile transition, then
     CHECK(f.menus.screen.polygon_count() == 0);
 }
 
+TEST_CASE("requests: a switch waits for a control's running animation once, not for ever")
+{
+    ManagerFixture f;
+    TestScreen front;
+    f.add(front, "menu_front.cml");
+    f.manager.request(&front, MENU_REQUEST_OPEN, 1, 0);
+    for (int i = 0; i < 100 && front.get_state() != c_control::STATE_OPEN; ++i)
+        frame(f, 10);
+    REQUIRE(front.get_state() == c_control::STATE_OPEN);
+    // A fade of half a second has just begun when the menus leave.
+    front.find_control(1, false)->start_animation(nullptr, nullptr, "f: 0.0, 1.0, 500", nullptr);
+    f.manager.request(nullptr, MENU_REQUEST_SWITCH_STATE, 2, 12001);
+    for (int i = 0; i < 100 && f.shell.state_id == 0; ++i)
+        frame(f, 10);
+    CHECK(front.get_state() == c_control::STATE_CLOSED);
+    CHECK(f.shell.state_id == 12001);
+}
+
 TEST_CASE("requests: covers queue behind a running one, an unknown kind waits the last time")
 {
     ManagerFixture f;

@@ -141,7 +141,8 @@ TEST_CASE("friends client: additions, removals, locations and searches")
     REQUIRE(s.frames_until([&] { return s.client.find_friend("dan") < 0; }));
     CHECK(friend_list_text(s.client) == "ann:1:x:1:0:0,cleo:1:Lobby 3:9:0:0,");
 
-    CHECK(s.client.remove_friend("ann"));
+    // Removed by the name its own entry holds (a screen's usual call).
+    CHECK(s.client.remove_friend(s.client.get_friend(s.client.find_friend("ann"))->name));
     CHECK_FALSE(s.client.remove_friend("ann"));
     CHECK(s.client.update_location("Trade lobby"));
     CHECK(friend_list_text(s.client) == "cleo:1:Lobby 3:9:0:0,");

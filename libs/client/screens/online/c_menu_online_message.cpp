@@ -1,0 +1,61 @@
+#include "libs/client/screens/online/c_menu_online_message.h"
+
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/screens/state/menu_screen_script.h"
+
+namespace
+{
+const menu_screen_start START = {"Menus/c_menu_online_message", "data\\menus\\menu_online_message.cml"};
+} // namespace
+
+c_menu_online_message::c_menu_online_message()
+{
+    name = "c_menu_online_message";
+}
+
+int c_menu_online_message::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
+{
+    return start_menu_screen(*this, START, state, x, y, width, height, m_menu_state);
+}
+
+bool c_menu_online_message::bind_controls()
+{
+    return m_parts.bind(*this, false);
+}
+
+void c_menu_online_message::open()
+{
+    if (!is_initialized() || !is_loaded())
+        return;
+    m_parts.start_opening(*this);
+    c_ctrl_window::open();
+}
+
+void c_menu_online_message::close(bool animate)
+{
+    if (!is_initialized())
+        return;
+    if (is_loaded())
+        m_parts.start_closing(*this, animate);
+    c_ctrl_window::close(animate);
+}
+
+void c_menu_online_message::on_opened()
+{
+    m_parts.enable_buttons(true);
+}
+
+void c_menu_online_message::on_click(c_control* control)
+{
+    if (control == m_parts.yes)
+        set_modal_result(0);
+}
+
+void c_menu_online_message::show_message(const QNVString& header, const QNVString& message, int style)
+{
+    if (!is_loaded())
+        return;
+    m_parts.set_texts(header, message);
+    if (style == 1 || style == 2)
+        m_parts.message->set_line_style(0, style);
+}

@@ -1,0 +1,145 @@
+#include "tests/libs/client/screens/account_fixture.h"
+
+#include "libs/client/menus/c_ctrl_editbox.h"
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/menus/ctrl_keys.h"
+#include "libs/client/screens/account/c_menu_account_main.h"
+#include "libs/network/network_server_text.h"
+#include "tests/gameserver/gameserver_test_support.h"
+
+#include <doctest/doctest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+enum
+{
+    DIALOG_OUTCOME = 107,
+    DIALOG_OK = 150
+};
+
+// The card database's tables, scrambled where the game looks for them, loaded into the
+// settings: the club record reads its cards through it.
+void load_card_database(c_settings_manager& settings)
+{
+    const char* const tables[] = {"movecards",    "bonuscards",   "playercards", "cardeffects", "shirttextures",
+                                  "cardcombos",   "doctorcards",  "trainercards", "coachcards", "buildcards",
+                                  "sponsorcards", "slotcosts",    "xppatches"};
+    for (const char* table : tables)
+    {
+        const std::string name = std::string(table) + ".dat";
+        std::ifstream in(KV_DATA_SOURCE_DIR "/gamedata/data/" + name, std::ios::binary);
+        REQUIRE_MESSAGE(in, name);
+        MenuFixture::WriteScrambled("data/" + name, std::string((std::istreambuf_iterator<char>(in)),
+                                                                std::istreambuf_iterator<char>()));
+    }
+    REQUIRE(settings.load_database());
+    settings.m_own_club.set_database(&settings.m_database);
+    MenuFixture::TakeErrors();
+}
+} // namespace
+
+QNVString MemoryAccountNames::read(const QNVString& world)
+{
+    auto found = names.find(world.c_str());
+    return found == names.end() ? QNVString() : QNVString(found->second.c_str());
+}
+
+bool MemoryAccountNames::write(const QNVString& world, const QNVString& name)
+{
+    names[world.c_str()] = name.c_str();
+    return true;
+}
+
+AccountFixture::AccountFixture()
+{
+    load_card_database(settings());
+    settings().m_own_club.set_program_folder(std::filesystem::current_path().string().c_str());
+    area().set_name_memory(&names);
+    select_world(server.ports().master);
+}
+
+AccountFixture::~AccountFixture()
+{
+    area().set_name_memory(nullptr);
+}
+
+c_menu_account_main& AccountFixture::area()
+{
+    c_menu_account_main* screen = state.screen<c_menu_account_main>(MENU_ACCOUNT_MAIN);
+    REQUIRE(screen);
+    return *screen;
+}
+
+void AccountFixture::select_world(int master_port, int version)
+{
+    c_network_client_request& client = state.get_request_client();
+    REQUIRE(GameRequest(client, master_port, 1000, "version=" + std::to_string(version) + ";lng=EN;") == 0);
+    c_world_list& worlds = settings().m_world_list;
+    worlds.parse(get_key_value(client.get_reply_text(), "list"));
+    worlds.select(worlds.find_by_name("Kickvale Local"));
+    REQUIRE(worlds.selected());
+    client.finish(0, 0);
+}
+
+void AccountFixture::open_area()
+{
+    state.open_account_area();
+    REQUIRE(run_until([&] { return is_open(MENU_ACCOUNT_MAIN) && area().get_shown_panel() >= 0; }));
+    // The slides and the wipe have ended.
+    frames(100);
+}
+
+void AccountFixture::fill(menu_screen_id screen, int id, const std::string& text)
+{
+    c_ctrl_editbox* box = dynamic_cast<c_ctrl_editbox*>(control(screen, id));
+    REQUIRE_MESSAGE(box, "edit box " << id);
+    click_control(screen, id);
+    REQUIRE(box->has_focus());
+    key(CTRL_KEY_END);
+    for (int i = box->get_text().Length(); i > 0; --i)
+        key(CTRL_KEY_BACKSPACE);
+    type(text);
+    REQUIRE(field(screen, id) == text);
+}
+
+std::string AccountFixture::field(menu_screen_id screen, int id)
+{
+    c_ctrl_editbox* box = dynamic_cast<c_ctrl_editbox*>(control(screen, id));
+    REQUIRE_MESSAGE(box, "edit box " << id);
+    return box->get_text().c_str();
+}
+
+bool AccountFixture::dialog_shown()
+{
+    return c_ctrl_window::get_modal_window() == screen(MENU_ACCOUNT_REQUEST);
+}
+
+std::string AccountFixture::dialog_outcome()
+{
+    REQUIRE(dialog_shown());
+    c_control* ok = control(MENU_ACCOUNT_REQUEST, DIALOG_OK);
+    REQUIRE(ok);
+    REQUIRE(run_until([&] { return ok->is_enabled(); }));
+    c_ctrl_textbox* outcome = dynamic_cast<c_ctrl_textbox*>(control(MENU_ACCOUNT_REQUEST, DIALOG_OUTCOME));
+    REQUIRE(outcome);
+    // The wrapped lines joined again.
+    std::string text;
+    for (int i = 0; i < outcome->get_store().line_count(); ++i)
+    {
+        std::string line = outcome->get_store().line_text(i).c_str();
+        if (!text.empty() && !line.empty() && text.back() != ' ' && line.front() != ' ')
+            text += ' ';
+        text += line;
+    }
+    return text;
+}
+
+void AccountFixture::confirm_dialog()
+{
+    click_control(MENU_ACCOUNT_REQUEST, DIALOG_OK);
+    REQUIRE(run_until([&] { return !dialog_shown() && !is_open(MENU_ACCOUNT_REQUEST); }));
+}

@@ -1,0 +1,156 @@
+// The real game client under Wine with its menus, against the local game server: the game
+// folder copied into the test's scratch folder with the game pack made from our data, the
+// master server of "m3d_app.ini" pointing at the server the test command started, and input
+// posted to the client's windows as the system delivers it (the mouse to the render window,
+// keys and characters to the main window) at design coordinates (the window is 1024 x 768).
+#pragma once
+
+#include "tests/GameClientCopy.h"
+#include "tests/GameServerProcess.h"
+#include "tests/TestWorkFolder.h"
+#include "tests/screen/window_picture.h"
+#include "tools/datatool/DataTool.h"
+
+#include <windows.h>
+
+#include <doctest/doctest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+class MenusClient
+{
+public:
+    // The game copied, pointing at the test command's game server.
+    explicit MenusClient(const char* name)
+        : m_folder(name)
+    {
+        m_program = game_client_copy::copy_game(m_folder.Root());
+        DataTool tool;
+        REQUIRE_MESSAGE(tool.Run({"pack", KV_DATA_SOURCE_DIR "/gamedata", m_folder.Path("Kickvale.dat").string()}) ==
+                            DataTool::kOk,
+                        tool.Errors());
+        m_caption = std::string("Kickvale Online (") + name + ")";
+        game_client_copy::set_ini(m_folder.Path("xni_app.ini"), "App", "Name", m_caption.c_str());
+        REQUIRE_MESSAGE(m_server.Connect(), "no game server: the test command starts it (client_screens_server_start)");
+        m_log_start = m_server.Log().size();
+        const std::string master = std::to_string(m_server.GetPorts().master);
+        game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "adress", "127.0.0.1");
+        game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", master.c_str());
+    }
+    ~MenusClient() { Finish(); }
+
+    // Starts the client and waits for its window.
+    bool Start()
+    {
+        std::string command = "\"" + m_program.string() + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        const std::string folder = m_program.parent_path().string();
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                            &m_process))
+            return false;
+        m_window = game_client_copy::wait_client_window(m_process.dwProcessId, m_caption, 60000);
+        m_render = m_window ? GetWindow(m_window, GW_CHILD) : nullptr;
+        if (!m_render)
+            m_render = m_window;
+        return m_window != nullptr;
+    }
+
+    // Waits until the condition holds (checked every 100 ms); whether it did.
+    static bool WaitFor(const std::function<bool()>& done, int timeout_ms = 60000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+    // Waits until the server's log holds the text, in a line written since this client's start.
+    bool WaitForServer(const std::string& text, int timeout_ms = 60000)
+    {
+        return WaitFor([&] { return ServerLog().find(text) != std::string::npos; }, timeout_ms);
+    }
+    // The server's log since this client's start.
+    std::string ServerLog() const
+    {
+        const std::string log = m_server.Log();
+        return log.size() > m_log_start ? log.substr(m_log_start) : std::string();
+    }
+    // Whether the client still runs.
+    bool Running() const { return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+
+    void Move(int x, int y) { PostMessageA(m_render, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+    void Click(int x, int y)
+    {
+        Move(x, y);
+        PostMessageA(m_render, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(m_render, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Settle();
+    }
+    void Key(int virtual_key)
+    {
+        PostMessageA(m_window, WM_KEYDOWN, virtual_key, 1);
+        PostMessageA(m_window, WM_KEYUP, virtual_key, 0xC0000001);
+        Settle();
+    }
+    void Type(const std::string& text)
+    {
+        for (unsigned char c : text)
+            PostMessageA(m_window, WM_CHAR, c, 1);
+        Settle();
+    }
+    // What the client shows now.
+    WindowPicture Picture() const
+    {
+        WindowPicture picture;
+        REQUIRE(picture.Take(m_render));
+        return picture;
+    }
+
+    // Closes the window when the client runs and waits for its end; the exit code.
+    DWORD Finish(int wait_ms = 60000)
+    {
+        if (!m_process.hProcess)
+            return m_exit_code;
+        if (m_window && Running())
+            PostMessageA(m_window, WM_CLOSE, 0, 0);
+        return WaitForEnd(wait_ms);
+    }
+    // Waits for the end without asking for it; the exit code.
+    DWORD WaitForEnd(int wait_ms = 60000)
+    {
+        if (!m_process.hProcess)
+            return m_exit_code;
+        if (WaitForSingleObject(m_process.hProcess, wait_ms) != WAIT_OBJECT_0)
+            TerminateProcess(m_process.hProcess, 99);
+        GetExitCodeProcess(m_process.hProcess, &m_exit_code);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+        m_process = {};
+        return m_exit_code;
+    }
+
+    const TestScratchFolder& Folder() const { return m_folder; }
+    const GameServerProcess::Ports& Ports() const { return m_server.GetPorts(); }
+    HWND Window() const { return m_window; }
+
+private:
+    // Lets the client take the posted messages before the next input.
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+    TestScratchFolder m_folder;
+    GameServerProcess m_server;
+    std::filesystem::path m_program;
+    std::string m_caption;
+    PROCESS_INFORMATION m_process = {};
+    HWND m_window = nullptr;
+    HWND m_render = nullptr;
+    DWORD m_exit_code = 0xffffffff;
+    size_t m_log_start = 0;
+};
