@@ -4,6 +4,7 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "tests/libs/engine/core/render/recording_renderer.h"
@@ -57,7 +58,8 @@ int main()
 {
     NiEngineStartup();
     BenchScreen screen;
-    xni_set_screen(&screen);
+    xni_services services;
+    services.screen = &screen;
     NiPointer<CountingRenderer> renderer = new CountingRenderer;
 
     c_xni_font font;
@@ -75,6 +77,7 @@ int main()
     for (int i = 0; i < kStrings * kLength; ++i)
     {
         decals.emplace_back(new c_xni_ascii_decal);
+        decals.back()->set_services(&services);
         decals.back()->init_font(&font, slots);
     }
     char text[kLength + 1];
@@ -112,6 +115,5 @@ int main()
     std::printf("draw calls per frame: %lld\n", renderer->draws / kFrames);
     for (std::unique_ptr<c_xni_ascii_decal>& decal : decals)
         decal->release();
-    xni_set_screen(nullptr);
     return 0;
 }

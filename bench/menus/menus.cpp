@@ -159,11 +159,11 @@ int main()
 {
     NiEngineStartup();
     BenchScreen screen;
-    xni_set_screen(&screen);
     NiPointer<CountingRenderer> renderer = new CountingRenderer;
     c_xni_texture_pool pool;
     pool.init();
     xni_services services;
+    services.screen = &screen;
     services.clock = &bench_clock;
     services.texture_pool = &pool;
 
@@ -251,7 +251,6 @@ int main()
     window.release(false);
     settings.m_font_files.Clear();
     settings.m_font_names.Clear();
-    xni_set_screen(nullptr);
     std::remove(kScript);
     return 0;
 }

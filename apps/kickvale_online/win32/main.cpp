@@ -21,5 +21,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     static m3d_menu_state_slot<c_menu_state> menus;
     xni_main_shell().set_state_slots(&menus, nullptr);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));
-    return xni_guarded_main(instance, previous, command_line, show, xni_run_app);
+    static xni_run_context run;
+    return xni_guarded_main(instance, previous, command_line, show, xni_run_app, run);
 }

@@ -39,6 +39,7 @@ int c_m3d_app::init_settings_manager()
 {
     m_settings_manager.set_file_source(NiFile::GetPack(), NiFile::GetBaseFolder());
     m_settings_manager.set_font_loader(&m_settings_fonts);
+    m_settings_platform.set_run_context(m_app ? &m_app->get_run_context() : nullptr);
     m_settings_manager.set_platform(&m_settings_platform);
     m_settings_manager.set_command_runner(&m_command_runner);
     return m_settings_manager.init();
@@ -70,6 +71,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
 
     debug_msg("Init mouse\n");
     m_mouse.set_cursor_query(m3d_cursor_query);
+    m_mouse.set_screen(m_services->screen);
     if (m_mouse.init(render_window, &app->get_texture_pool()) != 0)
     {
         error_msg(" %s(%d) : error : failed to initialize the mouse driver\n", M3D_APP_SOURCE, __LINE__);
@@ -115,6 +117,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     m_startup.step();
     debug_msg("menu init took: %f\n", double(ClockSeconds() - started));
 
+    m_transitions.set_services(m_services);
     m_transitions.init();
     c_xni_texture_pool& pool = app->get_texture_pool();
     const m3d_screen_names& names = m_startup.get_names();

@@ -28,10 +28,9 @@ void apply_framework_settings(NiApplication& app, const xni_framework_settings& 
 }
 
 // A full-screen crash gives the display back before its message: the renderer goes.
-void release_display()
+void release_display(void* owner)
 {
-    if (g_xni_app)
-        g_xni_app->drop_renderer();
+    static_cast<c_xni_app*>(owner)->drop_renderer();
 }
 
 } // namespace
@@ -119,29 +118,44 @@ c_xni_app::~c_xni_app()
 {
     exit(0);
     if (g_xni_app == this)
-    {
         g_xni_app = nullptr;
-        xni_set_screen(nullptr);
-        xni_set_crash_display_release(nullptr);
+    if (m_run->display_owner == this)
+    {
+        m_run->release_display = nullptr;
+        m_run->display_owner = nullptr;
     }
+}
+
+void c_xni_app::set_run_context(xni_run_context* run)
+{
+    if (m_run->display_owner == this)
+    {
+        m_run->release_display = nullptr;
+        m_run->display_owner = nullptr;
+    }
+    m_run = run ? run : &m_own_run;
+    m_run->release_display = release_display;
+    m_run->display_owner = this;
 }
 
 void c_xni_app::install_faces()
 {
-    xni_set_screen(this);
+    m_services.screen = this;
     m_services.cameras = this;
     m_services.scene = &m_scene_face;
     m_camera.set_services(&m_services);
     m_services.state_clock = &m_clock.time;
     m_services.text_pool = &m_texture_pool;
     m_services.console = &m_console;
+    m_console.set_services(&m_services);
+    m_texture_pool.set_screen(this);
     m_services.texture_pool = &m_texture_pool;
     m_services.is_active = [this] { return is_active(); };
     // The menus' model controls run on the application clock.
     m_services.frame_delta = [this] { return m_clock.frame_delta; };
     m_services.app_time = [this] { return m_clock.time; };
     m_services.screen_texture_lookup = m3d_screen_texture_stand_in;
-    xni_set_crash_display_release(release_display);
+    set_run_context(nullptr);
 }
 
 bool c_xni_app::Initialize()
@@ -274,7 +288,7 @@ void c_xni_app::Terminate()
     if (!is_initialized())
         return;
     debug_msg("Terminate\n");
-    if (xni_main_exit() != 0)
+    if (xni_main_exit(*m_run) != 0)
         error_msg(" %s(%d) : error : game did not exit correctly\n", XNI_APP_SOURCE, __LINE__);
     if (xni_main_release_resources(this) != 0)
         error_msg(" %s(%d) : error : resource's did not exit correctly\n", XNI_APP_SOURCE, __LINE__);

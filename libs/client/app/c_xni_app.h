@@ -17,6 +17,7 @@
 #include "libs/client/engines/text/c_xni_cons.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/engine/app/NiApplication.h"
 #include "libs/engine/core/properties/NiWireframeProperty.h"
 #include "libs/engine/core/camera/NiAlphaAccumulator.h"
@@ -106,6 +107,10 @@ public:
     xni_app_clock& get_clock() { return m_clock; }
     // What this application hands to the libraries it drives: its clock, its key states.
     xni_services& get_services() { return m_services; }
+    // The run this application belongs to: its region, and the crash guard's display release,
+    // which the application fills in (none: a run of its own, region 0).
+    void set_run_context(xni_run_context* run);
+    const xni_run_context& get_run_context() const { return *m_run; }
     NiAlphaAccumulator* get_alpha_accumulator() const { return m_accumulator; }
     c_xni_specular& get_specular() { return m_specular; }
     c_xni_color_property& get_color_property() { return m_lighting_mode; }
@@ -146,6 +151,8 @@ private:
     xni_screen_layers m_layers;
     xni_app_scene_face m_scene_face;
     xni_services m_services;
+    xni_run_context m_own_run;
+    xni_run_context* m_run = &m_own_run;
 };
 
 // The one application object (none outside its life).

@@ -3,6 +3,7 @@
 #include "libs/client/app/xni_app_platform.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/foundation/platform/PlatformFiles.h"
 
 m3d_settings_platform::m3d_settings_platform(const std::string* manual_path)
@@ -10,19 +11,25 @@ m3d_settings_platform::m3d_settings_platform(const std::string* manual_path)
 {
 }
 
+const xni_run_context& m3d_settings_platform::run() const
+{
+    static const xni_run_context none; // region 0, never changed
+    return m_run ? *m_run : none;
+}
+
 int m3d_settings_platform::current_region() const
 {
-    return xni_get_current_region();
+    return xni_get_current_region(run());
 }
 
 QNVString m3d_settings_platform::current_language_code() const
 {
-    return xni_get_current_language_code();
+    return xni_get_current_language_code(run());
 }
 
 QNVString m3d_settings_platform::current_region_world_host() const
 {
-    return xni_get_region_world_host(xni_get_current_region());
+    return xni_get_region_world_host(xni_get_current_region(run()));
 }
 
 void m3d_settings_platform::local_date(int& weekday, int& day, int& month) const

@@ -1,5 +1,5 @@
-// m3d_settings_platform: what the settings manager asks of the program: the current region's
-// row of the region table, the local date, and the manual beside the program, opened with the
+// m3d_settings_platform: what the settings manager asks of the program: the row of the region
+// table of the run's current region, the local date, and the manual beside the program, opened with the
 // system's shell.
 #pragma once
 
@@ -7,11 +7,15 @@
 
 #include <string>
 
+struct xni_run_context;
+
 class m3d_settings_platform : public c_settings_platform
 {
 public:
     // The manual's full path; by default the one the resource set-up keeps.
     explicit m3d_settings_platform(const std::string* manual_path = nullptr);
+    // The run whose region is read (none: region 0).
+    void set_run_context(const xni_run_context* run) { m_run = run; }
 
     int current_region() const override;
     QNVString current_language_code() const override;
@@ -22,5 +26,8 @@ public:
     int shell_open(const QNVString& path) override;
 
 private:
+    const xni_run_context& run() const;
+
     const std::string* m_manual_path;
+    const xni_run_context* m_run = nullptr;
 };

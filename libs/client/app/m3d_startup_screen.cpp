@@ -69,6 +69,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
     m_duration = ini.get_int("App", "startup", m_duration);
 
     c_xni_texture_pool& pool = app.get_texture_pool();
+    m_bar.set_screen(services.screen);
     if (m_bar.init(BAR_X, m3d_startup_bar_y(g_xni_startup.windowed != 0), BAR_WIDTH, BAR_HEIGHT,
                    pool.get_texture(m3d_graphics_path("progress.tga"))) != 0)
     {
@@ -79,6 +80,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
     m_start_time = now();
 
     xni_texture_slots slots;
+    m_background.set_screen(services.screen);
     if (m_background.init(0, 0, app.get_screen_width(), app.get_screen_height(), slots) != 0)
     {
         xni_error_msg(" %s(%d) : error : bkg decal failure\n", M3D_APP_SOURCE, __LINE__);

@@ -89,11 +89,11 @@ int xni_main_frame(c_xni_app* app)
     return xni_main_shell().frame() != 0 ? 1 : 0;
 }
 
-xni_exit_action xni_main_exit_action(int state_id)
+xni_exit_action xni_main_exit_action(int state_id, const xni_run_context& run)
 {
     xni_exit_action action;
     if (state_id == M3D_STATE_OPEN_WEBSITE)
-        action.file = xni_get_region_web_host(xni_get_current_region());
+        action.file = xni_get_region_web_host(xni_get_current_region(run));
     else if (state_id == M3D_STATE_UPDATE_RESTART)
     {
         // By its full path: a program of that name elsewhere on the search path is never run.
@@ -103,12 +103,12 @@ xni_exit_action xni_main_exit_action(int state_id)
     return action;
 }
 
-int xni_main_exit()
+int xni_main_exit(const xni_run_context& run)
 {
     xni_debug_msg("Releasing application\n");
     xni_main_shell().release(0);
     xni_debug_msg("Done\n");
-    const xni_exit_action action = xni_main_exit_action(xni_main_shell().get_current_id());
+    const xni_exit_action action = xni_main_exit_action(xni_main_shell().get_current_id(), run);
     if (!action.file.empty() && !xni_shell_open(action.file.c_str(), action.parameters.c_str()))
     {
         xni_error_msg(" %s(%d) : error : could not open <%s>\n", XNI_MAIN_SOURCE, __LINE__,

@@ -11,14 +11,15 @@
 class c_m3d_app;
 class c_xni_app;
 class QNVString;
+struct xni_run_context;
 
 int xni_main_setup_resources(c_xni_app* app);
 // 0, or 10000 when the shell did not start.
 int xni_main_init(c_xni_app* app);
 // 1 when the program is to end, else 0.
 int xni_main_frame(c_xni_app* app);
-// 0, or 10000 when the exit action could not be started.
-int xni_main_exit();
+// 0, or 10000 when the exit action (for the run's region) could not be started.
+int xni_main_exit(const xni_run_context& run);
 int xni_main_release_resources(c_xni_app* app);
 // The one shell, made on first use and kept until the process ends.
 c_m3d_app& xni_main_shell();
@@ -44,9 +45,9 @@ struct xni_exit_action
     std::string file;
     std::string parameters;
 };
-// 14001: the current region's web site; 18001: the launcher beside the program with "-u";
+// 14001: the run's current region's web site; 18001: the launcher beside the program with "-u";
 // any other id: none.
-xni_exit_action xni_main_exit_action(int state_id);
+xni_exit_action xni_main_exit_action(int state_id, const xni_run_context& run);
 
 // Test switch: the first frame writes through a null pointer (for the crash guard).
 void xni_main_set_crash_test(bool on);

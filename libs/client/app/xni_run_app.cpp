@@ -43,12 +43,16 @@ c_xni_app* xni_get_app_instance(const char* caption, int width, int height, int 
     return g_instance;
 }
 
-c_xni_app* xni_create_app()
+c_xni_app* xni_create_app(xni_run_context& run)
 {
     xni_window_settings window;
-    xni_read_startup_settings(window);
-    xni_check_internet();
-    return xni_get_app_instance(window.caption, window.width, window.height, window.depth, window.quality);
+    xni_read_startup_settings(window, run);
+    xni_check_internet(run);
+    c_xni_app* app =
+        xni_get_app_instance(window.caption, window.width, window.height, window.depth, window.quality);
+    if (app)
+        app->set_run_context(&run);
+    return app;
 }
 
 void xni_report_leaks(unsigned int initial, unsigned int final_count)
@@ -65,16 +69,16 @@ void xni_report_leaks(unsigned int initial, unsigned int final_count)
     }
 }
 
-int xni_run_app(void* instance, void*, char* command_line, int show)
+int xni_run_app(void* instance, void*, char* command_line, int show, xni_run_context& run)
 {
     const unsigned int initial = unsigned(NiRefObject::GetTotalObjectCount());
     if (command_line && *command_line)
         NiApplication::SetCommandLine(command_line);
 
-    c_xni_app* app = xni_create_app();
+    c_xni_app* app = xni_create_app(run);
     if (!app)
     {
-        xni_show_init_failure();
+        xni_show_init_failure(run);
         return XNI_RUN_FAILED;
     }
     NiApplication::SetInstanceHandle(instance);

@@ -3,13 +3,14 @@
 #pragma once
 
 class c_xni_app;
+struct xni_run_context;
 
 // The exit code of a run whose application could not start.
 const int XNI_RUN_FAILED = 1;
 
-// The whole start-up read (region, quality, window and logging settings, the internet
-// check), then the one application object.
-c_xni_app* xni_create_app();
+// The whole start-up read (the run's region, quality, window and logging settings, the
+// internet check), then the one application object, belonging to the run.
+c_xni_app* xni_create_app(xni_run_context& run);
 // The one application object, made on the first call.
 c_xni_app* xni_get_app_instance(const char* caption, int width, int height, int depth, int quality);
 // "Nimbus NiRefObject counts" line, and the leak line when objects were left over.

@@ -1,5 +1,5 @@
 // xni_services: what the application hands down to the client libraries it builds on: its
-// clocks, whether it is active, its texture pool and console, its key states, its
+// clocks, whether it is active, its screen, its texture pool and console, its key states, its
 // screen-picture settings and what the 3D wrappers and the cameras take from it. The
 // application owns one and fills it; a library object gets it from whoever owns that object,
 // never from a process-wide register, so two applications (or two test fixtures) in one
@@ -12,10 +12,15 @@
 class c_xni_cons;
 class c_xni_texture_pool;
 class xni_camera_app;
+class xni_screen;
 class xni_scene_app;
 
 struct xni_services
 {
+    // The screen the 2D layer draws on: its size, colour depth and screen layers (none: the
+    // stand-in of screen/xni_screen.h, 640 x 480 at 32 bits, keeping nothing).
+    xni_screen* screen = nullptr;
+
     // The pool holding the text windows' frame textures (none: a window given a frame fails).
     c_xni_texture_pool* text_pool = nullptr;
     // The console whose font serves a text window given none (none: such a window fails).
@@ -31,6 +36,8 @@ struct xni_services
     // and the accumulated frame time (none: the engine clock).
     std::function<float()> frame_delta;
     std::function<float()> app_time;
+    // The clock the text decals' effects run on, in seconds (none: the engine clock).
+    std::function<float()> effect_clock;
 
     // The application time in seconds, read when a state is entered (none: 0).
     const float* state_clock = nullptr;

@@ -126,11 +126,12 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
     ctrl_sound_face sound;
     sound.sample_index = [](c_sound_manager*, const QNVString& name) { return sound_sample_from_name(name); };
     sound.play = [](c_sound_manager* player, int index) { return player->play(index); };
-    ctrl_set_sound_face(sound);
-    ctrl_set_design_scale(static_cast<float>(screen_width) * (1.0f / DESIGN_WIDTH),
-                          static_cast<float>(screen_height) * (1.0f / DESIGN_HEIGHT));
+    m_context.set_sound_face(sound);
+    m_context.set_design_scale(static_cast<float>(screen_width) * (1.0f / DESIGN_WIDTH),
+                               static_cast<float>(screen_height) * (1.0f / DESIGN_HEIGHT));
     // Prepared for hints; nothing shows it yet.
     m_tooltip.set_services(m_services);
+    m_tooltip.set_context(&m_context);
     m_tooltip.init(nullptr, 0, 0, 0, 0, -1);
     m_tooltip.set_font(g_settings_manager ? g_settings_manager->get_font("Font12b1s") : nullptr);
     m_tooltip.set_screen_size(screen_width, screen_height);
@@ -170,6 +171,7 @@ int c_menu_manager::add_window(c_m3d_state* app_state, c_ctrl_window* window)
         return 10000;
     window->set_user_data(m_renderer);
     window->set_services(m_services);
+    window->set_context(&m_context);
     if (window->init_window(app_state, 0, 0, 0, DESIGN_WIDTH, DESIGN_HEIGHT) != 0)
     {
         error_msg(" %s(%d) : error : coult not initialize menu\n", MENU_MANAGER_SOURCE, __LINE__);

@@ -7,10 +7,14 @@
 //
 // Every click reaches the controls as the left button (1): screens react to button 1 only,
 // so right and middle clicks act as left clicks in the menus.
+//
+// The manager gives every window it adds, and its tooltip, its context: the design scale of
+// the screen it was started on and the sound face that names and plays the menu samples.
 #pragma once
 
 #include "libs/client/menus/c_control.h"
 #include "libs/client/menus/c_ctrl_tooltip.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/foundation/containers/QNVList.h"
 
 class NiRenderer;
@@ -80,6 +84,8 @@ public:
     int get_window_count() const { return m_windows.Count(); }
     int get_request_count() const { return m_requests.Count(); }
     c_ctrl_tooltip& get_tooltip() { return m_tooltip; }
+    // What the windows' controls read: the design scale and the sound face (set by init).
+    const ctrl_context& get_context() const { return m_context; }
 
     // Shared by every manager: the control under the mouse and the one holding a button.
     static c_control* get_hovered();
@@ -106,6 +112,7 @@ private:
     NiRenderer* m_renderer = nullptr;
     menu_shell* m_app = nullptr;
     const xni_services* m_services = nullptr; // the shell's
+    ctrl_context m_context;                   // given to every window added
     c_m3d_mouse* m_mouse = nullptr;
     QNVList m_windows;  // window_entry*, owned, in the order added
     QNVList m_requests; // request_record*, owned, oldest first

@@ -1,5 +1,6 @@
 #include "libs/client/menus/c_control.h"
 
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
@@ -56,6 +57,14 @@ QNVList& c_control::get_tab_stops()
 c_sound_manager* c_control::get_sound_player()
 {
     return ctrl_get_shared().sound_player;
+}
+
+const ctrl_context& c_control::get_context() const
+{
+    for (const c_control* c = this; c; c = c->m_parent)
+        if (c->m_context)
+            return *c->m_context;
+    return ctrl_stand_in_context();
 }
 
 // ---- life cycle
@@ -685,7 +694,6 @@ void c_control::unregister_tab_stop()
 
 void c_control::recalc_screen_rect()
 {
-    const ctrl_shared& shared = ctrl_get_shared();
     const int scaled_width = static_cast<int>(static_cast<float>(m_width) * m_scale);
     const int scaled_height = static_cast<int>(static_cast<float>(m_height) * m_scale);
     int x = m_x;
@@ -700,10 +708,11 @@ void c_control::recalc_screen_rect()
         x -= scaled_width / 2;
         y -= scaled_height / 2;
     }
-    m_pixel_x = static_cast<int>(static_cast<float>(x) * shared.scale_x);
-    m_pixel_y = static_cast<int>(static_cast<float>(y) * shared.scale_y);
-    m_pixel_width = static_cast<int>(static_cast<float>(scaled_width) * shared.scale_x);
-    m_pixel_height = static_cast<int>(static_cast<float>(scaled_height) * shared.scale_y);
+    const ctrl_context& context = get_context();
+    m_pixel_x = static_cast<int>(static_cast<float>(x) * context.scale_x);
+    m_pixel_y = static_cast<int>(static_cast<float>(y) * context.scale_y);
+    m_pixel_width = static_cast<int>(static_cast<float>(scaled_width) * context.scale_x);
+    m_pixel_height = static_cast<int>(static_cast<float>(scaled_height) * context.scale_y);
 
     m_layout_rect.left = m_x;
     m_layout_rect.right = m_x + m_width;

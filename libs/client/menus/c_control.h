@@ -18,6 +18,7 @@ class c_settings_manager;
 class c_sound_manager;
 class c_xni_decal;
 struct xni_services;
+struct ctrl_context;
 
 // What a list asks its window to show in one cell (on_fill_row).
 struct ctrl_row_info
@@ -177,6 +178,10 @@ public:
     // takes its parent's at init, a window its state's; none gives the stand-ins.
     const xni_services* get_services() const { return m_services; }
     void set_services(const xni_services* services) { m_services = services; }
+    // The menu manager's design scale and sound face: the context of the nearest ancestor
+    // (this control first) that was given one, else the stand-in (scale 1, no sound).
+    const ctrl_context& get_context() const;
+    void set_context(const ctrl_context* context) { m_context = context; }
     void* get_user_data() const { return m_user_data; }
     int get_x() const { return m_x; }
     int get_y() const { return m_y; }
@@ -227,6 +232,7 @@ protected:
     c_control* m_parent = nullptr;
     c_ctrl_window* m_window = nullptr;
     const xni_services* m_services = nullptr;
+    const ctrl_context* m_context = nullptr;
     void* m_user_data = nullptr;
     int m_x = 0;
     int m_y = 0;

@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
 c_ctrl_button::c_ctrl_button()
@@ -59,8 +59,8 @@ bool c_ctrl_button::load(QNVMLElement* element, c_sound_manager* sound, c_settin
                    parse_rgba_color(colors->AttributeValue("pressed", "FFFFFFFF")),
                    parse_rgba_color(colors->AttributeValue("disabled", "FFFFFF80")));
     if (const QNVMLElement* samples = element->FindChild("samples"))
-        set_samples(ctrl_sample_index(sound, samples->AttributeValue("pressed", QNVString())),
-                    ctrl_sample_index(sound, samples->AttributeValue("highlight", QNVString())));
+        set_samples(ctrl_sample_index(get_context(), sound, samples->AttributeValue("pressed", QNVString())),
+                    ctrl_sample_index(get_context(), sound, samples->AttributeValue("highlight", QNVString())));
     if (const QNVMLElement* texture = element->FindChild("texture"))
         set_texture(ctrl_pooled_texture(get_services(), texture->AttributeValue("file", QNVString())));
     if (const QNVMLElement* blink = element->FindChild("blink"))
@@ -203,7 +203,7 @@ void c_ctrl_button::on_resized()
 void c_ctrl_button::play(int sample)
 {
     if (m_enabled && m_sounds_on)
-        ctrl_play_sample(sample);
+        ctrl_play_sample(get_context(), sample);
 }
 
 bool c_ctrl_button::inside_hit_rect(int x, int y) const

@@ -1,6 +1,7 @@
 #include "libs/client/menus/c_ctrl_editbox.h"
 
 #include "libs/client/menus/ctrl_char_filter.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
@@ -220,7 +221,7 @@ int c_ctrl_editbox::glyph_top() const
 
 int c_ctrl_editbox::font_pixel_height() const
 {
-    return ctrl_font_row_height(m_font);
+    return ctrl_font_row_height(m_font, get_context().scale_y);
 }
 
 void c_ctrl_editbox::layout_text()

@@ -5,7 +5,7 @@
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_keys.h"
 #include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -70,7 +70,7 @@ bool c_ctrl_memobox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
                     element->AttributeValue("text:value", QNVString()), settings);
     set_readonly(element->AttributeInt("text:readonly", 0) != 0);
     load_cursor_and_button(*element, false);
-    set_key_sample(ctrl_sample_index(sound, element->AttributeValue("samples:key", QNVString())));
+    set_key_sample(ctrl_sample_index(get_context(), sound, element->AttributeValue("samples:key", QNVString())));
     if (c_ctrl_scrollbar* bar = ctrl_linked_scrollbar(*this, *element))
         set_scrollbar(bar);
     set_user_flag(0);
@@ -229,7 +229,7 @@ void c_ctrl_memobox::set_fade(float alpha)
 
 int c_ctrl_memobox::row_height() const
 {
-    return ctrl_font_row_height(m_font);
+    return ctrl_font_row_height(m_font, get_context().scale_y);
 }
 
 int c_ctrl_memobox::last_first_row() const

@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/engines/textures/c_xni_texture.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
@@ -357,7 +357,7 @@ void c_ctrl_panel::recalc_screen_rect()
     c_control::recalc_screen_rect();
     m_border_pixels =
         m_border_on
-            ? std::max(1, static_cast<int>(static_cast<float>(m_border_size) * ctrl_get_shared().scale_x))
+            ? std::max(1, static_cast<int>(static_cast<float>(m_border_size) * get_context().scale_x))
             : 0;
     m_screen_copy = m_screen_rect;
     const int p = m_border_pixels;

@@ -2,7 +2,7 @@
 
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 
@@ -146,9 +146,9 @@ void c_ctrl_progress::release_segments()
 void c_ctrl_progress::rebuild_segments()
 {
     release_segments();
-    const ctrl_shared& shared = ctrl_get_shared();
-    const int width = static_cast<int>(static_cast<float>(m_segment_width) * shared.scale_x);
-    const int height = static_cast<int>(static_cast<float>(m_segment_height) * shared.scale_y);
+    const ctrl_context& context = get_context();
+    const int width = static_cast<int>(static_cast<float>(m_segment_width) * context.scale_x);
+    const int height = static_cast<int>(static_cast<float>(m_segment_height) * context.scale_y);
     for (int i = 0; i < m_total; ++i)
     {
         c_xni_decal* segment = new c_xni_decal;
@@ -168,7 +168,7 @@ void c_ctrl_progress::rebuild_segments()
 
 void c_ctrl_progress::place_segments()
 {
-    const float gap = static_cast<float>(m_spacing) * ctrl_get_shared().scale_x;
+    const float gap = static_cast<float>(m_spacing) * get_context().scale_x;
     int x = m_pixel_x;
     for (int i = 0; i < m_segments.Count(); ++i)
     {

@@ -4,7 +4,7 @@
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_glyphs.h"
-#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/text_measure.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
@@ -267,7 +267,7 @@ void c_ctrl_text::layout_glyphs()
     m_text_width = 0;
     const int count = m_glyphs->Count();
     const int shown = std::min(m_shown_text.Length(), count);
-    const float scale_x = ctrl_get_shared().scale_x;
+    const float scale_x = get_context().scale_x;
     for (int i = 0; i < shown; ++i)
     {
         const unsigned char ch = shown_char(i);

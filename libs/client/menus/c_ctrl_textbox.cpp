@@ -3,7 +3,7 @@
 #include "libs/client/menus/c_ctrl_scrollbar.h"
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/foundation/markup/QNVMLElement.h"
@@ -41,8 +41,8 @@ bool c_ctrl_textbox::load(QNVMLElement* element, c_sound_manager* sound, c_setti
         return false;
     set_user_flag(1);
     c_control::load(element, sound, settings);
-    set_samples(ctrl_sample_index(sound, element->AttributeValue("samples:pressed", QNVString())),
-                ctrl_sample_index(sound, element->AttributeValue("samples:highlight", QNVString())));
+    set_samples(ctrl_sample_index(get_context(), sound, element->AttributeValue("samples:pressed", QNVString())),
+                ctrl_sample_index(get_context(), sound, element->AttributeValue("samples:highlight", QNVString())));
     set_font(settings ? settings->get_font(element->AttributeValue("text:font", QNVString())) : nullptr);
     set_line_limits(element->AttributeInt("text:lines", 30), element->AttributeInt("text:chars", 0));
     set_text(element->AttributeValue("text:value", QNVString()), 0, 0);
@@ -222,7 +222,7 @@ void c_ctrl_textbox::set_samples(int pressed, int highlight)
 
 int c_ctrl_textbox::line_height() const
 {
-    return ctrl_font_row_height(m_font);
+    return ctrl_font_row_height(m_font, get_context().scale_y);
 }
 
 void c_ctrl_textbox::update_metrics()
@@ -369,7 +369,7 @@ void c_ctrl_textbox::on_mouse_move(int x, int y)
     {
         m_word_hovered = on_word_hover(this);
         if (m_word_hovered)
-            ctrl_play_sample(m_highlight_sample);
+            ctrl_play_sample(get_context(), m_highlight_sample);
     }
     else if (m_word.IsEmpty())
         m_word_hovered = false;
@@ -380,7 +380,7 @@ void c_ctrl_textbox::on_click(c_control* control)
     if (!m_word_hovered)
         return;
     if (m_enabled)
-        ctrl_play_sample(m_pressed_sample);
+        ctrl_play_sample(get_context(), m_pressed_sample);
     if (m_word_clicks)
         c_control::on_click(control);
 }

@@ -2,6 +2,7 @@
 
 #include "libs/client/menus/ctrl_decals.h"
 #include "libs/client/menus/ctrl_glyphs.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
@@ -140,14 +141,14 @@ void c_ctrl_tooltip::layout_glyphs()
 {
     if (!m_font)
         return;
-    const ctrl_shared& shared = ctrl_get_shared();
-    m_line_height = static_cast<int>(static_cast<float>(m_font->get_default_height()) * shared.scale_y);
+    const ctrl_context& context = get_context();
+    m_line_height = static_cast<int>(static_cast<float>(m_font->get_default_height()) * context.scale_y);
     m_text_width = 0;
     const int count = shown_count();
     for (int i = 0; i < count; ++i)
     {
         const unsigned char ch = static_cast<unsigned char>(m_line.c_str()[i]);
-        const int width = static_cast<int>(static_cast<float>(m_font->get_char_width(ch)) * shared.scale_x);
+        const int width = static_cast<int>(static_cast<float>(m_font->get_char_width(ch)) * context.scale_x);
         c_xni_decal* glyph = m_glyphs.get(i);
         glyph->set_texture_bounds(m_font->get_glyph(ch));
         glyph->set_rect(0, 0, width, m_line_height);
@@ -199,9 +200,9 @@ void c_ctrl_tooltip::keep_on_screen()
 {
     if (m_screen_width <= 0 || m_screen_height <= 0)
         return; // no screen given yet
-    const ctrl_shared& shared = ctrl_get_shared();
-    const int screen_width = static_cast<int>(static_cast<float>(m_screen_width) / shared.scale_x);
-    const int screen_height = static_cast<int>(static_cast<float>(m_screen_height) / shared.scale_y);
+    const ctrl_context& context = get_context();
+    const int screen_width = static_cast<int>(static_cast<float>(m_screen_width) / context.scale_x);
+    const int screen_height = static_cast<int>(static_cast<float>(m_screen_height) / context.scale_y);
     if (screen_height < m_height + m_y)
         m_y = m_mouse_y - m_height - 2;
     if (screen_width < m_width + m_x)
@@ -212,17 +213,17 @@ void c_ctrl_tooltip::set_position(int x, int y)
 {
     if (x == KEEP_POSITION && y == KEEP_POSITION)
         return;
-    const ctrl_shared& shared = ctrl_get_shared();
+    const ctrl_context& context = get_context();
     int left = m_x;
     int top = m_y;
     if (x != KEEP_POSITION)
     {
-        m_mouse_x = static_cast<int>(static_cast<float>(x) / shared.scale_x);
+        m_mouse_x = static_cast<int>(static_cast<float>(x) / context.scale_x);
         left = m_mouse_x;
     }
     if (y != KEEP_POSITION)
     {
-        m_mouse_y = static_cast<int>(static_cast<float>(y) / shared.scale_y);
+        m_mouse_y = static_cast<int>(static_cast<float>(y) / context.scale_y);
         top = m_pointer_y + m_mouse_y + 2;
     }
     c_ctrl_panel::set_position(left, top);
@@ -240,10 +241,10 @@ void c_ctrl_tooltip::on_resized()
     if (m_font)
     {
         // The text's pixels in design units, so that the frame fits it at any screen size.
-        const ctrl_shared& shared = ctrl_get_shared();
+        const ctrl_context& context = get_context();
         const ctrl_rect& inset = get_inset();
         const int border = get_border_size();
-        m_width = static_cast<int>(static_cast<float>(m_text_width) / shared.scale_x) + 2 * border +
+        m_width = static_cast<int>(static_cast<float>(m_text_width) / context.scale_x) + 2 * border +
                   inset.left + inset.right + 6;
         m_height = m_font->get_default_height() + 2 * border + inset.top + inset.bottom + 2;
         m_hit_rect.right = m_hit_rect.left + m_width;

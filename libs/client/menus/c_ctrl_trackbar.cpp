@@ -3,7 +3,7 @@
 #include "libs/client/menus/ctrl_char_filter.h"
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/menus/ctrl_decals.h"
-#include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/text_measure.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/foundation/markup/QNVMLElement.h"
@@ -194,7 +194,7 @@ void c_ctrl_trackbar::relayout()
     const ctrl_rect& background = get_background_rect();
     m_bar_length = background.right - background.left - 2;
     m_bar_height = background.bottom - background.top - 2;
-    m_segment_width = static_cast<int>(static_cast<float>(SEGMENT_PITCH) * ctrl_get_shared().scale_x);
+    m_segment_width = static_cast<int>(static_cast<float>(SEGMENT_PITCH) * get_context().scale_x);
     m_range = m_max - m_min;
     create_segments();
     build_ramp();

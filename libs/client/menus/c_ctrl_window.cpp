@@ -4,6 +4,7 @@
 #include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/render/NiRenderer.h"
 #include "libs/foundation/markup/QNVMLElement.h"
 #include "libs/foundation/markup/QNVMLRoot.h"
@@ -140,6 +141,8 @@ void c_ctrl_window::add_decal(c_xni_decal* decal, int layer)
 {
     if (layer < 0 || layer >= LAYER_COUNT || !decal)
         return;
+    // The window draws on its services' screen: the decal's pixels are that screen's.
+    decal->set_screen(get_services() ? get_services()->screen : nullptr);
     m_layers[layer].AddSorted(&compare_address, decal);
 }
 

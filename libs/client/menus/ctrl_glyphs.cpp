@@ -1,12 +1,10 @@
 #include "libs/client/menus/ctrl_glyphs.h"
 
-#include "libs/client/menus/ctrl_shared.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 
-int ctrl_font_row_height(const c_xni_font* font)
+int ctrl_font_row_height(const c_xni_font* font, float scale_y)
 {
-    return font ? static_cast<int>(static_cast<float>(font->get_default_height()) * ctrl_get_shared().scale_y)
-                : 0;
+    return font ? static_cast<int>(static_cast<float>(font->get_default_height()) * scale_y) : 0;
 }
 
 int ctrl_lay_glyph(c_xni_decal& glyph, const c_xni_font& font, unsigned char ch, int x, int y,

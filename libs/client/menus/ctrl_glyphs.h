@@ -13,8 +13,8 @@ enum
     CTRL_GLYPH_PARKED = 2048
 };
 
-// The font's default height in pixels of the design scale; 0 without a font.
-int ctrl_font_row_height(const c_xni_font* font);
+// The font's default height times the vertical design scale, in pixels; 0 without a font.
+int ctrl_font_row_height(const c_xni_font* font, float scale_y);
 
 // The font's advances of the characters 32..255, given to a text model.
 template <class Model>

@@ -9,12 +9,6 @@ ctrl_shared& ctrl_get_shared()
     return shared;
 }
 
-void ctrl_set_design_scale(float horizontal, float vertical)
-{
-    ctrl_get_shared().scale_x = horizontal;
-    ctrl_get_shared().scale_y = vertical;
-}
-
 c_xni_texture_pool* ctrl_texture_pool(const xni_services* services)
 {
     return services ? services->texture_pool : nullptr;

@@ -1,8 +1,8 @@
 // ctrl_shared: the values every control and window of the menus share: the focused control,
-// the tab-stop list, the sound player, the two design scale factors (pixels per design unit
-// of the 1024 x 768 design screen) and the live counters. What the toolkit asks of the
-// application (its texture pool, whether it is active, the clock the windows run on and its
-// frame clock the model behaviours read) comes from the services a control was given.
+// the tab-stop list, the sound player and the live counters. What the toolkit asks of the
+// application (its screen, its texture pool, whether it is active, the clock the windows run
+// on and its frame clock the model behaviours read) comes from the services a control was
+// given; the design scale and the sound face from the menu manager's context (ctrl_context).
 #pragma once
 
 #include "libs/foundation/containers/QNVList.h"
@@ -17,17 +17,12 @@ struct ctrl_shared
     c_control* focused = nullptr;
     QNVList tab_stops; // c_control*, not owned, in registration order
     c_sound_manager* sound_player = nullptr;
-    float scale_x = 1.0f;
-    float scale_y = 1.0f;
     int decal_init_count = 0; // decals initialised minus released
     int base_init_count = 0;  // controls initialised minus released
     int decal_show_count = 0; // decals filed minus removed
 };
 
 ctrl_shared& ctrl_get_shared();
-
-// Screen width / 1024 and screen height / 768, set when the menus start on a screen.
-void ctrl_set_design_scale(float horizontal, float vertical);
 
 // What the services answer; without services, or for a member left empty, the stand-ins
 // xni_services describes.

@@ -1,32 +1,26 @@
 #include "libs/client/menus/ctrl_sound.h"
 
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/ctrl_shared.h"
 
-namespace
+const ctrl_context& ctrl_stand_in_context()
 {
-ctrl_sound_face& face()
-{
-    static ctrl_sound_face installed;
-    return installed;
-}
-} // namespace
-
-void ctrl_set_sound_face(const ctrl_sound_face& installed)
-{
-    face() = installed;
+    // Never changed: scale 1 and an empty sound face.
+    static const ctrl_context stand_in;
+    return stand_in;
 }
 
-int ctrl_sample_index(c_sound_manager* sound, const QNVString& name)
+int ctrl_sample_index(const ctrl_context& context, c_sound_manager* sound, const QNVString& name)
 {
-    if (!face().sample_index || name.IsEmpty())
+    if (!context.sound.sample_index || name.IsEmpty())
         return -1;
-    return face().sample_index(sound, name);
+    return context.sound.sample_index(sound, name);
 }
 
-void ctrl_play_sample(int index)
+void ctrl_play_sample(const ctrl_context& context, int index)
 {
     c_sound_manager* player = ctrl_get_shared().sound_player;
-    if (index < 0 || !player || !face().play)
+    if (index < 0 || !player || !context.sound.play)
         return;
-    face().play(player, index);
+    context.sound.play(player, index);
 }

@@ -23,8 +23,7 @@
 #include "libs/client/menus/ctrl_glyphs.h"
 #include "libs/client/menus/ctrl_keys.h"
 #include "libs/client/menus/ctrl_links.h"
-#include "libs/client/menus/ctrl_shared.h"
-#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/ctrl_text_cursor.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/engine/core/math/NiColor.h"
@@ -231,7 +230,7 @@ protected:
     void play_key_sample()
     {
         if (this->m_enabled)
-            ctrl_play_sample(m_key_sample);
+            ctrl_play_sample(this->get_context(), m_key_sample);
     }
 
     // Lays out (full) or only moves the glyphs from index used on, one per character of a
@@ -240,8 +239,9 @@ protected:
     template <class CharAt>
     int walk_glyph_row(int used, int count, CharAt char_at, int x, int y, bool full)
     {
-        const float scale_x = ctrl_get_shared().scale_x;
-        const int height = ctrl_font_row_height(m_font);
+        const ctrl_context& context = this->get_context();
+        const float scale_x = context.scale_x;
+        const int height = ctrl_font_row_height(m_font, context.scale_y);
         for (int i = 0; i < count && used < m_glyphs.count(); ++i, ++used)
         {
             c_xni_decal& glyph = *m_glyphs.get(used);

@@ -2,6 +2,7 @@
 
 #include "libs/client/startup/xni_crash_texts.h"
 #include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/PlatformDialogs.h"
 #include "libs/foundation/platform/PlatformProcess.h"
@@ -18,9 +19,9 @@ std::string xni_launcher_path()
     return xni_program_folder_file(KvPlatform::ProgramPath(), "Kickvale.exe");
 }
 
-void xni_show_init_failure()
+void xni_show_init_failure(const xni_run_context& run)
 {
-    xni_message_text message = xni_init_failure_message(xni_get_current_region());
+    xni_message_text message = xni_init_failure_message(xni_get_current_region(run));
     if (xni_is_unattended())
         xni_error_msg("%s: %s", message.caption, message.text.c_str());
     else

@@ -10,6 +10,8 @@ std::string xni_program_folder_file(const std::string& program_path, const char*
 // The launcher, "Kickvale.exe" beside this program.
 std::string xni_launcher_path();
 
-// The initialisation-failure message of the current region (logged instead in unattended
-// runs).
-void xni_show_init_failure();
+struct xni_run_context;
+
+// The initialisation-failure message of the run's current region (logged instead in
+// unattended runs).
+void xni_show_init_failure(const xni_run_context& run);

@@ -1,5 +1,7 @@
 #include "libs/client/startup/xni_region.h"
 
+#include "libs/client/startup/xni_run_context.h"
+
 #include "libs/foundation/text/QNVString.h"
 
 namespace
@@ -23,8 +25,6 @@ const xni_region kRegions[XNI_REGION_COUNT] = {
     {"BEFR", "FR", kWebFrance, kWorldFrance, 0}, {"ITA", "ITA", kWebItaly, kWorldItaly, 0},
     {"DE", "DE", kWebGermany, kWorldGermany, 1}, {"ESP", "ESP", kWebSpain, kWorldSpain, 0},
 };
-
-int g_current_region = 0;
 } // namespace
 
 int xni_get_region_index(const char* code)
@@ -38,15 +38,15 @@ int xni_get_region_index(const char* code)
     return 0;
 }
 
-int xni_set_region(const char* code)
+int xni_set_region(xni_run_context& run, const char* code)
 {
-    g_current_region = xni_get_region_index(code);
-    return g_current_region;
+    run.region = xni_get_region_index(code);
+    return run.region;
 }
 
-int xni_get_current_region()
+int xni_get_current_region(const xni_run_context& run)
 {
-    return g_current_region;
+    return run.region;
 }
 
 const xni_region& xni_get_region(int index)
@@ -69,12 +69,12 @@ int xni_get_region_flag(int index)
     return xni_get_region(index).flag;
 }
 
-const char* xni_get_current_region_code()
+const char* xni_get_current_region_code(const xni_run_context& run)
 {
-    return xni_get_region(g_current_region).code;
+    return xni_get_region(run.region).code;
 }
 
-const char* xni_get_current_language_code()
+const char* xni_get_current_language_code(const xni_run_context& run)
 {
-    return xni_get_region(g_current_region).language;
+    return xni_get_region(run.region).language;
 }

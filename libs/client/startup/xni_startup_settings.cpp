@@ -24,7 +24,7 @@ void read_text(c_xni_ini& ini, const char* section, const char* key, const char*
     buffer[size - 1] = 0;
 }
 
-void read_region()
+void read_region(xni_run_context& run)
 {
     QNVIniFile file;
     if (!file.LoadFromFile("m3d_app.ini"))
@@ -36,7 +36,7 @@ void read_region()
         value = file.ReadString("LANGUAGE", "id", "UNKNOWN");
         key = value == "UNKNOWN" ? "nothing" : "id";
     }
-    int region = xni_set_region(value.c_str());
+    int region = xni_set_region(run, value.c_str());
     xni_error_msg("P83 found '%s' value '%s' -> region %d\n", key, value.c_str(), region);
 
     // Anything that is not a number counts as 1.
@@ -45,10 +45,10 @@ void read_region()
 }
 } // namespace
 
-int xni_read_startup_settings(xni_window_settings& window)
+int xni_read_startup_settings(xni_window_settings& window, xni_run_context& run)
 {
     g_xni_startup.quality = 16;
-    read_region();
+    read_region(run);
     window.quality = g_xni_startup.quality;
 
     c_xni_ini ini("xni_app.ini");

@@ -37,9 +37,11 @@ struct xni_window_settings
     int quality = 16;
 };
 
-// The factory's read: region and quality from "m3d_app.ini", window and logging from
-// "xni_app.ini" (both in the current folder). 0.
-int xni_read_startup_settings(xni_window_settings& window);
+struct xni_run_context;
+
+// The factory's read: the run's region and the quality from "m3d_app.ini", window and logging
+// from "xni_app.ini" (both in the current folder). 0.
+int xni_read_startup_settings(xni_window_settings& window, xni_run_context& run);
 
 // Renderer types of the application framework.
 enum

@@ -41,6 +41,7 @@ public:
     void set_font_loader(c_settings_font_loader* loader) { m_font_loader = loader; }
     void set_command_runner(c_settings_command_runner* runner) { m_command_runner = runner; }
     void set_platform(c_settings_platform* platform) { m_platform = platform; }
+    c_settings_platform* get_platform() const { return m_platform; }
 
     // The start-up loads; 0 and ready when all succeed, 10000 when the languages, the
     // tactics or the card database fail.

@@ -201,7 +201,10 @@ int c_xni_camera::add_decal(c_xni_decal* decal)
     }
     if (!decal || !decal->is_initialized() || !decal->get_polygon())
         return 10000;
-    xni_get_screen().add_to_layer(DECAL_LAYER, decal->get_polygon());
+    // The decal lies on the screen whose layer it joins.
+    xni_screen& screen = xni_screen_of(m_services);
+    decal->set_screen(&screen);
+    screen.add_to_layer(DECAL_LAYER, decal->get_polygon());
     return 0;
 }
 
@@ -211,7 +214,7 @@ int c_xni_camera::remove_decal(c_xni_decal* decal)
         return 0;
     if (!decal || !decal->get_polygon())
         return 10000;
-    xni_get_screen().remove_from_layers(decal->get_polygon());
+    xni_screen_of(m_services).remove_from_layers(decal->get_polygon());
     return 0;
 }
 

@@ -43,6 +43,7 @@ void c_xni_wnd_camera::set_services(const xni_services* services)
 {
     m_services = services;
     m_camera.set_services(services);
+    m_decal.set_screen(services ? services->screen : nullptr);
 }
 
 int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene, NiRenderer* renderer,

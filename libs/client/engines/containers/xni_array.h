@@ -213,7 +213,8 @@ private:
 };
 
 // An item of a T_HASH. T derives from c_xni_debug (its state word tells whether the value
-// exists) and offers int hash_create(const char* name) and int release(int force).
+// exists) and offers int hash_create(const char* name, ...) (given what the request
+// passes on) and int release(int force).
 template <class T>
 struct T_HASH_ITEM
 {
@@ -222,11 +223,12 @@ struct T_HASH_ITEM
     int m_use_count = 0;
 
     // 0 with one more use, or the creation's status.
-    int acquire(const char* requested)
+    template <class... Args>
+    int acquire(const char* requested, const Args&... args)
     {
         if (!m_value.is_initialized())
         {
-            const int status = m_value.hash_create(requested);
+            const int status = m_value.hash_create(requested, args...);
             if (status != 0)
                 return status;
         }
@@ -282,19 +284,21 @@ public:
         m_initialized = 1;
     }
 
-    // The value of the named item, created on its first request; null on failure.
-    T* get(const char* item_name)
+    // The value of the named item, created on its first request (the arguments go on to
+    // its creation); null on failure.
+    template <class... Args>
+    T* get(const char* item_name, const Args&... args)
     {
         if (!item_name)
             return nullptr;
         T_HASH_BUCKET<T>& bucket = m_table[key(item_name)];
         for (T_HASH_ITEM<T>& item : bucket.m_items)
             if (item.m_name.CompareNoCase(item_name) == 0)
-                return item.acquire(item_name) == 0 ? &item.m_value : nullptr;
+                return item.acquire(item_name, args...) == 0 ? &item.m_value : nullptr;
         bucket.m_items.emplace_back();
         T_HASH_ITEM<T>& item = bucket.m_items.back();
         item.m_name = QNVString(item_name).ToUpper();
-        return item.acquire(item_name) == 0 ? &item.m_value : nullptr;
+        return item.acquire(item_name, args...) == 0 ? &item.m_value : nullptr;
     }
 
     void release()

@@ -1,5 +1,7 @@
 #include "libs/client/engines/screen/xni_screen.h"
 
+#include "libs/client/engines/xni_services.h"
+
 namespace
 {
 class xni_default_screen : public xni_screen
@@ -11,17 +13,21 @@ public:
     void add_to_layer(int, NiScreenPolygon*) override {}
     void remove_from_layers(NiScreenPolygon*) override {}
 };
-
-xni_default_screen g_default_screen;
-xni_screen* g_screen = nullptr;
 } // namespace
 
-void xni_set_screen(xni_screen* screen)
+xni_screen& xni_stand_in_screen()
 {
-    g_screen = screen;
+    // Holds nothing and never changes, so one serves every caller.
+    static xni_default_screen screen;
+    return screen;
 }
 
-xni_screen& xni_get_screen()
+xni_screen& xni_screen_or_stand_in(xni_screen* screen)
 {
-    return g_screen ? *g_screen : g_default_screen;
+    return screen ? *screen : xni_stand_in_screen();
+}
+
+xni_screen& xni_screen_of(const xni_services* services)
+{
+    return xni_screen_or_stand_in(services ? services->screen : nullptr);
 }

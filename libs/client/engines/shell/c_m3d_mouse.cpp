@@ -43,7 +43,7 @@ int c_m3d_mouse::release(int force)
     if (!force && !is_initialized())
         return 0;
     if (m_in_layer)
-        xni_get_screen().remove_from_layers(m_decal.get_polygon());
+        m_decal.get_screen().remove_from_layers(m_decal.get_polygon());
     m_in_layer = 0;
     m_shown = 0;
     m_decal.release(1);
@@ -58,13 +58,13 @@ void c_m3d_mouse::enter_layer()
 {
     m_decal.set_depth(POINTER_DEPTH);
     m_decal.upload();
-    xni_get_screen().add_to_layer(LAYER, m_decal.get_polygon());
+    m_decal.get_screen().add_to_layer(LAYER, m_decal.get_polygon());
     m_in_layer = 1;
 }
 
 void c_m3d_mouse::leave_layer()
 {
-    xni_get_screen().remove_from_layers(m_decal.get_polygon());
+    m_decal.get_screen().remove_from_layers(m_decal.get_polygon());
     m_in_layer = 0;
 }
 

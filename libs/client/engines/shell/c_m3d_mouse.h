@@ -9,6 +9,7 @@
 
 class c_xni_texture;
 class c_xni_texture_pool;
+class xni_screen;
 
 class c_m3d_mouse : public c_xni_debug
 {
@@ -29,6 +30,8 @@ public:
 
     // The pool gives the default pointer picture.
     int init(void* window, c_xni_texture_pool* pool);
+    // The screen the pointer lies on (none: the stand-in); given while it is not shown.
+    void set_screen(xni_screen* screen) { m_decal.set_screen(screen); }
     int release(int force);
     void show();
     void hide();

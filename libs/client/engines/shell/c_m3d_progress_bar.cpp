@@ -60,14 +60,14 @@ int c_m3d_progress_bar::show(bool on)
         return 0;
     if (!m_shown && on)
     {
-        xni_get_screen().add_to_layer(LAYER, m_background.get_polygon());
-        xni_get_screen().add_to_layer(LAYER, m_fill.get_polygon());
+        m_background.get_screen().add_to_layer(LAYER, m_background.get_polygon());
+        m_background.get_screen().add_to_layer(LAYER, m_fill.get_polygon());
         m_shown = 1;
     }
     else if (m_shown && !on)
     {
-        xni_get_screen().remove_from_layers(m_background.get_polygon());
-        xni_get_screen().remove_from_layers(m_fill.get_polygon());
+        m_background.get_screen().remove_from_layers(m_background.get_polygon());
+        m_background.get_screen().remove_from_layers(m_fill.get_polygon());
         m_shown = 0;
     }
     return 0;
@@ -111,8 +111,8 @@ int c_m3d_progress_bar::release(int force)
     debug_msg("Releasing progress bar\n");
     if (m_shown)
     {
-        xni_get_screen().remove_from_layers(m_background.get_polygon());
-        xni_get_screen().remove_from_layers(m_fill.get_polygon());
+        m_background.get_screen().remove_from_layers(m_background.get_polygon());
+        m_background.get_screen().remove_from_layers(m_fill.get_polygon());
         m_shown = 0;
     }
     m_background.release(1);

@@ -5,6 +5,7 @@
 #include "libs/client/engines/textures/c_xni_decal.h"
 
 class c_xni_texture;
+class xni_screen;
 
 class c_m3d_progress_bar : public c_xni_debug
 {
@@ -22,6 +23,12 @@ public:
     // The shell passes the fill picture ("progress.tga" of its graphics folder); none leaves
     // the fill untextured.
     int init(int x, int y, int width, int height, c_xni_texture* fill_texture);
+    // The screen the bar lies on (none: the stand-in); given while it is not shown.
+    void set_screen(xni_screen* screen)
+    {
+        m_background.set_screen(screen);
+        m_fill.set_screen(screen);
+    }
     int show(bool on);
     int set_value(float value, float minimum, float maximum, float alpha);
     int release(int force);

@@ -22,6 +22,13 @@ public:
 
     c_m3d_transitions();
 
+    // The screen and effect clock of the three wipes (none: the stand-ins); given before init.
+    void set_services(const xni_services* services)
+    {
+        m_full_screen.set_services(services);
+        m_centre.set_services(services);
+        m_third.set_services(services);
+    }
     // Creates the full-screen (24 x 24), centre (16 x 16) and third (16 x 16) wipes.
     int init();
     void release();

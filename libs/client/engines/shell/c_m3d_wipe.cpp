@@ -58,6 +58,7 @@ int c_m3d_wipe::init(int columns, int rows, int left, int top, int width, int he
         for (int i = 0; i < columns; ++i)
         {
             xni_texture_slots slots;
+            m_tiles[j * columns + i].set_services(m_services);
             if (m_tiles[j * columns + i].init(nullptr, rounded(static_cast<float>(left) + i * step_x),
                                               rounded(static_cast<float>(top) + j * step_y), tile_width,
                                               tile_height, slots) != 0)
@@ -73,7 +74,7 @@ int c_m3d_wipe::init(int columns, int rows, int left, int top, int width, int he
 
 int c_m3d_wipe::init_fullscreen(int columns, int rows)
 {
-    const xni_screen& screen = xni_get_screen();
+    const xni_screen& screen = xni_screen_of(m_services);
     return init(columns, rows, 0, 0, screen.get_width(), screen.get_height());
 }
 

@@ -6,6 +6,7 @@
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 
 class c_xni_texture;
+struct xni_services;
 
 class c_m3d_wipe : public c_xni_debug
 {
@@ -15,8 +16,11 @@ public:
     c_m3d_wipe(const c_m3d_wipe&) = delete;
     c_m3d_wipe& operator=(const c_m3d_wipe&) = delete;
 
+    // The screen and effect clock the tiles use (none: the stand-ins); given before init.
+    void set_services(const xni_services* services) { m_services = services; }
+
     int init(int columns, int rows, int left, int top, int width, int height);
-    // The whole screen of the screen face.
+    // The whole screen of the services.
     int init_fullscreen(int columns, int rows);
     // Every tile gets the texture, enters the layer at its place and starts the program.
     int start_all(const xni_effect_step* program, c_xni_texture* texture);
@@ -33,6 +37,7 @@ public:
     c_xni_ascii_decal& get_tile(int column, int row) { return m_tiles[row * m_columns + column]; }
 
 private:
+    const xni_services* m_services = nullptr;
     c_xni_ascii_decal* m_tiles = nullptr;
     int m_count = 0;
     int m_columns = 0;

@@ -67,7 +67,7 @@ void m3d_effect_drop_in(c_xni_ascii_decal* decal)
 void m3d_effect_from_right(c_xni_ascii_decal* decal)
 {
     const float s = squared_progress(decal);
-    const float width = static_cast<float>(xni_get_screen().get_width());
+    const float width = static_cast<float>(decal->get_decal().get_screen().get_width());
     place(decal, width - (width - static_cast<float>(decal->get_x())) * s,
           static_cast<float>(decal->get_y()));
     decal->get_decal().set_color(white(s));

@@ -3,18 +3,20 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/foundation/platform/NiSystem.h"
 
 #define XNI_ASCII_SOURCE "Engines/Xni_ascii"
 
-namespace
+void c_xni_ascii_decal::set_services(const xni_services* services)
 {
-float (*g_clock)() = &ClockSeconds;
+    m_services = services;
+    m_decal.set_screen(services ? services->screen : nullptr);
 }
 
-void c_xni_ascii_decal::set_clock(float (*clock)())
+float c_xni_ascii_decal::now() const
 {
-    g_clock = clock ? clock : &ClockSeconds;
+    return m_services && m_services->effect_clock ? m_services->effect_clock() : ClockSeconds();
 }
 
 c_xni_ascii_decal::c_xni_ascii_decal()
@@ -116,7 +118,7 @@ int c_xni_ascii_decal::start(const xni_effect_step* program, int character, int 
     m_decal.set_depth(depth);
     m_decal.upload();
     update();
-    xni_get_screen().add_to_layer(layer, m_decal.get_polygon());
+    m_decal.get_screen().add_to_layer(layer, m_decal.get_polygon());
     return 0;
 }
 
@@ -156,7 +158,7 @@ int c_xni_ascii_decal::next_step()
     {
         hundredths = step.duration + 1;
     }
-    m_start = g_clock();
+    m_start = now();
     m_duration = static_cast<float>(hundredths) * 0.01f;
     m_callback = step.callback;
     for (int i = 0; i < 10; ++i)
@@ -169,14 +171,14 @@ int c_xni_ascii_decal::next_step()
 
 void c_xni_ascii_decal::restart_step()
 {
-    m_start = g_clock();
+    m_start = now();
 }
 
 int c_xni_ascii_decal::update()
 {
     if (!is_initialized() || !m_program)
         return 10000;
-    float t = g_clock() - m_start;
+    float t = now() - m_start;
     if (t > m_duration || m_duration == 0.0f)
     {
         if (next_step() != 0)
@@ -184,7 +186,7 @@ int c_xni_ascii_decal::update()
             stop();
             return 0;
         }
-        t = g_clock() - m_start;
+        t = now() - m_start;
     }
     if (m_duration == 0.0f)
     {
@@ -213,7 +215,7 @@ int c_xni_ascii_decal::stop()
     m_duration = 0.0f;
     m_start = 0.0f;
     if (m_decal.get_polygon())
-        xni_get_screen().remove_from_layers(m_decal.get_polygon());
+        m_decal.get_screen().remove_from_layers(m_decal.get_polygon());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // c_xni_ascii_decal: a decal that shows one glyph of a font (or a plain texture) at a base
-// rectangle and runs an effect program over it. start puts it into a screen layer, the
-// program's end or stop takes it out.
+// rectangle and runs an effect program over it. start puts it into a layer of the screen of
+// the services its owner gave it, the program's end or stop takes it out; the effects run on
+// the services' effect clock.
 #pragma once
 
 #include "libs/client/engines/textures/c_xni_decal.h"
@@ -8,6 +9,7 @@
 
 class c_xni_font;
 class c_xni_texture;
+struct xni_services;
 
 class c_xni_ascii_decal : public c_xni_debug
 {
@@ -16,6 +18,11 @@ public:
     ~c_xni_ascii_decal();
     c_xni_ascii_decal(const c_xni_ascii_decal&) = delete;
     c_xni_ascii_decal& operator=(const c_xni_ascii_decal&) = delete;
+
+    // The screen and the effect clock (none: the stand-in screen and the engine clock); given
+    // before start, kept until given again.
+    void set_services(const xni_services* services);
+    const xni_services* get_services() const { return m_services; }
 
     int init(c_xni_texture* texture, int x, int y, int width, int height, xni_texture_slots& slots);
     int init_font(c_xni_font* font, xni_texture_slots& slots);
@@ -41,8 +48,6 @@ public:
     const float* get_params() const { return m_params; }
     bool is_running() const { return m_program != nullptr; }
     int get_layer() const { return m_layer; }
-    // The clock effects run on; the engine clock unless a test sets its own.
-    static void set_clock(float (*clock)());
     // The start time is set to now, so a holding step never ends.
     void restart_step();
 
@@ -50,8 +55,10 @@ private:
     int next_step();
     unsigned int next_random();
     void log_uninitialized() const;
+    float now() const;
 
     c_xni_decal m_decal;
+    const xni_services* m_services = nullptr;
     int m_x = 0;
     int m_y = 0;
     int m_width = 0;

@@ -46,7 +46,7 @@ c_xni_cons::~c_xni_cons()
     release();
     // A failed init leaves the background in its layer; the layer must not outlive it.
     if (m_background.get_polygon())
-        xni_get_screen().remove_from_layers(m_background.get_polygon());
+        m_background.get_screen().remove_from_layers(m_background.get_polygon());
 }
 
 int c_xni_cons::init(const char* file_name, int x, int y, int width, int height, int columns, int rows)
@@ -60,7 +60,7 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     }
     debug_msg("Init font done\n");
 
-    const xni_screen& screen = xni_get_screen();
+    xni_screen& screen = xni_screen_of(m_services);
     const int screen_width = screen.get_width();
     const int screen_height = screen.get_height();
     if (width == -1)
@@ -85,11 +85,12 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     m_rows = rows;
     debug_msg("Initing decal\n");
     xni_texture_slots no_slots;
+    m_background.set_screen(&screen);
     m_background.init(x, y, width, height, no_slots);
     m_background.set_color(NiColorA(0.0f, 0.0f, 0.0f, 0.5f));
     m_background.upload();
     debug_msg("Adding to camera\n");
-    xni_get_screen().add_to_layer(LAYER, m_background.get_polygon());
+    screen.add_to_layer(LAYER, m_background.get_polygon());
 
     // Computed wide: the sizes come from the start-up settings.
     const long long cells = static_cast<long long>(columns) * rows;
@@ -117,6 +118,7 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     xni_texture_slots cell_slots;
     for (int i = 0; i < count; ++i)
     {
+        m_decals[i].set_services(m_services);
         m_decals[i].init_font(&m_font, cell_slots);
         m_decal_ptrs[i] = nullptr;
     }
@@ -254,7 +256,7 @@ int c_xni_cons::release()
     m_font.release(0);
     debug_msg("Releasing bkg decal\n");
     if (m_background.get_polygon())
-        xni_get_screen().remove_from_layers(m_background.get_polygon());
+        m_background.get_screen().remove_from_layers(m_background.get_polygon());
     m_background.release(0);
     debug_msg("Releasing decals\n");
     for (int i = 0; i < m_decals.get_count(); ++i)

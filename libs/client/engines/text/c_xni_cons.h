@@ -1,12 +1,15 @@
 // c_xni_cons: the application's on-screen console: a grid of glyph cells drawn with the ascii
 // font over a translucent black background in screen layer 18. Lines printed into it fill
 // the grid from the top; once the last row is used, each new row scrolls the grid up by one.
+// It lies on the screen of the services its owner gives it before init.
 #pragma once
 
 #include "libs/client/engines/containers/xni_array.h"
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
+
+struct xni_services;
 
 class c_xni_cons : public c_xni_debug
 {
@@ -22,6 +25,9 @@ public:
     ~c_xni_cons();
     c_xni_cons(const c_xni_cons&) = delete;
     c_xni_cons& operator=(const c_xni_cons&) = delete;
+
+    // The screen and the characters' effect clock (none: the stand-ins); given before init.
+    void set_services(const xni_services* services) { m_services = services; }
 
     // Each size -1 lets the console choose it. 0, 2000 (active buffer) or 10000.
     int init(const char* file_name, int x, int y, int width, int height, int columns, int rows);
@@ -49,6 +55,7 @@ private:
     void write_row(const char* text, int length);
     void show_cell(int index);
 
+    const xni_services* m_services = nullptr;
     c_xni_font m_font;
     T_ARRAY<c_xni_ascii_decal> m_decals;
     T_ARRAY<c_xni_ascii_decal*> m_decal_ptrs;

@@ -98,6 +98,7 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
     xni_texture_slots cell_slots;
     for (int i = 0; i < count; ++i)
     {
+        m_decals[i].set_services(get_services());
         m_decals[i].init_font(font, cell_slots);
         m_decal_ptrs[i] = nullptr;
     }

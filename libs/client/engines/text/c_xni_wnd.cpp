@@ -33,6 +33,7 @@ int c_xni_wnd::init(const char* texture_name, int x, int y, int width, int heigh
     }
 
     xni_texture_slots centre_slots;
+    m_centre.set_services(m_services);
     if (m_centre.init(m_texture, x + b, y + b, width - 2 * b, height - 2 * b, centre_slots) != 0)
     {
         error_msg(" %s(%d) : error : could not initializ wnd decal\n", XNI_WND_SOURCE, __LINE__);
@@ -51,6 +52,7 @@ int c_xni_wnd::init(const char* texture_name, int x, int y, int width, int heigh
     xni_texture_slots frame_slots;
     for (int i = 0; i < PIECES; ++i)
     {
+        m_pieces[i].set_services(m_services);
         if (m_pieces[i].init(m_texture, rects[i][0], rects[i][1], rects[i][2], rects[i][3], frame_slots) != 0)
         {
             error_msg(" %s(%d) : error : could not initializ wnd decal\n", XNI_WND_SOURCE, __LINE__);

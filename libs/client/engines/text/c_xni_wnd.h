@@ -35,7 +35,7 @@ public:
     c_xni_wnd(const c_xni_wnd&) = delete;
     c_xni_wnd& operator=(const c_xni_wnd&) = delete;
 
-    // The application's text pool and console; set before init.
+    // The application's text pool, console, screen and effect clock; set before init.
     void set_services(const xni_services* services) { m_services = services; }
     const xni_services* get_services() const { return m_services; }
 

@@ -48,14 +48,14 @@ void xni_effect_shrink_out(c_xni_ascii_decal* decal)
 
 void xni_effect_park(c_xni_ascii_decal* decal)
 {
-    const xni_screen& screen = xni_get_screen();
+    const xni_screen& screen = decal->get_decal().get_screen();
     decal->get_decal().set_position(screen.get_width(), screen.get_height());
 }
 
 void xni_effect_drop_out(c_xni_ascii_decal* decal)
 {
     const float p = decal->get_progress();
-    const float h = static_cast<float>(xni_get_screen().get_height());
+    const float h = static_cast<float>(decal->get_decal().get_screen().get_height());
     const float y = static_cast<float>(decal->get_y());
     decal->get_decal().set_position(decal->get_x(), static_cast<int>(h - (h - y) * (1.0f - p * p)));
     set_gray(decal, 1.0f - p * p);
@@ -72,7 +72,7 @@ void xni_effect_drop_in(c_xni_ascii_decal* decal)
 void xni_effect_spiral_out(c_xni_ascii_decal* decal)
 {
     const float p2 = decal->get_progress() * decal->get_progress();
-    place_on_circle(decal, static_cast<float>(xni_get_screen().get_width()) * p2, 8.0f * kPi * p2);
+    place_on_circle(decal, static_cast<float>(decal->get_decal().get_screen().get_width()) * p2, 8.0f * kPi * p2);
     set_gray(decal, 1.0f - p2);
 }
 
@@ -117,7 +117,7 @@ void xni_effect_spiral_in(c_xni_ascii_decal* decal)
 {
     const float q = 1.0f - decal->get_progress();
     const float q2 = q * q;
-    place_on_circle(decal, static_cast<float>(xni_get_screen().get_width()) * q2, 4.0f * kPi * q2);
+    place_on_circle(decal, static_cast<float>(decal->get_decal().get_screen().get_width()) * q2, 4.0f * kPi * q2);
     set_gray(decal, 1.0f - q2);
 }
 

@@ -65,6 +65,22 @@ int c_xni_decal::init(int x, int y, int width, int height, xni_texture_slots& sl
     return 0;
 }
 
+void c_xni_decal::set_screen(xni_screen* screen)
+{
+    if (screen == m_screen)
+        return;
+    m_screen = screen;
+    if (!is_initialized())
+        return;
+    set_rect(m_x, m_y, m_width, m_height);
+    upload();
+}
+
+xni_screen& c_xni_decal::get_screen() const
+{
+    return xni_screen_or_stand_in(m_screen);
+}
+
 bool c_xni_decal::polygon_has(const void* array) const
 {
     return m_polygon && array && m_polygon->GetVertexCount() >= 4;
@@ -81,7 +97,7 @@ int c_xni_decal::set_rect(int x, int y, int width, int height)
     m_y = y;
     m_width = width;
     m_height = height;
-    const xni_screen& screen = xni_get_screen();
+    const xni_screen& screen = get_screen();
     const int screen_width = screen.get_width();
     const int screen_height = screen.get_height();
     m_on_screen = (x > screen_width || y > screen_height || x + width < 0 || y + height < 0) ? 0 : 1;

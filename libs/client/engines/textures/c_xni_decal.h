@@ -1,6 +1,7 @@
 // c_xni_decal: a textured, coloured rectangle on the screen given in pixels, drawn as a
-// four-vertex screen polygon over the decal's own arrays. The owner puts the polygon into a
-// screen layer and calls upload after changes.
+// four-vertex screen polygon over the decal's own arrays. The owner gives it the screen it
+// lies on (its pixels are that screen's), puts the polygon into a screen layer and calls
+// upload after changes.
 #pragma once
 
 #include "libs/client/engines/properties/c_xni_alpha.h"
@@ -12,6 +13,7 @@
 #include "libs/foundation/log/c_xni_debug.h"
 
 class c_xni_texture;
+class xni_screen;
 class NiTexture;
 struct xni_glyph;
 
@@ -52,6 +54,10 @@ public:
     c_xni_decal& operator=(const c_xni_decal&) = delete;
 
     int init(int x, int y, int width, int height, xni_texture_slots& slots);
+    // The screen whose pixels the rectangle is given in (none: the stand-in screen); an
+    // initialised decal lays its rectangle out again on the new one and uploads it.
+    void set_screen(xni_screen* screen);
+    xni_screen& get_screen() const;
     int set_rect(int x, int y, int width, int height);
     int set_position(int x, int y);
     int set_size(int width, int height);
@@ -82,6 +88,7 @@ public:
 private:
     bool polygon_has(const void* array) const;
 
+    xni_screen* m_screen = nullptr;
     int m_x = 0;
     int m_y = 0;
     int m_width = 0;

@@ -1,7 +1,5 @@
 #include "libs/client/engines/textures/c_xni_texture.h"
 
-#include "libs/client/engines/screen/xni_screen.h"
-
 c_xni_texture::c_xni_texture()
 {
     name = "c_xni_texture";
@@ -35,9 +33,9 @@ int c_xni_texture::create(const char* file_name, unsigned int pixel_layout, unsi
     return 0;
 }
 
-int c_xni_texture::load(const char* file_name)
+int c_xni_texture::load(const char* file_name, int color_depth)
 {
-    const unsigned int layout = xni_get_screen().get_color_depth() == 16 ? 1u : 2u;
+    const unsigned int layout = color_depth == 16 ? 1u : 2u;
     return create(file_name, layout, 3, 2);
 }
 

@@ -16,10 +16,11 @@ public:
     // 0, or 2000 when no texture results.
     int create(const char* file_name, unsigned int pixel_layout, unsigned int mipmap_mode,
                unsigned int alpha_format);
-    // create with the layout for the screen's colour depth, mipmap mode 3, alpha format 2.
-    int load(const char* file_name);
+    // create with the layout for the screen's colour depth (16: layout 1, else 2), mipmap
+    // mode 3, alpha format 2.
+    int load(const char* file_name, int color_depth);
     // What the texture pool calls when an item's texture is first needed.
-    int hash_create(const char* file_name) { return load(file_name); }
+    int hash_create(const char* file_name, int color_depth) { return load(file_name, color_depth); }
     int release(int force);
 
     NiSourceTexture* get_texture() const { return m_texture; }

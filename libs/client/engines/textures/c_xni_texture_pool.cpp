@@ -1,5 +1,7 @@
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 
+#include "libs/client/engines/screen/xni_screen.h"
+
 c_xni_texture_pool::c_xni_texture_pool()
     : m_table(*this)
 {
@@ -22,7 +24,8 @@ int c_xni_texture_pool::init()
 
 c_xni_texture* c_xni_texture_pool::get_texture(const char* file_name)
 {
-    return m_table.get(file_name);
+    const int depth = (m_screen ? *m_screen : xni_stand_in_screen()).get_color_depth();
+    return m_table.get(file_name, depth);
 }
 
 void c_xni_texture_pool::release()

@@ -13,6 +13,7 @@
 #include "libs/client/startup/xni_region.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
+#include "libs/gamedata/settings/c_settings_services.h"
 #include "libs/network/network_server_text.h"
 
 namespace
@@ -193,8 +194,11 @@ void c_menu_world_select::send_world_request()
         return;
     c_network_client_request& client = state->get_request_client();
     client.set_server(settings->m_server_address, settings->m_server_port);
+    // The code of the run's region, as the program tells the settings manager (none: region 0).
+    const c_settings_platform* platform = settings->get_platform();
+    const int region = platform ? platform->current_region() : 0;
     const QNVString text = QNVString("version=") + QNVString::FromInt(settings->m_installed_version) + ";lng=" +
-                           xni_get_current_region_code() + ";";
+                           xni_get_region(region).code + ";";
     xni_error_msg("request '%s'\n", text.c_str());
     client.set_request(WORLD_LIST_REQUEST, text, true, false);
     dialog->set_caller_section(SECTION);

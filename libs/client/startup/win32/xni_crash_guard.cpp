@@ -17,7 +17,9 @@ namespace
 {
 CRITICAL_SECTION xni_crash_lock;
 DWORD g_main_thread = 0;
-void (*g_display_release)() = nullptr;
+// The guarded run's context, while xni_guarded_main runs: the exception filter takes no
+// argument of its own.
+const xni_run_context* g_run = nullptr;
 volatile LONG g_crashing = 0;
 
 typedef BOOL(WINAPI* MiniDumpWriteDumpFunction)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
@@ -59,7 +61,7 @@ int xni_write_crash_dump(EXCEPTION_POINTERS* pointers)
 [[noreturn]] void xni_end_crashed_run()
 {
     EnterCriticalSection(&xni_crash_lock);
-    xni_message_text message = xni_crash_message(xni_get_current_region());
+    xni_message_text message = xni_crash_message(g_run ? xni_get_current_region(*g_run) : 0);
     if (xni_is_unattended())
         xni_error_msg("%s: %s", message.caption, message.text.c_str());
     else
@@ -82,25 +84,23 @@ LONG WINAPI xni_crash_filter(EXCEPTION_POINTERS* pointers)
     xni_write_crash_dump(pointers);
     LeaveCriticalSection(&xni_crash_lock);
 
-    if (!g_xni_startup.windowed && g_display_release)
-        g_display_release();
+    if (!g_xni_startup.windowed && g_run && g_run->release_display)
+        g_run->release_display(g_run->display_owner);
     xni_end_crashed_run();
 }
 } // namespace
 
-void xni_set_crash_display_release(void (*release)())
-{
-    g_display_release = release;
-}
-
 int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,
-                     xni_run_routine run)
+                     xni_run_routine run_routine, xni_run_context& run)
 {
     InitializeCriticalSection(&xni_crash_lock);
     g_main_thread = GetCurrentThreadId();
+    const xni_run_context* outer = g_run;
+    g_run = &run;
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(xni_crash_filter);
-    int result = run ? run(instance, previous_instance, command_line, show) : 0;
+    int result = run_routine ? run_routine(instance, previous_instance, command_line, show, run) : 0;
     SetUnhandledExceptionFilter(previous);
+    g_run = outer;
     DeleteCriticalSection(&xni_crash_lock);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "libs/client/app/m3d_settings_platform.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -66,13 +67,6 @@ struct LooseFiles
         std::remove("m3d_app.ini");
         TakeErrors();
     }
-};
-
-// Keeps the current region and brings it back.
-struct RegionKept
-{
-    std::string code = xni_get_current_region_code();
-    ~RegionKept() { xni_set_region(code.c_str()); }
 };
 
 int LineHeight(c_xni_font* font)
@@ -169,9 +163,10 @@ TEST_CASE("settings fonts: a file that cannot be read still gives its name a fon
 TEST_CASE("settings platform: the current region's language code and world server reach the settings")
 {
     LooseFiles loose;
-    RegionKept kept;
     WriteText("m3d_app.ini", "[Graphics]\r\nquality=1\r\n");
+    xni_run_context run;
     m3d_settings_platform platform;
+    platform.set_run_context(&run);
     struct
     {
         const char* code;
@@ -181,7 +176,7 @@ TEST_CASE("settings platform: the current region's language code and world serve
     for (const auto& c : cases)
     {
         CAPTURE(c.code);
-        xni_set_region(c.code);
+        xni_set_region(run, c.code);
         c_settings_manager settings;
         settings.set_platform(&platform);
         settings.load_settings();

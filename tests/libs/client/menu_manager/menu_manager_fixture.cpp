@@ -14,7 +14,8 @@ float effect_clock()
 
 ManagerFixture::ManagerFixture()
 {
-    c_xni_ascii_decal::set_clock(&effect_clock);
+    menus.services.effect_clock = &effect_clock;
+    shell.transitions.set_services(&menus.services);
     REQUIRE(shell.transitions.init() == 0);
     c_m3d_transitions::pictures pictures;
     pictures.background = menus.pool.get_texture("background_256x256.tga");
@@ -22,6 +23,7 @@ ManagerFixture::ManagerFixture()
     pictures.maker_logo = menus.pool.get_texture("maker_128x32.tga");
     pictures.shutdown = menus.pool.get_texture("shutdown_256x256.tga");
     shell.transitions.set_pictures(pictures);
+    mouse.set_screen(&menus.screen);
     REQUIRE(mouse.init(nullptr, &menus.pool) == 10000); // the test pool has no default picture
     REQUIRE(mouse.set_texture(menus.pool.get_texture("pointer_32x32.tga"), 4.0f, 1.0f) == 0);
     mouse.show();
@@ -34,7 +36,6 @@ ManagerFixture::~ManagerFixture()
     manager.release(0);
     ctrl_get_shared().focused = nullptr;
     ctrl_get_shared().tab_stops.Clear();
-    c_xni_ascii_decal::set_clock(nullptr);
 }
 
 void ManagerFixture::add(RecordingWindow& window, const std::string& script)

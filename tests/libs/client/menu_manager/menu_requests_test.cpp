@@ -1,4 +1,4 @@
-#include "libs/client/menus/ctrl_sound.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/menus/ctrl_shared.h"
 #include "tests/libs/client/menu_manager/menu_manager_fixture.h"
 
@@ -155,15 +155,20 @@ TEST_CASE("manager: refuses missing parts, switch with all closed completes at o
     CHECK_FALSE(manager.on_key_down('A'));
 
     REQUIRE(manager.init(&shell, &mouse, menus.renderer, 2048, 1536) == 0);
-    CHECK(ctrl_get_shared().scale_x == 2.0f);
-    CHECK(ctrl_get_shared().scale_y == 2.0f);
-    // The controls' sample words reach the sound manager's numbers through the face it installs.
-    CHECK(ctrl_sample_index(nullptr, "over") == 1);
-    CHECK(ctrl_sample_index(nullptr, "KEY") == 2);
-    CHECK(ctrl_sample_index(nullptr, "bang") == -1);
+    const ctrl_context& context = manager.get_context();
+    CHECK(context.scale_x == 2.0f);
+    CHECK(context.scale_y == 2.0f);
+    // The controls' sample words reach the sound manager's numbers through the face it gives.
+    CHECK(ctrl_sample_index(context, nullptr, "over") == 1);
+    CHECK(ctrl_sample_index(context, nullptr, "KEY") == 2);
+    CHECK(ctrl_sample_index(context, nullptr, "bang") == -1);
+    // Without the manager's context: scale 1 and no sample known.
+    CHECK(window.get_context().scale_x == 1.0f);
+    CHECK(ctrl_sample_index(window.get_context(), nullptr, "over") == -1);
     CHECK(manager.add_window(nullptr, &window) == 10000);
     CHECK(MenuFixture::TakeErrors().find("illegal NULL state ptr") != std::string::npos);
     REQUIRE(manager.add_window(TestState(), &window) == 0);
+    CHECK(&window.get_context() == &context); // every window added gets it, and so its controls
     CHECK(window.get_user_data() == menus.renderer);
     CHECK(window.get_pixel_width() == 2048);
 

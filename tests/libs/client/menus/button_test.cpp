@@ -30,7 +30,7 @@ const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 TEST_CASE("button: state colours, the over sample once per entry, clicks with their ids and one click sample")
 {
     MenuFixture fixture;
-    SoundRecorder sound;
+    SoundRecorder sound(fixture.context);
     ButtonWindow window;
     MenuFixture::WriteScript("menu_buttons.cml");
     REQUIRE(fixture.Load(window, "menu_buttons.cml"));
@@ -164,7 +164,7 @@ TEST_CASE(
     "text button: label colours follow the state, the icon takes the face colour, set_text touches only the label")
 {
     MenuFixture fixture;
-    SoundRecorder sound;
+    SoundRecorder sound(fixture.context);
     ButtonWindow window;
     MenuFixture::WriteScript("menu_buttons.cml");
     REQUIRE(fixture.Load(window, "menu_buttons.cml"));
@@ -205,7 +205,7 @@ TEST_CASE(
 TEST_CASE("check box: radio boxes exclude each other, a checked radio box ignores clicks, toggles stay apart")
 {
     MenuFixture fixture;
-    SoundRecorder sound;
+    SoundRecorder sound(fixture.context);
     ButtonWindow window;
     MenuFixture::WriteScript("menu_buttons.cml");
     REQUIRE(fixture.Load(window, "menu_buttons.cml"));
@@ -345,7 +345,7 @@ TEST_CASE("state button: clicks toggle the visual state, not while its colour an
 TEST_CASE("tab button: trims by state and place, a selected tab is silent and keeps its look on hover")
 {
     MenuFixture fixture;
-    SoundRecorder sound;
+    SoundRecorder sound(fixture.context);
     ButtonWindow window;
     MenuFixture::WriteScript("menu_buttons.cml");
     REQUIRE(fixture.Load(window, "menu_buttons.cml"));

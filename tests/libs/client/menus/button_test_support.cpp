@@ -27,19 +27,20 @@ int test_play(c_sound_manager*, int index)
 }
 } // namespace
 
-SoundRecorder::SoundRecorder()
+SoundRecorder::SoundRecorder(ctrl_context& context)
+    : m_context(context)
 {
     ctrl_sound_face face;
     face.sample_index = &test_sample_index;
     face.play = &test_play;
-    ctrl_set_sound_face(face);
+    context.set_sound_face(face);
     c_control().set_sound_player(reinterpret_cast<c_sound_manager*>(&g_player));
     g_played.clear();
 }
 
 SoundRecorder::~SoundRecorder()
 {
-    ctrl_set_sound_face(ctrl_sound_face());
+    m_context.set_sound_face(ctrl_sound_face());
     c_control().set_sound_player(nullptr);
 }
 

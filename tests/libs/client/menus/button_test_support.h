@@ -13,11 +13,15 @@ class c_control;
 class SoundRecorder
 {
 public:
-    // Installs the face and a sound player; the words map as the game's sound manager maps them.
-    SoundRecorder();
+    // Installs the face into the context and a sound player; the words map as the game's
+    // sound manager maps them.
+    explicit SoundRecorder(ctrl_context& context);
     ~SoundRecorder();
     // The samples played since the last call.
     std::vector<int> Take();
+
+private:
+    ctrl_context& m_context;
 };
 
 class ButtonWindow : public RecordingWindow

@@ -334,7 +334,7 @@ TEST_CASE("edit box key sample: every offered character and editing key, only wh
     // The toolkit plays through the face the application installs over its sound manager.
     ctrl_sound_face face;
     face.play = [](c_sound_manager* player, int index) { return player->play(index); };
-    ctrl_set_sound_face(face);
+    form.fixture.context.set_sound_face(face);
     form.digits->set_sound_player(&manager);
     form.digits->set_key_sample(key);
 
@@ -378,6 +378,6 @@ TEST_CASE("edit box key sample: every offered character and editing key, only wh
     form.digits->on_char('7');
     CHECK_FALSE(played());
     form.digits->set_sound_player(nullptr);
-    ctrl_set_sound_face(ctrl_sound_face());
+    form.fixture.context.set_sound_face(ctrl_sound_face());
     NiFile::ClosePack();
 }

@@ -90,6 +90,7 @@ TEST_CASE("focus: holders keep their byte, plain controls ask their parents, hid
     MenuFixture fixture(2048, 1536);
     RecordingWindow window;
     window.set_services(&fixture.services);
+    window.set_context(&fixture.context);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     Probe* holder = add_probe(window, 0, 0, 100, 100, 1);
     holder->set_flags(c_control::FLAG_FOCUS_HOLDER);

@@ -104,7 +104,8 @@ MenuFixture::MenuFixture(int width, int height)
     : screen(width, height)
     , renderer(new SizingRenderer)
 {
-    ctrl_set_design_scale(static_cast<float>(width) / 1024.0f, static_cast<float>(height) / 768.0f);
+    context.set_design_scale(static_cast<float>(width) / 1024.0f, static_cast<float>(height) / 768.0f);
+    services.screen = &screen;
     services.clock = TestClockMs;
     services.texture_pool = &pool;
     g_now = 100000.0f;
@@ -131,7 +132,6 @@ MenuFixture::~MenuFixture()
     ctrl_shared& shared = ctrl_get_shared();
     shared.focused = nullptr;
     shared.tab_stops.Clear();
-    ctrl_set_design_scale(1.0f, 1.0f);
     settings.m_font_files.Clear();
     settings.m_font_names.Clear();
 }
@@ -154,6 +154,7 @@ bool MenuFixture::Load(c_ctrl_window& window, const std::string& file)
 {
     window.set_user_data(renderer);
     window.set_services(&services);
+    window.set_context(&context);
     REQUIRE(window.init_window(TestState(), 0, 0, 0, 1024, 768) == 0);
     return window.load_from_file(file.c_str(), nullptr, ".", nullptr, &settings);
 }

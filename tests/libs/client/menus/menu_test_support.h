@@ -6,6 +6,7 @@
 #pragma once
 
 #include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/menus/ctrl_context.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
@@ -45,8 +46,11 @@ public:
     RecordingScreen screen;
     NiPointer<SizingRenderer> renderer;
     c_xni_texture_pool pool;
-    // The test clock and the pool; hand them to each window the test builds itself.
+    // The test clock, the screen and the pool; hand them to each window the test builds itself.
     xni_services services;
+    // The design scale of the screen (and the sound face a test installs), as the menu
+    // manager gives it; Load hands it on, a window the test builds itself needs it handed.
+    ctrl_context context;
     c_xni_font font;
     c_settings_manager settings;
 };

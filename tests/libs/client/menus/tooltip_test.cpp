@@ -15,6 +15,9 @@ struct TipForm
     TipForm(int width = 1024, int height = 768, bool font = true)
         : fixture(width, height)
     {
+        // As the menu manager gives its tooltip: the services and the context.
+        tip.set_services(&fixture.services);
+        tip.set_context(&fixture.context);
         tip.init(nullptr, 0, 0, 0, 0, -1);
         if (font)
             tip.set_font(&fixture.font);

@@ -39,7 +39,8 @@ size_t CountDumps(const std::filesystem::path& folder)
 }
 } // namespace
 
-TEST_CASE("crash guard: an access violation leaves a dump under Log and exit code 3")
+TEST_CASE("crash guard: an access violation leaves a dump under Log, gives the display back through the "
+          "run context and ends with exit code 3")
 {
     // A copy in the test's folder, so the dump lands there ("Log" beside the program).
     TestScratchFolder folder("crash_guard");
@@ -49,12 +50,15 @@ TEST_CASE("crash guard: an access violation leaves a dump under Log and exit cod
     const std::filesystem::path program = folder.Path("guarded.exe");
     std::filesystem::copy_file(source, program, std::filesystem::copy_options::overwrite_existing);
     const std::filesystem::path log = folder.Path("Log");
+    const std::filesystem::path released = folder.Path("display_released.txt");
 
     CHECK(RunGuardProgram(program, "") == 0);
     CHECK_FALSE(std::filesystem::exists(log));
+    CHECK_FALSE(std::filesystem::exists(released));
 
     // The test main runs unattended, which the program inherits: no message box waits.
     CHECK(RunGuardProgram(program, "crash") == DWORD(XNI_CRASH_EXIT_CODE));
     CHECK(std::filesystem::is_directory(log));
     CHECK(CountDumps(log) == 1);
+    CHECK(std::filesystem::exists(released)); // full screen by default: the display goes back
 }

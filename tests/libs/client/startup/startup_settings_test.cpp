@@ -1,4 +1,5 @@
 #include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/foundation/log/c_xni_log.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-// A fresh start: no ini files, the process-wide values as at program start.
+// A fresh start: no ini files, the process-wide values as at program start, a new run.
 struct FreshStart
 {
     FreshStart()
@@ -22,10 +23,11 @@ struct FreshStart
         std::remove("xni_app.ini");
         std::remove("xni_error.txt");
         g_xni_startup = xni_startup_values();
-        xni_set_region("ENG");
         xni_set_log_mode(1, 1);
     }
     ~FreshStart() { xni_set_log_mode(1, 1); }
+
+    xni_run_context run;
 };
 
 void WriteFile(const char* name, const std::string& text)
@@ -52,13 +54,13 @@ TEST_CASE("start-up settings: without ini files every key is written back with i
 {
     FreshStart fresh;
     xni_window_settings window;
-    CHECK(xni_read_startup_settings(window) == 0);
+    CHECK(xni_read_startup_settings(window, fresh.run) == 0);
     CHECK(std::string(window.caption) == "Xni Application");
     CHECK(window.width == 640);
     CHECK(window.height == 480);
     CHECK(window.depth == 16);
     CHECK(window.quality == 16); // no "m3d_app.ini": quality 16, region 0, no region line
-    CHECK(xni_get_current_region() == 0);
+    CHECK(xni_get_current_region(fresh.run) == 0);
     CHECK(ReadFile("xni_error.txt").find("P83 found") == std::string::npos);
     CHECK(g_xni_startup.windowed == 0);
     CHECK(g_xni_startup.render_when_inactive == 1);
@@ -117,9 +119,9 @@ TEST_CASE("start-up settings: region from [LANGUAGE] region, else id, and the qu
         FreshStart fresh;
         WriteFile("m3d_app.ini", c.m3d_app);
         xni_window_settings window;
-        xni_read_startup_settings(window);
-        CHECK(xni_get_current_region() == c.region);
-        CHECK(std::string(xni_get_current_language_code()) == c.language);
+        xni_read_startup_settings(window, fresh.run);
+        CHECK(xni_get_current_region(fresh.run) == c.region);
+        CHECK(std::string(xni_get_current_language_code(fresh.run)) == c.language);
         CHECK(window.quality == c.quality);
         CHECK(ReadFile("xni_error.txt").find(std::string("P83 ") + c.line) != std::string::npos);
     }
@@ -132,7 +134,7 @@ TEST_CASE("start-up settings: values present in xni_app.ini are used")
                              "render_when_inactive=0\nDialog=1\nRenderer=1\nSpecular=2\nAlpha=1\nDither=1\n"
                              "[Framerate]\nOnOff=0\nPositionX=12\n[Ascii]\nFile=font.img\nXOffset=4\n");
     xni_window_settings window;
-    xni_read_startup_settings(window);
+    xni_read_startup_settings(window, fresh.run);
     CHECK(std::string(window.caption) == "Kickvale Online");
     CHECK(window.width == 640); // stored as -1: missing, rewritten
     CHECK(Value("App", "width") == "640");
@@ -173,7 +175,6 @@ TEST_CASE("start-up settings: values present in xni_app.ini are used")
 
 TEST_CASE("region table: lookup ignores case, unknown codes and indexes read row 0")
 {
-    xni_set_region("ENG");
     CHECK(xni_get_region_index("de") == 6);
     CHECK(xni_get_region_index("BeNl") == 3);
     CHECK(xni_get_region_index("XX") == 0);
@@ -191,7 +192,14 @@ TEST_CASE("region table: lookup ignores case, unknown codes and indexes read row
     CHECK(std::string(xni_get_region_web_host(9)) == xni_get_region_web_host(0));
     CHECK(std::string(xni_get_region_web_host(-1)) == xni_get_region_web_host(0));
 
-    CHECK(xni_set_region("esp") == 7);
-    CHECK(std::string(xni_get_current_region_code()) == "ESP");
-    xni_set_region("ENG");
+    // Each run keeps its own current region.
+    xni_run_context spain;
+    xni_run_context germany;
+    CHECK(xni_get_current_region(spain) == 0);
+    CHECK(xni_set_region(spain, "esp") == 7);
+    CHECK(xni_set_region(germany, "DE") == 6);
+    CHECK(std::string(xni_get_current_region_code(spain)) == "ESP");
+    CHECK(std::string(xni_get_current_language_code(germany)) == "DE");
+    CHECK(xni_set_region(germany, "unknown") == 0);
+    CHECK(xni_get_current_region(spain) == 7);
 }

@@ -3,6 +3,7 @@
 // beside itself), switches the shell to the restart state and runs the exit hook.
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "tests/GameClientCopy.h"
 #include "tests/TestWorkFolder.h"
@@ -56,7 +57,7 @@ TEST_CASE("exit hook: the restart exit starts Kickvale.exe beside the program wi
     {
         // In the copy: the shell ends in the restart state, then the exit hook runs.
         xni_main_shell().switch_state(M3D_STATE_UPDATE_RESTART);
-        CHECK(xni_main_exit() == 0);
+        CHECK(xni_main_exit(xni_run_context()) == 0);
         return;
     }
 

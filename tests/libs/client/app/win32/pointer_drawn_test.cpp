@@ -61,6 +61,7 @@ TEST_CASE(
     WriteClientPicture("Data/Menus/Graphics/pointer.tga", "colour y FFFF00FF\nscale 32\ny\n");
     c_m3d_app shell;
     c_m3d_mouse& mouse = shell.get_mouse();
+    mouse.set_screen(&app); // what the shell's init hands it
     REQUIRE(mouse.init(screen.window, &app.get_texture_pool()) == 0); // the default picture
     mouse.show();
     ShellWindowProcs procs(screen.window);

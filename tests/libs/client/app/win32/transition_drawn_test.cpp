@@ -28,9 +28,8 @@ struct StillClocks
     explicit StillClocks(xni_services& services)
     {
         services.clock = clock_ms;
-        c_xni_ascii_decal::set_clock(&clock_seconds);
+        services.effect_clock = clock_seconds;
     }
-    ~StillClocks() { c_xni_ascii_decal::set_clock(nullptr); }
 };
 
 // In the menus' place: each frame its manager's update, then the client's frame (left
@@ -126,7 +125,9 @@ TEST_CASE(
     // menus' state current.
     c_m3d_app shell;
     shell.set_services(&app.get_services());
+    shell.get_mouse().set_screen(&app);
     REQUIRE(shell.get_mouse().init(screen.window, &app.get_texture_pool()) == 0);
+    shell.get_transitions().set_services(&app.get_services());
     REQUIRE(shell.get_transitions().init() == 0);
     const m3d_screen_names& names = shell.get_startup_screen().get_names();
     c_xni_texture_pool& pool = app.get_texture_pool();

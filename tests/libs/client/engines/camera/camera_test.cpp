@@ -26,6 +26,7 @@ public:
         , m_renderer(new RecordingRenderer)
     {
         m_services.cameras = this;
+        m_services.screen = &m_screen;
         m_main.set_services(&m_services);
         xni_set_log_mode(1, 1);
     }
@@ -160,6 +161,7 @@ TEST_CASE("camera: release keeps an adopted camera, drops its own; decals in lay
     REQUIRE(camera.init() == 0);
     CHECK(camera.add_decal(&decal) == 0);
     CHECK(app.m_screen.layer_of(decal.get_polygon()) == 18);
+    CHECK(&decal.get_screen() == &app.m_screen); // it lies on the screen it joined
     CHECK(camera.remove_decal(&decal) == 0);
     CHECK(app.m_screen.polygon_count() == 0);
 }

@@ -1,9 +1,11 @@
 // A screen of fixed size for the 2D layer's tests: it keeps its screen layers as lists of
-// polygons, installs itself as the application's screen while it lives, and draws its layers
-// in order through a renderer as the application does each frame.
+// polygons, offers services that hand it down (`services`, the screen alone; a test adds what
+// else it needs), and draws its layers in order through a renderer as the application does
+// each frame.
 #pragma once
 
 #include "libs/client/engines/screen/xni_screen.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/engine/core/camera/NiScreenPolygon.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/render/NiRenderer.h"
@@ -26,9 +28,10 @@ public:
         , m_layers(LAYERS)
     {
         NiEngineStartup();
-        xni_set_screen(this);
+        services.screen = this;
     }
-    ~RecordingScreen() override { xni_set_screen(nullptr); }
+    RecordingScreen(const RecordingScreen&) = delete;
+    RecordingScreen& operator=(const RecordingScreen&) = delete;
 
     int get_width() const override { return m_width; }
     int get_height() const override { return m_height; }
@@ -69,6 +72,9 @@ public:
             for (NiPointer<NiScreenPolygon>& polygon : layer)
                 polygon->Draw(renderer);
     }
+
+    // Services with this screen.
+    xni_services services;
 
 private:
     int m_width;

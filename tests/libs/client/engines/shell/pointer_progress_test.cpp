@@ -25,6 +25,7 @@ TEST_CASE("pointer: without its picture it refuses to start")
 {
     MenuFixture fixture;
     c_m3d_mouse mouse;
+    mouse.set_screen(&fixture.screen);
     CHECK(g_m3d_mouse == &mouse);
     CHECK(mouse.init(nullptr, &fixture.pool) == 10000); // the test pool has no such picture
     CHECK(MenuFixture::TakeErrors().find("could not set texture") != std::string::npos);
@@ -35,6 +36,7 @@ TEST_CASE("pointer: follows moves at its hot spot, shows once, leaves the layer 
 {
     MenuFixture fixture;
     c_m3d_mouse mouse;
+    mouse.set_screen(&fixture.screen);
     REQUIRE(mouse.init(nullptr, &fixture.pool) == 10000); // makes the decal, finds no default picture
     mouse.set_cursor_query(&test_cursor);
     c_xni_texture* arrow = fixture.pool.get_texture("arrow_32x32.tga");
@@ -104,12 +106,15 @@ TEST_CASE("progress bar: size check, fill widths cut from the range, never below
     MenuFixture fixture;
     {
         c_m3d_progress_bar bar;
+        bar.set_screen(&fixture.screen);
         CHECK(bar.init(0, 0, 4, 2, nullptr) == 10000); // 8 is not more than 8
         CHECK(MenuFixture::TakeErrors().find("illegal width or height 4x2") != std::string::npos);
         CHECK(bar.init(0, 0, 3, 3, nullptr) == 0);
     }
 
     c_m3d_progress_bar bar;
+
+    bar.set_screen(&fixture.screen);
     CHECK(bar.set_value(1.0f, 0.0f, 2.0f, 1.0f) == 0); // not initialised: nothing
     REQUIRE(bar.init(312, 655, 400, 20, fixture.pool.get_texture("progress_64x16.tga")) == 0);
     CHECK(bar.get_fill().get_x() == 314);

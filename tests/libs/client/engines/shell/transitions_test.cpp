@@ -16,10 +16,10 @@ struct TransitionFixture
     MenuFixture menus{1024, 768};
     c_m3d_transitions transitions;
 
-    ~TransitionFixture() { c_xni_ascii_decal::set_clock(nullptr); }
     TransitionFixture()
     {
-        c_xni_ascii_decal::set_clock(&effect_clock);
+        menus.services.effect_clock = &effect_clock;
+        transitions.set_services(&menus.services);
         REQUIRE(transitions.init() == 0);
         c_m3d_transitions::pictures pictures;
         pictures.background = menus.pool.get_texture("background_256x256.tga");
@@ -35,6 +35,7 @@ TEST_CASE("wipe: size checks, grid geometry and blocks that must lie in the grid
 {
     MenuFixture fixture;
     c_m3d_wipe wipe;
+    wipe.set_services(&fixture.services);
     CHECK(wipe.init(0, 5, 10, 20, 300, 200) == 10000);
     CHECK(MenuFixture::TakeErrors().find("illegal size 300,200") != std::string::npos);
     CHECK(wipe.start_all(m3d_program_cover, nullptr) == 0); // not initialised: nothing

@@ -21,16 +21,13 @@ float FakeClock()
     return g_now;
 }
 
-// The effect clock stands still unless a test moves it.
-struct FakeTime
+// The screen's services with an effect clock that stands still unless a test moves it.
+const xni_services* FakeTime(RecordingScreen& screen)
 {
-    FakeTime()
-    {
-        g_now = 100.0f;
-        c_xni_ascii_decal::set_clock(&FakeClock);
-    }
-    ~FakeTime() { c_xni_ascii_decal::set_clock(nullptr); }
-};
+    g_now = 100.0f;
+    screen.services.effect_clock = &FakeClock;
+    return &screen.services;
+}
 
 const xni_effect_step kEnd = {nullptr, 0, -1, {}};
 
@@ -47,7 +44,7 @@ void LoadFont(c_xni_font& font, const GlyphSetForge::GlyphSource& source)
 TEST_CASE("text decals lay a string out with the forge-made glyph widths, line breaks and a tint")
 {
     RecordingScreen screen;
-    FakeTime time;
+    const xni_services* services = FakeTime(screen);
     const GlyphSetForge::GlyphSource source = GameGlyphs();
     c_xni_font font;
     LoadFont(font, source);
@@ -72,6 +69,7 @@ TEST_CASE("text decals lay a string out with the forge-made glyph widths, line b
         }
         decals.emplace_back(new c_xni_ascii_decal);
         c_xni_ascii_decal& decal = *decals.back();
+        decal.set_services(services);
         REQUIRE(decal.init_font(&font, slots) == 0);
         REQUIRE(decal.start(tinted, c, x + font.get_char_offset(c), y, font.get_char_width(c),
                             font.get_default_height(), 0.002f, 3) == 0);
@@ -119,9 +117,9 @@ TEST_CASE("text decals lay a string out with the forge-made glyph widths, line b
 TEST_CASE("effect steps: durations, the closing step, holding and the spiral's start")
 {
     RecordingScreen screen(640, 480);
-    FakeTime time;
     xni_texture_slots slots;
     c_xni_ascii_decal decal;
+    decal.set_services(FakeTime(screen));
     CHECK(decal.update() == 10000);
     CHECK(decal.start(nullptr, 0, 0, 0, 1, 1, 0.0f, 0) == 10000);
     REQUIRE(decal.init(nullptr, 0, 0, 10, 10, slots) == 0);
@@ -192,12 +190,12 @@ TEST_CASE("effect steps: durations, the closing step, holding and the spiral's s
     CHECK(screen.polygon_count() == 0);
 }
 
-TEST_CASE("effect callbacks at half progress")
+TEST_CASE("effect callbacks at half progress, on the screen the decal was given")
 {
-    RecordingScreen screen(640, 480);
-    FakeTime time;
+    RecordingScreen screen(800, 600);
     xni_texture_slots slots;
     c_xni_ascii_decal decal;
+    decal.set_services(FakeTime(screen));
     REQUIRE(decal.init(nullptr, 0, 0, 10, 10, slots) == 0);
     struct Case
     {
@@ -207,8 +205,8 @@ TEST_CASE("effect callbacks at half progress")
     };
     // Base rectangle (100, 200, 40, 20); progress 0.5 (0.5 s of a 1.0 s step, duration 99).
     const Case cases[] = {
-        {&xni_effect_shrink_out, 115, 207, 10, 5, 0.0625f}, {&xni_effect_park, 640, 480, 40, 20, 1.0f},
-        {&xni_effect_drop_out, 100, 270, 40, 20, 0.75f},    {&xni_effect_drop_in, 100, 50, 40, 20, 0.25f},
+        {&xni_effect_shrink_out, 115, 207, 10, 5, 0.0625f}, {&xni_effect_park, 800, 600, 40, 20, 1.0f},
+        {&xni_effect_drop_out, 100, 300, 40, 20, 0.75f},    {&xni_effect_drop_in, 100, 50, 40, 20, 0.25f},
         {&xni_effect_rise_in, 100, 350, 40, 20, 0.25f},     {&xni_effect_show, 100, 200, 40, 20, 1.0f},
         {&xni_effect_fade_in, 100, 200, 40, 20, 0.25f},     {&xni_effect_fade_out, 100, 200, 40, 20, 0.25f},
     };

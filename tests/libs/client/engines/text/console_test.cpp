@@ -29,6 +29,7 @@ TEST_CASE("console: sizes from the screen and the font, translucent black backgr
         NiPointer<FrameSizingRenderer> renderer = new FrameSizingRenderer;
         WriteTextTestFont("ascii2.img");
         c_xni_cons console;
+        console.set_services(&screen.services);
         REQUIRE(console.init("ascii2.img", c.x, c.y, c.width, c.height, c.columns, c.rows) == 0);
         CHECK(console.get_columns() == c.want_columns);
         CHECK(console.get_rows() == c.want_rows);
@@ -64,6 +65,7 @@ TEST_CASE("console: a missing ascii set or an illegal grid fails with its line a
     TakeTextErrors();
     {
         c_xni_cons console;
+        console.set_services(&screen.services);
         CHECK(console.init("missing.img", -1, -1, -1, -1, -1, -1) == 10000);
         CHECK(screen.polygon_count() == 0);
         CHECK(TakeTextErrors().find("error : initializing font <missing.img>") != std::string::npos);
@@ -89,6 +91,7 @@ TEST_CASE("console: a missing ascii set or an illegal grid fails with its line a
         CAPTURE(c.line);
         {
             c_xni_cons console;
+            console.set_services(&screen.services);
             CHECK(console.init("ascii2.img", 0, 0, c.width, c.height, c.columns, c.rows) == 10000);
             CHECK(!console.is_initialized());
             // The background stays in its layer after the failure, as long as the console lives.
@@ -104,9 +107,10 @@ TEST_CASE("console: printed lines fill the grid from the top and scroll up once 
     RecordingScreen screen(800, 600);
     LooseFilesHere files;
     NiPointer<FrameSizingRenderer> renderer = new FrameSizingRenderer;
-    TextClock clock;
+    TextClock clock(screen.services);
     WriteTextTestFont("ascii2.img");
     c_xni_cons console;
+    console.set_services(&screen.services);
     REQUIRE(console.init("ascii2.img", 40, 30, 100, 48, 10, 3) == 0);
     const auto row_text = [&](int row)
     {

@@ -145,15 +145,10 @@ bool FrameSizingRenderer::CreateSourceTextureRendererData(NiSourceTexture* textu
     return true;
 }
 
-TextClock::TextClock()
+TextClock::TextClock(xni_services& services)
 {
     g_now = 100.0f;
-    c_xni_ascii_decal::set_clock(&TestClock);
-}
-
-TextClock::~TextClock()
-{
-    c_xni_ascii_decal::set_clock(nullptr);
+    services.effect_clock = &TestClock;
 }
 
 void TextClock::Advance(float seconds)

@@ -6,6 +6,7 @@
 
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 #include "libs/client/engines/text/c_xni_font.h"
+#include "libs/client/engines/xni_services.h"
 #include "tests/libs/engine/core/render/recording_renderer.h"
 #include "tools/assetforge/GlyphSetForge.h"
 
@@ -37,10 +38,9 @@ public:
     bool CreateSourceTextureRendererData(NiSourceTexture* texture) override;
 };
 
-// The effect clock stands still unless the test moves it.
+// The effect clock of the services given, standing still unless the test moves it.
 struct TextClock
 {
-    TextClock();
-    ~TextClock();
+    explicit TextClock(xni_services& services);
     static void Advance(float seconds);
 };

@@ -23,10 +23,10 @@ struct WindowFixture
     RecordingScreen screen{800, 600};
     LooseFilesHere files;
     NiPointer<FrameSizingRenderer> renderer = new FrameSizingRenderer;
-    TextClock clock;
+    xni_services& services = screen.services;
+    TextClock clock{services};
     c_xni_font font;
     c_xni_texture_pool pool;
-    xni_services services;
 
     WindowFixture()
     {
@@ -62,6 +62,7 @@ TEST_CASE(
     WindowFixture f;
     // Cells: string window 'l' = 4 wide, text window trunc(12 x 0.8) = 9 wide; 16 high.
     c_xni_string_wnd strings;
+    strings.set_services(&f.services);
     REQUIRE(strings.init(&f.font, nullptr, 0, 0, 200, 100) == 0);
     CHECK(strings.get_columns() == (200 - 12) / 4);
     CHECK(strings.get_rows() == 5);
@@ -141,6 +142,7 @@ TEST_CASE("string window: rows centred one by one, written with their effect int
 {
     WindowFixture f;
     c_xni_string_wnd window;
+    window.set_services(&f.services);
     REQUIRE(window.init(&f.font, nullptr, 100, 50, 200, 100) == 0);
 
     // x offset -1 centres each row on its own; y offset -1 starts at the top border.
@@ -196,6 +198,7 @@ TEST_CASE("string window: outside text stays text, and what passes the grid or t
 {
     WindowFixture f;
     c_xni_string_wnd small;
+    small.set_services(&f.services);
     REQUIRE(small.init(&f.font, nullptr, 0, 0, 84, 40) == 0); // 18 x 1 cells
     REQUIRE(small.get_columns() * small.get_rows() == 18);
 
@@ -215,6 +218,7 @@ TEST_CASE("string window: outside text stays text, and what passes the grid or t
 
     // A text longer than the buffer is cut to it: 999 characters and the end.
     c_xni_string_wnd large;
+    large.set_services(&f.services);
     REQUIRE(large.init(&f.font, nullptr, 0, 0, 1024, 768) == 0);
     REQUIRE(large.get_columns() * large.get_rows() > 1500);
     CHECK(large.print_at(kHold, 0, -1, "%s", std::string(1500, 'A').c_str()) == 0);
@@ -232,6 +236,7 @@ TEST_CASE("string window: update keeps running effects or stops them, ended effe
 {
     WindowFixture f;
     c_xni_string_wnd window;
+    window.set_services(&f.services);
     REQUIRE(window.init(&f.font, nullptr, 0, 0, 200, 100) == 0);
     const xni_effect_step brief[] = {{&xni_effect_show, 0, 10, {}}, kEnd};
 

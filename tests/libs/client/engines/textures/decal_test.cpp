@@ -27,6 +27,7 @@ TEST_CASE("decal: pixels map to screen coordinates, corners in order, on-screen 
     RecordingScreen screen(640, 480);
     xni_texture_slots slots;
     c_xni_decal decal;
+    decal.set_screen(&screen);
     REQUIRE(decal.init(0, 0, 640, 480, slots) == 0);
     const NiPoint3* v = decal.get_polygon()->GetVertices();
     CHECK(v == decal.get_vertices()); // drawn from the decal's own arrays
@@ -96,6 +97,37 @@ TEST_CASE("decal: pixels map to screen coordinates, corners in order, on-screen 
     // Setters of a released decal change nothing.
     decal.set_rect(1, 2, 3, 4);
     CHECK(decal.get_x() == 0);
+}
+
+TEST_CASE("decal: its pixels are those of the screen it was given, a new screen lays it out again")
+{
+    RecordingScreen wide(800, 600);
+    RecordingScreen small(400, 300);
+    xni_texture_slots slots;
+    c_xni_decal on_wide;
+    c_xni_decal on_stand_in; // given no screen: 640 x 480
+    on_wide.set_screen(&wide);
+    REQUIRE(on_wide.init(200, 150, 400, 300, slots) == 0);
+    REQUIRE(on_stand_in.init(160, 120, 320, 240, slots) == 0);
+    CHECK(&on_wide.get_screen() == &wide);
+    CHECK(on_stand_in.get_screen().get_width() == 640);
+    const NiPoint3* v = on_wide.get_vertices();
+    CheckPoint(v[c_xni_decal::BOTTOM_LEFT], 0.25f, 0.25f);
+    CheckPoint(v[c_xni_decal::TOP_RIGHT], 0.75f, 0.75f);
+    CheckPoint(on_stand_in.get_vertices()[c_xni_decal::TOP_RIGHT], 0.75f, 0.75f);
+    on_wide.set_rect(700, 0, 10, 10); // beyond 640, within 800
+    CHECK(on_wide.is_on_screen());
+    on_wide.set_rect(200, 150, 400, 300);
+
+    on_wide.get_polygon()->SetChanged(0);
+    on_wide.set_screen(&small);
+    CheckPoint(v[c_xni_decal::BOTTOM_LEFT], 0.5f, -0.5f);
+    CheckPoint(v[c_xni_decal::TOP_RIGHT], 1.5f, 0.5f);
+    CHECK(on_wide.get_polygon()->GetChanged() == 0x7); // uploaded again
+    CHECK(on_wide.is_on_screen());                      // 200 <= 400: still on the screen
+    on_wide.set_screen(nullptr);
+    CHECK(on_wide.get_screen().get_width() == 640);
+    CHECK(small.polygon_count() == 0); // being given a screen files nothing
 }
 
 TEST_CASE("decal textures: flags choose apply mode and filter, a missing texture changes nothing")

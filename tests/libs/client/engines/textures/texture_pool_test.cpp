@@ -53,6 +53,7 @@ TEST_CASE("texture pool: one texture per name in any case, missing files retried
     NiPointer<LoadingRenderer> renderer = new LoadingRenderer;
     WritePicture("pointer.tga");
     c_xni_texture_pool pool;
+    pool.set_screen(&screen);
     REQUIRE(pool.init() == 0);
 
     c_xni_texture* first = pool.get_texture("pointer.tga");
@@ -66,6 +67,11 @@ TEST_CASE("texture pool: one texture per name in any case, missing files retried
     CHECK(renderer->last_prefs.m_ePixelLayout == 1);
     CHECK(renderer->last_prefs.m_eMipMapped == 3);
     CHECK(renderer->last_prefs.m_eAlphaFormat == 2);
+    // A pool given no screen loads for the stand-in's 32 bits.
+    c_xni_texture_pool plain;
+    plain.init();
+    REQUIRE(plain.get_texture("pointer.tga"));
+    CHECK(renderer->last_prefs.m_ePixelLayout == 2);
 
     CHECK(pool.get_texture("missing.tga") == nullptr);
     CHECK(pool.get_texture("missing.tga") == nullptr);

@@ -1,15 +1,18 @@
 // Runs a routine under the crash guard. With "crash" on the command line the routine writes
-// through a null pointer: the guard must write its dump under "Log" beside this program and
-// end the run with exit code 3; without it the run ends with 0.
+// through a null pointer: the guard must write its dump under "Log" beside this program, give
+// the display back through the run context it was handed (here: write "display_released.txt"
+// beside this program) and end the run with exit code 3; without it the run ends with 0.
 #include "libs/client/startup/xni_crash_guard.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
-int run(void*, void*, char* command_line, int)
+int run_routine(void*, void*, char* command_line, int, xni_run_context&)
 {
     if (command_line && std::strstr(command_line, "crash"))
     {
@@ -18,9 +21,22 @@ int run(void*, void*, char* command_line, int)
     }
     return 0;
 }
+
+void release_display(void* owner)
+{
+    if (FILE* file = std::fopen(static_cast<const std::string*>(owner)->c_str(), "w"))
+        std::fclose(file);
+}
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
-    return xni_guarded_main(instance, previous, command_line, show, run);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string marker = path;
+    marker = marker.substr(0, marker.find_last_of("\\/") + 1) + "display_released.txt";
+    xni_run_context run;
+    run.release_display = release_display;
+    run.display_owner = &marker;
+    return xni_guarded_main(instance, previous, command_line, show, run_routine, run);
 }

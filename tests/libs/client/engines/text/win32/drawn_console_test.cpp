@@ -70,7 +70,7 @@ struct ClientScreen
     LooseFilesHere files;
     Dx8TestScreen device{kWidth, kHeight, WS_POPUP, "KvConsoleScreen"};
     RecordingScreen layers{kWidth, kHeight};
-    TextClock clock;
+    TextClock clock{layers.services};
 
     ClientScreen()
     {
@@ -98,6 +98,7 @@ TEST_CASE("drawn console: at the client's settings it veils the whole screen; pr
 {
     ClientScreen screen;
     c_xni_cons console;
+    console.set_services(&screen.layers.services);
     REQUIRE(console.init("ascii2.img", -1, -1, -1, -1, -1, -1) == 0);
     // The game's 'M' is far narrower than the sizing rule's 24 texels: cells of 16 x 16.
     REQUIRE(console.get_columns() == 64);
@@ -171,6 +172,7 @@ TEST_CASE("drawn console: a placed console veils only its rectangle; its first g
     {
         CAPTURE(c.name);
         c_xni_cons console;
+        console.set_services(&screen.layers.services);
         REQUIRE(console.init("ascii2.img", c.x, c.y, c.width, c.height, c.columns, c.rows) == 0);
         REQUIRE(console.print_line("M") == 0);
         const Frame frame = screen.draw(console);

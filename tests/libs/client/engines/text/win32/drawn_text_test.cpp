@@ -60,10 +60,10 @@ TEST_CASE("drawn text: a string window's centred row fades in through its effect
     Dx8Window window;
     RecordingScreen screen(static_cast<int>(window.renderer->GetScreenWidth()),
                            static_cast<int>(window.renderer->GetScreenHeight()));
-    TextClock clock;
+    xni_services& services = screen.services;
+    TextClock clock(services);
     c_xni_texture_pool pool;
     pool.init();
-    xni_services services;
     services.text_pool = &pool;
     c_xni_font font;
     LoadTextTestFont(font); // glyphs of 8 x 16 solid texels, advance 10
