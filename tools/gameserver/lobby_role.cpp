@@ -222,6 +222,11 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         aState.match.erase(aConnection);
         aState.match.erase(other);
     }
+    // The free-play lobby's games list drops the game, whatever its outcome.
+    if (aState.kind == 0)
+        lobby_send_all(aState, 410,
+                       "gid=" + (team == 1 ? lobby_game_key(aConnection, other) : lobby_game_key(other, aConnection)) +
+                           ";valid=0;left=0;winner=;");
     game_text text;
     if (!text.parse(end) || names[0].empty() || names[1].empty())
         return;
@@ -418,4 +423,8 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
     for (int t = 0; t < 2; ++t)
         lobby_send_to(aState, connections[t], 530,
                       "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" + game_store::club_text(clubs[1 - t]));
+    if (aState.kind == 0)
+        lobby_send_all(aState, 400,
+                       "game=" + lobby_game_key(connections[0], connections[1]) + ":" + aNames[0] + ":0:" + aNames[1] +
+                           ":0:0;");
 }

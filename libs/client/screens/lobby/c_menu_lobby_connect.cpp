@@ -105,7 +105,15 @@ void c_menu_lobby_connect::set_step(int step)
     {
     case STEP_CONNECT:
         if (c_network_client_lobby* client = lobby())
+        {
+            // A failed connection forgets its lobby: the texts keep what it was.
+            m_lobby_name = client->get_lobby_name();
+            m_open_time = client->get_open_time();
+            m_close_time = client->get_close_time();
+            m_needed_rank = client->get_needed_rank();
+            m_needed_level = client->get_needed_rank_level();
             client->connect();
+        }
         lobby_lamp_wait(m_lamp_connect);
         m_cancel->set_enabled(true);
         break;
@@ -204,12 +212,12 @@ QNVString c_menu_lobby_connect::failure_text()
     const c_account_data& club = settings->m_own_club;
     const SoccerDatabase& names = settings->m_database;
     text.Replace("#name", club.account_name);
-    text.Replace("#needrank", names.GetLeagueName(client->get_needed_rank(), client->get_needed_rank_level()));
+    text.Replace("#needrank", names.GetLeagueName(m_needed_rank, m_needed_level));
     text.Replace("#ownrank", names.GetLeagueName(club.rank, club.ecrdcnt));
-    text.Replace("#lobby", client->get_lobby_name());
+    text.Replace("#lobby", m_lobby_name);
     text.Replace("#banreason", club.ban_reason);
     text.Replace("#bandate", settings->format_server_date(club.ban_date));
-    text.Replace("#opentime", client->get_open_time());
-    text.Replace("#closetime", client->get_close_time());
+    text.Replace("#opentime", m_open_time);
+    text.Replace("#closetime", m_close_time);
     return fill_request_codes(text, code, client->get_result_detail());
 }

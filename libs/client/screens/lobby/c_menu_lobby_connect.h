@@ -47,6 +47,11 @@ private:
     void follow(int state, int wanted, c_ctrl_led* lamp, int next);
 
     int m_step = STEP_IDLE;
+    QNVString m_lobby_name;
+    QNVString m_open_time;
+    QNVString m_close_time;
+    int m_needed_rank = -1;
+    int m_needed_level = 0;
     c_control* m_panel = nullptr;
     c_ctrl_textbox* m_message = nullptr;
     c_ctrl_led* m_lamp_connect = nullptr;

@@ -661,7 +661,7 @@ void c_menu_lobby_main::update_mode()
         if (client->get_state() == c_network_client_lobby::kFailed)
         {
             set_mode(MODE_ERROR);
-            refresh(true);
+            refresh_lobby(true);
             return;
         }
         // How active the user was in the last match is the match's to tell; until it does,
@@ -685,7 +685,7 @@ void c_menu_lobby_main::update_mode()
         default:
             break;
         }
-        refresh(true);
+        refresh_lobby(true);
         break;
     }
     case MODE_CHALLENGE_RECEIVED:
@@ -698,19 +698,19 @@ void c_menu_lobby_main::update_mode()
             set_mode(MODE_ERROR);
             return;
         }
-        refresh(false);
+        refresh_lobby(false);
         break;
     case MODE_ROUND_SKIPPED:
     case MODE_FINISHED:
     case MODE_MATCH:
-        refresh(false);
+        refresh_lobby(false);
         break;
     default:
         break;
     }
 }
 
-void c_menu_lobby_main::refresh(bool with_logoff_button)
+void c_menu_lobby_main::refresh_lobby(bool with_logoff_button)
 {
     c_menu_state* state = menu_state();
     if (auto* chat = state->screen<c_menu_lobby_chat>(MENU_LOBBY_CHAT))

@@ -86,7 +86,7 @@ private:
     void start_frame_animation(bool opening);
     void post_welcome();
     void update_mode();
-    void refresh(bool with_logoff_button);
+    void refresh_lobby(bool with_logoff_button);
     void show_dialog(menu_screen_id dialog);
     void show_stand_in(int index);
     void end_challenge();

@@ -93,13 +93,13 @@ void c_menu_lobby_status::open()
 {
     if (!is_initialized() || !is_loaded())
         return;
-    refresh();
+    refresh_status();
     c_menu_screen::open();
 }
 
 void c_menu_lobby_status::update(int elapsed_ms)
 {
-    refresh();
+    refresh_status();
     c_menu_screen::update(elapsed_ms);
 }
 
@@ -110,7 +110,7 @@ void c_menu_lobby_status::play(int sound)
         sounds->play(sound);
 }
 
-void c_menu_lobby_status::refresh()
+void c_menu_lobby_status::refresh_status()
 {
     c_menu_state* state = menu_state();
     if (!state || !is_loaded())

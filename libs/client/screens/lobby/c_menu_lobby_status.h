@@ -18,7 +18,7 @@ public:
     // Forgets the last free-play state, tournament phase and own status and empties both
     // texts; the last competition phase is kept.
     void reset();
-    void refresh();
+    void refresh_status();
 
     bool bind_controls() override;
     void open() override;
