@@ -91,6 +91,16 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
                                     .text())};
 }
 
+// One club's entry of the players list.
+std::string player_entry(game_store& aStore, const std::string& aName)
+{
+    club_record club;
+    aStore.club(aName, club);
+    const auto figure = [&club](const char* aKey) { return club[aKey].empty() ? std::string("0") : club[aKey]; };
+    return aName + ":" + (club["rank"].empty() ? "1" : club["rank"]) + ":" + figure("tmwon") + ":" + figure("cpwon") +
+           ":1:0";
+}
+
 std::string player_list(game_store& aStore, lobby_state& aState)
 {
     std::vector<std::string> names;
@@ -101,14 +111,23 @@ std::string player_list(game_store& aStore, lobby_state& aState)
     }
     std::string list;
     for (const std::string& name : names)
-    {
-        club_record club;
-        aStore.club(name, club);
-        const auto figure = [&club](const char* aKey) { return club[aKey].empty() ? std::string("0") : club[aKey]; };
-        list += (list.empty() ? "" : ",") + name + ":" + (club["rank"].empty() ? "1" : club["rank"]) + ":" +
-                figure("tmwon") + ":" + figure("cpwon") + ":1:0";
-    }
+        list += (list.empty() ? "" : ",") + player_entry(aStore, name);
     return list;
+}
+
+// The free-play lobby tells its other clubs of a club that came in (300) or went (310); the
+// event lobbies do so themselves.
+void tell_others(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
+{
+    std::vector<int> others;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        for (const auto& club : aState.names)
+            if (club.first != aConnection)
+                others.push_back(club.first);
+    }
+    for (int other : others)
+        lobby_send_to(aState, other, aType, aBody);
 }
 
 peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
@@ -308,6 +327,12 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     if (aState.event)
         aState.event->leave(lobby_name_of(aState, aConnection));
+    else if (aState.kind == 0)
+    {
+        const std::string name = lobby_name_of(aState, aConnection);
+        if (!name.empty())
+            tell_others(aState, aConnection, 310, "name=" + name + ";");
+    }
     std::lock_guard<std::mutex> guard(aState.lock);
     const auto named = aState.names.find(aConnection);
     if (named != aState.names.end())
@@ -343,6 +368,9 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
               {
                   if (state->event)
                       state->event->ready(lobby_name_of(*state, f.connection));
+                  else if (state->kind == 0)
+                      tell_others(*state, f.connection, 300,
+                                  "data=" + player_entry(*store, lobby_name_of(*state, f.connection)) + ";");
                   return peer_steps{peer_step::frame(111, "error=0;list=;")};
               });
     s.on_call(10, [=](const peer_frame& f)
