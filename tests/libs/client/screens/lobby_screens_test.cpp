@@ -107,14 +107,6 @@ struct LobbyGuest
 class LobbyFixture : public AccountFixture
 {
 public:
-    // The account files the log-in saved go with the test: later tests count saved accounts.
-    ~LobbyFixture()
-    {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::current_path(), error))
-            if (entry.path().extension() == ".sac" && entry.path().string().find("Accounts") != std::string::npos)
-                std::filesystem::remove(entry.path(), error);
-    }
 
     // Frames of the menus that also run the guests' clients.
     bool run(const std::function<bool()>& done, int timeout_ms = 30000)
