@@ -13,11 +13,11 @@ peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aE
     const auto event_fields = [&aEvents](int aKind)
     {
         return ":" + std::to_string(event_capacity) + ":0:0:0:-1:0:1:" + std::to_string(event_prize_type) + ":" +
-               std::to_string(event_prize(aKind)) + ":" + std::to_string(aEvents.rounds) + ":::::::::0:0:0:0";
+               std::to_string(event_prize(aKind)) + ":" + std::to_string(aEvents.rounds) + "::::::::0:0:0:0";
     };
     const std::string lobbies =
-        "Local Park:0:127.0.0.1:" + std::to_string(aPorts.lobby) + ":250:0:0:0:-1:0:1:2:100:5:::::::::0:0:0:0," +
-        "Local Market:3:127.0.0.1:" + std::to_string(aPorts.trade_lobby) + ":250:0:0:0:-1:0:1:0:0:0:::::::::0:0:0:0," +
+        "Local Park:0:127.0.0.1:" + std::to_string(aPorts.lobby) + ":250:0:0:0:-1:0:1:2:100:5::::::::0:0:0:0," +
+        "Local Market:3:127.0.0.1:" + std::to_string(aPorts.trade_lobby) + ":250:0:0:0:-1:0:1:0:0:0::::::::0:0:0:0," +
         "Local Cup:1:127.0.0.1:" + std::to_string(aPorts.tournament_lobby) + event_fields(1) + "," +
         "Local League:2:127.0.0.1:" + std::to_string(aPorts.competition_lobby) + event_fields(2);
     return game_request_script("lobby-list", {{600, [lobbies](const game_text&)

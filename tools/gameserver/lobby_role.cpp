@@ -91,6 +91,16 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
                                     .text())};
 }
 
+// One club's entry of the players list.
+std::string player_entry(game_store& aStore, const std::string& aName)
+{
+    club_record club;
+    aStore.club(aName, club);
+    const auto figure = [&club](const char* aKey) { return club[aKey].empty() ? std::string("0") : club[aKey]; };
+    return aName + ":" + (club["rank"].empty() ? "1" : club["rank"]) + ":" + figure("tmwon") + ":" + figure("cpwon") +
+           ":1:0";
+}
+
 std::string player_list(game_store& aStore, lobby_state& aState)
 {
     std::vector<std::string> names;
@@ -101,14 +111,23 @@ std::string player_list(game_store& aStore, lobby_state& aState)
     }
     std::string list;
     for (const std::string& name : names)
-    {
-        club_record club;
-        aStore.club(name, club);
-        const auto figure = [&club](const char* aKey) { return club[aKey].empty() ? std::string("0") : club[aKey]; };
-        list += (list.empty() ? "" : ",") + name + ":" + (club["rank"].empty() ? "1" : club["rank"]) + ":" +
-                figure("tmwon") + ":" + figure("cpwon") + ":1:0";
-    }
+        list += (list.empty() ? "" : ",") + player_entry(aStore, name);
     return list;
+}
+
+// The free-play lobby tells its other clubs of a club that came in (300) or went (310); the
+// event lobbies do so themselves.
+void tell_others(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
+{
+    std::vector<int> others;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        for (const auto& club : aState.names)
+            if (club.first != aConnection)
+                others.push_back(club.first);
+    }
+    for (int other : others)
+        lobby_send_to(aState, other, aType, aBody);
 }
 
 peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
@@ -222,6 +241,11 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         aState.match.erase(aConnection);
         aState.match.erase(other);
     }
+    // The free-play lobby's games list drops the game, whatever its outcome.
+    if (aState.kind == 0)
+        lobby_send_all(aState, 410,
+                       "gid=" + (team == 1 ? lobby_game_key(aConnection, other) : lobby_game_key(other, aConnection)) +
+                           ";valid=0;left=0;winner=;");
     game_text text;
     if (!text.parse(end) || names[0].empty() || names[1].empty())
         return;
@@ -303,6 +327,12 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     if (aState.event)
         aState.event->leave(lobby_name_of(aState, aConnection));
+    else if (aState.kind == 0)
+    {
+        const std::string name = lobby_name_of(aState, aConnection);
+        if (!name.empty())
+            tell_others(aState, aConnection, 310, "name=" + name + ";");
+    }
     std::lock_guard<std::mutex> guard(aState.lock);
     const auto named = aState.names.find(aConnection);
     if (named != aState.names.end())
@@ -338,6 +368,9 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
               {
                   if (state->event)
                       state->event->ready(lobby_name_of(*state, f.connection));
+                  else if (state->kind == 0)
+                      tell_others(*state, f.connection, 300,
+                                  "data=" + player_entry(*store, lobby_name_of(*state, f.connection)) + ";");
                   return peer_steps{peer_step::frame(111, "error=0;list=;")};
               });
     s.on_call(10, [=](const peer_frame& f)
@@ -418,4 +451,8 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
     for (int t = 0; t < 2; ++t)
         lobby_send_to(aState, connections[t], 530,
                       "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" + game_store::club_text(clubs[1 - t]));
+    if (aState.kind == 0)
+        lobby_send_all(aState, 400,
+                       "game=" + lobby_game_key(connections[0], connections[1]) + ":" + aNames[0] + ":0:" + aNames[1] +
+                           ":0:0;");
 }

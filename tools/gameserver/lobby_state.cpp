@@ -51,3 +51,20 @@ void lobby_send_to(lobby_state& aState, int aConnection, int aType, const std::s
     if (aConnection >= 0 && aState.server)
         aState.server->push(aConnection, {peer_step::frame(aType, aBody)});
 }
+
+void lobby_send_all(lobby_state& aState, int aType, const std::string& aBody)
+{
+    std::vector<int> connections;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        for (const auto& club : aState.names)
+            connections.push_back(club.first);
+    }
+    for (int connection : connections)
+        lobby_send_to(aState, connection, aType, aBody);
+}
+
+std::string lobby_game_key(int aFirstConnection, int aSecondConnection)
+{
+    return "g" + std::to_string(aFirstConnection) + "x" + std::to_string(aSecondConnection);
+}

@@ -49,9 +49,15 @@ typedef game_server::lobby_state lobby_state;
 std::string lobby_name_of(lobby_state& aState, int aConnection);
 int lobby_connection_of(lobby_state& aState, const std::string& aName);
 void lobby_send_to(lobby_state& aState, int aConnection, int aType, const std::string& aBody);
+// The message to every club logged in to the lobby.
+void lobby_send_all(lobby_state& aState, int aType, const std::string& aBody);
+// The key of a free-play game in the lobby's games list (400 when it starts, 410 at its
+// end), made from the connections of team 1 and team 2.
+std::string lobby_game_key(int aFirstConnection, int aSecondConnection);
 // Starts a match between two clubs of the lobby (team 1 the first), each playing the
 // line-up and tactic given (an unusable or empty one: its stored one): each gets 530 with
-// its side and the other's club record, and the relay pairs their connections.
+// its side and the other's club record, and the relay pairs their connections. In the
+// free-play lobby every club gets the new game (400).
 void lobby_start_match(game_store& aStore, lobby_state& aState, const std::string aNames[2],
                        const std::string aFormation[2], const std::string aTactic[2]);
 

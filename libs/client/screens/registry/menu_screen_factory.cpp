@@ -7,10 +7,23 @@
 #include "libs/client/screens/account/c_menu_account_register.h"
 #include "libs/client/screens/account/c_menu_account_request.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
+#include "libs/client/screens/lobby/c_menu_lobby_chat.h"
+#include "libs/client/screens/lobby/c_menu_lobby_comfirm.h"
+#include "libs/client/screens/lobby/c_menu_lobby_connect.h"
+#include "libs/client/screens/lobby/c_menu_lobby_error.h"
+#include "libs/client/screens/lobby/c_menu_lobby_games.h"
+#include "libs/client/screens/lobby/c_menu_lobby_logoff.h"
+#include "libs/client/screens/lobby/c_menu_lobby_main.h"
+#include "libs/client/screens/lobby/c_menu_lobby_message.h"
+#include "libs/client/screens/lobby/c_menu_lobby_players.h"
+#include "libs/client/screens/lobby/c_menu_lobby_request.h"
+#include "libs/client/screens/lobby/c_menu_lobby_status.h"
+#include "libs/client/screens/lobby/c_menu_lobby_tabs.h"
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/main/c_menu_options.h"
 #include "libs/client/screens/main/c_menu_quit.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
+#include "libs/client/screens/online/c_menu_online_lobbies.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
 #include "libs/client/screens/world/c_menu_world_main.h"
@@ -47,8 +60,34 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_message>();
     case MENU_ONLINE_COMFIRM:
         return std::make_unique<c_menu_online_comfirm>();
+    case MENU_ONLINE_LOBBIES:
+        return std::make_unique<c_menu_online_lobbies>();
     case MENU_ONLINE_MAIN:
         return std::make_unique<c_menu_online_main>();
+    case MENU_LOBBY_ERROR:
+        return std::make_unique<c_menu_lobby_error>();
+    case MENU_LOBBY_MESSAGE:
+        return std::make_unique<c_menu_lobby_message>();
+    case MENU_LOBBY_COMFIRM:
+        return std::make_unique<c_menu_lobby_comfirm>();
+    case MENU_LOBBY_REQUEST:
+        return std::make_unique<c_menu_lobby_request>();
+    case MENU_LOBBY_CONNECT:
+        return std::make_unique<c_menu_lobby_connect>();
+    case MENU_LOBBY_LOGOFF:
+        return std::make_unique<c_menu_lobby_logoff>();
+    case MENU_LOBBY_STATUS:
+        return std::make_unique<c_menu_lobby_status>();
+    case MENU_LOBBY_TABS:
+        return std::make_unique<c_menu_lobby_tabs>();
+    case MENU_LOBBY_PLAYERS:
+        return std::make_unique<c_menu_lobby_players>();
+    case MENU_LOBBY_GAMES:
+        return std::make_unique<c_menu_lobby_games>();
+    case MENU_LOBBY_CHAT:
+        return std::make_unique<c_menu_lobby_chat>();
+    case MENU_LOBBY_MAIN:
+        return std::make_unique<c_menu_lobby_main>();
     case MENU_MAIN:
         return std::make_unique<c_menu_main>();
     default:

@@ -7,6 +7,7 @@
 #include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
 #include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/screens/complex/c_complex_scene.h"
+#include "libs/client/screens/state/menu_area_reset.h"
 #include "libs/client/screens/state/menu_screen_factory.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
@@ -88,6 +89,9 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
         xni_error_msg(" %s(%d) : error : init request client\r\n", MENU_STATE_SOURCE, __LINE__);
         return 10000;
     }
+    // The lobby client reads the shell's club records, texts and lobby list.
+    if (c_settings_manager* settings = get_settings())
+        m_lobby_client.set_settings(settings);
     if (m_lobby_client.init() != 0)
     {
         xni_error_msg(" %s(%d) : error : init lobby client\r\n", MENU_STATE_SOURCE, __LINE__);
@@ -356,9 +360,11 @@ void c_menu_state::close_online_area()
     close_area(MENU_ONLINE_MAIN);
 }
 
-void c_menu_state::open_lobby_area(bool)
+void c_menu_state::open_lobby_area(bool reset)
 {
-    // The lobby main screen's reset comes with that screen.
+    if (reset)
+        if (menu_area_reset* screen = dynamic_cast<menu_area_reset*>(get_screen(MENU_LOBBY_MAIN)))
+            screen->reset();
     open_area(MENU_LOBBY_MAIN, 0, AREA_LOBBY);
 }
 

@@ -65,6 +65,11 @@ AccountFixture::AccountFixture()
 AccountFixture::~AccountFixture()
 {
     area().set_name_memory(nullptr);
+    // The account files the test saved go with it: later tests count the saved accounts.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::current_path(), error))
+        if (entry.path().extension() == ".sac" && entry.path().string().find("Accounts") != std::string::npos)
+            std::filesystem::remove(entry.path(), error);
 }
 
 c_menu_account_main& AccountFixture::area()

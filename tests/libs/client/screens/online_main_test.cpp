@@ -149,8 +149,18 @@ TEST_CASE("club hub: a part the menus do not have yet answers with the club mess
         CHECK(f.control(MENU_ONLINE_MAIN, 165)->is_visible() == !gains);
         if (hub->get_sub_screen(position))
         {
-            // A part the menus have opens in its place.
-            CHECK(c_ctrl_window::get_modal_window() == nullptr);
+            // A part the menus have opens in its place. The lobby list first asks for its lobbies;
+            // without a chosen world the wait dialog reports the failure, confirmed here.
+            if (c_ctrl_window* wait = c_ctrl_window::get_modal_window())
+            {
+                const menu_screen_id id =
+                    wait == f.screen(MENU_ONLINE_REQUEST) ? MENU_ONLINE_REQUEST : MENU_WORLD_REQUEST;
+                c_control* ok = f.control(id, 150);
+                REQUIRE(ok);
+                REQUIRE(f.run_until([&] { return ok->is_enabled(); }, 10000));
+                f.click_control(id, 150);
+            }
+            CHECK(f.run_until([] { return c_ctrl_window::get_modal_window() == nullptr; }, 10000));
             continue;
         }
         REQUIRE(c_ctrl_window::get_modal_window() == f.screen(MENU_ONLINE_MESSAGE));
