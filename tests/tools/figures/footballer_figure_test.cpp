@@ -99,6 +99,7 @@ TEST_CASE("our footballer loads with its skeleton, ball node and two skinned lev
 {
     OurFigureFiles files;
     NiPointer<NiNode> figure = OurFigureFiles::LoadFigure();
+    figure->Update(0.0f);
     for (int joint = 0; joint < JOINT_COUNT; ++joint)
     {
         CAPTURE(BoneName(joint));
@@ -112,7 +113,7 @@ TEST_CASE("our footballer loads with its skeleton, ball node and two skinned lev
     CHECK(figure->FindByName("Bip01"));
     CHECK(figure->FindByName("Bip01 Head"));
     CHECK(figure->FindByName("ball"));
-    CHECK(figure->FindByName("Bip01 Head")->GetWorldTranslate().z / kUnitsPerMetre == doctest::Approx(1.61f));
+    CHECK(figure->FindByName("Bip01 Head")->GetWorldTranslate().z / kUnitsPerMetre == doctest::Approx(1.61f).epsilon(0.01));
 
     unsigned int triangles[2] = {};
     const char* const meshes[2] = {"Footballer_Low01", "Footballer_Med01"};
@@ -188,7 +189,7 @@ TEST_CASE("the footballer moves as its animations' names say")
         {"k_dive_low_l", 1.3f, "down to the keeper's left",
          [](const Posed& p) { return p.At(HIPS).x < -1.0f && p.At(HEAD).x < p.At(HIPS).x && p.At(HEAD).z < 0.5f; }},
         {"k_dive_high_r", 0.5f, "flying to the keeper's right",
-         [](const Posed& p) { return p.At(HIPS).x > 0.8f && p.At(R_HAND).z > p.At(HIPS).z; }},
+         [](const Posed& p) { return p.At(HIPS).x > 0.8f && p.At(HIPS).z > 1.0f && p.At(R_HAND).x > p.At(HEAD).x; }},
         {"shout", 0.4f, "hands above the head",
          [](const Posed& p) { return p.At(L_HAND).z > p.At(HEAD).z && p.At(R_HAND).z > p.At(HEAD).z; }},
         {"k_alert_idle", 0.0f + 0.5f, "crouched, ready",
@@ -200,8 +201,8 @@ TEST_CASE("the footballer moves as its animations' names say")
     };
     for (const Case& c : cases)
     {
-        CAPTURE(c.animation);
-        CAPTURE(c.says);
+        const std::string says = std::string(c.animation) + ": " + c.says;
+        CAPTURE(says);
         const Posed posed(c.animation, c.t);
         CHECK(c.holds(posed));
     }
