@@ -6,10 +6,13 @@
 #include "tests/libs/match_engine/protocol/protocol_test_support.h"
 #include "tests/libs/engine/core/scene_test_support.h"
 #include "tests/libs/launcher/TestZip.h"
+#include "tools/scenetool/FootballerAnimation.h"
+#include "tools/scenetool/FootballerFigure.h"
 #include "tools/scenetool/SceneBuilder.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/anim/collision/BoundingVolumeKinds.h"
+#include "libs/engine/anim/sequences/NiSequence.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/foundation/crypto/QNVBuildKeys.h"
@@ -191,6 +194,34 @@ void SceneSeeds()
         if (!check.Load(&in))
             Fail("figure scene seed");
         Seed("particle-scene", "figure.nif", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // Our footballer, and a key-frame file of two of its poses.
+    {
+        NiNodePtr footballer = BuildFootballerFigure();
+        const std::vector<unsigned char> bytes = SaveToBytes(footballer);
+        NiStream check;
+        MemoryBinaryStream in(bytes);
+        if (!check.Load(&in))
+            Fail("footballer seed");
+        Seed("particle-scene", "footballer.nif", std::string(bytes.begin(), bytes.end()));
+
+        FigureSource::Animation step;
+        step.name = "step";
+        step.file = "step.kf";
+        step.length = 0.5f;
+        step.keys.resize(2);
+        step.keys[1].fraction = 1.0f;
+        step.keys[1].pose.angles[FootballerSkeleton::L_THIGH] = NiPoint3(30.0f, 0.0f, 0.0f);
+        step.keys[1].pose.move = NiPoint3(0.0f, 0.2f, -0.05f);
+        NiPointer<NiSequence> sequence = BuildFootballerSequence(step);
+        NiStream out;
+        out.InsertObject(sequence);
+        MemoryBinaryStream sequence_bytes;
+        if (!out.Save(&sequence_bytes))
+            Fail("key-frame seed");
+        Seed("particle-scene", "step.kf",
+             std::string(sequence_bytes.m_kBytes.begin(), sequence_bytes.m_kBytes.end()));
     }
 }
 

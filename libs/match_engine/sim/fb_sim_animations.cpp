@@ -6,8 +6,12 @@
 
 namespace
 {
-const char* const k_match_animations[] = {"idle",      "schieten1", "sliding", "rise",   "fall", "shout",
-                                          "free_kick", "inworp",    "SchaarL", "shoveL", "duwen"};
+// The footballer's files give these lengths (data/figures/animations.txt); a test holds both
+// tables equal.
+const std::pair<const char*, float> k_match_animations[] = {
+    {"idle", 0.8f},  {"schieten1", 0.8f}, {"sliding", 0.8f}, {"rise", 0.8f},   {"fall", 0.8f}, {"shout", 0.8f},
+    {"free_kick", 1.4f}, {"SchaarL", 0.8f}, {"shoveL", 0.8f}, {"duwen", 0.8f},
+};
 
 const std::pair<const char*, float> k_machine_animations[] = {
     {"rennen", 1.0f},         {"ren_end", 0.5f},       {"lopen", 0.3f},         {"aannemenL", 0.6f},
@@ -31,7 +35,7 @@ void fb_add_machine_animations(c_fb_animation_table& table)
 
 void fb_add_sim_animations(c_fb_animation_table& table)
 {
-    for (const char* name : k_match_animations)
-        table.add(name, 0.8f);
+    for (const auto& animation : k_match_animations)
+        table.add(animation.first, animation.second);
     fb_add_machine_animations(table);
 }

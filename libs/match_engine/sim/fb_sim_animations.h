@@ -8,6 +8,6 @@ class c_fb_animation_table;
 // The animations the action machines play for runs, receptions, throws, headers, volleys,
 // tricks, tackles and the keeper's actions.
 void fb_add_machine_animations(c_fb_animation_table& table);
-// Every animation: the match's own (stands, kicks, tackles, falls, shouts, free kicks and
-// throw-ins, 0.8 s each) and the machines'.
+// Every animation: the match's own (stands, kicks, tackles, falls, shouts, free kicks) and the
+// machines'.
 void fb_add_sim_animations(c_fb_animation_table& table);

@@ -1,4 +1,5 @@
 // scenetool: writes our scenes as scene files and lists the objects of any scene file.
+#include "tools/scenetool/FootballerAnimation.h"
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/SceneDump.h"
 
@@ -12,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -28,6 +31,9 @@ void PrintHelp()
            "      pane a see-through square, board a one-colour square for the viewer,\n"
            "      model_view two coloured stands with a camera for the model control,\n"
            "      complex the club's grounds with every part the menus show by capacity.\n"
+           "  scenetool figures <folder> <source.txt>... [--plain]\n"
+           "      Writes the footballer \"player1.nif\" and one key-frame file per animation of\n"
+           "      the figure sources (poses and animations, data/figures/) into the folder.\n"
            "  scenetool [--pack <pack>] [--base <folder>] <file.nif> ...\n"
            "      Loads each file as the game does (loose file under the base folder, default the\n"
            "      current folder, else the pack entry) and prints every object's viewer lines,\n"
@@ -57,6 +63,31 @@ int Write(int iArgc, char** ppcArgv)
     if (!kStream.SaveFile(ppcArgv[3], iArgc != 5))
     {
         fprintf(stderr, "cannot write %s\n", ppcArgv[3]);
+        return 1;
+    }
+    return 0;
+}
+
+int Figures(int iArgc, char** ppcArgv)
+{
+    bool bScrambled = true;
+    std::vector<std::string> kSources;
+    for (int i = 3; i < iArgc; ++i)
+    {
+        if (strcmp(ppcArgv[i], "--plain") == 0)
+            bScrambled = false;
+        else
+            kSources.push_back(ppcArgv[i]);
+    }
+    if (iArgc < 4 || kSources.empty())
+    {
+        PrintHelp();
+        return 2;
+    }
+    std::string kError;
+    if (!WriteFootballerFiles(kSources, ppcArgv[2], bScrambled, kError))
+    {
+        fprintf(stderr, "%s\n", kError.c_str());
         return 1;
     }
     return 0;
@@ -113,5 +144,7 @@ int main(int iArgc, char** ppcArgv)
     NiAnimationStartup();
     if (strcmp(ppcArgv[1], "write") == 0)
         return Write(iArgc, ppcArgv);
+    if (strcmp(ppcArgv[1], "figures") == 0)
+        return Figures(iArgc, ppcArgv);
     return Dump(iArgc, ppcArgv);
 }
