@@ -57,16 +57,27 @@ TEST_CASE("card choice: the club's free player cards, the first chosen, a click 
     auto* dialog = f.state.screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
     REQUIRE(dialog->is_loaded());
 
+    // The club's owned player cards with their counts, as a club screen collects them.
     QNVList cards;
     QNVList counts;
-    REQUIRE(f.settings().m_own_club.collect_free_player_cards(&cards, &counts));
+    const c_account_data& club = f.settings().m_own_club;
+    const c_card_count_list& owned = club.cards[c_account_data::kPlayer];
+    for (int i = 0; i < owned.size(); ++i)
+    {
+        const int id = owned.get_at(i);
+        if (const BasicCardDef* card = club.club_card(c_account_data::kPlayer, id))
+        {
+            cards.Add(const_cast<BasicCardDef*>(card));
+            counts.Add(reinterpret_cast<void*>(static_cast<intptr_t>(owned.get_count(id))));
+        }
+    }
     REQUIRE(cards.Count() >= 2);
     card_candidates candidates[7];
     candidates[0] = {&cards, &counts};
     dialog->set_texts("Add a player", "Choose a card.", "Add");
     dialog->set_kind(0, candidates);
     CHECK(group_shown(f) == 0);
-    CHECK(shown_text(f.control(MENU_ONLINE_ADDCARD, 150)) == "Add");
+    CHECK(shown_text(dynamic_cast<c_ctrl_textbutton*>(f.control(MENU_ONLINE_ADDCARD, 150))->get_label()) == "Add");
 
     choice_caller caller;
     show(f, *dialog, caller);

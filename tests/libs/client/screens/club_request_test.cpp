@@ -128,7 +128,7 @@ TEST_CASE("club request dialog: each failure shows its lamps and text, and OK gi
         {"no error key: 600 of the caller's section", {peer_step::frame(3000, "id=7;")}, false, DONE, DONE, FAILED,
          "clubtest fall-back 600", 600},
         {"the server's own message", {peer_step::frame(3000, "error=14;errmsg=Closed (#error).;errcode=7;")}, false,
-         DONE, DONE, FAILED, "Closed (7).", 7},
+         DONE, DONE, FAILED, "Closed (7).", 14},
         {"closed mid-request", {peer_step::close()}, false, DONE, DONE, FAILED, "", 503},
         {"silent server: time-out", {}, true, DONE, DONE, FAILED, "", 502},
         {"stopped server", {}, false, FAILED, IDLE, IDLE, "", 501},

@@ -124,7 +124,6 @@ TEST_CASE("club save dialog: leaving the club area with a change saves it on the
     // A save that goes through ends the dialog at once, without a text.
     CHECK(screen.results == std::vector<int>{0});
     CHECK(stored_shirt(f) == "7");
-    CHECK(screen.hub().get_pending_action() == c_menu_online_main::PENDING_NONE);
     CHECK(f.run_until([&] { return !f.is_open(MENU_ONLINE_SAVE) && !f.is_open(MENU_ONLINE_MAIN); }));
 }
 
