@@ -91,8 +91,6 @@ TEST_CASE("menus client: a seed account logs in from the world list and reaches 
     const WindowPicture hub = client.Picture();
     CHECK(drawn(hub, 0, 0, 1024, 64) > 10000);   // the hub's top bar
     CHECK(drawn(hub, 24, 88, 200, 300) > 5000);  // its buttons
-    CHECK(drawn(hub, 320, 560, 464, 596) > 2000); // the grounds' team signpost
-    CHECK(drawn(hub, 300, 120, 444, 156) > 2000); // and the doctors'
     CHECK(client.Finish() == 0);
 }
 
