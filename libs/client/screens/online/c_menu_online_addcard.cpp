@@ -95,7 +95,8 @@ bool c_menu_online_addcard::bind_controls()
     return true;
 }
 
-void c_menu_online_addcard::set_texts(const QNVString& header, const QNVString& message, const QNVString& caption)
+void c_menu_online_addcard::set_texts(const QNVString& header, const QNVString& message,
+                                      const QNVString& caption)
 {
     if (!is_loaded())
         return;
@@ -247,8 +248,8 @@ void c_menu_online_addcard::on_fill_row(c_control* list, const ctrl_row_info& ro
             return;
     if (c_ctrl_image* picture = row_child<c_ctrl_image>(row, 0))
         picture->set_texture(
-            load_texture(QNVString("data/menus/cards/full/") + QNVString::FromInt(card->Number) + ".tga"), 0, 0, -1,
-            -1);
+            load_texture(QNVString("data/menus/cards/full/") + QNVString::FromInt(card->Number) + ".tga"), 0,
+            0, -1, -1);
     const int count = candidate_count(kind, row.index);
     if (kind == KIND_PLAYER)
         fill_player_row(*static_cast<const PlayerCardDef*>(card), count, row);
@@ -261,9 +262,11 @@ void c_menu_online_addcard::fill_player_row(const PlayerCardDef& card, int count
     show_position_name(row.cell->find_control(1, true), &card, card.Name);
     set_row_text(row, 2, QNVString::FromInt(count) + "x / " + card.GetPositionName());
     set_row_text(row, 3, card.GetLeagueName());
-    const int sum = card.Conditie + card.Snelheid + card.Aanval + card.Verdediging + card.Schot + card.Stealth;
+    const int sum =
+        card.Conditie + card.Snelheid + card.Aanval + card.Verdediging + card.Schot + card.Stealth;
     show_star_icons(*this, row.cell->find_control(4, true), static_cast<float>(sum) * (1.0f / 6.0f));
-    const int values[6] = {card.Conditie, card.Snelheid, card.Aanval, card.Verdediging, card.Schot, card.Stealth};
+    const int values[6] = {card.Conditie,    card.Snelheid, card.Aanval,
+                           card.Verdediging, card.Schot,    card.Stealth};
     for (int i = 0; i < 6; ++i)
         show_child_number(row.cell->find_control(10 + i, true), values[i]);
     const float alpha = row.selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
@@ -271,59 +274,60 @@ void c_menu_online_addcard::fill_player_row(const PlayerCardDef& card, int count
         row.cell->find_control(id, true)->set_color(alpha);
 }
 
-void c_menu_online_addcard::fill_row_of_kind(int kind, const BasicCardDef& card, int count, const ctrl_row_info& row)
+void c_menu_online_addcard::fill_row_of_kind(int kind, const BasicCardDef& card, int count,
+                                             const ctrl_row_info& row)
 {
     set_row_text(row, 1, QNVString::FromInt(count) + "x - " + card.Name);
     switch (kind)
     {
-    case KIND_MOVE:
-        set_row_memo(row, 2, static_cast<const MoveCardDef&>(card).Tekst);
-        break;
-    case KIND_BONUS:
-    {
-        const auto& bonus = static_cast<const BonusCardDef&>(card);
-        const int values[6] = {bonus.BonusConditie, bonus.BonusSnelheid, bonus.BonusAanval,
-                               bonus.BonusVerdediging, bonus.BonusSchot, bonus.BonusStealth};
-        for (int i = 0; i < 6; ++i)
-            show_attribute_text(row.cell->find_control(10 + i, true), values[i]);
-        break;
-    }
-    case KIND_DOCTOR:
-    {
-        const auto& doctor = static_cast<const DoctorCardDef&>(card);
-        set_row_box(row, 2, effect_text(doctor.MatchEffect.EffectNaam, doctor.MatchEffect.EffectShortTekst, true));
-        set_row_text(row, 3, "+10");
-        break;
-    }
-    case KIND_TRAINER:
-    {
-        const auto& trainer = static_cast<const TrainerCardDef&>(card);
-        c_menu_state* state = menu_state();
-        c_settings_manager* settings = state ? state->get_settings() : nullptr;
-        const XPPatchDef* patch = settings ? settings->m_database.GetXPPatch(trainer.XPPatchID) : nullptr;
-        const QNVString description = patch ? patch->Describe(&settings->m_main_texts) : QNVString();
-        set_row_box(row, 2, effect_text(get_window_text("power_chip"), description, patch != nullptr));
-        set_row_text(row, 3, "+10");
-        break;
-    }
-    case KIND_COACH:
-    {
-        const auto& coach = static_cast<const CoachCardDef&>(card);
-        set_row_box(row, 2, effect_text(coach.MatchEffect.EffectNaam, coach.MatchEffect.EffectShortTekst, true));
-        set_row_text(row, 3, coach.Taktiek + ":");
-        set_row_text(row, 4, "+10");
-        set_row_text(row, 5, QNVString("+") + QNVString::FromInt(coach.Wissel));
-        break;
-    }
-    case KIND_SPONSOR:
-    {
-        const auto& sponsor = static_cast<const SponsorCardDef&>(card);
-        set_row_memo(row, 2, sponsor.Tekst);
-        set_row_text(row, 3, QNVString("+") + QNVString::FromInt(sponsor.EP));
-        break;
-    }
-    default:
-        break;
+        case KIND_MOVE: set_row_memo(row, 2, static_cast<const MoveCardDef&>(card).Tekst); break;
+        case KIND_BONUS:
+        {
+            const auto& bonus = static_cast<const BonusCardDef&>(card);
+            const int values[6] = {bonus.BonusConditie,    bonus.BonusSnelheid, bonus.BonusAanval,
+                                   bonus.BonusVerdediging, bonus.BonusSchot,    bonus.BonusStealth};
+            for (int i = 0; i < 6; ++i)
+                show_attribute_text(row.cell->find_control(10 + i, true), values[i]);
+            break;
+        }
+        case KIND_DOCTOR:
+        {
+            const auto& doctor = static_cast<const DoctorCardDef&>(card);
+            set_row_box(
+                row, 2,
+                effect_text(doctor.MatchEffect.EffectNaam, doctor.MatchEffect.EffectShortTekst, true));
+            set_row_text(row, 3, "+10");
+            break;
+        }
+        case KIND_TRAINER:
+        {
+            const auto& trainer = static_cast<const TrainerCardDef&>(card);
+            c_menu_state* state = menu_state();
+            c_settings_manager* settings = state ? state->get_settings() : nullptr;
+            const XPPatchDef* patch = settings ? settings->m_database.GetXPPatch(trainer.XPPatchID) : nullptr;
+            const QNVString description = patch ? patch->Describe(&settings->m_main_texts) : QNVString();
+            set_row_box(row, 2, effect_text(get_window_text("power_chip"), description, patch != nullptr));
+            set_row_text(row, 3, "+10");
+            break;
+        }
+        case KIND_COACH:
+        {
+            const auto& coach = static_cast<const CoachCardDef&>(card);
+            set_row_box(row, 2,
+                        effect_text(coach.MatchEffect.EffectNaam, coach.MatchEffect.EffectShortTekst, true));
+            set_row_text(row, 3, coach.Taktiek + ":");
+            set_row_text(row, 4, "+10");
+            set_row_text(row, 5, QNVString("+") + QNVString::FromInt(coach.Wissel));
+            break;
+        }
+        case KIND_SPONSOR:
+        {
+            const auto& sponsor = static_cast<const SponsorCardDef&>(card);
+            set_row_memo(row, 2, sponsor.Tekst);
+            set_row_text(row, 3, QNVString("+") + QNVString::FromInt(sponsor.EP));
+            break;
+        }
+        default: break;
     }
     const float alpha = row.selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
     for (int id = 0; id < ROW_CHILDREN[kind]; ++id)

@@ -60,7 +60,10 @@ public:
     const TrainerCardDef* get_trainer_card() const;
     const CoachCardDef* get_coach_card() const;
     const SponsorCardDef* get_sponsor_card() const;
-    c_ctrl_listview* get_list(int kind) const { return kind >= 0 && kind < KIND_COUNT ? m_lists[kind] : nullptr; }
+    c_ctrl_listview* get_list(int kind) const
+    {
+        return kind >= 0 && kind < KIND_COUNT ? m_lists[kind] : nullptr;
+    }
 
     bool bind_controls() override;
     void open() override;

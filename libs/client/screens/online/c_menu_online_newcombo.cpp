@@ -80,7 +80,8 @@ void c_menu_online_newcombo::show_combo(const CardComboDef* combo)
     if (!is_loaded() || !combo)
         return;
     m_combo_name->set_text(combo->Name);
-    const int bonuses[6] = {combo->Stamina, combo->Speed, combo->Attack, combo->Defense, combo->Shot, combo->Stealth};
+    const int bonuses[6] = {combo->Stamina, combo->Speed, combo->Attack,
+                            combo->Defense, combo->Shot,  combo->Stealth};
     for (int i = 0; i < 6; ++i)
         show_attribute_text(m_attributes->find_control(10 + i, false), bonuses[i]);
 }

@@ -70,8 +70,8 @@ void show_star_icons(c_ctrl_window& window, c_control* control, float value)
             continue;
         const float rest = value - 20.0f * static_cast<float>(i);
         const int kind = rest >= 20.0f ? 2 : rest >= 10.0f ? 1 : 0;
-        star->set_texture(window.load_texture(QNVString("data/menus/graphics/icon_star_") + QNVString::FromInt(kind) +
-                                              ".tga"),
+        star->set_texture(window.load_texture(QNVString("data/menus/graphics/icon_star_") +
+                                              QNVString::FromInt(kind) + ".tga"),
                           0, 0, -1, -1);
     }
 }
@@ -86,20 +86,11 @@ void show_position_name(c_control* control, const PlayerCardDef* card, const QNV
     unsigned int colour = NEUTRAL;
     switch (letter)
     {
-    case 'A':
-        colour = 0xFF8040;
-        break;
-    case 'K':
-        colour = 0x82EEEB;
-        break;
-    case 'M':
-        colour = 0xF0F0FF;
-        break;
-    case 'V':
-        colour = 0x9090FF;
-        break;
-    default:
-        break;
+        case 'A': colour = 0xFF8040; break;
+        case 'K': colour = 0x82EEEB; break;
+        case 'M': colour = 0xF0F0FF; break;
+        case 'V': colour = 0x9090FF; break;
+        default: break;
     }
     label->set_text_color(display_colour(colour));
 }

@@ -50,7 +50,8 @@ int group_shown(AccountFixture& f)
 }
 } // namespace
 
-TEST_CASE("card choice: the club's free player cards, the first chosen, a click chooses another, cancel gives 1")
+TEST_CASE(
+    "card choice: the club's free player cards, the first chosen, a click chooses another, cancel gives 1")
 {
     AccountFixture f;
     f.enter_club("Alder", "alder1");
@@ -77,7 +78,8 @@ TEST_CASE("card choice: the club's free player cards, the first chosen, a click 
     dialog->set_texts("Add a player", "Choose a card.", "Add");
     dialog->set_kind(0, candidates);
     CHECK(group_shown(f) == 0);
-    CHECK(shown_text(dynamic_cast<c_ctrl_textbutton*>(f.control(MENU_ONLINE_ADDCARD, 150))->get_label()) == "Add");
+    CHECK(shown_text(dynamic_cast<c_ctrl_textbutton*>(f.control(MENU_ONLINE_ADDCARD, 150))->get_label()) ==
+          "Add");
 
     choice_caller caller;
     show(f, *dialog, caller);

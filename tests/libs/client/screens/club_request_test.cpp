@@ -52,7 +52,8 @@ lamp_look look_of(ScreensFixture& f, int id)
 
 std::string replaced(std::string text, const std::string& placeholder, const std::string& value)
 {
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
     return text;
 }
@@ -89,15 +90,20 @@ struct club_request_run
         dialog->set_texts("Saving", "Sending the change...");
         f.state.get_screen(MENU_MAIN)->disable_input();
         dialog->show_modal(&caller);
-        REQUIRE(f.run_until([&] {
-            return caller.result != -2 || (f.is_open(MENU_ONLINE_REQUEST) && f.control(MENU_ONLINE_REQUEST, OK)->is_enabled());
-        }));
+        REQUIRE(f.run_until(
+            [&]
+            {
+                return caller.result != -2 ||
+                       (f.is_open(MENU_ONLINE_REQUEST) && f.control(MENU_ONLINE_REQUEST, OK)->is_enabled());
+            }));
     }
 
     std::string outcome() { return shown_text(f.control(MENU_ONLINE_REQUEST, OUTCOME)); }
     int outcome_style()
     {
-        return dynamic_cast<c_ctrl_textbox*>(f.control(MENU_ONLINE_REQUEST, OUTCOME))->get_store().line_style(0);
+        return dynamic_cast<c_ctrl_textbox*>(f.control(MENU_ONLINE_REQUEST, OUTCOME))
+            ->get_store()
+            .line_style(0);
     }
     void press(int id)
     {
@@ -123,12 +129,30 @@ TEST_CASE("club request dialog: each failure shows its lamps and text, and OK gi
         int code;
     };
     const row rows[] = {
-        {"refused: the caller's text with the request's name", {peer_step::frame(3000, "error=5;")}, false, DONE,
-         DONE, FAILED, "No card for Alder (5).", 5},
-        {"no error key: 600 of the caller's section", {peer_step::frame(3000, "id=7;")}, false, DONE, DONE, FAILED,
-         "clubtest fall-back 600", 600},
-        {"the server's own message", {peer_step::frame(3000, "error=14;errmsg=Closed (#error).;errcode=7;")}, false,
-         DONE, DONE, FAILED, "Closed (7).", 14},
+        {"refused: the caller's text with the request's name",
+         {peer_step::frame(3000, "error=5;")},
+         false,
+         DONE,
+         DONE,
+         FAILED,
+         "No card for Alder (5).",
+         5},
+        {"no error key: 600 of the caller's section",
+         {peer_step::frame(3000, "id=7;")},
+         false,
+         DONE,
+         DONE,
+         FAILED,
+         "clubtest fall-back 600",
+         600},
+        {"the server's own message",
+         {peer_step::frame(3000, "error=14;errmsg=Closed (#error).;errcode=7;")},
+         false,
+         DONE,
+         DONE,
+         FAILED,
+         "Closed (7).",
+         14},
         {"closed mid-request", {peer_step::close()}, false, DONE, DONE, FAILED, "", 503},
         {"silent server: time-out", {}, true, DONE, DONE, FAILED, "", 502},
         {"stopped server", {}, false, FAILED, IDLE, IDLE, "", 501},
@@ -175,7 +199,8 @@ TEST_CASE("club request dialog: each failure shows its lamps and text, and OK gi
     }
 }
 
-TEST_CASE("club request dialog: success without a text ends at once, with one after OK; a closing failure ends with 2")
+TEST_CASE(
+    "club request dialog: success without a text ends at once, with one after OK; a closing failure ends with 2")
 {
     ScreensFixture f;
     f.add_texts(kRows);
@@ -229,10 +254,12 @@ TEST_CASE("club request dialog: success without a text ends at once, with one af
         client.set_request(3000, "cardid=4;", true, false);
         run.dialog->set_context("clubtest", false);
         run.dialog->show_modal(&run.caller);
-        REQUIRE(f.run_until([&] {
-            return client.get_state() == c_network_client_request::state_waiting &&
-                   f.control(MENU_ONLINE_REQUEST, CANCEL)->is_enabled();
-        }));
+        REQUIRE(f.run_until(
+            [&]
+            {
+                return client.get_state() == c_network_client_request::state_waiting &&
+                       f.control(MENU_ONLINE_REQUEST, CANCEL)->is_enabled();
+            }));
         run.press(CANCEL);
         CHECK(run.caller.result == 1);
         CHECK(quiet.wait_disconnected(1, 5000));

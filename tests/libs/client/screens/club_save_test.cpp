@@ -102,9 +102,8 @@ void open_unsaved(AccountFixture& f, unsaved_shirt& screen, int port)
 
 void wait_for_failure(AccountFixture& f)
 {
-    REQUIRE(f.run_until([&] {
-        return f.is_open(MENU_ONLINE_SAVE) && f.control(MENU_ONLINE_SAVE, RETRY)->is_enabled();
-    }));
+    REQUIRE(f.run_until(
+        [&] { return f.is_open(MENU_ONLINE_SAVE) && f.control(MENU_ONLINE_SAVE, RETRY)->is_enabled(); }));
     CHECK(f.control(MENU_ONLINE_SAVE, CANCEL)->is_enabled());
 }
 } // namespace
@@ -141,8 +140,10 @@ TEST_CASE("club save dialog: a failed save waits; retry resends the same request
 
     f.click_control(MENU_ONLINE_MAIN, HUB_LEAVE);
     wait_for_failure(f);
-    CHECK(shown_text(f.control(MENU_ONLINE_SAVE, OUTCOME)) == one_spaced(f.text("default_server_errors", "9")));
-    CHECK(dynamic_cast<c_ctrl_textbox*>(f.control(MENU_ONLINE_SAVE, OUTCOME))->get_store().line_style(0) == 1);
+    CHECK(shown_text(f.control(MENU_ONLINE_SAVE, OUTCOME)) ==
+          one_spaced(f.text("default_server_errors", "9")));
+    CHECK(dynamic_cast<c_ctrl_textbox*>(f.control(MENU_ONLINE_SAVE, OUTCOME))->get_store().line_style(0) ==
+          1);
     CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
     CHECK(screen.results.empty());
 
@@ -166,7 +167,8 @@ TEST_CASE("club save dialog: a failed save waits; retry resends the same request
     }
 }
 
-TEST_CASE("club save dialog: failure texts: the connect failure, an unknown code and the server's own message fall back to 600")
+TEST_CASE(
+    "club save dialog: failure texts: the connect failure, an unknown code and the server's own message fall back to 600")
 {
     struct row
     {
