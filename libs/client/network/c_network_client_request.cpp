@@ -54,6 +54,7 @@ void c_network_client_request::set_request(int aId, const QNVString& aText, bool
                                            bool aUnscrambleReply)
 {
     mRequestId = aId;
+    mPlainRequestText = aText;
     if (aScramble && aText.Length() > 0)
     {
         // Scrambled bytes may hold zeros: the stored text keeps its full length.

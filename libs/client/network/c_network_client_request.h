@@ -58,6 +58,8 @@ public:
     int get_result_code() const { return mResultCode; }
     int get_result_detail() const { return mResultDetail; }
     QNVString get_request_text() const { return mRequestText; }
+    // The request's text as the caller composed it, before any scrambling.
+    QNVString get_plain_request_text() const { return mPlainRequestText; }
     QNVString get_reply_text() const { return mReplyText; }
 
     // How long a reply is awaited (the default outside tests).
@@ -73,6 +75,7 @@ private:
     int mServerPort; // -1: no server
     int mRequestId;
     QNVString mRequestText;
+    QNVString mPlainRequestText;
     unsigned char mUnscrambleReply;
     QNVString mReplyText;
     int mResultCode;

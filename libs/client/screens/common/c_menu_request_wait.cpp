@@ -194,9 +194,9 @@ void c_menu_request_wait::run_phase()
         break;
     case PHASE_FAILED:
         stop_lamps();
-        set_buttons(true, false);
         show_failure(client->get_result_code(), client->get_result_detail(), client->get_reply_text());
         m_phase = PHASE_IDLE;
+        settle_failure();
         break;
     case PHASE_CANCELLED:
         stop_lamps();
@@ -225,6 +225,11 @@ void c_menu_request_wait::run_success()
         return;
     }
     show_outcome(fill_placeholders(text), false);
+    set_buttons(true, false);
+}
+
+void c_menu_request_wait::settle_failure()
+{
     set_buttons(true, false);
 }
 

@@ -63,6 +63,11 @@ protected:
     virtual QNVString fill_placeholders(const QNVString& text) const { return text; }
     // The result the OK button ends the dialog with.
     virtual int ok_result() const;
+    // The failure text is shown: the user confirms it with OK.
+    virtual void settle_failure();
+    // The reply is in: the success text, or result 0 at once without one.
+    virtual void run_success();
+    void end_with(int result);
 
     c_network_client_request* request_client() const;
     // Lamps all steady; each lamp done, failed or idle.
@@ -72,7 +77,7 @@ protected:
     void set_lamp_failed(c_ctrl_led* lamp);
     void set_buttons(bool ok, bool cancel);
     // The failure text of the code (and the server's reply for code 14), shown as an error.
-    void show_failure(int code, int detail, const QNVString& reply);
+    virtual void show_failure(int code, int detail, const QNVString& reply);
     // Shows a success (style 2) or an error (style 1) text in the outcome box, fading in.
     void show_outcome(const QNVString& text, bool error);
 
@@ -88,7 +93,4 @@ protected:
     c_ctrl_textbutton* m_ok = nullptr;
     c_ctrl_textbutton* m_cancel = nullptr;
 
-private:
-    void run_success();
-    void end_with(int result);
 };

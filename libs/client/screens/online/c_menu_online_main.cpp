@@ -74,6 +74,12 @@ c_ctrl_window* c_menu_online_main::get_sub_screen(int position) const
     return position >= 0 && position < POSITION_COUNT ? m_sub_screens[position] : nullptr;
 }
 
+void c_menu_online_main::set_sub_screen(int position, c_ctrl_window* screen)
+{
+    if (position >= 0 && position < POSITION_COUNT)
+        m_sub_screens[position] = screen;
+}
+
 bool c_menu_online_main::bind_controls()
 {
     if (!bind(m_top_bar, TOP_BAR) || !bind(m_side_panel, SIDE_CLUB) || !bind(m_money_side, SIDE_BUILDINGS) ||

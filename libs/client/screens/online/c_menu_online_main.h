@@ -58,6 +58,8 @@ public:
     bool is_notice_shown() const { return m_notice_shown != 0; }
     // The screen of a table position; none for a screen the menus do not have yet.
     c_ctrl_window* get_sub_screen(int position) const;
+    // Puts another screen at a table position (one the menus do not have yet); none clears it.
+    void set_sub_screen(int position, c_ctrl_window* screen);
     // The screen id of a table position.
     static menu_screen_id sub_screen_id(int position);
 

@@ -22,10 +22,17 @@
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/main/c_menu_options.h"
 #include "libs/client/screens/main/c_menu_quit.h"
+#include "libs/client/screens/online/c_menu_online_addcard.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
+#include "libs/client/screens/online/c_menu_online_complex.h"
 #include "libs/client/screens/online/c_menu_online_lobbies.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
+#include "libs/client/screens/online/c_menu_online_market.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
+#include "libs/client/screens/online/c_menu_online_newcombo.h"
+#include "libs/client/screens/online/c_menu_online_removecard.h"
+#include "libs/client/screens/online/c_menu_online_request.h"
+#include "libs/client/screens/online/c_menu_online_save.h"
 #include "libs/client/screens/world/c_menu_world_main.h"
 #include "libs/client/screens/world/c_menu_world_request.h"
 #include "libs/client/screens/world/c_menu_world_select.h"
@@ -56,12 +63,26 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_account_login>();
     case MENU_ACCOUNT_MAIN:
         return std::make_unique<c_menu_account_main>();
+    case MENU_ONLINE_NEWCOMBO:
+        return std::make_unique<c_menu_online_newcombo>();
+    case MENU_ONLINE_REMOVECARD:
+        return std::make_unique<c_menu_online_removecard>();
+    case MENU_ONLINE_ADDCARD:
+        return std::make_unique<c_menu_online_addcard>();
+    case MENU_ONLINE_SAVE:
+        return std::make_unique<c_menu_online_save>();
     case MENU_ONLINE_MESSAGE:
         return std::make_unique<c_menu_online_message>();
     case MENU_ONLINE_COMFIRM:
         return std::make_unique<c_menu_online_comfirm>();
     case MENU_ONLINE_LOBBIES:
         return std::make_unique<c_menu_online_lobbies>();
+    case MENU_ONLINE_REQUEST:
+        return std::make_unique<c_menu_online_request>();
+    case MENU_ONLINE_COMPLEX:
+        return std::make_unique<c_menu_online_complex>();
+    case MENU_ONLINE_MARKET:
+        return std::make_unique<c_menu_online_market>();
     case MENU_ONLINE_MAIN:
         return std::make_unique<c_menu_online_main>();
     case MENU_LOBBY_ERROR:

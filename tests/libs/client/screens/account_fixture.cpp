@@ -148,3 +148,27 @@ void AccountFixture::confirm_dialog()
     click_control(MENU_ACCOUNT_REQUEST, DIALOG_OK);
     REQUIRE(run_until([&] { return !dialog_shown() && !is_open(MENU_ACCOUNT_REQUEST); }));
 }
+
+void AccountFixture::enter_club(const std::string& name, const std::string& password)
+{
+    select_world(server.ports().master);
+    open_area();
+    click_control(MENU_ACCOUNT_MAIN, 150); // the log-in panel
+    fill(MENU_ACCOUNT_LOGIN, 141, name);
+    fill(MENU_ACCOUNT_LOGIN, 142, password);
+    click_control(MENU_ACCOUNT_LOGIN, 150);
+    REQUIRE(run_until([&] { return dialog_shown(); }));
+    dialog_outcome();
+    // The log-in's notices are taken: the hub opens without a message dialog.
+    c_settings_manager& s = settings();
+    s.take_first_visit_flag();
+    s.take_competition_notice();
+    c_account_data& club = s.m_own_club;
+    club.maflag = 0;
+    club.new_elite_notice = club.new_league_notice = club.new_star_notice = 0;
+    confirm_dialog();
+    REQUIRE(run_until([&] { return state.get_area() == c_menu_state::AREA_ONLINE && is_open(MENU_ONLINE_MAIN); }));
+    // The slides and the wipe have ended.
+    frames(100);
+    REQUIRE(c_ctrl_window::get_modal_window() == nullptr);
+}

@@ -45,6 +45,10 @@ public:
     std::string dialog_outcome();
     // Presses the dialog's OK and waits until it has gone.
     void confirm_dialog();
+    // The road of a user up to the club hub: the world selected, the account area opened, the
+    // name and password typed and sent, the welcome confirmed; the log-in's notices are taken
+    // so that the hub opens without a message dialog.
+    void enter_club(const std::string& name, const std::string& password);
 
     MemoryAccountNames names;
 };

@@ -4,6 +4,10 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
+#include "libs/client/screens/online/c_menu_online_newcombo.h"
+#include "libs/client/screens/online/c_menu_online_removecard.h"
+#include "libs/gamedata/cards/CardComboDef.h"
+#include "tests/libs/client/screens/screen_reading.h"
 #include "tests/libs/client/screens/screens_fixture.h"
 
 #include <doctest/doctest.h>
@@ -23,6 +27,10 @@ const online_dialog_parts& parts_of(c_ctrl_window* window)
 {
     if (auto* message = dynamic_cast<c_menu_online_message*>(window))
         return message->get_parts();
+    if (auto* removal = dynamic_cast<c_menu_online_removecard*>(window))
+        return removal->get_parts();
+    if (auto* combo = dynamic_cast<c_menu_online_newcombo*>(window))
+        return combo->get_parts();
     return dynamic_cast<c_menu_online_comfirm*>(window)->get_parts();
 }
 } // namespace
@@ -35,7 +43,9 @@ TEST_CASE("club dialogs: each button gives its result once the panel has slid in
         int button;
         int result;
     };
-    const row rows[] = {{MENU_ONLINE_MESSAGE, 150, 0}, {MENU_ONLINE_COMFIRM, 150, 0}, {MENU_ONLINE_COMFIRM, 151, 1}};
+    const row rows[] = {{MENU_ONLINE_MESSAGE, 150, 0},    {MENU_ONLINE_COMFIRM, 150, 0},
+                        {MENU_ONLINE_COMFIRM, 151, 1},    {MENU_ONLINE_REMOVECARD, 150, 0},
+                        {MENU_ONLINE_REMOVECARD, 151, 1}, {MENU_ONLINE_NEWCOMBO, 150, 0}};
     ScreensFixture f;
     // The pointer shows once the menus are entered (the closed world's message answered).
     f.enter_world_area();
@@ -49,6 +59,10 @@ TEST_CASE("club dialogs: each button gives its result once the panel has slid in
         REQUIRE(dialog->is_loaded());
         if (auto* message = dynamic_cast<c_menu_online_message*>(dialog))
             message->show_message("Header", "A message.", 0);
+        else if (auto* removal = dynamic_cast<c_menu_online_removecard*>(dialog))
+            removal->set_texts("Header", "Take it out?");
+        else if (auto* combo = dynamic_cast<c_menu_online_newcombo*>(dialog))
+            combo->set_texts("Header", "A new combo.");
         else
             static_cast<c_menu_online_comfirm*>(dialog)->set_texts("Header", "A question?");
         CHECK(parts_of(dialog).header->get_text() == "Header");
@@ -103,4 +117,41 @@ TEST_CASE("club dialogs: the message's first line takes the style; a later messa
     unloaded_question.set_texts("Header", "Text");
     CHECK(unloaded.get_parts().header == nullptr);
     CHECK(unloaded_question.get_parts().header == nullptr);
+}
+
+TEST_CASE("club dialogs: the removal question's first line is an error, the combo notice's a success with its bonuses")
+{
+    ScreensFixture f;
+    auto* removal = f.state.screen<c_menu_online_removecard>(MENU_ONLINE_REMOVECARD);
+    auto* combo = f.state.screen<c_menu_online_newcombo>(MENU_ONLINE_NEWCOMBO);
+    REQUIRE(removal->is_loaded());
+    REQUIRE(combo->is_loaded());
+    removal->set_texts("Remove", "The card goes back.\r\nSure?");
+    CHECK(removal->get_parts().message->get_store().line_style(0) == 1);
+    CHECK(removal->get_parts().message->get_store().line_style(1) == 0);
+
+    CardComboDef trio;
+    trio.Name = "Night Trio";
+    trio.Stamina = 3;
+    trio.Speed = -2;
+    trio.Attack = 0;
+    trio.Defense = 10000;
+    trio.Shot = 12;
+    trio.Stealth = -1;
+    combo->set_texts("New combo", "Active now.");
+    combo->show_combo(&trio);
+    CHECK(combo->get_parts().message->get_store().line_style(0) == 2);
+    CHECK(shown_text(f.control(MENU_ONLINE_NEWCOMBO, 121)) == "Night Trio");
+    c_control* bonuses = f.control(MENU_ONLINE_NEWCOMBO, 200);
+    const char* const shown[] = {"+3", "-2", "+0", "---", "+12", "-1"};
+    for (int i = 0; i < 6; ++i)
+    {
+        CAPTURE(i);
+        c_control* value = bonuses->find_control(10 + i, false);
+        REQUIRE(value);
+        CHECK(shown_text(value->find_control(0, false)) == shown[i]);
+    }
+    // No combo: the notice keeps what it showed.
+    combo->show_combo(nullptr);
+    CHECK(shown_text(f.control(MENU_ONLINE_NEWCOMBO, 121)) == "Night Trio");
 }

@@ -39,9 +39,9 @@ void write_menu_scripts()
     }
 }
 
-void load_main_texts(c_settings_manager& settings)
+void load_main_texts(c_settings_manager& settings, const std::string& extra_rows = std::string())
 {
-    const std::string table = read_file(KV_DATA_SOURCE_DIR "/gamedata/data/mainlanguages.dat");
+    const std::string table = read_file(KV_DATA_SOURCE_DIR "/gamedata/data/mainlanguages.dat") + extra_rows;
     QNVMemoryStream stream;
     stream.Write(table.data(), static_cast<int>(table.size()));
     stream.Seek(0);
@@ -184,4 +184,9 @@ bool ScreensFixture::is_open(menu_screen_id id) const
 std::string ScreensFixture::text(const char* section, const char* key)
 {
     return settings().m_main_texts.GetText(section, key).c_str();
+}
+
+void ScreensFixture::add_texts(const std::string& rows)
+{
+    load_main_texts(settings(), rows);
 }

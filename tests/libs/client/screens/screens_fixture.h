@@ -55,6 +55,8 @@ public:
     bool is_open(menu_screen_id id) const;
     // A text of the language table (section, key) as the screens look it up.
     std::string text(const char* section, const char* key);
+    // Our language table again with these rows added ("section\ttoken\tEN\tDE\tNL\r\n" each).
+    void add_texts(const std::string& rows);
     c_settings_manager& settings() { return shell.get_settings_manager(); }
     // The state id the menus asked the shell for (-1: none yet).
     int requested_state() const { return shell.get_pending_id(); }
