@@ -147,7 +147,8 @@ int main(int argc, char** argv)
             final = true;
         else if (std::strcmp(argv[i], "--delay") == 0 && has_value && read_number(argv[i + 1], 1, 100, delay))
             ++i;
-        else if (std::strcmp(argv[i], "--jitter") == 0 && has_value && read_number(argv[i + 1], 0, 100, jitter))
+        else if (std::strcmp(argv[i], "--jitter") == 0 && has_value &&
+                 read_number(argv[i + 1], 0, 100, jitter))
             ++i;
         else if (std::strcmp(argv[i], "--cards") == 0 && has_value)
             cards = argv[++i];
@@ -243,7 +244,7 @@ int main(int argc, char** argv)
         const bool agree = matchsim_agree(first, difference);
         const matchsim_result second = matchsim_play(options);
         const bool repeated = same_hashes(first, second);
-        const std::string ending = first.finished           ? "finished"
+        const std::string ending = first.finished            ? "finished"
                                    : first.end_fault.empty() ? "did not reach its end"
                                                              : "DID NOT END: " + first.end_fault;
         std::printf("  %s, %s, %s (%ld frames)\n", ending.c_str(),

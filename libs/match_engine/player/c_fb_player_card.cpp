@@ -375,13 +375,13 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
     if (id == 2 || id == 3 || in_range(id, 57, 59) || id == 83)
     {
         const int command = id == 2 ? pcmdElbow : id == 3 ? pcmdPush : pcmdShove;
-        return m_owner->add_attack_command(command, t, x.get_position_at(t), x.get_id(), id == 2 ? approach : 0.0f,
-                                    true) == 0;
+        return m_owner->add_attack_command(command, t, x.get_position_at(t), x.get_id(),
+                                           id == 2 ? approach : 0.0f, true) == 0;
     }
     if (in_range(id, 4, 6))
     {
         return m_owner->add_attack_command(pcmdShirtPull, t, x.get_position_at(t), x.get_id(),
-                                    ground_distance(own_position, x.get_position_at(t)), true) == 0;
+                                           ground_distance(own_position, x.get_position_at(t)), true) == 0;
     }
     if (in_range(id, 7, 10) || id == 60 || id == 62)
     {
@@ -389,14 +389,15 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
                             : id == 10 ? pcmdSlidingMega
                             : id == 60 ? pcmdHeadButt
                                        : pcmdRazorTackle;
-        return m_owner->add_attack_command(command, t, x.get_target_position_at(t), x.get_id(), 0.0f, true) == 0;
+        return m_owner->add_attack_command(command, t, x.get_target_position_at(t), x.get_id(), 0.0f, true) ==
+               0;
     }
     if (in_range(id, 13, 18) || id == 85 || id == 61)
     {
         if (in_range(id, 16, 18))
             return m_owner->issue_command(pcmdZigZag, t, own_position, true) == 0;
-        return m_owner->add_attack_command(id == 61 ? pcmdSpin : pcmdScissors, t, own_position, x.get_id(), 0.0f,
-                                           true) == 0;
+        return m_owner->add_attack_command(id == 61 ? pcmdSpin : pcmdScissors, t, own_position, x.get_id(),
+                                           0.0f, true) == 0;
     }
     if (id == 19 || id == 20)
     {
@@ -435,7 +436,8 @@ bool c_fb_player_card::act_untargeted(float t)
         if (!nearest)
             return false;
         const int command = id == 19 || id == 20 ? pcmdJumpToward : pcmdShout2;
-        return m_owner->add_attack_command(command, t, nearest->get_position_at(t), nearest->get_id(), 0.0f, true) == 0;
+        return m_owner->add_attack_command(command, t, nearest->get_position_at(t), nearest->get_id(), 0.0f,
+                                           true) == 0;
     }
     if (in_range(id, 41, 50) || id == 81)
     {

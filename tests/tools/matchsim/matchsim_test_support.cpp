@@ -11,7 +11,8 @@ matchsim_options matchsim_short_match(uint32_t seed, int minutes)
     const std::string folder = "match-data-" + std::to_string(minutes);
     std::string error;
     REQUIRE_MESSAGE(
-        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 60.0f * static_cast<float>(minutes), false, error), error);
+        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 60.0f * static_cast<float>(minutes), false, error),
+        error);
     matchsim_options options;
     options.data_folder = folder;
     options.seed = seed;

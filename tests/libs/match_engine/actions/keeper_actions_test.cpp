@@ -171,7 +171,8 @@ TEST_CASE("keeper actions: a throw goes out of his hands to a team mate who rece
     CHECK(match.teams[0].get_selected_player_at(receive + 0.001f) == id);
 }
 
-TEST_CASE("keeper actions: commands that are not the keeper's are not written for him, and the machine refuses them")
+TEST_CASE(
+    "keeper actions: commands that are not the keeper's are not written for him, and the machine refuses them")
 {
     const int rejected[] = {pcmdKickHigh, pcmdThrowIn,  pcmdReceive,    pcmdScissors,
                             pcmdHeader,   pcmdShout2,   pcmdSliding,    pcmdShirtPull,

@@ -223,8 +223,8 @@ TEST_CASE("match: nothing decided after a whistle reopens the period or changes 
         const char* name;
         float at;
         int state;
-        float later;      // a time after the whistle's state
-        int later_state;  // the state the script had planned for then
+        float later;     // a time after the whistle's state
+        int later_state; // the state the script had planned for then
     };
     const whistle_case whistles[] = {
         {"half time", 23.5f, MATCH_STATE_END_PERIOD, 25.5f, MATCH_STATE_KICK_OFF_SECOND_HALF},
@@ -233,15 +233,17 @@ TEST_CASE("match: nothing decided after a whistle reopens the period or changes 
     const NiPoint3 spot(0.0f, 39.0f, 0.0f);
     using writer = void (*)(c_fb_match&, float, const NiPoint3&);
     const std::pair<const char*, writer> decisions[] = {
-        {"keeper catch", [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_keeper_has_ball(t, 0, p, true); }},
+        {"keeper catch",
+         [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_keeper_has_ball(t, 0, p, true); }},
         {"goal", [](c_fb_match& m, float t, const NiPoint3&) { m.add_command_goal(t, 0, -1, 1, 0, true); }},
         {"play", [](c_fb_match& m, float t, const NiPoint3&) { m.add_command_play(t, true); }},
-        {"throw-in", [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_off_field(t, 1, p, true); }},
+        {"throw-in",
+         [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_off_field(t, 1, p, true); }},
         {"corner", [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_corner(t, 1, p, true); }},
-        {"goal kick", [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_goal_kick(t, 1, p, true); }},
-        {"offence", [](c_fb_match& m, float t, const NiPoint3& p) {
-             m.add_command_offence(t, m.get_team(0)->get_player(5)->get_id(), p, 1, true);
-         }},
+        {"goal kick",
+         [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_goal_kick(t, 1, p, true); }},
+        {"offence", [](c_fb_match& m, float t, const NiPoint3& p)
+         { m.add_command_offence(t, m.get_team(0)->get_player(5)->get_id(), p, 1, true); }},
     };
     for (const whistle_case& w : whistles)
         for (const auto& decision : decisions)
