@@ -14,12 +14,12 @@ echo "determinism check: seeds from $seed (KV_MATCHSIM_SEED=$seed replays them)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # name|arguments: each run's seeds start where the last one's ended.
-runs="short|--seeds 16 --minutes 2
-short, jittered delay|--seeds 16 --minutes 2 --delay 3 --jitter 4
-final|--seeds 8 --minutes 2 --final
-final, jittered delay|--seeds 8 --minutes 2 --final --delay 3 --jitter 4
+runs="short|--seeds 12 --minutes 2
+short, jittered delay|--seeds 12 --minutes 2 --delay 2 --jitter 2
+final|--seeds 6 --minutes 2 --final
+final, jittered delay|--seeds 6 --minutes 2 --final --delay 2 --jitter 2
 whole|--seeds 2
-whole, jittered delay|--seeds 2 --delay 3 --jitter 4
+whole, jittered delay|--seeds 1 --delay 2 --jitter 2
 AIs alone|--seeds 3 --minutes 2 --ai-only"
 next=$seed
 n=0

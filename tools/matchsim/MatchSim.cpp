@@ -396,11 +396,13 @@ bool matchsim_agree(const matchsim_result& result, std::string& difference)
         {
             difference = "checkpoint " + std::to_string(i + 1) + " (" + x.name + " at " +
                          format_time(x.time) + ") differs";
+            // Every part that differs, the first first: a fault often spreads from it.
+            const char* joint = " in ";
             for (std::size_t p = 0; p < x.parts.size() && p < y.parts.size(); ++p)
                 if (x.parts[p].hash != y.parts[p].hash)
                 {
-                    difference += " first in " + x.parts[p].part;
-                    break;
+                    difference += joint + x.parts[p].part;
+                    joint = ", ";
                 }
             return false;
         }

@@ -223,7 +223,7 @@ TEST_CASE(
 TEST_CASE("keeper actions: a command written at the start of one already run leaves nothing of that one")
 {
     // Planned for a time already passed, the new command had the one starting then run first; the
-    // other client may never have run it. The new one writes nothing (not the keeper's) or its own.
+    // other client may never have run it. The new one is refused (not the keeper's) or writes its own.
     const NiPoint3 ahead(0.0f, 5.0f, 0.0f);
     for (int replacing : {pcmdShout2, pcmdKeeperAlert})
     {
@@ -241,7 +241,9 @@ TEST_CASE("keeper actions: a command written at the start of one already run lea
                 keeper.update(1.0f);
                 REQUIRE(m->playing(keeper, 1.5f) == "rennen");
             }
-            REQUIRE(keeper.add_command(replacing, 1.0f, 2.0f, 0.0f, k_origin, k_origin, false) == 0);
+            // Not the keeper's, a shout is not written: his run goes on, on both.
+            REQUIRE(keeper.add_command(replacing, 1.0f, 2.0f, 0.0f, k_origin, k_origin, false) ==
+                    (replacing == pcmdShout2 ? 10000 : 0));
             for (float t = 1.1f; t < 2.5f; t += 0.1f)
             {
                 m->now = t;
