@@ -123,10 +123,14 @@ public:
     // For a reader of the whole state (a state hash): the side's timelines with their names.
     std::vector<std::pair<const char*, c_game_var*>> named_timelines()
     {
-        return {{"sector", &m_kfv_sector},         {"play mode", &m_kfv_play_mode},
-                {"direction", &m_kfv_play_direction}, {"tactic", &m_kfv_tactic},
-                {"score", &m_kfv_score},           {"selected", &m_kfv_selected},
-                {"state", &m_kfv_state},           {"intimidation", &m_kfv_intimidation}};
+        return {{"sector", &m_kfv_sector},
+                {"play mode", &m_kfv_play_mode},
+                {"direction", &m_kfv_play_direction},
+                {"tactic", &m_kfv_tactic},
+                {"score", &m_kfv_score},
+                {"selected", &m_kfv_selected},
+                {"state", &m_kfv_state},
+                {"intimidation", &m_kfv_intimidation}};
     }
     // The club's coach and medic cards in this match (entries may be empty): a card number
     // below 1 appends an empty entry, else the match's card bound to this side with 1 use (coach)
