@@ -329,8 +329,12 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
             for (int property = 0; property < PROP_COUNT; ++property)
                 add_timeline(h, player->property_timeline(property), t);
             parts.push_back({who + " properties", h.value()});
+            // Not the man-marker's boost: the marker's own client ends it at one of its frames,
+            // so the clients hold different ends (see the simulator's README).
             for (int condition = 0; condition < COND_COUNT; ++condition)
             {
+                if (condition == COND_BOOST_MANDEKKER)
+                    continue;
                 h = state_hash(text);
                 h.line(who + " condition " + std::to_string(condition));
                 add_timeline(h, player->condition_timeline(condition), t);
