@@ -288,7 +288,7 @@ matchsim_match::matchsim_match(const matchsim_options& options)
     for (int team = 0; team < 2; ++team)
     {
         m_clients[team].reset(
-            new matchsim_client(team, options.data_folder, options.card_folder, options.seed));
+            new matchsim_client(team, options.data_folder, options.card_folder, options.seed, options.final));
         m_clients[team]->user().set_enabled(options.users);
         if (m_clients[team]->status() != 0 && m_result.setup_status == 0)
             m_result.setup_status = m_clients[team]->status();

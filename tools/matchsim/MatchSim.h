@@ -37,6 +37,8 @@ struct matchsim_options
     // before its next frame) and, with jitter, up to that many frames more, drawn per frame
     // and direction from a generator seeded by the match's seed; the order sent is kept.
     int delay_frames = 1;
+    // A final: a draw goes to extra time, then to the shoot-out (with the data's finals.ini).
+    bool final = false;
     int jitter_frames = 0;
 };
 

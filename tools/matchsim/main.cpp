@@ -207,6 +207,7 @@ int main(int argc, char** argv)
         options.users = users;
         options.dump = !dump.empty();
         options.card_folder = cards;
+        options.final = final;
         options.delay_frames = static_cast<int>(delay);
         options.jitter_frames = static_cast<int>(jitter);
         const matchsim_result first = matchsim_play(options);

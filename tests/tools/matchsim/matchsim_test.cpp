@@ -25,7 +25,7 @@ int count_events(const matchsim_view& view, const std::string& text)
 
 TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same seed plays the same match")
 {
-    const matchsim_result first = matchsim_play(matchsim_short_match(3));
+    const matchsim_result first = matchsim_play(matchsim_short_match(5));
     REQUIRE(first.setup_status == 0);
     CHECK(first.finished);
     for (int side = 0; side < 2; ++side)
@@ -44,7 +44,7 @@ TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same see
     CHECK(first.views[0].score[0] == first.views[1].score[0]);
     CHECK(first.views[0].score[1] == first.views[1].score[1]);
 
-    const matchsim_result again = matchsim_play(matchsim_short_match(3));
+    const matchsim_result again = matchsim_play(matchsim_short_match(5));
     for (int side = 0; side < 2; ++side)
     {
         CHECK(again.views[side].events == first.views[side].events);
@@ -52,7 +52,7 @@ TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same see
         CHECK(again.views[side].user.shots == first.views[side].user.shots);
     }
     // Another seed gives the users other choices.
-    const matchsim_result other = matchsim_play(matchsim_short_match(4));
+    const matchsim_result other = matchsim_play(matchsim_short_match(6));
     CHECK(other.views[0].events != first.views[0].events);
 }
 

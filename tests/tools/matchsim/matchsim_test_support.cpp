@@ -16,6 +16,7 @@ matchsim_options matchsim_short_match(uint32_t seed, int minutes, bool final)
     matchsim_options options;
     options.data_folder = folder;
     options.seed = seed;
+    options.final = final;
     options.fast = true;
     return options;
 }
