@@ -58,17 +58,17 @@ while [ "$i" -le "$n" ]; do
     if [ -f "$work/run-$i.passed" ]; then
         echo "determinism check: $name, seeds $first..$last: every match ended, agreed and repeated"
     else
+        # Known faults go to the standard output: they are not this run's failures.
         case "$name" in
-            *jittered*)
-                if [ "${KV_DETERMINISM_JITTER_STRICT:-0}" = 1 ]; then status=1; fi
-                echo "determinism check: $name, seeds $first..$last: KNOWN FAULT, the clients differ" \
-                    "(matchsim --seed $first $args --fast):" >&2 ;;
-            *)
-                status=1
-                echo "determinism check: $name, seeds $first..$last FAILED (matchsim --seed $first $args --fast):" >&2 ;;
+            *jittered*) if [ "${KV_DETERMINISM_JITTER_STRICT:-0}" = 1 ]; then status=1; fi; fd=1
+                what="KNOWN FAULT, the clients differ" ;;
+            *) status=1; fd=2; what="FAILED" ;;
         esac
-        grep -E "^match seed|DIFFER|DID NOT|did not|could not" "$work/run-$i.log" |
-            grep -B1 -E "DIFFER|DID NOT|did not|could not" >&2 || tail -n 20 "$work/run-$i.log" >&2
+        {
+            echo "determinism check: $name, seeds $first..$last $what (matchsim --seed $first $args --fast):"
+            grep -E "^match seed|DIFFER|DID NOT|did not|could not" "$work/run-$i.log" |
+                grep -B1 -E "DIFFER|DID NOT|did not|could not" || tail -n 20 "$work/run-$i.log"
+        } >&$fd
     fi
     i=$((i + 1))
 done
