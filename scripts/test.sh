@@ -1,9 +1,10 @@
 #!/bin/sh
 # From a fresh Debian machine: install what is missing, check that no folders include each
 # other in a circle (scripts/check-include-cycles.py), build all three configurations and
-# run every test: the host build's tests and fuzz targets (scripts/host-test.sh), the Windows
-# tests under Wine, then the cross-build checks (the same matches and the same file and wire
-# bytes on every build that ran).
+# run every test: the host build's tests and fuzz targets (scripts/host-test.sh), the
+# simulator built with -march=native against the host build (scripts/native-determinism.sh),
+# the Windows tests under Wine, then the cross-build checks (the same matches and the same
+# file and wire bytes on every build that ran).
 # The Windows half: where the kernel starts 32-bit programs, the shipped i686 build's tests
 # under 32-bit Wine; where it cannot, the same sources built for x86_64 and their tests
 # under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled, so a
@@ -39,6 +40,8 @@ windows_builds=$!
 
 # Natively under the sanitizers: the portable tests and the fuzz targets.
 "$here/scripts/host-test.sh" || status=$?
+# The processor's own instructions (fused multiply-add) must not change a match.
+"$here/scripts/native-determinism.sh" || status=1
 
 wait $windows_builds || true
 windows_build_status=0

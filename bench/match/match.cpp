@@ -20,7 +20,7 @@ const char* const kWork = "bench-match-data";
 int main()
 {
     std::string error;
-    if (!matchsim_write_data(KV_MATCH_DATA_SOURCE, kWork, 0.0f, error))
+    if (!matchsim_write_data(KV_MATCH_DATA_SOURCE, kWork, 0.0f, false, error))
     {
         std::fprintf(stderr, "bench_match: %s\n", error.c_str());
         return 1;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -83,13 +85,10 @@ void describe_end(matchsim_client& client, matchsim_view& view)
         view.events.push_back(format_time(event.first) + " " + event.second);
 }
 
-void relay(matchsim_client& from, matchsim_client& to)
-{
-    to.receive(from.outbox());
-}
 } // namespace
 
-// Follows one client: notes its checkpoint states and hashes them when due.
+// Follows one client: notes its checkpoint states and hashes them when due, and after the
+// last whistle plays on until that state has run out, to see that nothing changed the match.
 class matchsim_match::client_watch
 {
 public:
@@ -115,21 +114,136 @@ public:
         {
             matchsim_checkpoint c = m_pending.front();
             m_pending.erase(m_pending.begin());
+            if (c.name == "end")
+            {
+                // END_MATCH has made its plans by now: extra time, the shoot-out or the end.
+                const int kind = match.get_period_kind();
+                if (kind == MATCH_PERIOD_EXTRA_TIME)
+                    c.name = "full time, extra time";
+                else if (kind == MATCH_PERIOD_SHOOT_OUT)
+                    c.name = "full time, shoot-out";
+                else if (kind != MATCH_PERIOD_ENDED)
+                    fault("END_MATCH at " + format_time(c.time) + " did not end the match");
+            }
             take_hash(c, match, m_dump);
             view.checkpoints.push_back(c);
             if (c.name == "end")
-                m_ended = true;
+                begin_after_end(c.time);
         }
+        if (m_end_time >= 0.0f && !m_ended && now >= m_after_end)
+            check_after_end(view);
     }
 
     bool ended() const { return m_ended; }
+    const std::string& end_fault() const { return m_fault; }
 
 private:
+    void fault(const std::string& text)
+    {
+        if (m_fault.empty())
+            m_fault = text;
+    }
+
+    void begin_after_end(float start)
+    {
+        c_fb_match& match = m_client.match();
+        m_end_time = start;
+        for (int side = 0; side < 2; ++side)
+            m_final_score[side] = match.get_team(side)->get_score_at(start);
+        const kf_base_t* record = match.state_timeline().get_keyframe_at(start);
+        const float end = record ? record->end : start;
+        m_after_end = (end > start ? end : start) + k_checkpoint_delay;
+    }
+
+    // Every whistle ended its period: as many half-time whistles as pairs of halves, no
+    // state of play after the last whistle, the same score as at it.
+    void check_after_end(matchsim_view& view)
+    {
+        m_ended = true;
+        c_fb_match& match = m_client.match();
+        const float now = m_client.now();
+        int halves = 0;
+        int pairs = 1;
+        for (const matchsim_checkpoint& c : view.checkpoints)
+        {
+            if (c.name == "period end")
+                ++halves;
+            else if (c.name == "full time, extra time")
+                ++pairs;
+        }
+        if (halves != pairs)
+            fault(std::to_string(halves) + " half-time whistles for " + std::to_string(pairs) +
+                  " pairs of halves: a period reopened");
+        for (int side = 0; side < 2; ++side)
+            if (match.get_team(side)->get_score_at(now) != m_final_score[side])
+                fault("the score changed after the last whistle");
+        const c_game_var& states = match.state_timeline();
+        for (int i = 0; i < states.count(); ++i)
+        {
+            const auto* k = static_cast<const kf_state_t*>(states.get(i));
+            if (k->start > m_end_time && k->value != MATCH_STATE_NONE && k->value != MATCH_STATE_END_MATCH &&
+                k->value != MATCH_STATE_FINISHED)
+                fault(std::string(matchsim_state_name(k->value)) + " at " + format_time(k->start) +
+                      " after the last whistle");
+        }
+    }
+
     matchsim_client& m_client;
     bool m_dump;
     float m_last_start = -1.0f;
     std::vector<matchsim_checkpoint> m_pending;
+    float m_end_time = -1.0f;
+    float m_after_end = 0.0f;
+    int m_final_score[2] = {0, 0};
     bool m_ended = false;
+    std::string m_fault;
+};
+
+// The relay between two clients in one direction: what one sent reaches the other after the
+// delay, with the jitter drawn from a generator seeded by the match's seed, in the order sent.
+class matchsim_match::delayed_link
+{
+public:
+    delayed_link(int delay, int jitter, uint32_t seed)
+        : m_delay(delay < 1 ? 1 : delay)
+        , m_jitter(jitter < 0 ? 0 : jitter)
+        , m_random(seed)
+    {
+    }
+
+    // After frame `frame` of both clients: takes what `from` sent and hands the other client
+    // what is due.
+    void pass(long frame, matchsim_client& from, matchsim_client& to)
+    {
+        fb_relay_transport& out = from.outbox();
+        if (!out.queue.empty())
+        {
+            long due = frame + m_delay - 1;
+            if (m_jitter > 0)
+                due += static_cast<long>(m_random() % static_cast<uint32_t>(m_jitter + 1));
+            if (due < m_last_due)
+                due = m_last_due;
+            m_last_due = due;
+            for (fb_relayed_message& message : out.queue)
+                m_held.push_back({due, std::move(message)});
+            out.queue.clear();
+        }
+        fb_relay_transport arrived;
+        while (!m_held.empty() && m_held.front().first <= frame)
+        {
+            arrived.queue.push_back(std::move(m_held.front().second));
+            m_held.pop_front();
+        }
+        if (!arrived.queue.empty())
+            to.receive(arrived);
+    }
+
+private:
+    int m_delay;
+    int m_jitter;
+    std::mt19937 m_random;
+    long m_last_due = 0;
+    std::deque<std::pair<long, fb_relayed_message>> m_held;
 };
 
 const char* matchsim_state_name(int state)
@@ -174,7 +288,7 @@ matchsim_match::matchsim_match(const matchsim_options& options)
     for (int team = 0; team < 2; ++team)
     {
         m_clients[team].reset(
-            new matchsim_client(team, options.data_folder, options.card_folder, options.seed));
+            new matchsim_client(team, options.data_folder, options.card_folder, options.seed, options.final));
         m_clients[team]->user().set_enabled(options.users);
         if (m_clients[team]->status() != 0 && m_result.setup_status == 0)
             m_result.setup_status = m_clients[team]->status();
@@ -183,6 +297,10 @@ matchsim_match::matchsim_match(const matchsim_options& options)
         return;
     m_watches.emplace_back(*m_clients[0], options.dump);
     m_watches.emplace_back(*m_clients[1], options.dump);
+    // One generator per direction, both from the match's seed.
+    for (uint32_t direction = 0; direction < 2; ++direction)
+        m_links.emplace_back(new delayed_link(options.delay_frames, options.jitter_frames,
+                                              options.seed * 2u + direction + 0x9e3779b9u));
     m_clients[0]->begin();
     m_clients[1]->begin();
     m_running = true;
@@ -204,14 +322,18 @@ bool matchsim_match::step()
         std::this_thread::sleep_until(m_wall_start + std::chrono::duration<float>(m_real_time));
     home.frame(m_real_time);
     away.frame(m_real_time - away_lag);
-    relay(home, away);
-    relay(away, home);
+    m_links[0]->pass(m_result.frames, home, away);
+    m_links[1]->pass(m_result.frames, away, home);
     ++m_result.frames;
     m_watches[0].after_frame(m_result.views[0]);
     m_watches[1].after_frame(m_result.views[1]);
     if (m_watches[0].ended() && m_watches[1].ended())
     {
-        m_result.finished = true;
+        m_result.end_fault = m_watches[0].end_fault();
+        if (m_result.end_fault.empty())
+            m_result.end_fault = m_watches[1].end_fault();
+        m_result.finished = m_result.end_fault.empty();
+        m_reached_end = true;
         m_running = false;
     }
     else if (home.now() > m_options.time_limit || away.now() > m_options.time_limit)
@@ -230,7 +352,7 @@ matchsim_result matchsim_match::finish()
     for (int side = 0; side < 2; ++side)
     {
         matchsim_view& view = m_result.views[side];
-        if (!m_result.finished)
+        if (!m_reached_end)
         {
             // Where it stopped: both clients' states a checkpoint delay before the earlier clock.
             const float t = std::min(home.now(), away.now()) - k_checkpoint_delay;
@@ -274,11 +396,13 @@ bool matchsim_agree(const matchsim_result& result, std::string& difference)
         {
             difference = "checkpoint " + std::to_string(i + 1) + " (" + x.name + " at " +
                          format_time(x.time) + ") differs";
+            // Every part that differs, the first first: a fault often spreads from it.
+            const char* joint = " in ";
             for (std::size_t p = 0; p < x.parts.size() && p < y.parts.size(); ++p)
                 if (x.parts[p].hash != y.parts[p].hash)
                 {
-                    difference += " first in " + x.parts[p].part;
-                    break;
+                    difference += joint + x.parts[p].part;
+                    joint = ", ";
                 }
             return false;
         }

@@ -33,6 +33,13 @@ struct matchsim_options
     bool users = true;
     // Each checkpoint keeps the text of what its hash took in (matchsim_state_dump).
     bool dump = false;
+    // The relay holds what a client sent for this many frames (1: the other client has it
+    // before its next frame) and, with jitter, up to that many frames more, drawn per frame
+    // and direction from a generator seeded by the match's seed; the order sent is kept.
+    int delay_frames = 1;
+    // A final: a draw goes to extra time, then to the shoot-out (with the data's finals.ini).
+    bool final = false;
+    int jitter_frames = 0;
 };
 
 struct matchsim_checkpoint
@@ -65,7 +72,11 @@ struct matchsim_result
 {
     // 0 when both clients were set up.
     int setup_status = 0;
-    bool finished = false; // both clients reached the end of the match
+    // Both clients reached the end of the match, and it ended as the rules say: no period
+    // reopened after its whistle, nothing after the last whistle changed the score.
+    bool finished = false;
+    // Why it did not, when it reached its end otherwise.
+    std::string end_fault;
     matchsim_view views[2];
     long frames = 0;
 };
@@ -96,8 +107,11 @@ private:
     matchsim_result m_result;
     std::unique_ptr<matchsim_client> m_clients[2];
     std::vector<client_watch> m_watches;
+    class delayed_link;
+    std::vector<std::unique_ptr<delayed_link>> m_links;
     float m_real_time = 0.0f;
     bool m_running = false;
+    bool m_reached_end = false;
     std::chrono::steady_clock::time_point m_wall_start;
 };
 

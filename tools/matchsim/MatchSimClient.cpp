@@ -21,7 +21,7 @@ public:
 };
 
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
-                                 uint32_t seed)
+                                 uint32_t seed, bool final)
     : m_status(0)
     , m_receiver(m_match, m_clock)
     , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
@@ -62,6 +62,7 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
         m_status = 4;
     if (m_status == 0 && m_match.reset() != 0)
         m_status = 5;
+    m_match.finals = final;
     // Both sides from their club records, in the same order on both clients.
     for (int side = 0; side < 2 && m_status == 0; ++side)
         if (m_clubs[side]->set_up(*m_match.get_team(side)) != 0)

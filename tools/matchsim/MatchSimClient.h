@@ -33,7 +33,10 @@ public:
     // The data folder holds Data/Game/Football/ (matchsim_write_data), the card folder the card
     // tables. Both clients of a match get the same seed, as the server hands it to both; the
     // user's generator is seeded from it and the side.
-    matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed);
+    // A final goes to extra time and the shoot-out after a draw (the match's reset clears the
+    // data's flag: the program that holds the match sets it, as the game does).
+    matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed,
+                    bool final = false);
     ~matchsim_client();
     matchsim_client(const matchsim_client&) = delete;
     matchsim_client& operator=(const matchsim_client&) = delete;

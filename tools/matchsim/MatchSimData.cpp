@@ -20,6 +20,24 @@ const char* const kBallAndMatch =
     "[Match]\r\nduration_enterfield=2\r\nduration_kickoff=1\r\nduration_endperiod=2\r\n"
     "duration_endgame=2\r\nduration_finished=2\r\n";
 
+// The key lines of an ini text, without its section and comment lines, each ended by CR LF:
+// they go on in the section the text before them opened.
+std::string section_lines(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string lines;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';' || line[0] == '[')
+            continue;
+        lines += line + "\r\n";
+    }
+    return lines;
+}
+
 bool read_text(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -52,7 +70,7 @@ bool write_table(const FormationSource& formation, int table, const std::string&
 } // namespace
 
 bool matchsim_write_data(const std::string& source, const std::string& folder, float match_seconds,
-                         std::string& error)
+                         bool final, std::string& error)
 {
     const std::string out = folder + "/" + fb_data_folder();
     std::error_code made;
@@ -73,6 +91,13 @@ bool matchsim_write_data(const std::string& source, const std::string& folder, f
     match << kBallAndMatch;
     if (match_seconds > 0.0f)
         match << "match_duration=" << match_seconds << "\r\n";
+    std::string finals;
+    if (final && !read_text(source + "/finals.ini", finals))
+    {
+        error = "cannot read finals.ini in " + source;
+        return false;
+    }
+    match << section_lines(finals);
     if (!write_scrambled(out + "FieldDb.ini", field + "\r\n" + match.str()) ||
         !write_scrambled(out + "opstel.ini", opstel))
     {

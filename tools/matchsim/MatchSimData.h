@@ -6,7 +6,8 @@
 #include <string>
 
 // source: the readable data folder (data/match); folder: the base folder to write under
-// (its Data/Game/Football/ is made). match_seconds > 0 sets the match's duration. False
-// with a message for a missing or unreadable source.
+// (its Data/Game/Football/ is made). match_seconds > 0 sets the match's duration; final adds
+// the source's finals.ini (extra time and the shoot-out after a draw) to section "Match".
+// False with a message for a missing or unreadable source.
 bool matchsim_write_data(const std::string& source, const std::string& folder, float match_seconds,
-                         std::string& error);
+                         bool final, std::string& error);

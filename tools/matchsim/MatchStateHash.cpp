@@ -217,6 +217,19 @@ void add_timeline(state_hash& h, const c_game_var& timeline, span s, bool match_
     }
     h.number(-1);
 }
+// A side's timelines both clients write alike. Its selected player and its state are the
+// local user's (the side he steers gets 300, the other 200): each client holds its own. The
+// formation sector (from the ball's place half a second ahead, as each client's frames
+// predict it) and the play mode differ between the clients as well (see the simulator's
+// README): not hashed until they are shared.
+bool shared_team_timeline(const char* name)
+{
+    for (const char* own : {"selected", "state", "sector", "play mode"})
+        if (std::strcmp(name, own) == 0)
+            return false;
+    return true;
+}
+
 std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::string* text)
 {
     std::vector<matchsim_part_hash> parts;
@@ -231,6 +244,21 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
          {&match.command_timeline(), &match.conflict_timeline(), &match.play_period_timeline()})
         add_timeline(h, *timeline, t);
     parts.push_back({"match", h.value()});
+    // The period timer and the crowd.
+    const std::pair<const char*, c_game_var*> match_timelines[] = {
+        {"period timer running", &match.timer().enabled_var()},
+        {"period timer periods", &match.timer().period_var()},
+        {"crowd states", &match.crowd().state_timeline()},
+        {"crowd volume", &match.crowd().volume_timeline()},
+        {"crowd layer volume", &match.crowd().layer_volume_timeline()},
+    };
+    for (const auto& timeline : match_timelines)
+    {
+        h = state_hash(text);
+        h.line(timeline.first);
+        add_timeline(h, *timeline.second, t);
+        parts.push_back({timeline.first, h.value()});
+    }
     h = state_hash(text);
     h.line("ball");
     c_fb_ball& ball = match.ball();
@@ -255,6 +283,15 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
         h.number(team.get_score_at(at));
         add_timeline(h, team.card_command_timeline(), t);
         parts.push_back({name, h.value()});
+        for (const auto& timeline : team.named_timelines())
+        {
+            if (!shared_team_timeline(timeline.first))
+                continue;
+            h = state_hash(text);
+            h.line(name + " " + timeline.first);
+            add_timeline(h, *timeline.second, t);
+            parts.push_back({name + " " + timeline.first, h.value()});
+        }
         for (int slot = 0; slot < c_fb_team::kSlots; ++slot)
         {
             const std::string who = name + " slot " + std::to_string(slot);
@@ -287,6 +324,24 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
                 add_timeline(h, *timeline.second, t);
                 parts.push_back({who + " " + timeline.first, h.value()});
             }
+            h = state_hash(text);
+            h.line(who + " properties");
+            for (int property = 0; property < PROP_COUNT; ++property)
+                add_timeline(h, player->property_timeline(property), t);
+            parts.push_back({who + " properties", h.value()});
+            // Not the man-marker's boost: the marker's own client ends it at one of its frames,
+            // so the clients hold different ends (see the simulator's README).
+            for (int condition = 0; condition < COND_COUNT; ++condition)
+            {
+                if (condition == COND_BOOST_MANDEKKER)
+                    continue;
+                h = state_hash(text);
+                h.line(who + " condition " + std::to_string(condition));
+                add_timeline(h, player->condition_timeline(condition), t);
+                parts.push_back({who + " condition " + std::to_string(condition), h.value()});
+            }
+            // Not the conflict state: each client writes it from the duels its own frames
+            // detect, and the two differ (see the simulator's README).
         }
     }
     return parts;

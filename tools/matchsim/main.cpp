@@ -20,8 +20,9 @@ namespace
 void print_help()
 {
     std::printf(
-        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--ai-only] [--data FOLDER] [--cards FOLDER]\n"
-        "                [--work FOLDER] [--dump FOLDER] [--quiet]\n"
+        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--final] [--ai-only]\n"
+        "                [--delay F] [--jitter F] [--data FOLDER] [--cards FOLDER] [--work FOLDER]\n"
+        "                [--dump FOLDER] [--quiet]\n"
         "\n"
         "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
         "each with its own clock, joined by an in-memory relay of the in-match messages), the sides\n"
@@ -31,11 +32,18 @@ void print_help()
         "ball holders, passes, shots, tackles, duels, keeper answers, fouls, cards, substitutions),\n"
         "what each user did and both clients' state hashes at every period end and at the end.\n"
         "\n"
-        "  --seed N       the first match's seed (default 1)\n"
-        "  --seeds N      plays N matches with the seeds N, N+1, ... (default 1)\n"
+        "  --seed S       the first match's seed (default 1)\n"
+        "  --seeds N      plays N matches, with the seeds S, S+1, ..., S+N-1 (default 1)\n"
         "  --fast         runs the clocks as fast as the processor allows (else in real time)\n"
         "  --minutes M    the match's duration in game minutes (default: the data's own)\n"
-        "  --ai-only      no scripted users: the AIs play both sides alone\n"
+        "  --final        a final: a draw goes to extra time, then to the penalty shoot-out\n"
+        "                 (the data folder's finals.ini)\n"
+        "  --ai-only      no scripted users: the AIs play both sides alone (the ball holder's\n"
+        "                 decisions are the user's, so there is little play after the kick-off)\n"
+        "  --delay F      the relay hands a client's messages to the other after F frames\n"
+        "                 (default 1: before the other's next frame)\n"
+        "  --jitter F     and up to F frames later still, drawn per frame from the match's seed,\n"
+        "                 in the order sent (default 0)\n"
         "  --data FOLDER  the readable match data (default %s)\n"
         "  --cards FOLDER the card tables (default %s)\n"
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
@@ -43,9 +51,11 @@ void print_help()
         "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
         "  --quiet        prints only the score and hashes per match\n"
         "\n"
-        "Each match is played twice. Exit code: 0 when both clients agree at every checkpoint\n"
-        "and the second play gave the same hashes, 1 on a difference or a match that did not\n"
-        "reach its end, 2 wrong command line or unreadable data.\n",
+        "Each match is played twice. A match has ended when both clients passed its last whistle\n"
+        "and its state ran out, with one half-time whistle per pair of halves, no play after the\n"
+        "last whistle and the score it had then. Exit code: 0 when every match ended, both clients\n"
+        "agree at every checkpoint and the second play gave the same hashes; 1 on a difference or\n"
+        "a match that did not end; 2 wrong command line or unreadable data.\n",
         KV_MATCH_DATA_SOURCE, KV_CARD_DATA_SOURCE);
 }
 
@@ -112,6 +122,9 @@ int main(int argc, char** argv)
     bool fast = false;
     bool quiet = false;
     bool users = true;
+    bool final = false;
+    long long delay = 1;
+    long long jitter = 0;
     std::string data = KV_MATCH_DATA_SOURCE;
     std::string cards = KV_CARD_DATA_SOURCE;
     std::string work;
@@ -130,6 +143,13 @@ int main(int argc, char** argv)
             quiet = true;
         else if (std::strcmp(argv[i], "--ai-only") == 0)
             users = false;
+        else if (std::strcmp(argv[i], "--final") == 0)
+            final = true;
+        else if (std::strcmp(argv[i], "--delay") == 0 && has_value && read_number(argv[i + 1], 1, 100, delay))
+            ++i;
+        else if (std::strcmp(argv[i], "--jitter") == 0 && has_value &&
+                 read_number(argv[i + 1], 0, 100, jitter))
+            ++i;
         else if (std::strcmp(argv[i], "--cards") == 0 && has_value)
             cards = argv[++i];
         else if (std::strcmp(argv[i], "--seed") == 0 && has_value &&
@@ -172,7 +192,7 @@ int main(int argc, char** argv)
             work = name;
     }
     std::string error;
-    if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, error))
+    if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, final, error))
     {
         std::fprintf(stderr, "matchsim: %s\n", error.c_str());
         return 2;
@@ -187,6 +207,9 @@ int main(int argc, char** argv)
         options.users = users;
         options.dump = !dump.empty();
         options.card_folder = cards;
+        options.final = final;
+        options.delay_frames = static_cast<int>(delay);
+        options.jitter_frames = static_cast<int>(jitter);
         const matchsim_result first = matchsim_play(options);
         std::printf("match seed %u\n", options.seed);
         if (first.setup_status != 0)
@@ -222,7 +245,10 @@ int main(int argc, char** argv)
         const bool agree = matchsim_agree(first, difference);
         const matchsim_result second = matchsim_play(options);
         const bool repeated = same_hashes(first, second);
-        std::printf("  %s, %s, %s (%ld frames)\n", first.finished ? "finished" : "did not reach its end",
+        const std::string ending = first.finished            ? "finished"
+                                   : first.end_fault.empty() ? "did not reach its end"
+                                                             : "DID NOT END: " + first.end_fault;
+        std::printf("  %s, %s, %s (%ld frames)\n", ending.c_str(),
                     agree ? "clients agree" : ("CLIENTS DIFFER: " + difference).c_str(),
                     repeated ? "second play gives the same hashes" : "SECOND PLAY DIFFERS", first.frames);
         if (!first.finished || !agree || !repeated)

@@ -51,6 +51,10 @@ public:
     float murmur_volume_at(float t);
     float layer_volume_at(float t);
     int layer_slot() const { return m_layer_slot; }
+    // For a reader of the whole state (a state hash).
+    c_game_var& state_timeline() { return m_kfv_crowd_state; }
+    c_game_var& volume_timeline() { return m_kfv_crowd_volume; }
+    c_game_var& layer_volume_timeline() { return m_kfv_crowd_layer_volume; }
 
     c_xni_debug debug;
 

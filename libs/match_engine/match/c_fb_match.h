@@ -109,6 +109,10 @@ public:
     int add_command_penalty(float t, int team, bool send);
     int add_command_penalty_shot_taken(float t, int team, bool send);
     void set_turn_team(float t, int team, bool send);
+    // True when t lies within END_PERIOD, END_MATCH or FINISHED: the whistle has gone, and a
+    // rule outcome decided for then (a keeper's catch of a shot in flight, a goal, a restart)
+    // would reopen the period or change the result. Its writer writes and sends nothing.
+    bool after_whistle(float t);
 
     // Match script.
     int process_command_at(float t);

@@ -58,8 +58,16 @@ int c_fb_match::add_match_command(float t, int id, const int* words, const char*
     return 0;
 }
 
+bool c_fb_match::after_whistle(float t)
+{
+    const int state = get_state_at(t);
+    return state == MATCH_STATE_END_PERIOD || state == MATCH_STATE_END_MATCH || state == MATCH_STATE_FINISHED;
+}
+
 int c_fb_match::add_command_goal(float t, int team, int scorer_id, int score, int other_score, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
         net->send_goal(t, team, scorer_id, score, other_score);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};
@@ -72,6 +80,8 @@ int c_fb_match::add_command_goal(float t, int team, int scorer_id, int score, in
 
 int c_fb_match::add_command_off_field(float t, int team, const NiPoint3& position, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
         net->send_off_field(t, team, position);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};
@@ -84,6 +94,8 @@ int c_fb_match::add_command_off_field(float t, int team, const NiPoint3& positio
 int c_fb_match::add_command_offence(float t, int player_id, const NiPoint3& position, int offence_type,
                                     bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
         net->send_offence(t, player_id, position, offence_type);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};
@@ -125,6 +137,8 @@ int c_fb_match::add_command_end_match(float t, int first, int second, bool send)
 
 int c_fb_match::add_command_play(float t, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
         net->send_play(t);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};
@@ -140,6 +154,8 @@ int c_fb_match::add_command_end_period(float t)
 
 int c_fb_match::add_command_corner(float t, int team, const NiPoint3& position, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
     {
         error_msg("[* T%d, Going to send match command CORNER at %5.2f, team %d, at (%5.2f,%5.2f,%5.2f) ]\n",
@@ -155,6 +171,8 @@ int c_fb_match::add_command_corner(float t, int team, const NiPoint3& position, 
 
 int c_fb_match::add_command_goal_kick(float t, int team, const NiPoint3& position, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
         net->send_goal_kick(t, team, position);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};
@@ -166,6 +184,8 @@ int c_fb_match::add_command_goal_kick(float t, int team, const NiPoint3& positio
 
 int c_fb_match::add_command_keeper_has_ball(float t, int team, const NiPoint3& position, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (get_time_left_at(t) < 0.0f)
     {
         error_msg("(%d) : no time left for keeper to kick out\n", __LINE__);
@@ -192,6 +212,8 @@ int c_fb_match::add_command_penalty(float t, int team, bool send)
 
 int c_fb_match::add_command_penalty_shot_taken(float t, int team, bool send)
 {
+    if (after_whistle(t))
+        return 0;
     if (fb_match_network* net = send_to(send))
         net->send_penalty_shot_taken(t, team);
     int words[kf_cmd_t::ARGUMENT_COUNT] = {};

@@ -478,6 +478,10 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
 {
     if (!m_network)
         return 10000;
+    // A keeper is given nothing his machine cannot act out (a move card's shout or shirt
+    // pull): the record would stand on his timeline, cut what he was doing and do nothing.
+    if (is_keeper() && !fb_keeper_runs_command(id))
+        return 10000;
     kf_cmd_t* record = new kf_cmd_t(id);
     record->start = start;
     record->end = end;

@@ -290,6 +290,11 @@ public:
     c_game_var& command_timeline() { return m_kfv_cmd_state; }
     c_game_var& card_command_timeline() { return m_kfv_cmd_card; }
     c_game_var& bonus_timeline() { return m_kfv_bonus_state; }
+    // For a reader of the whole state (a state hash): property effects by PROP_*, conditions by
+    // COND_*, the conflict state.
+    c_game_var& property_timeline(int property) { return m_kfv_property[property]; }
+    c_game_var& condition_timeline(int condition) { return m_kfv_condition[condition]; }
+    c_game_var& conflict_state_timeline() { return m_kfv_conflict_state; }
 
 private:
     bool refuses_send(bool send) const;

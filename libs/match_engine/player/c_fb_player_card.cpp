@@ -375,15 +375,13 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
     if (id == 2 || id == 3 || in_range(id, 57, 59) || id == 83)
     {
         const int command = id == 2 ? pcmdElbow : id == 3 ? pcmdPush : pcmdShove;
-        m_owner->add_attack_command(command, t, x.get_position_at(t), x.get_id(), id == 2 ? approach : 0.0f,
-                                    true);
-        return true;
+        return m_owner->add_attack_command(command, t, x.get_position_at(t), x.get_id(),
+                                           id == 2 ? approach : 0.0f, true) == 0;
     }
     if (in_range(id, 4, 6))
     {
-        m_owner->add_attack_command(pcmdShirtPull, t, x.get_position_at(t), x.get_id(),
-                                    ground_distance(own_position, x.get_position_at(t)), true);
-        return true;
+        return m_owner->add_attack_command(pcmdShirtPull, t, x.get_position_at(t), x.get_id(),
+                                           ground_distance(own_position, x.get_position_at(t)), true) == 0;
     }
     if (in_range(id, 7, 10) || id == 60 || id == 62)
     {
@@ -391,22 +389,19 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
                             : id == 10 ? pcmdSlidingMega
                             : id == 60 ? pcmdHeadButt
                                        : pcmdRazorTackle;
-        m_owner->add_attack_command(command, t, x.get_target_position_at(t), x.get_id(), 0.0f, true);
-        return true;
+        return m_owner->add_attack_command(command, t, x.get_target_position_at(t), x.get_id(), 0.0f, true) ==
+               0;
     }
     if (in_range(id, 13, 18) || id == 85 || id == 61)
     {
         if (in_range(id, 16, 18))
-            m_owner->issue_command(pcmdZigZag, t, own_position, true);
-        else
-            m_owner->add_attack_command(id == 61 ? pcmdSpin : pcmdScissors, t, own_position, x.get_id(), 0.0f,
-                                        true);
-        return true;
+            return m_owner->issue_command(pcmdZigZag, t, own_position, true) == 0;
+        return m_owner->add_attack_command(id == 61 ? pcmdSpin : pcmdScissors, t, own_position, x.get_id(),
+                                           0.0f, true) == 0;
     }
     if (id == 19 || id == 20)
     {
-        m_owner->add_attack_command(pcmdJumpToward, t, own_position, x.get_id(), 0.0f, true);
-        return true;
+        return m_owner->add_attack_command(pcmdJumpToward, t, own_position, x.get_id(), 0.0f, true) == 0;
     }
     if (id == 64)
         return true; // the disturbance itself, which play gives on both clients
@@ -425,8 +420,7 @@ bool c_fb_player_card::act_targeted(float t, c_fb_player& x)
             dy /= length;
         }
         const NiPoint3 spot(xp.x + dx * approach, xp.y + dy * approach, 0.0f);
-        m_owner->add_attack_command(pcmdMark, t, spot, x.get_id(), approach, true);
-        return true;
+        return m_owner->add_attack_command(pcmdMark, t, spot, x.get_id(), approach, true) == 0;
     }
     return false;
 }
@@ -442,15 +436,14 @@ bool c_fb_player_card::act_untargeted(float t)
         if (!nearest)
             return false;
         const int command = id == 19 || id == 20 ? pcmdJumpToward : pcmdShout2;
-        m_owner->add_attack_command(command, t, nearest->get_position_at(t), nearest->get_id(), 0.0f, true);
-        return true;
+        return m_owner->add_attack_command(command, t, nearest->get_position_at(t), nearest->get_id(), 0.0f,
+                                           true) == 0;
     }
     if (in_range(id, 41, 50) || id == 81)
     {
         const NiPoint3 facing = m_owner->get_facing_vector_at(t);
         const NiPoint3 ahead(p.x + facing.x, p.y + facing.y, p.z);
-        m_owner->add_attack_command(pcmdShout2, t, ahead, -1, 0.0f, true);
-        return true;
+        return m_owner->add_attack_command(pcmdShout2, t, ahead, -1, 0.0f, true) == 0;
     }
     if (id == 30)
     {

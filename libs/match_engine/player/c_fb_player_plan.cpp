@@ -92,6 +92,8 @@ int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, floa
         return 10000;
     if (refuses_send(send))
         return 0;
+    if (is_keeper() && !fb_keeper_runs_command(id))
+        return 10000;
     // Planned from where the sent command will start.
     t += sent_command_delay(t, send);
     fb_team_match* match = get_match();
@@ -233,6 +235,8 @@ int c_fb_player::add_attack_command(int id, float t, const NiPoint3& to, int tar
         return 10000;
     if (refuses_send(send))
         return 0;
+    if (is_keeper() && !fb_keeper_runs_command(id))
+        return 10000;
     // The target travels in the facing word of the approach and the attack, on both clients.
     if (do_command(id, t, static_cast<float>(target_id), to, approach, send) != 0)
         error_msg("(%d), Unable to add attack command %d on player %d at time: %5.2f\n", __LINE__, id,

@@ -14,6 +14,7 @@
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/foundation/text/QNVString.h"
 
+#include <utility>
 #include <vector>
 
 class c_account_data;
@@ -119,6 +120,18 @@ public:
     int AddCardCommand(float t, int card_id, int team_index, int first_id, int second_id, bool quiet,
                        bool send);
     c_game_var& card_command_timeline() { return m_kfv_cmd_card; }
+    // For a reader of the whole state (a state hash): the side's timelines with their names.
+    std::vector<std::pair<const char*, c_game_var*>> named_timelines()
+    {
+        return {{"sector", &m_kfv_sector},
+                {"play mode", &m_kfv_play_mode},
+                {"direction", &m_kfv_play_direction},
+                {"tactic", &m_kfv_tactic},
+                {"score", &m_kfv_score},
+                {"selected", &m_kfv_selected},
+                {"state", &m_kfv_state},
+                {"intimidation", &m_kfv_intimidation}};
+    }
     // The club's coach and medic cards in this match (entries may be empty): a card number
     // below 1 appends an empty entry, else the match's card bound to this side with 1 use (coach)
     // or the count (medic). Answers the number of non-empty coach entries.

@@ -10,6 +10,28 @@ bool fb_is_action_command(int id)
            (id >= 46 && id <= 48) || (id >= 51 && id <= 62);
 }
 
+bool fb_keeper_runs_command(int id)
+{
+    if ((id >= pcmdIdle && id <= pcmdPlace) || (id >= pcmdKickCurl && id <= pcmdShot) ||
+        (id >= pcmdKeeperPosition && id <= pcmdRun2))
+        return true;
+    switch (id)
+    {
+        case pcmdJump:
+        case 13:
+        case pcmdStunned:
+        case pcmdApproach:
+        case pcmdMark:
+        case pcmdAwaitBall:
+        case pcmdCard:
+        case pcmdInfo:
+        case pcmdSetPiece:
+        case pcmdFreeKick:
+        case pcmdFreeKickPass: return true;
+        default: return false;
+    }
+}
+
 const char* fb_command_duration_animation(int id)
 {
     switch (id)

@@ -72,6 +72,10 @@ enum
 
 // Commands during which the player counts as busy.
 bool fb_is_action_command(int id);
+// Commands the keeper's action machine acts out: his own (positioning to running with the
+// ball) and those he shares with the field players. Shots with the instep, throw-ins,
+// receiving, tricks, headers, attacks and leaving the field are not his.
+bool fb_keeper_runs_command(int id);
 // The animation whose length a command takes, or none (then fb_command_duration gives the
 // constant of the command, 0.01 for a placement, else 0).
 const char* fb_command_duration_animation(int id);

@@ -25,7 +25,7 @@ int count_events(const matchsim_view& view, const std::string& text)
 
 TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same seed plays the same match")
 {
-    const matchsim_result first = matchsim_play(matchsim_short_match(3));
+    const matchsim_result first = matchsim_play(matchsim_short_match(5));
     REQUIRE(first.setup_status == 0);
     CHECK(first.finished);
     for (int side = 0; side < 2; ++side)
@@ -44,7 +44,7 @@ TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same see
     CHECK(first.views[0].score[0] == first.views[1].score[0]);
     CHECK(first.views[0].score[1] == first.views[1].score[1]);
 
-    const matchsim_result again = matchsim_play(matchsim_short_match(3));
+    const matchsim_result again = matchsim_play(matchsim_short_match(5));
     for (int side = 0; side < 2; ++side)
     {
         CHECK(again.views[side].events == first.views[side].events);
@@ -52,7 +52,7 @@ TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same see
         CHECK(again.views[side].user.shots == first.views[side].user.shots);
     }
     // Another seed gives the users other choices.
-    const matchsim_result other = matchsim_play(matchsim_short_match(4));
+    const matchsim_result other = matchsim_play(matchsim_short_match(6));
     CHECK(other.views[0].events != first.views[0].events);
 }
 
@@ -142,4 +142,50 @@ TEST_CASE(
     REQUIRE(coaches[0].size() == 3);
     for (int id : coaches[0])
         CHECK(coaches[1].count(id) == 0);
+}
+
+TEST_CASE("matchsim: a final level at full time goes to extra time, and every match ends by the rules")
+{
+    // The first of a few seeds whose final is level after regular time.
+    bool extra_time = false;
+    for (uint32_t seed = 1; seed <= 8 && !extra_time; ++seed)
+    {
+        CAPTURE(seed);
+        const matchsim_result result = matchsim_play(matchsim_short_match(seed, 1, true));
+        REQUIRE(result.setup_status == 0);
+        CHECK_MESSAGE(result.finished, result.end_fault);
+        std::string difference;
+        CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+        std::vector<std::string> names;
+        for (const matchsim_checkpoint& c : result.views[0].checkpoints)
+            names.push_back(c.name);
+        if (names.size() < 2 || names[1] != "full time, extra time")
+        {
+            CHECK(names == std::vector<std::string>{"period end", "end"});
+            CHECK(result.views[0].score[0] != result.views[0].score[1]);
+            continue;
+        }
+        extra_time = true;
+        // Extra time has its own half-time whistle; level again, the shoot-out decides.
+        REQUIRE(names.size() >= 4);
+        CHECK(names[2] == "period end");
+        CHECK((names[3] == "end" || names[3] == "full time, shoot-out"));
+        CHECK(names.back() == "end");
+    }
+    CHECK(extra_time);
+}
+
+TEST_CASE("matchsim: with the relay several frames late and jittered the clients still agree and repeat")
+{
+    matchsim_options options = matchsim_short_match(3);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    const matchsim_result first = matchsim_play(options);
+    REQUIRE(first.setup_status == 0);
+    CHECK_MESSAGE(first.finished, first.end_fault);
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(first, difference), difference);
+    const matchsim_result again = matchsim_play(options);
+    for (int side = 0; side < 2; ++side)
+        CHECK(matchsim_hashes(again.views[side]) == matchsim_hashes(first.views[side]));
 }

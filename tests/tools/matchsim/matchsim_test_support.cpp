@@ -6,15 +6,17 @@
 
 #include <string>
 
-matchsim_options matchsim_short_match(uint32_t seed, int minutes)
+matchsim_options matchsim_short_match(uint32_t seed, int minutes, bool final)
 {
-    const std::string folder = "match-data-" + std::to_string(minutes);
+    const std::string folder = "match-data-" + std::to_string(minutes) + (final ? "-final" : "");
     std::string error;
     REQUIRE_MESSAGE(
-        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 60.0f * static_cast<float>(minutes), error), error);
+        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 60.0f * static_cast<float>(minutes), final, error),
+        error);
     matchsim_options options;
     options.data_folder = folder;
     options.seed = seed;
+    options.final = final;
     options.fast = true;
     return options;
 }

@@ -171,7 +171,8 @@ TEST_CASE("keeper actions: a throw goes out of his hands to a team mate who rece
     CHECK(match.teams[0].get_selected_player_at(receive + 0.001f) == id);
 }
 
-TEST_CASE("keeper actions: commands that are not the keeper's are logged once and not retried")
+TEST_CASE(
+    "keeper actions: commands that are not the keeper's are not written for him, and the machine refuses them")
 {
     const int rejected[] = {pcmdKickHigh, pcmdThrowIn,  pcmdReceive,    pcmdScissors,
                             pcmdHeader,   pcmdShout2,   pcmdSliding,    pcmdShirtPull,
@@ -179,23 +180,30 @@ TEST_CASE("keeper actions: commands that are not the keeper's are logged once an
     for (int command : rejected)
     {
         CAPTURE(command);
+        CHECK_FALSE(fb_keeper_runs_command(command));
         action_match match;
         c_fb_player& keeper = match.home(0);
+        c_fb_player& field = match.home(5);
         match.stand(keeper, k_origin, 0.0f);
-        keeper.add_targeted_command(command, 1.0f, 2.0f, 0.0f, k_origin, NiPoint3(0.0f, 20.0f, 0.0f), 20.0f,
-                                    false);
         clear_error_log();
-        for (float t = 1.0f; t < 1.5f; t += 0.1f)
-        {
-            match.now = t;
-            keeper.update(t);
-        }
+        // A move card's shout or shirt pull on the keeper: nothing stands on his timeline to
+        // cut what he does; a field player takes the same command.
+        CHECK(keeper.add_targeted_command(command, 1.0f, 2.0f, 0.0f, k_origin, NiPoint3(0.0f, 20.0f, 0.0f),
+                                          20.0f, false) != 0);
+        CHECK(keeper.add_attack_command(command, 1.0f, NiPoint3(0.0f, 20.0f, 0.0f), -1, 0.0f, false) != 0);
+        CHECK(keeper.get_command_at(1.5f) != command);
+        CHECK(field.add_targeted_command(command, 1.0f, 2.0f, 0.0f, k_origin, NiPoint3(0.0f, 20.0f, 0.0f),
+                                         20.0f, false) == 0);
+        // Handed one all the same, the machine logs it once, does nothing and marks it done.
+        kf_cmd_t record(command);
+        record.start = 1.0f;
+        record.end = 2.0f;
+        match.now = 1.0f;
+        match.real_machines.apply_keeper_command(keeper, 1.0f, record);
         const std::string line = " : unknown player command " + std::to_string(command);
         CHECK(error_lines_with(line) == 1);
-        CHECK(command_at(keeper, 1.0f)->executed == 1);
-        // Nothing was done: no ball, no animation, still on the field.
+        CHECK(record.executed == 1);
         CHECK(match.ball_commands().empty());
-        CHECK(match.playing(keeper, 1.2f) == "");
         CHECK(match.teams[0].get_player(0) == &keeper);
     }
     // The keeper goes on with what follows.
@@ -215,7 +223,7 @@ TEST_CASE("keeper actions: commands that are not the keeper's are logged once an
 TEST_CASE("keeper actions: a command written at the start of one already run leaves nothing of that one")
 {
     // Planned for a time already passed, the new command had the one starting then run first; the
-    // other client may never have run it. The new one writes nothing (not the keeper's) or its own.
+    // other client may never have run it. The new one is refused (not the keeper's) or writes its own.
     const NiPoint3 ahead(0.0f, 5.0f, 0.0f);
     for (int replacing : {pcmdShout2, pcmdKeeperAlert})
     {
@@ -233,7 +241,9 @@ TEST_CASE("keeper actions: a command written at the start of one already run lea
                 keeper.update(1.0f);
                 REQUIRE(m->playing(keeper, 1.5f) == "rennen");
             }
-            REQUIRE(keeper.add_command(replacing, 1.0f, 2.0f, 0.0f, k_origin, k_origin, false) == 0);
+            // Not the keeper's, a shout is not written: his run goes on, on both.
+            REQUIRE(keeper.add_command(replacing, 1.0f, 2.0f, 0.0f, k_origin, k_origin, false) ==
+                    (replacing == pcmdShout2 ? 10000 : 0));
             for (float t = 1.1f; t < 2.5f; t += 0.1f)
             {
                 m->now = t;

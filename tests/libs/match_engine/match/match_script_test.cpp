@@ -213,3 +213,55 @@ TEST_CASE("match: a penalty against a side without its keeper sets up the rest o
     CHECK(m.match.get_current_state() == MATCH_STATE_PENALTY_AWAIT_SHOT);
     CHECK(m.user.mode == 8);
 }
+
+TEST_CASE("match: nothing decided after a whistle reopens the period or changes the score")
+{
+    // The whistles of a 40 s match: END_PERIOD over [23, 25), END_MATCH from 46. A shot in
+    // flight may still end in a keeper's catch or a goal after them; so may a restart's PLAY.
+    struct whistle_case
+    {
+        const char* name;
+        float at;
+        int state;
+        float later;     // a time after the whistle's state
+        int later_state; // the state the script had planned for then
+    };
+    const whistle_case whistles[] = {
+        {"half time", 23.5f, MATCH_STATE_END_PERIOD, 25.5f, MATCH_STATE_KICK_OFF_SECOND_HALF},
+        {"full time", 46.5f, MATCH_STATE_END_MATCH, 47.5f, MATCH_STATE_END_MATCH},
+    };
+    const NiPoint3 spot(0.0f, 39.0f, 0.0f);
+    using writer = void (*)(c_fb_match&, float, const NiPoint3&);
+    const std::pair<const char*, writer> decisions[] = {
+        {"keeper catch",
+         [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_keeper_has_ball(t, 0, p, true); }},
+        {"goal", [](c_fb_match& m, float t, const NiPoint3&) { m.add_command_goal(t, 0, -1, 1, 0, true); }},
+        {"play", [](c_fb_match& m, float t, const NiPoint3&) { m.add_command_play(t, true); }},
+        {"throw-in",
+         [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_off_field(t, 1, p, true); }},
+        {"corner", [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_corner(t, 1, p, true); }},
+        {"goal kick",
+         [](c_fb_match& m, float t, const NiPoint3& p) { m.add_command_goal_kick(t, 1, p, true); }},
+        {"offence", [](c_fb_match& m, float t, const NiPoint3& p)
+         { m.add_command_offence(t, m.get_team(0)->get_player(5)->get_id(), p, 1, true); }},
+    };
+    for (const whistle_case& w : whistles)
+        for (const auto& decision : decisions)
+        {
+            CAPTURE(w.name);
+            CAPTURE(decision.first);
+            headless_match m;
+            m.begin();
+            m.clock.restart(0.0f);
+            REQUIRE(m.match.start_script(0.0f) == 0);
+            m.run_until(w.at - 0.2f);
+            const std::size_t sent = m.net.sent.size();
+            decision.second(m.match, w.at, spot);
+            CHECK(m.net.sent.size() == sent);
+            m.run_until(w.later);
+            CHECK(m.match.get_state_at(w.at) == w.state);
+            CHECK(m.match.get_current_state() == w.later_state);
+            CHECK(m.match.get_team(0)->get_score_at(w.later) == 0);
+            CHECK(m.match.get_team(0)->get_player(5)->get_offence_count() == 0);
+        }
+}

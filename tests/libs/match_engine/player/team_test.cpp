@@ -558,7 +558,7 @@ TEST_CASE("team: passes and shots carry the kick range; the keeper kicks no fart
     match.now = 0.5f;
     REQUIRE(passer->do_command(pcmdPass, 1.0f, static_cast<float>(receiver->get_id()),
                                NiPoint3(9.0f, 10.0f, 0.0f), 0.0f, true) == 0);
-    REQUIRE(keeper->do_command(pcmdKickHigh, 1.0f, 0.0f, NiPoint3(0.0f, 40.0f, 0.0f), 0.0f, true) == 0);
+    REQUIRE(keeper->do_command(pcmdShot, 1.0f, 0.0f, NiPoint3(0.0f, 40.0f, 0.0f), 0.0f, true) == 0);
     REQUIRE(match.net.targeted.size() == 2);
     const fb_player_command_message& pass = match.net.targeted[0];
     CHECK(pass.command == pcmdPass);
@@ -566,7 +566,7 @@ TEST_CASE("team: passes and shots carry the kick range; the keeper kicks no fart
     CHECK(pass.end == doctest::Approx(1.0f + k_kick_length));
     CHECK(pass.value == doctest::Approx(fb_kick_range(pcmdPass, passer->get_shoot_at(1.0f), false)));
     CHECK(match.net.targeted[1].value ==
-          doctest::Approx(fb_kick_range(pcmdKickHigh, keeper->get_shoot_at(1.0f), true)));
+          doctest::Approx(fb_kick_range(pcmdShot, keeper->get_shoot_at(1.0f), true)));
     CHECK(match.net.targeted[1].value <= 20.0f);
     const kf_cmd_t* record = static_cast<const kf_cmd_t*>(passer->command_timeline().get_keyframe_at(1.0f));
     CHECK(pcmd_float(*record, PCMD_WORD_DURATION) == 0.0f);
