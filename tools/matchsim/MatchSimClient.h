@@ -22,8 +22,8 @@
 #include "tools/matchsim/MatchSimClub.h"
 #include "tools/matchsim/MatchSimUser.h"
 
+#include <functional>
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -33,7 +33,11 @@ public:
     // The data folder holds Data/Game/Football/ (matchsim_write_data), the card folder the card
     // tables. Both clients of a match get the same seed, as the server hands it to both; the
     // user's generator is seeded from it and the side.
-    matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed);
+    // A camera given (asked with the client before its match is set up) gets the match's
+    // behaviour selections; the frame hook runs in the camera's place of each frame.
+    matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed,
+                    const std::function<fb_match_camera*(matchsim_client&)>& camera = {},
+                    const std::function<void(float game_time)>& camera_frame = {});
     ~matchsim_client();
     matchsim_client(const matchsim_client&) = delete;
     matchsim_client& operator=(const matchsim_client&) = delete;
@@ -48,6 +52,7 @@ public:
     // Applies what the other client sent.
     void receive(fb_relay_transport& relay);
     float now() const { return m_clock.get_game_time(); }
+    fb_stepped_clock& clock() { return m_clock; }
 
     c_fb_match& match() { return m_match; }
     c_game_network& network() { return m_network; }
@@ -78,4 +83,5 @@ private:
     matchsim_user m_user;
     std::unique_ptr<camera> m_camera;
     std::unique_ptr<application> m_application;
+    std::function<void(float)> m_camera_frame;
 };
