@@ -21,7 +21,7 @@ public:
 };
 
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
-                                 uint32_t seed, const std::function<fb_match_camera*(matchsim_client&)>& camera,
+                                 uint32_t seed, const std::function<fb_match_camera*(matchsim_client&)>& camera_for,
                                  const std::function<void(float)>& camera_frame)
     : m_status(0)
     , m_receiver(m_match, m_clock)
@@ -47,7 +47,7 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
     setup.user = &m_user;
     setup.cards = &m_cards.match_cards();
     setup.statistics = &m_statistics;
-    fb_match_camera* given = camera ? camera(*this) : nullptr;
+    fb_match_camera* given = camera_for ? camera_for(*this) : nullptr;
     setup.camera = given ? given : m_camera.get();
     setup.network = m_network.match_network();
     setup.player_network = &m_network;

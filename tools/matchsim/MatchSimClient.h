@@ -36,7 +36,7 @@ public:
     // A camera given (asked with the client before its match is set up) gets the match's
     // behaviour selections; the frame hook runs in the camera's place of each frame.
     matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed,
-                    const std::function<fb_match_camera*(matchsim_client&)>& camera = {},
+                    const std::function<fb_match_camera*(matchsim_client&)>& camera_for = {},
                     const std::function<void(float game_time)>& camera_frame = {});
     ~matchsim_client();
     matchsim_client(const matchsim_client&) = delete;

@@ -13,7 +13,8 @@ namespace
 {
 const char* const FREE_ACTION_SOURCE = "Application/game_cam_free_action";
 const char* const KIND_PREFIXES[4] = {"free_kick", "goal_kick", "corner_kick", "throw"};
-const float kPi = 3.141596f;
+// The presentation turns degrees into radians with this pi.
+const float kAnglePi = 3.141596f;
 
 // Degrees of a ground direction as the players' facing counts them (0 along +y, 90 along +x).
 float direction_angle_of(const NiPoint3& d)
@@ -42,7 +43,7 @@ game_cam_free_aim game_cam_free_action_aim(const NiPoint3& player, const NiPoint
         a = -max_angle;
     if (a > max_angle)
         a = max_angle;
-    const float radians = (a + heading) * (kPi / 180.0f);
+    const float radians = (a + heading) * (kAnglePi / 180.0f);
     const NiPoint3 u(NiSin(radians), NiCos(radians), 0.0f);
     aim.target = player + u * r;
     aim.position = player - u * distance;

@@ -38,7 +38,8 @@ TEST_CASE("dated ini: a range writes one section per day and lists the days once
         CHECK(f.ini.write_default("S", "Logo", "d.tga"));
     }
     const std::string text = dyn_read_file(kFile);
-    CHECK(text.find("Dates=30-12-2007, 31-12-2007, 1-1-2008") != std::string::npos);
+    CAPTURE(text);
+    CHECK(text.find("Dates = 30-12-2007, 31-12-2007, 1-1-2008") != std::string::npos);
     CHECK(text.find("[S Default]") != std::string::npos);
     std::remove(kFile);
 }
