@@ -1,6 +1,7 @@
 // Helpers of the dated-settings tests: the error log of the test's folder and whole files.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,10 +19,12 @@ inline void dyn_write_file(const char* path, const std::string& text)
     file << text;
 }
 
-// The error log's text since the last call; the log is emptied.
+// The error log's text since the last call, line breaks as '\n' (Windows writes CR LF); the
+// log is emptied.
 inline std::string dyn_take_errors()
 {
-    const std::string text = dyn_read_file("xni_error.txt");
+    std::string text = dyn_read_file("xni_error.txt");
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     std::remove("xni_error.txt");
     return text;
 }
