@@ -2,7 +2,7 @@
 # Builds and runs one benchmark: scripts/bench.sh <name> (bench/<area>/<name>.cpp) under Wine
 # (the Windows build this machine runs, scripts/windows-arch.sh),
 # or scripts/bench.sh --native <name> on this machine, for the benchmarks whose code is
-# OS-free (the foundation, game data, engine and match areas): an optimised host build
+# OS-free (the foundation, game data, engine, match and match view areas): an optimised host build
 # without the sanitizers in $BENCH_HOST_BUILD_DIR (default: build-bench-host/). The game
 # server's benchmark (scripts/bench.sh gameserver) always runs natively: the server is a
 # host program.

@@ -287,8 +287,14 @@ matchsim_match::matchsim_match(const matchsim_options& options)
     // footballers and players from 0.
     for (int team = 0; team < 2; ++team)
     {
-        m_clients[team].reset(
-            new matchsim_client(team, options.data_folder, options.card_folder, options.seed, options.final));
+        std::function<fb_match_camera*(matchsim_client&)> camera;
+        if (options.camera)
+            camera = [&options, team](matchsim_client& client) { return options.camera(team, client); };
+        std::function<void(float)> camera_frame;
+        if (options.camera_frame)
+            camera_frame = [frame = options.camera_frame, team](float t) { frame(team, t); };
+        m_clients[team].reset(new matchsim_client(team, options.data_folder, options.card_folder, options.seed,
+                                                  camera, camera_frame));
         m_clients[team]->user().set_enabled(options.users);
         if (m_clients[team]->status() != 0 && m_result.setup_status == 0)
             m_result.setup_status = m_clients[team]->status();

@@ -6,8 +6,12 @@
 #include "tools/matchsim/MatchSimUser.h"
 #include "tools/matchsim/MatchStateHash.h"
 
+class fb_match_camera;
+class matchsim_client;
+
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +44,11 @@ struct matchsim_options
     // A final: a draw goes to extra time, then to the shoot-out (with the data's finals.ini).
     bool final = false;
     int jitter_frames = 0;
+    // A camera for a client's match to select its behaviours on, asked while the client is
+    // set up (none: the calls are dropped), and what runs in each of that client's frames in
+    // the camera's place of the game's frame, after the user and before the match.
+    std::function<fb_match_camera*(int team, matchsim_client& client)> camera;
+    std::function<void(int team, float game_time)> camera_frame;
 };
 
 struct matchsim_checkpoint
@@ -81,8 +90,6 @@ struct matchsim_result
     long frames = 0;
 };
 
-class matchsim_client;
-
 // One match played frame by frame. The clients of any number of matches share nothing, so a
 // program may step several side by side.
 class matchsim_match
@@ -99,6 +106,8 @@ public:
     bool step();
     // What each client saw; a match that did not end gets a "stopped" checkpoint.
     matchsim_result finish();
+    // Team 0's or team 1's client.
+    matchsim_client& client(int team) { return *m_clients[team == 0 ? 0 : 1]; }
 
 private:
     class client_watch;

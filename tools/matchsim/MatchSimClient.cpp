@@ -21,12 +21,15 @@ public:
 };
 
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
-                                 uint32_t seed, bool final)
+                                 uint32_t seed, bool final,
+                                 const std::function<fb_match_camera*(matchsim_client&)>& camera_for,
+                                 const std::function<void(float)>& camera_frame)
     : m_status(0)
     , m_receiver(m_match, m_clock)
     , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
     , m_camera(new camera)
     , m_application(new application)
+    , m_camera_frame(camera_frame)
 {
     fb_add_sim_animations(m_animations);
     std::string error;
@@ -45,7 +48,8 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
     setup.user = &m_user;
     setup.cards = &m_cards.match_cards();
     setup.statistics = &m_statistics;
-    setup.camera = m_camera.get();
+    fb_match_camera* given = camera_for ? camera_for(*this) : nullptr;
+    setup.camera = given ? given : m_camera.get();
     setup.network = m_network.match_network();
     setup.player_network = &m_network;
     setup.application = m_application.get();
@@ -88,6 +92,8 @@ void matchsim_client::frame(float real_time)
     m_clock.real_time = real_time;
     m_clock.update();
     m_user.update(m_clock.get_game_time());
+    if (m_camera_frame)
+        m_camera_frame(m_clock.get_game_time());
     m_match.update(m_clock.get_game_time());
     m_network.flush();
 }

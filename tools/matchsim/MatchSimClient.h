@@ -22,8 +22,8 @@
 #include "tools/matchsim/MatchSimClub.h"
 #include "tools/matchsim/MatchSimUser.h"
 
+#include <functional>
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -34,9 +34,13 @@ public:
     // tables. Both clients of a match get the same seed, as the server hands it to both; the
     // user's generator is seeded from it and the side.
     // A final goes to extra time and the shoot-out after a draw (the match's reset clears the
-    // data's flag: the program that holds the match sets it, as the game does).
+    // data's flag: the program that holds the match sets it, as the game does). A camera given
+    // (asked with the client before its match is set up) gets the match's behaviour selections;
+    // the frame hook runs in the camera's place of each frame.
     matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed,
-                    bool final = false);
+                    bool final = false,
+                    const std::function<fb_match_camera*(matchsim_client&)>& camera_for = {},
+                    const std::function<void(float game_time)>& camera_frame = {});
     ~matchsim_client();
     matchsim_client(const matchsim_client&) = delete;
     matchsim_client& operator=(const matchsim_client&) = delete;
@@ -51,6 +55,7 @@ public:
     // Applies what the other client sent.
     void receive(fb_relay_transport& relay);
     float now() const { return m_clock.get_game_time(); }
+    fb_stepped_clock& clock() { return m_clock; }
 
     c_fb_match& match() { return m_match; }
     c_game_network& network() { return m_network; }
@@ -81,4 +86,5 @@ private:
     matchsim_user m_user;
     std::unique_ptr<camera> m_camera;
     std::unique_ptr<application> m_application;
+    std::function<void(float)> m_camera_frame;
 };

@@ -7,7 +7,7 @@
 // ends.
 #pragma once
 
-#include "libs/client/app/m3d_command_runner_stand_in.h"
+#include "libs/client/app/m3d_dyn_settings.h"
 #include "libs/client/app/m3d_game_state_stand_in.h"
 #include "libs/client/app/m3d_menu_state_stand_in.h"
 #include "libs/client/app/m3d_settings_fonts.h"
@@ -106,7 +106,7 @@ private:
     // The settings manager's services outlive it (its release gives the fonts back).
     m3d_settings_fonts m_settings_fonts;
     m3d_settings_platform m_settings_platform;
-    m3d_command_runner_stand_in m_command_runner;
+    m3d_dyn_command_runner m_command_runner;
     c_settings_manager m_settings_manager;
     c_sound_manager m_sound_manager;
     m3d_startup_screen m_startup;

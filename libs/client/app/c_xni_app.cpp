@@ -1,7 +1,7 @@
 #include "libs/client/app/c_xni_app.h"
 
 #include "libs/client/app/c_m3d_app.h"
-#include "libs/client/app/m3d_screen_texture_stand_in.h"
+#include "libs/client/app/m3d_dyn_settings.h"
 #include "libs/client/app/xni_app_platform.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/startup/xni_crash_guard.h"
@@ -154,7 +154,7 @@ void c_xni_app::install_faces()
     // The menus' model controls run on the application clock.
     m_services.frame_delta = [this] { return m_clock.frame_delta; };
     m_services.app_time = [this] { return m_clock.time; };
-    m_services.screen_texture_lookup = m3d_screen_texture_stand_in;
+    m_services.screen_texture_lookup = m3d_dyn_screen_texture;
     set_run_context(nullptr);
 }
 

@@ -7,6 +7,8 @@
 
 #include "libs/foundation/tables/QNVIniFile.h"
 
+#include <string>
+
 namespace
 {
 const int kFailed = 10000;
@@ -125,6 +127,9 @@ int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
     m_sound = m_match->sound();
     for (int& sample : m_samples)
         sample = -1;
+    std::string texture;
+    if (m_view && m_match->find_ball_texture(texture))
+        m_view->set_texture(texture.c_str());
     debug.state = 1;
     return 0;
 }

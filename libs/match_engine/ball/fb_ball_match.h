@@ -4,6 +4,8 @@
 
 #include "libs/engine/core/math/NiPoint3.h"
 
+#include <string>
+
 class c_fb_field;
 class fb_match_context;
 class fb_sound_output;
@@ -42,6 +44,8 @@ public:
     // not) from after t that already ran read it free (the other client decided it and told
     // this one late); they run again with the ball held.
     virtual void run_again_after_ball_joined(float) {}
+    // The ball's texture of this match from the dated texture schedule; false without one.
+    virtual bool find_ball_texture(std::string&) { return false; }
 };
 
 // The ball on screen.
@@ -52,4 +56,6 @@ public:
     virtual void set_visible(bool visible) = 0;
     virtual void set_decal_visible(bool visible) = 0;
     virtual void set_position(const NiPoint3& position) = 0;
+    // The texture file the ball wears (a path of the game's data).
+    virtual void set_texture(const char*) {}
 };

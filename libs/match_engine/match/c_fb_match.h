@@ -19,8 +19,10 @@
 
 #include "libs/foundation/log/c_xni_debug.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,8 @@ struct fb_match_setup
     const fb_match_cards* cards = nullptr;
     // The match statistics the duels count into and weigh fouls by; none: nothing is counted.
     c_game_statistics* statistics = nullptr;
+    // The ball's texture from the dated texture schedule (none: the ball keeps its own).
+    std::function<bool(std::string& path)> ball_texture;
     uint32_t seed = 0;
 };
 
@@ -254,6 +258,7 @@ public:
     void run_again_after_ball_joined(float t) override;
     bool local_controls_team0() const override;
     bool send_ball_owner(int player_id, float t) override;
+    bool find_ball_texture(std::string& path) override { return m_setup.ball_texture && m_setup.ball_texture(path); }
 
     // c_fb_match_periods
     int get_play_period_at(float t) override;

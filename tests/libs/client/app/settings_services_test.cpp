@@ -1,7 +1,7 @@
 // The settings manager with the services the shell hands it: fonts named in "m3d_app.ini"
 // loaded from loose ascii set files, the current region's row, the local date, the manual,
 // and the stand-in for the server's command list.
-#include "libs/client/app/m3d_command_runner_stand_in.h"
+#include "libs/client/app/m3d_dyn_settings.h"
 #include "libs/client/app/m3d_settings_fonts.h"
 #include "libs/client/app/m3d_settings_platform.h"
 #include "libs/client/engines/text/c_xni_font.h"
@@ -218,16 +218,27 @@ TEST_CASE("settings platform: the local date is the system's, the manual opens o
     std::remove("manual.htm");
 }
 
-TEST_CASE("settings command stand-in: the server's command list is logged, nothing runs")
+TEST_CASE("settings command runner: the server's login list edits the dated texture schedule")
 {
     LooseFiles loose;
-    m3d_command_runner_stand_in runner;
+    std::remove("dyn_settings.ini");
+    m3d_dyn_command_runner runner;
     c_settings_manager settings;
     settings.set_command_runner(&runner);
-    settings.set_server_command("");
+    settings.set_server_command("Screen_Texture_Set:Logo & winter.tga");
     settings.run_server_command();
-    CHECK(TakeErrors().find("server commands not run") == std::string::npos);
-    settings.set_server_command("set a 1|set b 2");
+    CHECK_FALSE(std::filesystem::exists("dyn_settings.ini")); // every command needs the file
+    settings.set_server_command("Dyn_ini_Clear|Screen_Texture_Set:Logo & winter.tga|!Screen_Texture_Set:Startup & x.tga");
     settings.run_server_command();
-    CHECK(TakeErrors().find("server commands not run (no command executer): set a 1|set b 2") != std::string::npos);
+    std::ifstream file("dyn_settings.ini");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    CHECK(text.find("[Screen Textures Default]") != std::string::npos);
+    CHECK(text.find("winter.tga") != std::string::npos);
+    CHECK(text.find("x.tga") == std::string::npos);
+    file.close();
+    // The shell's lookup answers only pictures that exist as data files.
+    std::string name = "logo.tga";
+    CHECK_FALSE(m3d_dyn_screen_texture("Logo", name));
+    CHECK(name == "logo.tga");
+    std::remove("dyn_settings.ini");
 }

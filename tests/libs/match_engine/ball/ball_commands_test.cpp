@@ -260,3 +260,26 @@ TEST_CASE("a flight or a finished blend joins its owner where the two meet, whic
         CHECK(ball.effect_states().count() >= 1);
     }
 }
+
+TEST_CASE("the ball on screen wears the texture the dated schedule names for the match")
+{
+    struct texture_view : fb_ball_view
+    {
+        void set_visible(bool) override {}
+        void set_decal_visible(bool) override {}
+        void set_position(const NiPoint3&) override {}
+        void set_texture(const char* file) override { textures.push_back(file); }
+        std::vector<std::string> textures;
+    };
+    stand_in_match match;
+    texture_view view;
+    c_fb_ball plain;
+    REQUIRE(plain.init(&match, &view) == 0);
+    CHECK(view.textures.empty());
+    plain.release();
+    match.ball_texture = "Data\\Game\\Graphics\\ball_gold.tga";
+    c_fb_ball dated;
+    REQUIRE(dated.init(&match, &view) == 0);
+    CHECK(view.textures == std::vector<std::string>{"Data\\Game\\Graphics\\ball_gold.tga"});
+    dated.release();
+}

@@ -62,6 +62,11 @@ public:
     bool is_local_team_player(int player_id) const override;
     bool local_controls_team0() const override { return local_team == 0; }
     bool send_ball_owner(int player_id, float t) override;
+    bool find_ball_texture(std::string& path) override
+    {
+        path = ball_texture;
+        return !ball_texture.empty();
+    }
 
     fb_match_context match_context;
     match_data_folder data;
@@ -70,6 +75,8 @@ public:
     std::map<int, fixed_holder> players;
     int local_team = 0;
     bool network = true;
+    // The schedule's ball texture; empty: none.
+    std::string ball_texture;
     std::vector<ball_send> sent;
 };
 
