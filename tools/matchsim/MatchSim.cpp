@@ -294,7 +294,7 @@ matchsim_match::matchsim_match(const matchsim_options& options)
         if (options.camera_frame)
             camera_frame = [frame = options.camera_frame, team](float t) { frame(team, t); };
         m_clients[team].reset(new matchsim_client(team, options.data_folder, options.card_folder, options.seed,
-                                                  camera, camera_frame));
+                                                  options.final, camera, camera_frame));
         m_clients[team]->user().set_enabled(options.users);
         if (m_clients[team]->status() != 0 && m_result.setup_status == 0)
             m_result.setup_status = m_clients[team]->status();
