@@ -159,10 +159,29 @@ type_text() {
     xdotool type --delay 60 "$1"
     sleep 0.3
 }
-# The client's window as the picture docs/screens/$1.png, after $2 seconds.
-shoot() {
-    sleep "$2"
+# The window's pixels of a dump, hashed.
+window_hash() {
+    convert "xwd:$1" -crop "$box" rgb:- | md5sum
+}
+# Waits at least $1 seconds, then until the window's picture holds still (its animations
+# done; a busy machine draws slowly), at most 20 s more; the last look is "$work/shot.xwd".
+settle() {
+    sleep "$1"
     grab "$work/shot.xwd"
+    before=$(window_hash "$work/shot.xwd")
+    tries=0
+    while [ "$tries" -lt 20 ]; do
+        sleep 1
+        grab "$work/shot.xwd"
+        now=$(window_hash "$work/shot.xwd")
+        [ "$now" != "$before" ] || return 0
+        before=$now
+        tries=$((tries + 1))
+    done
+}
+# The client's window as the picture docs/screens/$1.png, once it holds still after $2 seconds.
+shoot() {
+    settle "$2"
     save "$work/shot.xwd" "$box" "$out/$1.png"
 }
 
@@ -187,21 +206,21 @@ wait_server "request 1000" 120
 
 # The world list fills, the closed world's message slides in.
 xdotool mousemove $((left + 900)) $((top + 740))
-shoot world-message 4
+shoot world-message 3
 click 774 472                     # the message's OK
-sleep 1
+settle 1
 click 400 211                     # the local world's row
 shoot world-select 1
 click 115 610                     # options
-shoot options 2
+shoot options 1
 click 774 476                     # the options dialog's close button
-sleep 1.5
+settle 1
 click 115 654                     # quit
-shoot quit 2
+shoot quit 1
 click 848 440                     # no
-sleep 1.5
+settle 1
 click 930 682                     # choose the local world
-sleep 4
+settle 2
 
 # A new account: name, e-mail and the password twice.
 name=Rowan
@@ -217,34 +236,34 @@ shoot account-register 1
 click 560 402                     # create
 wait_server "request 1000 name=$name"
 xdotool mousemove $((left + 900)) $((top + 740))
-shoot account-request 2
+shoot account-request 1
 click 708 512                     # the dialog's OK
-shoot account-login 2
+shoot account-login 1
 click 560 322                     # log in
 wait_server "request 1002 name=$name"
-sleep 2
+settle 1
 click 708 512
 wait_server "friends #"
 xdotool mousemove $((left + 600)) $((top + 740))
-shoot club-hub 4
+shoot club-hub 2
 
 # The friends panel, a seed account added as a friend.
 click 112 282
-sleep 2
+settle 1
 click 368 542
 type_text "Alder"
 click 544 542
 xdotool mousemove $((left + 600)) $((top + 740))
-shoot friends 3
+shoot friends 2
 
 # The hub's quit button, then yes: the client ends with 0.
 click 112 474
-sleep 2
+settle 1
 click 700 440
 tries=0
 while kill -0 "$program" 2>/dev/null; do
     tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || fail "the client did not end after the quit dialog's yes"
+    [ "$tries" -lt 600 ] || fail "the client did not end after the quit dialog's yes"
     sleep 0.1
 done
 code=0
