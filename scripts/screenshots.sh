@@ -244,8 +244,10 @@ wait_server "request 1002 name=$name"
 settle 1
 click 708 512
 wait_server "friends #"
+settle 2
+click 774 472                     # the club's notice (the server's message of the day): OK
 xdotool mousemove $((left + 600)) $((top + 740))
-shoot club-hub 2
+shoot club-hub 1
 
 # The friends panel, a seed account added as a friend.
 click 112 282
