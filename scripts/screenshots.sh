@@ -244,8 +244,12 @@ wait_server "request 1002 name=$name"
 settle 1
 click 708 512
 wait_server "friends #"
-settle 2
-click 774 472                     # the club's notice (the server's message of the day): OK
+# The club's notices (the server's message of the day, the competition points), one after
+# the other: OK to each.
+for notice in 1 2 3; do
+    settle 2
+    click 774 472
+done
 xdotool mousemove $((left + 600)) $((top + 740))
 shoot club-hub 1
 
