@@ -155,8 +155,12 @@ click() {
     xdotool mousemove $((left + $1)) $((top + $2)) click 1
     sleep 0.3
 }
-type_text() {
-    xdotool type --delay 60 "$1"
+# Clicks an edit box and types into it once the client has drawn its new focus (a busy
+# machine takes the click a frame later than the keys).
+type_into() {
+    click "$1" "$2"
+    settle 0.5
+    xdotool type --delay 60 "$3"
     sleep 0.3
 }
 # The window's pixels of a dump, hashed.
@@ -224,14 +228,10 @@ settle 2
 
 # A new account: name, e-mail and the password twice.
 name=Rowan
-click 612 230
-type_text "$name"
-click 709 270
-type_text "rowan@example.org"
-click 612 310
-type_text "rowan1"
-click 612 350
-type_text "rowan1"
+type_into 612 230 "$name"
+type_into 709 270 "rowan@example.org"
+type_into 612 310 "rowan1"
+type_into 612 350 "rowan1"
 shoot account-register 1
 click 560 402                     # create
 wait_server "request 1000 name=$name"
@@ -256,8 +256,7 @@ shoot club-hub 1
 # The friends panel, a seed account added as a friend.
 click 112 282
 settle 1
-click 368 542
-type_text "Alder"
+type_into 368 542 "Alder"
 click 544 542
 xdotool mousemove $((left + 600)) $((top + 740))
 shoot friends 2
