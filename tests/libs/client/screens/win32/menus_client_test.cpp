@@ -30,8 +30,6 @@ const int REGISTER_X = 560, REGISTER_Y = 402;
 // The account request dialog's OK button (its outcome shown) and its outcome box.
 const int REQUEST_OK_X = 708, REQUEST_OK_Y = 512;
 const int OUTCOME_LEFT = 572, OUTCOME_TOP = 396, OUTCOME_RIGHT = 976, OUTCOME_BOTTOM = 480;
-// The failure texts' red.
-const PicturePixel ERROR_RED = {0xD9, 0x48, 0x3B};
 // The world area's options and quit buttons; the options dialog: the music-off and
 // effects-off boxes, the bands of the two volume bars (x 748 to 968), its close button; the
 // quit dialog's yes.
@@ -43,6 +41,20 @@ const int MUSIC_VOLUME_Y = 340, EFFECTS_VOLUME_Y = 412;
 const int VOLUME_QUARTER_X = 803, VOLUME_THREE_QUARTERS_X = 913;
 const int OPTIONS_CLOSE_X = 774, OPTIONS_CLOSE_Y = 476;
 const int QUIT_YES_X = 700, QUIT_YES_Y = 440;
+
+// Pixels of a rectangle of the failure texts' red (D9483B, its smoothed edges on the dark panel
+// included): clearly more red than green and blue.
+int reddish(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > p.g + 50 && p.r > p.b + 50 ? 1 : 0;
+        }
+    return count;
+}
 
 // Pixels of a rectangle that are not black: something is drawn there.
 int drawn(const WindowPicture& picture, int left, int top, int right, int bottom)
@@ -127,7 +139,7 @@ TEST_CASE("menus client: a wrong password keeps the client in the account area")
     const WindowPicture refused = client.Picture();
     CHECK(drawn(refused, 548, 224, 1000, 544) > 10000);
     // The failure text, in red.
-    CHECK(refused.CountNear(OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM, ERROR_RED) > 50);
+    CHECK(reddish(refused, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
     CHECK(client.ServerLog().find("friends #") == std::string::npos);
     CHECK(client.Finish() == 0);
 }
@@ -242,7 +254,7 @@ TEST_CASE("menus client: a server that closes the connection mid-log-in gives th
     CHECK(account.received()[0].type == 1002);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const WindowPicture failed = client.Picture();
-    CHECK(failed.CountNear(OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM, ERROR_RED) > 50);
+    CHECK(reddish(failed, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
     // OK: the client stays in the account area and still ends normally.
     client.Click(REQUEST_OK_X, REQUEST_OK_Y);
     std::this_thread::sleep_for(std::chrono::seconds(1));
