@@ -5,11 +5,16 @@
 # OS-free (the foundation, game data, engine, match and match view areas): an optimised host build
 # without the sanitizers in $BENCH_HOST_BUILD_DIR (default: build-bench-host/). The game
 # server's benchmark (scripts/bench.sh gameserver) always runs natively: the server is a
-# host program.
+# host program. scripts/bench.sh menus runs the menus' toolkit under Wine after the table of
+# the menus' heaviest screens (bench/screens/menu_screens.cpp), which runs natively: the menu
+# state drives its screens against the in-process game server, a host program.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "gameserver" ]; then
     set -- --native gameserver
+fi
+if [ "${1:-}" = "menus" ]; then
+    "$here/scripts/bench.sh" --native menu_screens
 fi
 if [ "${1:-}" = "--native" ]; then
     shift

@@ -2,19 +2,25 @@
 # Screen pictures of the programs for docs/screens/, taken from the display itself (its root
 # window), as a user would see them. Runs the x86_64 build (build-x64/, or $BUILD_DIR) under
 # 64-bit Wine on a virtual display and builds nothing: build first with
-# `scripts/build.sh x86_64` (and `scripts/host-build.sh` for the local game server).
+# `scripts/build.sh x86_64 kickvale_online complex_scene datatool viewer scenetool` and
+# `cmake --build build-host --target kv_game_server` (the local game server).
 #
 #   scripts/screenshots.sh [folder]      (default docs/screens)
 #
-# Pictures:
-#   client-startup.png      the game client's start-up picture with its progress bar
-#   client-start-state.png  the state the client enters after its start
-#   viewer.png              the scene viewer on the scene tool's board
-#
-# The client runs from the build's game folder. A first start saves how long its start-up
-# took ([App] startup of "m3d_app.ini"), so the second start, the one taken, shows the
-# progress bar scaled to its real length. The local game server (`tools/kv_game_server` of the
-# host build) listens on the ports of "m3d_app.ini" while the client runs.
+# The client's first road, driven by mouse and keys at the menus' design places (the window
+# is 1024 x 768), against the local game server on free ports with a fresh store:
+#   client-startup.png         the start-up picture with its progress bar
+#   world-message.png          the world list with the closed world's message
+#   world-select.png           the world list, the local world chosen
+#   options.png                the main shade with the options dialog
+#   quit.png                   the quit dialog
+#   account-register.png       the account area's registration panel, filled in
+#   account-request.png        the account request dialog with its outcome
+#   account-login.png          the log-in panel, prefilled after the registration
+#   club-hub.png               the club hub of the new account
+#   friends.png                the friends panel with a friend added
+# and the scene viewer on the scene tool's board (viewer.png). The client runs from a copy of
+# the build's game folder in a scratch folder; nothing is left in the tree but the pictures.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$here/build-x64}
@@ -23,18 +29,19 @@ out=${1:-$here/docs/screens}
 export BUILD_DIR HOST_BUILD_DIR
 
 game="$BUILD_DIR/game"
-client="$game/KickvaleOnline.prg"
 viewer="$BUILD_DIR/tools/viewer.exe"
 scenetool="$BUILD_DIR/tools/scenetool.exe"
+datatool="$BUILD_DIR/tools/datatool.exe"
+game_server="$HOST_BUILD_DIR/tools/kv_game_server"
 for tool in xvfb-run xwd convert xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "missing $tool (Debian packages xvfb, x11-apps, imagemagick, xdotool)" >&2
         exit 1
     fi
 done
-for file in "$client" "$viewer" "$scenetool"; do
+for file in "$game/KickvaleOnline.prg" "$viewer" "$scenetool" "$datatool" "$game_server"; do
     if [ ! -f "$file" ]; then
-        echo "missing $file: build it first (scripts/build.sh x86_64)" >&2
+        echo "missing $file: build it first (see the head of this script)" >&2
         exit 1
     fi
 done
@@ -60,12 +67,20 @@ work=$(mktemp -d)
 server=""
 program=""
 cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null || true
-    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+
+fail() {
+    echo "$1" >&2
+    for log in "$work/client.log" "$work/game/xni_error.txt" "$work/server.log"; do
+        [ ! -f "$log" ] || { echo "--- $log" >&2; tail -n 30 "$log" >&2; }
+    done
+    exit 1
+}
 
 # The display's picture as a file of the X window dump format.
 grab() {
@@ -75,144 +90,192 @@ grab() {
 pixel() {
     convert "xwd:$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
 }
-# Whether a colour is near black, near the white root, or green-dominant (the grass).
-is_black() {
-    [ "$(printf '%d' "0x$(echo "$1" | cut -c1-2)")" -lt 24 ] &&
-        [ "$(printf '%d' "0x$(echo "$1" | cut -c3-4)")" -lt 24 ] &&
-        [ "$(printf '%d' "0x$(echo "$1" | cut -c5-6)")" -lt 24 ]
-}
-is_green() {
-    r=$(printf '%d' "0x$(echo "$1" | cut -c1-2)")
-    g=$(printf '%d' "0x$(echo "$1" | cut -c3-4)")
-    b=$(printf '%d' "0x$(echo "$1" | cut -c5-6)")
-    [ "$g" -gt $((r + 40)) ] && [ "$g" -gt $((b + 40)) ]
-}
-# The outer rectangle of the program's top-level window named $1, as WIDTHxHEIGHT+X+Y.
+# The outer rectangle of the top-level window named $1, as WIDTHxHEIGHT+X+Y.
 window_box() {
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] || return 1
     eval "$(xdotool getwindowgeometry --shell "$id")"
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
-# Writes the dump $1, cut to the box $2, as the picture $3.
+# Writes the dump $1, cut to the box $2, as the picture $3; fails when the cut is one colour.
 save() {
     convert "xwd:$1" -crop "$2" +repage "$3"
+    colours=$(convert "$3" -format '%k' info:)
+    [ "$colours" -gt 1 ] || fail "$3 shows one colour only"
     echo "wrote $3"
 }
 
-# ---- the game client
+# ---- the game client's road
 
-# The game server on the master port of "m3d_app.ini" ([Server] port) and the five after it.
-master_port=$(sed -n '/^\[Server\]/,/^\[/s/^port=\([0-9][0-9]*\).*/\1/p' "$game/m3d_app.ini" | head -n 1)
-master_port=${master_port:-6002}
-if [ -x "$HOST_BUILD_DIR/tools/kv_game_server" ]; then
-    "$HOST_BUILD_DIR/tools/kv_game_server" --db "$work/gameserver.db" --cards "$here/data/gamedata/data" \
-        --master "$master_port" --account $((master_port + 1)) --club $((master_port + 2)) \
-        --lobby-list $((master_port + 3)) --lobby $((master_port + 4)) --trade-lobby $((master_port + 5)) \
-        >"$work/game-server.log" 2>&1 &
-    server=$!
-else
-    echo "no local game server ($HOST_BUILD_DIR/tools/kv_game_server; scripts/host-build.sh builds it)" >&2
-fi
+# The local game server on free ports, its store in the scratch folder.
+"$game_server" --fresh --db "$work/store.db" --cards "$here/data/gamedata/data" --master 0 --account 0 \
+    --club 0 --lobby-list 0 --lobby 0 --trade-lobby 0 --friends 0 --tournament-lobby 0 \
+    --competition-lobby 0 >"$work/ready.txt" 2>"$work/server.log" &
+server=$!
+tries=0
+until master_port=$(sed -n 's/^game server ready: master \([0-9]*\),.*/\1/p' "$work/ready.txt") &&
+    [ -n "$master_port" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] && kill -0 "$server" 2>/dev/null || fail "the game server did not start"
+    sleep 0.1
+done
+
+# The game folder's copy with the game pack made from our data, its master server the one
+# just started.
+mkdir "$work/game"
+cp -r "$game/KickvaleOnline.prg" "$game/xni_app.ini" "$game/ShipRelease" "$work/game/"
+wine "$datatool" pack "Z:$here/data/gamedata" "Z:$work/game/Kickvale.dat" >"$work/datatool.log" 2>&1 </dev/null ||
+    fail "the data tool did not make the game pack"
+awk -v port="$master_port" '
+    { line = $0; sub(/\r$/, "", line) }
+    line ~ /^\[/ { if (section == "[Server]" && !done) { printf "adress=127.0.0.1\r\nport=%s\r\n", port; done = 1 }
+                   section = line }
+    section == "[Server]" && line ~ /^(adress|port)=/ { next }
+    { print }
+    END { if (!done) { if (section != "[Server]") printf "[Server]\r\n"; printf "adress=127.0.0.1\r\nport=%s\r\n", port } }
+' "$game/m3d_app.ini" >"$work/game/m3d_app.ini"
+# No remembered account: the account area opens with its registration panel.
+wine reg delete 'HKCU\Software\Veltrum\Kickvale\Accounts' /f >/dev/null 2>&1 || true
 
 caption=$(sed -n 's/^Name=\(.*\)$/\1/p' "$game/xni_app.ini" | tr -d '\r' | head -n 1)
 caption=${caption:-Kickvale Online}
-# A point of the client area away from the pointer: the pitch's grass during the start-up,
-# black in the start state; and where the mouse (and so the client's own pointer) rests.
-probe_x=100
-probe_y=300
-mouse_x=560
-mouse_y=420
 
-# Starts the client and follows its screen: the window opens black, shows the start-up
-# picture, then the start state's black. The screen is grabbed without pause in the
-# background (a grab takes a while on a busy machine) and the grabs are looked at behind it.
-# $1: keep the pictures (the start-up picture must then have been grabbed). Fails after 120 s.
-run_client() {
-    cd "$game"
-    xdotool mousemove "$mouse_x" "$mouse_y"
-    rm -rf "$work/grabs"
-    mkdir "$work/grabs"
-    wine KickvaleOnline.prg >"$work/client.log" 2>&1 &
-    program=$!
-    (
-        n=1000
-        while [ ! -f "$work/grabs/stop" ]; do
-            grab "$work/grabs/part" && mv "$work/grabs/part" "$work/grabs/$n.xwd"
-            n=$((n + 1))
-        done
-    ) &
-    grabber=$!
-    startup=""
-    black_since=""
-    started=$(date +%s)
-    looked=999
-    while :; do
-        now=$(date +%s)
-        for file in $(ls "$work/grabs" | sed -n 's/^\([0-9]*\)\.xwd$/\1/p' | sort -n); do
-            [ "$file" -gt "$looked" ] || continue
-            looked=$file
-            colour=$(pixel "$work/grabs/$file.xwd" "$probe_x" "$probe_y")
-            if is_green "$colour"; then
-                [ -z "$startup" ] || rm -f "$startup"
-                startup="$work/grabs/$file.xwd"
-                continue
-            fi
-            rm -f "$work/grabs/$file.xwd"
-            if is_black "$colour"; then
-                [ -n "$black_since" ] || black_since=$now
-                # Black after the start-up picture, or for long enough that it was missed.
-                if [ -n "$startup" ] || [ $((now - black_since)) -ge 30 ]; then
-                    break 2
-                fi
-            fi
-        done
-        if ! kill -0 "$program" 2>/dev/null; then
-            echo "the client ended before its start state; its log:" >&2
-            cat "$work/client.log" "$game/xni_error.txt" >&2 2>/dev/null || true
-            exit 1
-        fi
-        if [ $((now - started)) -ge 120 ]; then
-            echo "the client's start state did not show within 120 s" >&2
-            exit 1
-        fi
-        sleep 0.2
-    done
-    touch "$work/grabs/stop"
-    wait "$grabber" 2>/dev/null || true
-    [ -z "$startup" ] || mv "$startup" "$work/startup.xwd"
-    rm -rf "$work/grabs"
-    # A few frames on, with the pointer where the mouse is.
-    sleep 2
-    xdotool mousemove "$((mouse_x + 1))" "$mouse_y"
-    sleep 0.5
-    if [ "$1" = keep ]; then
-        if [ -z "$startup" ]; then
-            echo "the start-up picture was not seen on the screen" >&2
-            exit 1
-        fi
-        grab "$work/state.xwd"
-        box=$(window_box "$caption") || box=1024x768+0+0
-        save "$work/startup.xwd" "$box" "$out/client-startup.png"
-        save "$work/state.xwd" "$box" "$out/client-start-state.png"
-    fi
-    # Escape leaves the start state; the program ends.
-    xdotool search --onlyvisible --name "^$caption\$" windowfocus key Escape >/dev/null 2>&1 || true
+# Waits until the server's log holds the text ($2 seconds, default 60).
+wait_server() {
     tries=0
-    while kill -0 "$program" 2>/dev/null && [ "$tries" -lt 100 ]; do
+    until grep -q -- "$1" "$work/server.log"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt $((${2:-60} * 10)) ] || fail "the server's log did not show \"$1\""
+        kill -0 "$program" 2>/dev/null || fail "the client ended early"
         sleep 0.1
+    done
+}
+# Mouse and keys at design places of the client's window (its left top at $left,$top).
+click() {
+    xdotool mousemove $((left + $1)) $((top + $2)) click 1
+    sleep 0.3
+}
+# Clicks an edit box and types into it once the client has drawn its new focus (a busy
+# machine takes the click a frame later than the keys).
+type_into() {
+    click "$1" "$2"
+    settle 0.5
+    xdotool type --delay 60 "$3"
+    sleep 0.3
+}
+# The window's pixels of a dump, hashed.
+window_hash() {
+    convert "xwd:$1" -crop "$box" rgb:- | md5sum
+}
+# Waits at least $1 seconds, then until the window's picture holds still (its animations
+# done; a busy machine draws slowly), at most 20 s more; the last look is "$work/shot.xwd".
+settle() {
+    sleep "$1"
+    grab "$work/shot.xwd"
+    before=$(window_hash "$work/shot.xwd")
+    tries=0
+    while [ "$tries" -lt 20 ]; do
+        sleep 1
+        grab "$work/shot.xwd"
+        now=$(window_hash "$work/shot.xwd")
+        [ "$now" != "$before" ] || return 0
+        before=$now
         tries=$((tries + 1))
     done
-    if kill "$program" 2>/dev/null; then
-        echo "the client did not end on Escape; ended it" >&2
-    fi
-    wait "$program" 2>/dev/null || true
-    program=""
-    cd "$here"
+}
+# The client's window as the picture docs/screens/$1.png, once it holds still after $2 seconds.
+shoot() {
+    settle "$2"
+    save "$work/shot.xwd" "$box" "$out/$1.png"
 }
 
-run_client warm-up
-run_client keep
+cd "$work/game"
+xdotool mousemove 1200 1000
+wine KickvaleOnline.prg >"$work/client.log" 2>&1 &
+program=$!
+# The start-up picture: once the window shows a picture of many colours (the background
+# and logo behind the progress bar), a moment later.
+tries=0
+until box=$(window_box "$caption") && grab "$work/shot.xwd" &&
+    [ "$(convert "xwd:$work/shot.xwd" -crop "$box" -format '%k' info:)" -gt 200 ]; do
+    kill -0 "$program" 2>/dev/null || fail "the client ended before its start-up picture"
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || fail "the client's start-up picture did not show within 120 s"
+    sleep 0.2
+done
+left=$(echo "$box" | sed 's/.*+\([0-9]*\)+[0-9]*$/\1/')
+top=$(echo "$box" | sed 's/.*+\([0-9]*\)$/\1/')
+shoot client-startup 1
+wait_server "request 1000" 120
+
+# The world list fills, the closed world's message slides in.
+xdotool mousemove $((left + 900)) $((top + 740))
+shoot world-message 3
+click 774 472                     # the message's OK
+settle 1
+click 400 211                     # the local world's row
+shoot world-select 1
+click 115 610                     # options
+shoot options 1
+click 774 476                     # the options dialog's close button
+settle 1
+click 115 654                     # quit
+shoot quit 1
+click 848 440                     # no
+settle 1
+click 930 682                     # choose the local world
+settle 2
+
+# A new account: name, e-mail and the password twice.
+name=Rowan
+type_into 612 230 "$name"
+type_into 709 270 "rowan@example.org"
+type_into 612 310 "rowan1"
+type_into 612 350 "rowan1"
+shoot account-register 1
+click 560 402                     # create
+wait_server "request 1000 name=$name"
+xdotool mousemove $((left + 900)) $((top + 740))
+shoot account-request 1
+click 708 512                     # the dialog's OK
+shoot account-login 1
+click 560 322                     # log in
+wait_server "request 1002 name=$name"
+settle 1
+click 708 512
+wait_server "friends #"
+# The club's notices (the server's message of the day, the competition points), one after
+# the other: OK to each.
+for notice in 1 2 3; do
+    settle 2
+    click 774 472
+done
+xdotool mousemove $((left + 600)) $((top + 740))
+shoot club-hub 1
+
+# The friends panel, a seed account added as a friend.
+click 112 282
+settle 1
+type_into 368 542 "Alder"
+click 544 542
+xdotool mousemove $((left + 600)) $((top + 740))
+shoot friends 2
+
+# The hub's quit button, then yes: the client ends with 0.
+click 112 474
+settle 1
+click 700 440
+tries=0
+while kill -0 "$program" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || fail "the client did not end after the quit dialog's yes"
+    sleep 0.1
+done
+code=0
+wait "$program" || code=$?
+program=""
+[ "$code" -eq 0 ] || fail "the client ended with $code"
+cd "$here"
 
 # ---- the scene viewer, on the scene tool's board
 

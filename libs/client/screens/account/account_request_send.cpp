@@ -8,7 +8,22 @@ namespace
 {
 const int kScrambled = 1;
 const int kAccountServer = 0;
+const int kVersionOutOfDate = 12;
+const int kRefused = 2;
 } // namespace
+
+account_request make_account_request(c_ctrl_window& panel, int id, const QNVString& caller_section,
+                                     const char* request_key, const QNVString& name, const QNVString& email)
+{
+    account_request request;
+    request.id = id;
+    request.caller_section = caller_section;
+    request.header = panel.get_window_text("header");
+    request.request_line = panel.get_window_text(request_key);
+    request.name = name;
+    request.email = email;
+    return request;
+}
 
 bool send_account_request(c_ctrl_window& panel, const account_request& request)
 {
@@ -23,8 +38,9 @@ bool send_account_request(c_ctrl_window& panel, const account_request& request)
     client.set_request(request.id, request.text, kScrambled != 0, false);
 
     dialog->set_caller_section(request.caller_section);
-    dialog->set_texts(request.header, request.request_line);
+    // The placeholders first: the header and request line show them too.
     dialog->set_placeholders(request.name, request.email, request.local_code);
+    dialog->set_texts(request.header, request.request_line);
     if (c_ctrl_window* main = state->get_screen(MENU_MAIN))
         main->disable_input();
     if (c_ctrl_window* area = state->get_screen(MENU_ACCOUNT_MAIN))
@@ -33,15 +49,21 @@ bool send_account_request(c_ctrl_window& panel, const account_request& request)
     return true;
 }
 
-void enable_account_screens(c_ctrl_window& panel)
+bool finish_account_request(c_ctrl_window& panel, int result, bool sent)
 {
     c_menu_state* state = c_menu_state::of(&panel);
     if (!state)
-        return;
+        return false;
+    if (sent && result == kRefused && state->get_request_client().get_result_code() == kVersionOutOfDate)
+    {
+        state->exit_for_update();
+        return false;
+    }
     if (c_ctrl_window* main = state->get_screen(MENU_MAIN))
         main->enable_input(0);
     if (c_ctrl_window* area = state->get_screen(MENU_ACCOUNT_MAIN))
         area->enable_input(0);
+    return true;
 }
 
 QNVString installed_version_text(c_ctrl_window& panel)

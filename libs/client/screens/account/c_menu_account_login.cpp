@@ -2,9 +2,9 @@
 
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
-#include "libs/client/screens/account/account_input_look.h"
 #include "libs/client/screens/account/account_request_send.h"
 #include "libs/client/screens/account/c_menu_account_main.h"
+#include "libs/client/screens/common/input_error_look.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/network/network_server_text.h"
@@ -19,8 +19,6 @@ enum
     ID_PASSWORD = 142,
     ID_LOG_IN = 150
 };
-
-const int kVersionOutOfDate = 12;
 } // namespace
 
 c_menu_account_login::c_menu_account_login()
@@ -109,13 +107,8 @@ void c_menu_account_login::log_in()
 
     m_sent_name = name;
     m_sent_password = password;
-    account_request request;
-    request.id = REQUEST_LOGIN;
+    account_request request = make_account_request(*this, REQUEST_LOGIN, get_name(), "request", name.Trim());
     request.text = "name=" + name.Trim() + ";version=" + installed_version_text(*this) + ";pwd=" + password + ";";
-    request.caller_section = get_name();
-    request.header = get_window_text("header");
-    request.request_line = get_window_text("request");
-    request.name = name.Trim();
     send_account_request(*this, request);
 }
 
@@ -123,14 +116,8 @@ void c_menu_account_login::on_modal_result(int result)
 {
     c_menu_state* state = menu_state();
     c_menu_account_main* area = state ? state->screen<c_menu_account_main>(MENU_ACCOUNT_MAIN) : nullptr;
-    if (!state || !area)
+    if (!state || !area || !finish_account_request(*this, result))
         return;
-    if (result == 2 && state->get_request_client().get_result_code() == kVersionOutOfDate)
-    {
-        state->exit_for_update();
-        return;
-    }
-    enable_account_screens(*this);
     if (result == 1)
         return;
     if (result != 0)

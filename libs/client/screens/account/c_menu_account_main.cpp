@@ -32,11 +32,6 @@ const int kButtonIds[6] = {ID_SHOW_LOGIN, ID_SHOW_REGISTER, ID_SHOW_PASSWORD, ID
 const int kTopBarHeight = 64;
 const int kSidePanelWidth = 256;
 
-QNVString track(int from, int to, int ms)
-{
-    return QNVString::Format("a: %d, %d, %d, 0", from, to, ms);
-}
-
 const c_world_record* selected_world(c_settings_manager* settings)
 {
     return settings ? settings->m_world_list.selected() : nullptr;
@@ -57,6 +52,9 @@ bool c_menu_account_main::bind_controls()
                  bind(m_header, ID_HEADER) && bind(m_world_name, ID_WORLD_NAME) && bind(m_wipe, ID_WIPE);
     for (int i = 0; i < 6 && found; ++i)
         found = bind(m_buttons[i], kButtonIds[i]);
+    if (found)
+        m_input.set_controls({m_buttons[0], m_buttons[1], m_buttons[2], m_buttons[3], m_buttons[4], m_buttons[5],
+                              m_manual});
     return found;
 }
 
@@ -183,8 +181,8 @@ void c_menu_account_main::open()
     // The slides start before the window opens: it is open once none of them runs.
     m_animations_allowed = 1;
     start_buttons_track(true);
-    m_top_bar->start_animation(nullptr, track(-kTopBarHeight, 0, 400).c_str(), nullptr, nullptr);
-    m_side_panel->start_animation(track(-kSidePanelWidth, -1, 200).c_str(), nullptr, nullptr, nullptr);
+    start_slide(m_top_bar, false, -kTopBarHeight, 0, 400);
+    start_slide(m_side_panel, true, -kSidePanelWidth, -1, 200);
     m_wipe->wipe_off();
     c_ctrl_window::open();
 }
@@ -208,8 +206,8 @@ void c_menu_account_main::close(bool animate)
     // The slides and the wipe start first: the window is closed once none of them runs.
     m_animations_allowed = 1;
     start_buttons_track(false);
-    m_top_bar->start_animation(nullptr, track(0, -kTopBarHeight, 400).c_str(), nullptr, nullptr);
-    m_side_panel->start_animation(track(-1, -kSidePanelWidth, 200).c_str(), nullptr, nullptr, nullptr);
+    start_slide(m_top_bar, false, 0, -kTopBarHeight, 400);
+    start_slide(m_side_panel, true, -1, -kSidePanelWidth, 200);
     m_wipe->wipe_on();
     c_ctrl_window::close(true);
 }
@@ -219,8 +217,10 @@ void c_menu_account_main::start_buttons_track(bool opening)
     for (int i = 0; i < 6; ++i)
     {
         const int width = m_buttons[i]->get_width();
-        const QNVString x = opening ? track(-width, -1, 200 + 20 * i) : track(-1, -width, 200);
-        m_buttons[i]->start_animation(x.c_str(), nullptr, nullptr, nullptr);
+        if (opening)
+            start_slide(m_buttons[i], true, -width, -1, 200 + 20 * i);
+        else
+            start_slide(m_buttons[i], true, -1, -width, 200);
     }
 }
 
@@ -244,24 +244,16 @@ bool c_menu_account_main::release(bool force)
 
 // ---- input
 
-void c_menu_account_main::set_buttons_enabled(bool enabled)
-{
-    if (!is_loaded() || m_input_enabled == enabled)
-        return;
-    for (c_control* button : m_buttons)
-        button->set_enabled(enabled);
-    m_manual->set_enabled(enabled);
-    m_input_enabled = enabled;
-}
-
 void c_menu_account_main::enable_input(int)
 {
-    set_buttons_enabled(true);
+    if (is_loaded())
+        m_input.set(true);
 }
 
 void c_menu_account_main::disable_input()
 {
-    set_buttons_enabled(false);
+    if (is_loaded())
+        m_input.set(false);
 }
 
 void c_menu_account_main::on_click(c_control* control)

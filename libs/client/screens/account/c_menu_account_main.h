@@ -7,6 +7,7 @@
 // the checks the panels run on typed texts.
 #pragma once
 
+#include "libs/client/screens/common/area_frame_parts.h"
 #include "libs/client/screens/common/c_menu_screen.h"
 
 #include <memory>
@@ -66,11 +67,10 @@ public:
 
 private:
     c_ctrl_window* panel(int index) const;
-    void set_buttons_enabled(bool enabled);
     void start_buttons_track(bool opening);
 
     int m_panel = PANEL_NONE;
-    bool m_input_enabled = true;
+    input_switch m_input; // the side buttons and the manual button
     c_ctrl_text* m_header = nullptr;
     c_ctrl_text* m_world_name = nullptr;
     c_control* m_top_bar = nullptr;

@@ -3,10 +3,10 @@
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/c_ctrl_tabbutton.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
-#include "libs/client/screens/account/account_input_look.h"
 #include "libs/client/screens/account/account_request_send.h"
 #include "libs/client/screens/account/c_menu_account_login.h"
 #include "libs/client/screens/account/c_menu_account_main.h"
+#include "libs/client/screens/common/input_error_look.h"
 #include "libs/client/screens/state/c_menu_state.h"
 
 namespace
@@ -23,7 +23,6 @@ enum
     ID_SEND_CHANGE = 177
 };
 const int kFieldIds[c_menu_account_password::FIELD_COUNT] = {162, 163, 172, 173, 174, 175, 176};
-const int kVersionOutOfDate = 12;
 } // namespace
 
 c_menu_account_password::c_menu_account_password()
@@ -160,14 +159,9 @@ void c_menu_account_password::send_forgotten()
     if (m_errors[GET_NAME] || m_errors[GET_EMAIL])
         return;
 
-    account_request request;
-    request.id = REQUEST_FORGOTTEN;
+    account_request request =
+        make_account_request(*this, REQUEST_FORGOTTEN, "account_password_get", "request_get", name, email);
     request.text = "email=" + email + ";version=" + installed_version_text(*this) + ";name=" + name + ";";
-    request.caller_section = "account_password_get";
-    request.header = get_window_text("header");
-    request.request_line = get_window_text("request_get");
-    request.name = name;
-    request.email = email;
     send_account_request(*this, request);
 }
 
@@ -190,29 +184,18 @@ void c_menu_account_password::send_change()
         if (m_errors[i])
             return;
 
-    account_request request;
-    request.id = REQUEST_CHANGE;
+    account_request request =
+        make_account_request(*this, REQUEST_CHANGE, "account_password_change", "request_change", name, email);
     request.text = "email=" + email + ";version=" + installed_version_text(*this) + ";name=" + name +
                    ";pwd=" + field(CHANGE_PASSWORD).Trim() + ";newpwd=" + field(CHANGE_NEW).Trim() + ";";
-    request.caller_section = "account_password_change";
-    request.header = get_window_text("header");
-    request.request_line = get_window_text("request_change");
-    request.name = name;
-    request.email = email;
     send_account_request(*this, request);
 }
 
 void c_menu_account_password::on_modal_result(int result)
 {
     c_menu_state* state = menu_state();
-    if (!state)
+    if (!state || !finish_account_request(*this, result))
         return;
-    if (result == 2 && state->get_request_client().get_result_code() == kVersionOutOfDate)
-    {
-        state->exit_for_update();
-        return;
-    }
-    enable_account_screens(*this);
     if (result != 0)
         return;
     if (m_tab == TAB_CHANGE)

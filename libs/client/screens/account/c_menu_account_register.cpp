@@ -2,10 +2,10 @@
 
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
-#include "libs/client/screens/account/account_input_look.h"
 #include "libs/client/screens/account/account_request_send.h"
 #include "libs/client/screens/account/c_menu_account_login.h"
 #include "libs/client/screens/account/c_menu_account_main.h"
+#include "libs/client/screens/common/input_error_look.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
@@ -18,7 +18,6 @@ enum
     ID_REGISTER = 150
 };
 const int kFieldIds[c_menu_account_register::FIELD_COUNT] = {141, 142, 143, 144};
-const int kVersionOutOfDate = 12;
 } // namespace
 
 c_menu_account_register::c_menu_account_register()
@@ -102,15 +101,10 @@ void c_menu_account_register::send()
     m_sent_password = m_fields[FIELD_REPEAT]->get_text();
     m_local_code = c_menu_account_main::contains_admin(m_sent_name) ? ERROR_NAME_REFUSED : 0;
 
-    account_request request;
-    request.id = REQUEST_REGISTER;
+    account_request request =
+        make_account_request(*this, REQUEST_REGISTER, get_name(), "request", m_sent_name, m_sent_email);
     request.text = "pwd=" + m_sent_password + ";version=" + installed_version_text(*this) + ";name=" + m_sent_name +
                    ";email=" + m_sent_email + ";";
-    request.caller_section = get_name();
-    request.header = get_window_text("header");
-    request.request_line = get_window_text("request");
-    request.name = m_sent_name;
-    request.email = m_sent_email;
     request.local_code = m_local_code;
     send_account_request(*this, request);
 }
@@ -119,15 +113,9 @@ void c_menu_account_register::on_modal_result(int result)
 {
     c_menu_state* state = menu_state();
     c_menu_account_main* area = state ? state->screen<c_menu_account_main>(MENU_ACCOUNT_MAIN) : nullptr;
-    if (!state || !area)
-        return;
     // A refusal found here never reached a server: the client's code is an old one.
-    if (result == 2 && m_local_code == 0 && state->get_request_client().get_result_code() == kVersionOutOfDate)
-    {
-        state->exit_for_update();
+    if (!state || !area || !finish_account_request(*this, result, m_local_code == 0))
         return;
-    }
-    enable_account_screens(*this);
     if (result == 1)
         return;
     if (result != 0)

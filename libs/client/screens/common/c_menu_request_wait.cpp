@@ -49,8 +49,8 @@ void c_menu_request_wait::set_texts(const QNVString& header, const QNVString& re
 {
     if (!is_loaded())
         return;
-    m_header->set_text(header);
-    m_request->set_text(request);
+    m_header->set_text(fill_placeholders(header));
+    m_request->set_text(fill_placeholders(request));
 }
 
 bool c_menu_request_wait::bind_controls()

@@ -41,7 +41,8 @@ public:
     // The caller's language section: its key "0" is the success text, its codes and "600"
     // the failure texts ahead of "default_server_errors".
     void set_caller_section(const QNVString& section);
-    // Header and request texts of the dialog; nothing while the script is not loaded.
+    // Header and request texts of the dialog, placeholders filled; nothing while the script
+    // is not loaded.
     void set_texts(const QNVString& header, const QNVString& request);
 
     int get_phase() const { return m_phase; }

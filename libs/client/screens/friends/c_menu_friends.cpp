@@ -9,6 +9,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_friends.h"
+#include "libs/client/screens/common/input_error_look.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
@@ -52,9 +53,6 @@ const int FRIEND_MESSAGE_SOUND = 6;
 const NiColorA ONLINE(0.1f, 0.34f, 0.09f, 1.0f);
 const NiColorA OFFLINE(0.41f, 0.09f, 0.08f, 1.0f);
 const NiColorA UNREAD(0.58f, 0.55f, 0.09f, 1.0f);
-
-const char* const INPUT_NORMAL = "data/menus/graphics/panel_input_green_normal_0.tga";
-const char* const INPUT_ERROR = "data/menus/graphics/panel_input_green_error_0.tga";
 
 NiColorA with_alpha(NiColorA color, float alpha)
 {
@@ -285,7 +283,7 @@ void c_menu_friends::update_chat(bool force)
 void c_menu_friends::set_add_error(bool error)
 {
     m_add_error = error;
-    m_add_frame->set_frame_texture(load_texture(error ? INPUT_ERROR : INPUT_NORMAL));
+    set_input_error(m_add_frame, error);
 }
 
 void c_menu_friends::add_friend()

@@ -1,47 +1,13 @@
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
 
-#include "libs/client/screens/state/menu_screen_script.h"
-
 namespace
 {
 const menu_screen_start START = {"Menus/c_menu_online_comfirm", "data\\menus\\menu_online_comfirm.cml"};
 } // namespace
 
 c_menu_online_comfirm::c_menu_online_comfirm()
+    : c_menu_online_dialog("c_menu_online_comfirm", START, true)
 {
-    name = "c_menu_online_comfirm";
-}
-
-int c_menu_online_comfirm::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
-{
-    return start_menu_screen(*this, START, state, x, y, width, height, m_menu_state);
-}
-
-bool c_menu_online_comfirm::bind_controls()
-{
-    return m_parts.bind(*this, true);
-}
-
-void c_menu_online_comfirm::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_parts.start_opening(*this);
-    c_ctrl_window::open();
-}
-
-void c_menu_online_comfirm::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-        m_parts.start_closing(*this, animate);
-    c_ctrl_window::close(animate);
-}
-
-void c_menu_online_comfirm::on_opened()
-{
-    m_parts.enable_buttons(true);
 }
 
 void c_menu_online_comfirm::on_click(c_control* control)

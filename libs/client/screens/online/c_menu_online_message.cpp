@@ -1,7 +1,6 @@
 #include "libs/client/screens/online/c_menu_online_message.h"
 
 #include "libs/client/menus/c_ctrl_textbox.h"
-#include "libs/client/screens/state/menu_screen_script.h"
 
 namespace
 {
@@ -9,40 +8,8 @@ const menu_screen_start START = {"Menus/c_menu_online_message", "data\\menus\\me
 } // namespace
 
 c_menu_online_message::c_menu_online_message()
+    : c_menu_online_dialog("c_menu_online_message", START, false)
 {
-    name = "c_menu_online_message";
-}
-
-int c_menu_online_message::init_window(c_m3d_state* state, int, int x, int y, int width, int height)
-{
-    return start_menu_screen(*this, START, state, x, y, width, height, m_menu_state);
-}
-
-bool c_menu_online_message::bind_controls()
-{
-    return m_parts.bind(*this, false);
-}
-
-void c_menu_online_message::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_parts.start_opening(*this);
-    c_ctrl_window::open();
-}
-
-void c_menu_online_message::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-        m_parts.start_closing(*this, animate);
-    c_ctrl_window::close(animate);
-}
-
-void c_menu_online_message::on_opened()
-{
-    m_parts.enable_buttons(true);
 }
 
 void c_menu_online_message::on_click(c_control* control)

@@ -8,8 +8,6 @@
 #include "libs/client/screens/world/c_menu_world_select.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
-#include <cstdio>
-
 namespace
 {
 enum
@@ -27,14 +25,6 @@ const int SLIDE_MS = 200;
 const int TOP_BAR_HEIGHT = 64;
 const int TOP_BAR_MS = 400;
 const int SIDE_PANEL_WIDTH = 256;
-
-// "a: from, to, ms, 0"; -1 stands for the control's own place.
-void slide(c_control* control, bool horizontal, int from, int to, int ms)
-{
-    char track[64];
-    std::snprintf(track, sizeof(track), "a: %d, %d, %d, 0", from, to, ms);
-    control->start_animation(horizontal ? track : nullptr, horizontal ? nullptr : track, nullptr, nullptr);
-}
 } // namespace
 
 c_menu_world_main::c_menu_world_main()
@@ -44,9 +34,12 @@ c_menu_world_main::c_menu_world_main()
 
 bool c_menu_world_main::bind_controls()
 {
-    return bind(m_top_bar, ID_TOP_BAR) && bind(m_side_panel, ID_SIDE_PANEL) && bind(m_button_bar, ID_BUTTON_BAR) &&
-           bind(m_options, ID_OPTIONS) && bind(m_quit, ID_QUIT) && bind(m_manual, ID_MANUAL) &&
-           bind(m_version, ID_VERSION) && bind(m_wipe, ID_WIPE);
+    if (!(bind(m_top_bar, ID_TOP_BAR) && bind(m_side_panel, ID_SIDE_PANEL) && bind(m_button_bar, ID_BUTTON_BAR) &&
+          bind(m_options, ID_OPTIONS) && bind(m_quit, ID_QUIT) && bind(m_manual, ID_MANUAL) &&
+          bind(m_version, ID_VERSION) && bind(m_wipe, ID_WIPE)))
+        return false;
+    m_input.set_controls({m_button_bar, m_options, m_quit, m_manual});
+    return true;
 }
 
 c_menu_world_select* c_menu_world_main::world_select() const
@@ -67,9 +60,9 @@ void c_menu_world_main::start_slides(bool in)
     const int hidden = bar.left - bar.right;
     c_control* const with_bar[] = {m_button_bar, m_options, m_quit};
     for (c_control* control : with_bar)
-        slide(control, true, in ? hidden : -1, in ? -1 : hidden, SLIDE_MS);
-    slide(m_top_bar, false, in ? -TOP_BAR_HEIGHT : 0, in ? 0 : -TOP_BAR_HEIGHT, TOP_BAR_MS);
-    slide(m_side_panel, true, in ? -SIDE_PANEL_WIDTH : -1, in ? -1 : -SIDE_PANEL_WIDTH, SLIDE_MS);
+        start_slide(control, true, in ? hidden : -1, in ? -1 : hidden, SLIDE_MS);
+    start_slide(m_top_bar, false, in ? -TOP_BAR_HEIGHT : 0, in ? 0 : -TOP_BAR_HEIGHT, TOP_BAR_MS);
+    start_slide(m_side_panel, true, in ? -SIDE_PANEL_WIDTH : -1, in ? -1 : -SIDE_PANEL_WIDTH, SLIDE_MS);
 }
 
 void c_menu_world_main::open()
@@ -128,28 +121,16 @@ void c_menu_world_main::on_notify(c_control* control)
         select->send_world_request();
 }
 
-void c_menu_world_main::set_buttons_enabled(bool enabled)
-{
-    m_button_bar->set_enabled(enabled);
-    m_options->set_enabled(enabled);
-    m_quit->set_enabled(enabled);
-    m_manual->set_enabled(enabled);
-}
-
 void c_menu_world_main::enable_input(int)
 {
-    if (!is_loaded() || m_input_enabled)
-        return;
-    set_buttons_enabled(true);
-    m_input_enabled = true;
+    if (is_loaded())
+        m_input.set(true);
 }
 
 void c_menu_world_main::disable_input()
 {
-    if (!is_loaded() || !m_input_enabled)
-        return;
-    set_buttons_enabled(false);
-    m_input_enabled = false;
+    if (is_loaded())
+        m_input.set(false);
 }
 
 void c_menu_world_main::on_click(c_control* control)

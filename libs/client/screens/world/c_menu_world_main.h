@@ -4,6 +4,7 @@
 // the area, and closes it once the wipe has covered the area again.
 #pragma once
 
+#include "libs/client/screens/common/area_frame_parts.h"
 #include "libs/client/screens/common/c_menu_screen.h"
 #include "libs/gamedata/club/c_account_data.h"
 
@@ -20,7 +21,7 @@ public:
 
     // The saved accounts, grouped by world; rescanned at every opening.
     const c_saved_account_list& get_saved_accounts() const { return m_saved_accounts; }
-    bool is_input_enabled() const { return m_input_enabled; }
+    bool is_input_enabled() const { return m_input.is_enabled(); }
 
     bool bind_controls() override;
     void open() override;
@@ -33,12 +34,11 @@ public:
 private:
     c_menu_world_select* world_select() const;
     c_menu_main* main_screen() const;
-    void set_buttons_enabled(bool enabled);
     // The slide of the button bar, the top bar and the side panel, in or out.
     void start_slides(bool in);
 
     c_saved_account_list m_saved_accounts;
-    bool m_input_enabled = true;
+    input_switch m_input; // the buttons and the manual button
     c_control* m_top_bar = nullptr;
     c_control* m_side_panel = nullptr;
     c_control* m_button_bar = nullptr;

@@ -10,8 +10,6 @@
 #include <doctest/doctest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -21,25 +19,6 @@ enum
     DIALOG_OK = 150
 };
 
-// The card database's tables, scrambled where the game looks for them, loaded into the
-// settings: the club record reads its cards through it.
-void load_card_database(c_settings_manager& settings)
-{
-    const char* const tables[] = {"movecards",    "bonuscards",   "playercards", "cardeffects", "shirttextures",
-                                  "cardcombos",   "doctorcards",  "trainercards", "coachcards", "buildcards",
-                                  "sponsorcards", "slotcosts",    "xppatches"};
-    for (const char* table : tables)
-    {
-        const std::string name = std::string(table) + ".dat";
-        std::ifstream in(KV_DATA_SOURCE_DIR "/gamedata/data/" + name, std::ios::binary);
-        REQUIRE_MESSAGE(in, name);
-        MenuFixture::WriteScrambled("data/" + name, std::string((std::istreambuf_iterator<char>(in)),
-                                                                std::istreambuf_iterator<char>()));
-    }
-    REQUIRE(settings.load_database());
-    settings.m_own_club.set_database(&settings.m_database);
-    MenuFixture::TakeErrors();
-}
 } // namespace
 
 QNVString MemoryAccountNames::read(const QNVString& world)
@@ -56,7 +35,7 @@ bool MemoryAccountNames::write(const QNVString& world, const QNVString& name)
 
 AccountFixture::AccountFixture()
 {
-    load_card_database(settings());
+    load_card_database();
     settings().m_own_club.set_program_folder(std::filesystem::current_path().string().c_str());
     area().set_name_memory(&names);
     select_world(server.ports().master);

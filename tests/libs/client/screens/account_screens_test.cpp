@@ -8,6 +8,7 @@
 #include "libs/client/states/m3d_state_ids.h"
 #include "tests/gameserver/gameserver_test_support.h"
 #include "tests/libs/client/screens/account_fixture.h"
+#include "tests/libs/client/screens/screen_reading.h"
 
 #include <doctest/doctest.h>
 
@@ -132,6 +133,9 @@ TEST_CASE("account area: a log-in fills the club record, remembers the name and 
     AccountFixture f;
     f.open_area();
     log_in(f, " Alder ", "alder1");
+    REQUIRE(f.dialog_shown());
+    // The request line names the account, as the outcome does.
+    CHECK(shown_text(f.control(MENU_ACCOUNT_REQUEST, 104)) == "Logging in as Alder...");
     CHECK(f.dialog_outcome() == "Welcome back, Alder!");
     f.confirm_dialog();
     REQUIRE(f.run_until([&] { return f.state.get_area() == c_menu_state::AREA_ONLINE; }));

@@ -12,6 +12,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,4 +230,45 @@ TEST_CASE("options dialog closed without animation by leaving the menus enables 
     CHECK(shade_alpha(f) == doctest::Approx(0.0f));
     CHECK(caller.calls.back() == "enable 0");
     CHECK(f.run_until([&] { return f.requested_state() == M3D_STATE_MENU; }, 5000));
+}
+
+namespace
+{
+// The nearest and the furthest layer of a control's tree.
+void layer_range(c_control& control, int& nearest, int& furthest)
+{
+    for (int i = 0; i < control.get_control_count(); ++i)
+    {
+        c_control& child = *control.get_control(i);
+        nearest = std::min(nearest, child.get_layer());
+        furthest = std::max(furthest, child.get_layer());
+        layer_range(child, nearest, furthest);
+    }
+}
+} // namespace
+
+TEST_CASE("main shade: dialogs lie in front of the shade, the area screens and their panels behind it")
+{
+    ScreensFixture f;
+    const int shade = f.control(MENU_MAIN, 100)->get_layer();
+    // The screens shown modally over an area, and the area screens with the panels they hold.
+    const menu_screen_id dialogs[] = {MENU_OPTIONS, MENU_QUIT, MENU_WORLD_REQUEST, MENU_ACCOUNT_REQUEST,
+                                      MENU_ONLINE_MESSAGE, MENU_ONLINE_COMFIRM};
+    const menu_screen_id areas[] = {MENU_WORLD_MAIN,      MENU_WORLD_SELECT,       MENU_ACCOUNT_MAIN,
+                                    MENU_ACCOUNT_LOGIN,   MENU_ACCOUNT_REGISTER,   MENU_ACCOUNT_PASSWORD,
+                                    MENU_ONLINE_MAIN,     MENU_FRIENDS};
+    for (menu_screen_id id : dialogs)
+    {
+        CAPTURE(std::string(f.screen(id)->get_name().c_str()));
+        int nearest = 99, furthest = -1;
+        layer_range(*f.screen(id), nearest, furthest);
+        CHECK(furthest < shade);
+    }
+    for (menu_screen_id id : areas)
+    {
+        CAPTURE(std::string(f.screen(id)->get_name().c_str()));
+        int nearest = 99, furthest = -1;
+        layer_range(*f.screen(id), nearest, furthest);
+        CHECK(nearest > shade);
+    }
 }

@@ -86,6 +86,22 @@ ScreensFixture::~ScreensFixture()
     server.stop();
 }
 
+void ScreensFixture::load_card_database()
+{
+    const char* const tables[] = {"movecards",    "bonuscards",   "playercards", "cardeffects", "shirttextures",
+                                  "cardcombos",   "doctorcards",  "trainercards", "coachcards", "buildcards",
+                                  "sponsorcards", "slotcosts",    "xppatches"};
+    for (const char* table : tables)
+    {
+        const std::string name = std::string(table) + ".dat";
+        MenuFixture::WriteScrambled("data/" + name, read_file(KV_DATA_SOURCE_DIR "/gamedata/data/" + name));
+    }
+    c_settings_manager& s = settings();
+    REQUIRE(s.load_database());
+    s.m_own_club.set_database(&s.m_database);
+    MenuFixture::TakeErrors();
+}
+
 void ScreensFixture::enter()
 {
     state.enter();

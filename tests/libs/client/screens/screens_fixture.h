@@ -26,6 +26,9 @@ public:
     ScreensFixture(const ScreensFixture&) = delete;
     ScreensFixture& operator=(const ScreensFixture&) = delete;
 
+    // The card database's tables, scrambled where the game looks for them, loaded into the
+    // settings: the club record reads its cards through it.
+    void load_card_database();
     // Enters the state as the shell does after its start (the world area opens).
     void enter();
     // Enters and waits until the world area is idle: the world list has arrived, and the

@@ -42,9 +42,17 @@ public:
     }
     ~MenusClient() { Finish(); }
 
-    // Starts the client and waits for its window.
+    // Points the client at another master server than the test command's (before Start).
+    void UseMaster(int port)
+    {
+        game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", std::to_string(port).c_str());
+    }
+
+    // Starts the client (again, after its end: the same folder) and waits for its window; the
+    // server's log counts from here.
     bool Start()
     {
+        m_log_start = m_server.Log().size();
         std::string command = "\"" + m_program.string() + "\"";
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
@@ -135,6 +143,9 @@ public:
         m_process = {};
         return m_exit_code;
     }
+
+    // What the client wrote to its error log ("xni_error.txt" beside it).
+    std::string ErrorLog() const { return m_folder.ReadText("xni_error.txt"); }
 
     const TestScratchFolder& Folder() const { return m_folder; }
     const GameServerProcess::Ports& Ports() const { return m_server.GetPorts(); }

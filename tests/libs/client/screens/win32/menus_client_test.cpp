@@ -2,6 +2,8 @@
 // mouse and keys as a user drives it. Places are the scripts' design places (the window is
 // 1024 x 768).
 #include "tests/libs/client/screens/win32/menus_client.h"
+#include "tests/libs/client/screens/win32/user_registry.h"
+#include "tests/peers/peer_server.h"
 
 #include <doctest/doctest.h>
 
@@ -25,8 +27,34 @@ const int REGISTER_EMAIL_X = 709, REGISTER_EMAIL_Y = 270;
 const int REGISTER_PASSWORD_X = 612, REGISTER_PASSWORD_Y = 310;
 const int REGISTER_REPEAT_X = 612, REGISTER_REPEAT_Y = 350;
 const int REGISTER_X = 560, REGISTER_Y = 402;
-// The account request dialog's OK button (its outcome shown).
+// The account request dialog's OK button (its outcome shown) and its outcome box.
 const int REQUEST_OK_X = 708, REQUEST_OK_Y = 512;
+const int OUTCOME_LEFT = 572, OUTCOME_TOP = 396, OUTCOME_RIGHT = 976, OUTCOME_BOTTOM = 480;
+// The world area's options and quit buttons; the options dialog: the music-off and
+// effects-off boxes, the bands of the two volume bars (x 748 to 968), its close button; the
+// quit dialog's yes.
+const int OPTIONS_X = 115, OPTIONS_Y = 610;
+const int QUIT_X = 115, QUIT_Y = 654;
+const int MUSIC_OFF_X = 592, MUSIC_OFF_Y = 308;
+const int EFFECTS_OFF_X = 592, EFFECTS_OFF_Y = 380;
+const int MUSIC_VOLUME_Y = 340, EFFECTS_VOLUME_Y = 412;
+const int VOLUME_QUARTER_X = 803, VOLUME_THREE_QUARTERS_X = 913;
+const int OPTIONS_CLOSE_X = 774, OPTIONS_CLOSE_Y = 476;
+const int QUIT_YES_X = 700, QUIT_YES_Y = 440;
+
+// Pixels of a rectangle of the failure texts' red (D9483B, its smoothed edges on the dark panel
+// included): clearly more red than green and blue.
+int reddish(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > p.g + 50 && p.r > p.b + 50 ? 1 : 0;
+        }
+    return count;
+}
 
 // Pixels of a rectangle that are not black: something is drawn there.
 int drawn(const WindowPicture& picture, int left, int top, int right, int bottom)
@@ -34,13 +62,19 @@ int drawn(const WindowPicture& picture, int left, int top, int right, int bottom
     return (right - left) * (bottom - top) - picture.CountNear(left, top, right, bottom, PicturePixel{0, 0, 0});
 }
 
-// From the start to the account area of the local world: the closed world's message
-// answered, the local world chosen.
-void reach_account_area(MenusClient& client)
+// Until the world list has been asked for at the test command's master server.
+void wait_world_request(MenusClient& client)
 {
-    REQUIRE(client.Start());
     REQUIRE(client.WaitForServer("master #"));
     REQUIRE(client.WaitForServer("request 1000"));
+}
+
+// From the start to the account area of the open world (the second row): the closed world's
+// message answered, the open world chosen.
+void reach_account_area(MenusClient& client, const std::function<void(MenusClient&)>& world_request = wait_world_request)
+{
+    REQUIRE(client.Start());
+    world_request(client);
     // The message dialog slides in after the list fills.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const WindowPicture world = client.Picture();
@@ -104,6 +138,8 @@ TEST_CASE("menus client: a wrong password keeps the client in the account area")
     // The request dialog shows the refusal and waits for OK; no friends log-in follows.
     const WindowPicture refused = client.Picture();
     CHECK(drawn(refused, 548, 224, 1000, 544) > 10000);
+    // The failure text, in red.
+    CHECK(reddish(refused, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
     CHECK(client.ServerLog().find("friends #") == std::string::npos);
     CHECK(client.Finish() == 0);
 }
@@ -133,5 +169,118 @@ TEST_CASE("menus client: a new account registers, logs in with the prefilled pan
     std::this_thread::sleep_for(std::chrono::seconds(2));
     client.Click(REQUEST_OK_X, REQUEST_OK_Y);
     CHECK(client.WaitForServer("friends #"));
+    CHECK(client.Finish() == 0);
+}
+
+TEST_CASE("menus client: the options change the sound switches and volumes, kept in the registry after quitting")
+{
+    using namespace user_registry;
+    const DWORD old_music_volume = 35, old_effects_volume = 50;
+    REQUIRE(write_dword(kSound, "music_onoff", 1));
+    REQUIRE(write_dword(kSound, "sfx_onoff", 1));
+    REQUIRE(write_dword(kSound, "music_volume", old_music_volume));
+    REQUIRE(write_dword(kSound, "sfx_volume", old_effects_volume));
+
+    MenusClient client("menus_options");
+    REQUIRE(client.Start());
+    wait_world_request(client);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(OPTIONS_X, OPTIONS_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const WindowPicture options = client.Picture();
+    CHECK(drawn(options, 548, 248, 1000, 520) > 10000);
+    client.Click(VOLUME_QUARTER_X, MUSIC_VOLUME_Y);
+    client.Click(VOLUME_THREE_QUARTERS_X, EFFECTS_VOLUME_Y);
+    client.Click(MUSIC_OFF_X, MUSIC_OFF_Y);
+    client.Click(EFFECTS_OFF_X, EFFECTS_OFF_Y);
+    client.Click(OPTIONS_CLOSE_X, OPTIONS_CLOSE_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(QUIT_X, QUIT_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    client.Click(QUIT_YES_X, QUIT_YES_Y);
+    CHECK(client.WaitForEnd() == 0);
+
+    // The effects follow the dialog always; the music only when the sound system came up
+    // (without a sound device the music switch and volume keep their old values).
+    CHECK(read_dword(kSound, "sfx_onoff", 9) == 0);
+    const DWORD effects_volume = read_dword(kSound, "sfx_volume", 0);
+    CHECK(effects_volume >= 65);
+    CHECK(effects_volume <= 85);
+    const bool sound_on = client.ErrorLog().find("failed to initialize the sound device") == std::string::npos;
+    CAPTURE(sound_on);
+    const DWORD music_volume = read_dword(kSound, "music_volume", 0);
+    if (sound_on)
+    {
+        CHECK(read_dword(kSound, "music_onoff", 9) == 0);
+        CHECK(music_volume >= 15);
+        CHECK(music_volume <= 35);
+    }
+    else
+    {
+        CHECK(read_dword(kSound, "music_onoff", 9) == 1);
+        CHECK(music_volume == old_music_volume);
+    }
+    write_dword(kSound, "music_onoff", 1);
+    write_dword(kSound, "sfx_onoff", 1);
+    write_dword(kSound, "music_volume", old_music_volume);
+    write_dword(kSound, "sfx_volume", old_effects_volume);
+}
+
+TEST_CASE("menus client: a server that closes the connection mid-log-in gives the failure dialog")
+{
+    // A world of a scripted server: its master answers the world list, its account server
+    // hangs up on the log-in.
+    peer_script account_script;
+    account_script.on(1002, {peer_step::close()});
+    peer_server account(account_script);
+    REQUIRE(account.start(0, 180000));
+    const std::string at = "127.0.0.1:" + std::to_string(account.port());
+    std::string servers;
+    for (int i = 0; i < 6; ++i)
+        servers += ":" + at;
+    peer_script master_script;
+    master_script.on(1000, {peer_step::frame(1000, "error=0;list=Kickvale Quiet:1" + servers +
+                                                       ",Kickvale Closed:0" + servers + ":Closed.;")});
+    peer_server master(master_script);
+    REQUIRE(master.start(0, 180000));
+
+    MenusClient client("menus_hang_up");
+    client.UseMaster(master.port());
+    reach_account_area(client, [&](MenusClient&) { REQUIRE(master.wait_frames(1, 60000)); });
+    log_in(client, "Alder", "alder1");
+    REQUIRE(account.wait_frames(1, 30000));
+    CHECK(account.received()[0].type == 1002);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const WindowPicture failed = client.Picture();
+    CHECK(reddish(failed, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
+    // OK: the client stays in the account area and still ends normally.
+    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    CHECK(client.Running());
+    CHECK(client.Finish() == 0);
+}
+
+TEST_CASE("menus client: the last account name of a world is remembered and prefills the log-in at the next start")
+{
+    MenusClient client("menus_remember");
+    reach_account_area(client);
+    log_in(client, "Birch", "birch1");
+    REQUIRE(client.WaitForServer("request 1002 name=Birch -> error=0"));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    REQUIRE(client.WaitForServer("friends #"));
+    REQUIRE(client.Finish() == 0);
+    CHECK(user_registry::read_string(std::string(user_registry::kAccounts) + "Kickvale Local", "name") == "Birch");
+
+    // The next start: only the password is typed.
+    reach_account_area(client);
+    client.Click(LOGIN_PANEL_X, LOGIN_PANEL_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(LOGIN_PASSWORD_X, LOGIN_PASSWORD_Y);
+    client.Type("birch1");
+    client.Click(LOGIN_X, LOGIN_Y);
+    CHECK(client.WaitForServer("request 1002 name=Birch -> error=0"));
     CHECK(client.Finish() == 0);
 }

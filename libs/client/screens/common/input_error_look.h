@@ -1,5 +1,6 @@
-// account_input_look: the look of an input field the account panels refused: its frame
-// turns to the error texture until the field changes or the panel opens again.
+// input_error_look: the look of an input field a screen refused (the account panels, the
+// friends panel's name to add): its frame turns to the error texture until the field changes
+// or the screen opens again.
 #pragma once
 
 class c_control;

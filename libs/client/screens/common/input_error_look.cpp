@@ -1,4 +1,4 @@
-#include "libs/client/screens/account/account_input_look.h"
+#include "libs/client/screens/common/input_error_look.h"
 
 #include "libs/client/menus/c_ctrl_panel.h"
 #include "libs/client/menus/ctrl_decals.h"

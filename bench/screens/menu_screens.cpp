@@ -1,0 +1,133 @@
+// The menus' heaviest screens, a table of them: each opened in the real menu state (every
+// screen registered, the in-process game server behind it, drawing through a renderer that
+// records) and measured from the area's opening call to its first frame drawn, beside the
+// baseline of reading its script's scrambled bytes alone; then the frames (update and draw of
+// every open screen) while its opening slides run. The club hub is reached by a log-in of a
+// seed account through the account area. Runs in a scratch folder of its own below the
+// system's temporary folder.
+#define DOCTEST_CONFIG_IMPLEMENT
+#include "libs/client/screens/state/c_menu_state.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "tests/libs/client/screens/account_fixture.h"
+
+#include <doctest/doctest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kCycles = 40;
+const int kAnimatedFrames = 50; // 500 ms of 10 ms frames: every opening slide runs in them
+const int kReads = 200;
+
+struct screen_row
+{
+    const char* name;
+    const char* script;
+    menu_screen_id screen;
+    std::function<void(c_menu_state&)> open;
+    std::function<void(c_menu_state&)> close;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The script's scrambled bytes read kReads times; the milliseconds per read.
+double script_read_ms(const char* script, size_t& bytes)
+{
+    const std::string path = std::string("data/menus/") + script;
+    std::vector<char> data;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReads; ++i)
+    {
+        QNVXORFileStream file;
+        REQUIRE(file.OpenRead(path.c_str()));
+        data.resize(static_cast<size_t>(file.Size()));
+        REQUIRE(file.Read(data.data(), static_cast<int>(data.size())));
+    }
+    bytes = data.size();
+    return seconds_since(start) * 1000.0 / kReads;
+}
+
+void measure(AccountFixture& f, const screen_row& row)
+{
+    double open_seconds = 0.0;
+    double frame_seconds = 0.0;
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+    {
+        const auto open_start = std::chrono::steady_clock::now();
+        row.open(f.state);
+        f.frame();
+        open_seconds += seconds_since(open_start);
+        for (int frame = 0; frame < kAnimatedFrames; ++frame)
+        {
+            const auto frame_start = std::chrono::steady_clock::now();
+            f.frame();
+            frame_seconds += seconds_since(frame_start);
+        }
+        REQUIRE(f.is_open(row.screen));
+        row.close(f.state);
+        REQUIRE(f.run_until([&] { return !f.is_open(row.screen); }));
+        f.frames(20);
+    }
+    size_t bytes = 0;
+    const double read_ms = script_read_ms(row.script, bytes);
+    const double open_ms = open_seconds * 1000.0 / kCycles;
+    std::printf("menus: %-13s | %7zu | %10.3f ms | %8.4f ms | %7.1f | %8.4f ms\n", row.name, bytes, open_ms, read_ms,
+                open_ms / read_ms, frame_seconds * 1000.0 / (kCycles * kAnimatedFrames));
+}
+
+void log_in(AccountFixture& f)
+{
+    f.open_area();
+    f.click_control(MENU_ACCOUNT_MAIN, 150);
+    f.frames(50);
+    f.fill(MENU_ACCOUNT_LOGIN, 141, "Alder");
+    f.fill(MENU_ACCOUNT_LOGIN, 142, "alder1");
+    f.click_control(MENU_ACCOUNT_LOGIN, 150);
+    REQUIRE(f.dialog_outcome() == "Welcome back, Alder!");
+    f.confirm_dialog();
+    REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_MAIN); }));
+    f.frames(100);
+}
+} // namespace
+
+TEST_CASE("menu screens: open to first frame and animated frames")
+{
+    AccountFixture f;
+    f.state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
+    std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
+    const screen_row account = {"account area", "menu_account_main.cml", MENU_ACCOUNT_MAIN,
+                                [](c_menu_state& s) { s.open_account_area(); },
+                                [](c_menu_state& s) { s.close_account_area(); }};
+    measure(f, account);
+    log_in(f);
+    f.state.close_online_area();
+    REQUIRE(f.run_until([&] { return !f.is_open(MENU_ONLINE_MAIN); }));
+    const screen_row hub = {"club hub", "menu_online_main.cml", MENU_ONLINE_MAIN,
+                            [](c_menu_state& s) { s.open_online_area(); },
+                            [](c_menu_state& s) { s.close_online_area(); }};
+    measure(f, hub);
+}
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = fs::current_path();
+    const fs::path scratch = fs::temp_directory_path() / ("kv-bench-menu-screens-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(scratch);
+    fs::current_path(scratch);
+    doctest::Context context(argc, argv);
+    const int result = context.run();
+    fs::current_path(home);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    return result;
+}
