@@ -46,13 +46,20 @@ void Fail(const std::string& aWhat)
     std::exit(1);
 }
 
-void Seed(const std::string& aTarget, const std::string& aName, const std::string& aBytes)
+// An input of the corpus under its own file name.
+void Input(const std::string& aTarget, const std::string& aFileName, const std::string& aBytes)
 {
-    const std::string path = gCorpus + "/" + aTarget + "/seed-" + aName;
+    const std::string path = gCorpus + "/" + aTarget + "/" + aFileName;
     std::ofstream file(path, std::ios::binary);
     file.write(aBytes.data(), static_cast<std::streamsize>(aBytes.size()));
     if (!file)
         Fail("cannot write " + path);
+}
+
+// A seed: a valid example the target's reader takes (checked by "fuzz seeds reach").
+void Seed(const std::string& aTarget, const std::string& aName, const std::string& aBytes)
+{
+    Input(aTarget, "seed-" + aName, aBytes);
 }
 
 std::string ReadFile(const std::string& aPath)
@@ -428,7 +435,8 @@ void AsciiSetSeeds()
     source.glyphs.push_back(glyph);
     const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(source);
     Seed("ascii-set", "small.img", std::string(bytes.begin(), bytes.end()));
-    Seed("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
+    // Cut short: refused after the header, so no seed.
+    Input("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
 }
 
 void WaveSeeds()

@@ -10,10 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     TUnzip* zip = UnzipOpenMemory(aData, static_cast<int>(aSize));
+    KV_FUZZ_SEED_REACHED(zip != nullptr);
     if (zip == nullptr)
         return 0;
     TUnzipEntryInfo count;
-    if (UnzipEntryInfo(zip, -1, count) == unzip_ok)
+    const bool listed = UnzipEntryInfo(zip, -1, count) == unzip_ok;
+    KV_FUZZ_SEED_REACHED(listed && count.index > 0);
+    if (listed)
     {
         // A few entries are enough to reach every path; small ones are unpacked.
         const int entries = count.index < 16 ? count.index : 16;

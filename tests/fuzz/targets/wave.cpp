@@ -1,5 +1,7 @@
 // Sound files: the layer's WAV reader, then a sample loaded from the same bytes, played on
 // the silent back end and freed.
+#include "tests/fuzz/FuzzSupport.h"
+
 #include "libs/bass/KvBass.h"
 #include "libs/bass/KvBassWave.h"
 
@@ -9,7 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     KvBassWaveData wave;
-    if (KvBassReadWave(aData, aSize, wave))
+    const bool read = KvBassReadWave(aData, aSize, wave);
+    KV_FUZZ_SEED_REACHED(read && wave.length > 0);
+    if (read)
     {
         // Everything the reader answers lies inside the input.
         if (wave.data < aData || wave.length > aSize - size_t(wave.data - aData) ||
@@ -20,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     if (!started)
         return 0;
     KvBassHandle sample = BASS_SampleLoad(1, aData, 0, KvBassDword(aSize), 1, kBassOverrideLongest);
+    KV_FUZZ_SEED_REACHED(sample != 0);
     if (sample)
     {
         KvBassHandle channel = BASS_SampleGetChannel(sample, 0);
