@@ -33,6 +33,7 @@
 #include "libs/network/network_frame.h"
 #include "libs/bass/KvBassWaveWriter.h"
 #include "libs/launcher/install/TUnzip.h"
+#include "libs/update/RunnerCommandLine.h"
 #include "libs/match_engine/formation/fb_formation_file.h"
 
 #include <cstdio>
@@ -546,6 +547,35 @@ void ClientSettingsSeeds(const std::string& aSource)
         Fail("client settings seed");
 }
 
+// The launcher's and the runner's start files, each behind the byte that picks its reader in
+// the updater-files target: a language file, a version file, settings written by our ini
+// writer, and a runner command line as the launcher builds it.
+void UpdaterSeeds()
+{
+    const std::string language = "section\ttoken\tEN\tDE\r\nupdater\thelp_weblink\thttp://help.example\t"
+                                 "http://hilfe.example\r\nupdater\ttitle\tUpdate\tAktualisierung\r\n";
+    Seed("updater-files", "language.lng", std::string(1, '\0') + language);
+    const char version[] = {1, 23, 0, 0, 0};
+    Seed("updater-files", "version.dat", std::string(version, sizeof(version)));
+    QNVIniFile settings;
+    settings.WriteString("SettingsDialog", "Info", "0");
+    settings.WriteString("LANGUAGE", "ID", "EN");
+    settings.WriteString("LANGUAGE", "Region", "UK");
+    settings.WriteString("UPDATE", "Adress", "updates.example");
+    settings.WriteString("UPDATE", "Port", "7001");
+    settings.WriteString("UPDATE", "HttpPort", "7019");
+    const std::string path = gCorpus + "/updater-files/settings.tmp";
+    if (!settings.SaveToFile(path.c_str()))
+        Fail("updater settings seed");
+    Seed("updater-files", "settings.ini", std::string(1, '\2') + ReadFile(path));
+    std::remove(path.c_str());
+    QNVString script;
+    AppendQuotedScriptLine(script, "copy \"a b.txt\" data\\a.txt");
+    AppendQuotedScriptLine(script, "");
+    const QNVString line = BuildRunnerCommandLine("C:\\Game\\Kickvale.prg", "-c", 23, script);
+    Seed("updater-files", "command-line.txt", std::string(1, '\3') + line.c_str());
+}
+
 // Our game data files, each behind the byte that picks its reader in the game-tables target.
 void GameTableSeeds(const std::string& aSource)
 {
@@ -588,5 +618,6 @@ int main(int argc, char** argv)
     FormationSeeds(argv[2]);
     KeyframeSeeds();
     ClientSettingsSeeds(argv[2]);
+    UpdaterSeeds();
     return 0;
 }

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             // Only ports a connection can use.
             KV_FUZZ_CHECK(settings.update_port > 0 && settings.update_port <= 65535);
             KV_FUZZ_CHECK(settings.download_port > 0 && settings.download_port <= 65535);
-            reached = settings.language_id != "NL" || settings.update_port != kDefaultUpdatePort;
+            reached = !settings.show_info && settings.language_id != "NL" && settings.region != "NL";
             break;
         }
         default:

@@ -23,7 +23,7 @@ struct LooseFile
     LooseFile(const char* pcFileName, std::string kBytes)
         : pcName(pcFileName)
     {
-        QNVXORFileStream::Scramble(&kBytes[0], static_cast<int>(kBytes.size()), 0);
+        QNVXORFileStream::Scramble(reinterpret_cast<unsigned char*>(&kBytes[0]), static_cast<int>(kBytes.size()), 0);
         FILE* pkFile = fopen(pcName, "wb");
         REQUIRE(pkFile);
         REQUIRE(fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size());
@@ -73,9 +73,12 @@ TEST_CASE("engine file: reads and seeks give the same bytes for every buffer siz
         REQUIRE(kFile.Seek(0, 0));
         CHECK(ReadSome(kFile, 20) == kText);
 
-        // A seek before the start, past the end or from an unknown origin leaves the file
-        // unusable.
-        for (const auto& kBad : {std::make_pair(-1, 0), std::make_pair(1, 2), std::make_pair(0, 3)})
+        // Past the end, as with a disk file, a seek succeeds and a read answers nothing.
+        REQUIRE(kFile.Seek(5, 2));
+        CHECK(ReadSome(kFile, 2).empty());
+
+        // A seek before the start or from an unknown origin leaves the file unusable.
+        for (const auto& kBad : {std::make_pair(-1, 0), std::make_pair(-21, 2), std::make_pair(0, 3)})
         {
             CAPTURE(kBad.first);
             CAPTURE(kBad.second);
