@@ -25,10 +25,11 @@ bool KvBassReadWave(const unsigned char* bytes, std::size_t size, KvBassWaveData
     wave = KvBassWaveData();
     if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return false;
-    // The RIFF size may claim less than the buffer holds, never more.
+    // The RIFF size may claim less than the buffer holds, never more. Compared with what
+    // follows its header, never summed: in a 32-bit build a size near 4 GiB plus 8 wraps.
     std::size_t end = size;
     std::uint32_t riff = Read32(bytes + 4);
-    if (riff >= 4 && std::size_t(riff) + 8 < end)
+    if (riff >= 4 && riff < size - 8)
         end = std::size_t(riff) + 8;
 
     bool haveFormat = false;
@@ -64,11 +65,11 @@ bool KvBassReadWave(const unsigned char* bytes, std::size_t size, KvBassWaveData
             wave.length = chunkSize - chunkSize % wave.format.frame_bytes();
             return true;
         }
-        // Chunks are padded to an even size.
-        std::size_t step = std::size_t(chunkSize) + (chunkSize & 1);
-        if (step > end - body)
+        // Chunks are padded to an even size (chunkSize fits what remains, so its pad is
+        // checked against the rest instead of summed).
+        if ((chunkSize & 1) != 0 && chunkSize == end - body)
             return false;
-        at = body + step;
+        at = body + chunkSize + (chunkSize & 1);
     }
     return false;
 }

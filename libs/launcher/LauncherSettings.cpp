@@ -37,8 +37,9 @@ LauncherSettings ReadLauncherSettings(const QNVString& aIniPath)
     settings.show_info = ini.ReadInteger("SettingsDialog", "Info", 1) != 0;
     settings.language_id = ini.ReadString("LANGUAGE", "ID", "NL").c_str();
     settings.region = ini.ReadString("LANGUAGE", "Region", settings.language_id.c_str()).c_str();
-    settings.update_port = ini.ReadInteger("UPDATE", "Port", kDefaultUpdatePort);
     // Only a port a connection can use replaces the default.
+    const int port = ini.ReadInteger("UPDATE", "Port", kDefaultUpdatePort);
+    settings.update_port = port > 0 && port <= 65535 ? port : kDefaultUpdatePort;
     int download = ini.ReadInteger("UPDATE", "HttpPort", kUpdateDownloadPort);
     settings.download_port = download > 0 && download <= 65535 ? download : kUpdateDownloadPort;
     settings.update_host =

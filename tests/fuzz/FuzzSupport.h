@@ -24,6 +24,28 @@
         }                                                                                                    \
     } while (0)
 
+// True in a seed replay: CTest's "fuzz seeds reach" test runs a target over the seeds made
+// by our own writers with KV_FUZZ_SEEDS set.
+inline bool FuzzSeedReplay()
+{
+    static const bool sReplay = std::getenv("KV_FUZZ_SEEDS") != nullptr;
+    return sReplay;
+}
+
+// In a seed replay, stops the run when the reader did not take the seed: a target whose
+// seeds stop at a gate in front of its reader (a file not found, a wrong header) fuzzes
+// nothing behind it.
+#define KV_FUZZ_SEED_REACHED(condition)                                                                      \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (FuzzSeedReplay() && !(condition))                                                                \
+        {                                                                                                    \
+            std::fprintf(stderr, "%s:%d: seed did not reach the reader: %s\n", __FILE__, __LINE__,           \
+                         #condition);                                                                        \
+            std::abort();                                                                                    \
+        }                                                                                                    \
+    } while (0)
+
 // The input in a memory stream, positioned at 0.
 inline void FuzzFillStream(QNVMemoryStream& aStream, const uint8_t* aData, size_t aSize)
 {

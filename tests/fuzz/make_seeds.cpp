@@ -5,6 +5,7 @@
 // seed that the reader refuses stops the program. Regression inputs are not touched.
 #include "tests/libs/match_engine/protocol/protocol_test_support.h"
 #include "tests/libs/engine/core/scene_test_support.h"
+#include "tests/libs/engine/anim/figure_support.h"
 #include "tests/libs/launcher/TestZip.h"
 #include "tools/scenetool/FootballerAnimation.h"
 #include "tools/scenetool/FootballerFigure.h"
@@ -13,6 +14,9 @@
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/anim/collision/BoundingVolumeKinds.h"
 #include "libs/engine/anim/sequences/NiSequence.h"
+#include "libs/engine/anim/sequences/NiSequenceStreamHelper.h"
+#include "libs/engine/anim/sequences/NiTextKeyExtraData.h"
+#include "libs/engine/core/object/NiStringExtraData.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/stream/NiStream.h"
 #include "libs/foundation/crypto/QNVBuildKeys.h"
@@ -23,6 +27,7 @@
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/gamedata/club/c_account_data.h"
 #include "tools/assetforge/GlyphSetForge.h"
+#include "tools/formationtool/FormationSource.h"
 #include "tools/imageforge/ImageForge.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/foundation/tables/QNVLanguages.h"
@@ -30,6 +35,8 @@
 #include "libs/network/network_frame.h"
 #include "libs/bass/KvBassWaveWriter.h"
 #include "libs/launcher/install/TUnzip.h"
+#include "libs/update/RunnerCommandLine.h"
+#include "libs/match_engine/formation/fb_formation_file.h"
 
 #include <cstdio>
 #include <fstream>
@@ -49,13 +56,20 @@ void Fail(const std::string& aWhat)
     std::exit(1);
 }
 
-void Seed(const std::string& aTarget, const std::string& aName, const std::string& aBytes)
+// An input of the corpus under its own file name.
+void Input(const std::string& aTarget, const std::string& aFileName, const std::string& aBytes)
 {
-    const std::string path = gCorpus + "/" + aTarget + "/seed-" + aName;
+    const std::string path = gCorpus + "/" + aTarget + "/" + aFileName;
     std::ofstream file(path, std::ios::binary);
     file.write(aBytes.data(), static_cast<std::streamsize>(aBytes.size()));
     if (!file)
         Fail("cannot write " + path);
+}
+
+// A seed: a valid example the target's reader takes (checked by "fuzz seeds reach").
+void Seed(const std::string& aTarget, const std::string& aName, const std::string& aBytes)
+{
+    Input(aTarget, "seed-" + aName, aBytes);
 }
 
 std::string ReadFile(const std::string& aPath)
@@ -459,7 +473,8 @@ void AsciiSetSeeds()
     source.glyphs.push_back(glyph);
     const GlyphSetForge::Bytes bytes = GlyphSetForge::AsciiSet(source);
     Seed("ascii-set", "small.img", std::string(bytes.begin(), bytes.end()));
-    Seed("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
+    // Cut short: refused after the header, so no seed.
+    Input("ascii-set", "short-pixels.img", std::string(bytes.begin(), bytes.end() - 5));
 }
 
 void WaveSeeds()
@@ -493,6 +508,118 @@ void FriendsSeeds()
 
 } // namespace
 
+// Formation files from our readable formations by the formation tool's code, in both versions.
+void FormationSeeds(const std::string& aSource)
+{
+    const std::string text = ReadFile(aSource + "/data/match/formations/f433.txt");
+    const std::string old = "version 50";
+    const std::size_t at = text.find(old);
+    if (at == std::string::npos)
+        Fail("formation seed: no version line");
+    for (const std::string& version : {std::string("50"), std::string("41")})
+    {
+        FormationSource source;
+        std::string error;
+        if (!source.Parse(std::string(text).replace(at, old.size(), "version " + version), error))
+            Fail("formation seed: " + error);
+        QNVMemoryStream stream;
+        const std::vector<fb_formation_point> points = source.FilePoints(0);
+        if (!fb_write_formation(stream, source.Version(), points.data()))
+            Fail("formation seed");
+        Seed("formation", "f433-v" + version + ".frm",
+             std::string(reinterpret_cast<const char*>(stream.Buffer()), static_cast<size_t>(stream.Size())));
+    }
+}
+
+// Key-frame files of both layouts for the figure the keyframes target builds (Figure, Pelvis,
+// Spine, Ball): a sequence moving the pelvis and the spine, and an older stream helper
+// moving the pelvis, each with the text keys "start", "kick" and "end".
+void KeyframeSeeds()
+{
+    char start[] = "start", kick[] = "kick", end[] = "end";
+    const NiTextKeyExtraData::TextKey keys[] = {{0.0f, start}, {0.5f, kick}, {1.0f, end}};
+
+    NiPointer<NiSequence> run = new NiSequence("Run");
+    run->AddObject("Pelvis", MakeMoveController({{0.0f, NiPoint3(0, 0, 0)}, {1.0f, NiPoint3(2, 0, 0)}}));
+    run->AddObject("Spine", MakeMoveController({{0.0f, NiPoint3(0, 1, 0)}, {1.0f, NiPoint3(0, 1, 1)}}));
+    NiTextKeyExtraData* runKeys = new NiTextKeyExtraData;
+    runKeys->SetKeys(keys, 3);
+    run->SetTextKeys(runKeys);
+    const std::vector<unsigned char> runBytes = SaveObjects({run.operator NiSequence*()});
+    Seed("keyframes", "run.kf", std::string(runBytes.begin(), runBytes.end()));
+
+    NiPointer<NiSequenceStreamHelper> walk = new NiSequenceStreamHelper;
+    walk->SetName("Walk");
+    NiTextKeyExtraData* walkKeys = new NiTextKeyExtraData;
+    walkKeys->SetKeys(keys, 3);
+    NiStringExtraData* name = new NiStringExtraData;
+    name->SetValue("Pelvis");
+    walkKeys->SetNext(name);
+    walk->SetExtraData(walkKeys);
+    MakeMoveController({{0.0f, NiPoint3(0, 5, 0)}, {1.0f, NiPoint3(0, 6, 0)}})->AttachToTarget(walk);
+    const std::vector<unsigned char> walkBytes =
+        WithVersion(SaveObjects({walk.operator NiSequenceStreamHelper*()}), NiStream::PackVersion("4.0.0.2"));
+    Seed("keyframes", "walk.kf", std::string(walkBytes.begin(), walkBytes.end()));
+}
+
+// The client's settings files: ours as shipped, and a scene list written by our ini writer.
+void ClientSettingsSeeds(const std::string& aSource)
+{
+    Seed("client-settings", "m3d_app.ini", ReadFile(aSource + "/data/client/m3d_app.ini"));
+    Seed("client-settings", "xni_app.ini", ReadFile(aSource + "/data/client/xni_app.ini"));
+    QNVIniFile scenes;
+    scenes.WriteString("BACK", "BKG1", "Data\\Game\\Graphics\\stadium.nif");
+    scenes.WriteString("BACK", "BKG2", "club/complex.nif");
+    scenes.WriteString("BACK", "BKG3", "sky.nif");
+    scenes.WriteString("App", "width", "1024");
+    const std::string path = gCorpus + "/client-settings/seed-scene.ini";
+    if (!scenes.SaveToFile(path.c_str()))
+        Fail("client settings seed");
+}
+
+// The launcher's and the runner's start files, each behind the byte that picks its reader in
+// the updater-files target: a language file, a version file, settings written by our ini
+// writer, and a runner command line as the launcher builds it.
+void UpdaterSeeds()
+{
+    const std::string language = "section\ttoken\tEN\tDE\r\nupdater\thelp_weblink\thttp://help.example\t"
+                                 "http://hilfe.example\r\nupdater\ttitle\tUpdate\tAktualisierung\r\n";
+    Seed("updater-files", "language.lng", std::string(1, '\0') + language);
+    const char version[] = {1, 23, 0, 0, 0};
+    Seed("updater-files", "version.dat", std::string(version, sizeof(version)));
+    QNVIniFile settings;
+    settings.WriteString("SettingsDialog", "Info", "0");
+    settings.WriteString("LANGUAGE", "ID", "EN");
+    settings.WriteString("LANGUAGE", "Region", "UK");
+    settings.WriteString("UPDATE", "Adress", "updates.example");
+    settings.WriteString("UPDATE", "Port", "7001");
+    settings.WriteString("UPDATE", "HttpPort", "7019");
+    const std::string path = gCorpus + "/updater-files/settings.tmp";
+    if (!settings.SaveToFile(path.c_str()))
+        Fail("updater settings seed");
+    Seed("updater-files", "settings.ini", std::string(1, '\2') + ReadFile(path));
+    std::remove(path.c_str());
+    QNVString script;
+    AppendQuotedScriptLine(script, "copy \"a b.txt\" data\\a.txt");
+    AppendQuotedScriptLine(script, "");
+    const QNVString line = BuildRunnerCommandLine("C:\\Game\\Kickvale.prg", "-c", 23, script);
+    Seed("updater-files", "command-line.txt", std::string(1, '\3') + line.c_str());
+}
+
+// Our game data files, each behind the byte that picks its reader in the game-tables target.
+void GameTableSeeds(const std::string& aSource)
+{
+    const char* const files[] = {"movecards",  "bonuscards",  "playercards", "cardeffects", "shirttextures",
+                                 "cardcombos", "doctorcards", "trainercards", "coachcards", "buildcards",
+                                 "sponsorcards", "slotcosts", "xppatches",    "wordfilter",  "tactics"};
+    char reader = 0;
+    for (const char* name : files)
+    {
+        const std::string bytes = ReadFile(aSource + "/data/gamedata/data/" + name + ".dat");
+        Seed("game-tables", std::string(name) + ".dat", std::string(1, reader++) + bytes);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -517,5 +644,10 @@ int main(int argc, char** argv)
     MatchProtocolSeeds();
     AsciiSetSeeds();
     WaveSeeds();
+    GameTableSeeds(argv[2]);
+    FormationSeeds(argv[2]);
+    KeyframeSeeds();
+    ClientSettingsSeeds(argv[2]);
+    UpdaterSeeds();
     return 0;
 }

@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     const QNVString name = FuzzText(aData, aSize);
     const bool safe = IsSafeArchiveEntryName(name);
+    KV_FUZZ_SEED_REACHED(safe);
     NormaliseArchivePath(name);
     const QNVString base = "C:\\Game\\";
     if (safe)

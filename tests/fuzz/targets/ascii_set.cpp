@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     QNVMemoryStream kStream;
     FuzzFillStream(kStream, aData, aSize);
     c_xni_font kFont;
-    if (kFont.load_from_stream(kStream, "fuzz.img") == 0)
+    const bool bLoaded = kFont.load_from_stream(kStream, "fuzz.img") == 0;
+    KV_FUZZ_SEED_REACHED(bLoaded);
+    if (bLoaded)
     {
         KV_FUZZ_CHECK(kFont.get_texture_width() > 0 &&
                       kFont.get_texture_width() <= c_xni_font::MAX_TEXTURE_SIDE);

@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     c_account_data account;
-    if (!account.read_sac_buffer(aData, static_cast<int>(aSize)))
+    const bool read = account.read_sac_buffer(aData, static_cast<int>(aSize));
+    KV_FUZZ_SEED_REACHED(read);
+    if (!read)
         return 0;
     QNVMemoryStream written;
     KV_FUZZ_CHECK(account.write_sac(&written));

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     NiStream reader;
     reader.SetInput(&input);
     std::unique_ptr<BoundingVolume> volume(ReadBoundingVolume(reader));
+    KV_FUZZ_SEED_REACHED(volume != nullptr);
     if (!volume)
         return 0;
     KV_FUZZ_CHECK(!reader.GetInput().Failed());

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 
     c_network_message_list* list = client.collect();
     KV_FUZZ_CHECK(list != nullptr);
+    KV_FUZZ_SEED_REACHED(list->count() > 0);
     for (int i = 0; i < list->count(); ++i)
     {
         c_network_message* message = list->get(i);

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     static fuzz_server server;
     const std::string bytes(reinterpret_cast<const char*>(aData), aSize);
     game_text request;
-    if (request.parse(bytes))
+    const bool parsed = request.parse(bytes);
+    if (parsed)
     {
         KV_FUZZ_CHECK(request.values.size() <= game_text_max_pairs);
         for (const auto& handler : server.handlers)
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         KV_FUZZ_CHECK(read_back.parse(ranking));
     }
     event_record event;
+    KV_FUZZ_SEED_REACHED(parsed || event.parse(bytes));
     if (event.parse(bytes))
     {
         KV_FUZZ_CHECK(event.entrants.size() <= static_cast<size_t>(event_capacity));

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     }
     const QNVString url = FuzzText(aData, aSize);
     const QNVString host = HttpUrlHost(url);
+    KV_FUZZ_SEED_REACHED(end > 0 || !host.IsEmpty());
     const QNVString path = HttpUrlPath(url);
     KV_FUZZ_CHECK(host.Length() <= url.Length() && path.Length() <= url.Length());
     HttpRequestText(host, HttpEscapePath(path));

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     NiDdsFileReader kDds;
     NiNifPixelReader kNif;
     NiImageFileReader* apkReaders[] = {&kTarga, &kBmp, &kSgi, &kDds, &kNif};
+    bool bRead = false;
     for (NiImageFileReader* pkReader : apkReaders)
     {
         NiImageBytes kHeaderBytes;
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         NiPointer<NiPixelData> spPixels = pkReader->ReadBytes(kBytes, nullptr);
         if (spPixels)
             KV_FUZZ_CHECK(spPixels->GetNumMipmapLevels() > 0);
+        bRead = bRead || spPixels != nullptr;
     }
+    KV_FUZZ_SEED_REACHED(bRead);
     return 0;
 }

@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     if (!file.Write(aData, aSize))
         return 0;
     QNVIniFile ini;
-    if (!ini.LoadFromFile(file.Path().c_str()))
+    const bool loaded = ini.LoadFromFile(file.Path().c_str());
+    KV_FUZZ_SEED_REACHED(loaded && ini.Lines().Count() > 0);
+    if (!loaded)
         return 0;
     QNVStringList values;
     const int lineCount = ini.Lines().Count();

@@ -8,7 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     QNVMemoryStream stream;
     FuzzFillStream(stream, aData, aSize);
     QNVLanguages languages;
-    if (!languages.LoadFromStream(&stream))
+    const bool loaded = languages.LoadFromStream(&stream);
+    KV_FUZZ_SEED_REACHED(loaded && languages.LanguageCount() > 0);
+    if (!loaded)
         return 0;
     for (int i = 0; i < languages.LanguageCount(); ++i)
     {

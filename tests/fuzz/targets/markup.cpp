@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     FuzzFillStream(stream, aData, aSize);
     QNVMLRoot doc;
     const bool parsed = doc.LoadFromStreamNamed(&stream, "fuzz.cml");
+    KV_FUZZ_SEED_REACHED(parsed && doc.Root()->ChildCount() > 0);
     Walk(doc.Root(), 0);
     doc.LineOfOffset(0);
     doc.LineOfOffset(doc.Text().Length());

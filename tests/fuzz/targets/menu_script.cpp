@@ -3,6 +3,8 @@
 // hold, and releasing it leaves no live control and no decal behind.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
+#include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
 #include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
@@ -41,6 +43,11 @@ struct menu_fuzz_world
         pool.init();
         services.texture_pool = &pool;
         renderer = new RecordingRenderer;
+        // The game's model behaviours, which model controls name in their scripts.
+        static c_ctrl_model_behavior_simple_animation_factory simple;
+        static c_ctrl_model_behavior_complex_factory complex;
+        KV_FUZZ_CHECK(c_ctrl_model_behavior_factory::add_factory(&simple));
+        KV_FUZZ_CHECK(c_ctrl_model_behavior_factory::add_factory(&complex));
     }
 };
 
@@ -77,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             window.load_from_file(path.filename().string().c_str(), nullptr,
                                   path.parent_path().string().c_str(), nullptr, &sWorld->settings);
         KV_FUZZ_CHECK(loaded == window.is_loaded());
+        // A seed is a whole script: it loads and makes its controls.
+        KV_FUZZ_SEED_REACHED(loaded && c_control::get_base_init_count() > controls);
         const int listed = check_lists(window);
         KV_FUZZ_CHECK(window.draw(sWorld->renderer, true) == listed);
         window.open();

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     if (!file.Write(aData, aSize))
         return 0;
     QNVPackFile pack(false);
-    if (!pack.Open(file.Path().c_str()))
+    const bool opened = pack.Open(file.Path().c_str());
+    KV_FUZZ_SEED_REACHED(opened && pack.EntryCount() > 0);
+    if (!opened)
         return 0;
     std::vector<char> bytes;
     for (int i = 0; i < pack.EntryCount(); ++i)

@@ -12,10 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     FuzzFillStream(source, aData, aSize);
     QNVResourcePatcher patcher;
     patcher.SetKey(kQNVBlowfishKey);
-    if (!patcher.IsEncrypted(&source))
+    const bool encrypted = patcher.IsEncrypted(&source);
+    KV_FUZZ_SEED_REACHED(encrypted);
+    if (!encrypted)
         return 0;
     QNVMemoryStream plain;
-    if (!patcher.Decrypt(&source, &plain))
+    const bool decrypted = patcher.Decrypt(&source, &plain);
+    KV_FUZZ_SEED_REACHED(decrypted && plain.Size() > 0);
+    if (!decrypted)
         return 0;
     KV_FUZZ_CHECK(plain.Size() >= 0 && plain.Size() <= static_cast<int>(aSize));
     if (aSize >= 16)

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     (void)started;
     NiStream stream;
     MemoryBinaryStream in(std::vector<unsigned char>(aData, aData + aSize));
-    if (!stream.Load(&in))
+    const bool loaded = stream.Load(&in);
+    KV_FUZZ_SEED_REACHED(loaded && stream.GetObjectCount() > 0);
+    if (!loaded)
         return 0;
     for (unsigned int i = 0; i < stream.GetObjectCount(); ++i)
     {

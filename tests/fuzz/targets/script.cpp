@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     TScript script;
     const int result = script.LoadFromText(FuzzText(aData, aSize), "C:\\Game\\");
     KV_FUZZ_CHECK(result >= 0);
+    KV_FUZZ_SEED_REACHED(script.LineCount() > 0);
     for (int i = 0; i < script.LineCount(); ++i)
     {
         script.Line(i);

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         FuzzFillStream(stream, aData, aSize);
         QNVTextTable table;
         table.LoadFromStream(&stream, header == 1);
+        KV_FUZZ_SEED_REACHED(table.RowCount() > 0);
         for (int row = 0; row < table.RowCount(); ++row)
         {
             const int columns = table.ColumnCount(row);

@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     UpdateList list;
     ParseUpdateList(list, FuzzText(aData, aSize));
+    KV_FUZZ_SEED_REACHED(list.Count() > 0);
     for (int i = 0; i < list.Count(); ++i)
     {
         KV_FUZZ_CHECK(list.At(i) != nullptr);

@@ -1,9 +1,12 @@
 #include "libs/bass/KvBass.h"
 #include "libs/bass/KvBassSilent.h"
+#include "libs/bass/KvBassWave.h"
 #include "libs/bass/KvBassWaveWriter.h"
 
 #include <doctest/doctest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -205,6 +208,26 @@ TEST_CASE("bass refuses data that is no PCM WAV")
     odd[4] = 0xff;
     odd[5] = 0xff;
     CHECK(LoadSample(odd) != 0);
+}
+
+TEST_CASE("bass refuses a RIFF size near 4 GiB in every build")
+{
+    // Sizes whose sum with the header wraps in a 32-bit build: the walk must stay inside
+    // the buffer and the claimed 1 MiB data chunk (16 bytes present) must be refused.
+    SilentLayer layer;
+    REQUIRE(layer.init());
+    for (const char* name : {"regression-riff-size-wraps-32bit.wav", "regression-riff-size-wraps-32bit-data.wav"})
+    {
+        CAPTURE(name);
+        std::ifstream file(std::string(KV_FUZZ_CORPUS "/wave/") + name, std::ios::binary);
+        REQUIRE(file);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+        REQUIRE(bytes.size() >= 12);
+        KvBassWaveData wave;
+        CHECK_FALSE(KvBassReadWave(bytes.data(), bytes.size(), wave));
+        CHECK(LoadSample(bytes) == 0);
+        CHECK(BASS_ErrorGetCode() == kBassErrorFormat);
+    }
 }
 
 TEST_CASE("bass tone generator writes a readable wave")

@@ -68,13 +68,17 @@ TEST_SUITE("launcher")
             CHECK(s.region == "AT");
             CHECK(s.update_host == "updates.example");
 
-            // The download port: a usable number replaces 6019, anything else keeps it.
+            // Either port: a usable number replaces the default, anything else keeps it.
             for (const char* value : {"47801", "0", "70000", "-3", "abc"})
             {
                 CAPTURE(value);
+                const bool usable = std::string(value) == "47801";
                 folder.Write("m3d_app.ini", std::string("[UPDATE]\r\nHttpPort=") + value + "\r\n");
                 s = ReadLauncherSettings(ini.c_str());
-                CHECK(s.download_port == (std::string(value) == "47801" ? 47801 : 6019));
+                CHECK(s.download_port == (usable ? 47801 : 6019));
+                folder.Write("m3d_app.ini", std::string("[UPDATE]\r\nPort=") + value + "\r\n");
+                s = ReadLauncherSettings(ini.c_str());
+                CHECK(s.update_port == (usable ? 47801 : 6001));
             }
         }
         SUBCASE("ClearInfoSetting writes Info=0 and keeps the rest")

@@ -27,11 +27,12 @@ bool IsTriangleGeometry(const NiAVObject* pkObject)
     return false;
 }
 
-// The object's mode; box-tree mode without a model volume means: use the children.
+// The object's mode; box-tree mode without a model volume the registry can test means: use
+// the children.
 int AdjustedMode(const NiAVObject* pkObject)
 {
     const int iMode = static_cast<int>(pkObject->GetPropagationMode());
-    if (iMode == NiAVObject::PROPAGATE_USE_OBBS && !pkObject->GetModelCollisionVolume())
+    if (iMode == NiAVObject::PROPAGATE_USE_OBBS && !pkObject->GetTestedCollisionVolume())
         return CollisionTestRecord::MODE_USE_CHILDREN;
     return iMode;
 }

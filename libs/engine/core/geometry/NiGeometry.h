@@ -40,12 +40,12 @@ class NiGeometry : public NiAVObject
     // recomputes its bound from the active positions.
     void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative) override;
 
-    virtual NiPoint3* CreateWorldVertices();
-    virtual void UpdateWorldVertices();
-    virtual void DestroyWorldVertices();
-    virtual NiPoint3* CreateWorldNormals();
-    virtual void UpdateWorldNormals();
-    virtual void DestroyWorldNormals();
+    NiPoint3* CreateWorldVertices() override;
+    void UpdateWorldVertices() override;
+    void DestroyWorldVertices() override;
+    NiPoint3* CreateWorldNormals() override;
+    void UpdateWorldNormals() override;
+    void DestroyWorldNormals() override;
 
     NiPoint3* GetVertices() const { return m_spModelData ? m_spModelData->GetVertices() : nullptr; }
     NiPoint3* GetNormals() const { return m_spModelData ? m_spModelData->GetNormals() : nullptr; }

@@ -29,8 +29,8 @@ class NiTriBasedGeom : public NiGeometry
 
     // Builds the box tree over the triangles when there is none (or its world vertices were
     // reallocated); the bin size goes to the tree.
-    virtual OBBTree* CreateOBBTree(int iBinSize);
-    virtual void DestroyOBBTree();
+    OBBTree* CreateOBBTree(int iBinSize) override;
+    void DestroyOBBTree() override;
     OBBTree* GetOBBRoot() const { return m_pkOBBRoot; }
 
     // The three corner positions of a triangle in the model positions or the world-vertex

@@ -28,7 +28,7 @@ void UpdateVertices(NiTriBasedGeom& kGeom)
 // none and none can be made.
 bool EnsureVolume(NiTriBasedGeom& kGeom)
 {
-    if (kGeom.GetModelCollisionVolume())
+    if (kGeom.GetTestedCollisionVolume())
         return true;
     NiGeometryData* pkData = kGeom.GetModelData();
     BoundingVolume* pkVolume =
@@ -45,7 +45,7 @@ bool EnsureVolume(NiTriBasedGeom& kGeom)
 // a volume already or none can be made, else the bound test with the new volume.
 int VolumeOnDemand(float fTime, NiTriBasedGeom& kGeom, const NiAVObject& kOther)
 {
-    if (kGeom.GetModelCollisionVolume() || !EnsureVolume(kGeom))
+    if (kGeom.GetTestedCollisionVolume() || !EnsureVolume(kGeom))
         return YES;
     return kGeom.TestCollision(fTime, kOther) ? YES : NO;
 }
@@ -79,7 +79,7 @@ int TrianglesAgainstVolume(bool bFind, float fTime, NiTriBasedGeom& kGeom, NiAVO
                            const CollisionQuerySide& kOtherSide)
 {
     kVolumeOwner.NiAVObject::UpdateCollisionWorldData();
-    const BoundingVolume* pkVolume = kVolumeOwner.GetWorldCollisionVolume();
+    const BoundingVolume* pkVolume = kVolumeOwner.GetTestedCollisionVolume();
     NiTriBasedGeomData* pkData = kGeom.GetTriData();
     if (!pkVolume || !pkData)
         return NO;

@@ -32,6 +32,21 @@ bool ValidKind(int iKind)
 
 } // namespace
 
+bool BoundingVolumeIsTestable(const BoundingVolume& kVolume)
+{
+    const BoundingVolumeTest* ppfnTests = g_kBoundingVolumeRegistry.m_ppfnTests;
+    const int iKind = kVolume.Type();
+    if (!ppfnTests || !ValidKind(iKind))
+        return false;
+    for (int iOther = 0; iOther < BoundingVolume::KIND_COUNT; ++iOther)
+    {
+        if (ppfnTests[iKind * BoundingVolume::KIND_COUNT + iOther] ||
+            ppfnTests[iOther * BoundingVolume::KIND_COUNT + iKind])
+            return true;
+    }
+    return false;
+}
+
 bool TestBoundingVolumes(float fTime, const BoundingVolume& kA, const NiPoint3& kVelA,
                          const BoundingVolume& kB, const NiPoint3& kVelB)
 {

@@ -69,6 +69,11 @@ extern BoundingVolumeRegistry g_kBoundingVolumeRegistry;
 // record or a short input yields none and leaves the stream failed.
 BoundingVolume* ReadBoundingVolume(NiStream& kStream);
 
+// True when the test table holds an entry for the volume's kind against some kind. A volume
+// the registry cannot test takes no part in collision queries: its object is tested as one
+// without a volume (by its bounding sphere, and in box-tree mode through its children).
+bool BoundingVolumeIsTestable(const BoundingVolume& kVolume);
+
 // Pair dispatch through the 6 x 6 tables: the entry [kind A][kind B], else [kind B][kind A]
 // with the two sides (and in the contact variant the two normals) exchanged; false when
 // neither entry exists.

@@ -385,6 +385,41 @@ void NiAVObject::BakeTransform(const NiMatrix3&, const NiPoint3&, bool)
 {
 }
 
+NiPoint3* NiAVObject::CreateWorldVertices()
+{
+    return nullptr;
+}
+
+void NiAVObject::UpdateWorldVertices()
+{
+}
+
+void NiAVObject::DestroyWorldVertices()
+{
+}
+
+NiPoint3* NiAVObject::CreateWorldNormals()
+{
+    return nullptr;
+}
+
+void NiAVObject::UpdateWorldNormals()
+{
+}
+
+void NiAVObject::DestroyWorldNormals()
+{
+}
+
+OBBTree* NiAVObject::CreateOBBTree(int)
+{
+    return nullptr;
+}
+
+void NiAVObject::DestroyOBBTree()
+{
+}
+
 bool NiAVObject::BakeTransformToOwnSpace(const NiMatrix3& kRotate, const NiPoint3& kTranslate,
                                          NiMatrix3& kOwnRotate, NiPoint3& kOwnTranslate) const
 {
@@ -640,6 +675,11 @@ void NiAVObject::UpdateCollisionWorldData()
         m_pkWorldABV->UpdateWorldData(*m_pkModelABV, m_kWorld);
 }
 
+const BoundingVolume* NiAVObject::GetTestedCollisionVolume() const
+{
+    return m_pkWorldABV && BoundingVolumeIsTestable(*m_pkWorldABV) ? m_pkWorldABV : nullptr;
+}
+
 bool NiAVObject::TestCollisions(float, CollisionQuerySide&, CollisionQuerySide&)
 {
     return false;
@@ -679,10 +719,12 @@ struct VolumePair
 
 bool NiAVObject::TestCollision(float fTime, const NiAVObject& kOther) const
 {
-    if (!m_pkWorldABV && !kOther.m_pkWorldABV)
+    const BoundingVolume* pkOwn = GetTestedCollisionVolume();
+    const BoundingVolume* pkOther = kOther.GetTestedCollisionVolume();
+    if (!pkOwn && !pkOther)
         return NiBound::TestIntersect(fTime, m_kWorldBound, m_kWorldVelocity, kOther.m_kWorldBound,
                                       kOther.m_kWorldVelocity);
-    VolumePair kPair(m_pkWorldABV, m_kWorldBound, kOther.m_pkWorldABV, kOther.m_kWorldBound);
+    VolumePair kPair(pkOwn, m_kWorldBound, pkOther, kOther.m_kWorldBound);
     if (!kPair.m_pkA || !kPair.m_pkB)
         return false;
     return TestBoundingVolumes(fTime, *kPair.m_pkA, m_kWorldVelocity, *kPair.m_pkB, kOther.m_kWorldVelocity);
@@ -691,11 +733,13 @@ bool NiAVObject::TestCollision(float fTime, const NiAVObject& kOther) const
 bool NiAVObject::FindCollision(float fTime, const NiAVObject& kOther, float& fTimeOut, NiPoint3& kPoint,
                                bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1) const
 {
-    if (!m_pkWorldABV && !kOther.m_pkWorldABV)
+    const BoundingVolume* pkOwn = GetTestedCollisionVolume();
+    const BoundingVolume* pkOther = kOther.GetTestedCollisionVolume();
+    if (!pkOwn && !pkOther)
         return NiBound::FindIntersect(fTime, m_kWorldBound, m_kWorldVelocity, kOther.m_kWorldBound,
                                       kOther.m_kWorldVelocity, fTimeOut, kPoint, bCalcNormals, kNormal0,
                                       kNormal1);
-    VolumePair kPair(m_pkWorldABV, m_kWorldBound, kOther.m_pkWorldABV, kOther.m_kWorldBound);
+    VolumePair kPair(pkOwn, m_kWorldBound, pkOther, kOther.m_kWorldBound);
     if (!kPair.m_pkA || !kPair.m_pkB)
         return false;
     return FindBoundingVolumeContact(fTime, *kPair.m_pkA, m_kWorldVelocity, *kPair.m_pkB,

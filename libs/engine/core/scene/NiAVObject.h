@@ -16,6 +16,7 @@ class NiCamera;
 class NiDynamicEffectState;
 class NiNode;
 class NiPropertyState;
+class OBBTree;
 class ScenePicker;
 
 // The frustum planes culling tests against, with one bit per plane that a parent already
@@ -78,6 +79,17 @@ class NiAVObject : public NiObjectNET
     // local transform as it is. With bRelative the transform is given in the parent's space,
     // else in this object's own space. Nothing here.
     virtual void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative);
+    // World copies of the model positions and normals, and the triangles' box tree with the
+    // given bin size: geometry keeps them, a node passes each call to its children. Nothing
+    // (none) here.
+    virtual NiPoint3* CreateWorldVertices();
+    virtual void UpdateWorldVertices();
+    virtual void DestroyWorldVertices();
+    virtual NiPoint3* CreateWorldNormals();
+    virtual void UpdateWorldNormals();
+    virtual void DestroyWorldNormals();
+    virtual OBBTree* CreateOBBTree(int iBinSize);
+    virtual void DestroyOBBTree();
     virtual NiAVObject* FindByName(const char* pcName);
     virtual void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
                                              bool& bRigid);
@@ -169,6 +181,9 @@ class NiAVObject : public NiObjectNET
     void SetModelCollisionVolume(BoundingVolume* pkVolume);
     const BoundingVolume* GetModelCollisionVolume() const { return m_pkModelABV; }
     const BoundingVolume* GetWorldCollisionVolume() const { return m_pkWorldABV; }
+    // The world volume the collision queries use: none when there is none or the registry
+    // cannot test its kind (a loaded volume then acts as no volume).
+    const BoundingVolume* GetTestedCollisionVolume() const;
 
     // Collide callback and its caller data (both none on a new object).
     void SetCollideCallback(CollideCallback pfnCallback) { m_pfnCollideCallback = pfnCallback; }

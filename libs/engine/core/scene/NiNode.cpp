@@ -14,6 +14,17 @@ NiImplementTypeRecord(NiNode, NiAVObject);
 namespace
 {
 constexpr unsigned int kVersion4108 = NiStream::PackVersion("4.1.0.8");
+
+// Calls kCall on every child that is there, in index order.
+template <typename Call>
+void ForEachChild(const NiTArray<NiPointer<NiAVObject>>& kChildren, Call kCall)
+{
+    for (unsigned int i = 0; i < kChildren.GetSize(); ++i)
+    {
+        if (NiAVObject* pkChild = kChildren.GetAt(i))
+            kCall(*pkChild);
+    }
+}
 }
 
 NiNode::NiNode()
@@ -353,6 +364,49 @@ void NiNode::BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate,
         if (NiAVObject* pkChild = m_kChildren.GetAt(i))
             pkChild->BakeTransform(kOwnRotate, kOwnTranslate, true);
     }
+}
+
+NiPoint3* NiNode::CreateWorldVertices()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.CreateWorldVertices(); });
+    return nullptr;
+}
+
+void NiNode::UpdateWorldVertices()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.UpdateWorldVertices(); });
+}
+
+void NiNode::DestroyWorldVertices()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.DestroyWorldVertices(); });
+}
+
+NiPoint3* NiNode::CreateWorldNormals()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.CreateWorldNormals(); });
+    return nullptr;
+}
+
+void NiNode::UpdateWorldNormals()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.UpdateWorldNormals(); });
+}
+
+void NiNode::DestroyWorldNormals()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.DestroyWorldNormals(); });
+}
+
+OBBTree* NiNode::CreateOBBTree(int iBinSize)
+{
+    ForEachChild(m_kChildren, [iBinSize](NiAVObject& kChild) { kChild.CreateOBBTree(iBinSize); });
+    return nullptr;
+}
+
+void NiNode::DestroyOBBTree()
+{
+    ForEachChild(m_kChildren, [](NiAVObject& kChild) { kChild.DestroyOBBTree(); });
 }
 
 NiAVObject* NiNode::FindByName(const char* pcName)

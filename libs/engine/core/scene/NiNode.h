@@ -37,6 +37,15 @@ class NiNode : public NiAVObject
     void ComputeModelSpaceBound() override;
     // Hands the transform to every child as one in its parent's space.
     void BakeTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, bool bRelative) override;
+    // Each passed to every child; a node itself keeps no world arrays or box tree (none).
+    NiPoint3* CreateWorldVertices() override;
+    void UpdateWorldVertices() override;
+    void DestroyWorldVertices() override;
+    NiPoint3* CreateWorldNormals() override;
+    void UpdateWorldNormals() override;
+    void DestroyWorldNormals() override;
+    OBBTree* CreateOBBTree(int iBinSize) override;
+    void DestroyOBBTree() override;
     NiAVObject* FindByName(const char* pcName) override;
     void ComputeSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
                                      bool& bRigid) override;

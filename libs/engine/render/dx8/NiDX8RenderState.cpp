@@ -402,6 +402,9 @@ void NiDX8RenderState::ResetDeviceStates()
     SetRenderState(RS_FOGVERTEXMODE, FOG_LINEAR);
     SetRenderState(RS_RANGEFOGENABLE, 0);
     SetRenderState(RS_FOGCOLOR, 0);
+    // The device's fog colour is now black whatever was sent before: the next fog property
+    // sends its colour even when it equals the last one.
+    m_afLastFogColor[0] = m_afLastFogColor[1] = m_afLastFogColor[2] = -1.0f;
     SetRenderState(RS_NORMALIZENORMALS, 1);
     SetRenderState(RS_ZENABLE, (m_bWantWBuffer && (m_uiFlags & WBUFFER_SUPPORTED)) ? ZB_USEW : ZB_TRUE);
     SetRenderState(RS_COLORVERTEX, 1);

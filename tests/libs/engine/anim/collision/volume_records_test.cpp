@@ -4,6 +4,7 @@
 #include "tests/libs/engine/anim/anim_test_support.h"
 
 #include "libs/engine/anim/collision/BoundingVolumeKinds.h"
+#include "libs/engine/core/collision/CollisionTestRecord.h"
 #include "libs/engine/core/object/NiRefObject.h"
 #include "libs/engine/core/scene/NiNode.h"
 
@@ -137,6 +138,70 @@ TEST_CASE("collision volumes: every kind loads and round-trips through a scene f
             delete[] kLines.GetAt(i);
         }
         CHECK(bLabel);
+    }
+}
+
+namespace
+{
+std::vector<const NiAVObject*> g_kReported;
+
+int Report(CollisionContact& kContact)
+{
+    g_kReported.push_back(kContact.m_pkObjectA);
+    return 0;
+}
+
+CollisionQuerySide Side(NiAVObject* pkObject)
+{
+    CollisionQuerySide kSide;
+    kSide.m_pkRoot = kSide.m_pkObject = pkObject;
+    return kSide;
+}
+} // namespace
+
+TEST_CASE("collision volumes: a loaded volume the registry cannot test acts as none in a query")
+{
+    // Volumes are read, but no pair test is registered: an object carrying one collides by its
+    // bounding sphere and, in box-tree mode, through its children.
+    StartAnimation();
+    struct ModeCase
+    {
+        const char* pcName;
+        NiAVObject::PropagationMode eMode;
+        bool bChildReports; // else the loaded node reports itself
+    };
+    const ModeCase aCases[] = {
+        {"box-tree mode descends into the children", NiAVObject::PROPAGATE_USE_OBBS, true},
+        {"no propagation meets by the bounding sphere", NiAVObject::PROPAGATE_NONE, false},
+    };
+    for (const ModeCase& kCase : aCases)
+    {
+        INFO(std::string(kCase.pcName));
+        std::vector<NiPointer<NiObject>> kObjects;
+        REQUIRE(LoadObjects(NodeWithVolume([](RecordBytes& k) { Sphere(k, 0.5f); }), kObjects));
+        REQUIRE(kObjects.size() == 1);
+        NiPointer<NiNode> spLoaded = static_cast<NiNode*>(kObjects[0].Get());
+        REQUIRE(spLoaded->GetModelCollisionVolume());
+        CHECK(spLoaded->GetTestedCollisionVolume() == nullptr);
+        spLoaded->SetPropagationMode(kCase.eMode);
+        spLoaded->SetCollideCallback(Report);
+        spLoaded->SetWorldBound(NiBound(NiPoint3(0, 0, 0), 1.0f));
+        NiNode* pkChild = new NiNode;
+        pkChild->SetPropagationMode(NiAVObject::PROPAGATE_NONE);
+        pkChild->SetWorldBound(NiBound(NiPoint3(0.5f, 0, 0), 1.0f));
+        spLoaded->AttachChild(pkChild);
+        NiPointer<NiNode> spOther = new NiNode;
+        spOther->SetPropagationMode(NiAVObject::PROPAGATE_NONE);
+        spOther->SetWorldBound(NiBound(NiPoint3(1.8f, 0, 0), 1.0f));
+
+        CollisionQuerySide kA = Side(spLoaded), kB = Side(spOther);
+        CHECK(spLoaded->TestCollisions(0.1f, kA, kB));
+        g_kReported.clear();
+        kA = Side(spLoaded);
+        kB = Side(spOther);
+        CHECK(spLoaded->FindCollisions(0.1f, kA, kB) == 0);
+        REQUIRE(g_kReported.size() == 1);
+        CHECK(g_kReported[0] == (kCase.bChildReports ? static_cast<NiAVObject*>(pkChild) : spLoaded.Get()));
     }
 }
 

@@ -256,6 +256,50 @@ TEST_SUITE("geometry")
         CHECK(spStrips->GetEffectState() == nullptr);
     }
 
+    TEST_CASE("a node hands world arrays and box trees down to every geometry below it")
+    {
+        StartEngine();
+        NiPointer<NiNode> spRoot = new NiNode;
+        NiPointer<NiNode> spInner = new NiNode;
+        NiPointer<NiTriShape> spShape = MakeSquareShape();
+        NiPointer<NiTriStrips> spStrips = MakeStrips();
+        spStrips->CalculateNormals();
+        NiPointer<NiNode> spGone = new NiNode;
+        spRoot->AttachChild(spGone);
+        spRoot->AttachChild(spInner);
+        spRoot->DetachChild(spGone); // leaves an empty slot before the inner node
+        spInner->AttachChild(spShape);
+        spRoot->AttachChild(spStrips);
+        spRoot->SetTranslate(NiPoint3(0, 0, 5));
+        spRoot->Update(0.0f);
+
+        NiAVObject& kRoot = *spRoot;
+        CHECK(kRoot.CreateWorldVertices() == nullptr); // a node keeps none itself
+        CHECK(kRoot.CreateWorldNormals() == nullptr);
+        REQUIRE(spShape->GetWorldVertices());
+        REQUIRE(spStrips->GetWorldVertices());
+        REQUIRE(spStrips->GetWorldNormals());
+        kRoot.UpdateWorldVertices();
+        kRoot.UpdateWorldNormals();
+        CHECK(spShape->GetWorldVertices()[3] == NiPoint3(1, 1, 5));
+        CHECK(spStrips->GetWorldVertices()[4] == NiPoint3(2, 2, 5));
+        CHECK(spStrips->GetWorldNormals()[0].z == doctest::Approx(1.0f));
+
+        CHECK(kRoot.CreateOBBTree(1) == nullptr);
+        CHECK(spShape->GetOBBRoot() != nullptr);
+        CHECK(spStrips->GetOBBRoot() != nullptr);
+        kRoot.DestroyOBBTree();
+        CHECK(spShape->GetOBBRoot() == nullptr);
+        CHECK(spStrips->GetOBBRoot() == nullptr);
+
+        kRoot.DestroyWorldNormals();
+        CHECK(spStrips->GetWorldNormals() == nullptr);
+        CHECK(spStrips->GetWorldVertices() != nullptr);
+        kRoot.DestroyWorldVertices();
+        CHECK(spShape->GetWorldVertices() == nullptr);
+        CHECK(spStrips->GetWorldVertices() == nullptr);
+    }
+
     TEST_CASE("the camera draws opaque geometry during culling and alpha geometry after, back to front")
     {
         StartEngine();

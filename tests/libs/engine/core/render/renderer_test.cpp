@@ -5,6 +5,7 @@
 #include "tests/libs/engine/core/scene_test_support.h"
 
 #include "libs/engine/core/effects/NiPointLight.h"
+#include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
 
 #include <doctest/doctest.h>
@@ -13,6 +14,20 @@
 #include <vector>
 
 using Log = std::vector<std::string>;
+
+namespace
+{
+// Names the geometry data each purge is for.
+class GeometryPurgeRecorder : public RecordingRenderer
+{
+public:
+    void PurgeGeometryData(NiGeometryData* pkData) override
+    {
+        Log("PurgeGeometryData " + m_kTag + (pkData == m_pkExpected ? "" : " (another)"));
+    }
+    const NiGeometryData* m_pkExpected = nullptr;
+};
+} // namespace
 
 TEST_SUITE("renderer")
 {
@@ -105,13 +120,13 @@ TEST_SUITE("renderer")
         CHECK_FALSE(spRenderer->WindowToViewportPoint(1, 1, fX, fY));
     }
 
-    TEST_CASE("a dying material or light is reported to every renderer in creation order")
+    TEST_CASE("a dying material, light or geometry data is reported to every renderer in creation order")
     {
         StartEngine();
         const unsigned int uiBefore = NiRenderer::GetRendererCount();
-        NiPointer<RecordingRenderer> spFirst = new RecordingRenderer;
+        NiPointer<GeometryPurgeRecorder> spFirst = new GeometryPurgeRecorder;
         spFirst->m_kTag = "first";
-        NiPointer<RecordingRenderer> spSecond = new RecordingRenderer;
+        NiPointer<GeometryPurgeRecorder> spSecond = new GeometryPurgeRecorder;
         spSecond->m_kTag = "second";
         REQUIRE(NiRenderer::GetRendererCount() == uiBefore + 2);
 
@@ -135,6 +150,15 @@ TEST_SUITE("renderer")
         }
         Collect();
         CHECK(kOrder == Log{"PurgeEffect first", "PurgeEffect second"});
+        spFirst->Clear();
+        spSecond->Clear();
+        kOrder.clear();
+        {
+            NiPointer<NiTriShapeData> spData = new NiTriShapeData;
+            spFirst->m_pkExpected = spSecond->m_pkExpected = spData;
+        }
+        Collect();
+        CHECK(kOrder == Log{"PurgeGeometryData first", "PurgeGeometryData second"});
 
         spFirst = nullptr;
         CHECK(NiRenderer::GetRendererCount() == uiBefore + 1);

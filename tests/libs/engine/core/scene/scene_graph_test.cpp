@@ -192,4 +192,46 @@ TEST_SUITE("scene files")
         spFogState->Remove(spFog);
         CHECK_FALSE(spFogState->HasTextureEffects());
     }
+
+    TEST_CASE("a local transform set from a world transform gives that world transform under the parent")
+    {
+        StartEngine();
+        NiTransform kWorld;
+        kWorld.m_Rotate.MakeZRotation(0.25f);
+        kWorld.m_Translate = NiPoint3(3, -2, 7);
+        kWorld.m_fScale = -1.5f; // stored as its absolute value
+
+        // Without a parent, and under a parent at the identity: copied, false.
+        NiPointer<NiNode> spRoot = new NiNode;
+        NiPointer<NiNode> spChild = new NiNode;
+        CHECK_FALSE(spChild->SetLocalFromWorld(kWorld));
+        CHECK(spChild->GetTranslate() == kWorld.m_Translate);
+        CHECK(spChild->GetScale() == 1.5f);
+        spRoot->AttachChild(spChild);
+        spRoot->Update(0.0f);
+        spChild->SetTranslate(NiPoint3(0, 0, 0));
+        CHECK_FALSE(spChild->SetLocalFromWorld(kWorld));
+        CHECK(spChild->GetTranslate() == kWorld.m_Translate);
+        CHECK(spChild->GetRotate() == kWorld.m_Rotate);
+
+        // Under a turned, moved and scaled parent: the child's world transform after an update
+        // is the one asked for.
+        NiMatrix3 kTurn;
+        kTurn.MakeZRotation(1.0f);
+        spRoot->SetRotate(kTurn);
+        spRoot->SetTranslate(NiPoint3(10, 20, 30));
+        spRoot->SetScale(2.0f);
+        spRoot->Update(0.0f);
+        CHECK(spChild->SetLocalFromWorld(kWorld));
+        CHECK(spChild->GetScale() == doctest::Approx(0.75f));
+        spRoot->Update(0.0f);
+        const NiTransform& kResult = spChild->GetWorldTransform();
+        CHECK(Near(kResult.m_Translate, kWorld.m_Translate));
+        CHECK(kResult.m_fScale == doctest::Approx(1.5f));
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+                CHECK(kResult.m_Rotate.GetEntry(r, c) == doctest::Approx(kWorld.m_Rotate.GetEntry(r, c)).epsilon(1e-5));
+        }
+    }
 }

@@ -264,6 +264,16 @@ TEST_CASE("render-state cache: fog by function, per-pixel fog and colour")
         spFog->SetFogFunction(NiFogProperty::FOG_VERTEX_ALPHA);
         kFixture.spState->ApplyFog(spFog);
         CHECK(kFixture.spState->GetRenderState(RS_FOGENABLE) == 0);
+
+        // A reset (a lost device) blackens the device's fog colour: the same fog colour
+        // applied afterwards reaches the device again.
+        spFog->SetFogFunction(NiFogProperty::FOG_RANGE_SQ);
+        kFixture.spState->ResetDeviceStates();
+        CHECK(kFixture.spState->GetRenderState(RS_FOGCOLOR) == 0);
+        kFixture.pkDevice->m_kLog.clear();
+        kFixture.spState->ApplyFog(spFog);
+        CHECK(kFixture.pkDevice->Lines(RS(RS_FOGCOLOR, 0xFFFF7F00)).size() == 1);
+        CHECK(kFixture.spState->GetRenderState(RS_FOGCOLOR) == 0xFFFF7F00);
     }
     CacheFixture kPerPixel(false, PRASTERCAPS_FOGTABLE | PRASTERCAPS_WFOG);
     CHECK(kPerPixel.spState->GetRenderState(RS_FOGTABLEMODE) == FOG_LINEAR);
