@@ -72,7 +72,7 @@ bool copy_camera_settings()
 int main()
 {
     std::string error;
-    if (!matchsim_write_data(KV_MATCH_DATA_SOURCE, kWork, 0.0f, error) || !copy_camera_settings())
+    if (!matchsim_write_data(KV_MATCH_DATA_SOURCE, kWork, 0.0f, false, error) || !copy_camera_settings())
     {
         std::fprintf(stderr, "bench_cameras: %s\n", error.empty() ? "no Camera.ini" : error.c_str());
         return 1;

@@ -297,7 +297,7 @@ TEST_CASE("match camera over a simulated match: behaviours switch with the state
 {
     std::string error;
     const std::string folder = "camera-match-data";
-    REQUIRE_MESSAGE(matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 240.0f, error), error);
+    REQUIRE_MESSAGE(matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, 240.0f, false, error), error);
     write_scrambled(folder + "/" + fb_data_folder() + "Camera.ini", camera_test_settings());
 
     match_owner owner;
