@@ -360,7 +360,8 @@ int c_menu_trade_offer::typed_credits()
 void c_menu_trade_offer::update_buttons()
 {
     c_trade_offer* trade = offer();
-    if (!trade || !is_loaded())
+    // Nothing before the controls are bound (the script's loading notifies too).
+    if (!trade || !is_loaded() || !m_confirm)
         return;
     m_confirm->set_enabled(m_offer_lists[0]->get_count() > 0 && m_offer_lists[1]->get_count() > 0 &&
                            own_credits() >= trade->get_his_items().price_total);
@@ -391,7 +392,7 @@ void c_menu_trade_offer::follow_card_info()
     c_menu_state* state = menu_state();
     c_menu_trade_cardinfo* info = state ? state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO) : nullptr;
     c_trade_offer* trade = offer();
-    if (!info || !trade)
+    if (!info || !trade || !m_confirm)
         return;
     for (int i = 0; i < 2; ++i)
     {

@@ -5,6 +5,7 @@
 #include "libs/client/screens/trade/c_menu_trade_challenge_started.h"
 #include "libs/client/screens/trade/c_menu_trade_main.h"
 #include "libs/client/screens/trade/c_menu_trade_offer.h"
+#include "libs/gamedata/cards/BasicCardDef.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"
 #include "libs/network/network_server_text.h"
 #include "tests/gameserver/gameserver_test_support.h"
@@ -29,7 +30,7 @@ int card_count(const std::string& counts, int card_id)
 }
 } // namespace
 
-TradeFixture::TradeFixture()
+TradeFixture::TradeFixture(bool birch_first)
 {
     // Alder through the account screens into the club hub.
     open_area();
@@ -40,11 +41,27 @@ TradeFixture::TradeFixture()
     dialog_outcome();
     confirm_dialog();
     REQUIRE(run_until([&] { return is_open(MENU_ONLINE_MAIN); }));
+    settings().m_opponent_club.set_database(&settings().m_database);
     settings().take_first_visit_flag();
     settings().take_competition_notice();
     frames(100);
 
-    // The trade lobby, as the lobby list names it.
+    // Birch's club from a log-in.
+    birch.reset(new LobbyClientSide("Birch", c_network_client_lobby::kTrade, server.ports().trade_lobby));
+    birch->entry.prize_percentage = 10.0f;
+    birch->entry.fixed_prize = 5;
+    birch->client.set_login("Birch", "birch1");
+    c_network_client_request request;
+    REQUIRE(request.init() == 0);
+    REQUIRE(GameRequest(request, server.ports().account, 1002, "name=Birch;version=57;pwd=birch1;") == 0);
+    REQUIRE(birch->own().parse_account_reply(request.get_reply_text()));
+    request.release(1);
+    // The lobby's player list comes with the log-in (the lobby tells no one of a newcomer):
+    // the one who asks must be in the list of the one asked.
+    if (birch_first)
+        birch_enters();
+
+    // Alder in the trade lobby, as the lobby list names it.
     lobby_entry.name = "Local Trade";
     lobby_entry.kind = c_network_client_lobby::kTrade;
     lobby_entry.host = "127.0.0.1";
@@ -55,23 +72,27 @@ TradeFixture::TradeFixture()
     lobby.select_lobby(&lobby_entry);
     lobby.set_login("Alder", "alder1");
     lobby.connect();
-    REQUIRE(run_until([&] { return lobby.get_state() == c_network_client_lobby::kReady; }));
+    REQUIRE(run([&] { return lobby.get_state() == c_network_client_lobby::kReady; }));
+    // The club hub's notices of the log-in answered, then the hub closed as the lobby
+    // screens close it.
+    for (int i = 0; i < 5 && run_until([&] { return c_ctrl_window::get_modal_window() != nullptr; }, 2000); ++i)
+    {
+        c_control* ok = c_ctrl_window::get_modal_window()->find_control(150, true);
+        REQUIRE(ok);
+        REQUIRE(run_until([&] { return ok->is_enabled(); }, 5000));
+        const ctrl_rect& rect = ok->get_screen_rect();
+        click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        REQUIRE(run_until([&] { return !c_ctrl_window::get_modal_window(); }, 5000));
+    }
     state.close_online_area();
+    if (!birch_first)
+        birch_enters();
+}
 
-    // Birch: its club from a log-in, then the same lobby.
-    birch.reset(new LobbyClientSide("Birch", c_network_client_lobby::kTrade, server.ports().trade_lobby));
-    birch->entry.prize_percentage = 10.0f;
-    birch->entry.fixed_prize = 5;
-    birch->client.set_login("Birch", "birch1");
-    c_network_client_request request;
-    REQUIRE(request.init() == 0);
-    REQUIRE(GameRequest(request, server.ports().account, 1002, "name=Birch;version=57;pwd=birch1;") == 0);
-    REQUIRE(birch->own().parse_account_reply(request.get_reply_text()));
-    request.release(1);
+void TradeFixture::birch_enters()
+{
     birch->client.connect();
     REQUIRE(run([&] { return birch->client.get_state() == c_network_client_lobby::kReady; }));
-    // Each sees the other in the lobby's player list.
-    REQUIRE(run([&] { return lobby.trade.players.Find("Birch") && birch->client.trade.players.Find("Alder"); }));
 }
 
 TradeFixture::~TradeFixture()
@@ -129,10 +150,12 @@ void TradeFixture::start_trade()
     c_network_client_lobby& lobby = state.get_lobby_client();
     REQUIRE(lobby.request_trade("Birch"));
     auto* sent = state.screen<c_menu_trade_challenge_started>(MENU_TRADE_CHALLENGE_STARTED);
+    REQUIRE(!c_ctrl_window::get_modal_window());
     sent->show_modal(nullptr);
     REQUIRE(run([&] { return birch->client.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
     REQUIRE(birch->client.accept_trade());
-    REQUIRE(run([&] { return c_ctrl_window::get_modal_result() == 0; }));
+    REQUIRE(run([&] { return c_ctrl_window::get_modal_result() != -1; }, 10000));
+    REQUIRE(c_ctrl_window::get_modal_result() == 0);
     REQUIRE(run([&] { return !c_ctrl_window::get_modal_window(); }, 10000));
     state.open_trade_area();
     wait_trading();
@@ -147,12 +170,12 @@ void TradeFixture::wait_trading()
     frames(60);
 }
 
-void TradeFixture::birch_offers(int credits)
+void TradeFixture::birch_offers(int credits, int other_than)
 {
     c_trade_offer& his = birch->client.trade.offer;
     c_card_inventory& inventory = his.get_my_inventory();
     for (int i = 0; i < inventory.count_owned(); ++i)
-        if (his.add_my_item(inventory.owned_at(i)))
+        if (inventory.owned_at(i)->card->ID != other_than && his.add_my_item(inventory.owned_at(i)))
             break;
     REQUIRE(his.get_my_items().count() == 1);
     if (credits)

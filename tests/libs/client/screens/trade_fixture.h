@@ -17,9 +17,12 @@ class c_menu_trade_offer;
 class TradeFixture : public AccountFixture
 {
 public:
-    TradeFixture();
+    // Birch enters the trade lobby before Alder (so that Birch may ask Alder) or after
+    // (so that Alder may ask Birch).
+    explicit TradeFixture(bool birch_first = false);
     ~TradeFixture();
 
+    void birch_enters();
     // Frames of the menus and of Birch's client until the condition holds.
     bool run(const std::function<bool()>& done, int timeout_ms = 30000);
     // Alder asks Birch through the request-sent dialog, Birch accepts; the trade area opens
@@ -31,8 +34,9 @@ public:
     void click_row(menu_screen_id screen, int list, int row);
     // Waits until the button of a screen is enabled, then clicks it.
     void press(menu_screen_id screen, int id);
-    // Birch offers one copy of the first player card it may trade, and credits.
-    void birch_offers(int credits);
+    // Birch offers one copy of the first card it may trade (other than the one named) and
+    // credits.
+    void birch_offers(int credits, int other_than);
     // The store's count of a player card of a club (by card id), and its credits.
     int stored_card(const std::string& club, int card_id);
     int stored_credits(const std::string& club);

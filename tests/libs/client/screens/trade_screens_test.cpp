@@ -82,9 +82,11 @@ std::pair<int, int> build_offers(TradeFixture& f)
     f.press(MENU_TRADE_OFFER, ADD);
     CHECK(alder_offer(f).get_my_items().credits == 100);
     // Birch sees Alder's offer (940 relayed as 910).
-    REQUIRE(f.run([&] { return f.birch->client.trade.offer.get_his_items().count() == 1; }));
-    CHECK(f.birch->client.trade.offer.get_his_items().credits == 100);
-    f.birch_offers(50);
+    REQUIRE(f.run([&] {
+        return f.birch->client.trade.offer.get_his_items().count() == 1 &&
+               f.birch->client.trade.offer.get_his_items().credits == 100;
+    }));
+    f.birch_offers(50, mine);
     REQUIRE(f.run([&] { return alder_offer(f).get_his_items().count() == 1; }));
     const int his = alder_offer(f).get_his_items().item_at(0)->card->ID;
     // The partner's offer: the credits row first, then the card.
@@ -148,7 +150,8 @@ TEST_CASE("trade: A asks B, both offer cards and credits, both confirm, the serv
     const Snapshot after = stored(f, cards.first, cards.second);
     CHECK(f.stored_card("Alder", cards.second) == alder_had_his + 1);
     CHECK(f.stored_card("Birch", cards.first) == birch_had_mine + 1);
-    CHECK(after.alder_card == before.alder_card - (cards.first == cards.second ? 0 : 1));
+    CHECK(after.alder_card == before.alder_card - 1);
+    CHECK(after.birch_card == before.birch_card - 1);
     // The client's records agree with the store.
     CHECK(f.settings().m_own_club.credits == after.alder_credits);
     CHECK(f.birch->own().credits == after.birch_credits);
@@ -161,7 +164,7 @@ TEST_CASE("trade: A asks B, both offer cards and credits, both confirm, the serv
     CHECK(f.fresh_login_value("Birch", "birch1", "credits") == std::to_string(after.birch_credits));
 }
 
-TEST_CASE("trade: a cancel at each step leaves both club records unchanged")
+TEST_CASE("trade: a request of A cancelled or declined leaves both club records unchanged")
 {
     TradeFixture f;
     c_network_client_lobby& lobby = f.state.get_lobby_client();
@@ -186,6 +189,14 @@ TEST_CASE("trade: a cancel at each step leaves both club records unchanged")
         CHECK(shown_text(f.control(MENU_TRADE_CHALLENGE_STARTED, 107)).find("Birch") != std::string::npos);
         check_unchanged(f, start, 1, 1);
     }
+}
+
+TEST_CASE("trade: a request from B declined, or accepted and every later step cancelled, changes nothing")
+{
+    TradeFixture f(true);
+    c_network_client_lobby& lobby = f.state.get_lobby_client();
+    const Snapshot start = stored(f, 1, 1);
+
     SUBCASE("a request received and declined")
     {
         REQUIRE(f.birch->client.request_trade("Alder"));
