@@ -85,6 +85,10 @@ TradeFixture::TradeFixture(bool birch_first)
         REQUIRE(run_until([&] { return !c_ctrl_window::get_modal_window(); }, 5000));
     }
     state.close_online_area();
+    // The pointer the lobby area shows.
+    state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
+    REQUIRE(run_until([&] { return !is_open(MENU_ONLINE_MAIN); }));
+    frames(10);
     if (!birch_first)
         birch_enters();
 }

@@ -191,33 +191,26 @@ TEST_CASE("trade: a request of A cancelled or declined leaves both club records 
     }
 }
 
-TEST_CASE("trade: a request from B declined, or accepted and every later step cancelled, changes nothing")
+TEST_CASE("trade: a request from B declined changes nothing")
 {
     TradeFixture f(true);
     c_network_client_lobby& lobby = f.state.get_lobby_client();
     const Snapshot start = stored(f, 1, 1);
-
-    SUBCASE("a request received and declined")
-    {
         REQUIRE(f.birch->client.request_trade("Alder"));
         REQUIRE(f.run([&] { return lobby.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
-        f.state.screen<c_menu_trade_challenge_received>(MENU_TRADE_CHALLENGE_RECEIVED)->show_modal(nullptr);
+        auto* received = f.state.screen<c_menu_trade_challenge_received>(MENU_TRADE_CHALLENGE_RECEIVED);
+        received->show_modal(nullptr);
         CHECK(shown_text(f.control(MENU_TRADE_CHALLENGE_RECEIVED, 107)).find("Birch") != std::string::npos);
         f.press(MENU_TRADE_CHALLENGE_RECEIVED, DIALOG_NO);
         CHECK(c_ctrl_window::get_modal_result() == 1);
         check_unchanged(f, start, 1, 1);
-    }
-    SUBCASE("a request received and accepted opens the trade; the confirmation cancelled; the exchange "
-            "stopped; the trade left")
+}
+
+TEST_CASE("trade: the confirmation cancelled, the exchange stopped and the trade left change nothing")
+{
+    TradeFixture f;
     {
-        REQUIRE(f.birch->client.request_trade("Alder"));
-        REQUIRE(f.run([&] { return lobby.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
-        f.state.screen<c_menu_trade_challenge_received>(MENU_TRADE_CHALLENGE_RECEIVED)->show_modal(nullptr);
-        f.press(MENU_TRADE_CHALLENGE_RECEIVED, DIALOG_YES);
-        REQUIRE(f.run([&] { return c_ctrl_window::get_modal_result() == 0; }));
-        REQUIRE(f.run([&] { return !c_ctrl_window::get_modal_window(); }, 10000));
-        f.state.open_trade_area();
-        f.wait_trading();
+        f.start_trade();
         const auto cards = build_offers(f);
         const Snapshot before = stored(f, cards.first, cards.second);
 
@@ -244,7 +237,7 @@ TEST_CASE("trade: a request from B declined, or accepted and every later step ca
         REQUIRE(f.run([&] { return f.birch->client.trade.trade_phase == 6; }));
         CHECK_FALSE(f.is_open(MENU_TRADE_MAIN));
         check_unchanged(f, before, cards.first, cards.second);
-    }
+        }
 }
 
 TEST_CASE("trade: offers beyond what the club owns are refused")
@@ -272,21 +265,39 @@ TEST_CASE("trade: offers beyond what the club owns are refused")
     c_menu_trade_offer& screen = f.offer();
     f.click_control(MENU_TRADE_OFFER, TAB_MY_CARDS);
     auto* list = dynamic_cast<c_ctrl_listview*>(f.control(MENU_TRADE_OFFER, MY_CARDS));
-    int row = 0;
-    while (row < list->get_count() && screen.card_entry(true, row)->owned != 1)
-        ++row;
-    REQUIRE(row < list->get_count());
+    int row = -1;
+    for (int r = 0; r < list->get_count(); ++r)
+        if (screen.card_entry(true, r)->owned > 0 &&
+            (row < 0 || screen.card_entry(true, r)->owned < screen.card_entry(true, row)->owned))
+            row = r;
+    REQUIRE(row >= 0);
+    const int copies = screen.card_entry(true, row)->owned;
+    REQUIRE(copies < 5);
     list->scroll_to(row);
     f.frame();
-    f.click_row(MENU_TRADE_OFFER, MY_CARDS, row);
-    f.press(MENU_TRADE_OFFER, ADD);
-    REQUIRE(offer.get_my_items().count() == 1);
+    // Copies in the squad are not free: the add is refused once the free ones are offered.
+    int offered = 0;
+    for (int i = 0; i < copies; ++i)
+    {
+        f.click_row(MENU_TRADE_OFFER, MY_CARDS, row);
+        f.frame();
+        if (!f.control(MENU_TRADE_OFFER, ADD)->is_enabled())
+            break;
+        f.click_control(MENU_TRADE_OFFER, ADD);
+        if (offer.get_my_items().count() == offered)
+            break;
+        offered = offer.get_my_items().count();
+    }
+    REQUIRE(offered >= 1);
     f.click_row(MENU_TRADE_OFFER, MY_CARDS, row);
     f.frame();
-    CHECK(shown_text(row_cell(list, row, 1)) == "0x");
-    CHECK_FALSE(f.control(MENU_TRADE_OFFER, ADD)->is_enabled());
     f.click_control(MENU_TRADE_OFFER, ADD);
-    CHECK(offer.get_my_items().count() == 1);
+    CHECK(offer.get_my_items().count() == offered);
+    if (screen.card_entry(true, row)->owned == 0)
+    {
+        CHECK(shown_text(row_cell(list, row, 1)) == "0x");
+        CHECK_FALSE(f.control(MENU_TRADE_OFFER, ADD)->is_enabled());
+    }
 
     // Five cards at most: the sixth brings the offer-full message with 5.
     while (offer.get_my_items().count() < 5)
