@@ -92,11 +92,11 @@ bool position_letter_colour(char letter, NiColorA& colour)
 {
     switch (letter)
     {
-    case 'K': colour = card_display_colour(CARD_KEEPER); return true;
-    case 'V': colour = card_display_colour(CARD_DEFENDER); return true;
-    case 'M': colour = card_display_colour(CARD_MIDFIELDER); return true;
-    case 'A': colour = card_display_colour(CARD_ATTACKER); return true;
-    default: return false;
+        case 'K': colour = card_display_colour(CARD_KEEPER); return true;
+        case 'V': colour = card_display_colour(CARD_DEFENDER); return true;
+        case 'M': colour = card_display_colour(CARD_MIDFIELDER); return true;
+        case 'A': colour = card_display_colour(CARD_ATTACKER); return true;
+        default: return false;
     }
 }
 
@@ -123,7 +123,8 @@ void set_card_values(c_control* control, int value, int base)
 
 void set_value_bar(c_control* control, int value, int limit)
 {
-    show_text(text_child(control, 0), QNVString::FromInt(value), value > limit ? CARD_POSITIVE : CARD_NEGATIVE);
+    show_text(text_child(control, 0), QNVString::FromInt(value),
+              value > limit ? CARD_POSITIVE : CARD_NEGATIVE);
 }
 
 void set_star_icons(c_control* control, float value)
@@ -131,7 +132,9 @@ void set_star_icons(c_control* control, float value)
     for (int i = 0; i < 5; ++i)
     {
         const float rest = value - 20.0f * static_cast<float>(i);
-        const char* icon = rest >= 20.0f ? "icon_star_2.tga" : rest >= 10.0f ? "icon_star_1.tga" : "icon_star_0.tga";
+        const char* icon = rest >= 20.0f   ? "icon_star_2.tga"
+                           : rest >= 10.0f ? "icon_star_1.tga"
+                                           : "icon_star_0.tga";
         show_icon(image_child(control, i), icon);
     }
 }
@@ -142,7 +145,9 @@ void set_rank_icons(c_control* control, int rank)
     for (int i = 0; i < 5; ++i)
     {
         const int half = 2 * i + 1;
-        const char* icon = level < half ? "icon_rank_0.tga" : level == half ? "icon_rank_1.tga" : "icon_rank_2.tga";
+        const char* icon = level < half    ? "icon_rank_0.tga"
+                           : level == half ? "icon_rank_1.tga"
+                                           : "icon_rank_2.tga";
         show_icon(image_child(control, i), icon);
     }
 }
@@ -184,8 +189,8 @@ void set_player_type_text(c_ctrl_text* text, c_control* second, int total_width,
     if (!text || !second || !player)
         return;
     const QNVString position = keep_case ? position_name : position_name.ToLower();
-    text->set_text(position + " (" + QNVString::FromInt(player->get_age()) + " " + texts.GetText("playertype", "age") +
-                   ")");
+    text->set_text(position + " (" + QNVString::FromInt(player->get_age()) + " " +
+                   texts.GetText("playertype", "age") + ")");
     const int width = text->get_text_width();
     second->set_position(text->get_x() + width + 10, second->get_y());
     second->set_size(total_width - width - 10, second->get_height());

@@ -114,102 +114,101 @@ void c_menu_trade_cardinfo::rebuild()
         set_description(m_panels[3], "");
         return;
     }
-    m_picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(m_card->Number) + ".tga"), 0, 0,
-                           -1, -1);
+    m_picture->set_texture(
+        load_texture("data/menus/cards/full/" + QNVString::FromInt(m_card->Number) + ".tga"), 0, 0, -1, -1);
     set_lobby_price_text(m_price, &state->get_lobby_client(), m_card);
     const SoccerDatabase& database = settings->m_database;
     switch (m_kind)
     {
-    case 0:
-        if (const PlayerCardDef* player = database.GetPlayerCard(m_card->ID))
-        {
-            c_control* panel = m_panels[0];
-            show_panel(0);
-            set_position_colour(text_of(panel, 1), player, player->Name);
-            if (c_ctrl_text* league = text_of(panel, 2))
-                league->set_text(player->GetLeagueName());
-            set_position_colour(text_of(panel, 3), player, player->GetPositionName());
-            const int sum = player->Conditie + player->Snelheid + player->Verdediging + player->Aanval +
-                            player->Stealth + player->Schot;
-            set_star_icons(panel->find_control(4, false), static_cast<float>(sum / 6));
-            const int values[6] = {player->Conditie, player->Snelheid, player->Aanval,
-                                   player->Verdediging, player->Schot, player->Stealth};
-            for (int i = 0; i < 6; ++i)
-                if (c_ctrl_text* value = text_of(panel, 10 + i))
-                    value->set_text(QNVString::FromInt(values[i]));
-        }
-        break;
-    case 1:
-        if (const MoveCardDef* move = database.GetMoveCard(m_card->ID))
-        {
-            show_panel(1);
-            show_name(m_panels[1], move->Name);
-            set_description(m_panels[1], move->Tekst);
-        }
-        break;
-    case 2:
-        if (const BonusCardDef* bonus = database.GetBonusCard(m_card->ID))
-        {
-            show_panel(2);
-            show_name(m_panels[2], bonus->Name);
-            const int values[6] = {bonus->BonusConditie, bonus->BonusSnelheid, bonus->BonusAanval,
-                                   bonus->BonusVerdediging, bonus->BonusSchot, bonus->BonusStealth};
-            for (int i = 0; i < 6; ++i)
-                set_attribute_texts(m_panels[2]->find_control(10 + i, false), values[i]);
-        }
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    {
-        QNVString text;
-        const BasicCardDef* found = nullptr;
-        if (m_kind == 3)
-        {
-            const DoctorCardDef* doctor = database.GetDoctorCard(m_card->ID);
-            found = doctor;
-            text = doctor ? doctor->MatchEffect.EffectShortTekst : QNVString();
-        }
-        else if (m_kind == 4)
-        {
-            const TrainerCardDef* trainer = database.GetTrainerCard(m_card->ID);
-            found = trainer;
-            text = trainer ? trainer->Tekst : QNVString();
-        }
-        else if (m_kind == 5)
-        {
-            const CoachCardDef* coach = database.GetCoachCard(m_card->ID);
-            found = coach;
-            text = coach ? coach->MatchEffect.EffectShortTekst : QNVString();
-        }
-        else if (m_kind == 6)
-        {
-            const BuildCardDef* building = database.GetBuildCard(m_card->ID);
-            found = building;
-            text = building ? building->Tekst : QNVString();
-        }
-        else
-        {
-            const SponsorCardDef* sponsor = database.GetSponsorCard(m_card->ID);
-            found = sponsor;
-            text = sponsor ? sponsor->Tekst : QNVString();
-        }
-        if (!found)
+        case 0:
+            if (const PlayerCardDef* player = database.GetPlayerCard(m_card->ID))
+            {
+                c_control* panel = m_panels[0];
+                show_panel(0);
+                set_position_colour(text_of(panel, 1), player, player->Name);
+                if (c_ctrl_text* league = text_of(panel, 2))
+                    league->set_text(player->GetLeagueName());
+                set_position_colour(text_of(panel, 3), player, player->GetPositionName());
+                const int sum = player->Conditie + player->Snelheid + player->Verdediging + player->Aanval +
+                                player->Stealth + player->Schot;
+                set_star_icons(panel->find_control(4, false), static_cast<float>(sum / 6));
+                const int values[6] = {player->Conditie,    player->Snelheid, player->Aanval,
+                                       player->Verdediging, player->Schot,    player->Stealth};
+                for (int i = 0; i < 6; ++i)
+                    if (c_ctrl_text* value = text_of(panel, 10 + i))
+                        value->set_text(QNVString::FromInt(values[i]));
+            }
             break;
-        show_panel(3);
-        show_name(m_panels[3], found->Name);
-        set_description(m_panels[3], text);
-        break;
-    }
-    case 8:
-    case 9:
-        show_panel(3);
-        show_name(m_panels[3], "");
-        set_description(m_panels[3], "");
-        break;
-    default:
-        break;
+        case 1:
+            if (const MoveCardDef* move = database.GetMoveCard(m_card->ID))
+            {
+                show_panel(1);
+                show_name(m_panels[1], move->Name);
+                set_description(m_panels[1], move->Tekst);
+            }
+            break;
+        case 2:
+            if (const BonusCardDef* bonus = database.GetBonusCard(m_card->ID))
+            {
+                show_panel(2);
+                show_name(m_panels[2], bonus->Name);
+                const int values[6] = {bonus->BonusConditie,    bonus->BonusSnelheid, bonus->BonusAanval,
+                                       bonus->BonusVerdediging, bonus->BonusSchot,    bonus->BonusStealth};
+                for (int i = 0; i < 6; ++i)
+                    set_attribute_texts(m_panels[2]->find_control(10 + i, false), values[i]);
+            }
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        {
+            QNVString text;
+            const BasicCardDef* found = nullptr;
+            if (m_kind == 3)
+            {
+                const DoctorCardDef* doctor = database.GetDoctorCard(m_card->ID);
+                found = doctor;
+                text = doctor ? doctor->MatchEffect.EffectShortTekst : QNVString();
+            }
+            else if (m_kind == 4)
+            {
+                const TrainerCardDef* trainer = database.GetTrainerCard(m_card->ID);
+                found = trainer;
+                text = trainer ? trainer->Tekst : QNVString();
+            }
+            else if (m_kind == 5)
+            {
+                const CoachCardDef* coach = database.GetCoachCard(m_card->ID);
+                found = coach;
+                text = coach ? coach->MatchEffect.EffectShortTekst : QNVString();
+            }
+            else if (m_kind == 6)
+            {
+                const BuildCardDef* building = database.GetBuildCard(m_card->ID);
+                found = building;
+                text = building ? building->Tekst : QNVString();
+            }
+            else
+            {
+                const SponsorCardDef* sponsor = database.GetSponsorCard(m_card->ID);
+                found = sponsor;
+                text = sponsor ? sponsor->Tekst : QNVString();
+            }
+            if (!found)
+                break;
+            show_panel(3);
+            show_name(m_panels[3], found->Name);
+            set_description(m_panels[3], text);
+            break;
+        }
+        case 8:
+        case 9:
+            show_panel(3);
+            show_name(m_panels[3], "");
+            set_description(m_panels[3], "");
+            break;
+        default: break;
     }
 }

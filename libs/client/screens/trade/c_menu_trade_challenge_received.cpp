@@ -34,7 +34,8 @@ float c_menu_trade_challenge_received::seconds_now() const
 {
     if (m_clock)
         return m_clock();
-    return static_cast<float>(const_cast<c_menu_trade_challenge_received*>(this)->get_elapsed_time()) / 1000.0f;
+    return static_cast<float>(const_cast<c_menu_trade_challenge_received*>(this)->get_elapsed_time()) /
+           1000.0f;
 }
 
 void c_menu_trade_challenge_received::open()

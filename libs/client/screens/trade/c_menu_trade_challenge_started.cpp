@@ -55,37 +55,36 @@ void c_menu_trade_challenge_started::enter(int state)
     c_network_client_lobby* client = lobby();
     switch (state)
     {
-    case 2:
-        m_parts.stop->set_enabled(false);
-        m_parts.lamp->set_blink(false);
-        break;
-    case 3:
-        m_parts.lamp_done();
-        m_dialog_state = 0;
-        set_modal_result(0);
-        break;
-    case 5:
-    {
-        const int code = client ? client->get_challenge()->result : 0;
-        QNVString text = get_window_text(QNVString::FromInt(code));
-        if (text.IsEmpty())
-            text = get_window_text("600");
-        text.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
-        text.Replace("#error", QNVString::FromInt(code));
-        m_parts.lamp_failed();
-        m_parts.stop->set_enabled(false);
-        m_parts.close->set_enabled(true);
-        m_parts.show_result(*this, text, code == 0 ? 2 : 1);
-        m_dialog_state = 7;
-        break;
-    }
-    case 6:
-        m_parts.lamp_failed();
-        m_dialog_state = 0;
-        set_modal_result(2);
-        break;
-    default:
-        break;
+        case 2:
+            m_parts.stop->set_enabled(false);
+            m_parts.lamp->set_blink(false);
+            break;
+        case 3:
+            m_parts.lamp_done();
+            m_dialog_state = 0;
+            set_modal_result(0);
+            break;
+        case 5:
+        {
+            const int code = client ? client->get_challenge()->result : 0;
+            QNVString text = get_window_text(QNVString::FromInt(code));
+            if (text.IsEmpty())
+                text = get_window_text("600");
+            text.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
+            text.Replace("#error", QNVString::FromInt(code));
+            m_parts.lamp_failed();
+            m_parts.stop->set_enabled(false);
+            m_parts.close->set_enabled(true);
+            m_parts.show_result(*this, text, code == 0 ? 2 : 1);
+            m_dialog_state = 7;
+            break;
+        }
+        case 6:
+            m_parts.lamp_failed();
+            m_dialog_state = 0;
+            set_modal_result(2);
+            break;
+        default: break;
     }
 }
 
@@ -98,38 +97,37 @@ void c_menu_trade_challenge_started::update(int elapsed_ms)
     const c_lobby_challenge& request = *client->get_challenge();
     switch (m_dialog_state)
     {
-    case 1:
-    {
-        int next = client->get_state() == c_network_client_lobby::kFailed ? 6 : 1;
-        if (request.declined || request.timed_out)
-            next = 5;
-        else if (request.accepted)
-            next = 3;
-        else if (request.result != 0)
-            next = 5;
-        if (next != 1)
-            enter(next);
-        break;
-    }
-    case 2:
-        m_dialog_state = 0;
-        set_modal_result(1);
-        break;
-    case 7:
-        // Someone else's request while the refusal shows is refused once; the record stays
-        // for the lobby main screen, which cancels it when this dialog closes.
-        if (client->get_state() != c_network_client_lobby::kFailed &&
-            request.state == c_lobby_challenge::kTradeReceived)
+        case 1:
         {
-            if (!m_refused_waiting)
-                client->decline_trade();
-            m_refused_waiting = true;
+            int next = client->get_state() == c_network_client_lobby::kFailed ? 6 : 1;
+            if (request.declined || request.timed_out)
+                next = 5;
+            else if (request.accepted)
+                next = 3;
+            else if (request.result != 0)
+                next = 5;
+            if (next != 1)
+                enter(next);
+            break;
         }
-        else
-            m_refused_waiting = false;
-        break;
-    default:
-        break;
+        case 2:
+            m_dialog_state = 0;
+            set_modal_result(1);
+            break;
+        case 7:
+            // Someone else's request while the refusal shows is refused once; the record stays
+            // for the lobby main screen, which cancels it when this dialog closes.
+            if (client->get_state() != c_network_client_lobby::kFailed &&
+                request.state == c_lobby_challenge::kTradeReceived)
+            {
+                if (!m_refused_waiting)
+                    client->decline_trade();
+                m_refused_waiting = true;
+            }
+            else
+                m_refused_waiting = false;
+            break;
+        default: break;
     }
 }
 

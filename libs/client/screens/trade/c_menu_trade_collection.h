@@ -27,7 +27,10 @@ public:
     // Group none, sort by number, no remembered rows, the tabs unselected.
     void reset();
     // Where a quote goes (the lobby chat's input, set by the lobby screens).
-    void set_quote_target(std::function<void(const QNVString&)> target) { m_quote_target = std::move(target); }
+    void set_quote_target(std::function<void(const QNVString&)> target)
+    {
+        m_quote_target = std::move(target);
+    }
 
     bool bind_controls() override;
     void open() override;

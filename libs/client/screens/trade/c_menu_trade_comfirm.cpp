@@ -22,7 +22,8 @@ bool c_menu_trade_comfirm::bind_controls()
     if (!m_parts.bind(*this, true))
         return false;
     for (int i = 0; i < 2; ++i)
-        if (!bind(m_tabs[i], TAB_IDS[i]) || !bind(m_panels[i], PANEL_IDS[i]) || !bind(m_lists[i], LIST_IDS[i]))
+        if (!bind(m_tabs[i], TAB_IDS[i]) || !bind(m_panels[i], PANEL_IDS[i]) ||
+            !bind(m_lists[i], LIST_IDS[i]))
             return false;
     m_panels[0]->set_visible(false);
     m_panels[1]->set_visible(false);
@@ -88,21 +89,20 @@ void c_menu_trade_comfirm::update(int elapsed_ms)
     c_network_client_lobby* client = lobby();
     switch (m_dialog_state)
     {
-    case 1:
-        m_parts.enable_buttons(true);
-        m_dialog_state = 2;
-        break;
-    case 2:
-        if (client && (client->get_state() == c_network_client_lobby::kFailed || client->trade.trade_active ||
-                       client->trade.trade_phase == 6))
-            m_dialog_state = 4;
-        break;
-    case 4:
-        m_dialog_state = 0;
-        set_modal_result(RESULT_CHANGED);
-        break;
-    default:
-        break;
+        case 1:
+            m_parts.enable_buttons(true);
+            m_dialog_state = 2;
+            break;
+        case 2:
+            if (client && (client->get_state() == c_network_client_lobby::kFailed ||
+                           client->trade.trade_active || client->trade.trade_phase == 6))
+                m_dialog_state = 4;
+            break;
+        case 4:
+            m_dialog_state = 0;
+            set_modal_result(RESULT_CHANGED);
+            break;
+        default: break;
     }
 }
 

@@ -66,45 +66,42 @@ void c_menu_trade_exchange::enter(int state)
     c_network_client_lobby* client = lobby();
     switch (state)
     {
-    case 2:
-        m_parts.stop->set_enabled(true);
-        break;
-    case 4:
-    {
-        m_parts.lamp_done();
-        if (c_sound_manager* sounds = menus ? menus->get_sound_manager() : nullptr)
-            sounds->play(DEAL_SOUND);
-        const QNVString text = get_window_text("0");
-        if (text.IsEmpty())
+        case 2: m_parts.stop->set_enabled(true); break;
+        case 4:
         {
-            m_dialog_state = 0;
-            set_modal_result(RESULT_DONE);
-            return;
+            m_parts.lamp_done();
+            if (c_sound_manager* sounds = menus ? menus->get_sound_manager() : nullptr)
+                sounds->play(DEAL_SOUND);
+            const QNVString text = get_window_text("0");
+            if (text.IsEmpty())
+            {
+                m_dialog_state = 0;
+                set_modal_result(RESULT_DONE);
+                return;
+            }
+            m_parts.show_result(*this, text, 2);
+            m_parts.close->set_enabled(true);
+            break;
         }
-        m_parts.show_result(*this, text, 2);
-        m_parts.close->set_enabled(true);
-        break;
-    }
-    case 5:
-        m_parts.lamp_failed();
-        m_dialog_state = 0;
-        set_modal_result(RESULT_NOT_DONE);
-        break;
-    case 7:
-    {
-        m_parts.lamp_failed();
-        const int code = client ? client->trade.trade_result : 0;
-        QNVString text = get_window_text(QNVString::FromInt(code));
-        if (text.IsEmpty())
-            text = get_window_text("600");
-        text.Replace("#error", QNVString::FromInt(code));
-        m_parts.show_result(*this, text, 1);
-        m_parts.close->set_enabled(true);
-        m_result = RESULT_FAILED;
-        break;
-    }
-    default:
-        break;
+        case 5:
+            m_parts.lamp_failed();
+            m_dialog_state = 0;
+            set_modal_result(RESULT_NOT_DONE);
+            break;
+        case 7:
+        {
+            m_parts.lamp_failed();
+            const int code = client ? client->trade.trade_result : 0;
+            QNVString text = get_window_text(QNVString::FromInt(code));
+            if (text.IsEmpty())
+                text = get_window_text("600");
+            text.Replace("#error", QNVString::FromInt(code));
+            m_parts.show_result(*this, text, 1);
+            m_parts.close->set_enabled(true);
+            m_result = RESULT_FAILED;
+            break;
+        }
+        default: break;
     }
 }
 
@@ -117,30 +114,29 @@ void c_menu_trade_exchange::update(int elapsed_ms)
     LobbyTrade& trade = client->trade;
     switch (m_dialog_state)
     {
-    case 1:
-        m_result = RESULT_DONE;
-        if (trade.trade_active || trade.trade_phase == 6)
-            enter(5);
-        else
-            enter(client->confirm_trade(trade.offer.get_his_items().trade_id) ? 2 : 5);
-        break;
-    case 2:
-    {
-        int next = client->get_state() == c_network_client_lobby::kFailed ? 5 : 2;
-        if (trade.trade_active)
-            next = 5;
-        else if (trade.trade_phase == 3 || trade.trade_phase == 6)
-            next = 5;
-        else if (trade.trade_phase == 4)
-            next = 4;
-        else if (trade.trade_phase == 5)
-            next = 7;
-        if (next != 2)
-            enter(next);
-        break;
-    }
-    default:
-        break;
+        case 1:
+            m_result = RESULT_DONE;
+            if (trade.trade_active || trade.trade_phase == 6)
+                enter(5);
+            else
+                enter(client->confirm_trade(trade.offer.get_his_items().trade_id) ? 2 : 5);
+            break;
+        case 2:
+        {
+            int next = client->get_state() == c_network_client_lobby::kFailed ? 5 : 2;
+            if (trade.trade_active)
+                next = 5;
+            else if (trade.trade_phase == 3 || trade.trade_phase == 6)
+                next = 5;
+            else if (trade.trade_phase == 4)
+                next = 4;
+            else if (trade.trade_phase == 5)
+                next = 7;
+            if (next != 2)
+                enter(next);
+            break;
+        }
+        default: break;
     }
 }
 

@@ -92,7 +92,8 @@ void c_menu_trade_main::open()
     c_menu_state* state = menu_state();
     if (c_menu_trade_offer* offer = state ? state->screen<c_menu_trade_offer>(MENU_TRADE_OFFER) : nullptr)
         offer->reset();
-    if (c_menu_trade_cardinfo* info = state ? state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO) : nullptr)
+    if (c_menu_trade_cardinfo* info =
+            state ? state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO) : nullptr)
         info->clear();
     m_sub = SUB_NONE;
     show_sub_screen(SUB_OFFER);
@@ -246,52 +247,49 @@ void c_menu_trade_main::enter(int state)
     c_network_client_lobby* client = lobby();
     switch (state)
     {
-    case STATE_TRADING:
-        enable_main_and_input();
-        break;
-    case STATE_EXCHANGE:
-        disable_main_and_input();
-        if (c_ctrl_window* exchange = menus ? menus->get_screen(MENU_TRADE_EXCHANGE) : nullptr)
-            exchange->show_modal(this);
-        break;
-    case STATE_ERROR:
-        disable_main_and_input();
-        if (c_ctrl_window* error = menus ? menus->get_screen(MENU_LOBBY_ERROR) : nullptr)
-            error->show_modal(this);
-        else
-            // The lobby's own error dialog is not there: the trade's message tells the loss.
-            show_message(get_window_text("lost_header"), get_window_text("lost_body"));
-        break;
-    case STATE_TERMINATED:
-    {
-        QNVString body = get_window_text("trade_terminated_body");
-        body.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
-        disable_main_and_input();
-        show_message(get_window_text("trade_terminated_header"), body);
-        break;
-    }
-    case STATE_TO_WORLD:
-        if (client)
-            client->finish(0, 0);
-        enable_main_and_input();
-        if (menus)
+        case STATE_TRADING: enable_main_and_input(); break;
+        case STATE_EXCHANGE:
+            disable_main_and_input();
+            if (c_ctrl_window* exchange = menus ? menus->get_screen(MENU_TRADE_EXCHANGE) : nullptr)
+                exchange->show_modal(this);
+            break;
+        case STATE_ERROR:
+            disable_main_and_input();
+            if (c_ctrl_window* error = menus ? menus->get_screen(MENU_LOBBY_ERROR) : nullptr)
+                error->show_modal(this);
+            else
+                // The lobby's own error dialog is not there: the trade's message tells the loss.
+                show_message(get_window_text("lost_header"), get_window_text("lost_body"));
+            break;
+        case STATE_TERMINATED:
         {
-            menus->close_trade_area();
-            menus->open_world_area();
+            QNVString body = get_window_text("trade_terminated_body");
+            body.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
+            disable_main_and_input();
+            show_message(get_window_text("trade_terminated_header"), body);
+            break;
         }
-        break;
-    case STATE_TO_LOBBY:
-        if (client)
-            client->decline_trade();
-        enable_main_and_input();
-        if (menus)
-        {
-            menus->close_trade_area();
-            menus->open_lobby_area(false);
-        }
-        break;
-    default:
-        break;
+        case STATE_TO_WORLD:
+            if (client)
+                client->finish(0, 0);
+            enable_main_and_input();
+            if (menus)
+            {
+                menus->close_trade_area();
+                menus->open_world_area();
+            }
+            break;
+        case STATE_TO_LOBBY:
+            if (client)
+                client->decline_trade();
+            enable_main_and_input();
+            if (menus)
+            {
+                menus->close_trade_area();
+                menus->open_lobby_area(false);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -311,28 +309,21 @@ void c_menu_trade_main::on_modal_result(int result)
 {
     switch (m_state)
     {
-    case STATE_EXCHANGE:
-        if (result == c_menu_trade_exchange::RESULT_DONE)
-            finish_exchange();
-        else if (result == c_menu_trade_exchange::RESULT_FAILED)
-            enter(STATE_TO_WORLD);
-        else
-            enter(STATE_TRADING);
-        break;
-    case STATE_CONFIRM:
-        enter(result == c_menu_trade_comfirm::RESULT_DEAL ? STATE_EXCHANGE : STATE_TRADING);
-        break;
-    case STATE_ERROR:
-        enter(STATE_TO_WORLD);
-        break;
-    case STATE_TERMINATED:
-        enter(STATE_TO_LOBBY);
-        break;
-    case STATE_MAX:
-        enter(STATE_TRADING);
-        break;
-    default:
-        break;
+        case STATE_EXCHANGE:
+            if (result == c_menu_trade_exchange::RESULT_DONE)
+                finish_exchange();
+            else if (result == c_menu_trade_exchange::RESULT_FAILED)
+                enter(STATE_TO_WORLD);
+            else
+                enter(STATE_TRADING);
+            break;
+        case STATE_CONFIRM:
+            enter(result == c_menu_trade_comfirm::RESULT_DEAL ? STATE_EXCHANGE : STATE_TRADING);
+            break;
+        case STATE_ERROR: enter(STATE_TO_WORLD); break;
+        case STATE_TERMINATED: enter(STATE_TO_LOBBY); break;
+        case STATE_MAX: enter(STATE_TRADING); break;
+        default: break;
     }
 }
 
@@ -368,44 +359,43 @@ void c_menu_trade_main::update(int elapsed_ms)
     c_menu_friends* friends_screen = state->screen<c_menu_friends>(MENU_FRIENDS);
     switch (m_state)
     {
-    case STATE_OPENED:
-    {
-        const QNVString location = client->get_lobby_name();
-        const int friends_state = friends.get_state();
-        if (friends_state == c_network_client_friends::state_failed ||
-            friends_state == c_network_client_friends::state_ended)
-            state->connect_friends(location);
-        else
-            friends.update_location(location);
-        enter(STATE_TRADING);
-        break;
-    }
-    case STATE_TRADING:
-        if (client->check_banned(true) || client->get_state() == c_network_client_lobby::kFailed)
+        case STATE_OPENED:
         {
-            enter(STATE_ERROR);
+            const QNVString location = client->get_lobby_name();
+            const int friends_state = friends.get_state();
+            if (friends_state == c_network_client_friends::state_failed ||
+                friends_state == c_network_client_friends::state_ended)
+                state->connect_friends(location);
+            else
+                friends.update_location(location);
+            enter(STATE_TRADING);
             break;
         }
-        if (client->trade.trade_phase == 6)
-            enter(STATE_TERMINATED);
-        refresh_club_figures();
-        if (offer)
-        {
-            offer->refresh_chat(false);
-            offer->check_new_trade();
-        }
-        if (friends_screen)
-            friends_screen->update_friends_button(m_friends_lamp);
-        break;
-    case STATE_EXCHANGE:
-    case STATE_CONFIRM:
-    case STATE_MAX:
-        if (offer)
-            offer->refresh_chat(false);
-        if (friends_screen)
-            friends_screen->update_friends_button(m_friends_lamp);
-        break;
-    default:
-        break;
+        case STATE_TRADING:
+            if (client->check_banned(true) || client->get_state() == c_network_client_lobby::kFailed)
+            {
+                enter(STATE_ERROR);
+                break;
+            }
+            if (client->trade.trade_phase == 6)
+                enter(STATE_TERMINATED);
+            refresh_club_figures();
+            if (offer)
+            {
+                offer->refresh_chat(false);
+                offer->check_new_trade();
+            }
+            if (friends_screen)
+                friends_screen->update_friends_button(m_friends_lamp);
+            break;
+        case STATE_EXCHANGE:
+        case STATE_CONFIRM:
+        case STATE_MAX:
+            if (offer)
+                offer->refresh_chat(false);
+            if (friends_screen)
+                friends_screen->update_friends_button(m_friends_lamp);
+            break;
+        default: break;
     }
 }

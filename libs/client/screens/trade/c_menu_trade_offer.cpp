@@ -45,9 +45,9 @@ bool c_menu_trade_offer::bind_controls()
     if (!bind(m_card_lists[0], 430) || !bind(m_card_lists[1], 530) || !bind(m_offer_lists[0], 230) ||
         !bind(m_offer_lists[1], 330) || !bind(m_sort_box, 480) || !bind(m_credits_input, 610) ||
         !bind(m_credits_info[0], 620) || !bind(m_credits_info[1], 630) || !bind(m_offer_info[0], 201) ||
-        !bind(m_offer_info[1], 301) || !bind(m_deal_info, 160) || !bind(m_deal_lamp, 161) || !bind(m_chat, 101) ||
-        !bind(m_chat_input, 111) || !bind(m_send, 180) || !bind(m_add, 270) || !bind(m_remove, 271) ||
-        !bind(m_quote, 470) || !bind(m_confirm, 170))
+        !bind(m_offer_info[1], 301) || !bind(m_deal_info, 160) || !bind(m_deal_lamp, 161) ||
+        !bind(m_chat, 101) || !bind(m_chat_input, 111) || !bind(m_send, 180) || !bind(m_add, 270) ||
+        !bind(m_remove, 271) || !bind(m_quote, 470) || !bind(m_confirm, 170))
         return false;
     for (c_control* panel : m_panels)
         panel->set_visible(false);
@@ -153,7 +153,8 @@ void c_menu_trade_offer::refresh_chat(bool all)
         if (settings)
         {
             text = settings->m_word_filter.mask_text(text);
-            text = settings->m_database.MarkCardReferences(text, static_cast<char>(style + 1), CARD_REFERENCE_OPEN);
+            text = settings->m_database.MarkCardReferences(text, static_cast<char>(style + 1),
+                                                           CARD_REFERENCE_OPEN);
         }
         m_chat->add_text(text, style, 0);
     }
@@ -200,7 +201,8 @@ void c_menu_trade_offer::refresh_lists(bool reset)
     QNVString his = get_window_text("credits_info_1");
     his.Replace("#oppcredits", QNVString::FromInt(partner_credits()));
     c_trade_offer* trade = offer();
-    his.Replace("#oppname", trade && trade->partner_club() ? trade->partner_club()->account_name : QNVString());
+    his.Replace("#oppname",
+                trade && trade->partner_club() ? trade->partner_club()->account_name : QNVString());
     m_credits_info[1]->set_text(his, 0, 0);
     follow_card_info();
     update_buttons();
@@ -271,7 +273,8 @@ void c_menu_trade_offer::rebuild_offer_list(bool mine)
     list->set_count(rows);
     list->select_and_show(0, true, false);
     list->refill(0);
-    QNVString text = get_window_text(QNVString(mine ? "myitem_info_" : "hisitem_info_") + (rows == 1 ? "0" : "1"));
+    QNVString text =
+        get_window_text(QNVString(mine ? "myitem_info_" : "hisitem_info_") + (rows == 1 ? "0" : "1"));
     text.Replace("#cards", QNVString::FromInt(rows));
     if (!mine)
     {
@@ -542,7 +545,8 @@ void c_menu_trade_offer::on_click(c_control* control)
     else if (control == m_chat && m_chat_card)
     {
         c_menu_state* state = menu_state();
-        if (c_menu_trade_cardinfo* info = state ? state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO) : nullptr)
+        if (c_menu_trade_cardinfo* info =
+                state ? state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO) : nullptr)
             info->show_card(m_chat_kind, m_chat_card, 0);
         c_trade_offer* trade = offer();
         c_card_inventory_entry* entry = trade ? trade->get_my_inventory().find_entry(m_chat_card) : nullptr;
@@ -604,7 +608,8 @@ bool c_menu_trade_offer::on_word_hover(c_control* control)
     c_network_client_lobby* client = lobby();
     c_menu_state* state = menu_state();
     c_settings_manager* settings = state ? state->get_settings() : nullptr;
-    if (control != m_chat || !client || !settings || client->get_lobby_kind() != c_network_client_lobby::kTrade)
+    if (control != m_chat || !client || !settings ||
+        client->get_lobby_kind() != c_network_client_lobby::kTrade)
         return false;
     BasicCardDef* card = nullptr;
     int kind = -1;

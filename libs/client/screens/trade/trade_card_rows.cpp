@@ -22,7 +22,8 @@ void fill_card_row(c_control* cell, const c_card_inventory_entry& entry, bool se
     const bool none = entry.owned <= 0;
     NiColorA colour = none ? SCREEN_ERROR_RED : unaffordable ? UNAFFORDABLE_GREY : SCREEN_WHITE;
     colour.a = selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
-    const QNVString texts[3] = {entry.card->Name, (none ? QNVString("0") : QNVString::FromInt(entry.owned)) + "x",
+    const QNVString texts[3] = {entry.card->Name,
+                                (none ? QNVString("0") : QNVString::FromInt(entry.owned)) + "x",
                                 QNVString::FromInt(entry.card->Number)};
     for (int id = 0; id < 3; ++id)
         if (c_ctrl_text* text = dynamic_cast<c_ctrl_text*>(cell->find_control(id, true)))

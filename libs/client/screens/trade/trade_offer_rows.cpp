@@ -35,15 +35,16 @@ const c_trade_item* offer_row_item(const c_trade_side& side, int row)
     return side.item_at(side.credits != 0 ? row - 1 : row);
 }
 
-void fill_offer_row(c_control* cell, const c_trade_side& side, int row, bool selected, const QNVString& credits_word,
-                    const c_network_client_lobby* lobby)
+void fill_offer_row(c_control* cell, const c_trade_side& side, int row, bool selected,
+                    const QNVString& credits_word, const c_network_client_lobby* lobby)
 {
     if (!cell)
         return;
     const float alpha = selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
     if (side.credits != 0 && row == 0)
     {
-        show(cell_text(cell, 0), QNVString::FromInt(side.credits) + " " + credits_word, CREDITS_YELLOW, alpha);
+        show(cell_text(cell, 0), QNVString::FromInt(side.credits) + " " + credits_word, CREDITS_YELLOW,
+             alpha);
         show(cell_text(cell, 1), "-", CREDITS_YELLOW, alpha);
         show(cell_text(cell, 2), "-", SCREEN_WHITE, alpha);
         return;

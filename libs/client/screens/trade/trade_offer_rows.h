@@ -14,5 +14,5 @@ int offer_row_count(const c_trade_side& side);
 const c_trade_item* offer_row_item(const c_trade_side& side, int row);
 // A row's cell: the credits row "<credits> <credits word>" and "-" (yellow); a card row its
 // name, number and (child 2) the lobby's price (white). The selected row at full alpha.
-void fill_offer_row(c_control* cell, const c_trade_side& side, int row, bool selected, const QNVString& credits_word,
-                    const c_network_client_lobby* lobby);
+void fill_offer_row(c_control* cell, const c_trade_side& side, int row, bool selected,
+                    const QNVString& credits_word, const c_network_client_lobby* lobby);

@@ -260,8 +260,8 @@ TEST_CASE("card display: percentage bars, guarded against an empty maximum")
     {
         int value, maximum, position;
     };
-    for (const Case& c : {Case{30, 40, 75}, Case{41, 40, 100}, Case{40, 40, 100}, Case{1, 3, 33}, Case{0, 0, 0},
-                          Case{5, 0, 100}, Case{-5, 0, 0}})
+    for (const Case& c : {Case{30, 40, 75}, Case{41, 40, 100}, Case{40, 40, 100}, Case{1, 3, 33},
+                          Case{0, 0, 0}, Case{5, 0, 100}, Case{-5, 0, 0}})
     {
         set_percentage_bar(bar, c.value, c.maximum);
         CHECK_MESSAGE(bar->get_value() == c.position, c.value, "/", c.maximum);

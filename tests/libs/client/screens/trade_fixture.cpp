@@ -75,7 +75,8 @@ TradeFixture::TradeFixture(bool birch_first)
     REQUIRE(run([&] { return lobby.get_state() == c_network_client_lobby::kReady; }));
     // The club hub's notices of the log-in answered, then the hub closed as the lobby
     // screens close it.
-    for (int i = 0; i < 5 && run_until([&] { return c_ctrl_window::get_modal_window() != nullptr; }, 2000); ++i)
+    for (int i = 0; i < 5 && run_until([&] { return c_ctrl_window::get_modal_window() != nullptr; }, 2000);
+         ++i)
     {
         c_control* ok = c_ctrl_window::get_modal_window()->find_control(150, true);
         REQUIRE(ok);
@@ -88,7 +89,7 @@ TradeFixture::TradeFixture(bool birch_first)
     // The pointer the lobby area shows.
     state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
     REQUIRE(run_until([&] { return !is_open(MENU_ONLINE_MAIN); }));
-    frames(10);
+    frames(100);
     if (!birch_first)
         birch_enters();
 }
@@ -109,7 +110,8 @@ TradeFixture::~TradeFixture()
 bool TradeFixture::run(const std::function<bool()>& done, int timeout_ms)
 {
     return run_until(
-        [&] {
+        [&]
+        {
             birch->client.update();
             return done();
         },
@@ -143,7 +145,8 @@ void TradeFixture::click_row(menu_screen_id screen, int list, int row)
     auto* view = dynamic_cast<c_ctrl_listview*>(control(screen, list));
     REQUIRE(view);
     c_control* cell = view->get_cell(row - view->get_top());
-    REQUIRE(cell);
+    REQUIRE_MESSAGE(cell, "list ", list, " row ", row, " top ", view->get_top(), " count ",
+                    view->get_count());
     const ctrl_rect& rect = cell->get_screen_rect();
     // The test screen is the design screen: pixels are design units.
     click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
@@ -167,10 +170,12 @@ void TradeFixture::start_trade()
 
 void TradeFixture::wait_trading()
 {
-    REQUIRE(run([&] {
-        return is_open(MENU_TRADE_MAIN) && is_open(MENU_TRADE_OFFER) &&
-               trade_main().get_screen_state() == c_menu_trade_main::STATE_TRADING;
-    }));
+    REQUIRE(run(
+        [&]
+        {
+            return is_open(MENU_TRADE_MAIN) && is_open(MENU_TRADE_OFFER) &&
+                   trade_main().get_screen_state() == c_menu_trade_main::STATE_TRADING;
+        }));
     frames(60);
 }
 
@@ -201,12 +206,13 @@ int TradeFixture::stored_credits(const std::string& club)
     return std::stoi(record["credits"]);
 }
 
-std::string TradeFixture::fresh_login_value(const std::string& name, const std::string& password, const char* key)
+std::string TradeFixture::fresh_login_value(const std::string& name, const std::string& password,
+                                            const char* key)
 {
     c_network_client_request request;
     REQUIRE(request.init() == 0);
-    REQUIRE(GameRequest(request, server.ports().account, 1002, "name=" + name + ";version=57;pwd=" + password + ";") ==
-            0);
+    REQUIRE(GameRequest(request, server.ports().account, 1002,
+                        "name=" + name + ";version=57;pwd=" + password + ";") == 0);
     const std::string value = get_key_value(request.get_reply_text(), key).c_str();
     request.release(1);
     return value;

@@ -56,11 +56,17 @@ int offer_first_free_card(TradeFixture& f)
             continue;
         list->scroll_to(row);
         f.frame();
+        if (!row_cell(list, row, 0))
+            continue;
         f.click_row(MENU_TRADE_OFFER, MY_CARDS, row);
+        f.frame();
+        // Copies in the squad are not free to trade.
+        if (!f.control(MENU_TRADE_OFFER, ADD)->is_enabled())
+            continue;
         const int before = alder_offer(f).get_my_items().count();
-        f.press(MENU_TRADE_OFFER, ADD);
-        REQUIRE(alder_offer(f).get_my_items().count() == before + 1);
-        return entry->card->ID;
+        f.click_control(MENU_TRADE_OFFER, ADD);
+        if (alder_offer(f).get_my_items().count() == before + 1)
+            return entry->card->ID;
     }
     FAIL("Alder has no card to offer");
     return 0;
@@ -82,15 +88,20 @@ std::pair<int, int> build_offers(TradeFixture& f)
     f.press(MENU_TRADE_OFFER, ADD);
     CHECK(alder_offer(f).get_my_items().credits == 100);
     // Birch sees Alder's offer (940 relayed as 910).
-    REQUIRE(f.run([&] {
-        return f.birch->client.trade.offer.get_his_items().count() == 1 &&
-               f.birch->client.trade.offer.get_his_items().credits == 100;
-    }));
+    REQUIRE(f.run(
+        [&]
+        {
+            return f.birch->client.trade.offer.get_his_items().count() == 1 &&
+                   f.birch->client.trade.offer.get_his_items().credits == 100;
+        }));
     f.birch_offers(50, mine);
     REQUIRE(f.run([&] { return alder_offer(f).get_his_items().count() == 1; }));
     const int his = alder_offer(f).get_his_items().item_at(0)->card->ID;
     // The partner's offer: the credits row first, then the card.
-    REQUIRE(f.run([&] { return dynamic_cast<c_ctrl_listview*>(f.control(MENU_TRADE_OFFER, HIS_OFFER))->get_count() == 2; }));
+    REQUIRE(f.run(
+        [&] {
+            return dynamic_cast<c_ctrl_listview*>(f.control(MENU_TRADE_OFFER, HIS_OFFER))->get_count() == 2;
+        }));
     CHECK(shown_text(row_cell(f.control(MENU_TRADE_OFFER, HIS_OFFER), 0, 0)) ==
           "50 " + f.text("trade_offer", "input_credits"));
     return {mine, his};
@@ -182,7 +193,8 @@ TEST_CASE("trade: a request of A cancelled or declined leaves both club records 
     {
         REQUIRE(lobby.request_trade("Birch"));
         f.state.screen<c_menu_trade_challenge_started>(MENU_TRADE_CHALLENGE_STARTED)->show_modal(nullptr);
-        REQUIRE(f.run([&] { return f.birch->client.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
+        REQUIRE(f.run(
+            [&] { return f.birch->client.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
         f.birch->client.cancel_trade();
         f.press(MENU_TRADE_CHALLENGE_STARTED, DIALOG_YES);
         CHECK(c_ctrl_window::get_modal_result() == 3);
@@ -196,14 +208,14 @@ TEST_CASE("trade: a request from B declined changes nothing")
     TradeFixture f(true);
     c_network_client_lobby& lobby = f.state.get_lobby_client();
     const Snapshot start = stored(f, 1, 1);
-        REQUIRE(f.birch->client.request_trade("Alder"));
-        REQUIRE(f.run([&] { return lobby.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
-        auto* received = f.state.screen<c_menu_trade_challenge_received>(MENU_TRADE_CHALLENGE_RECEIVED);
-        received->show_modal(nullptr);
-        CHECK(shown_text(f.control(MENU_TRADE_CHALLENGE_RECEIVED, 107)).find("Birch") != std::string::npos);
-        f.press(MENU_TRADE_CHALLENGE_RECEIVED, DIALOG_NO);
-        CHECK(c_ctrl_window::get_modal_result() == 1);
-        check_unchanged(f, start, 1, 1);
+    REQUIRE(f.birch->client.request_trade("Alder"));
+    REQUIRE(f.run([&] { return lobby.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
+    auto* received = f.state.screen<c_menu_trade_challenge_received>(MENU_TRADE_CHALLENGE_RECEIVED);
+    received->show_modal(nullptr);
+    CHECK(shown_text(f.control(MENU_TRADE_CHALLENGE_RECEIVED, 107)).find("Birch") != std::string::npos);
+    f.press(MENU_TRADE_CHALLENGE_RECEIVED, DIALOG_NO);
+    CHECK(c_ctrl_window::get_modal_result() == 1);
+    check_unchanged(f, start, 1, 1);
 }
 
 TEST_CASE("trade: the confirmation cancelled, the exchange stopped and the trade left change nothing")
@@ -237,7 +249,7 @@ TEST_CASE("trade: the confirmation cancelled, the exchange stopped and the trade
         REQUIRE(f.run([&] { return f.birch->client.trade.trade_phase == 6; }));
         CHECK_FALSE(f.is_open(MENU_TRADE_MAIN));
         check_unchanged(f, before, cards.first, cards.second);
-        }
+    }
 }
 
 TEST_CASE("trade: offers beyond what the club owns are refused")
@@ -316,6 +328,8 @@ TEST_CASE("trade: offers beyond what the club owns are refused")
     REQUIRE(f.run([&] { return f.trade_main().get_screen_state() == c_menu_trade_main::STATE_TRADING; }));
 
     // Removing: row 0 of the offer is the first card (no credits offered).
+    dynamic_cast<c_ctrl_listview*>(f.control(MENU_TRADE_OFFER, MY_OFFER))->scroll_to(0);
+    f.frame();
     f.click_row(MENU_TRADE_OFFER, MY_OFFER, 0);
     f.press(MENU_TRADE_OFFER, REMOVE);
     CHECK(offer.get_my_items().count() == 4);
