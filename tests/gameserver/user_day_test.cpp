@@ -216,7 +216,7 @@ TEST_CASE("Game server: a user's day survives a restart")
     REQUIRE(evertTrades.client.confirm_trade(his.get_his_items().trade_id));
     REQUIRE(RunFramesSlow({&danaTrades, &evertTrades},
                       [&]
-                      { return danaTrades.client.trade.trade_phase == 3 && evertTrades.client.trade.trade_phase == 3; }));
+                      { return danaTrades.client.trade.trade_phase == 4 && evertTrades.client.trade.trade_phase == 4; }));
     mine.complete();
     his.complete();
     club_record danaClub;

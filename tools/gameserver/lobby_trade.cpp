@@ -3,9 +3,10 @@
 // 907), chat (930 -> 909), offers (940 -> 910 to the partner, both confirmations
 // dropped), confirmations (950 -> 905 to the partner) and the exchange once both sides
 // have confirmed the other's latest offer: both clubs change in one transaction, then
-// 903 (its error) and, on success, 911 go to both. 960 stops the trade (907 to the
-// partner). Fees: each side pays the lobby's fixed fee plus its percentage of the
-// buyback values of the cards it receives (README).
+// 903 (its error) goes to both and the trade is over. 960 calls the exchange off (both
+// confirmations dropped, 911 to both; the trade goes on); 920 from a trading side ends the
+// trade (912 to the partner). Fees: each side pays the lobby's fixed fee plus its
+// percentage of the buyback values of the cards it receives (README).
 #include "tests/peers/peer_server.h"
 #include "tools/gameserver/game_text.h"
 #include "tools/gameserver/lobby_state.h"
@@ -155,8 +156,6 @@ void exchange(game_store& aStore, lobby_state& aState, const game_card_tables& a
     {
         const int connection = lobby_connection_of(aState, name);
         lobby_send_to(aState, connection, 903, game_error(outcome));
-        if (outcome == game_store::ok)
-            lobby_send_to(aState, connection, 911, "");
     }
 }
 } // namespace
@@ -210,7 +209,12 @@ bool lobby_trade_message(game_store& aStore, lobby_state& aState, const game_car
                 }
             }
             if (asker.empty())
+            {
+                // The leave notice of a side in a trade ends it for both.
+                if (aFrame.type == 920)
+                    lobby_trade_leave(aState, sender);
                 return true;
+            }
             if (aFrame.type == 920)
             {
                 lobby_send_to(aState, lobby_connection_of(aState, asker), 907, "");
@@ -266,8 +270,19 @@ bool lobby_trade_message(game_store& aStore, lobby_state& aState, const game_car
             return true;
         }
         case 960:
-            lobby_trade_leave(aState, sender);
+        {
+            // The exchange is called off: both confirmations go, the trade goes on.
+            const std::string partner = partner_of(aState, sender);
+            if (partner.empty())
+                return true;
+            {
+                std::lock_guard<std::mutex> guard(aState.lock);
+                aState.confirmed[sender] = aState.confirmed[partner] = -1;
+            }
+            lobby_send_to(aState, lobby_connection_of(aState, partner), 911, "");
+            aOut.push_back(peer_step::frame(911, ""));
             return true;
+        }
         default: return false;
     }
 }
@@ -282,5 +297,6 @@ void lobby_trade_leave(lobby_state& aState, const std::string& aName)
     if (partner.empty())
         return;
     end_trade(aState, aName, partner);
-    lobby_send_to(aState, lobby_connection_of(aState, partner), 907, "");
+    // The partner's trade has ended.
+    lobby_send_to(aState, lobby_connection_of(aState, partner), 912, "");
 }

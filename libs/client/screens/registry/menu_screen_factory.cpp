@@ -33,6 +33,15 @@
 #include "libs/client/screens/online/c_menu_online_removecard.h"
 #include "libs/client/screens/online/c_menu_online_request.h"
 #include "libs/client/screens/online/c_menu_online_save.h"
+#include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
+#include "libs/client/screens/trade/c_menu_trade_challenge_received.h"
+#include "libs/client/screens/trade/c_menu_trade_challenge_started.h"
+#include "libs/client/screens/trade/c_menu_trade_collection.h"
+#include "libs/client/screens/trade/c_menu_trade_comfirm.h"
+#include "libs/client/screens/trade/c_menu_trade_exchange.h"
+#include "libs/client/screens/trade/c_menu_trade_main.h"
+#include "libs/client/screens/trade/c_menu_trade_message.h"
+#include "libs/client/screens/trade/c_menu_trade_offer.h"
 #include "libs/client/screens/world/c_menu_world_main.h"
 #include "libs/client/screens/world/c_menu_world_request.h"
 #include "libs/client/screens/world/c_menu_world_select.h"
@@ -109,6 +118,24 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_lobby_chat>();
     case MENU_LOBBY_MAIN:
         return std::make_unique<c_menu_lobby_main>();
+    case MENU_TRADE_EXCHANGE:
+        return std::make_unique<c_menu_trade_exchange>();
+    case MENU_TRADE_COMFIRM:
+        return std::make_unique<c_menu_trade_comfirm>();
+    case MENU_TRADE_MESSAGE:
+        return std::make_unique<c_menu_trade_message>();
+    case MENU_TRADE_CHALLENGE_RECEIVED:
+        return std::make_unique<c_menu_trade_challenge_received>();
+    case MENU_TRADE_CHALLENGE_STARTED:
+        return std::make_unique<c_menu_trade_challenge_started>();
+    case MENU_TRADE_COLLECTION:
+        return std::make_unique<c_menu_trade_collection>();
+    case MENU_TRADE_CARDINFO:
+        return std::make_unique<c_menu_trade_cardinfo>();
+    case MENU_TRADE_OFFER:
+        return std::make_unique<c_menu_trade_offer>();
+    case MENU_TRADE_MAIN:
+        return std::make_unique<c_menu_trade_main>();
     case MENU_MAIN:
         return std::make_unique<c_menu_main>();
     default:

@@ -53,6 +53,16 @@ void LobbyTrade::StartTrade(c_account_data* aOwnClub, c_account_data* aPartnerCl
     trade_changed = 1;
 }
 
+void LobbyTrade::restart(c_account_data* aOwnClub, c_account_data* aPartnerClub, const QNVString& aFilter)
+{
+    offer.complete();
+    offer.start(aOwnClub, aPartnerClub, aFilter, 0.0f, 0);
+    trade_active = 1;
+    trade_phase = 0;
+    trade_result = 0;
+    partner_confirmed = 0;
+}
+
 bool LobbyTrade::ApplyCounterOffer(const QNVString& aText, c_account_data*)
 {
     if (!offer.apply_counter_offer(aText))

@@ -23,6 +23,10 @@ public:
     // and the lobby's price terms; the trade chat is emptied and the flags start afresh.
     void StartTrade(c_account_data* aOwnClub, c_account_data* aPartnerClub, const QNVString& aFilter,
                     float aPercentage, int aFixed);
+    // After a made exchange: the exchange applied to the own club, then a fresh offer
+    // between the same clubs without a fee (price percentage and base 0); the trade started
+    // flag set, the phase, the result and the partner's confirmation cleared.
+    void restart(c_account_data* aOwnClub, c_account_data* aPartnerClub, const QNVString& aFilter);
     // The partner's offer; a refused offer changes nothing.
     bool ApplyCounterOffer(const QNVString& aText, c_account_data* aOwnClub);
 
