@@ -33,9 +33,10 @@ echo "$runs" >"$work/runs"
 while IFS='|' read -r name args; do
     n=$((n + 1))
     count=$(echo "$args" | sed -E 's/.*--seeds ([0-9]+).*/\1/')
-    first=$next
+    # A fixed run names its first seed; the daily runs take the next ones in turn.
     case "$args" in
         --from*) first=$(echo "$args" | sed -E 's/--from ([0-9]+).*/\1/'); args=${args#--from * } ;;
+        *) first=$next; next=$((next + count)) ;;
     esac
     echo "$first|$name|$args" >"$work/run-$n.what"
     (
@@ -46,7 +47,6 @@ while IFS='|' read -r name args; do
         fi
     ) &
     pids="$pids $!"
-    [ "$first" != "$next" ] || next=$((next + count))
     # Three at a time: wait for the oldest before starting a fourth.
     set -- $pids
     if [ "$#" -ge 3 ]; then
