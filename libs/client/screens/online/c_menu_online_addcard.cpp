@@ -6,8 +6,8 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/menus/c_ctrl_textbutton.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/common/screen_colors.h"
-#include "libs/client/screens/online/card_value_texts.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/containers/QNVList.h"
 #include "libs/gamedata/cards/BonusCardDef.h"
@@ -33,6 +33,25 @@ enum
 };
 const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
 const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
+
+// A row's five stars from the card's average: full at 20 per star, half at 10. The row's images
+// take their pictures from this dialog's textures.
+void show_star_icons(c_ctrl_window& window, c_control* control, float value)
+{
+    if (!control)
+        return;
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* star = dynamic_cast<c_ctrl_image*>(control->find_control(i, false));
+        if (!star)
+            continue;
+        const float rest = value - 20.0f * static_cast<float>(i);
+        const int kind = rest >= 20.0f ? 2 : rest >= 10.0f ? 1 : 0;
+        star->set_texture(window.load_texture(QNVString("data/menus/graphics/icon_star_") +
+                                              QNVString::FromInt(kind) + ".tga"),
+                          0, 0, -1, -1);
+    }
+}
 
 // Group 110, 210 ... 710 and list view 113, 213 ... 713 of each kind.
 int group_id(int kind)
@@ -259,7 +278,7 @@ void c_menu_online_addcard::on_fill_row(c_control* list, const ctrl_row_info& ro
 
 void c_menu_online_addcard::fill_player_row(const PlayerCardDef& card, int count, const ctrl_row_info& row)
 {
-    show_position_name(row.cell->find_control(1, true), &card, card.Name);
+    set_position_colour(dynamic_cast<c_ctrl_text*>(row.cell->find_control(1, true)), &card, card.Name);
     set_row_text(row, 2, QNVString::FromInt(count) + "x / " + card.GetPositionName());
     set_row_text(row, 3, card.GetLeagueName());
     const int sum =
@@ -268,7 +287,7 @@ void c_menu_online_addcard::fill_player_row(const PlayerCardDef& card, int count
     const int values[6] = {card.Conditie,    card.Snelheid, card.Aanval,
                            card.Verdediging, card.Schot,    card.Stealth};
     for (int i = 0; i < 6; ++i)
-        show_child_number(row.cell->find_control(10 + i, true), values[i]);
+        set_child_number(row.cell->find_control(10 + i, true), values[i]);
     const float alpha = row.selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
     for (int id : {1, 0, 3, 4})
         row.cell->find_control(id, true)->set_color(alpha);
@@ -287,7 +306,7 @@ void c_menu_online_addcard::fill_row_of_kind(int kind, const BasicCardDef& card,
             const int values[6] = {bonus.BonusConditie,    bonus.BonusSnelheid, bonus.BonusAanval,
                                    bonus.BonusVerdediging, bonus.BonusSchot,    bonus.BonusStealth};
             for (int i = 0; i < 6; ++i)
-                show_attribute_text(row.cell->find_control(10 + i, true), values[i]);
+                set_attribute_texts(row.cell->find_control(10 + i, true), values[i]);
             break;
         }
         case KIND_DOCTOR:

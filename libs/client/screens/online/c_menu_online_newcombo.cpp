@@ -3,7 +3,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/common/screen_colors.h"
-#include "libs/client/screens/online/card_value_texts.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/state/menu_screen_script.h"
 #include "libs/gamedata/cards/CardComboDef.h"
 
@@ -83,5 +83,5 @@ void c_menu_online_newcombo::show_combo(const CardComboDef* combo)
     const int bonuses[6] = {combo->Stamina, combo->Speed, combo->Attack,
                             combo->Defense, combo->Shot,  combo->Stealth};
     for (int i = 0; i < 6; ++i)
-        show_attribute_text(m_attributes->find_control(10 + i, false), bonuses[i]);
+        set_attribute_texts(m_attributes->find_control(10 + i, false), bonuses[i]);
 }
