@@ -54,6 +54,8 @@ TEST_CASE("Game server: a tournament runs its rounds, advances the winners and p
         const int firstGoals[2] = {2, 1};
         PlayPairing(clubs, ann, ben, firstGoals);
         REQUIRE(clubs.Run([&] { return cat.client.tournament.schedule.FindRound(2) != nullptr; }));
+        // Each club hears the result on its own connection: Ben's may come after Cat's round 2.
+        clubs.Run([&] { return TournamentStatus(ben, "Ben") == kStatusLost && ben.own().gmlost == 1; });
         const LobbyRoundEntry* first = cat.client.tournament.schedule.FindRound(1)->GetEntry(0);
         CHECK(first->winner == "Ann");
         CHECK(first->score1 == "2");
