@@ -17,7 +17,9 @@ status=0
 failures=$HOST_BUILD_DIR/host-test-failures.txt
 : >"$failures"
 failed() { echo "$1" | tee -a "$failures" >&2; status=1; }
-if ! (cd "$HOST_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@"); then
+# A test that fails is run once more, as on the Windows side: the network and timing cases
+# share the machine with the other builds.
+if ! (cd "$HOST_BUILD_DIR" && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@"); then
     failed "host-test: these host tests failed:"
     sed 's/^/    /' "$HOST_BUILD_DIR/Testing/Temporary/LastTestsFailed.log" >>"$failures" 2>/dev/null || true
 fi

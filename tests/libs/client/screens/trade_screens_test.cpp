@@ -247,7 +247,8 @@ TEST_CASE("trade: the confirmation cancelled, the exchange stopped and the trade
         // Leaving: Birch's trade ends (912), nothing changed.
         f.press(MENU_TRADE_MAIN, LEAVE);
         REQUIRE(f.run([&] { return f.birch->client.trade.trade_phase == 6; }));
-        CHECK_FALSE(f.is_open(MENU_TRADE_MAIN));
+        // The screen closes on the server's answer to Alder, which may come after Birch's notice.
+        CHECK(f.run([&] { return !f.is_open(MENU_TRADE_MAIN); }));
         check_unchanged(f, before, cards.first, cards.second);
     }
 }

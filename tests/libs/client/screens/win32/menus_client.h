@@ -84,6 +84,19 @@ public:
     {
         return WaitFor([&] { return ServerLog().find(text) != std::string::npos; }, timeout_ms);
     }
+    // Waits until the window's picture passes the check (looked at every 200 ms); the last
+    // picture looked at. Slides and server answers take longer on a loaded machine.
+    WindowPicture WaitForPicture(const std::function<bool(const WindowPicture&)>& ok, int timeout_ms = 30000) const
+    {
+        WindowPicture picture = Picture();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!ok(picture) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            picture = Picture();
+        }
+        return picture;
+    }
     // The server's log since this client's start.
     std::string ServerLog() const
     {

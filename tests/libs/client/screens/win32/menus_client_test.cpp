@@ -76,8 +76,10 @@ void reach_account_area(MenusClient& client, const std::function<void(MenusClien
     REQUIRE(client.Start());
     world_request(client);
     // The message dialog slides in after the list fills.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const WindowPicture world = client.Picture();
+    const WindowPicture world = client.WaitForPicture([](const WindowPicture& p) {
+        return drawn(p, 288, 168, 964, 226) > 2000 && drawn(p, 548, 264, 1000, 504) > 10000;
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     CHECK(drawn(world, 288, 168, 964, 226) > 2000); // the two worlds' rows
     CHECK(drawn(world, 548, 264, 1000, 504) > 10000); // the message dialog
     client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
@@ -85,7 +87,8 @@ void reach_account_area(MenusClient& client, const std::function<void(MenusClien
     client.Click(LOCAL_WORLD_X, LOCAL_WORLD_Y);
     client.Click(CHOOSE_X, CHOOSE_Y);
     // The world area slides out, the account area in.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 288, 136, 1000, 520) > 20000; });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 void log_in(MenusClient& client, const std::string& name, const std::string& password)
@@ -97,6 +100,13 @@ void log_in(MenusClient& client, const std::string& name, const std::string& pas
     client.Click(LOGIN_PASSWORD_X, LOGIN_PASSWORD_Y);
     client.Type(password);
     client.Click(LOGIN_X, LOGIN_Y);
+}
+// Once the account request dialog shows its outcome: OK.
+void confirm_request(MenusClient& client)
+{
+    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 548, 224, 1000, 544) > 10000; });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
 }
 } // namespace
 
@@ -117,12 +127,11 @@ TEST_CASE("menus client: a seed account logs in from the world list and reaches 
     log_in(client, "Alder", "alder1");
     REQUIRE(client.WaitForServer("request 1002"));
     // The dialog shows its welcome and waits for OK.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    confirm_request(client);
     // The hub connects the friends client with the club's name.
     CHECK(client.WaitForServer("friends #"));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const WindowPicture hub = client.Picture();
+    const WindowPicture hub = client.WaitForPicture(
+        [](const WindowPicture& p) { return drawn(p, 0, 0, 1024, 64) > 10000 && drawn(p, 24, 88, 200, 300) > 5000; });
     CHECK(drawn(hub, 0, 0, 1024, 64) > 10000);   // the hub's top bar
     CHECK(drawn(hub, 24, 88, 200, 300) > 5000);  // its buttons
     CHECK(client.Finish() == 0);
@@ -134,9 +143,10 @@ TEST_CASE("menus client: a wrong password keeps the client in the account area")
     reach_account_area(client);
     log_in(client, "Alder", "wrong");
     REQUIRE(client.WaitForServer("request 1002"));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
     // The request dialog shows the refusal and waits for OK; no friends log-in follows.
-    const WindowPicture refused = client.Picture();
+    const WindowPicture refused = client.WaitForPicture([](const WindowPicture& p) {
+        return reddish(p, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40;
+    });
     CHECK(drawn(refused, 548, 224, 1000, 544) > 10000);
     // The failure text, in red.
     CHECK(reddish(refused, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
@@ -160,14 +170,12 @@ TEST_CASE("menus client: a new account registers, logs in with the prefilled pan
     client.Type("rowan1");
     client.Click(REGISTER_X, REGISTER_Y);
     REQUIRE(client.WaitForServer("request 1000 name=" + name + " -> error=0"));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    confirm_request(client);
     // The log-in panel holds the new account's name and password.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     client.Click(LOGIN_X, LOGIN_Y);
     REQUIRE(client.WaitForServer("request 1002 name=" + name + " -> error=0"));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    confirm_request(client);
     CHECK(client.WaitForServer("friends #"));
     CHECK(client.Finish() == 0);
 }
@@ -252,8 +260,9 @@ TEST_CASE("menus client: a server that closes the connection mid-log-in gives th
     log_in(client, "Alder", "alder1");
     REQUIRE(account.wait_frames(1, 30000));
     CHECK(account.received()[0].type == 1002);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const WindowPicture failed = client.Picture();
+    const WindowPicture failed = client.WaitForPicture([](const WindowPicture& p) {
+        return reddish(p, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40;
+    });
     CHECK(reddish(failed, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
     // OK: the client stays in the account area and still ends normally.
     client.Click(REQUEST_OK_X, REQUEST_OK_Y);
@@ -268,8 +277,7 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
     reach_account_area(client);
     log_in(client, "Birch", "birch1");
     REQUIRE(client.WaitForServer("request 1002 name=Birch -> error=0"));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    confirm_request(client);
     REQUIRE(client.WaitForServer("friends #"));
     REQUIRE(client.Finish() == 0);
     CHECK(user_registry::read_string(std::string(user_registry::kAccounts) + "Kickvale Local", "name") == "Birch");
