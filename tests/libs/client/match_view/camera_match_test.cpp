@@ -8,6 +8,7 @@
 #include "libs/client/match_view/camera/c_game_cam_path.h"
 #include "libs/client/match_view/camera/c_game_cam_views.h"
 #include "libs/client/match_view/camera/c_game_camera.h"
+#include "libs/engine/core/math/NiMath.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/c_fb_team.h"
@@ -40,10 +41,21 @@ public:
         c_fb_team* team = match ? match->get_team(0) : nullptr;
         return team ? match->get_player(team->get_selected_player_at(t)) : nullptr;
     }
-    bool get_action_position(int, float&, float&) override { return false; }
+    // The user aims with the set-piece action while `aiming` is on.
+    bool get_action_position(int id, float& x, float& y) override
+    {
+        if (!aiming || id != c_game_cam_free_action::kAimAction)
+            return false;
+        x = aim_x;
+        y = aim_y;
+        return true;
+    }
     game_camera_decal* get_ground_decal(int index) override { return index == 3 ? &decal : nullptr; }
     const xni_services* get_services() override { return nullptr; }
 
+    bool aiming = false;
+    float aim_x = 320.7f;
+    float aim_y = 200.4f;
     matchsim_client* client = nullptr;
     fb_data_source source;
     camera_test_decal decal;
@@ -60,6 +72,37 @@ NiPoint3 smoothed(const NiPoint3& previous, const NiPoint3& aim, float damping)
 {
     const NiPoint3 d = aim - previous;
     return d.Length() <= 0.001f ? previous : previous + d * damping;
+}
+
+// Where the user's aim puts the set-piece camera: behind the player X, turned toward the
+// aimed ground point M within the angle limit, the target at the radius the aim allows; the
+// decal at M, moved out to the min radius when inside it.
+struct aim_spot
+{
+    NiPoint3 position;
+    NiPoint3 target;
+    NiPoint3 decal;
+};
+
+aim_spot aimed_spot(const NiPoint3& x, NiPoint3 m, float heading, float max_angle, float min_radius,
+                    float max_radius, float distance, float height)
+{
+    const NiPoint3 d = m - x;
+    const float l = d.Length();
+    if (l < min_radius)
+        m = x + (l <= 1e-6f ? NiPoint3(0, 0, 0) : d * (1.0f / l)) * min_radius;
+    const float r = l > max_radius ? max_radius : (l > min_radius ? l : min_radius);
+    float a = c_fb_player::direction_angle(NiPoint3(0, 0, 0), d) - heading;
+    a = a < -180.0f ? a + 360.0f : (a > 180.0f ? a - 360.0f : a);
+    a = a < -max_angle ? -max_angle : (a > max_angle ? max_angle : a);
+    const float radians = (a + heading) * (3.141596f / 180.0f);
+    const NiPoint3 u(NiSin(radians), NiCos(radians), 0.0f);
+    aim_spot spot;
+    spot.target = x + u * r;
+    spot.position = x - u * distance;
+    spot.position.z = height;
+    spot.decal = m;
+    return spot;
 }
 
 // The set-piece kind whose settings the free-action camera takes in a state.
@@ -91,7 +134,8 @@ public:
     }
 
     // point and direction: what a selection with points gave, none otherwise.
-    void entered(int id, int state, const NiPoint3* point, const NiPoint3* direction)
+    // picked: where the user's aim met the pitch before the selection.
+    void entered(int id, int state, const NiPoint3* point, const NiPoint3* direction, const NiPoint3& picked)
     {
         c_game_cam_behaviour* b = m_camera.get_behaviour(id);
         REQUIRE(b);
@@ -110,7 +154,19 @@ public:
             want_position = *point - *direction * r.distance;
             want_position.z = r.height;
             want_target = *point + *direction * r.max_radius;
-            CHECK(f->heading == doctest::Approx(c_fb_player::direction_angle(NiPoint3(0, 0, 0), *direction)));
+            const float heading = c_fb_player::direction_angle(NiPoint3(0, 0, 0), *direction);
+            CHECK(f->heading == doctest::Approx(heading));
+            // An aim in the entering frame takes one smoothed step from there.
+            const float t = m_owner.get_clock()->get_game_time();
+            c_fb_player* player = m_owner.get_selected_player(t);
+            if (m_owner.aiming && player)
+            {
+                const aim_spot spot = aimed_spot(player->get_position_at(t), picked, heading, r.max_angle,
+                                                 r.min_radius, r.max_radius, r.distance, r.height);
+                want_position = smoothed(want_position, spot.position, r.position_damping);
+                want_target = smoothed(want_target, spot.target, r.target_damping);
+                ++aimed;
+            }
             CHECK(f->max_angle == r.max_angle);
             CHECK(f->position_damping == r.position_damping);
             CHECK(f->target_damping == r.target_damping);
@@ -184,6 +240,7 @@ public:
     }
 
     std::map<int, int> checked;
+    int aimed = 0;
     // Free-action entries per match state.
     std::map<int, int> free_action_states;
     int mismatches = 0;
@@ -248,14 +305,16 @@ private:
         c_fb_match* match = m_owner.get_match();
         const float t = m_owner.get_clock() ? m_owner.get_clock()->get_game_time() : 0.0f;
         selections.push_back({t, match ? match->get_current_state() : -1, id});
+        m_picked = m_camera.screen_to_pitch(static_cast<int>(m_owner.aim_x), static_cast<int>(m_owner.aim_y), true);
         return m_camera.get_current_id();
     }
     void entered(int before, const NiPoint3* point, const NiPoint3* direction)
     {
         const int id = m_camera.get_current_id();
         if (id != before)
-            entries.entered(id, selections.back().state, point, direction);
+            entries.entered(id, selections.back().state, point, direction, m_picked);
     }
+    NiPoint3 m_picked;
     c_game_camera& m_camera;
     match_owner& m_owner;
 };
@@ -322,6 +381,12 @@ public:
         const float zoom = id == CT_SUPPORTER_VIEW ? static_cast<c_game_cam_supporter_view*>(b)->zoom_distance : 0.0f;
         const NiPoint3 velocity =
             id == CT_ENTER_FIELD ? static_cast<c_game_cam_enter_field*>(b)->velocity : NiPoint3(0, 0, 0);
+        // The set-piece camera is aimed in every other second of the match, held in the others;
+        // the aimed point is where the pick meets the pitch before the frame moves the camera.
+        m_owner.aiming = static_cast<int>(t) % 2 == 0;
+        const NiPoint3 picked = m_camera.screen_to_pitch(static_cast<int>(m_owner.aim_x),
+                                                         static_cast<int>(m_owner.aim_y), true);
+        const float pulse = id == CT_FREE_ACTION ? static_cast<c_game_cam_free_action*>(b)->pulse_phase : 0.0f;
         REQUIRE(m_camera.update(t) == 0);
         ++frames[id];
         NiPoint3 want_position = b->position;
@@ -402,11 +467,27 @@ public:
         }
         case CT_FREE_ACTION:
         {
-            // Without the aim action the camera holds what its setup gave it.
+            // Aimed, the camera turns behind the selected player toward the aimed point within
+            // its angle limit and radii; without the aim it holds what it had.
             c_game_cam_free_action* f = static_cast<c_game_cam_free_action*>(b);
-            want_position = smoothed(position, position, f->position_damping);
-            want_target = smoothed(target, target, f->target_damping);
+            NiPoint3 aim_position = position;
+            NiPoint3 aim_target = target;
+            c_fb_player* player = m_owner.get_selected_player(t);
+            if (m_owner.aiming && player)
+            {
+                const aim_spot spot = aimed_spot(player->get_position_at(t), picked, f->heading, f->max_angle,
+                                                 f->min_radius, f->max_radius, f->distance, f->height);
+                aim_position = spot.position;
+                aim_target = spot.target;
+                CHECK(near_point(m_owner.decal.position, spot.decal));
+                ++aimed;
+            }
+            want_position = smoothed(position, aim_position, f->position_damping);
+            want_target = smoothed(target, aim_target, f->target_damping);
             shown = want_position;
+            // The aimed point's decal pulses.
+            const float phase = NiCos(pulse + 0.4f) >= 1.0f ? 0.0f : pulse + 0.4f;
+            CHECK(m_owner.decal.scale == doctest::Approx(1.0f + 0.6f * NiCos(NiCos(phase))));
             break;
         }
         case CT_SUPPORTER_VIEW:
@@ -442,6 +523,8 @@ public:
 
     std::map<int, int> frames;
     std::map<int, int> checked;
+    // Frames of the set-piece camera with the user's aim.
+    int aimed = 0;
     int mismatches = 0;
 
 private:
@@ -473,6 +556,7 @@ struct camera_match_run
     std::map<int, int> checked;
     std::map<int, int> entries;
     std::map<int, int> free_action_states;
+    int aimed_frames = 0;
     int frame_mismatches = 0;
     int entry_mismatches = 0;
     int injected = 0;
@@ -538,6 +622,7 @@ camera_match_run play_through_camera(const camera_match_setup& setup, const std:
     run.frames = checker.frames;
     run.checked = checker.checked;
     run.frame_mismatches = checker.mismatches;
+    run.aimed_frames = checker.aimed + link.entries.aimed;
     run.entries = link.entries.checked;
     run.free_action_states = link.entries.free_action_states;
     run.entry_mismatches = link.entries.mismatches;
@@ -575,7 +660,8 @@ void describe(const camera_match_run& run)
     MESSAGE("frames per behaviour: connecting " << frames[1] << ", enter field " << frames[2] << ", kick-off "
                                                 << frames[3] << ", end period " << frames[4] << ", goal " << frames[5]
                                                 << ", penalty " << frames[6] << ", event " << frames[7]
-                                                << ", free action " << frames[8] << ", supporter " << frames[9]
+                                                << ", free action " << frames[8] << " (" << run.aimed_frames
+                                                << " aimed), supporter " << frames[9]
                                                 << "; score " << run.result.views[0].score[0] << ":"
                                                 << run.result.views[0].score[1]);
 }
@@ -648,6 +734,7 @@ TEST_CASE("match camera over a simulated match: behaviours switch with the state
         CHECK(run.free_action_states.count(state) == 1);
         CHECK(selected_in_state(run, state, -1));
     }
+    CHECK(run.aimed_frames > 0);
     describe(run);
 }
 
