@@ -677,9 +677,10 @@ int field_player(c_fb_match& match, int team)
 
 TEST_CASE("match camera over a simulated match: behaviours switch with the states and follow their formulas")
 {
-    // The recorded match of seed 3 with a corner and a free kick for each side added: the
-    // local side's set pieces enter the free-action camera at the ball, the other side's give
-    // the user camera.
+    // The recorded match of seed 3 with a corner and a free kick for each side added (the
+    // simulated play seldom sends the ball out): the local side's set pieces enter the
+    // free-action camera at the ball, the other side's give the user camera; the fouls show
+    // the event camera first.
     camera_match_setup setup;
     setup.seed = 3;
     setup.seconds = 240.0f;
@@ -688,12 +689,12 @@ TEST_CASE("match camera over a simulated match: behaviours switch with the state
         {40.0f,
          [](c_fb_match& m, float t) {
              const c_fb_field& f = m.field();
-             m.add_command_corner(t, 0, m.field().get_corner_spot(NiPoint3(f.max_x, f.max_y, 0.0f)), true);
+             m.add_command_corner(t, 0, f.get_corner_spot(NiPoint3(f.max_x, f.max_y, 0.0f)), true);
          }},
         {70.0f,
          [](c_fb_match& m, float t) {
              const c_fb_field& f = m.field();
-             m.add_command_corner(t, 1, m.field().get_corner_spot(NiPoint3(f.min_x, f.min_y, 0.0f)), true);
+             m.add_command_corner(t, 1, f.get_corner_spot(NiPoint3(f.min_x, f.min_y, 0.0f)), true);
          }},
         {100.0f,
          [&](c_fb_match& m, float t) {
@@ -709,13 +710,13 @@ TEST_CASE("match camera over a simulated match: behaviours switch with the state
     // Every frame of every behaviour kept to its formula, every entry too.
     CHECK(run.frame_mismatches == 0);
     CHECK(run.entry_mismatches == 0);
-    for (int id : {CT_CONNECTING, CT_ENTER_FIELD, CT_KICK_OFF, CT_END_PERIOD, CT_GOAL, CT_FREE_ACTION,
-                   CT_SUPPORTER_VIEW})
+    for (int id : {CT_CONNECTING, CT_ENTER_FIELD, CT_KICK_OFF, CT_END_PERIOD, CT_GOAL, CT_SHOW_EVENT,
+                   CT_FREE_ACTION, CT_SUPPORTER_VIEW})
     {
         CAPTURE(id);
         CHECK(run.checked.count(id) == 1);
     }
-    for (int id : {CT_END_PERIOD, CT_GOAL, CT_FREE_ACTION, CT_SUPPORTER_VIEW})
+    for (int id : {CT_END_PERIOD, CT_GOAL, CT_SHOW_EVENT, CT_FREE_ACTION, CT_SUPPORTER_VIEW})
     {
         CAPTURE(id);
         CHECK(run.entries.count(id) == 1);
