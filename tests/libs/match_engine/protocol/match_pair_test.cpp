@@ -1019,3 +1019,43 @@ TEST_CASE(
         CHECK(a->get_gfx_node()->get_animation_id_at(t) == b->get_gfx_node()->get_animation_id_at(t));
     }
 }
+
+TEST_CASE("match pair: two card records of one player falling due within one frame both run on both clients")
+{
+    // The card his user played ahead, then a duel's card record on him a moment later, both
+    // written before the card's client reaches either: that client's next frame runs both, in
+    // order, as the other client, whose frame fell between them, did.
+    const std::initializer_list<match_test_move> moves = {{65, "defend", 9.0f, 3.0f, 20.0f}};
+    match_test_cards home_cards(moves);
+    match_test_cards away_cards(moves);
+    match_pair pair(home_cards.lists(), away_cards.lists());
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    home_cards.carry(*home.get_team(0)->get_player(0), {65});
+    away_cards.carry(*away.get_team(0)->get_player(0), {65});
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    const int rival_id = home.get_team(1)->get_player(9)->get_id();
+
+    // Both records fall between two of the card client's frames (0.05 s apart).
+    const float played = pair.home.match.now() + 0.32f;
+    const float duel = played + 0.01f;
+    REQUIRE(home.get_player(keeper_id)->AddCardCommand(played, 65, -1, false, true) == 0);
+    pair.exchange();
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->get_player(keeper_id)->AddCardCommand(duel, 1000, rival_id, false, false) == 0);
+    pair.run_until(duel + 1.0f);
+
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_game_var& records = m->get_player(keeper_id)->card_command_timeline();
+        REQUIRE(records.count() == 2);
+        CHECK(records.get(0)->start == played);
+        CHECK(records.get(0)->executed);
+        CHECK(records.get(1)->executed);
+        // The card played: it readies again from the time it was played.
+        c_fb_player_card* card = m->get_player(keeper_id)->find_card(65);
+        REQUIRE(card);
+        CHECK(card->get_progress_at(played + 10.0f) == 50);
+    }
+}
