@@ -1060,8 +1060,9 @@ TEST_CASE("match pair: two card records of one player falling due within one fra
     }
 }
 
-TEST_CASE("match pair: a free ball sent by the deciding client arrives free, also beside a taker placed at that "
-          "instant")
+TEST_CASE(
+    "match pair: a free ball sent by the deciding client arrives free, also beside a taker placed at that "
+    "instant")
 {
     match_pair pair;
     pair.start_play();
@@ -1093,7 +1094,8 @@ TEST_CASE("match pair: a free ball sent by the deciding client arrives free, als
     CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
 
-TEST_CASE("match pair: a whistle taken back by an earlier outcome that arrived late takes its play period back")
+TEST_CASE(
+    "match pair: a whistle taken back by an earlier outcome that arrived late takes its play period back")
 {
     // Team 1's client entered the whistle at s; team 0's client had decided a goal kick just
     // before it, which reaches team 1's client only now.
