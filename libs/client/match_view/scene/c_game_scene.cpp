@@ -106,6 +106,17 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
     if (m_stadiums.load(&m_scene, "BACK", "BKG") != 0)
         return fail_released(__LINE__, " %s(%d) : error : loading stadiums\n");
 
+    for (int i = 0; i < kGroundDecals; ++i)
+    {
+        m_decals[i].set_services(services);
+        if (m_decals[i].init(&m_scene, nullptr, 1.0f) != 0)
+        {
+            error_msg(" %s(%d) : error : initializing ground decal %d\n", GAME_SCENE_SOURCE, __LINE__, i);
+            release(1);
+            return 10000;
+        }
+    }
+
     if (m_player_node.create_empty(&m_scene) != 0)
     {
         error_msg(" %s(%d) : error : init DynamicShadowScene object\n", GAME_SCENE_SOURCE, __LINE__);
@@ -174,9 +185,26 @@ int c_game_scene::init_sky()
     return 0;
 }
 
-int c_game_scene::update(float)
+int c_game_scene::update(float time)
 {
+    for (c_game_ground_decal& decal : m_decals)
+        decal.update(time);
     return 0;
+}
+
+c_game_ground_decal* c_game_scene::get_gnd_decal(int index)
+{
+    if (!is_initialized())
+    {
+        error_msg(" %s(%d) : error : game scene was not initialized\n", GAME_SCENE_SOURCE, __LINE__);
+        return nullptr;
+    }
+    if (index < 0 || index >= kGroundDecals)
+    {
+        error_msg(" %s(%d) : error : get_gnd_decal, invalid type %d given\n", GAME_SCENE_SOURCE, __LINE__, index);
+        return nullptr;
+    }
+    return &m_decals[index];
 }
 
 int c_game_scene::release(int force)
@@ -187,6 +215,8 @@ int c_game_scene::release(int force)
         error_msg("Error: releasing game Scene\n");
         return 0;
     }
+    for (c_game_ground_decal& decal : m_decals)
+        decal.release(1);
     m_stadiums.release(1);
     m_sky.release(1);
     m_sky_parent.release(1);

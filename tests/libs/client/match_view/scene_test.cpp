@@ -62,8 +62,20 @@ TEST_CASE("match scene: our stadium and sky load, the sky under everything and t
     CHECK(ErrorLogCount("out of bounds 2 [0..2]") == 1);
     CHECK(stadiums->get_active() == stadiums->get_stadium(1));
 
+    // Seven ground decals, hidden under the scene root; an eighth is refused with its line.
+    for (int i = 0; i < 7; ++i)
+    {
+        REQUIRE(scene.get_gnd_decal(i));
+        CHECK(scene.get_gnd_decal(i)->is_hidden());
+        CHECK(scene.get_gnd_decal(i)->get_node()->GetParent() == scene.get_scene_object()->get_node());
+    }
+    CHECK_FALSE(scene.get_gnd_decal(7));
+    CHECK(ErrorLogCount("get_gnd_decal, invalid type 7 given") == 1);
+
     CHECK(scene.release(0) == 1);
     CHECK_FALSE(scene.is_initialized());
+    CHECK_FALSE(scene.get_gnd_decal(0));
+    CHECK(ErrorLogCount("game scene was not initialized") == 1);
     CHECK(app.m_root->GetChildCount() == 0);
     CHECK(scene.release(0) == 0);
     CHECK(ErrorLogCount("Error: releasing game Scene") == 1);
