@@ -2,10 +2,12 @@
 // sky drawn under everything, the stadium lowered under its field node, the stadium choice,
 // sponsor pictures, and every missing or broken file giving its log lines and no crash.
 #include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/client/match_view/scene/c_game_renderer.h"
 #include "libs/client/match_view/scene/c_game_scene.h"
 #include "libs/client/match_view/scene/game_scene_settings.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 #include "tests/libs/client/match_view/scene_test_support.h"
+#include "tests/libs/engine/core/render/recording_renderer.h"
 
 #include <doctest/doctest.h>
 
@@ -201,4 +203,52 @@ TEST_CASE("stadium: sponsor pictures from the schedule's lines, up to a line wit
             CHECK(DebugLogCount(one.logged) == 1);
         stadium.release(1);
     }
+}
+
+TEST_CASE("match renderer: init checks its parts in order; uninitialised it draws nothing")
+{
+    MatchSceneFiles files;
+    WriteOurStadiumFiles();
+    WriteSceneSettings(kOurSettings);
+    SceneAppStandIn app;
+    c_game_scene scene;
+    REQUIRE(scene.init(app.services(), 0) == 0);
+    c_game_scene unready;
+    NiPointer<RecordingRenderer> device = new RecordingRenderer;
+    struct GuiStandIn : game_render_layer
+    {
+        bool ready = true;
+        bool is_initialized() const override { return ready; }
+        void draw(NiCamera*) override {}
+    } gui, unready_gui;
+    unready_gui.ready = false;
+    struct Case
+    {
+        const xni_services* services;
+        c_game_scene* scene;
+        game_render_layer* gui;
+        NiRenderer* renderer;
+        const char* logged;
+    };
+    // No camera is given in any case: each earlier part is tested first.
+    const Case cases[] = {
+        {nullptr, &scene, &gui, device, "application ptr was not initiliazed"},
+        {app.services(), &scene, &gui, nullptr, "renderer ptr was not initiliazed"},
+        {app.services(), &unready, &gui, device, "scene ptr was not initiliazed"},
+        {app.services(), &scene, &gui, device, "camera ptr was not initiliazed"},
+        {app.services(), &scene, &unready_gui, device, "camera ptr was not initiliazed"},
+    };
+    c_game_renderer renderer;
+    int camera_lines = 0;
+    for (const Case& one : cases)
+    {
+        CAPTURE(std::string(one.logged));
+        CHECK(renderer.init(one.services, one.scene, one.gui, nullptr, one.renderer) == 10000);
+        camera_lines += std::string(one.logged) == "camera ptr was not initiliazed" ? 1 : 0;
+        CHECK(ErrorLogCount(one.logged) == (std::string(one.logged) == "camera ptr was not initiliazed" ? camera_lines : 1));
+    }
+    CHECK(renderer.render(0.0f, scene.get_sky_object(), nullptr) == 10000);
+    CHECK(device->m_kLog.empty());
+    CHECK(renderer.release(0) == 0);
+    CHECK(ErrorLogCount("Error: releasing game state") == 1);
 }
