@@ -299,10 +299,11 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
 
 namespace
 {
-// The hub's lobbies button; the lobby list's trade tab and its enter button; the trade
-// request dialog's accept button.
+// The hub's lobbies button; the lobby list's trade tab, its first row and the enter button;
+// the trade request dialog's accept button.
 const int HUB_LOBBIES_X = 112, HUB_LOBBIES_Y = 326;
 const int TRADE_TAB_X = 760, TRADE_TAB_Y = 122;
+const int FIRST_LOBBY_X = 500, FIRST_LOBBY_Y = 173;
 const int LOBBY_ENTER_X = 312, LOBBY_ENTER_Y = 530;
 const int TRADE_ACCEPT_X = 700, TRADE_ACCEPT_Y = 472;
 
@@ -319,12 +320,13 @@ bool dialog_shown(const WindowPicture& p)
     return green > 3000;
 }
 
-// The club's notices of a log-in (if any), each answered with OK once its buttons are on.
-void answer_notices(MenusClient& client)
+// Up to the count of club notices (the log-in's, the trade lobby's entry), each answered with
+// OK once its buttons are on; the first looked for until the time given.
+void answer_notices(MenusClient& client, int count, int first_wait_ms)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < count; ++i)
     {
-        if (!dialog_shown(client.WaitForPicture(dialog_shown, 4000)))
+        if (!dialog_shown(client.WaitForPicture(dialog_shown, i == 0 ? first_wait_ms : 4000)))
             return;
         std::this_thread::sleep_for(std::chrono::seconds(1));
         client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
@@ -354,7 +356,7 @@ TEST_CASE("menus client: a club enters the trade lobby from the lobby list and t
     confirm_request(client);
     REQUIRE(client.WaitForServer("friends #"));
     client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 24, 88, 200, 300) > 5000; });
-    answer_notices(client);
+    answer_notices(client, 4, 8000);
 
     // The lobby list, its trade tab and enter; the lobby's notice answered.
     client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
@@ -363,8 +365,9 @@ TEST_CASE("menus client: a club enters the trade lobby from the lobby list and t
     std::this_thread::sleep_for(std::chrono::seconds(1));
     client.Click(TRADE_TAB_X, TRADE_TAB_Y);
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(FIRST_LOBBY_X, FIRST_LOBBY_Y);
     client.Click(LOBBY_ENTER_X, LOBBY_ENTER_Y);
-    answer_notices(client);
+    answer_notices(client, 1, 15000);
     REQUIRE(client.WaitForServer("lobby 3 #"));
     CHECK(client.WaitForServer(" log-in Cedar"));
     // The lobby area.
