@@ -40,7 +40,7 @@ void c_menu_trade_lamp_dialog::close(bool animate)
     c_menu_screen::close(animate);
 }
 
-QNVString c_menu_trade_lamp_dialog::code_text(int code) const
+QNVString c_menu_trade_lamp_dialog::code_text(int code)
 {
     QNVString text = get_window_text(QNVString::FromInt(code));
     if (text.IsEmpty())

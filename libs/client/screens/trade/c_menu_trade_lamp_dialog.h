@@ -24,7 +24,7 @@ protected:
 
     c_network_client_lobby* lobby() const;
     // The dialog's text for a result code ("600" when it has none), "#error" the code.
-    QNVString code_text(int code) const;
+    QNVString code_text(int code);
 
     trade_lamp_dialog_parts m_parts;
     int m_dialog_state = 0;
