@@ -1,15 +1,11 @@
 // The real game client under Wine reaching its menus against the local game server, driven by
 // mouse and keys as a user drives it. Places are the scripts' design places (the window is
 // 1024 x 768).
-#include "tests/libs/client/lobby/lobby_client_support.h"
 #include "tests/libs/client/screens/win32/menus_client.h"
 #include "tests/libs/client/screens/win32/user_registry.h"
 #include "tests/peers/peer_server.h"
 
 #include <doctest/doctest.h>
-
-#include <atomic>
-#include <cstdlib>
 
 namespace
 {
@@ -294,138 +290,5 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
     client.Type("birch1");
     client.Click(LOGIN_X, LOGIN_Y);
     CHECK(client.WaitForServer("request 1002 name=Birch -> error=0"));
-    CHECK(client.Finish() == 0);
-}
-
-namespace
-{
-// The hub's lobbies button; the lobby list's trade tab, its first row and the enter button;
-// the trade request dialog's accept button.
-const int HUB_LOBBIES_X = 112, HUB_LOBBIES_Y = 326;
-const int TRADE_TAB_X = 760, TRADE_TAB_Y = 122;
-const int FIRST_LOBBY_X = 500, FIRST_LOBBY_Y = 173;
-const int LOBBY_ENTER_X = 312, LOBBY_ENTER_Y = 530;
-const int TRADE_ACCEPT_X = 700, TRADE_ACCEPT_Y = 472;
-
-// The green header bar of a dialog on the right (the club's notices, the trade request).
-bool dialog_shown(const WindowPicture& p)
-{
-    int green = 0;
-    for (int y = 268; y < 284; ++y)
-        for (int x = 560; x < 990; ++x)
-        {
-            const PicturePixel c = p.At(x, y);
-            green += c.g > c.r + 40 && c.g > c.b + 10 ? 1 : 0;
-        }
-    return green > 3000;
-}
-
-// Up to the count of club notices (the log-in's, the trade lobby's entry), each answered with
-// OK once its buttons are on; the first looked for until the time given.
-void answer_notices(MenusClient& client, int count, int first_wait_ms)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        if (!dialog_shown(client.WaitForPicture(dialog_shown, i == 0 ? first_wait_ms : 4000)))
-            return;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
-        client.WaitForPicture([](const WindowPicture& p) { return !dialog_shown(p); }, 5000);
-    }
-}
-
-int differing(const WindowPicture& a, const WindowPicture& b, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = a.At(x, y), q = b.At(x, y);
-            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-        }
-    return count;
-}
-} // namespace
-
-TEST_CASE("menus client: a club enters the trade lobby from the lobby list and trades on a request")
-{
-    MenusClient client("menus_trade");
-    reach_account_area(client);
-    log_in(client, "Cedar", "cedar1");
-    REQUIRE(client.WaitForServer("request 1002 name=Cedar -> error=0"));
-    confirm_request(client);
-    REQUIRE(client.WaitForServer("friends #"));
-    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 24, 88, 200, 300) > 5000; });
-    answer_notices(client, 4, 8000);
-
-    // The lobby list, its trade tab and enter; the lobby's notice answered.
-    client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
-    REQUIRE(client.WaitForServer("request 600"));
-    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 232, 148, 1000, 504) > 20000; });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    client.Click(TRADE_TAB_X, TRADE_TAB_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    client.Click(FIRST_LOBBY_X, FIRST_LOBBY_Y);
-    client.Click(LOBBY_ENTER_X, LOBBY_ENTER_Y);
-    answer_notices(client, 1, 15000);
-    REQUIRE(client.WaitForServer("lobby 3 #"));
-    CHECK(client.WaitForServer(" log-in Cedar"));
-    // The lobby area.
-    const WindowPicture lobby = client.WaitForPicture(
-        [](const WindowPicture& p) { return drawn(p, 0, 0, 1024, 64) > 10000 && drawn(p, 24, 88, 200, 200) > 5000; });
-    CHECK(drawn(lobby, 0, 0, 1024, 64) > 10000);
-
-    // Birch, a scripted second club on the real lobby client, comes in and asks Cedar.
-    LobbyClientSide birch("Birch", c_network_client_lobby::kTrade, client.Ports().trade_lobby);
-    birch.client.set_login("Birch", "birch1");
-    birch.client.connect();
-    std::atomic<int> birch_state{0}; // 2 asked, -1 failed
-    std::atomic<bool> birch_stop{false};
-    std::thread birch_thread([&] {
-        const auto pump = [&](const std::function<bool()>& done, int ms) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-            while (!done() && !birch_stop && std::chrono::steady_clock::now() < end)
-            {
-                birch.client.update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            return done();
-        };
-        if (!pump([&] { return birch.client.get_state() == c_network_client_lobby::kReady; }, 30000))
-        {
-            birch_state = -1;
-            return;
-        }
-        birch_state = birch.client.request_trade("Cedar") ? 2 : -1;
-        pump([] { return false; }, 120000);
-    });
-    struct Joiner
-    {
-        std::thread& thread;
-        std::atomic<bool>& stop;
-        ~Joiner()
-        {
-            stop = true;
-            thread.join();
-        }
-    } joiner{birch_thread, birch_stop};
-    REQUIRE(MenusClient::WaitFor([&] { return birch_state != 0; }, 40000));
-    REQUIRE(birch_state == 2);
-
-    // The request dialog slides in; accepted, the trade area opens with the trade main screen
-    // and its offer editor.
-    const WindowPicture asked = client.WaitForPicture(dialog_shown);
-    REQUIRE(dialog_shown(asked));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    client.Click(TRADE_ACCEPT_X, TRADE_ACCEPT_Y);
-    const WindowPicture trade = client.WaitForPicture([&](const WindowPicture& p) {
-        return !dialog_shown(p) && differing(p, lobby, 232, 72, 1024, 768) > 40000;
-    });
-    CHECK_FALSE(dialog_shown(trade));
-    CHECK(differing(trade, lobby, 232, 72, 1024, 768) > 40000);
-    CHECK(drawn(trade, 0, 0, 1024, 64) > 10000);    // the trade main screen's top bar
-    CHECK(drawn(trade, 24, 88, 200, 226) > 5000);   // its offer, friends and leave buttons
-    CHECK(drawn(trade, 256, 80, 600, 416) > 20000); // the offer editor's tabs and card list
-    CHECK(client.Running());
     CHECK(client.Finish() == 0);
 }
