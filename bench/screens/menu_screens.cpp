@@ -3,12 +3,14 @@
 // records) and measured from the area's opening call to its first frame drawn, beside the
 // baseline of reading its script's scrambled bytes alone; then the frames (update and draw of
 // every open screen) while its opening slides run. The club hub is reached by a log-in of a
-// seed account through the account area. Runs in a scratch folder of its own below the
+// seed account through the account area; the trade offer screen by a trade between two seed
+// clubs in the trade lobby (the second driven by its own lobby client). Runs in a scratch folder of its own below the
 // system's temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/libs/client/screens/account_fixture.h"
+#include "tests/libs/client/screens/trade_fixture.h"
 
 #include <doctest/doctest.h>
 
@@ -116,6 +118,24 @@ TEST_CASE("menu screens: open to first frame and animated frames")
                             [](c_menu_state& s) { s.open_online_area(); },
                             [](c_menu_state& s) { s.close_online_area(); }};
     measure(f, hub);
+}
+
+// The trade offer screen: a trade between Alder and Birch running, the offer editor shown
+// again by the trade main screen's offer button after its friends button closed it.
+TEST_CASE("menu screens: trade offer screen")
+{
+    enum
+    {
+        OFFER_BUTTON = 150,
+        FRIENDS_BUTTON = 157
+    };
+    TradeFixture f;
+    f.start_trade();
+    std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
+    const screen_row offer = {"trade offer", "menu_trade_offer.cml", MENU_TRADE_OFFER,
+                              [&](c_menu_state&) { f.press(MENU_TRADE_MAIN, OFFER_BUTTON); },
+                              [&](c_menu_state&) { f.press(MENU_TRADE_MAIN, FRIENDS_BUTTON); }};
+    measure(f, offer);
 }
 
 int main(int argc, char** argv)

@@ -80,6 +80,7 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
         aState.names[aFrame.connection] = name;
         aState.connections[name] = aFrame.connection;
     }
+    game_log("lobby " + std::to_string(aState.kind) + " #" + std::to_string(aFrame.connection) + " log-in " + name);
     const bool event = aState.kind == 1 || aState.kind == 2;
     return {peer_step::frame(1, game_reply()
                                     .add("error", 0)
@@ -115,8 +116,8 @@ std::string player_list(game_store& aStore, lobby_state& aState)
     return list;
 }
 
-// The free-play lobby tells its other clubs of a club that came in (300) or went (310); the
-// event lobbies do so themselves.
+// The free-play and trade lobbies tell their other clubs of a club that came in (300) or went
+// (310); the event lobbies do so themselves.
 void tell_others(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
 {
     std::vector<int> others;
@@ -327,7 +328,7 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     if (aState.event)
         aState.event->leave(lobby_name_of(aState, aConnection));
-    else if (aState.kind == 0)
+    else if (aState.kind == 0 || aState.kind == 3)
     {
         const std::string name = lobby_name_of(aState, aConnection);
         if (!name.empty())
@@ -403,8 +404,15 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
                                             request.get("tactic"));
                   return peer_steps{};
               });
-    // The trade lobby's list of running trades (none here).
-    s.on_call(970, [](const peer_frame&) { return peer_steps{peer_step::frame(913, "error=0;list=;")}; });
+    // The trade lobby's list of running trades (none here) ends a club's loading there: the
+    // others hear of it from then on.
+    s.on_call(970, [=](const peer_frame& f)
+              {
+                  if (state->kind == 3)
+                      tell_others(*state, f.connection, 300,
+                                  "data=" + player_entry(*store, lobby_name_of(*state, f.connection)) + ";");
+                  return peer_steps{peer_step::frame(913, "error=0;list=;")};
+              });
     s.otherwise_call(
         [=](const peer_frame& f)
         {
