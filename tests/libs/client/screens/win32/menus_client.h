@@ -97,6 +97,22 @@ public:
         }
         return picture;
     }
+    // Waits until the picture stands still (at most a caret's few pixels change in 300 ms): a
+    // slide has ended and its buttons take clicks. Whether it did within the time.
+    bool WaitForStill(int timeout_ms = 30000) const
+    {
+        WindowPicture before = Picture();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WindowPicture now = Picture();
+            if (Changed(before, now) < 400)
+                return true;
+            before = now;
+        }
+        return false;
+    }
     // The server's log since this client's start.
     std::string ServerLog() const
     {
@@ -167,6 +183,19 @@ public:
 private:
     // Lets the client take the posted messages before the next input.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+    static int Changed(const WindowPicture& a, const WindowPicture& b)
+    {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return a.Width() * a.Height();
+        int count = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+            {
+                const PicturePixel p = a.At(x, y), q = b.At(x, y);
+                count += p.r != q.r || p.g != q.g || p.b != q.b ? 1 : 0;
+            }
+        return count;
+    }
 
     TestScratchFolder m_folder;
     GameServerProcess m_server;

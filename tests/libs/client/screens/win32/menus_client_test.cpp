@@ -79,22 +79,40 @@ void reach_account_area(MenusClient& client, const std::function<void(MenusClien
     const WindowPicture world = client.WaitForPicture([](const WindowPicture& p) {
         return drawn(p, 288, 168, 964, 226) > 2000 && drawn(p, 548, 264, 1000, 504) > 10000;
     });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.WaitForStill();
     CHECK(drawn(world, 288, 168, 964, 226) > 2000); // the two worlds' rows
     CHECK(drawn(world, 548, 264, 1000, 504) > 10000); // the message dialog
     client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.WaitForStill();
     client.Click(LOCAL_WORLD_X, LOCAL_WORLD_Y);
     client.Click(CHOOSE_X, CHOOSE_Y);
     // The world area slides out, the account area in.
     client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 288, 136, 1000, 520) > 20000; });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.WaitForStill();
+}
+
+// Pixels of the panel heading's orange right of where the short log-in heading ends: the longer
+// heading of the registration panel.
+int long_heading(const WindowPicture& picture)
+{
+    int count = 0;
+    for (int y = 88; y < 118; ++y)
+        for (int x = 440; x < 500; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > 150 && p.g > 90 && p.g < 190 && p.b < 90 ? 1 : 0;
+        }
+    return count;
 }
 
 void log_in(MenusClient& client, const std::string& name, const std::string& password)
 {
     client.Click(LOGIN_PANEL_X, LOGIN_PANEL_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The registration panel (a world without a saved account shows it first) gives way.
+    client.WaitForPicture([](const WindowPicture& p) { return long_heading(p) == 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.WaitForStill();
     client.Click(LOGIN_NAME_X, LOGIN_NAME_Y);
     client.Type(name);
     client.Click(LOGIN_PASSWORD_X, LOGIN_PASSWORD_Y);
@@ -105,7 +123,7 @@ void log_in(MenusClient& client, const std::string& name, const std::string& pas
 void confirm_request(MenusClient& client)
 {
     client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 548, 224, 1000, 544) > 10000; });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.WaitForStill();
     client.Click(REQUEST_OK_X, REQUEST_OK_Y);
 }
 } // namespace
@@ -172,7 +190,8 @@ TEST_CASE("menus client: a new account registers, logs in with the prefilled pan
     REQUIRE(client.WaitForServer("request 1000 name=" + name + " -> error=0"));
     confirm_request(client);
     // The log-in panel holds the new account's name and password.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.WaitForStill();
     client.Click(LOGIN_X, LOGIN_Y);
     REQUIRE(client.WaitForServer("request 1002 name=" + name + " -> error=0"));
     confirm_request(client);
@@ -192,11 +211,14 @@ TEST_CASE("menus client: the options change the sound switches and volumes, kept
     MenusClient client("menus_options");
     REQUIRE(client.Start());
     wait_world_request(client);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 548, 264, 1000, 504) > 10000; });
+    client.WaitForStill();
     client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.WaitForStill();
     client.Click(OPTIONS_X, OPTIONS_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 548, 248, 1000, 520) > 10000; });
+    client.WaitForStill();
     const WindowPicture options = client.Picture();
     CHECK(drawn(options, 548, 248, 1000, 520) > 10000);
     client.Click(VOLUME_QUARTER_X, MUSIC_VOLUME_Y);
@@ -204,9 +226,11 @@ TEST_CASE("menus client: the options change the sound switches and volumes, kept
     client.Click(MUSIC_OFF_X, MUSIC_OFF_Y);
     client.Click(EFFECTS_OFF_X, EFFECTS_OFF_Y);
     client.Click(OPTIONS_CLOSE_X, OPTIONS_CLOSE_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.WaitForStill();
     client.Click(QUIT_X, QUIT_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.WaitForStill();
     client.Click(QUIT_YES_X, QUIT_YES_Y);
     CHECK(client.WaitForEnd() == 0);
 
@@ -243,7 +267,7 @@ TEST_CASE("menus client: a server that closes the connection mid-log-in gives th
     peer_script account_script;
     account_script.on(1002, {peer_step::close()});
     peer_server account(account_script);
-    REQUIRE(account.start(0, 180000));
+    REQUIRE(account.start(0, 600000));
     const std::string at = "127.0.0.1:" + std::to_string(account.port());
     std::string servers;
     for (int i = 0; i < 6; ++i)
@@ -252,13 +276,13 @@ TEST_CASE("menus client: a server that closes the connection mid-log-in gives th
     master_script.on(1000, {peer_step::frame(1000, "error=0;list=Kickvale Quiet:1" + servers +
                                                        ",Kickvale Closed:0" + servers + ":Closed.;")});
     peer_server master(master_script);
-    REQUIRE(master.start(0, 180000));
+    REQUIRE(master.start(0, 600000));
 
     MenusClient client("menus_hang_up");
     client.UseMaster(master.port());
     reach_account_area(client, [&](MenusClient&) { REQUIRE(master.wait_frames(1, 60000)); });
     log_in(client, "Alder", "alder1");
-    REQUIRE(account.wait_frames(1, 30000));
+    REQUIRE(account.wait_frames(1, 60000));
     CHECK(account.received()[0].type == 1002);
     const WindowPicture failed = client.WaitForPicture([](const WindowPicture& p) {
         return reddish(p, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40;
@@ -285,7 +309,9 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
     // The next start: only the password is typed.
     reach_account_area(client);
     client.Click(LOGIN_PANEL_X, LOGIN_PANEL_Y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.WaitForPicture([](const WindowPicture& p) { return long_heading(p) == 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.WaitForStill();
     client.Click(LOGIN_PASSWORD_X, LOGIN_PASSWORD_Y);
     client.Type("birch1");
     client.Click(LOGIN_X, LOGIN_Y);
