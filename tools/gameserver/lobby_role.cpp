@@ -69,17 +69,25 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
 {
     game_text request;
     club_record club;
-    if (!request.parse(aFrame.text(true)) ||
-        aStore.log_in(request.get("name"), request.get("pwd"), &club) != game_store::ok)
-        return {peer_step::frame(1, game_error(game_store::wrong_login)), peer_step::close()};
+    const bool read = request.parse(aFrame.text(true));
     const std::string name = request.get("name");
+    // One line per entry, as the request servers log theirs.
+    const auto logged = [&](int aError)
+    {
+        game_log("lobby #" + std::to_string(aFrame.connection) + " log-in name=" + name +
+                 " -> error=" + std::to_string(aError));
+        return aError;
+    };
+    if (!read || aStore.log_in(name, request.get("pwd"), &club) != game_store::ok)
+        return {peer_step::frame(1, game_error(logged(game_store::wrong_login))), peer_step::close()};
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         if (aState.connections.count(name) != 0)
-            return {peer_step::frame(1, game_error(game_store::refused)), peer_step::close()};
+            return {peer_step::frame(1, game_error(logged(game_store::refused))), peer_step::close()};
         aState.names[aFrame.connection] = name;
         aState.connections[name] = aFrame.connection;
     }
+    logged(0);
     const bool event = aState.kind == 1 || aState.kind == 2;
     return {peer_step::frame(1, game_reply()
                                     .add("error", 0)
