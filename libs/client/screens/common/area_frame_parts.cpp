@@ -1,6 +1,7 @@
 #include "libs/client/screens/common/area_frame_parts.h"
 
 #include "libs/client/menus/c_control.h"
+#include "libs/client/menus/c_ctrl_wipe.h"
 
 QNVString slide_track(int from, int to, int ms)
 {
@@ -12,6 +13,34 @@ void start_slide(c_control* control, bool horizontal, int from, int to, int ms)
     const QNVString track = slide_track(from, to, ms);
     control->start_animation(horizontal ? track.c_str() : nullptr, horizontal ? nullptr : track.c_str(), nullptr,
                              nullptr);
+}
+
+void slide_hub_frame(c_control* const* buttons, int count, c_control* top_bar, std::initializer_list<c_control*> sides,
+                     c_ctrl_wipe* wipe, bool opening)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        int width = 0;
+        int height = 0;
+        buttons[i]->get_size(width, height);
+        if (opening)
+            start_slide(buttons[i], true, -width, -1, 200 + 20 * i);
+        else
+            start_slide(buttons[i], true, -1, -width, 200);
+    }
+    if (opening)
+        start_slide(top_bar, false, -64, 0, 400);
+    else
+        start_slide(top_bar, false, 0, -64, 400);
+    for (c_control* side : sides)
+        if (opening)
+            start_slide(side, true, -256, -1, 200);
+        else
+            start_slide(side, true, -1, -256, 200);
+    if (opening)
+        wipe->wipe_off();
+    else
+        wipe->wipe_on();
 }
 
 void input_switch::set(bool enabled)

@@ -5,6 +5,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_wipe.h"
 #include "libs/client/network/c_network_client_friends.h"
+#include "libs/client/screens/common/area_frame_parts.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/lobby/c_menu_lobby_chat.h"
@@ -54,11 +55,6 @@ const menu_screen_id SUB_SCREENS[c_menu_lobby_main::SUB_SCREEN_COUNT] = {
 const int GAME_START_SOUND = 7;
 // How long the notice of a part the menus do not have stays.
 const int STAND_IN_SECONDS = 10;
-
-QNVString track(int start, int end, int duration)
-{
-    return QNVString::Format("a: %d, %d, %d, 0", start, end, duration);
-}
 } // namespace
 
 c_menu_lobby_main::c_menu_lobby_main()
@@ -135,23 +131,7 @@ void c_menu_lobby_main::start_frame_animation(bool opening)
 {
     set_start_time(0.0f);
     reset_timer();
-    for (int i = 0; i < BUTTON_COUNT; ++i)
-    {
-        int width = 0;
-        int height = 0;
-        m_buttons[i]->get_size(width, height);
-        const QNVString x = opening ? track(-width, -1, 200 + 20 * i) : track(-1, -width, 200);
-        m_buttons[i]->start_animation(x.c_str(), nullptr, nullptr, nullptr);
-    }
-    const QNVString bar = opening ? track(-64, 0, 400) : track(0, -64, 400);
-    m_top_bar->start_animation(nullptr, bar.c_str(), nullptr, nullptr);
-    const QNVString side = opening ? track(-256, -1, 200) : track(-1, -256, 200);
-    m_event_side->start_animation(side.c_str(), nullptr, nullptr, nullptr);
-    m_trade_side->start_animation(side.c_str(), nullptr, nullptr, nullptr);
-    if (opening)
-        m_wipe->wipe_off();
-    else
-        m_wipe->wipe_on();
+    slide_hub_frame(m_buttons, BUTTON_COUNT, m_top_bar, {m_event_side, m_trade_side}, m_wipe, opening);
 }
 
 void c_menu_lobby_main::open()
