@@ -107,7 +107,7 @@ void measure_lobby(LobbyFixture& f)
 {
     f.state.open_online_area();
     REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_MAIN); }));
-    f.frames(100);
+    f.answer_hub_notices();
     f.open_lobby_list();
     f.enter_free_play();
     REQUIRE(f.run([&] { return f.is_open(MENU_LOBBY_MAIN) && f.lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));

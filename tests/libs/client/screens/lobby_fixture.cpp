@@ -111,7 +111,11 @@ void LobbyFixture::log_in_to_hub(const std::string& name, const std::string& pas
     dialog_outcome();
     confirm_dialog();
     REQUIRE(run([&] { return is_open(MENU_ONLINE_MAIN); }));
-    // The hub's notices, one after another.
+    answer_hub_notices();
+}
+
+void LobbyFixture::answer_hub_notices()
+{
     for (int i = 0; i < 10; ++i)
     {
         frames(60);

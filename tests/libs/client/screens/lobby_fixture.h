@@ -43,6 +43,8 @@ public:
     // Logs in through the account screens and waits in the club hub until its notices are
     // answered.
     void log_in_to_hub(const std::string& name, const std::string& password);
+    // Presses OK on the club hub's notices, one after another, until none is shown.
+    void answer_hub_notices();
     // Opens the lobby list from the hub and waits for its reply.
     void open_lobby_list();
     // Chooses the free-play lobby in its tab and presses enter (confirming the entry).

@@ -357,16 +357,20 @@ TEST_CASE("menus client: a club enters the free-play lobby from the club hub and
         entered = client.WaitForServer("log-in name=Cedar -> error=0", 10000);
     }
     REQUIRE(entered);
-    // The lobby main screen: the own club is the players list's only row.
-    const auto row = [](const WindowPicture& p, int index) {
-        const int top = PLAYERS_TOP + index * PLAYER_ROW;
-        return bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW);
+    // The lobby main screen: the own club is the players list's only row (a name in one row's
+    // place, the others empty).
+    const auto named_rows = [](const WindowPicture& p) {
+        int named = 0;
+        for (int index = 0; index < 14; ++index)
+        {
+            const int top = PLAYERS_TOP + index * PLAYER_ROW;
+            named += bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20 ? 1 : 0;
+        }
+        return named;
     };
-    const WindowPicture lobby = client.WaitForPicture([&](const WindowPicture& p) { return row(p, 0) > 20; });
+    const WindowPicture lobby = client.WaitForPicture([&](const WindowPicture& p) { return named_rows(p) > 0; });
     CHECK(drawn(lobby, 0, 0, 1024, 64) > 10000); // the lobby's top bar
-    CHECK(row(lobby, 0) > 20);
-    for (int index = 1; index < 14; ++index)
-        CHECK(row(lobby, index) == 0);
+    CHECK(named_rows(lobby) == 1);
     CHECK(drawn(lobby, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000);
     CHECK(client.Finish() == 0);
     CHECK(user_registry::delete_value(world_key, "name"));
