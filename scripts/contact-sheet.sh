@@ -1,18 +1,26 @@
 #!/bin/sh
-# Draws the menus' contact sheet again: the drawn test "contact sheet" of the client's tests
-# shows tests/libs/client/app/scripts/menu_contact_sheet.cml through the shell and its menu
-# manager on a real device (64-bit build under Wine in a virtual display), checks each
-# control kind's pixels and writes its frame, which becomes docs/screens/menu-contact-sheet.png.
+# Draws a contact sheet again, from a drawn test of a 64-bit build under Wine in a virtual
+# display, which checks the sheet's pixels and writes its frame:
+#   scripts/contact-sheet.sh [menus]  the test "contact sheet" of the client's tests shows
+#       tests/libs/client/app/scripts/menu_contact_sheet.cml through the shell and its menu
+#       manager (every control kind in its skin): docs/screens/menu-contact-sheet.png
+#   scripts/contact-sheet.sh cards    the test "card contact sheet" of the screens' tests
+#       draws a card of every kind of our tables through the card display helpers:
+#       docs/screens/card-contact-sheet.png
 # Needs a Windows build with the fonts and skins made: KV_JOBS=3 scripts/build.sh x86_64.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+case "${1:-menus}" in
+    menus) variable=KV_CONTACT_SHEET_OUT; test="client_app_tests: contact sheet"; picture=menu-contact-sheet.png ;;
+    cards) variable=KV_CARD_SHEET_OUT; test="client_screens_tests: card contact sheet"; picture=card-contact-sheet.png ;;
+    *) echo "usage: $0 [menus|cards]" >&2; exit 2 ;;
+esac
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-KV_CONTACT_SHEET_OUT="$scratch/sheet.ppm"
-export KV_CONTACT_SHEET_OUT
-"$here/scripts/ctest.sh" x86_64 -R "client_app_tests: contact sheet"
+export "$variable=$scratch/sheet.ppm"
+"$here/scripts/ctest.sh" x86_64 -R "$test"
 mkdir -p "$here/docs/screens"
-python3 - "$scratch/sheet.ppm" "$here/docs/screens/menu-contact-sheet.png" <<'PY'
+python3 - "$scratch/sheet.ppm" "$here/docs/screens/$picture" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
 header = data.split(b'\n', 3)

@@ -4,13 +4,16 @@
 // baseline of reading its script's scrambled bytes alone; then the frames (update and draw of
 // every open screen) while its opening slides run. The club hub is reached by a log-in of a
 // seed account through the account area; the lobby's frame by the hub's lobby list into the
-// free-play lobby, measured with the own club alone and with 10,000 clubs in its players list.
-// Runs in a scratch folder of its own below the system's temporary folder.
+// free-play lobby, measured with the own club alone and with 10,000 clubs in its players list;
+// the trade offer screen by a trade between two seed clubs in the trade lobby (the second
+// driven by its own lobby client). Runs in a scratch folder of its own below the system's
+// temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/libs/client/screens/lobby_fixture.h"
+#include "tests/libs/client/screens/trade_fixture.h"
 
 #include <doctest/doctest.h>
 
@@ -141,6 +144,24 @@ TEST_CASE("menu screens: open to first frame and animated frames")
                             [](c_menu_state& s) { s.close_online_area(); }};
     measure(f, hub);
     measure_lobby(f);
+}
+
+// The trade offer screen: a trade between Alder and Birch running, the offer editor shown
+// again by the trade main screen's offer button after its friends button closed it.
+TEST_CASE("menu screens: trade offer screen")
+{
+    enum
+    {
+        OFFER_BUTTON = 150,
+        FRIENDS_BUTTON = 157
+    };
+    TradeFixture f;
+    f.start_trade();
+    std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
+    const screen_row offer = {"trade offer", "menu_trade_offer.cml", MENU_TRADE_OFFER,
+                              [&](c_menu_state&) { f.press(MENU_TRADE_MAIN, OFFER_BUTTON); },
+                              [&](c_menu_state&) { f.press(MENU_TRADE_MAIN, FRIENDS_BUTTON); }};
+    measure(f, offer);
 }
 
 int main(int argc, char** argv)

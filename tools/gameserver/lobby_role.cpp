@@ -69,25 +69,18 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
 {
     game_text request;
     club_record club;
-    const bool read = request.parse(aFrame.text(true));
+    if (!request.parse(aFrame.text(true)) ||
+        aStore.log_in(request.get("name"), request.get("pwd"), &club) != game_store::ok)
+        return {peer_step::frame(1, game_error(game_store::wrong_login)), peer_step::close()};
     const std::string name = request.get("name");
-    // One line per entry, as the request servers log theirs.
-    const auto logged = [&](int aError)
-    {
-        game_log("lobby #" + std::to_string(aFrame.connection) + " log-in name=" + name +
-                 " -> error=" + std::to_string(aError));
-        return aError;
-    };
-    if (!read || aStore.log_in(name, request.get("pwd"), &club) != game_store::ok)
-        return {peer_step::frame(1, game_error(logged(game_store::wrong_login))), peer_step::close()};
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         if (aState.connections.count(name) != 0)
-            return {peer_step::frame(1, game_error(logged(game_store::refused))), peer_step::close()};
+            return {peer_step::frame(1, game_error(game_store::refused)), peer_step::close()};
         aState.names[aFrame.connection] = name;
         aState.connections[name] = aFrame.connection;
     }
-    logged(0);
+    game_log("lobby " + std::to_string(aState.kind) + " #" + std::to_string(aFrame.connection) + " log-in " + name);
     const bool event = aState.kind == 1 || aState.kind == 2;
     return {peer_step::frame(1, game_reply()
                                     .add("error", 0)
@@ -123,8 +116,8 @@ std::string player_list(game_store& aStore, lobby_state& aState)
     return list;
 }
 
-// The free-play lobby tells its other clubs of a club that came in (300) or went (310); the
-// event lobbies do so themselves.
+// The free-play and trade lobbies tell their other clubs of a club that came in (300) or went
+// (310); the event lobbies do so themselves.
 void tell_others(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
 {
     std::vector<int> others;
@@ -335,7 +328,7 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     if (aState.event)
         aState.event->leave(lobby_name_of(aState, aConnection));
-    else if (aState.kind == 0)
+    else if (aState.kind == 0 || aState.kind == 3)
     {
         const std::string name = lobby_name_of(aState, aConnection);
         if (!name.empty())
@@ -411,8 +404,15 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
                                             request.get("tactic"));
                   return peer_steps{};
               });
-    // The trade lobby's list of running trades (none here).
-    s.on_call(970, [](const peer_frame&) { return peer_steps{peer_step::frame(913, "error=0;list=;")}; });
+    // The trade lobby's list of running trades (none here) ends a club's loading there: the
+    // others hear of it from then on.
+    s.on_call(970, [=](const peer_frame& f)
+              {
+                  if (state->kind == 3)
+                      tell_others(*state, f.connection, 300,
+                                  "data=" + player_entry(*store, lobby_name_of(*state, f.connection)) + ";");
+                  return peer_steps{peer_step::frame(913, "error=0;list=;")};
+              });
     s.otherwise_call(
         [=](const peer_frame& f)
         {

@@ -114,6 +114,12 @@ public:
         {
             matchsim_checkpoint c = m_pending.front();
             m_pending.erase(m_pending.begin());
+            // A whistle that an earlier outcome, arriving late from the other client, took
+            // back (its state is gone) was no checkpoint.
+            const kf_base_t* still = match.state_timeline().get_keyframe_at(c.time);
+            if (!still || still->start != c.time ||
+                !is_checkpoint_state(static_cast<const kf_state_t*>(still)->value))
+                continue;
             if (c.name == "end")
             {
                 // END_MATCH has made its plans by now: extra time, the shoot-out or the end.

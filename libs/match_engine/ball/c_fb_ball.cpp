@@ -397,6 +397,13 @@ int c_fb_ball::add_command_set_player(float t, int player_id, bool send)
     return 0;
 }
 
+bool c_fb_ball::places_holder_at(float t)
+{
+    const kf_ball_cmd_set_player_t* set =
+        command_starting_at<kf_ball_cmd_set_player_t>(m_kfv_command, t, FB_BALL_CMD_SET_PLAYER);
+    return set && set->player_id >= 0;
+}
+
 int c_fb_ball::blend_from_current(float t, float end_time, const NiPoint3& to)
 {
     return add_command_blend(t, position_or_centre(t), end_time, to);

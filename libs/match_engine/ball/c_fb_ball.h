@@ -78,6 +78,8 @@ public:
     // A kick holding the ball for hold_time from t (a curled kick): nobody's until then.
     void hold_kicked(float t, float hold_time);
     int add_command_set_player(float t, int player_id, bool send);
+    // Whether a command written for exactly t gives the ball to a player.
+    bool places_holder_at(float t);
     int blend_from_current(float t, float end_time, const NiPoint3& to);
     int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
     int add_sound(float t, int sound);

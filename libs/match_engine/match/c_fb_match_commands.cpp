@@ -348,6 +348,9 @@ void c_fb_match::clear_script_from(float t)
 {
     m_kfv_state.delete_from(t);
     m_timer.clear_from(t);
+    // A whistle entered after t is taken back with its state (an outcome the other client
+    // decided before it arrived late): so is the play period it began.
+    m_kfv_play_period.delete_starting_after(t);
 }
 
 int c_fb_match::start_script(float t)
@@ -433,7 +436,10 @@ bool c_fb_match::penalty_next(float t, int team_index)
         return true;
     }
     next_play_period(t);
-    m_ball.set_owner(t, FB_BALL_FREE, true);
+    // Both clients run this script: each frees the ball itself, ahead of the next taker's
+    // placement at t. Sent, it reached the other client after that placement or before it,
+    // as the frames fell, and the two held the ball's owners in different orders.
+    m_ball.set_owner(t, FB_BALL_FREE, false);
     if (decides_locally(t))
         add_command_penalty(t, team_index, true);
     return false;

@@ -255,6 +255,8 @@ public:
     void extend_cut_stand(kf_cmd_t& k);
     int supervise_command(float t, const kf_cmd_t& k);
     int process_card_commands(float t);
+    // Plays one card record (or the news of one) as it falls due.
+    void run_card_record(kf_base_t& record);
     // Move cards: updated each frame, attack list first.
     int update_cards(float t);
     int end_active_cards();

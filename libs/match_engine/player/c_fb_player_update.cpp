@@ -366,39 +366,57 @@ int c_fb_player::process_card_commands(float t)
 {
     if (!is_initialized())
         return 0;
-    kf_base_t* k = m_kfv_cmd_card.get_keyframe_at(t);
-    if (!k)
-        return 0;
-    if (k->start < m_reset_time)
+    // Every card record due by t that has not run runs, in start order: one that arrived while
+    // a later one came in before this client's next frame (a card played ahead and the duel
+    // result after it) runs as on the client whose frame fell between them.
+    for (;;)
     {
-        k->executed = 1;
-        return 0;
+        kf_base_t* due = nullptr;
+        for (int i = 0; i < m_kfv_cmd_card.count(); ++i)
+        {
+            kf_base_t* k = m_kfv_cmd_card.get(i);
+            if (k->start > t)
+                break;
+            if (!k->executed)
+            {
+                due = k;
+                break;
+            }
+        }
+        if (!due)
+            return 0;
+        run_card_record(*due);
     }
-    if (k->executed)
-        return 0;
-    const kf_cmd_t& command = *static_cast<const kf_cmd_t*>(k);
+}
+
+void c_fb_player::run_card_record(kf_base_t& record)
+{
+    kf_base_t* k = &record;
     k->executed = 1;
+    if (k->start < m_reset_time)
+        return;
+    const kf_cmd_t& command = *static_cast<const kf_cmd_t*>(k);
     if (command.command != pcmdCard && command.command != pcmdInfo)
-        return 0;
+        return;
     const int target_id = command.args[PCMD_WORD_TARGET_ID];
     m_marked_id = target_id;
     c_fb_player_card* card = find_card(command.args[PCMD_WORD_CARD_ID]);
     fb_team_match* match = get_match();
     if (!card || !match)
-        return 0;
+        return;
     const bool local = is_local_side();
     if (command.command == pcmdInfo)
     {
         if (!local)
             card->mirror_info(match->get_player(target_id), command.args[PCMD_WORD_CARD_ID], k->start);
-        return 0;
+        return;
     }
     const bool stop = pcmd_float(command, PCMD_WORD_VALUE) != 0.0f;
     if (stop || !fb_is_card_play_state(match->get_state_at(k->start)))
     {
         if (!local && !card->is_fixed())
             card->finish();
-        return 0;
+        return;
     }
     c_fb_player* target = target_id >= 0 ? match->get_player(target_id) : nullptr;
     if (target)
@@ -407,7 +425,6 @@ int c_fb_player::process_card_commands(float t)
         card->play_untargeted(k->start);
     if (!local)
         card->mirror_play(command.args[PCMD_WORD_CARD_ID]);
-    return 0;
 }
 
 int c_fb_player::update_bonus_display(float t)

@@ -642,22 +642,31 @@ int c_fb_team::AddCardCommand(float t, int card_id, int team_index, int first_id
 
 int c_fb_team::process_card_command(float t)
 {
-    kf_base_t* found = m_kfv_cmd_card.get_keyframe_at(t);
-    if (!found || found->executed)
-        return 0;
-    kf_cmd_t& record = *static_cast<kf_cmd_t*>(found);
-    const kf_team_card_command command(record);
-    if (command.team_index() != m_team_index || record.command != KF_TEAM_CARD_COMMAND)
-        return 0;
-    if (command.card_id() == FB_CARD_SUBSTITUTION)
-        substitute(record.start, command.first_id(), command.second_id());
-    else
+    // Every record of this side due by t that has not run runs, in start order, also one a later
+    // record followed into the timeline before this client's next frame.
+    for (int i = 0; i < m_kfv_cmd_card.count(); ++i)
     {
-        const bool own = m_match->local_user_team() == m_team_index;
-        fb_apply_team_card_command(*this, record, own);
-        m_match->apply_team_card(*this, record, own);
+        kf_base_t* found = m_kfv_cmd_card.get(i);
+        if (found->start > t)
+            break;
+        if (found->executed)
+            continue;
+        kf_cmd_t& record = *static_cast<kf_cmd_t*>(found);
+        const kf_team_card_command command(record);
+        if (command.team_index() != m_team_index || record.command != KF_TEAM_CARD_COMMAND)
+            continue;
+        record.executed = 1;
+        if (command.card_id() == FB_CARD_SUBSTITUTION)
+            substitute(record.start, command.first_id(), command.second_id());
+        else
+        {
+            const bool own = m_match->local_user_team() == m_team_index;
+            fb_apply_team_card_command(*this, record, own);
+            m_match->apply_team_card(*this, record, own);
+        }
+        // What it ran may have written to the timeline: walk it again from the start.
+        i = -1;
     }
-    record.executed = 1;
     return 0;
 }
 

@@ -195,10 +195,17 @@ bool c_game_network_match_receiver::add_team_card(float time, int card_id, int i
     return true;
 }
 
-bool c_game_network_match_receiver::set_ball_owner(float time, int player_id)
+bool c_game_network_match_receiver::set_ball_owner(float time, int travelled_owner)
 {
     if (!match_ready() || !m_match.ball().is_initialized())
         return false;
+    // A free ball travels as the byte of its -1.
+    const int player_id = travelled_id(travelled_owner, kNoOwner);
+    // The ball made free at an instant where a holder was placed here already (a shoot-out's
+    // next taker, placed by the shooter's client) came before the placement on its sender:
+    // the release is over within that instant, as there.
+    if (player_id == FB_BALL_FREE && m_match.ball().places_holder_at(time))
+        return true;
     // The deciding client wrote the owner once the holder's commands due by its time had run
     // there, with what they write to the ball before it (a receive's blend). They run here
     // first too: written after the owner, that would delete it.

@@ -373,6 +373,21 @@ int c_game_var::delete_from(float t)
     return 0;
 }
 
+int c_game_var::delete_starting_after(float t)
+{
+    if (!is_initialized())
+        return 0;
+    const int first = first_starting_after(t);
+    if (first < count())
+    {
+        release_records(first, count() - first);
+        if (m_last_lasting >= first)
+            find_last_lasting(first - 1);
+        empty_cache();
+    }
+    return 0;
+}
+
 int c_game_var::trim_before(float t)
 {
     const int b = find_index_at(t);

@@ -39,6 +39,8 @@ public:
     int add_keyframe(kf_base_t* record);
     // Deletes every record after the one valid at t.
     int delete_from(float t);
+    // Deletes the records starting after t (those at t stay, instants too).
+    int delete_starting_after(float t);
     // The index of the first record delete_from (t) deletes; count () when it deletes none.
     int first_deleted_from(float t) const;
     // Deletes the history before the record valid at t.

@@ -2,6 +2,7 @@
 #include "tools/scenetool/FootballerAnimation.h"
 #include "tools/scenetool/SceneBuilder.h"
 #include "tools/scenetool/SceneDump.h"
+#include "tools/scenetool/StadiumScene.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/core/startup/NiEngineStartup.h"
@@ -34,6 +35,9 @@ void PrintHelp()
            "  scenetool figures <folder> <source.txt>... [--plain]\n"
            "      Writes the footballer \"player1.nif\" and one key-frame file per animation of\n"
            "      the figure sources (poses and animations, data/figures/) into the folder.\n"
+           "  scenetool stadium <description.txt> <FieldDb.ini> <bkg folder> <graphics folder> [--plain]\n"
+           "      Writes our stadium \"stadium1.nif\" into the bkg folder and its sky \"sky.nif\" into\n"
+           "      the graphics folder, from the description (data/stadium/) and the field's sizes.\n"
            "  scenetool [--pack <pack>] [--base <folder>] <file.nif> ...\n"
            "      Loads each file as the game does (loose file under the base folder, default the\n"
            "      current folder, else the pack entry) and prints every object's viewer lines,\n"
@@ -86,6 +90,22 @@ int Figures(int iArgc, char** ppcArgv)
     }
     std::string kError;
     if (!WriteFootballerFiles(kSources, ppcArgv[2], bScrambled, kError))
+    {
+        fprintf(stderr, "%s\n", kError.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Stadium(int iArgc, char** ppcArgv)
+{
+    if (iArgc < 6 || iArgc > 7 || (iArgc == 7 && strcmp(ppcArgv[6], "--plain") != 0))
+    {
+        PrintHelp();
+        return 2;
+    }
+    std::string kError;
+    if (!WriteStadiumFiles(ppcArgv[2], ppcArgv[3], ppcArgv[4], ppcArgv[5], iArgc != 7, kError))
     {
         fprintf(stderr, "%s\n", kError.c_str());
         return 1;
@@ -146,5 +166,7 @@ int main(int iArgc, char** ppcArgv)
         return Write(iArgc, ppcArgv);
     if (strcmp(ppcArgv[1], "figures") == 0)
         return Figures(iArgc, ppcArgv);
+    if (strcmp(ppcArgv[1], "stadium") == 0)
+        return Stadium(iArgc, ppcArgv);
     return Dump(iArgc, ppcArgv);
 }

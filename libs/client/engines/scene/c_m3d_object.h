@@ -23,6 +23,7 @@ public:
 
     // The application's services: its scene face (none: the stand-in).
     void set_services(const xni_services* services) { m_services = services; }
+    const xni_services* get_services() const { return m_services; }
 
     // Without a private scene the root stays unattached: the caller draws or attaches it.
     int create_empty(c_m3d_object* private_scene);

@@ -119,6 +119,15 @@ void c_m3d_object_array::set_object(int index, c_m3d_object* object)
     m_objects[index] = object;
 }
 
+c_m3d_object* c_m3d_object_array::take_object(int index)
+{
+    if (!m_objects || index < 0 || index >= m_count)
+        return nullptr;
+    c_m3d_object* object = m_objects[index];
+    m_objects[index] = nullptr;
+    return object;
+}
+
 int c_m3d_object_array::release(int force)
 {
     if (!force && !is_initialized())

@@ -31,6 +31,9 @@ public:
 protected:
     // The derived class puts the objects it made here.
     void set_object(int index, c_m3d_object* object);
+    // Empties the slot without deleting its object, which the caller then owns (a derived
+    // class deletes the objects it made as what they are).
+    c_m3d_object* take_object(int index);
 
 private:
     bool check_index(int index) const;

@@ -15,10 +15,10 @@ void start_slide(c_control* control, bool horizontal, int from, int to, int ms)
                              nullptr);
 }
 
-void slide_hub_frame(c_control* const* buttons, int count, c_control* top_bar, std::initializer_list<c_control*> sides,
-                     c_ctrl_wipe* wipe, bool opening)
+void slide_hub_frame(bool opening, c_control* const* buttons, int button_count, c_control* top_bar,
+                     std::initializer_list<c_control*> side_panels, c_ctrl_wipe* wipe)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < button_count; ++i)
     {
         int width = 0;
         int height = 0;
@@ -28,15 +28,9 @@ void slide_hub_frame(c_control* const* buttons, int count, c_control* top_bar, s
         else
             start_slide(buttons[i], true, -1, -width, 200);
     }
-    if (opening)
-        start_slide(top_bar, false, -64, 0, 400);
-    else
-        start_slide(top_bar, false, 0, -64, 400);
-    for (c_control* side : sides)
-        if (opening)
-            start_slide(side, true, -256, -1, 200);
-        else
-            start_slide(side, true, -1, -256, 200);
+    start_slide(top_bar, false, opening ? -64 : 0, opening ? 0 : -64, 400);
+    for (c_control* side : side_panels)
+        start_slide(side, true, opening ? -256 : -1, opening ? -1 : -256, 200);
     if (opening)
         wipe->wipe_off();
     else

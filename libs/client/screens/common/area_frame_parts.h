@@ -1,6 +1,6 @@
 // area_frame_parts: what the frames of the areas share: the slide track of their bars, panels
-// and side buttons, the club hub's and the lobby's frame slides, and the world and account
-// frames' input controls switched on and off together (once per change).
+// and side buttons, the slides of the hubs' frames (club hub, lobby, trade), and input
+// controls switched on and off together (once per change).
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
@@ -16,12 +16,11 @@ class c_ctrl_wipe;
 QNVString slide_track(int from, int to, int ms);
 // Starts the slide on the x axis or the y axis of the control.
 void start_slide(c_control* control, bool horizontal, int from, int to, int ms);
-
-// The club hub's and the lobby's frame: opening, the column of buttons in from the left one
-// after another, the top bar down from above, the side panels in from the left and the wipe
-// off the sub-screens; closing, all of it back at once and the wipe on.
-void slide_hub_frame(c_control* const* buttons, int count, c_control* top_bar, std::initializer_list<c_control*> sides,
-                     c_ctrl_wipe* wipe, bool opening);
+// A hub's frame opening or closing: the side buttons in from the left, button i after
+// 200 + 20 i ms (out together in 200 ms), the 64-high top bar down (up) in 400 ms, the
+// 256-wide side panels in (out) in 200 ms; the wipe off on opening, on on closing.
+void slide_hub_frame(bool opening, c_control* const* buttons, int button_count, c_control* top_bar,
+                     std::initializer_list<c_control*> side_panels, c_ctrl_wipe* wipe);
 
 class input_switch
 {

@@ -131,7 +131,7 @@ void c_menu_lobby_main::start_frame_animation(bool opening)
 {
     set_start_time(0.0f);
     reset_timer();
-    slide_hub_frame(m_buttons, BUTTON_COUNT, m_top_bar, {m_event_side, m_trade_side}, m_wipe, opening);
+    slide_hub_frame(opening, m_buttons, BUTTON_COUNT, m_top_bar, {m_event_side, m_trade_side}, m_wipe);
 }
 
 void c_menu_lobby_main::open()

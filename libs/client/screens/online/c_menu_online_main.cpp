@@ -3,10 +3,10 @@
 #include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_wipe.h"
-#include "libs/client/screens/friends/c_menu_friends.h"
-#include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/common/area_frame_parts.h"
 #include "libs/client/screens/common/screen_colors.h"
+#include "libs/client/screens/friends/c_menu_friends.h"
+#include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
 #include "libs/client/screens/online/online_screen_stand_in.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -120,7 +120,7 @@ void c_menu_online_main::disable()
 void c_menu_online_main::start_frame_animation(bool opening)
 {
     set_start_time(0.0f);
-    slide_hub_frame(m_buttons, BUTTON_COUNT, m_top_bar, {m_side_panel, m_money_side}, m_wipe, opening);
+    slide_hub_frame(opening, m_buttons, BUTTON_COUNT, m_top_bar, {m_side_panel, m_money_side}, m_wipe);
 }
 
 void c_menu_online_main::open()

@@ -4,42 +4,14 @@
 #include "libs/client/screens/state/c_menu_state.h"
 
 c_menu_trade_challenge_started::c_menu_trade_challenge_started()
-    : c_menu_screen("trade_challenge_started")
+    : c_menu_trade_lamp_dialog("trade_challenge_started")
 {
-}
-
-bool c_menu_trade_challenge_started::bind_controls()
-{
-    return m_parts.bind(*this);
-}
-
-c_network_client_lobby* c_menu_trade_challenge_started::lobby() const
-{
-    c_menu_state* state = menu_state();
-    return state ? &state->get_lobby_client() : nullptr;
 }
 
 void c_menu_trade_challenge_started::open()
 {
-    if (!is_initialized() || !is_loaded())
-        return;
-    c_network_client_lobby* client = lobby();
-    QNVString wait = get_window_text("wait");
-    wait.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
-    m_animations_allowed = 1;
-    m_parts.start_opening(*this, wait);
-    m_dialog_state = 0;
     m_refused_waiting = false;
-    c_menu_screen::open();
-}
-
-void c_menu_trade_challenge_started::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-        m_parts.start_closing(*this, animate);
-    c_menu_screen::close(animate);
+    c_menu_trade_lamp_dialog::open();
 }
 
 void c_menu_trade_challenge_started::on_opened()
@@ -67,11 +39,8 @@ void c_menu_trade_challenge_started::enter(int state)
         case 5:
         {
             const int code = client ? client->get_challenge()->result : 0;
-            QNVString text = get_window_text(QNVString::FromInt(code));
-            if (text.IsEmpty())
-                text = get_window_text("600");
+            QNVString text = code_text(code);
             text.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
-            text.Replace("#error", QNVString::FromInt(code));
             m_parts.lamp_failed();
             m_parts.stop->set_enabled(false);
             m_parts.close->set_enabled(true);

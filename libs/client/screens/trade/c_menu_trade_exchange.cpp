@@ -11,41 +11,8 @@ const int DEAL_SOUND = 8;
 } // namespace
 
 c_menu_trade_exchange::c_menu_trade_exchange()
-    : c_menu_screen("trade_exchange")
+    : c_menu_trade_lamp_dialog("trade_exchange")
 {
-}
-
-bool c_menu_trade_exchange::bind_controls()
-{
-    return m_parts.bind(*this);
-}
-
-c_network_client_lobby* c_menu_trade_exchange::lobby() const
-{
-    c_menu_state* state = menu_state();
-    return state ? &state->get_lobby_client() : nullptr;
-}
-
-void c_menu_trade_exchange::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    c_network_client_lobby* client = lobby();
-    QNVString wait = get_window_text("wait");
-    wait.Replace("#name", client ? client->get_challenge()->opponent : QNVString());
-    m_animations_allowed = 1;
-    m_parts.start_opening(*this, wait);
-    m_dialog_state = 0;
-    c_menu_screen::open();
-}
-
-void c_menu_trade_exchange::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-        m_parts.start_closing(*this, animate);
-    c_menu_screen::close(animate);
 }
 
 void c_menu_trade_exchange::on_opened()
@@ -91,12 +58,7 @@ void c_menu_trade_exchange::enter(int state)
         case 7:
         {
             m_parts.lamp_failed();
-            const int code = client ? client->trade.trade_result : 0;
-            QNVString text = get_window_text(QNVString::FromInt(code));
-            if (text.IsEmpty())
-                text = get_window_text("600");
-            text.Replace("#error", QNVString::FromInt(code));
-            m_parts.show_result(*this, text, 1);
+            m_parts.show_result(*this, code_text(client ? client->trade.trade_result : 0), 1);
             m_parts.close->set_enabled(true);
             m_result = RESULT_FAILED;
             break;

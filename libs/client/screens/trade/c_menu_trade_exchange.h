@@ -6,12 +6,9 @@
 // the server's answer.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
-#include "libs/client/screens/trade/trade_lamp_dialog_parts.h"
+#include "libs/client/screens/trade/c_menu_trade_lamp_dialog.h"
 
-class c_network_client_lobby;
-
-class c_menu_trade_exchange : public c_menu_screen
+class c_menu_trade_exchange : public c_menu_trade_lamp_dialog
 {
 public:
     enum
@@ -23,21 +20,12 @@ public:
 
     c_menu_trade_exchange();
 
-    bool bind_controls() override;
-    void open() override;
-    void close(bool animate) override;
     void on_opened() override;
     void update(int elapsed_ms) override;
     void on_click(c_control* control) override;
 
-    int get_dialog_state() const { return m_dialog_state; }
-    const trade_lamp_dialog_parts& get_parts() const { return m_parts; }
-
 private:
-    c_network_client_lobby* lobby() const;
     void enter(int state);
 
-    trade_lamp_dialog_parts m_parts;
-    int m_dialog_state = 0;
     int m_result = RESULT_DONE;
 };

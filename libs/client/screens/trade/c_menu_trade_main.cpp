@@ -4,6 +4,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_wipe.h"
 #include "libs/client/network/c_network_client_friends.h"
+#include "libs/client/screens/common/area_frame_parts.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -17,13 +18,6 @@
 
 namespace
 {
-const int BUTTON_DELAYS[3] = {200, 220, 240};
-
-QNVString track(int start, int end, int duration)
-{
-    return QNVString::Format("a: %d, %d, %d, 0", start, end, duration);
-}
-
 void set_child_text(c_control* panel, int id, const QNVString& text)
 {
     if (c_ctrl_text* child = dynamic_cast<c_ctrl_text*>(panel->find_control(id, false)))
@@ -67,22 +61,7 @@ void c_menu_trade_main::start_frame_animation(bool opening)
 {
     reset_timer();
     c_control* buttons[3] = {m_offer_button, m_friends_button, m_leave_button};
-    for (int i = 0; i < 3; ++i)
-    {
-        int width = 0;
-        int height = 0;
-        buttons[i]->get_size(width, height);
-        const QNVString x = opening ? track(-width, -1, BUTTON_DELAYS[i]) : track(-1, -width, 200);
-        buttons[i]->start_animation(x.c_str(), nullptr, nullptr, nullptr);
-    }
-    const QNVString bar = opening ? track(-64, 0, 400) : track(0, -64, 400);
-    m_top_bar->start_animation(nullptr, bar.c_str(), nullptr, nullptr);
-    const QNVString side = opening ? track(-256, -1, 200) : track(-1, -256, 200);
-    m_side_panel->start_animation(side.c_str(), nullptr, nullptr, nullptr);
-    if (opening)
-        m_wipe->wipe_off();
-    else
-        m_wipe->wipe_on();
+    slide_hub_frame(opening, buttons, 3, m_top_bar, {m_side_panel}, m_wipe);
 }
 
 void c_menu_trade_main::open()

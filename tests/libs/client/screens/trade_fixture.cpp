@@ -56,8 +56,8 @@ TradeFixture::TradeFixture(bool birch_first)
     REQUIRE(GameRequest(request, server.ports().account, 1002, "name=Birch;version=57;pwd=birch1;") == 0);
     REQUIRE(birch->own().parse_account_reply(request.get_reply_text()));
     request.release(1);
-    // The lobby's player list comes with the log-in (the lobby tells no one of a newcomer):
-    // the one who asks must be in the list of the one asked.
+    // The one who comes in later gets the others' names with the log-in; those already there
+    // hear of him once he has loaded the lobby's trades.
     if (birch_first)
         birch_enters();
 

@@ -1019,3 +1019,97 @@ TEST_CASE(
         CHECK(a->get_gfx_node()->get_animation_id_at(t) == b->get_gfx_node()->get_animation_id_at(t));
     }
 }
+
+TEST_CASE("match pair: two card records of one player falling due within one frame both run on both clients")
+{
+    // The card his user played ahead, then a duel's card record on him a moment later, both
+    // written before the card's client reaches either: that client's next frame runs both, in
+    // order, as the other client, whose frame fell between them, did.
+    const std::initializer_list<match_test_move> moves = {{65, "defend", 9.0f, 3.0f, 20.0f}};
+    match_test_cards home_cards(moves);
+    match_test_cards away_cards(moves);
+    match_pair pair(home_cards.lists(), away_cards.lists());
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    home_cards.carry(*home.get_team(0)->get_player(0), {65});
+    away_cards.carry(*away.get_team(0)->get_player(0), {65});
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    const int rival_id = home.get_team(1)->get_player(9)->get_id();
+
+    // Both records fall between two of the card client's frames (0.05 s apart).
+    const float played = pair.home.match.now() + 0.32f;
+    const float duel = played + 0.01f;
+    REQUIRE(home.get_player(keeper_id)->AddCardCommand(played, 65, -1, false, true) == 0);
+    pair.exchange();
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->get_player(keeper_id)->AddCardCommand(duel, 1000, rival_id, false, false) == 0);
+    pair.run_until(duel + 1.0f);
+
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_game_var& records = m->get_player(keeper_id)->card_command_timeline();
+        REQUIRE(records.count() == 2);
+        CHECK(records.get(0)->start == played);
+        CHECK(records.get(0)->executed);
+        CHECK(records.get(1)->executed);
+        // The card played: it readies again from the time it was played.
+        c_fb_player_card* card = m->get_player(keeper_id)->find_card(65);
+        REQUIRE(card);
+        CHECK(card->get_progress_at(played + 10.0f) == 50);
+    }
+}
+
+TEST_CASE(
+    "match pair: a free ball sent by the deciding client arrives free, also beside a taker placed at that "
+    "instant")
+{
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int holder = home.get_team(0)->get_player(7)->get_id();
+    const int taker = away.get_team(1)->get_player(9)->get_id();
+
+    // Team 0's client holds the ball, then lets it go.
+    const float held = pair.now() + 0.2f;
+    REQUIRE(home.ball().set_owner(held, holder, true) == 0);
+    pair.exchange();
+    const float freed = held + 0.5f;
+    REQUIRE(home.ball().set_owner(freed, FB_BALL_FREE, true) == 0);
+    pair.exchange();
+    pair.run_until(freed + 0.2f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(freed) == FB_BALL_FREE);
+
+    // At one instant team 1's client places its taker and team 0's frees the ball, each before
+    // the other's message arrives: the taker holds it on both clients, with the same records.
+    const float placed = pair.now() + 0.3f;
+    REQUIRE(away.ball().add_command_set_player(placed, taker, true) == 0);
+    REQUIRE(home.ball().set_owner(placed, FB_BALL_FREE, true) == 0);
+    pair.exchange();
+    pair.run_until(placed + 0.3f);
+    CHECK(home.ball().get_owner_at(placed + 0.1f) == taker);
+    CHECK(away.ball().get_owner_at(placed + 0.1f) == taker);
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+}
+
+TEST_CASE(
+    "match pair: a whistle taken back by an earlier outcome that arrived late takes its play period back")
+{
+    // Team 1's client entered the whistle at s; team 0's client had decided a goal kick just
+    // before it, which reaches team 1's client only now.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = pair.now() + 0.5f;
+    const int before = away.get_play_period_at(s);
+    away.next_play_period(s);
+    REQUIRE(away.get_play_period_at(s + 0.1f) == before + 1);
+    const NiPoint3 spot = away.get_field()->get_goal_kick_spot(NiPoint3(0.0f, 40.0f, 0.0f));
+    REQUIRE(away.add_command_goal_kick(s - 0.01f, 1, spot, false) == 0);
+    pair.away.match.run_until(s + 0.2f);
+    CHECK(away.get_play_period_at(s + 0.1f) == before);
+    CHECK(away.get_play_period_at(s + 0.1f) == home.get_play_period_at(s + 0.1f));
+}

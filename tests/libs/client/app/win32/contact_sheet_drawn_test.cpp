@@ -1,10 +1,7 @@
 // The menus' contact sheet: every control kind in its skin, drawn by the menu toolkit under
-// the shell and its menu manager on a real device, then read back. The skins are forged from
-// data/menus/ in process; the fonts are the game folder's (the ascii set stands in for any
-// the build has not made). With KV_CONTACT_SHEET_OUT set, the frame is also written there as
-// a PPM picture (scripts/contact-sheet.sh turns it into docs/screens/menu-contact-sheet.png).
-#include "libs/client/app/c_m3d_app.h"
-#include "libs/client/menu_manager/c_menu_manager.h"
+// the shell and its menu manager on a real device (drawn_menus.h), then read back. With
+// KV_CONTACT_SHEET_OUT set, the frame is also written there as a PPM picture
+// (scripts/contact-sheet.sh turns it into docs/screens/menu-contact-sheet.png).
 #include "libs/client/menus/c_ctrl_button.h"
 #include "libs/client/menus/c_ctrl_checkbox.h"
 #include "libs/client/menus/c_ctrl_led.h"
@@ -12,126 +9,14 @@
 #include "libs/client/menus/c_ctrl_selectionbox.h"
 #include "libs/client/menus/c_ctrl_statebutton.h"
 #include "libs/client/menus/c_ctrl_tabbutton.h"
-#include "libs/client/menus/c_ctrl_window.h"
-#include "libs/client/states/m3d_state_ids.h"
-#include "libs/foundation/streams/QNVMemoryStream.h"
-#include "libs/foundation/streams/QNVScramble.h"
-#include "libs/foundation/streams/QNVXORFileStream.h"
-#include "libs/gamedata/settings/c_settings_manager.h"
-#include "tests/libs/client/app/win32/drawn_client.h"
-#include "tools/assetforge/SkinForge.h"
+#include "tests/libs/client/app/win32/drawn_menus.h"
 
 #include <doctest/doctest.h>
 
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 
 namespace
 {
-float g_ms = 100000.0f;
-
-float clock_ms()
-{
-    return g_ms;
-}
-
-std::string host_path(std::string path)
-{
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path; // Wine sees the host's root as Z:
-    return path;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The skins and the pointer, forged from their readable sources into the work folder (the
-// loose-file folder while the client's application lives), scrambled as the game keeps them.
-void forge_pictures()
-{
-    const std::string folder = host_path(KV_DATA_SOURCE_DIR) + "/menus/";
-    std::vector<SkinForge::Source> sources;
-    for (const char* name : {"palette.txt", "controls.txt", "icons.txt"})
-    {
-        sources.push_back(SkinForge::Source{name, read_file(folder + name)});
-        REQUIRE_MESSAGE(!sources.back().text.empty(), folder, name);
-    }
-    std::vector<SkinForge::Skin> skins;
-    std::string error;
-    REQUIRE_MESSAGE(SkinForge::Parse(sources, skins, error), error);
-    for (const SkinForge::Skin& skin : skins)
-    {
-        std::filesystem::create_directories(std::filesystem::path(skin.path).parent_path());
-        WriteLooseImage(skin.path.c_str(), ImageForge::TgaTrueColour(skin.picture, 32, true, false));
-    }
-    WriteClientPicture("data/menus/graphics/pointer.tga",
-                       read_file(host_path(KV_CLIENT_DATA_DIR) + "/pointer.txt"));
-}
-
-// The menus' six fonts from the game folder, by name; the ascii set beside the programs for
-// those the build has not made. The count of fonts of their own.
-int load_fonts(c_settings_manager& settings, std::vector<std::unique_ptr<c_xni_font>>& fonts)
-{
-    const std::string game = host_path(KV_GAME_DIR);
-    int own = 0;
-    for (const char* name : {"Font10", "Font12", "Font12b", "Font12b1s", "Font16b", "Font24b"})
-    {
-        std::string file = name;
-        for (char& c : file)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string bytes = read_file(game + "/ShipRelease/data/menus/fonts/" + file + ".img");
-        if (!bytes.empty())
-        {
-            QNVScrambleBytes(reinterpret_cast<unsigned char*>(&bytes[0]), static_cast<int>(bytes.size()), 0);
-            ++own;
-        }
-        else
-            bytes = read_file(game + "/ascii2.img");
-        REQUIRE_MESSAGE(!bytes.empty(), "no font for ", name);
-        QNVMemoryStream stream;
-        stream.Write(bytes.data(), static_cast<int>(bytes.size()));
-        stream.Seek(0);
-        fonts.push_back(std::make_unique<c_xni_font>());
-        REQUIRE(fonts.back()->load_from_stream(stream, (file + ".img").c_str()) == 0);
-        settings.m_font_files.AddWithValue((file + ".img").c_str(), fonts.back().get());
-        settings.m_font_names.Add(name);
-    }
-    return own;
-}
-
-// The sheet's window: shows its controls when it opens.
-class SheetWindow : public c_ctrl_window
-{
-public:
-    void on_show() override
-    {
-        c_ctrl_window::on_show();
-        show();
-    }
-};
-
-// In the menus' place: each frame its manager's update and drawing.
-class SheetState : public c_m3d_state
-{
-public:
-    c_menu_manager manager;
-
-    int update() override
-    {
-        manager.update();
-        manager.draw();
-        return 1;
-    }
-};
-
 // The states a mouse or a screen would give the controls.
 void set_states(c_ctrl_window& window)
 {
@@ -231,66 +116,18 @@ std::string describe(const Region& region)
     return text + "light " + std::to_string(static_cast<int>(region.light));
 }
 
-void write_ppm(const std::string& path, const std::vector<Dx8Pixel>& frame)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n1024 768\n255\n";
-    for (const Dx8Pixel& p : frame)
-        out << static_cast<char>(p.r) << static_cast<char>(p.g) << static_cast<char>(p.b);
-    REQUIRE(static_cast<bool>(out));
-}
 } // namespace
 
 TEST_CASE("contact sheet: each control kind draws its skin in each state where the sheet places it")
 {
-    forge_pictures();
-    ClientScreen screen;
-    DrawnClientApp app(screen);
-    app.get_services().clock = clock_ms;
-    c_settings_manager settings;
-    std::vector<std::unique_ptr<c_xni_font>> fonts;
-    const int own_fonts = load_fonts(settings, fonts);
-    MESSAGE("fonts of their own: ", own_fonts, " of 6");
-
-    c_m3d_app shell;
-    shell.set_services(&app.get_services());
-    REQUIRE(shell.get_mouse().init(screen.window, &app.get_texture_pool()) == 0);
-    m3d_owned_state_slot<SheetState> menus;
-    m3d_state_context context;
-    context.app = &shell;
-    REQUIRE(menus.init(context) == 0);
-    SheetState& state = menus.get_owned();
-    REQUIRE(state.manager.init(&shell, &shell.get_mouse(), screen.renderer, 1024, 768) == 0);
-    shell.set_state_slots(&menus, nullptr);
-    shell.switch_state(M3D_STATE_MENU);
-
-    std::ifstream in(std::string(KV_TEST_SOURCE_DIR) + "/scripts/menu_contact_sheet.cml", std::ios::binary);
-    REQUIRE(in);
-    {
-        QNVXORFileStream out;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        REQUIRE(out.OpenWrite("menu_contact_sheet.cml"));
-        REQUIRE(out.Write(text.data(), static_cast<int>(text.size())));
-    }
-    SheetWindow sheet;
-    REQUIRE(state.manager.add_window(menus.get_state(), &sheet) == 0);
-    const bool loaded = sheet.load_from_file("menu_contact_sheet.cml", nullptr, ".", nullptr, &settings);
-    REQUIRE_MESSAGE(loaded, read_file("xni_error.txt"));
-    state.manager.request(&sheet, MENU_REQUEST_OPEN, 1, 0);
-    for (int frame = 0; frame < 200 && sheet.get_state() != c_control::STATE_OPEN; ++frame)
-    {
-        g_ms += 20.0f;
-        REQUIRE(shell.frame() == 0);
-        screen.renderer->DisplayFrame();
-    }
-    REQUIRE(sheet.get_state() == c_control::STATE_OPEN);
+    DrawnMenus menus;
+    DrawnSheetWindow sheet;
+    menus.open("menu_contact_sheet.cml", DrawnReadFile(std::string(KV_TEST_SOURCE_DIR) + "/scripts/menu_contact_sheet.cml"),
+               sheet);
     set_states(sheet);
-    g_ms += 20.0f;
-    REQUIRE(shell.frame() == 0);
-    const std::vector<Dx8Pixel> frame = screen.Read(0, 0, 1024, 768);
-    screen.renderer->DisplayFrame();
+    const std::vector<Dx8Pixel> frame = menus.draw();
     if (const char* out = std::getenv("KV_CONTACT_SHEET_OUT"))
-        write_ppm(host_path(out), frame);
+        WritePpm(DrawnHostPath(out), frame);
 
     // Each kind where the script puts it: the colour family its skin shows over the given share
     // of the area, a second family it must show (outline, mark, label), and a mean lightness
@@ -385,6 +222,4 @@ TEST_CASE("contact sheet: each control kind draws its skin in each state where t
         CHECK(light_pixels(24, row[0], 300, row[1]) >= 30);
     }
     CHECK(light_pixels(40, 130, 80, 24) >= 20);
-    state.manager.remove_window(&sheet);
-    state.manager.release(1);
 }

@@ -354,7 +354,7 @@ TEST_CASE("menus client: a club enters the free-play lobby from the club hub and
     {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
-        entered = client.WaitForServer("log-in name=Cedar -> error=0", 10000);
+        entered = client.WaitForServer(" log-in Cedar", 10000);
     }
     REQUIRE(entered);
     // The lobby main screen: the own club is the players list's only row (a name in one row's

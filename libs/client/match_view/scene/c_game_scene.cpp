@@ -1,0 +1,230 @@
+#include "libs/client/match_view/scene/c_game_scene.h"
+
+#include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiDitherProperty.h"
+#include "libs/engine/core/properties/NiSpecularProperty.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
+#include "libs/engine/core/properties/NiZBufferProperty.h"
+#include "libs/foundation/platform/PlatformFiles.h"
+
+#define GAME_SCENE_SOURCE "Sources/Client/Application/game_scene"
+
+namespace
+{
+const char* const kSettingsFile = "scene.ini";
+int g_player_shadow_mesh_type = 2;
+
+// Every node below the object loses its depth-buffer property.
+void drop_depth_properties(NiAVObject* object)
+{
+    if (!object)
+        return;
+    object->RemovePropertyByType(NiProperty::ZBUFFER);
+    if (NiNode* node = NiDynamicCast<NiNode>(object))
+    {
+        for (unsigned int i = 0; i < node->GetChildCount(); ++i)
+            drop_depth_properties(node->GetAt(i));
+    }
+}
+} // namespace
+
+c_game_scene::c_game_scene()
+{
+    name = "c_game_scene";
+    set_uninitialized();
+}
+
+c_game_scene::~c_game_scene()
+{
+    release(1);
+}
+
+int c_game_scene::get_player_shadow_mesh_type()
+{
+    return g_player_shadow_mesh_type;
+}
+
+int c_game_scene::fail_released(int line, const char* text)
+{
+    error_msg(text, GAME_SCENE_SOURCE, line);
+    release(1);
+    return 10000;
+}
+
+int c_game_scene::init(const xni_services* services, int graphic_quality)
+{
+    debug_msg("Init Game Scene\n");
+    if (!services)
+    {
+        error_msg(" %s(%d) : error : application ptr was not initiliazed\n", GAME_SCENE_SOURCE, __LINE__);
+        return 10000;
+    }
+    m_services = services;
+    c_xni_ini ini;
+    if (ini.open(kSettingsFile) != 0 || !ini.get_path() || !KvPlatform::PathAccessible(ini.get_path(), 4))
+    {
+        error_msg(" %s(%d) : error : no <%s> ini file found\n", GAME_SCENE_SOURCE, __LINE__, kSettingsFile);
+        error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", GAME_SCENE_SOURCE, __LINE__);
+        return 10000;
+    }
+    game_scene_read_settings(ini, graphic_quality, m_settings);
+    g_player_shadow_mesh_type = m_settings.shadow_mesh_type;
+
+    debug_msg("Init Scene\n");
+    m_scene.set_services(services);
+    m_sky_parent.set_services(services);
+    m_sky.set_services(services);
+    m_player_node.set_services(services);
+    m_stadiums.set_services(services);
+    if (m_scene.create_empty(nullptr) != 0)
+    {
+        error_msg(" %s(%d) : error : init scene object\n", GAME_SCENE_SOURCE, __LINE__);
+        return 10000;
+    }
+    xni_scene_app_of(services).add_node(m_scene.get_node());
+    if (m_sky_parent.create_empty(nullptr) != 0)
+    {
+        error_msg(" %s(%d) : error : init m_skybox_parent object\n", GAME_SCENE_SOURCE, __LINE__);
+        return 10000;
+    }
+    set_up_root_properties();
+
+    if (m_settings.lighting && init_sun() != 0)
+        return fail_released(__LINE__, " %s(%d) : error : could not initialize light (sun)\n");
+    if (init_sky() != 0)
+    {
+        error_msg(" %s(%d) : error : loading skybox <%s>\n", GAME_SCENE_SOURCE, __LINE__, m_settings.sky_file);
+        m_scene.release(1);
+        return 10000;
+    }
+
+    debug_msg("Loading Stadiums\n");
+    if (m_stadiums.load(&m_scene, "BACK", "BKG") != 0)
+        return fail_released(__LINE__, " %s(%d) : error : loading stadiums\n");
+
+    for (int i = 0; i < kGroundDecals; ++i)
+    {
+        m_decals[i].set_services(services);
+        if (m_decals[i].init(&m_scene, nullptr, 1.0f) != 0)
+        {
+            error_msg(" %s(%d) : error : initializing ground decal %d\n", GAME_SCENE_SOURCE, __LINE__, i);
+            release(1);
+            return 10000;
+        }
+    }
+
+    if (m_player_node.create_empty(&m_scene) != 0)
+    {
+        error_msg(" %s(%d) : error : init DynamicShadowScene object\n", GAME_SCENE_SOURCE, __LINE__);
+        return 10000;
+    }
+    m_player_node.update(0.0f, 1);
+    m_scene.update(0.0f, 1);
+    m_scene.get_node()->RefreshPropertyState();
+    m_scene.get_node()->RefreshEffectState();
+    state = 1;
+    return 0;
+}
+
+void c_game_scene::set_up_root_properties()
+{
+    NiNode* root = m_scene.get_node();
+    NiVertexColorProperty* colours = new NiVertexColorProperty;
+    colours->SetSourceMode(m_settings.lighting ? NiVertexColorProperty::SOURCE_IGNORE
+                                               : NiVertexColorProperty::SOURCE_EMISSIVE);
+    colours->SetLightingMode(m_settings.lighting ? NiVertexColorProperty::LIGHTING_E_A_D
+                                                 : NiVertexColorProperty::LIGHTING_E);
+    root->AddProperty(colours);
+    root->AddProperty(new NiAlphaProperty);
+    root->AddProperty(new NiDitherProperty);
+    NiSpecularProperty* specular = new NiSpecularProperty;
+    specular->SetSpecular(false);
+    root->AddProperty(specular);
+    NiStencilProperty* faces = new NiStencilProperty;
+    faces->SetDrawMode(NiStencilProperty::DRAW_CCW);
+    faces->SetStencilOn(false);
+    root->AddProperty(faces);
+}
+
+int c_game_scene::init_sun()
+{
+    if (m_sun.create() != 0)
+        return 10000;
+    NiPoint3 direction(-4.0f, 0.0f, -5.25f);
+    m_sun.set_direction(direction);
+    m_sun.set_ambient_color(NiColor(0.4f, 0.4f, 0.4f));
+    m_sun.set_diffuse_color(NiColor(0.96f, 0.8f, 0.15f));
+    m_sun.set_specular_color(NiColor(0.8f, 0.7f, 0.7f));
+    m_sun.set_dimmer(0.89f);
+    if (m_sun.attach(m_scene.get_node()) != 0)
+        return 10000;
+    return m_scene.add_light(m_sun.get_light());
+}
+
+int c_game_scene::init_sky()
+{
+    debug_msg("Init Skybox [%s]\n", m_settings.sky_file);
+    if (m_sky.load(&m_sky_parent, m3d_graphics_path(m_settings.sky_file), 1, nullptr, 1) != 0 || !m_sky.get_camera())
+    {
+        m_sky.release(1);
+        return 10000;
+    }
+    NiNode* sky = m_sky.get_node();
+    drop_depth_properties(sky);
+    NiZBufferProperty* depth = new NiZBufferProperty;
+    depth->SetZBufferTest(false);
+    depth->SetZBufferWrite(false);
+    depth->SetTestFunction(3);
+    sky->AddProperty(depth);
+    m_sky_parent.update(0.0f, 0);
+    m_sky_parent.get_node()->RefreshPropertyState();
+    return 0;
+}
+
+int c_game_scene::update(float time)
+{
+    for (c_game_ground_decal& decal : m_decals)
+        decal.update(time);
+    return 0;
+}
+
+c_game_ground_decal* c_game_scene::get_gnd_decal(int index)
+{
+    if (!is_initialized())
+    {
+        error_msg(" %s(%d) : error : game scene was not initialized\n", GAME_SCENE_SOURCE, __LINE__);
+        return nullptr;
+    }
+    if (index < 0 || index >= kGroundDecals)
+    {
+        error_msg(" %s(%d) : error : get_gnd_decal, invalid type %d given\n", GAME_SCENE_SOURCE, __LINE__, index);
+        return nullptr;
+    }
+    return &m_decals[index];
+}
+
+int c_game_scene::release(int force)
+{
+    debug_msg("Releasing game Scene\n");
+    if (!force && !is_initialized())
+    {
+        error_msg("Error: releasing game Scene\n");
+        return 0;
+    }
+    for (c_game_ground_decal& decal : m_decals)
+        decal.release(1);
+    m_stadiums.release(1);
+    m_sky.release(1);
+    m_sky_parent.release(1);
+    m_sun.release(1);
+    m_player_node.release(1);
+    if (m_scene.get_node())
+        xni_scene_app_of(m_services).remove_node(m_scene.get_node());
+    m_scene.release(1);
+    set_uninitialized();
+    return 1;
+}

@@ -1,0 +1,84 @@
+#include "tests/libs/client/match_view/scene_test_support.h"
+
+#include "libs/engine/anim/NiAnimationStartup.h"
+#include "libs/engine/core/startup/NiEngineStartup.h"
+#include "libs/engine/core/stream/NiFile.h"
+#include "libs/foundation/log/c_xni_log.h"
+#include "tools/scenetool/StadiumScene.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+MatchSceneFiles::MatchSceneFiles()
+{
+    NiEngineStartup();
+    NiAnimationStartup();
+    NiFile::OpenPack(nullptr, ".", nullptr);
+    xni_set_log_mode(1, 1);
+    std::remove("xni_debug.txt");
+    std::remove("xni_error.txt");
+}
+
+MatchSceneFiles::~MatchSceneFiles()
+{
+    NiFile::OpenPack(nullptr, "", nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all("Data", ignored);
+    std::filesystem::remove("scene.ini", ignored);
+}
+
+void WriteOurStadiumFiles()
+{
+    std::filesystem::create_directories("Data/Game/BKG");
+    std::filesystem::create_directories("Data/Game/Graphics");
+    std::string error;
+    const std::string data = KV_DATA_SOURCE_DIR;
+    REQUIRE_MESSAGE(WriteStadiumFiles(data + "/stadium/stadium.txt", data + "/match/FieldDb.ini", "Data/Game/BKG",
+                                      "Data/Game/Graphics", true, error),
+                    error);
+}
+
+void WriteSceneSettings(const std::string& text)
+{
+    std::ofstream out("scene.ini", std::ios::binary);
+    out << text;
+}
+
+std::string ReadFileText(const char* file_name)
+{
+    std::ifstream in(file_name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+namespace
+{
+int Count(const char* file_name, const std::string& text)
+{
+    const std::string log = ReadFileText(file_name);
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+} // namespace
+
+int ErrorLogCount(const std::string& text)
+{
+    return Count("xni_error.txt", text);
+}
+
+int DebugLogCount(const std::string& text)
+{
+    return Count("xni_debug.txt", text);
+}
+
+SceneAppStandIn::SceneAppStandIn()
+    : m_root(new NiNode)
+{
+    m_pool.init();
+    m_services.scene = this;
+}
