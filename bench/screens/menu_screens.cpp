@@ -3,13 +3,16 @@
 // records) and measured from the area's opening call to its first frame drawn, beside the
 // baseline of reading its script's scrambled bytes alone; then the frames (update and draw of
 // every open screen) while its opening slides run. The club hub is reached by a log-in of a
-// seed account through the account area; the trade offer screen by a trade between two seed
-// clubs in the trade lobby (the second driven by its own lobby client). Runs in a scratch folder of its own below the
-// system's temporary folder.
+// seed account through the account area; the lobby's frame by the hub's lobby list into the
+// free-play lobby, measured with the own club alone and with 10,000 clubs in its players list;
+// the trade offer screen by a trade between two seed clubs in the trade lobby (the second
+// driven by its own lobby client). Runs in a scratch folder of its own below the system's
+// temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
+#include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
-#include "tests/libs/client/screens/account_fixture.h"
+#include "tests/libs/client/screens/lobby_fixture.h"
 #include "tests/libs/client/screens/trade_fixture.h"
 
 #include <doctest/doctest.h>
@@ -100,11 +103,33 @@ void log_in(AccountFixture& f)
     REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_MAIN); }));
     f.frames(100);
 }
+
+// The lobby's frame, reopened over the lobby client that stays in the free-play lobby: the
+// players list refills from the client's list at each opening.
+void measure_lobby(LobbyFixture& f)
+{
+    f.state.open_online_area();
+    REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_MAIN); }));
+    f.answer_hub_notices();
+    f.open_lobby_list();
+    f.enter_free_play();
+    REQUIRE(f.run([&] { return f.is_open(MENU_LOBBY_MAIN) && f.lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));
+    f.state.close_lobby_area();
+    REQUIRE(f.run([&] { return !f.is_open(MENU_LOBBY_MAIN); }));
+    const auto row = [](const char* name) {
+        return screen_row{name, "menu_lobby_main.cml", MENU_LOBBY_MAIN,
+                          [](c_menu_state& s) { s.open_lobby_area(false); },
+                          [](c_menu_state& s) { s.close_lobby_area(); }};
+    };
+    measure(f, row("lobby, 1 club"));
+    f.add_crowd(10000);
+    measure(f, row("lobby, 10001"));
+}
 } // namespace
 
 TEST_CASE("menu screens: open to first frame and animated frames")
 {
-    AccountFixture f;
+    LobbyFixture f;
     f.state.get_menu_manager().request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
     std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
     const screen_row account = {"account area", "menu_account_main.cml", MENU_ACCOUNT_MAIN,
@@ -118,6 +143,7 @@ TEST_CASE("menu screens: open to first frame and animated frames")
                             [](c_menu_state& s) { s.open_online_area(); },
                             [](c_menu_state& s) { s.close_online_area(); }};
     measure(f, hub);
+    measure_lobby(f);
 }
 
 // The trade offer screen: a trade between Alder and Birch running, the offer editor shown

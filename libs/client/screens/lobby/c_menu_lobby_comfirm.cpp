@@ -1,17 +1,13 @@
 #include "libs/client/screens/lobby/c_menu_lobby_comfirm.h"
 
-#include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
-#include "libs/client/screens/state/c_menu_state.h"
 
 namespace
 {
 enum
 {
-    PANEL = 100,
-    MESSAGE = 107,
     COUNTDOWN = 108,
     HEADER = 120,
     YES = 150,
@@ -20,7 +16,7 @@ enum
 } // namespace
 
 c_menu_lobby_comfirm::c_menu_lobby_comfirm()
-    : c_menu_screen("lobby_comfirm")
+    : c_menu_lobby_dialog("lobby_comfirm", STEP_ASK, true)
 {
 }
 
@@ -32,52 +28,10 @@ void c_menu_lobby_comfirm::set_texts(const QNVString& header, const QNVString& t
     m_message->set_text(text, LOBBY_STYLE_PLAIN, 0);
 }
 
-bool c_menu_lobby_comfirm::bind_controls()
+bool c_menu_lobby_comfirm::bind_dialog()
 {
-    return bind(m_panel, PANEL) && bind(m_message, MESSAGE) && bind(m_countdown, COUNTDOWN) &&
-           bind(m_header, HEADER) && bind(m_yes, YES) && bind(m_no, NO);
-}
-
-void c_menu_lobby_comfirm::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_yes->set_enabled(false);
-    m_no->set_enabled(false);
-    c_menu_state* state = menu_state();
-    if (c_ctrl_window* main = state ? state->get_screen(MENU_MAIN) : nullptr)
-        main->disable_input();
-    m_animations_allowed = 1;
-    lobby_slide_in(*this, m_panel);
-    m_step = STEP_IDLE;
-    c_menu_screen::open();
-}
-
-void c_menu_lobby_comfirm::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-    {
-        m_yes->set_enabled(false);
-        m_no->set_enabled(false);
-        if (animate)
-            lobby_slide_out(*this, m_panel);
-    }
-    c_menu_screen::close(animate);
-}
-
-void c_menu_lobby_comfirm::on_opened()
-{
-    if (is_loaded())
-        set_step(STEP_ASK);
-}
-
-void c_menu_lobby_comfirm::update(int elapsed_ms)
-{
-    c_menu_screen::update(elapsed_ms);
-    if (is_loaded())
-        update_step();
+    return bind(m_countdown, COUNTDOWN) && bind(m_header, HEADER) && bind_button(m_yes, YES) &&
+           bind_button(m_no, NO);
 }
 
 void c_menu_lobby_comfirm::on_click(c_control* control)
@@ -95,9 +49,7 @@ void c_menu_lobby_comfirm::set_step(int step)
     if (step == STEP_ASK)
     {
         m_countdown_start = lobby_clock_seconds(*this);
-        m_countdown_length = COUNTDOWN_SECONDS;
-        m_yes->set_enabled(true);
-        m_no->set_enabled(true);
+        enable_buttons(true);
     }
     m_step = step;
 }
@@ -107,33 +59,16 @@ void c_menu_lobby_comfirm::update_step()
     switch (m_step)
     {
     case STEP_ASK:
-    {
-        c_menu_state* state = menu_state();
-        if (state && state->get_lobby_client().get_state() == c_network_client_lobby::kFailed)
-        {
-            set_step(STEP_LOST);
-            break;
-        }
-        int seconds = lobby_seconds_left(m_countdown_length, m_countdown_start, lobby_clock_seconds(*this));
-        if (seconds < 1)
-        {
-            set_step(STEP_NO);
-            seconds = 0;
-        }
-        m_countdown->set_text(lobby_countdown_text(*this, seconds));
+        follow_countdown(COUNTDOWN_SECONDS, m_countdown_start, m_countdown, STEP_NO, STEP_LOST);
         break;
-    }
     case STEP_YES:
-        m_step = STEP_IDLE;
-        set_modal_result(0);
+        end_with(0);
         break;
     case STEP_NO:
-        m_step = STEP_IDLE;
-        set_modal_result(3);
+        end_with(3);
         break;
     case STEP_LOST:
-        m_step = STEP_IDLE;
-        set_modal_result(2);
+        end_with(2);
         break;
     default:
         break;

@@ -3,17 +3,15 @@
 // (counting down on screen). A failed lobby connection ends it with result 2.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
 
 class c_ctrl_text;
-class c_ctrl_textbox;
 
-class c_menu_lobby_comfirm : public c_menu_screen
+class c_menu_lobby_comfirm : public c_menu_lobby_dialog
 {
 public:
     enum
     {
-        STEP_IDLE = 0,
         STEP_ASK = 1,
         STEP_YES = 2,
         STEP_NO = 3,
@@ -24,24 +22,15 @@ public:
     c_menu_lobby_comfirm();
 
     void set_texts(const QNVString& header, const QNVString& text);
-    int get_step() const { return m_step; }
 
-    bool bind_controls() override;
-    void open() override;
-    void close(bool animate) override;
-    void update(int elapsed_ms) override;
-    void on_opened() override;
     void on_click(c_control* control) override;
 
 private:
-    void set_step(int step);
-    void update_step();
+    bool bind_dialog() override;
+    void set_step(int step) override;
+    void update_step() override;
 
-    int m_step = STEP_IDLE;
     float m_countdown_start = 0.0f;
-    int m_countdown_length = COUNTDOWN_SECONDS;
-    c_control* m_panel = nullptr;
-    c_ctrl_textbox* m_message = nullptr;
     c_ctrl_text* m_countdown = nullptr;
     c_ctrl_text* m_header = nullptr;
     c_control* m_yes = nullptr;

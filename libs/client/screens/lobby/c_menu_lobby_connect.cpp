@@ -3,87 +3,38 @@
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
-#include "libs/client/screens/common/request_failure_text.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
-#include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
 namespace
 {
 enum
 {
-    PANEL = 100,
     LAMP_CONNECT = 101,
     LAMP_LOGIN = 103,
     LAMP_DATA = 105,
-    MESSAGE = 107,
     OK = 150,
     CANCEL = 151
 };
 } // namespace
 
 c_menu_lobby_connect::c_menu_lobby_connect()
-    : c_menu_screen("lobby_connect")
+    : c_menu_lobby_dialog("lobby_connect", STEP_CONNECT, true)
 {
 }
 
-bool c_menu_lobby_connect::bind_controls()
+bool c_menu_lobby_connect::bind_dialog()
 {
-    return bind(m_panel, PANEL) && bind(m_message, MESSAGE) && bind(m_lamp_connect, LAMP_CONNECT) &&
-           bind(m_lamp_login, LAMP_LOGIN) && bind(m_lamp_data, LAMP_DATA) && bind(m_ok, OK) &&
-           bind(m_cancel, CANCEL);
+    return bind(m_lamp_connect, LAMP_CONNECT) && bind(m_lamp_login, LAMP_LOGIN) && bind(m_lamp_data, LAMP_DATA) &&
+           bind_button(m_ok, OK) && bind_button(m_cancel, CANCEL);
 }
 
-c_network_client_lobby* c_menu_lobby_connect::lobby() const
+void c_menu_lobby_connect::prepare()
 {
-    c_menu_state* state = menu_state();
-    return state ? &state->get_lobby_client() : nullptr;
-}
-
-void c_menu_lobby_connect::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_ok->set_enabled(false);
-    m_cancel->set_enabled(false);
     m_message->set_text(QNVString(), LOBBY_STYLE_PLAIN, 0);
     lobby_lamp_prepare(m_lamp_connect);
     lobby_lamp_prepare(m_lamp_login);
     lobby_lamp_prepare(m_lamp_data);
-    c_menu_state* state = menu_state();
-    if (c_ctrl_window* main = state ? state->get_screen(MENU_MAIN) : nullptr)
-        main->disable_input();
-    m_animations_allowed = 1;
-    lobby_slide_in(*this, m_panel);
-    m_step = STEP_IDLE;
-    c_menu_screen::open();
-}
-
-void c_menu_lobby_connect::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-    {
-        m_ok->set_enabled(false);
-        m_cancel->set_enabled(false);
-        if (animate)
-            lobby_slide_out(*this, m_panel);
-    }
-    c_menu_screen::close(animate);
-}
-
-void c_menu_lobby_connect::on_opened()
-{
-    if (is_loaded())
-        set_step(STEP_CONNECT);
-}
-
-void c_menu_lobby_connect::update(int elapsed_ms)
-{
-    c_menu_screen::update(elapsed_ms);
-    if (is_loaded())
-        update_step();
 }
 
 void c_menu_lobby_connect::on_click(c_control* control)
@@ -166,29 +117,10 @@ void c_menu_lobby_connect::update_step()
         follow(state, c_network_client_lobby::kReady, m_lamp_data, STEP_DONE);
         break;
     case STEP_DONE:
-    {
-        lobby_lamp_done(m_lamp_connect);
-        lobby_lamp_done(m_lamp_login);
-        m_ok->set_enabled(false);
-        m_cancel->set_enabled(false);
-        m_step = STEP_IDLE;
-        const QNVString success = get_window_text("0");
-        if (success.IsEmpty())
-        {
-            set_modal_result(0);
-            break;
-        }
-        lobby_show_outcome(*this, m_message, success, false);
-        m_ok->set_enabled(true);
+        end_done(m_lamp_connect, m_lamp_login);
         break;
-    }
     case STEP_FAILED:
-        lobby_lamp_still(m_lamp_connect);
-        lobby_lamp_still(m_lamp_login);
-        m_ok->set_enabled(true);
-        m_cancel->set_enabled(false);
-        lobby_show_outcome(*this, m_message, failure_text(), true);
-        m_step = STEP_IDLE;
+        end_failed(m_lamp_connect, m_lamp_login, failure_text());
         break;
     case STEP_CANCEL:
         m_step = STEP_IDLE;
@@ -202,22 +134,17 @@ void c_menu_lobby_connect::update_step()
 
 QNVString c_menu_lobby_connect::failure_text()
 {
-    c_network_client_lobby* client = lobby();
-    c_settings_manager* settings = get_settings();
-    if (!client || !settings)
-        return QNVString();
-    const int code = client->get_result_code();
-    const request_failure failure = find_request_failure(settings->m_main_texts, get_name(), code, QNVString());
-    QNVString text = failure.text;
-    const c_account_data& club = settings->m_own_club;
-    const SoccerDatabase& names = settings->m_database;
-    text.Replace("#name", club.account_name);
-    text.Replace("#needrank", names.GetLeagueName(m_needed_rank, m_needed_level));
-    text.Replace("#ownrank", names.GetLeagueName(club.rank, club.ecrdcnt));
-    text.Replace("#lobby", m_lobby_name);
-    text.Replace("#banreason", club.ban_reason);
-    text.Replace("#bandate", settings->format_server_date(club.ban_date));
-    text.Replace("#opentime", m_open_time);
-    text.Replace("#closetime", m_close_time);
-    return fill_request_codes(text, code, client->get_result_detail());
+    return client_failure_text(
+        [this](QNVString& text, const c_settings_manager& settings)
+        {
+            const c_account_data& club = settings.m_own_club;
+            const SoccerDatabase& names = settings.m_database;
+            text.Replace("#needrank", names.GetLeagueName(m_needed_rank, m_needed_level));
+            text.Replace("#ownrank", names.GetLeagueName(club.rank, club.ecrdcnt));
+            text.Replace("#lobby", m_lobby_name);
+            text.Replace("#banreason", club.ban_reason);
+            text.Replace("#bandate", settings.format_server_date(club.ban_date));
+            text.Replace("#opentime", m_open_time);
+            text.Replace("#closetime", m_close_time);
+        });
 }

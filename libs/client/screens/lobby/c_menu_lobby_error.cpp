@@ -11,20 +11,18 @@ namespace
 {
 enum
 {
-    PANEL = 100,
-    MESSAGE = 107,
     OK = 150
 };
 } // namespace
 
 c_menu_lobby_error::c_menu_lobby_error()
-    : c_menu_screen("lobby_error")
+    : c_menu_lobby_dialog("lobby_error", STEP_SHOW, false)
 {
 }
 
-bool c_menu_lobby_error::bind_controls()
+bool c_menu_lobby_error::bind_dialog()
 {
-    return bind(m_panel, PANEL) && bind(m_message, MESSAGE) && bind(m_ok, OK);
+    return bind_button(m_ok, OK);
 }
 
 QNVString c_menu_lobby_error::error_text()
@@ -43,47 +41,24 @@ QNVString c_menu_lobby_error::error_text()
     return fill_request_codes(text, code, client.get_result_detail());
 }
 
-void c_menu_lobby_error::open()
+void c_menu_lobby_error::prepare()
 {
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_ok->set_enabled(false);
     m_message->set_text(error_text(), LOBBY_STYLE_PLAIN, 0);
     m_message->set_line_style(0, LOBBY_STYLE_ERROR);
-    m_animations_allowed = 1;
-    lobby_slide_in(*this, m_panel);
-    m_step = STEP_IDLE;
-    c_menu_screen::open();
 }
 
-void c_menu_lobby_error::close(bool animate)
+void c_menu_lobby_error::set_step(int step)
 {
-    if (!is_initialized())
-        return;
-    if (is_loaded())
+    m_step = step;
+    if (step == STEP_SHOW)
+        m_ok->set_enabled(true);
+}
+
+void c_menu_lobby_error::update_step()
+{
+    if (m_step == STEP_OK)
     {
-        m_ok->set_enabled(false);
-        if (animate)
-            lobby_slide_out(*this, m_panel);
-    }
-    c_menu_screen::close(animate);
-}
-
-void c_menu_lobby_error::on_opened()
-{
-    if (!is_loaded())
-        return;
-    m_step = STEP_SHOW;
-    m_ok->set_enabled(true);
-}
-
-void c_menu_lobby_error::update(int elapsed_ms)
-{
-    c_menu_screen::update(elapsed_ms);
-    if (is_loaded() && m_step == STEP_OK)
-    {
-        m_step = STEP_IDLE;
-        set_modal_result(3);
+        end_with(3);
     }
 }
 

@@ -2,16 +2,13 @@
 // else that of 600) with an OK button, which gives result 3. Its callers have put the shade up.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
 
-class c_ctrl_textbox;
-
-class c_menu_lobby_error : public c_menu_screen
+class c_menu_lobby_error : public c_menu_lobby_dialog
 {
 public:
     enum
     {
-        STEP_IDLE = 0,
         STEP_SHOW = 1,
         STEP_OK = 2
     };
@@ -20,18 +17,14 @@ public:
 
     // The text shown for the lobby client's current code and detail.
     QNVString error_text();
-    int get_step() const { return m_step; }
 
-    bool bind_controls() override;
-    void open() override;
-    void close(bool animate) override;
-    void update(int elapsed_ms) override;
-    void on_opened() override;
     void on_click(c_control* control) override;
 
 private:
-    int m_step = STEP_IDLE;
-    c_control* m_panel = nullptr;
-    c_ctrl_textbox* m_message = nullptr;
+    bool bind_dialog() override;
+    void prepare() override;
+    void set_step(int step) override;
+    void update_step() override;
+
     c_control* m_ok = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
-#include "libs/client/screens/common/request_failure_text.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -12,62 +11,29 @@ namespace
 {
 enum
 {
-    PANEL = 100,
     LAMP_SENT = 101,
     LAMP_DONE = 103,
-    MESSAGE = 107,
     OK = 150,
     CANCEL = 151
 };
 } // namespace
 
 c_menu_lobby_logoff::c_menu_lobby_logoff()
-    : c_menu_screen("lobby_logoff")
+    : c_menu_lobby_dialog("lobby_logoff", STEP_SEND, true)
 {
 }
 
-bool c_menu_lobby_logoff::bind_controls()
+bool c_menu_lobby_logoff::bind_dialog()
 {
-    return bind(m_panel, PANEL) && bind(m_message, MESSAGE) && bind(m_lamp_sent, LAMP_SENT) &&
-           bind(m_lamp_done, LAMP_DONE) && bind(m_ok, OK) && bind(m_cancel, CANCEL);
+    return bind(m_lamp_sent, LAMP_SENT) && bind(m_lamp_done, LAMP_DONE) && bind_button(m_ok, OK) &&
+           bind_button(m_cancel, CANCEL);
 }
 
-c_network_client_lobby* c_menu_lobby_logoff::lobby() const
+void c_menu_lobby_logoff::prepare()
 {
-    c_menu_state* state = menu_state();
-    return state ? &state->get_lobby_client() : nullptr;
-}
-
-void c_menu_lobby_logoff::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_ok->set_enabled(false);
-    m_cancel->set_enabled(false);
     m_message->set_text(QNVString(), LOBBY_STYLE_PLAIN, 0);
     lobby_lamp_prepare(m_lamp_sent);
     lobby_lamp_prepare(m_lamp_done);
-    c_menu_state* state = menu_state();
-    if (c_ctrl_window* main = state ? state->get_screen(MENU_MAIN) : nullptr)
-        main->disable_input();
-    m_animations_allowed = 1;
-    lobby_slide_in(*this, m_panel);
-    m_step = STEP_IDLE;
-    c_menu_screen::open();
-}
-
-void c_menu_lobby_logoff::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-    {
-        m_ok->set_enabled(false);
-        m_cancel->set_enabled(false);
-        if (animate)
-            lobby_slide_out(*this, m_panel);
-    }
-    c_menu_screen::close(animate);
 }
 
 void c_menu_lobby_logoff::on_closed()
@@ -75,19 +41,6 @@ void c_menu_lobby_logoff::on_closed()
     c_menu_state* state = menu_state();
     if (c_ctrl_window* main = state ? state->get_screen(MENU_MAIN) : nullptr)
         main->enable_input(0);
-}
-
-void c_menu_lobby_logoff::on_opened()
-{
-    if (is_loaded())
-        set_step(STEP_SEND);
-}
-
-void c_menu_lobby_logoff::update(int elapsed_ms)
-{
-    c_menu_screen::update(elapsed_ms);
-    if (is_loaded())
-        update_step();
 }
 
 void c_menu_lobby_logoff::on_click(c_control* control)
@@ -164,48 +117,17 @@ void c_menu_lobby_logoff::update_step()
         }
         break;
     case STEP_DONE:
-    {
-        lobby_lamp_done(m_lamp_sent);
-        lobby_lamp_done(m_lamp_done);
-        m_ok->set_enabled(false);
-        m_cancel->set_enabled(false);
-        m_step = STEP_IDLE;
-        const QNVString success = get_window_text("0");
-        if (success.IsEmpty())
-        {
-            set_modal_result(0);
-            break;
-        }
-        lobby_show_outcome(*this, m_message, success, false);
-        m_ok->set_enabled(true);
+        end_done(m_lamp_sent, m_lamp_done);
         break;
-    }
     case STEP_FAILED:
-        lobby_lamp_still(m_lamp_sent);
-        lobby_lamp_still(m_lamp_done);
-        m_ok->set_enabled(true);
-        m_cancel->set_enabled(false);
-        lobby_show_outcome(*this, m_message, failure_text(), true);
-        m_step = STEP_IDLE;
+        end_failed(m_lamp_sent, m_lamp_done, client_failure_text());
         break;
     case STEP_CANCEL:
-        m_step = STEP_IDLE;
-        set_modal_result(1);
+        end_with(1);
         break;
     default:
         break;
     }
 }
 
-QNVString c_menu_lobby_logoff::failure_text()
-{
-    c_network_client_lobby* client = lobby();
-    c_settings_manager* settings = get_settings();
-    if (!client || !settings)
-        return QNVString();
-    const int code = client->get_result_code();
-    const request_failure failure = find_request_failure(settings->m_main_texts, get_name(), code, QNVString());
-    QNVString text = failure.text;
-    text.Replace("#name", settings->m_own_club.account_name);
-    return fill_request_codes(text, code, client->get_result_detail());
-}
+

@@ -5,18 +5,15 @@
 // it is), 2 after the failure text. Closing it lifts the main screen's shade.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
 
 class c_ctrl_led;
-class c_ctrl_textbox;
-class c_network_client_lobby;
 
-class c_menu_lobby_logoff : public c_menu_screen
+class c_menu_lobby_logoff : public c_menu_lobby_dialog
 {
 public:
     enum
     {
-        STEP_IDLE = 0,
         STEP_SEND = 1,
         STEP_WAIT = 2,
         STEP_DONE = 4,
@@ -26,26 +23,16 @@ public:
 
     c_menu_lobby_logoff();
 
-    int get_step() const { return m_step; }
-
-    bool bind_controls() override;
-    void open() override;
-    void close(bool animate) override;
-    void update(int elapsed_ms) override;
-    void on_opened() override;
     void on_closed() override;
     void on_click(c_control* control) override;
 
 private:
-    c_network_client_lobby* lobby() const;
-    void set_step(int step);
-    void update_step();
-    QNVString failure_text();
+    bool bind_dialog() override;
+    void prepare() override;
+    void set_step(int step) override;
+    void update_step() override;
 
-    int m_step = STEP_IDLE;
     bool m_not_sent = false;
-    c_control* m_panel = nullptr;
-    c_ctrl_textbox* m_message = nullptr;
     c_ctrl_led* m_lamp_sent = nullptr;
     c_ctrl_led* m_lamp_done = nullptr;
     c_control* m_ok = nullptr;

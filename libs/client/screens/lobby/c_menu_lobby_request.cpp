@@ -6,18 +6,15 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/common/request_failure_text.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
-#include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
 namespace
 {
 enum
 {
-    PANEL = 100,
     LAMP_SENT = 101,
     ACTION = 102,
     LAMP_REPLY = 103,
-    MESSAGE = 107,
     COUNTDOWN = 108,
     TINTED = 109,
     HEADER = 120,
@@ -27,7 +24,7 @@ enum
 } // namespace
 
 c_menu_lobby_request::c_menu_lobby_request()
-    : c_menu_screen("lobby_request")
+    : c_menu_lobby_dialog("lobby_request", STEP_SEND, false)
 {
 }
 
@@ -51,59 +48,20 @@ void c_menu_lobby_request::set_texts(const QNVString& header, const QNVString& a
     m_action->set_text(action);
 }
 
-bool c_menu_lobby_request::bind_controls()
+bool c_menu_lobby_request::bind_dialog()
 {
-    return bind(m_panel, PANEL) && bind(m_countdown_frame, COUNTDOWN_FRAME) && bind(m_header, HEADER) &&
-           bind(m_action, ACTION) && bind(m_message, MESSAGE) && bind(m_countdown, COUNTDOWN) &&
-           bind(m_tinted, TINTED) && bind(m_lamp_sent, LAMP_SENT) && bind(m_lamp_reply, LAMP_REPLY) &&
-           bind(m_ok, OK);
+    return bind(m_countdown_frame, COUNTDOWN_FRAME) && bind(m_header, HEADER) && bind(m_action, ACTION) &&
+           bind(m_countdown, COUNTDOWN) && bind(m_tinted, TINTED) && bind(m_lamp_sent, LAMP_SENT) &&
+           bind(m_lamp_reply, LAMP_REPLY) && bind_button(m_ok, OK);
 }
 
-c_network_client_lobby* c_menu_lobby_request::lobby() const
+void c_menu_lobby_request::prepare()
 {
-    c_menu_state* state = menu_state();
-    return state ? &state->get_lobby_client() : nullptr;
-}
-
-void c_menu_lobby_request::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    m_ok->set_enabled(false);
     m_countdown_frame->set_visible(false);
     m_message->set_text(QNVString(), LOBBY_STYLE_PLAIN, 0);
     lobby_lamp_prepare(m_lamp_sent);
     lobby_lamp_prepare(m_lamp_reply);
     m_tinted->set_color(0.19f);
-    m_animations_allowed = 1;
-    lobby_slide_in(*this, m_panel);
-    c_menu_screen::open();
-}
-
-void c_menu_lobby_request::close(bool animate)
-{
-    if (!is_initialized())
-        return;
-    if (is_loaded())
-    {
-        m_ok->set_enabled(false);
-        if (animate)
-            lobby_slide_out(*this, m_panel);
-    }
-    c_menu_screen::close(animate);
-}
-
-void c_menu_lobby_request::on_opened()
-{
-    if (is_loaded())
-        set_step(STEP_SEND);
-}
-
-void c_menu_lobby_request::update(int elapsed_ms)
-{
-    c_menu_screen::update(elapsed_ms);
-    if (is_loaded())
-        update_step();
 }
 
 void c_menu_lobby_request::on_click(c_control* control)
@@ -130,7 +88,6 @@ void c_menu_lobby_request::set_step(int step)
         break;
     case STEP_ERROR:
         m_countdown_start = lobby_clock_seconds(*this);
-        m_countdown_length = COUNTDOWN_SECONDS;
         m_countdown_frame->set_visible(true);
         lobby_lamp_still(m_lamp_sent);
         lobby_lamp_still(m_lamp_reply);
@@ -190,25 +147,20 @@ void c_menu_lobby_request::update_step()
         break;
     case STEP_ERROR:
     {
-        int seconds = lobby_seconds_left(m_countdown_length, m_countdown_start, lobby_clock_seconds(*this));
+        int seconds = lobby_seconds_left(COUNTDOWN_SECONDS, m_countdown_start, lobby_clock_seconds(*this));
         if (seconds < 1)
         {
             set_step(STEP_END);
             seconds = 0;
         }
-        QNVString text = get_window_text("autoclose_0");
-        text.Replace("#min", QNVString::FromInt(seconds / 60));
-        text.Replace("#sec", QNVString::FromInt(seconds % 60));
-        m_countdown->set_text(text);
+        m_countdown->set_text(lobby_countdown_text(*this, seconds));
         break;
     }
     case STEP_LOST:
-        m_step = STEP_IDLE;
-        set_modal_result(2);
+        end_with(2);
         break;
     case STEP_END:
-        m_step = STEP_IDLE;
-        set_modal_result(m_code != 0 ? 2 : 0);
+        end_with(m_code != 0 ? 2 : 0);
         break;
     default:
         break;

@@ -6,19 +6,16 @@
 // when the lobby connection fails. The caller reads the reply from the lobby client.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
 
 class c_ctrl_led;
 class c_ctrl_text;
-class c_ctrl_textbox;
-class c_network_client_lobby;
 
-class c_menu_lobby_request : public c_menu_screen
+class c_menu_lobby_request : public c_menu_lobby_dialog
 {
 public:
     enum
     {
-        STEP_IDLE = 0,
         STEP_SEND = 1,
         STEP_WAIT = 2,
         STEP_ERROR = 3,
@@ -32,37 +29,28 @@ public:
     void set_request(int id, const QNVString& text, int timeout_ms);
     void set_error_section(const QNVString& section);
     void set_texts(const QNVString& header, const QNVString& action);
-    int get_step() const { return m_step; }
     // The code the dialog ended (or shows) with.
     int get_code() const { return m_code; }
 
-    bool bind_controls() override;
-    void open() override;
-    void close(bool animate) override;
-    void update(int elapsed_ms) override;
-    void on_opened() override;
     void on_click(c_control* control) override;
 
 private:
-    c_network_client_lobby* lobby() const;
-    void set_step(int step);
-    void update_step();
+    bool bind_dialog() override;
+    void prepare() override;
+    void set_step(int step) override;
+    void update_step() override;
     void show_error(int code);
 
     QNVString m_error_section;
-    int m_step = STEP_IDLE;
     int m_code = 0;       // the outcome: the reply's code, or 504 for a send refused
     bool m_refused = false;
     int m_request_id = 0;
     QNVString m_request_text;
     int m_timeout_ms = 0;
     float m_countdown_start = 0.0f;
-    int m_countdown_length = COUNTDOWN_SECONDS;
-    c_control* m_panel = nullptr;
     c_control* m_countdown_frame = nullptr;
     c_ctrl_text* m_header = nullptr;
     c_ctrl_text* m_action = nullptr;
-    c_ctrl_textbox* m_message = nullptr;
     c_ctrl_text* m_countdown = nullptr;
     c_control* m_tinted = nullptr;
     c_ctrl_led* m_lamp_sent = nullptr;

@@ -18,33 +18,19 @@
 #include "libs/client/screens/lobby/c_menu_lobby_request.h"
 #include "libs/client/screens/online/c_menu_online_lobbies.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
-#include "libs/foundation/streams/QNVMemoryStream.h"
-#include "libs/gamedata/lobby/c_lobby_entry.h"
-#include "libs/gamedata/lobby/c_lobby_list.h"
-#include "tests/libs/client/screens/account_fixture.h"
+#include "tests/libs/client/screens/lobby_fixture.h"
 #include "tests/libs/client/screens/screen_reading.h"
 
 #include <doctest/doctest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
 namespace
 {
 enum
 {
-    SHOW_LOGIN = 150,
-    LOGIN_NAME = 141,
-    LOGIN_PASSWORD = 142,
-    LOGIN_BUTTON = 150,
-    HUB_LOBBIES = 156,
-    TAB_FREE_PLAY = 152,
     ENTER = 155,
-    FREE_PLAY_LIST = 193,
     PLAYERS_LIST = 320,
     PLAYERS_HEADER = 111,
     GAMES_BUTTON = 151,
@@ -56,163 +42,6 @@ enum
     TITLE = 800,
     DIALOG_OK = 150,
     DIALOG_MESSAGE = 107
-};
-
-// Another club in the lobby, driven by the real lobby client with a settings manager of its
-// own (club record, texts), as a second game client would be.
-struct LobbyGuest
-{
-    LobbyGuest(ScreensFixture& f, const char* name, const char* password)
-    {
-        std::ifstream in(KV_DATA_SOURCE_DIR "/gamedata/data/mainlanguages.dat", std::ios::binary);
-        const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        QNVMemoryStream stream;
-        stream.Write(table.data(), static_cast<int>(table.size()));
-        stream.Seek(0);
-        REQUIRE(settings.m_main_texts.LoadFromStream(&stream));
-        REQUIRE(settings.m_main_texts.SelectLanguage("EN"));
-        // The menus keep reading their own settings.
-        g_settings_manager = &f.settings();
-        settings.m_own_club.account_name = name;
-        client.set_settings(&settings);
-        REQUIRE(client.init() == 0);
-        entry.name = "Guest entry";
-        entry.kind = c_network_client_lobby::kFreePlay;
-        entry.host = "127.0.0.1";
-        entry.port = f.server.ports().lobby;
-        client.select_lobby(&entry);
-        client.set_login(name, password);
-    }
-    ~LobbyGuest()
-    {
-        client.release(1);
-    }
-
-    bool in_lobby() const { return client.get_state() == c_network_client_lobby::kReady; }
-    bool lists(const char* name) { return client.get_players() && client.get_players()->Find(name); }
-    bool heard(const std::string& text)
-    {
-        LobbyChatList* chat = client.get_chat();
-        for (int i = 0; chat && i < chat->Count(); ++i)
-            if (std::string(chat->Get(i)->text.c_str()) == text)
-                return true;
-        return false;
-    }
-
-    c_settings_manager settings;
-    c_lobby_entry entry;
-    c_network_client_lobby client;
-};
-
-class LobbyFixture : public AccountFixture
-{
-public:
-
-    // Frames of the menus that also run the guests' clients.
-    bool run(const std::function<bool()>& done, int timeout_ms = 30000)
-    {
-        return run_until(
-            [&]
-            {
-                for (LobbyGuest* guest : guests)
-                    guest->client.update();
-                return done();
-            },
-            timeout_ms);
-    }
-
-    LobbyGuest& add_guest(const char* name, const char* password)
-    {
-        owned.push_back(std::make_unique<LobbyGuest>(*this, name, password));
-        guests.push_back(owned.back().get());
-        return *owned.back();
-    }
-
-    void press_ok(menu_screen_id dialog)
-    {
-        c_control* ok = control(dialog, DIALOG_OK);
-        REQUIRE(ok);
-        REQUIRE(run([&] { return ok->is_enabled(); }));
-        click_control(dialog, DIALOG_OK);
-    }
-
-    // Logs in through the account screens and waits in the club hub until its notices are
-    // answered.
-    void log_in_to_hub(const std::string& name, const std::string& password)
-    {
-        open_area();
-        click_control(MENU_ACCOUNT_MAIN, SHOW_LOGIN);
-        fill(MENU_ACCOUNT_LOGIN, LOGIN_NAME, name);
-        fill(MENU_ACCOUNT_LOGIN, LOGIN_PASSWORD, password);
-        click_control(MENU_ACCOUNT_LOGIN, LOGIN_BUTTON);
-        dialog_outcome();
-        confirm_dialog();
-        REQUIRE(run([&] { return is_open(MENU_ONLINE_MAIN); }));
-        // The hub's notices, one after another.
-        for (int i = 0; i < 10; ++i)
-        {
-            frames(60);
-            if (c_ctrl_window::get_modal_window() != screen(MENU_ONLINE_MESSAGE))
-                break;
-            press_ok(MENU_ONLINE_MESSAGE);
-            REQUIRE(run([&] { return c_ctrl_window::get_modal_window() != screen(MENU_ONLINE_MESSAGE) ||
-                                     c_ctrl_window::get_modal_result() == -1; }));
-        }
-        frames(60);
-    }
-
-    c_menu_online_lobbies& lobby_list() { return *state.screen<c_menu_online_lobbies>(MENU_ONLINE_LOBBIES); }
-    c_menu_lobby_main& lobby_main() { return *state.screen<c_menu_lobby_main>(MENU_LOBBY_MAIN); }
-
-    // Opens the lobby list from the hub and waits for its reply.
-    void open_lobby_list()
-    {
-        click_control(MENU_ONLINE_MAIN, HUB_LOBBIES);
-        REQUIRE(run([&] { return is_open(MENU_ONLINE_LOBBIES); }));
-        const bool listed = run([&] { return settings().m_lobby_lists.count(c_lobby_list::kFreePlay) > 0 &&
-                                             c_ctrl_window::get_modal_window() == nullptr; }, 10000);
-        c_ctrl_window* modal = c_ctrl_window::get_modal_window();
-        const std::string modal_name = modal ? modal->get_name().c_str() : "none";
-        CAPTURE(modal_name);
-        CAPTURE((modal ? modal->is_open() : false));
-        CAPTURE(c_ctrl_window::get_modal_result());
-        CAPTURE(state.get_request_client().get_result_code());
-        CAPTURE(state.get_request_client().get_state());
-        const std::string reply = state.get_request_client().get_reply_text().c_str();
-        CAPTURE(reply);
-        CAPTURE(MenuFixture::TakeErrors());
-        CAPTURE(settings().m_lobby_lists.count(c_lobby_list::kFreePlay));
-        CAPTURE(lobby_list().get_pending_action());
-        CAPTURE(is_open(MENU_ONLINE_LOBBIES));
-        REQUIRE(listed);
-        frames(30);
-    }
-
-    // Chooses the free-play lobby in its tab and presses enter.
-    void enter_free_play()
-    {
-        click_control(MENU_ONLINE_LOBBIES, TAB_FREE_PLAY);
-        REQUIRE(run([&] { return lobby_list().get_current_tab() == c_menu_online_lobbies::TAB_FREE_PLAY &&
-                                 c_ctrl_window::get_modal_window() == nullptr; }));
-        frames(30);
-        auto* list = dynamic_cast<c_ctrl_listview*>(control(MENU_ONLINE_LOBBIES, FREE_PLAY_LIST));
-        REQUIRE(list);
-        REQUIRE(list->get_selected() == 0);
-        click_control(MENU_ONLINE_LOBBIES, ENTER);
-        // The lobby counts its games: the entry asks first.
-        REQUIRE(run([&] { return c_ctrl_window::get_modal_window() != nullptr; }));
-        if (c_ctrl_window::get_modal_window() == screen(MENU_ONLINE_COMFIRM))
-        {
-            c_control* yes = control(MENU_ONLINE_COMFIRM, DIALOG_OK);
-            REQUIRE(run([&] { return yes->is_enabled(); }));
-            click_control(MENU_ONLINE_COMFIRM, DIALOG_OK);
-        }
-    }
-
-    c_network_client_lobby& lobby() { return state.get_lobby_client(); }
-
-    std::vector<LobbyGuest*> guests;
-    std::vector<std::unique_ptr<LobbyGuest>> owned;
 };
 
 std::string text_at(ScreensFixture& f, menu_screen_id screen, int id)
@@ -371,21 +200,10 @@ TEST_CASE("lobby: a lobby that refuses the club shows why and leaves the lobby l
 TEST_CASE("lobby: a crowded lobby's players list scrolls and keeps its frame short")
 {
     LobbyFixture f;
-    f.log_in_to_hub("Alder", "alder1");
-    f.open_lobby_list();
-    f.enter_free_play();
-    REQUIRE(f.run([&] { return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));
+    f.enter_lobby("Alder", "alder1");
 
     // 10,000 clubs as the lobby's player updates bring them.
-    std::string list;
-    for (int i = 0; i < 10000; ++i)
-        list += (i ? "," : "") + std::string("Club") + std::to_string(10000 + i) + ":" + std::to_string(i % 80) + ":0:0:" +
-                std::to_string(i % 99);
-    LobbyPlayerList* players = f.lobby().get_players();
-    REQUIRE(players);
-    REQUIRE(players->Parse(list.c_str(), nullptr, &f.settings().m_own_club, nullptr));
-    // The list as the refresh after such an update fills it.
-    f.state.screen<c_menu_lobby_players>(MENU_LOBBY_PLAYERS)->update_list(true);
+    f.add_crowd(10000);
     f.frame();
     auto* view = dynamic_cast<c_ctrl_listview*>(f.control(MENU_LOBBY_PLAYERS, PLAYERS_LIST));
     REQUIRE(view->get_count() == 10001);
@@ -414,10 +232,7 @@ TEST_CASE("lobby: a crowded lobby's players list scrolls and keeps its frame sho
 TEST_CASE("lobby: the request dialog counts down on a failed request and ends with 2")
 {
     LobbyFixture f;
-    f.log_in_to_hub("Alder", "alder1");
-    f.open_lobby_list();
-    f.enter_free_play();
-    REQUIRE(f.run([&] { return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));
+    f.enter_lobby("Alder", "alder1");
 
     auto* dialog = f.state.screen<c_menu_lobby_request>(MENU_LOBBY_REQUEST);
     // A request the free-play lobby does not answer: the client's time-out.
@@ -450,10 +265,7 @@ TEST_CASE("lobby: the request dialog counts down on a failed request and ends wi
 TEST_CASE("lobby dialogs: confirm answers no by itself, a message of 0 s closes at once, the error falls back to 600")
 {
     LobbyFixture f;
-    f.log_in_to_hub("Alder", "alder1");
-    f.open_lobby_list();
-    f.enter_free_play();
-    REQUIRE(f.run([&] { return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));
+    f.enter_lobby("Alder", "alder1");
     c_menu_lobby_main& caller = f.lobby_main();
 
     auto* confirm = f.state.screen<c_menu_lobby_comfirm>(MENU_LOBBY_COMFIRM);

@@ -41,6 +41,16 @@ const int MUSIC_VOLUME_Y = 340, EFFECTS_VOLUME_Y = 412;
 const int VOLUME_QUARTER_X = 803, VOLUME_THREE_QUARTERS_X = 913;
 const int OPTIONS_CLOSE_X = 774, OPTIONS_CLOSE_Y = 476;
 const int QUIT_YES_X = 700, QUIT_YES_Y = 440;
+// The club hub's lobby list button; the lobby list's free-play tab and enter button; the club
+// confirm dialog's yes.
+const int HUB_LOBBIES_X = 112, HUB_LOBBIES_Y = 326;
+const int FREE_PLAY_TAB_X = 608, FREE_PLAY_TAB_Y = 122;
+const int ENTER_X = 312, ENTER_Y = 530;
+const int CONFIRM_YES_X = 708, CONFIRM_YES_Y = 472;
+// The lobby's players list: its left and right, the top of its first row, the row height; the
+// names' column inside a row.
+const int PLAYERS_LEFT = 662, PLAYERS_RIGHT = 950, PLAYERS_TOP = 124, PLAYER_ROW = 29;
+const int PLAYER_NAME_LEFT = 702, PLAYER_NAME_RIGHT = 832;
 
 // Pixels of a rectangle of the failure texts' red (D9483B, its smoothed edges on the dark panel
 // included): clearly more red than green and blue.
@@ -52,6 +62,19 @@ int reddish(const WindowPicture& picture, int left, int top, int right, int bott
         {
             const PicturePixel p = picture.At(x, y);
             count += p.r > p.g + 50 && p.r > p.b + 50 ? 1 : 0;
+        }
+    return count;
+}
+
+// Pixels of a rectangle near white (the lists' names; the selection marker is amber).
+int bright(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
         }
     return count;
 }
@@ -317,4 +340,64 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
     client.Click(LOGIN_X, LOGIN_Y);
     CHECK(client.WaitForServer("request 1002 name=Birch -> error=0"));
     CHECK(client.Finish() == 0);
+}
+
+TEST_CASE("menus client: a club enters the free-play lobby from the club hub and is listed in its players")
+{
+    // The log-in panel's name starts empty (no name remembered for the world) and is left so.
+    const std::string world_key = std::string(user_registry::kAccounts) + "Kickvale Local";
+    REQUIRE(user_registry::delete_value(world_key, "name"));
+    MenusClient client("menus_lobby");
+    reach_account_area(client);
+    log_in(client, "Cedar", "cedar1");
+    REQUIRE(client.WaitForServer("request 1002 name=Cedar -> error=0"));
+    confirm_request(client);
+    REQUIRE(client.WaitForServer("friends #"));
+    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 24, 88, 200, 300) > 5000; });
+    // The hub's first visit shows the server's message of the day: OK, then the lobby list
+    // (again while the message was still sliding in).
+    bool listed = false;
+    for (int attempt = 0; attempt < 4 && !listed; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
+        listed = client.WaitForServer("request 600", 10000);
+    }
+    REQUIRE(listed);
+    // The free-play tab: its first lobby is chosen.
+    client.WaitForPicture([](const WindowPicture& p) { return bright(p, 240, 156, 976, 190) > 50; });
+    client.Click(FREE_PLAY_TAB_X, FREE_PLAY_TAB_Y);
+    const WindowPicture lobbies =
+        client.WaitForPicture([](const WindowPicture& p) { return bright(p, 240, 156, 976, 190) > 50; });
+    CHECK(bright(lobbies, 240, 156, 976, 190) > 50); // the free-play lobby's row
+    client.Click(ENTER_X, ENTER_Y);
+    // The lobby counts its games: the entry is confirmed first; the connect dialog then
+    // enters on its own.
+    bool entered = false;
+    for (int attempt = 0; attempt < 4 && !entered; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
+        entered = client.WaitForServer(" log-in Cedar", 10000);
+    }
+    REQUIRE(entered);
+    // The lobby main screen: the own club is the players list's only row (a name in one row's
+    // place, the others empty).
+    const auto named_rows = [](const WindowPicture& p) {
+        int named = 0;
+        for (int index = 0; index < 14; ++index)
+        {
+            const int top = PLAYERS_TOP + index * PLAYER_ROW;
+            named += bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20 ? 1 : 0;
+        }
+        return named;
+    };
+    const WindowPicture lobby = client.WaitForPicture([&](const WindowPicture& p) { return named_rows(p) > 0; });
+    CHECK(drawn(lobby, 0, 0, 1024, 64) > 10000); // the lobby's top bar
+    CHECK(named_rows(lobby) == 1);
+    CHECK(drawn(lobby, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000);
+    CHECK(client.Finish() == 0);
+    CHECK(user_registry::delete_value(world_key, "name"));
 }

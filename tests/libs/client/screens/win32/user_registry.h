@@ -41,4 +41,18 @@ inline bool write_dword(const std::string& key, const char* name, DWORD value)
     RegCloseKey(handle);
     return written;
 }
+
+// Removes the value; true when it is gone (also when it never was there).
+inline bool delete_value(const std::string& key, const char* name)
+{
+    HKEY handle = nullptr;
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &handle);
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (opened != ERROR_SUCCESS)
+        return false;
+    const LONG status = RegDeleteValueA(handle, name);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
 } // namespace user_registry
