@@ -41,4 +41,14 @@ inline bool write_dword(const std::string& key, const char* name, DWORD value)
     RegCloseKey(handle);
     return written;
 }
+// Drops the account name remembered for a world (a test that types the name starts blank).
+inline void forget_account(const std::string& world)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kAccounts) + world).c_str(), 0, KEY_SET_VALUE, &handle) !=
+        ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(handle, "name");
+    RegCloseKey(handle);
+}
 } // namespace user_registry
