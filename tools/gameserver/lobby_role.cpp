@@ -69,18 +69,26 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
 {
     game_text request;
     club_record club;
+    const std::string line =
+        "lobby " + std::to_string(aState.kind) + " #" + std::to_string(aFrame.connection) + " log-in ";
     if (!request.parse(aFrame.text(true)) ||
         aStore.log_in(request.get("name"), request.get("pwd"), &club) != game_store::ok)
+    {
+        game_log(line + "-> error=" + std::to_string(game_store::wrong_login));
         return {peer_step::frame(1, game_error(game_store::wrong_login)), peer_step::close()};
+    }
     const std::string name = request.get("name");
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         if (aState.connections.count(name) != 0)
+        {
+            game_log(line + "name=" + name + " -> error=" + std::to_string(game_store::refused));
             return {peer_step::frame(1, game_error(game_store::refused)), peer_step::close()};
+        }
         aState.names[aFrame.connection] = name;
         aState.connections[name] = aFrame.connection;
     }
-    game_log("lobby " + std::to_string(aState.kind) + " #" + std::to_string(aFrame.connection) + " log-in " + name);
+    game_log(line + "name=" + name + " -> error=0");
     const bool event = aState.kind == 1 || aState.kind == 2;
     return {peer_step::frame(1, game_reply()
                                     .add("error", 0)

@@ -14,6 +14,7 @@
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
+#include "libs/client/screens/online/c_menu_online_request.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/gamedata/lobby/c_lobby_list.h"
@@ -601,8 +602,12 @@ void c_menu_online_lobbies::request_lobby_list(bool disable_first)
     request.set_request(LOBBY_LIST_REQUEST, "version=" + QNVString::FromInt(settings->m_installed_version) + ";", false,
                         false);
     // The club's wait dialog; the world's, which works the same, while the club has none.
+    // With the statistics switch on a failure closes the club's dialog at once: the next
+    // refresh asks again, and no dialog waits for a user who is not there.
     c_menu_request_wait* wait = dynamic_cast<c_menu_request_wait*>(state->get_screen(MENU_ONLINE_REQUEST));
-    if (!wait)
+    if (c_menu_online_request* club_wait = dynamic_cast<c_menu_online_request*>(wait))
+        club_wait->set_context(get_name(), m_statistics);
+    else if (!wait)
         wait = dynamic_cast<c_menu_request_wait*>(state->get_screen(MENU_WORLD_REQUEST));
     if (!wait)
         return;

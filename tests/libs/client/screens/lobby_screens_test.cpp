@@ -299,6 +299,52 @@ TEST_CASE("lobby list: the daily log's name comes from the date alone")
     CHECK(std::string(c_menu_online_lobbies::log_file_name(2001, 1, 2).c_str()) == "log010102.txt");
 }
 
+TEST_CASE("lobby list: a failed list request waits for OK, or with the statistics switch on closes at once")
+{
+    for (const bool statistics : {false, true})
+    {
+        CAPTURE(statistics);
+        LobbyFixture f;
+        f.log_in_to_hub("Alder", "alder1");
+        f.open_lobby_list();
+        // The daily log the statistics switch writes goes to a folder of the test's own.
+        const std::filesystem::path logs = std::filesystem::temp_directory_path() /
+                                           ("kv-lobby-logs-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(logs);
+        f.lobby_list().set_log_folder(logs.string().c_str());
+        f.server.stop();
+        // With the switch on the screen's own refresh asks at once; without it, the user does.
+        f.lobby_list().set_statistics(statistics);
+        if (!statistics)
+            f.click_control(MENU_ONLINE_LOBBIES, 156);
+        c_ctrl_window* dialog = f.screen(MENU_ONLINE_REQUEST);
+        REQUIRE(f.run([&] { return c_ctrl_window::get_modal_window() == dialog; }, 5000));
+        if (statistics)
+        {
+            // No OK: the dialog ends with 2 by itself and the hub takes input again.
+            REQUIRE(f.run([&] { return c_ctrl_window::get_modal_window() == nullptr; }, 15000));
+            CHECK(c_ctrl_window::get_modal_result() == 2);
+            f.frames(30);
+            CHECK(c_ctrl_window::get_modal_window() == nullptr);
+            CHECK(f.control(MENU_ONLINE_MAIN, HUB_LOBBIES)->is_enabled());
+        }
+        else
+        {
+            // The failure text stays until OK.
+            c_control* ok = f.control(MENU_ONLINE_REQUEST, DIALOG_OK);
+            REQUIRE(f.run([&] { return ok->is_enabled(); }, 15000));
+            f.frames(100);
+            CHECK(c_ctrl_window::get_modal_window() == dialog);
+            CHECK_FALSE(text_at(f, MENU_ONLINE_REQUEST, DIALOG_MESSAGE).empty());
+            f.press_ok(MENU_ONLINE_REQUEST);
+            REQUIRE(f.run([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+        }
+        CHECK(f.is_open(MENU_ONLINE_LOBBIES));
+        std::error_code ignored;
+        std::filesystem::remove_all(logs, ignored);
+    }
+}
+
 TEST_CASE("lobby games: the playing time as minutes and seconds")
 {
     const struct

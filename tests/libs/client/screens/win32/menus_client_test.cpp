@@ -342,11 +342,11 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
     CHECK(client.Finish() == 0);
 }
 
+<<<<<<< HEAD
 TEST_CASE("menus client: a club enters the free-play lobby from the club hub and is listed in its players")
 {
     // The log-in panel's name starts empty (no name remembered for the world) and is left so.
-    const std::string world_key = std::string(user_registry::kAccounts) + "Kickvale Local";
-    REQUIRE(user_registry::delete_value(world_key, "name"));
+    REQUIRE(user_registry::forget_account("Kickvale Local"));
     MenusClient client("menus_lobby");
     reach_account_area(client);
     log_in(client, "Cedar", "cedar1");
@@ -380,7 +380,7 @@ TEST_CASE("menus client: a club enters the free-play lobby from the club hub and
     {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
-        entered = client.WaitForServer(" log-in Cedar", 10000);
+        entered = client.WaitForServer("log-in name=Cedar -> error=0", 10000);
     }
     REQUIRE(entered);
     // The lobby main screen: the own club is the players list's only row (a name in one row's
@@ -399,5 +399,167 @@ TEST_CASE("menus client: a club enters the free-play lobby from the club hub and
     CHECK(named_rows(lobby) == 1);
     CHECK(drawn(lobby, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000);
     CHECK(client.Finish() == 0);
-    CHECK(user_registry::delete_value(world_key, "name"));
+    CHECK(user_registry::forget_account("Kickvale Local"));
+=======
+namespace
+{
+// The club hub's lobbies button; the grounds' doctors signpost (a building whose screen comes
+// later: the club message dialog says so).
+const int HUB_LOBBIES_X = 112, HUB_LOBBIES_Y = 326;
+const int DOCTORS_X = 372, DOCTORS_Y = 138;
+// The grounds' seven signposts (left, top, right, bottom).
+const int SIGNPOSTS[7][4] = {{320, 560, 464, 596}, {300, 120, 444, 156}, {520, 120, 664, 156}, {740, 120, 884, 156},
+                             {860, 300, 1004, 336}, {560, 340, 704, 376}, {300, 320, 444, 356}};
+// The club message dialog's panel.
+const int MESSAGE_LEFT = 548, MESSAGE_TOP = 264, MESSAGE_RIGHT = 1000, MESSAGE_BOTTOM = 504;
+// The lobby list: its first row, the enter button; the entry's confirm dialog's yes.
+const int FIRST_ROW_LEFT = 240, FIRST_ROW_TOP = 156, FIRST_ROW_RIGHT = 968, FIRST_ROW_BOTTOM = 184;
+const int ENTER_X = 312, ENTER_Y = 530;
+const int CONFIRM_YES_X = 708, CONFIRM_YES_Y = 472;
+// The lobby area's status panel (below its chat), where the club hub has nothing.
+const int STATUS_LEFT = 240, STATUS_TOP = 640, STATUS_RIGHT = 624, STATUS_BOTTOM = 744;
+
+// Pixels of a rectangle bright like the menus' chalk text and white faces.
+int bright(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > 180 && p.g > 180 && p.b > 180 ? 1 : 0;
+        }
+    return count;
+}
+
+// Whether the club message dialog is in: its title in the green strip.
+bool message_shown(const WindowPicture& picture)
+{
+    return bright(picture, MESSAGE_LEFT + 12, MESSAGE_TOP + 6, MESSAGE_RIGHT - 12, MESSAGE_TOP + 24) > 40;
+}
+
+// From the start to the club hub of the world chosen in the account area.
+void reach_club_hub(MenusClient& client, const std::string& world, const std::function<void(MenusClient&)>& world_request = wait_world_request)
+{
+    user_registry::forget_account(world);
+    reach_account_area(client, world_request);
+    log_in(client, "Alder", "alder1");
+    REQUIRE(client.WaitForServer("request 1002 name=Alder -> error=0"));
+    // The welcome waits for OK, which takes clicks once the dialog has settled: OK until the
+    // hub logs in to the friends server.
+    REQUIRE(MenusClient::WaitFor(
+        [&] {
+            client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+            return client.WaitForServer("friends #", 3000);
+        },
+        60000));
+    // The hub announces the club's notices (the message of the day first) one at a time in
+    // the club message dialog: OK to each.
+    int notices = 0;
+    for (; notices < 6; ++notices)
+    {
+        const WindowPicture notice =
+            client.WaitForPicture([](const WindowPicture& p) { return message_shown(p); }, notices ? 8000 : 30000);
+        if (!message_shown(notice))
+            break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
+        client.WaitForPicture([](const WindowPicture& p) { return !message_shown(p); }, 8000);
+    }
+    CHECK(notices > 0);
+}
+} // namespace
+
+TEST_CASE("menus client: the club hub shows its grounds, a building's message and the lobby list, and enters the free-play lobby")
+{
+    MenusClient client("menus_club_hub");
+    CAPTURE(client.ServerLog());
+    reach_club_hub(client, "Kickvale Local");
+
+    // The grounds: every signpost where the script puts it.
+    const WindowPicture grounds = client.WaitForPicture([](const WindowPicture& p) {
+        for (const auto& r : SIGNPOSTS)
+            if (drawn(p, r[0], r[1], r[2], r[3]) < 3000)
+                return false;
+        return true;
+    });
+    for (const auto& r : SIGNPOSTS)
+        CHECK(drawn(grounds, r[0], r[1], r[2], r[3]) >= 3000);
+
+    // A building whose screen is not there yet answers with the club message dialog.
+    client.Click(DOCTORS_X, DOCTORS_Y);
+    const WindowPicture message = client.WaitForPicture([](const WindowPicture& p) { return message_shown(p); });
+    CHECK(message_shown(message));
+    CHECK(bright(message, MESSAGE_LEFT + 16, MESSAGE_TOP + 40, MESSAGE_RIGHT - 16, MESSAGE_TOP + 176) > 5); // its text
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
+    const WindowPicture closed = client.WaitForPicture([](const WindowPicture& p) { return !message_shown(p); });
+    CHECK_FALSE(message_shown(closed));
+
+    // The lobby list asks the lobby-list server through the club request dialog and lists the
+    // free-play lobby in its first row.
+    client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
+    REQUIRE(client.WaitForServer("lobby-list #"));
+    CHECK(client.WaitForServer("request 600 name= -> error=0"));
+    const WindowPicture lobbies = client.WaitForPicture([](const WindowPicture& p) {
+        return bright(p, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 100;
+    });
+    CHECK(bright(lobbies, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 100);
+
+    // Enter: the lobby asks first, then the connect dialog logs in and the lobby area opens.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(ENTER_X, ENTER_Y);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
+    CHECK(client.WaitForServer("log-in name=Alder -> error=0"));
+    const WindowPicture lobby = client.WaitForPicture([](const WindowPicture& p) {
+        return drawn(p, STATUS_LEFT, STATUS_TOP, STATUS_RIGHT, STATUS_BOTTOM) > 20000;
+    });
+    CHECK(drawn(lobby, STATUS_LEFT, STATUS_TOP, STATUS_RIGHT, STATUS_BOTTOM) > 20000);
+    CHECK(client.Finish() == 0);
+}
+
+TEST_CASE("menus client: a lobby list its server refuses shows the club request dialog's failure in red")
+{
+    MenusClient client("menus_club_request");
+    // A world of the test command's server whose lobby-list server is scripted: it refuses
+    // the list.
+    peer_script list_script;
+    list_script.on(600, {peer_step::frame(600, "error=5;")});
+    peer_server list(list_script);
+    REQUIRE(list.start(0, 240000));
+    const auto at = [](int port) { return ":127.0.0.1:" + std::to_string(port); };
+    const GameServerProcess::Ports& ports = client.Ports();
+    const std::string servers = at(ports.account) + at(ports.club) + at(ports.lobby) + at(ports.lobby) +
+                                at(list.port()) + at(ports.friends);
+    peer_script master_script;
+    master_script.on(1000, {peer_step::frame(1000, "error=0;list=Kickvale Refusing:1" + servers +
+                                                       ",Kickvale Closed:0" + servers + ":Closed.;")});
+    peer_server master(master_script);
+    REQUIRE(master.start(0, 240000));
+    client.UseMaster(master.port());
+    CAPTURE(client.ServerLog());
+    reach_club_hub(client, "Kickvale Refusing", [&](MenusClient&) { REQUIRE(master.wait_frames(1, 60000)); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    // The refusal: the dialog stays with the server's error in red until OK.
+    client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
+    REQUIRE(list.wait_frames(1, 30000));
+    CHECK(list.received()[0].type == 600);
+    const WindowPicture refused = client.WaitForPicture([](const WindowPicture& p) {
+        return reddish(p, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40;
+    });
+    CHECK(reddish(refused, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) > 40);
+    client.Click(REQUEST_OK_X, REQUEST_OK_Y);
+    // The dialog slides out; the list stays empty.
+    const WindowPicture empty = client.WaitForPicture([](const WindowPicture& p) {
+        return reddish(p, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) < 10;
+    });
+    CHECK(reddish(empty, OUTCOME_LEFT, OUTCOME_TOP, OUTCOME_RIGHT, OUTCOME_BOTTOM) < 10);
+    CHECK(bright(empty, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) < 20);
+
+    CHECK(client.Running());
+    CHECK(client.Finish() == 0);
+    user_registry::forget_account("Kickvale Refusing");
+>>>>>>> clubfin
 }

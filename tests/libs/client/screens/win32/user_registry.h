@@ -55,4 +55,10 @@ inline bool delete_value(const std::string& key, const char* name)
     RegCloseKey(handle);
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
+
+// Drops the account name remembered for a world (a test that types the name starts blank).
+inline bool forget_account(const std::string& world)
+{
+    return delete_value(std::string(kAccounts) + world, "name");
+}
 } // namespace user_registry
