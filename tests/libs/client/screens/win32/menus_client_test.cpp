@@ -66,7 +66,7 @@ int reddish(const WindowPicture& picture, int left, int top, int right, int bott
     return count;
 }
 
-// Pixels of a rectangle near white (the lists' names; the selection marker is amber).
+// Pixels of a rectangle near white (the lists' names, the chalk text; the selection marker is amber).
 int bright(const WindowPicture& picture, int left, int top, int right, int bottom)
 {
     int count = 0;
@@ -74,7 +74,7 @@ int bright(const WindowPicture& picture, int left, int top, int right, int botto
         for (int x = left; x < right; ++x)
         {
             const PicturePixel p = picture.At(x, y);
-            count += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            count += p.r > 180 && p.g > 180 && p.b > 180 ? 1 : 0;
         }
     return count;
 }
@@ -342,7 +342,6 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
     CHECK(client.Finish() == 0);
 }
 
-<<<<<<< HEAD
 TEST_CASE("menus client: a club enters the free-play lobby from the club hub and is listed in its players")
 {
     // The log-in panel's name starts empty (no name remembered for the world) and is left so.
@@ -400,37 +399,22 @@ TEST_CASE("menus client: a club enters the free-play lobby from the club hub and
     CHECK(drawn(lobby, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000);
     CHECK(client.Finish() == 0);
     CHECK(user_registry::forget_account("Kickvale Local"));
-=======
+}
+
 namespace
 {
-// The club hub's lobbies button; the grounds' doctors signpost (a building whose screen comes
-// later: the club message dialog says so).
-const int HUB_LOBBIES_X = 112, HUB_LOBBIES_Y = 326;
+// The grounds' doctors signpost (a building whose screen comes later: the club message dialog
+// says so).
 const int DOCTORS_X = 372, DOCTORS_Y = 138;
 // The grounds' seven signposts (left, top, right, bottom).
 const int SIGNPOSTS[7][4] = {{320, 560, 464, 596}, {300, 120, 444, 156}, {520, 120, 664, 156}, {740, 120, 884, 156},
                              {860, 300, 1004, 336}, {560, 340, 704, 376}, {300, 320, 444, 356}};
 // The club message dialog's panel.
 const int MESSAGE_LEFT = 548, MESSAGE_TOP = 264, MESSAGE_RIGHT = 1000, MESSAGE_BOTTOM = 504;
-// The lobby list: its first row, the enter button; the entry's confirm dialog's yes.
+// The lobby list's first row.
 const int FIRST_ROW_LEFT = 240, FIRST_ROW_TOP = 156, FIRST_ROW_RIGHT = 968, FIRST_ROW_BOTTOM = 184;
-const int ENTER_X = 312, ENTER_Y = 530;
-const int CONFIRM_YES_X = 708, CONFIRM_YES_Y = 472;
 // The lobby area's status panel (below its chat), where the club hub has nothing.
 const int STATUS_LEFT = 240, STATUS_TOP = 640, STATUS_RIGHT = 624, STATUS_BOTTOM = 744;
-
-// Pixels of a rectangle bright like the menus' chalk text and white faces.
-int bright(const WindowPicture& picture, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = picture.At(x, y);
-            count += p.r > 180 && p.g > 180 && p.b > 180 ? 1 : 0;
-        }
-    return count;
-}
 
 // Whether the club message dialog is in: its title in the green strip.
 bool message_shown(const WindowPicture& picture)
@@ -561,5 +545,4 @@ TEST_CASE("menus client: a lobby list its server refuses shows the club request 
     CHECK(client.Running());
     CHECK(client.Finish() == 0);
     user_registry::forget_account("Kickvale Refusing");
->>>>>>> clubfin
 }
