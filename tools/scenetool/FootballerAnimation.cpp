@@ -1,6 +1,7 @@
 #include "tools/scenetool/FootballerAnimation.h"
 
 #include "tools/scenetool/FootballerFigure.h"
+#include "tools/scenetool/SceneFiles.h"
 
 #include "libs/engine/anim/controllers/NiKeyframeController.h"
 #include "libs/engine/anim/data/NiKeyframeData.h"
@@ -10,8 +11,6 @@
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/core/stream/NiStream.h"
 
-#include <fstream>
-#include <sstream>
 
 using namespace FootballerSkeleton;
 
@@ -55,26 +54,6 @@ NiKeyframeController* BuildBoneController(const FigureSource::Animation& kAnimat
     return pkController;
 }
 
-bool ReadFile(const std::string& kPath, std::string& kText)
-{
-    std::ifstream kIn(kPath, std::ios::binary);
-    if (!kIn)
-        return false;
-    std::ostringstream kAll;
-    kAll << kIn.rdbuf();
-    kText = kAll.str();
-    return true;
-}
-
-bool Save(NiObject* pkObject, const std::string& kPath, bool bScrambled, std::string& kError)
-{
-    NiStream kStream;
-    kStream.InsertObject(pkObject);
-    if (kStream.SaveFile(kPath.c_str(), bScrambled))
-        return true;
-    kError = "cannot write " + kPath;
-    return false;
-}
 } // namespace
 
 NiQuaternion FootballerJointTurn(const NiPoint3& kDegrees)
@@ -98,7 +77,7 @@ bool WriteFootballerFiles(const std::vector<std::string>& kSourceFiles, const st
     for (const std::string& kPath : kSourceFiles)
     {
         kTexts.push_back(FigureSource::Text{kPath, ""});
-        if (!ReadFile(kPath, kTexts.back().text))
+        if (!ReadSourceFile(kPath, kTexts.back().text))
         {
             kError = "cannot read " + kPath;
             return false;
@@ -108,12 +87,12 @@ bool WriteFootballerFiles(const std::vector<std::string>& kSourceFiles, const st
     if (!FigureSource::Parse(kTexts, kAnimations, kError))
         return false;
     NiPointer<NiNode> spFigure = BuildFootballerFigure();
-    if (!Save(spFigure, kFolder + "/player1.nif", bScrambled, kError))
+    if (!SaveSceneObjects({spFigure}, kFolder + "/player1.nif", bScrambled, kError))
         return false;
     for (const FigureSource::Animation& kAnimation : kAnimations)
     {
         NiPointer<NiSequence> spSequence = BuildFootballerSequence(kAnimation);
-        if (!Save(spSequence, kFolder + "/" + kAnimation.file, bScrambled, kError))
+        if (!SaveSceneObjects({spSequence}, kFolder + "/" + kAnimation.file, bScrambled, kError))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "tools/scenetool/StadiumScene.h"
 
+#include "tools/scenetool/SceneFiles.h"
 #include "tools/scenetool/StadiumSource.h"
 
 #include "libs/engine/core/camera/NiCamera.h"
@@ -14,8 +15,6 @@
 #include "libs/engine/core/texture/NiPixelData.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -381,28 +380,6 @@ NiColorA Mix(const NiColorA& kA, const NiColorA& kB, float f)
     return NiColorA(kA.r + (kB.r - kA.r) * f, kA.g + (kB.g - kA.g) * f, kA.b + (kB.b - kA.b) * f, 1.0f);
 }
 
-bool Save(const std::vector<NiPointer<NiObject>>& kObjects, const std::string& kPath, bool bScrambled,
-          std::string& kError)
-{
-    NiStream kStream;
-    for (NiObject* pkObject : kObjects)
-        kStream.InsertObject(pkObject);
-    if (kStream.SaveFile(kPath.c_str(), bScrambled))
-        return true;
-    kError = "cannot write " + kPath;
-    return false;
-}
-
-bool ReadText(const std::string& kPath, std::string& kText)
-{
-    std::ifstream kIn(kPath, std::ios::binary);
-    if (!kIn)
-        return false;
-    std::ostringstream kAll;
-    kAll << kIn.rdbuf();
-    kText = kAll.str();
-    return true;
-}
 } // namespace
 
 NiNode* BuildStadiumScene(const StadiumSource& kSource)
@@ -482,7 +459,7 @@ bool WriteStadiumFiles(const std::string& kDescription, const std::string& kFiel
                        const std::string& kGraphicsFolder, bool bScrambled, std::string& kError)
 {
     std::string kText;
-    if (!ReadText(kDescription, kText))
+    if (!ReadSourceFile(kDescription, kText))
     {
         kError = "cannot read " + kDescription;
         return false;
@@ -491,9 +468,10 @@ bool WriteStadiumFiles(const std::string& kDescription, const std::string& kFiel
     if (!kSource.ReadField(kFieldDb, kError) || !kSource.Parse(kDescription, kText, kError))
         return false;
     NiPointer<NiNode> spStadium = BuildStadiumScene(kSource);
-    if (!Save({NiPointer<NiObject>(spStadium)}, kBkgFolder + "/stadium1.nif", bScrambled, kError))
+    if (!SaveSceneObjects({spStadium}, kBkgFolder + "/stadium1.nif", bScrambled, kError))
         return false;
     std::vector<NiPointer<NiObject>> kSky;
     BuildSkyScene(kSource, kSky);
-    return Save(kSky, kGraphicsFolder + "/sky.nif", bScrambled, kError);
+    std::vector<NiObject*> kSkyObjects(kSky.begin(), kSky.end());
+    return SaveSceneObjects(kSkyObjects, kGraphicsFolder + "/sky.nif", bScrambled, kError);
 }

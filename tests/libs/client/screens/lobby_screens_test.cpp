@@ -24,6 +24,7 @@
 #include <doctest/doctest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -31,6 +32,7 @@ namespace
 enum
 {
     ENTER = 155,
+    HUB_LOBBIES = 156,
     PLAYERS_LIST = 320,
     PLAYERS_HEADER = 111,
     GAMES_BUTTON = 151,
