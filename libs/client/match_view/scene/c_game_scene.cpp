@@ -16,7 +16,6 @@
 namespace
 {
 const char* const kSettingsFile = "scene.ini";
-int g_player_shadow_mesh_type = 2;
 
 // Every node below the object loses its depth-buffer property.
 void drop_depth_properties(NiAVObject* object)
@@ -43,9 +42,9 @@ c_game_scene::~c_game_scene()
     release(1);
 }
 
-int c_game_scene::get_player_shadow_mesh_type()
+int c_game_scene::get_player_shadow_mesh_type() const
 {
-    return g_player_shadow_mesh_type;
+    return m_settings.shadow_mesh_type;
 }
 
 int c_game_scene::fail_released(int line, const char* text)
@@ -72,7 +71,6 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
         return 10000;
     }
     game_scene_read_settings(ini, graphic_quality, m_settings);
-    g_player_shadow_mesh_type = m_settings.shadow_mesh_type;
 
     debug_msg("Init Scene\n");
     m_scene.set_services(services);

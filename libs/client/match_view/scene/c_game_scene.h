@@ -40,8 +40,8 @@ public:
     c_m3d_object* get_player_node() { return &m_player_node; }
     c_game_stadium_array* get_stadium_array() { return &m_stadiums; }
     const game_scene_settings& get_settings() const { return m_settings; }
-    // "scene.ini" [MESH] ACTIVE of the last init: the footballers' meshes given the shadow.
-    static int get_player_shadow_mesh_type();
+    // "scene.ini" [MESH] ACTIVE: the footballers' meshes given the shadow.
+    int get_player_shadow_mesh_type() const;
 
 private:
     int fail_released(int line, const char* text);
