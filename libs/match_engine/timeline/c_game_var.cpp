@@ -361,15 +361,8 @@ int c_game_var::delete_from(float t)
 {
     if (!is_initialized())
         return 0;
-    const int first = first_deleted_from(t);
     debug_msg("\n\nDeletefrom %5.2f **** DELETE ***** kfv %d\n\n", t, count() - 1);
-    if (first < count())
-    {
-        release_records(first, count() - first);
-        if (m_last_lasting >= first)
-            find_last_lasting(first - 1);
-        empty_cache();
-    }
+    release_from(first_deleted_from(t));
     return 0;
 }
 
@@ -377,15 +370,18 @@ int c_game_var::delete_starting_after(float t)
 {
     if (!is_initialized())
         return 0;
-    const int first = first_starting_after(t);
-    if (first < count())
-    {
-        release_records(first, count() - first);
-        if (m_last_lasting >= first)
-            find_last_lasting(first - 1);
-        empty_cache();
-    }
+    release_from(first_starting_after(t));
     return 0;
+}
+
+void c_game_var::release_from(int first)
+{
+    if (first >= count())
+        return;
+    release_records(first, count() - first);
+    if (m_last_lasting >= first)
+        find_last_lasting(first - 1);
+    empty_cache();
 }
 
 int c_game_var::trim_before(float t)

@@ -69,6 +69,8 @@ private:
     int last_ended_index(float t) const;
     // The index of the first record starting after t, count() for none.
     int first_starting_after(float t) const;
+    // Releases the records from index first to the end, keeping the lasting index and cache true.
+    void release_from(int first);
     bool starts_in_order(int first, int last) const;
     // Whether the record has positive length (an instant contains no time).
     bool lasts(int index) const;
