@@ -238,7 +238,7 @@ wait_server "request 1000 name=$name"
 xdotool mousemove $((left + 900)) $((top + 740))
 shoot account-request 1
 click 708 512                     # the dialog's OK
-shoot account-login 1
+shoot account-login 3
 click 560 322                     # log in
 wait_server "request 1002 name=$name"
 settle 1
