@@ -20,6 +20,12 @@ esac
 . "$here/scripts/compiler-cache.sh"
 cmake -S "$here" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/$toolchain" \
     -DKV_MINIZIP_DIR="$minizip" $kv_cache_args >/dev/null
+# Rules that run our tools through Wine (the scene tool's content) need the build's Wine:
+# 64-bit Wine's wrappers and prefix for the x86_64 build.
+if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
+    export BUILD_DIR
+    . "$here/scripts/wine-env.sh"
+fi
 targets=""
 for t in "$@"; do targets="$targets --target $t"; done
 cmake --build "$BUILD_DIR" -j"${KV_JOBS:-$(nproc)}" $targets
