@@ -9,6 +9,7 @@
 #include "tests/libs/launcher/TestZip.h"
 #include "tools/scenetool/FootballerAnimation.h"
 #include "tools/scenetool/FootballerFigure.h"
+#include "tools/scenetool/ComplexScene.h"
 #include "tools/scenetool/SceneBuilder.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
@@ -182,6 +183,19 @@ void SceneSeeds()
             Fail(std::string("scene seed ") + scene.name);
         Seed("scene", scene.name, std::string(bytes.begin(), bytes.end()));
     }
+    // The club complex with its camera below the root, as a camera scene finds it.
+    std::vector<NiPointer<NiObject>> complex;
+    BuildComplexScene(complex);
+    NiNode* complexRoot = complex.empty() ? nullptr : NiDynamicCast<NiNode>(complex[0].Get());
+    if (!complexRoot)
+        Fail("complex scene seed");
+    for (size_t i = 1; i < complex.size(); ++i)
+    {
+        if (NiAVObject* child = NiDynamicCast<NiAVObject>(complex[i].Get()))
+            complexRoot->AttachChild(child);
+    }
+    const std::vector<unsigned char> complexBytes = SaveToBytes(complexRoot);
+    Seed("scene", "complex-cameras.nif", std::string(complexBytes.begin(), complexBytes.end()));
 
     // The particle fountain, fresh and with live particles.
     NiAnimationStartup();
@@ -531,6 +545,16 @@ void FormationSeeds(const std::string& aSource)
     }
 }
 
+// The match's field and tactics settings as we ship them, one file holding both sections.
+void MatchSettingsSeeds(const std::string& aSource)
+{
+    const std::string field = ReadFile(aSource + "/data/match/FieldDb.ini");
+    const std::string tactics = ReadFile(aSource + "/data/match/opstel.ini");
+    if (field.empty() || tactics.empty())
+        Fail("match settings seed");
+    Seed("match-settings", "field-and-tactics.ini", field + tactics);
+}
+
 // Key-frame files of both layouts for the figure the keyframes target builds (Figure, Pelvis,
 // Spine, Ball): a sequence moving the pelvis and the spine, and an older stream helper
 // moving the pelvis, each with the text keys "start", "kick" and "end".
@@ -646,6 +670,7 @@ int main(int argc, char** argv)
     WaveSeeds();
     GameTableSeeds(argv[2]);
     FormationSeeds(argv[2]);
+    MatchSettingsSeeds(argv[2]);
     KeyframeSeeds();
     ClientSettingsSeeds(argv[2]);
     UpdaterSeeds();

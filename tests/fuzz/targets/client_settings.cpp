@@ -1,11 +1,12 @@
 // The client's settings files as it reads them from its folder: the input stands for
-// "m3d_app.ini", "xni_app.ini" and "scene.ini" at once. The start-up and framework settings
+// "m3d_app.ini", "xni_app.ini", "scene.ini" and "bass.ini" at once. The start-up and framework settings
 // are read (writing back the defaults of missing keys, as the game does), every key the
 // input names is read through the settings wrapper and its numbered-key helpers, and each
-// section is taken as a numbered scene list.
+// section is taken as a numbered scene list; the sound layer starts with the sound settings.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "libs/client/engines/ini/c_xni_ini.h"
+#include "libs/client/sound/c_bs_main.h"
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/engines/scene/c_m3d_object_array.h"
 #include "libs/client/startup/xni_run_context.h"
@@ -38,7 +39,7 @@ struct settings_folder
 
 bool WriteAll(const uint8_t* aData, size_t aSize)
 {
-    for (const char* name : {"m3d_app.ini", "xni_app.ini", "scene.ini"})
+    for (const char* name : {"m3d_app.ini", "xni_app.ini", "scene.ini", "bass.ini"})
     {
         FILE* file = std::fopen(name, "wb");
         if (!file)
@@ -67,6 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     KV_FUZZ_CHECK(window.caption[sizeof(window.caption) - 1] == '\0');
     xni_framework_settings framework;
     xni_read_app_settings(framework);
+
+    {
+        c_bs_main sound;
+        sound.init(nullptr, -1, 44100, 0);
+        KV_FUZZ_CHECK(sound.device_count() >= 0 && sound.device_count() <= c_bs_main::max_devices);
+        KV_FUZZ_CHECK(sound.master_volume() >= -1);
+        sound.release();
+    }
 
     c_xni_ini ini;
     KV_FUZZ_CHECK(ini.open("scene.ini") == 0);

@@ -1,6 +1,10 @@
 // Image files: every reader (Targa, BMP, SGI, DDS, ".nif" pixel data) reads the same bytes,
-// header first, then the whole image; pixel data that comes out must hold its levels.
+// header first, then the whole image; pixel data that comes out must hold its levels. The same
+// bytes are then loaded by file name as the client's textures are, under each picture ending,
+// through the engine's reader by file name.
 #include "tests/fuzz/FuzzSupport.h"
+
+#include "libs/client/engines/textures/c_xni_texture.h"
 
 #include "libs/engine/core/image/NiBmpFileReader.h"
 #include "libs/engine/core/image/NiDdsFileReader.h"
@@ -39,5 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         bRead = bRead || spPixels != nullptr;
     }
     KV_FUZZ_SEED_REACHED(bRead);
+
+    for (const char* pcName : {"texture.tga", "texture.bmp", "texture.dds", "texture.sgi"})
+    {
+        FuzzScratchFile kFile(pcName);
+        KV_FUZZ_CHECK(kFile.Write(aData, aSize));
+        c_xni_texture kTexture;
+        // The pixels are read when a renderer first needs them; without one, asked for here.
+        if (kTexture.load(kFile.Path().c_str(), 32) == 0 && kTexture.get_texture())
+        {
+            kTexture.get_texture()->LoadPixelDataFromFile();
+            if (NiPixelData* pkPixels = kTexture.get_texture()->GetSourcePixelData())
+                KV_FUZZ_CHECK(pkPixels->GetNumMipmapLevels() > 0 && kTexture.get_texture()->GetWidth() > 0);
+        }
+        kTexture.release(1);
+    }
     return 0;
 }

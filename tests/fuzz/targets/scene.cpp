@@ -1,7 +1,10 @@
 // Scene files: loading, then updating, comparing and describing every object read (the
-// viewer lines show each field a file may set).
+// viewer lines show each field a file may set); the same bytes as a camera scene by file
+// name (the menus' club complex): its root, its cameras and their fitted planes.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/libs/engine/core/scene_test_support.h"
+
+#include "libs/client/engines/scene/NiCameraScene.h"
 
 #include "libs/engine/core/object/NiObject.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
@@ -41,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             KV_FUZZ_CHECK(lines.GetAt(line) != nullptr);
             delete[] lines.GetAt(line);
         }
+    }
+    FuzzScratchFile file("camera-scene.nif");
+    KV_FUZZ_CHECK(file.Write(aData, aSize));
+    NiCameraScene cameras;
+    if (cameras.Load(file.Path().c_str(), 0))
+    {
+        KV_FUZZ_CHECK(cameras.GetRoot() != nullptr);
+        const unsigned int found = cameras.CollectCameras();
+        KV_FUZZ_CHECK(found == cameras.GetCameraCount());
+        cameras.BindCameras(nullptr, cameras.GetRoot());
+        for (unsigned int i = 0; i < found; ++i)
+            KV_FUZZ_CHECK(cameras.GetCameraAt(i) && cameras.GetCameraAt(i)->m_spCamera);
     }
     return 0;
 }

@@ -1,0 +1,79 @@
+// The match's settings files as a match finds them below the data folder, scrambled as the
+// game keeps its data: the input stands for "FieldDb.ini" and "opstel.ini" at once. The field
+// takes its sizes and is asked for the sector of points across and beyond it; the tactics list
+// is read with a plain formation file under each name our own list uses, and fitted.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/formation/fb_formation_file.h"
+#include "libs/match_engine/formation/c_fb_tactics.h"
+#include "libs/match_engine/objects/fb_data_source.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+// A data folder of this process under the temporary folder.
+struct settings_folder
+{
+    std::filesystem::path base;
+    settings_folder()
+        : base(std::filesystem::temp_directory_path() / ("kv-fuzz-match-settings-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(base / fb_data_folder());
+        const std::vector<fb_formation_point> points(FB_TABLE_POINTS, fb_formation_point{640.0f, 980.0f});
+        for (const char* shape : {"f442", "f433", "f352", "f532", "f451"})
+        {
+            for (const char* half : {"_attack.bin", "_defend.bin"})
+            {
+                QNVXORFileStream file;
+                const std::string name = std::string(shape) + half;
+                KV_FUZZ_CHECK(file.OpenWrite((base / fb_data_folder() / name).string().c_str()));
+                KV_FUZZ_CHECK(fb_write_formation(file, FB_FORMATION_VERSION, points.data()));
+            }
+        }
+    }
+    ~settings_folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(base, ignored);
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+    static const settings_folder sFolder;
+    for (const char* name : {"FieldDb.ini", "opstel.ini"})
+    {
+        QNVXORFileStream file;
+        KV_FUZZ_CHECK(file.OpenWrite((sFolder.base / fb_data_folder() / name).string().c_str()));
+        if (aSize > 0)
+            KV_FUZZ_CHECK(file.Write(aData, static_cast<int>(aSize)));
+    }
+    fb_data_source source;
+    source.base_folder = sFolder.base.string().c_str();
+
+    c_fb_field field;
+    KV_FUZZ_CHECK(field.load_settings(source) == 0);
+    for (float x = -80.0f; x <= 80.0f; x += 10.0f)
+    {
+        for (float y = -80.0f; y <= 80.0f; y += 10.0f)
+        {
+            const int sector = field.get_sector(NiPoint3(x, y, 0.0f));
+            KV_FUZZ_CHECK(sector < FB_SECTOR_COUNT);
+        }
+    }
+
+    c_fb_tactics tactics;
+    const bool loaded = tactics.load(source) == 0;
+    KV_FUZZ_SEED_REACHED(loaded && tactics.count() > 0);
+    KV_FUZZ_CHECK(!loaded || tactics.count() > 0);
+    tactics.fit_to_field(field.size.x, -field.size.y, field.min_x, field.max_y);
+    for (int index = -1; index <= tactics.count(); ++index)
+        KV_FUZZ_CHECK(bool(tactics.get(index)) == (index >= 0 && index < tactics.count()));
+    tactics.release(true);
+    return 0;
+}
