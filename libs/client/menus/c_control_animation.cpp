@@ -6,6 +6,8 @@
 namespace
 {
 const int kFieldCount = 4;
+// A track's length is at most about 24 days (the sum of its segments' lengths).
+const long long kMaxTotal = 0x7FFFFFFF;
 
 bool is_value_start(char c)
 {
@@ -16,6 +18,17 @@ bool is_value_start(char c)
 QNVString trim_blanks(const QNVString& text)
 {
     return text.Trim();
+}
+
+// Values of a track text are bounded so that no time, position or difference of two of them
+// leaves the range of an int; what is not a number reads as 0.
+const float kValueLimit = 100000000.0f;
+
+float bounded_value(float value)
+{
+    if (!(value == value))
+        return 0.0f;
+    return value < -kValueLimit ? -kValueLimit : (value > kValueLimit ? kValueLimit : value);
 }
 
 // One segment text (already trimmed, not empty) into a new segment; none for a letter
@@ -45,7 +58,7 @@ TDecalMove* make_segment(const QNVString& text)
             const QNVString piece = values.SubString(from, end - from);
             if (letter == 'c')
                 colors[field] = parse_rgb_color(trim_blanks(piece));
-            floats[field] = QNVStringToFloat(piece, 0.0f);
+            floats[field] = bounded_value(QNVStringToFloat(piece, 0.0f));
             ints[field] = static_cast<int>(floats[field]);
             if (comma < 0)
                 break;
@@ -126,10 +139,10 @@ void c_control_animation::set_tracks(const QNVString& x, const QNVString& y, con
     for (int track = 0; track < TRACK_COUNT; ++track)
     {
         parse_track(*texts[track], m_tracks[track]);
-        int total = 0;
+        long long total = 0;
         for (int i = 0; i < m_tracks[track].Count(); ++i)
             total += static_cast<const TDecalMove*>(m_tracks[track].Get(i))->GetDuration();
-        m_totals[track] = total;
+        m_totals[track] = total > kMaxTotal ? kMaxTotal : static_cast<int>(total);
     }
 }
 

@@ -2,6 +2,19 @@
 
 #include "libs/engine/core/math/NiMath.h"
 
+namespace
+{
+// A way from the start worked out in double, as an int: a segment whose speed does not fit its
+// length overshoots, but (with the track's values bounded) never past the range of an int.
+int to_offset(double offset)
+{
+    const double limit = 1000000000.0;
+    if (!(offset == offset))
+        return 0;
+    return static_cast<int>(offset < -limit ? -limit : (offset > limit ? limit : offset));
+}
+} // namespace
+
 int TDecalStraightMove::GetPosition(int t) const
 {
     if (t <= 0)
@@ -11,7 +24,7 @@ int TDecalStraightMove::GetPosition(int t) const
     if (m_start == m_end)
         return m_start;
     const double part = static_cast<double>(t) / static_cast<double>(m_duration);
-    return m_start + static_cast<int>(part * static_cast<double>(m_end - m_start));
+    return m_start + to_offset(part * static_cast<double>(m_end - m_start));
 }
 
 int TDecalAccelMove::GetPosition(int t) const
@@ -24,7 +37,7 @@ int TDecalAccelMove::GetPosition(int t) const
     const double total = static_cast<double>(m_duration) * 0.001;
     const double speed = static_cast<double>(m_extra);
     const double accel = (2.0 * static_cast<double>(m_end - m_start) - 2.0 * total * speed) / (total * total);
-    return m_start + static_cast<int>(0.5 * accel * s * s + speed * s);
+    return m_start + to_offset(0.5 * accel * s * s + speed * s);
 }
 
 int TDecalWobbleMove::GetPosition(int t) const
@@ -37,7 +50,7 @@ int TDecalWobbleMove::GetPosition(int t) const
     const double amplitude = static_cast<double>(m_end);
     const double fading = amplitude - amplitude * static_cast<double>(t) / static_cast<double>(m_duration);
     const double wave = static_cast<double>(NiSin(static_cast<float>(2.0 * 3.1415927 * f)));
-    return m_start + static_cast<int>(wave * fading);
+    return m_start + to_offset(wave * fading);
 }
 
 NiColor TDecalColor::GetColor(int t) const

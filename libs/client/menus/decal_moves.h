@@ -9,7 +9,7 @@ class TDecalMove
 {
 public:
     TDecalMove(int duration, int start, int end, int extra)
-        : m_duration(duration)
+        : m_duration(duration < 0 ? 0 : duration) // a length below 0 is none
         , m_start(start)
         , m_end(end)
         , m_extra(extra)

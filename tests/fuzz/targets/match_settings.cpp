@@ -20,7 +20,8 @@ struct settings_folder
 {
     std::filesystem::path base;
     settings_folder()
-        : base(std::filesystem::temp_directory_path() / ("kv-fuzz-match-settings-" + std::to_string(getpid())))
+        : base(std::filesystem::temp_directory_path() /
+               ("kv-fuzz-match-settings-" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(base / fb_data_folder());
         const std::vector<fb_formation_point> points(FB_TABLE_POINTS, fb_formation_point{640.0f, 980.0f});

@@ -105,3 +105,30 @@ TEST_CASE("track texts: an empty segment empties the track, unknown letters are 
         CHECK(animation.get_total(c_control_animation::TRACK_X) == entry.total);
     }
 }
+
+TEST_CASE("track texts out of range: a negative length is none, huge values stay within reach")
+{
+    struct track_case
+    {
+        const char* text;
+        int total;
+        int time;
+        int position;
+    };
+    const track_case cases[] = {
+        {"m: 0, 100, -48", 0, 1, 100},                  // ends at once
+        {"m: 0, 100, 200; m: 100, 0, -5", 200, 300, 0}, // the later piece adds nothing
+        {"m: 0, 2000000000, 2", 2, 1, 50000000},        // the end is bounded first
+        {"a: 0, 0, 100000000, 100000000", 100000000, 50000000,
+         1000000000}, // overshoots as far as an int goes
+        {"w: 2000000000; w: 2000000000; w: 2000000000", 300000000, 1, 9999}, // lengths bounded, the sum fits
+    };
+    for (const track_case& entry : cases)
+    {
+        CAPTURE(entry.text);
+        c_control_animation animation;
+        animation.set_tracks(entry.text, "", "", "");
+        CHECK(animation.get_total(c_control_animation::TRACK_X) == entry.total);
+        CHECK(animation.position_at(c_control_animation::TRACK_X, entry.time) == entry.position);
+    }
+}
