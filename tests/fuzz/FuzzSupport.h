@@ -86,3 +86,28 @@ public:
 private:
     std::string mPath;
 };
+
+// A folder of this process under the temporary folder, made at once and removed with all it
+// holds when the process ends.
+class FuzzScratchFolder
+{
+public:
+    explicit FuzzScratchFolder(const char* aName)
+        : mPath(std::filesystem::temp_directory_path() /
+                ("kv-fuzz-" + std::string(aName) + "-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(mPath);
+    }
+    ~FuzzScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    FuzzScratchFolder(const FuzzScratchFolder&) = delete;
+    FuzzScratchFolder& operator=(const FuzzScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return mPath; }
+
+private:
+    std::filesystem::path mPath;
+};

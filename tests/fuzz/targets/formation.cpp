@@ -14,19 +14,9 @@ namespace
 // A data folder of this process under the temporary folder, holding the formation file.
 struct formation_folder
 {
-    std::filesystem::path base;
-    std::filesystem::path file;
-    formation_folder()
-        : base(std::filesystem::temp_directory_path() / ("kv-fuzz-formation-" + std::to_string(getpid())))
-        , file(base / fb_data_folder() / "fuzz.frm")
-    {
-        std::filesystem::create_directories(file.parent_path());
-    }
-    ~formation_folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
-    }
+    FuzzScratchFolder base{"formation"};
+    std::filesystem::path file = base.Path() / fb_data_folder() / "fuzz.frm";
+    formation_folder() { std::filesystem::create_directories(file.parent_path()); }
 };
 } // namespace
 
@@ -40,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             KV_FUZZ_CHECK(file.Write(aData, static_cast<int>(aSize)));
     }
     fb_data_source source;
-    source.base_folder = sFolder.base.string().c_str();
+    source.base_folder = sFolder.base.Path().string().c_str();
     c_fb_tactic tactic("fuzz", 0);
     const bool loaded = tactic.load_table(source, "fuzz.frm", 0) == 0;
     KV_FUZZ_SEED_REACHED(loaded);

@@ -18,10 +18,9 @@ namespace
 // A data folder of this process under the temporary folder.
 struct settings_folder
 {
-    std::filesystem::path base;
+    FuzzScratchFolder scratch{"match-settings"};
+    const std::filesystem::path& base = scratch.Path();
     settings_folder()
-        : base(std::filesystem::temp_directory_path() /
-               ("kv-fuzz-match-settings-" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(base / fb_data_folder());
         const std::vector<fb_formation_point> points(FB_TABLE_POINTS, fb_formation_point{640.0f, 980.0f});
@@ -35,11 +34,6 @@ struct settings_folder
                 KV_FUZZ_CHECK(fb_write_formation(file, FB_FORMATION_VERSION, points.data()));
             }
         }
-    }
-    ~settings_folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
     }
 };
 } // namespace
