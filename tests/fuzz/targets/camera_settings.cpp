@@ -53,8 +53,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-    static const std::string folder =
-        (std::filesystem::temp_directory_path() / ("kv-fuzz-" + std::to_string(getpid()) + "-camera")).string();
+    static const FuzzScratchFolder scratch("camera");
+    static const std::string folder = scratch.Path().string();
     std::filesystem::create_directories(folder + "/Data/Game/Football");
     QNVXORFileStream stream;
     stream.OpenWrite(QNVString((folder + "/Data/Game/Football/Camera.ini").c_str()));

@@ -11,11 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
     // The schedule lives in the current folder: a folder of this process.
+    static const FuzzScratchFolder scratch("dyn");
     static const bool entered = [] {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("kv-fuzz-" + std::to_string(getpid()) + "-dyn");
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
+        std::filesystem::current_path(scratch.Path());
         return true;
     }();
     (void)entered;
