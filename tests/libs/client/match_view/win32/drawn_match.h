@@ -100,11 +100,12 @@ public:
         camera.get_xni_camera()->set_position(eye);
         camera.get_xni_camera()->set_target(target);
     }
-    // One frame at the time, the scene updated first.
-    void draw(float time = 0.0f)
+    // One frame at the time, the scene updated first; the after-scene layer (the ball's) when
+    // given.
+    void draw(float time = 0.0f, game_render_layer* after_scene = nullptr)
     {
         scene.get_scene_object()->update(time, 0);
-        REQUIRE(renderer.render(time, scene.get_sky_object(), nullptr) == 0);
+        REQUIRE(renderer.render(time, scene.get_sky_object(), after_scene) == 0);
     }
     void draw_from(const NiPoint3& eye, const NiPoint3& target)
     {
