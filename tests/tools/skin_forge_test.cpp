@@ -59,8 +59,9 @@ TEST_CASE("skin forge: shapes cover their pixels, smooth their edges and blend o
 
     // A ring and an oval leave their middles clear; half-transparent white over opaque black
     // gives opaque grey.
-    const SkinForge::Skin ring = draw("texture r.tga 32 32\nring 0 0 32 32 4 3 00FF00FF\noval 16 16 8 8 2 0000FFFF\n"
-                                      "rect 0 0 2 2 0 000000FF\nrect 0 0 2 2 0 FFFFFF80\n");
+    const SkinForge::Skin ring =
+        draw("texture r.tga 32 32\nring 0 0 32 32 4 3 00FF00FF\noval 16 16 8 8 2 0000FFFF\n"
+             "rect 0 0 2 2 0 000000FF\nrect 0 0 2 2 0 FFFFFF80\n");
     CHECK(at(ring, 1, 16).g == 255);
     CHECK(at(ring, 16, 9).b == 255);
     CHECK(at(ring, 16, 16).a == 0);
@@ -126,10 +127,11 @@ TEST_CASE("skin forge: a faulty source is refused with its line")
     // A later source shares the colours of an earlier one; an error names its source.
     std::vector<SkinForge::Skin> skins;
     std::string error;
-    CHECK(SkinForge::Parse({{"palette", "colour red FF0000FF\n"}, {"faces", "texture a.tga 4 4\nrect 0 0 4 4 0 red\n"}},
-                           skins, error));
-    CHECK_FALSE(SkinForge::Parse({{"palette", "colour red FF0000FF\n"}, {"faces", "texture a.tga 4 4\nrect\n"}},
-                                 skins, error));
+    CHECK(SkinForge::Parse(
+        {{"palette", "colour red FF0000FF\n"}, {"faces", "texture a.tga 4 4\nrect 0 0 4 4 0 red\n"}}, skins,
+        error));
+    CHECK_FALSE(SkinForge::Parse(
+        {{"palette", "colour red FF0000FF\n"}, {"faces", "texture a.tga 4 4\nrect\n"}}, skins, error));
     CHECK(error.rfind("faces: line 2: ", 0) == 0);
 }
 
@@ -143,7 +145,8 @@ TEST_CASE("skin forge: the menus' sources draw, among others, the four screen pi
         CAPTURE(name);
         std::vector<SkinForge::Skin> skins;
         std::string error;
-        REQUIRE_MESSAGE(SkinForge::Parse({{"palette.txt", palette}, {name, read_source(name)}}, skins, error), error);
+        REQUIRE_MESSAGE(SkinForge::Parse({{"palette.txt", palette}, {name, read_source(name)}}, skins, error),
+                        error);
         for (const SkinForge::Skin& skin : skins)
         {
             CHECK_MESSAGE(paths.insert(skin.path).second, skin.path, " twice");
@@ -155,5 +158,37 @@ TEST_CASE("skin forge: the menus' sources draw, among others, the four screen pi
         }
     }
     for (const char* name : {"achtergrond.tga", "logo_main_alpha_glow.tga", "lrm logo.tga", "shutdown.tga"})
+        CHECK_MESSAGE(paths.count(std::string("data/Game/Graphics/") + name) == 1, name);
+}
+
+TEST_CASE("skin forge: the stadium's source draws every picture the match asks for, the bitmaps opaque")
+{
+    std::ifstream in(std::string(KV_DATA_SOURCE_DIR) + "/stadium/textures.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<SkinForge::Skin> skins;
+    std::string error;
+    REQUIRE_MESSAGE(SkinForge::Parse(text, skins, error), error);
+    std::set<std::string> paths;
+    for (const SkinForge::Skin& skin : skins)
+    {
+        CAPTURE(skin.path);
+        paths.insert(skin.path);
+        const bool bitmap = skin.path.size() > 4 && skin.path.compare(skin.path.size() - 4, 4, ".bmp") == 0;
+        bool shows = false, opaque = true;
+        for (size_t i = 3; i < skin.picture.rgba.size(); i += 4)
+        {
+            shows = shows || skin.picture.rgba[i] != 0;
+            opaque = opaque && skin.picture.rgba[i] == 255;
+        }
+        CHECK(shows);
+        // A bitmap keeps no alpha: a clear pixel would turn black.
+        if (bitmap)
+            CHECK(opaque);
+    }
+    for (const char* name :
+         {"soccer.bmp", "envmap3.bmp", "white.bmp", "Player_shadow.tga", "Player_shadow2.tga",
+          "ball_shadow.tga", "decal_bonus1.tga", "decal_bonus2.tga", "decal_bonus3.tga", "decal_bonus4.tga",
+          "decal_bonus5.tga", "decal_freetarget.tga", "Player_select.tga", "Opponent_Select.tga",
+          "Marker_rundest.tga", "Decal_Assist_target.tga", "flare.tga"})
         CHECK_MESSAGE(paths.count(std::string("data/Game/Graphics/") + name) == 1, name);
 }

@@ -4,11 +4,25 @@
 #include "tools/assetforge/SkinForge.h"
 #include "tools/imageforge/ImageForge.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+namespace
+{
+// A path ending in ".bmp" (any case) is written as a 24-bit bitmap without alpha, every other
+// one as a 32-bit Targa picture.
+bool IsBitmapPath(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".bmp";
+}
+} // namespace
 
 int SkinCommand(int argc, char** argv)
 {
@@ -46,7 +60,9 @@ int SkinCommand(int argc, char** argv)
         const std::filesystem::path path = folder / skin.path;
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);
-        std::vector<uint8_t> bytes = ImageForge::TgaTrueColour(skin.picture, 32, true, false);
+        std::vector<uint8_t> bytes = IsBitmapPath(path)
+                                         ? ImageForge::BmpTrueColour(skin.picture, 24, false)
+                                         : ImageForge::TgaTrueColour(skin.picture, 32, true, false);
         if (!plain)
             QNVScrambleBytes(bytes.data(), static_cast<int>(bytes.size()), 0);
         std::ofstream out(path, std::ios::binary);

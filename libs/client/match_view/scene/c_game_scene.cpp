@@ -3,6 +3,7 @@
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiDitherProperty.h"
 #include "libs/engine/core/properties/NiSpecularProperty.h"
@@ -67,7 +68,8 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
     if (ini.open(kSettingsFile) != 0 || !ini.get_path() || !KvPlatform::PathAccessible(ini.get_path(), 4))
     {
         error_msg(" %s(%d) : error : no <%s> ini file found\n", GAME_SCENE_SOURCE, __LINE__, kSettingsFile);
-        error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", GAME_SCENE_SOURCE, __LINE__);
+        error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", GAME_SCENE_SOURCE,
+                  __LINE__);
         return 10000;
     }
     game_scene_read_settings(ini, graphic_quality, m_settings);
@@ -95,7 +97,8 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
         return fail_released(__LINE__, " %s(%d) : error : could not initialize light (sun)\n");
     if (init_sky() != 0)
     {
-        error_msg(" %s(%d) : error : loading skybox <%s>\n", GAME_SCENE_SOURCE, __LINE__, m_settings.sky_file);
+        error_msg(" %s(%d) : error : loading skybox <%s>\n", GAME_SCENE_SOURCE, __LINE__,
+                  m_settings.sky_file);
         m_scene.release(1);
         return 10000;
     }
@@ -120,12 +123,20 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
         error_msg(" %s(%d) : error : init DynamicShadowScene object\n", GAME_SCENE_SOURCE, __LINE__);
         return 10000;
     }
+    m_assist_circles = new AssistCircleCache(AssistCircleCache::kSceneMaximum, assist_circle_texture());
     m_player_node.update(0.0f, 1);
     m_scene.update(0.0f, 1);
     m_scene.get_node()->RefreshPropertyState();
     m_scene.get_node()->RefreshEffectState();
     state = 1;
     return 0;
+}
+
+NiTexture* c_game_scene::assist_circle_texture()
+{
+    c_xni_texture_pool* pool = xni_scene_app_of(m_services).get_texture_pool();
+    c_xni_texture* white = pool ? pool->get_texture("data\\game\\graphics\\white.bmp") : nullptr;
+    return white ? white->get_texture() : nullptr;
 }
 
 void c_game_scene::set_up_root_properties()
@@ -166,7 +177,8 @@ int c_game_scene::init_sun()
 int c_game_scene::init_sky()
 {
     debug_msg("Init Skybox [%s]\n", m_settings.sky_file);
-    if (m_sky.load(&m_sky_parent, m3d_graphics_path(m_settings.sky_file), 1, nullptr, 1) != 0 || !m_sky.get_camera())
+    if (m_sky.load(&m_sky_parent, m3d_graphics_path(m_settings.sky_file), 1, nullptr, 1) != 0 ||
+        !m_sky.get_camera())
     {
         m_sky.release(1);
         return 10000;
@@ -199,7 +211,8 @@ c_game_ground_decal* c_game_scene::get_gnd_decal(int index)
     }
     if (index < 0 || index >= kGroundDecals)
     {
-        error_msg(" %s(%d) : error : get_gnd_decal, invalid type %d given\n", GAME_SCENE_SOURCE, __LINE__, index);
+        error_msg(" %s(%d) : error : get_gnd_decal, invalid type %d given\n", GAME_SCENE_SOURCE, __LINE__,
+                  index);
         return nullptr;
     }
     return &m_decals[index];
@@ -220,6 +233,7 @@ int c_game_scene::release(int force)
     m_sky_parent.release(1);
     m_sun.release(1);
     m_player_node.release(1);
+    m_assist_circles = nullptr;
     if (m_scene.get_node())
         xni_scene_app_of(m_services).remove_node(m_scene.get_node());
     m_scene.release(1);

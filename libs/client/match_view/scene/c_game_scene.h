@@ -9,6 +9,7 @@
 #include "libs/client/engines/lights/c_xni_directional_light.h"
 #include "libs/client/engines/scene/c_m3d_object.h"
 #include "libs/client/match_view/decals/c_game_ground_decal.h"
+#include "libs/client/match_view/effects/assist_circle_cache.h"
 #include "libs/client/match_view/scene/c_game_stadium_array.h"
 #include "libs/client/match_view/scene/game_scene_settings.h"
 #include "libs/foundation/log/c_xni_debug.h"
@@ -38,6 +39,8 @@ public:
     c_m3d_object* get_scene_object() { return &m_scene; }
     c_m3d_object* get_sky_object() { return &m_sky; }
     c_m3d_object* get_player_node() { return &m_player_node; }
+    // The assist circles' cache all footballers share (made with the footballers' node).
+    AssistCircleCache* get_assist_circle_cache() const { return m_assist_circles; }
     c_game_stadium_array* get_stadium_array() { return &m_stadiums; }
     const game_scene_settings& get_settings() const { return m_settings; }
     // "scene.ini" [MESH] ACTIVE: the footballers' meshes given the shadow.
@@ -48,6 +51,8 @@ private:
     void set_up_root_properties();
     int init_sun();
     int init_sky();
+    // "white.bmp" of the pool, the rings' base; none when it cannot be loaded.
+    NiTexture* assist_circle_texture();
 
     const xni_services* m_services = nullptr;
     c_m3d_object m_scene;
@@ -58,4 +63,5 @@ private:
     c_m3d_object m_player_node;
     c_xni_directional_light m_sun;
     c_game_ground_decal m_decals[kGroundDecals];
+    AssistCircleCachePtr m_assist_circles;
 };

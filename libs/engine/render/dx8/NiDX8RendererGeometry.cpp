@@ -595,13 +595,14 @@ bool NiDX8Renderer::DrawParticles(NiParticlesData* pkData, const NiTransform& kW
     const NiColorA* pkColors = pkData->GetColors();
     const float* pfSizes = pkData->GetSizes();
     const unsigned int uiColorOffset = pkNormals ? 24u : 12u;
-    static const float s_afUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const float s_afUV[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (unsigned int i = 0; i < uiCount; ++i)
     {
         const float fSize = (pfSizes ? pfSizes[i] : 1.0f) * fK;
         const NiPoint3& kP = pkPositions[i];
-        const NiPoint3 akCorner[4] = {kP - kSum * fSize, kP - kDifference * fSize, kP + kSum * fSize,
-                                      kP + kDifference * fSize};
+        // Wound as the Direct3D 7 renderer's quads, so the default culling keeps their front.
+        const NiPoint3 akCorner[4] = {kP - kSum * fSize, kP + kDifference * fSize, kP + kSum * fSize,
+                                      kP - kDifference * fSize};
         const unsigned int uiColor =
             pkColors ? NiDX8VertexBufferManager::PackColor(pkColors[i]) : 0xFFFFFFFFu;
         for (unsigned int j = 0; j < 4; ++j)

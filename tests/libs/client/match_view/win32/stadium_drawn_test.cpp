@@ -1,89 +1,14 @@
 // Our stadium drawn by the match renderer on a real Direct3D 8 device from the match camera
 // at fixed places, read back from the presented frame: the pitch's lines where the field's
 // sizes and the camera's projection put them, the goals at both ends, the sky behind.
-#include "libs/client/engines/camera/c_xni_camera.h"
-#include "libs/client/engines/camera/xni_camera_app.h"
-#include "libs/client/match_view/camera/c_game_camera.h"
-#include "libs/client/match_view/scene/c_game_renderer.h"
-#include "libs/client/match_view/scene/c_game_scene.h"
-#include "libs/engine/core/camera/NiAlphaAccumulator.h"
-#include "tests/libs/client/match_view/camera_test_support.h"
-#include "tests/libs/client/match_view/scene_test_support.h"
-#include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
+#include "tests/libs/client/match_view/win32/drawn_match.h"
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 namespace
 {
-// The application over the device: its renderer and accumulator for the scene objects and
-// cameras, the scene root, no main camera of its own.
-class DrawnCameraFace : public xni_camera_app
-{
-public:
-    NiNode* get_scene_root() const override { return root; }
-    NiRenderer* get_renderer() const override { return renderer; }
-    bool is_active() const override { return true; }
-    c_xni_camera* get_main_camera() override { return nullptr; }
-    NiNode* root = nullptr;
-    NiRenderer* renderer = nullptr;
-};
-
-class DrawnMatchApp : public xni_scene_app
-{
-public:
-    explicit DrawnMatchApp(NiRenderer* renderer)
-        : m_renderer(renderer)
-        , m_accumulator(new NiAlphaAccumulator)
-        , m_root(new NiNode)
-    {
-        renderer->SetAccumulator(m_accumulator);
-        m_pool.init();
-        m_services.scene = this;
-        m_cameras.root = m_root;
-        m_cameras.renderer = renderer;
-        m_services.cameras = &m_cameras;
-    }
-    ~DrawnMatchApp() override
-    {
-        m_pool.release();
-        m_renderer->SetAccumulator(nullptr);
-    }
-    NiRenderer* get_renderer() override { return m_renderer; }
-    NiAccumulator* get_accumulator() override { return m_accumulator; }
-    void add_node(NiAVObject* object) override { m_root->AttachChild(object); }
-    void remove_node(NiAVObject* object) override { m_root->DetachChild(object); }
-    c_xni_texture_pool* get_texture_pool() override { return &m_pool; }
-
-    NiRenderer* m_renderer;
-    NiPointer<NiAccumulator> m_accumulator;
-    NiNodePtr m_root;
-    c_xni_texture_pool m_pool;
-    DrawnCameraFace m_cameras;
-    xni_services m_services;
-};
-
-class DrawnOwner : public camera_test_owner
-{
-public:
-    DrawnOwner(const char* folder, const xni_services* services)
-        : camera_test_owner(folder)
-        , m_services(services)
-    {
-    }
-    const xni_services* get_services() override { return m_services; }
-
-private:
-    const xni_services* m_services;
-};
-
-class NoGui : public game_render_layer
-{
-public:
-    bool is_initialized() const override { return true; }
-    void draw(NiCamera*) override { ++draws; }
-    int draws = 0;
-};
-
 bool White(const Dx8Pixel& p)
 {
     return p.r > 200 && p.g > 200 && p.b > 200;
@@ -96,48 +21,17 @@ bool Grass(const Dx8Pixel& p)
 
 TEST_CASE("drawn stadium: the match camera shows the lines where the field puts them, both goals and the sky")
 {
-    MatchSceneFiles files;
-    WriteOurStadiumFiles();
-    WriteSceneSettings("[BACK]\nSKY=Data\\Game\\Graphics\\sky.nif\nBKG1=Data\\Game\\BKG\\stadium1.nif\n"
-                       "[VARS]\nLIGHT=1\n");
-    Dx8TestScreen screen(640, 480, WS_POPUP, "KvStadiumWindow", 3);
-    DrawnMatchApp app(screen.renderer);
-
-    c_game_scene scene;
-    REQUIRE(scene.init(&app.m_services, 0) == 0);
-    DrawnOwner owner("stadium_camera", &app.m_services);
-    owner.write_settings(camera_test_settings());
-    c_game_camera camera;
-    REQUIRE(camera.init(&owner, scene.get_scene_object()->get_node()) == 0);
-    NoGui gui;
-    c_game_renderer renderer;
-    REQUIRE(renderer.init(&app.m_services, &scene, &gui, &camera, screen.renderer) == 0);
-
-    // Places the match camera and draws one frame; the pixel of a match point.
-    auto draw_from = [&](const NiPoint3& eye, const NiPoint3& target)
-    {
-        camera.get_xni_camera()->set_position(eye);
-        camera.get_xni_camera()->set_target(target);
-        scene.get_scene_object()->update(0.0f, 0);
-        REQUIRE(renderer.render(0.0f, scene.get_sky_object(), nullptr) == 0);
-    };
-    auto pixel_of = [&](const NiPoint3& point)
-    {
-        int x = -1, y = -1;
-        REQUIRE(camera.pitch_to_screen(point, x, y) == 1);
-        REQUIRE(x >= 0);
-        REQUIRE(x < 640);
-        REQUIRE(y >= 0);
-        REQUIRE(y < 480);
-        return screen.pixel(x, y);
-    };
+    DrawnMatch match("stadium_camera");
+    auto draw_from = [&](const NiPoint3& eye, const NiPoint3& target) { match.draw_from(eye, target); };
+    auto pixel_of = [&](const NiPoint3& point) { return match.pixel_of(point); };
+    Dx8TestScreen& screen = match.screen;
     // The stadium's ground lies 0.05 under the field node, its lines 0.03 above it.
     const float line_z = -0.02f;
 
     SUBCASE("over goal 1's areas: the lines of FieldDb.ini's sizes, grass beside them")
     {
         draw_from(NiPoint3(0.0f, -52.0f, 40.0f), NiPoint3(0.0f, -42.0f, 0.0f));
-        CHECK(gui.draws == 1);
+        CHECK(match.gui.draws == 1);
         // FieldDb.ini: 70 x 100, penalty area 32 wide and 13 deep, penalty spot 9 out, goal 6
         // wide; the goal area reaches 5.5 beside the posts and 5.5 deep; lines 0.12 wide
         // inside the areas they bound.
@@ -199,8 +93,4 @@ TEST_CASE("drawn stadium: the match camera shows the lines where the field puts 
             CHECK_FALSE(White(pixel_of(NiPoint3(-4.5f, post_y, 1.0f))));
         }
     }
-
-    renderer.release(0);
-    camera.release(0);
-    scene.release(0);
 }

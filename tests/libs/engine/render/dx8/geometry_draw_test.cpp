@@ -258,6 +258,10 @@ TEST_CASE("lines and particles go through the dynamic ring; no particle draws no
     CHECK(pkRing->At<float>(uiBase + 4) == -2.0f);
     CHECK(pkRing->At<float>(uiBase + 8) == -2.0f);
     CHECK(pkRing->At<unsigned int>(uiBase + 12) == 0xFFFFFFFFu);
+    // Corner 1 is P + 2 (R - U): the quad turns the way the Direct3D 7 renderer's do, so that
+    // the default culling keeps the side facing the camera.
+    CHECK(pkRing->At<float>(uiBase + 24 + 4) == -2.0f);
+    CHECK(pkRing->At<float>(uiBase + 24 + 8) == 2.0f);
     CHECK(pkRing->At<float>(uiBase + 2 * 24 + 16) == 1.0f);
     CHECK(kScene.pkDevice->m_kIndexBuffers.back()->At<unsigned short>(2 * 10) == 6);
     kScene.spRenderer->EndFrame();
@@ -495,8 +499,9 @@ TEST_CASE("precaching through a vertex shader: its stream packed by its own lock
     Scene kScene;
     NiDX8Renderer& kRenderer = *kScene.spRenderer;
     const unsigned int auiDeclaration[] = {0x20000000u, 0xFFFFFFFFu};
-    NiPointer<NiDX8VertexShader> spShader = new NiDX8VertexShader(
-        kRenderer.GetDevice(), kRenderer.GetRenderState(), kRenderer.GetVertexBufferManager(), auiDeclaration, 2);
+    NiPointer<NiDX8VertexShader> spShader =
+        new NiDX8VertexShader(kRenderer.GetDevice(), kRenderer.GetRenderState(),
+                              kRenderer.GetVertexBufferManager(), auiDeclaration, 2);
     spShader->AddStream(12, {{NiDX8VertexShader::REG_POSITION, 2, 0}});
     NiDX8VertexShader::SetConverter(2, NiDX8VertexShader::REG_POSITION, CopyPositions);
     NiDX8RendererSpecificData* pkSpecific = new NiDX8RendererSpecificData();

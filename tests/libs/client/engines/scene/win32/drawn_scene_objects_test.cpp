@@ -12,8 +12,8 @@
 #include "libs/client/engines/scene/xni_render_pass.h"
 #include "libs/client/engines/shadows/c_xni_shadow_object.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
-#include "libs/engine/core/camera/NiAlphaAccumulator.h"
 #include "tests/libs/client/engines/scene/scene_test_support.h"
+#include "tests/libs/client/engines/scene/win32/drawn_scene_app.h"
 #include "tests/libs/client/engines/screen/win32/dx8_window.h"
 #include "tests/libs/engine/scene_tool_run.h"
 #include "tools/imageforge/ImageForge.h"
@@ -27,39 +27,6 @@
 
 namespace
 {
-// The application with the window's renderer, an alpha-sorting accumulator and a scene root.
-class DrawnSceneApp : public xni_scene_app
-{
-public:
-    explicit DrawnSceneApp(NiRenderer* renderer)
-        : m_renderer(renderer)
-        , m_accumulator(new NiAlphaAccumulator)
-        , m_root(MakeNode("app root"))
-    {
-        renderer->SetAccumulator(m_accumulator);
-        m_pool.init();
-        m_services.scene = this;
-    }
-    ~DrawnSceneApp() override
-    {
-        m_pool.release();
-        m_renderer->SetAccumulator(nullptr);
-    }
-
-    NiRenderer* get_renderer() override { return m_renderer; }
-    NiAccumulator* get_accumulator() override { return m_accumulator; }
-    void add_node(NiAVObject* object) override { m_root->AttachChild(object); }
-    void remove_node(NiAVObject* object) override { m_root->DetachChild(object); }
-    c_xni_texture_pool* get_texture_pool() override { return &m_pool; }
-    const xni_services* services() const { return &m_services; }
-
-    NiRenderer* m_renderer;
-    NiPointer<NiAccumulator> m_accumulator;
-    NiNodePtr m_root;
-    c_xni_texture_pool m_pool;
-    xni_services m_services;
-};
-
 // A camera at the origin looking along x (up y, right z) over the whole window.
 NiCameraPtr MakeCamera(NiRenderer* renderer, NiAVObject* scene)
 {
