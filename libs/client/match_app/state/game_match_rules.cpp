@@ -41,3 +41,19 @@ void game_frame_rate_watch::watch(float t, int match_state, float frame_rate)
         m_detail = false;
     m_average = (frame_rate + m_average) * 0.5f;
 }
+
+int game_quit_end_reason(int quit_mode, int match_state, int period_kind, bool& send)
+{
+    const bool over = match_state == MATCH_STATE_END_MATCH || match_state == MATCH_STATE_FINISHED;
+    send = false;
+    if (quit_mode == 1 || quit_mode == 3)
+    {
+        if (!over)
+            return 1;
+        return period_kind == 4 ? 2 : period_kind == 5 ? 3 : 0;
+    }
+    if (over)
+        return -1;
+    send = true;
+    return 1;
+}

@@ -26,6 +26,12 @@ game_match_flags game_flags_for_lobby(int lobby_kind);
 // Whether the close button asks: not in END MATCH or FINISHED, not in a final or a competition.
 bool game_close_asks(int match_state, bool finals, bool competition);
 
+// The end-game command a yes in the quit dialog writes: its reason, or -1 for none, and whether
+// it is sent. A lost link (mode 1) or a departed opponent (3) writes reason 1 unsent, in END
+// MATCH or FINISHED the reason of the period kind (2 extra time, 3 shoot-out, else 0); the user's
+// own quit (2) writes reason 1 and sends it, and nothing once the match is over.
+int game_quit_end_reason(int quit_mode, int match_state, int period_kind, bool& send);
+
 // Watches the frame rate while the match is connecting, entering, kicking off or in play:
 // below 15 frames a second on average 5 s after the window opened, the footballers go to their
 // lowest level of detail until the next match.

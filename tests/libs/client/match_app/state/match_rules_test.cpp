@@ -90,3 +90,30 @@ TEST_CASE("frame-rate watch: 14 frames a second over the first 5 s of play switc
         fast.watch(t, MATCH_STATE_PLAY, 30.0f);
     CHECK(fast.detail_on());
 }
+
+TEST_CASE("match rules: the end-game command a yes in the quit dialog writes")
+{
+    struct row
+    {
+        int mode, state, period_kind, reason;
+        bool send;
+    };
+    const row rows[] = {
+        {1, MATCH_STATE_PLAY, 1, 1, false},     // lost link: abandoned, nothing to send it over
+        {3, MATCH_STATE_GOAL, 1, 1, false},     // the other side left
+        {3, MATCH_STATE_END_MATCH, 4, 2, false}, // over already: the period kind's reason
+        {1, MATCH_STATE_FINISHED, 5, 3, false},
+        {3, MATCH_STATE_END_MATCH, 1, 0, false},
+        {2, MATCH_STATE_PLAY, 1, 1, true},      // the user's own quit is sent
+        {2, MATCH_STATE_END_MATCH, 1, -1, false},
+        {2, MATCH_STATE_FINISHED, 5, -1, false},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.mode);
+        CAPTURE(r.state);
+        bool send = !r.send;
+        CHECK(game_quit_end_reason(r.mode, r.state, r.period_kind, send) == r.reason);
+        CHECK(send == r.send);
+    }
+}
