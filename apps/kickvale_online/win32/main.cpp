@@ -24,9 +24,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     // The match's game state needs the match data and the stadium in the game folder, which a
     // default build leaves out; the switch "-match" puts it in the match slot, else the slot
     // keeps its stand-in.
-    static m3d_game_state_slot<c_game_state> match;
-    const bool with_match = command_line && std::strstr(command_line, "-match");
-    xni_main_shell().set_state_slots(&menus, with_match ? &match : nullptr);
+    m3d_state_slot* match = nullptr;
+    if (command_line && std::strstr(command_line, "-match"))
+    {
+        static m3d_game_state_slot<c_game_state> game;
+        match = &game;
+    }
+    xni_main_shell().set_state_slots(&menus, match);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));
     static xni_run_context run;
     return xni_guarded_main(instance, previous, command_line, show, xni_run_app, run);

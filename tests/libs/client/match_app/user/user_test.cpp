@@ -9,6 +9,8 @@
 
 #include <doctest/doctest.h>
 
+#include <vector>
+
 namespace
 {
 // Presses the user's action key this frame with the cursor in the given state.
@@ -239,4 +241,52 @@ TEST_CASE("local user: a released key is printed in upper case")
     r.user.on_key_up('c');
     REQUIRE(r.printed.size() == 1);
     CHECK(r.printed[0] == "Released [C]");
+}
+
+TEST_CASE("local user: a stunned selection goes to the masks' nearest, else along the index walk that skips i - 1 and the keeper")
+{
+    struct row
+    {
+        const char* name;
+        int selected;
+        std::vector<int> stunned; // besides the selected player
+        int expected;
+    };
+    // Field players stand on a line, the selected one at 0 and index k at 10 + k metres, but
+    // for those placed nearer; the masks ask the second to fourth nearest.
+    const row rows[] = {
+        // The nearest three are up: the second nearest takes over.
+        {"mask", 5, {}, 3},
+        // The three nearest are down too: the walk tries 6, 3, 8, then 1 (4 = i - 1 never).
+        {"walk", 5, {3, 8, 2, 6}, 1},
+        // From index 10 the walk's first step is the keeper's index, which it skips: 8 and 2
+        // are down, 6 takes over.
+        {"keeper skipped", 10, {3, 8, 2}, 6},
+    };
+    for (const row& x : rows)
+    {
+        CAPTURE(x.name);
+        user_rig r;
+        c_fb_team& own = r.team(0);
+        r.give_ball(*r.team(1).get_player(9));
+        r.frame();
+        const float t = r.now();
+        auto place = [&](int index, float metres) {
+            const NiPoint3 at(metres, 0.0f, 0.0f);
+            own.get_player(index)->get_gfx_node()->add_move(t - 0.5f, 100.0f, at, at);
+        };
+        for (int i = 1; i <= 10; ++i)
+            place(i, 10.0f + static_cast<float>(i));
+        place(x.selected, 0.0f);
+        place(3, 1.0f);
+        place(8, 2.0f);
+        place(2, 3.0f);
+        c_fb_player* s = own.get_player(x.selected);
+        s->set_conditions(t - 0.5f, 100.0f, COND_STUNNED);
+        for (int i : x.stunned)
+            own.get_player(i)->set_conditions(t - 0.5f, 100.0f, COND_STUNNED);
+        own.set_selected_player(t, 300.0f, s->get_id());
+        REQUIRE(r.user.update(t) == 0);
+        CHECK(own.get_selected_player_at(t) == own.get_player(x.expected)->get_id());
+    }
 }
