@@ -290,3 +290,28 @@ TEST_CASE("local user: a stunned selection goes to the masks' nearest, else alon
         CHECK(own.get_selected_player_at(t) == own.get_player(x.expected)->get_id());
     }
 }
+
+TEST_CASE("local user: while the selected player is busy the cursor offers only selection")
+{
+    user_rig r;
+    c_fb_team& own = r.team(0);
+    c_fb_player* selected = own.get_player(7);
+    c_fb_player* mate = own.get_player(4);
+    r.give_ball(*r.team(1).get_player(9));
+    r.frame();
+    const float t = r.now();
+    own.set_selected_player(t, 300.0f, selected->get_id());
+    r.pitch_point = NiPoint3(1.0f, 1.0f, 0.0f);
+    REQUIRE(r.user.update(t) == 0);
+    CHECK(r.user.cursor().get_state() == CURSOR_RUN);
+
+    // A jump (not one of the free commands 0 to 5, 40, 45, 50) that has not ended.
+    REQUIRE(selected->issue_command(pcmdJump, t, selected->get_position_at(t), false) == 0);
+    REQUIRE(selected->get_command_at(t) == pcmdJump);
+    REQUIRE_FALSE(selected->is_command_done_at(t));
+    REQUIRE(r.user.update(t) == 0);
+    CHECK(r.user.cursor().get_state() == CURSOR_NOTHING);
+    r.hit_ids = {mate->get_id()};
+    REQUIRE(r.user.update(t) == 0);
+    CHECK(r.user.cursor().get_state() == CURSOR_SELECT);
+}
