@@ -1184,3 +1184,34 @@ TEST_CASE("match pair: in the shoot-out the keeper's save holds the ball on both
         CHECK(client->match.event_team == 0);
     }
 }
+
+TEST_CASE("match pair: a keeper's steal cut by his own client's later command boosts his attack on neither client")
+{
+    // The keeper's client sends a steal; the other client runs it before the command that cuts
+    // it, written for an earlier time by the keeper's client, arrives there.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 0.5f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* keeper = home.get_team(0)->get_player(0);
+    const int id = keeper->get_id();
+    const float s = pair.now() + 0.3f;
+    const NiPoint3 at = keeper->get_position_at(s);
+    REQUIRE(keeper->add_command(pcmdStealLeft, s, s + keeper->command_duration(pcmdStealLeft), 0.0f, at,
+                                at + NiPoint3(2.0f, 0.0f, 0.0f), true) == 0);
+    pair.exchange();
+    const float cut = s - 0.1f;
+    REQUIRE(keeper->add_command(pcmdKeeperPosition, cut, cut + 1.0f, 0.0f, at, at + NiPoint3(0.0f, -1.0f, 0.0f),
+                                true) == 0);
+    pair.deliver_home_late(s + 0.2f);
+    REQUIRE(away.get_player(id)->get_command_at(s + 0.1f) == pcmdKeeperPosition);
+    pair.run_until(s + 0.5f);
+    for (float t : {s, s + 0.1f, s + 0.3f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_attack_at(t) == away.get_player(id)->get_attack_at(t));
+        CHECK(away.get_player(id)->get_property_effect_at(t, PROP_ATTACK) ==
+              home.get_player(id)->get_property_effect_at(t, PROP_ATTACK));
+    }
+}
