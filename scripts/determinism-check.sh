@@ -65,14 +65,15 @@ while [ "$i" -le "$n" ]; do
     if [ -f "$work/run-$i.passed" ]; then
         echo "determinism check: $name, seeds $first..$last: every match ended, agreed and repeated"
     else
-        # A match that does not end or does not repeat fails the check; so does any difference
-        # between the clients in the fixed seeds. The daily seeds' differences are known faults,
-        # reported on the standard output.
+        # A match that does not end or does not repeat fails the check, whatever the set's
+        # other matches did; so does any difference between the clients in the fixed seeds.
+        # The daily seeds' differences alone are known faults, reported on the standard output.
         known=no
         case "$name" in
             fixed*) ;;
             *) if grep -q "CLIENTS DIFFER" "$work/run-$i.log" &&
-                ! grep -qE "DID NOT END|SECOND PLAY DIFFERS|could not" "$work/run-$i.log"; then
+                ! grep -qE "did not reach its end|DID NOT END|SECOND PLAY DIFFERS|could not" \
+                    "$work/run-$i.log"; then
                 known=yes
             fi ;;
         esac

@@ -92,8 +92,8 @@ int fb_keeper_steal(fb_action& act, const char* animation)
     act.glide(s + contact, length > contact ? length - contact : 0.0f, -1.0f, act.to,
               act.to + c_fb_player::direction_from_angle(e) * 0.4f);
     act.play_then(animation, k_ball_idle);
-    // The duels read the boost while the steal lasts.
-    act.player.add_property_effect(s, PROP_ATTACK, length, 50.0f, 50.0f);
+    // The attack boost the duels read while the steal lasts is the player's own
+    // (`c_fb_player::steal_boost_at`): it goes with the command when a later one cuts it.
     act.done();
     return 0;
 }

@@ -204,10 +204,17 @@ int c_fb_match::resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_playe
         deflection.z = 0.0f;
         return FB_KEEPER_DEFLECTED;
     }
+    // Out of open play, a catch counts only while the period's clock has time for it. The
+    // shoot-out has no period clock: its kicks end with their own state, so a catch counts
+    // there; else no keeper would ever hold a shoot-out penalty and the shoot-out not end.
+    const auto catch_counts = [&]() {
+        return m_current_state == MATCH_STATE_PLAY || m_period_kind == MATCH_PERIOD_SHOOT_OUT ||
+               is_running_between(t, time + 1.0f);
+    };
     if (active_id == 70)
     {
         plan_keeper_intercept(shooter, keeper, goal_index, point, time);
-        if (m_current_state != MATCH_STATE_PLAY && !is_running_between(t, time + 1.0f))
+        if (!catch_counts())
             return FB_KEEPER_NO_CONFLICT;
         card_id = 70;
         return FB_KEEPER_CAUGHT;
@@ -223,7 +230,7 @@ int c_fb_match::resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_playe
     if (!wrong_side && keeper_save_draw(t, keeper, shooter, command))
     {
         plan_keeper_intercept(shooter, keeper, goal_index, point, time);
-        if (m_current_state != MATCH_STATE_PLAY && !is_running_between(t, time + 1.0f))
+        if (!catch_counts())
             return FB_KEEPER_NO_CONFLICT;
         return FB_KEEPER_CAUGHT;
     }

@@ -285,11 +285,26 @@ float c_fb_player::get_property_at(float t, int p)
 {
     if (!is_initialized() || !valid_property(p))
         return 0.0f;
-    const float v = get_property_effect_at(t, p) + m_bonus[p] + m_base[p];
+    float v = get_property_effect_at(t, p) + m_bonus[p] + m_base[p];
+    if (p == PROP_ATTACK)
+        v += steal_boost_at(t);
     if (p == PROP_STAMINA || p == PROP_VORM)
         return v;
     const float stamina = get_property_at(t, PROP_STAMINA);
     return v * (stamina * 0.5f + 50.0f) * 0.01f;
+}
+
+float c_fb_player::steal_boost_at(float t)
+{
+    // Read from the steal itself, not written when a client's frame runs it: a steal cut by a
+    // command that arrived after one client ran it would leave its boost on that client alone.
+    const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(t);
+    if (!k || k->start > t || t >= k->end)
+        return 0.0f;
+    const int id = static_cast<const kf_cmd_t*>(k)->command;
+    if (id != pcmdStealLeft && id != pcmdStealRight)
+        return 0.0f;
+    return t < k->start + command_duration(id) ? kStealAttackBoost : 0.0f;
 }
 
 float c_fb_player::get_base_property(int p) const

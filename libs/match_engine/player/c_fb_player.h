@@ -127,6 +127,9 @@ public:
 
     // Properties: effect + bonus + base; all but stamina and form scale with stamina.
     float get_property_at(float t, int property);
+    // A keeper's steal adds this much to his attack while it runs, at most its own length.
+    static constexpr float kStealAttackBoost = 50.0f;
+    float steal_boost_at(float t);
     float get_base_property(int property) const;
     float get_bonus_property(int property) const;
     // Adds to the base, held within 0..100; returns v.

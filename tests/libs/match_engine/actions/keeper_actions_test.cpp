@@ -111,18 +111,26 @@ TEST_CASE("keeper actions: facings of the alert, catches and positioning runs")
     CHECK(match.playing(keeper, 5.5f) == "k_alert_l");
 }
 
-TEST_CASE("keeper actions: a steal boosts his attack by 50 only while it lasts")
+TEST_CASE("keeper actions: a steal boosts his attack by 50 only while it lasts, and no longer once cut")
 {
     action_match match;
     c_fb_player& keeper = match.home(0);
     match.stand(keeper, k_origin, 0.0f);
+    const float plain = keeper.get_attack_at(0.5f);
     keeper.add_command(pcmdStealLeft, 1.0f, 2.2f, 0.0f, k_origin, NiPoint3(3.0f, 0.0f, 0.0f), false);
     keeper.apply_command(1.0f);
-    CHECK(keeper.get_property_effect_at(0.99f, PROP_ATTACK) == 0.0f);
-    CHECK(keeper.get_property_effect_at(1.0f, PROP_ATTACK) == 50.0f);
-    CHECK(keeper.get_property_effect_at(2.19f, PROP_ATTACK) == 50.0f);
-    CHECK(keeper.get_property_effect_at(2.2f, PROP_ATTACK) == 0.0f);
+    CHECK(keeper.steal_boost_at(0.99f) == 0.0f);
+    CHECK(keeper.steal_boost_at(1.0f) == 50.0f);
+    CHECK(keeper.steal_boost_at(2.19f) == 50.0f);
+    CHECK(keeper.steal_boost_at(2.2f) == 0.0f);
+    CHECK(keeper.get_attack_at(1.5f) > plain);
+    CHECK(keeper.get_property_effect_at(1.5f, PROP_ATTACK) == 0.0f);
     CHECK(keeper.get_rotation_at(1.5f) == doctest::Approx(90.0f));
+    // A command written after the steal ran cuts it, and its boost with it.
+    keeper.add_command(pcmdKeeperPosition, 1.5f, 2.5f, 0.0f, k_origin, NiPoint3(0.0f, 2.0f, 0.0f), false);
+    CHECK(keeper.steal_boost_at(1.4f) == 50.0f);
+    CHECK(keeper.steal_boost_at(1.6f) == 0.0f);
+    CHECK(keeper.get_attack_at(1.6f) == plain);
 }
 
 TEST_CASE("keeper actions: a throw goes out of his hands to a team mate who receives it")

@@ -298,6 +298,17 @@ void shoot_at_keeper(match_pair& pair, float t0, float kick)
     pair.exchange();
 }
 
+// A seed whose first draw below 100 is 99: the keeper's save draw that follows it saves.
+uint32_t saving_seed()
+{
+    for (uint32_t seed = 1;; ++seed)
+    {
+        c_fb_random draw(seed);
+        if (draw.next_below(100) == 99)
+            return seed;
+    }
+}
+
 TEST_CASE("match pair: the shooter's client draws the keeper's answer to a shot and both clients play it")
 {
     match_pair pair;
@@ -1112,4 +1123,95 @@ TEST_CASE(
     pair.away.match.run_until(s + 0.2f);
     CHECK(away.get_play_period_at(s + 0.1f) == before);
     CHECK(away.get_play_period_at(s + 0.1f) == home.get_play_period_at(s + 0.1f));
+}
+
+TEST_CASE("match pair: in the shoot-out the keeper's save holds the ball on both clients and the next kick follows")
+{
+    // A final that stays level: after extra time both clients begin the shoot-out, whose
+    // kicks run past every period of the match clock. A save there still stands.
+    match_pair pair;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    home.finals = true;
+    away.finals = true;
+    for (int guard = 0; guard < 4000 && !(home.get_current_state() == MATCH_STATE_PENALTY_INTRO &&
+                                          away.get_current_state() == MATCH_STATE_PENALTY_INTRO);
+         ++guard)
+        pair.frame();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->get_period_kind() == MATCH_PERIOD_SHOOT_OUT);
+        REQUIRE(m->get_current_state() == MATCH_STATE_PENALTY_INTRO);
+    }
+
+    // Team 1's kick at team 0's keeper, straight at him while he stays on his side.
+    const float shown = pair.now() + 0.1f;
+    for (c_fb_match* m : {&home, &away})
+    {
+        m->event_team = 1;
+        m->set_turn_team(shown, 0, false);
+        REQUIRE(m->set_state(shown, 20.0f, MATCH_STATE_PENALTY_SHOW_ACTION) == 0);
+    }
+    pair.run_until(shown + 1.0f);
+    const float t0 = pair.now() + 0.2f;
+    const float kick = t0 + 0.5f;
+    const int keeper_id = away.get_team(0)->get_player(0)->get_id();
+    shoot_at_keeper(pair, t0, kick);
+    // The draw that follows saves any shot.
+    away.random().set_seed(saving_seed());
+    pair.run_until(kick + 0.3f);
+    REQUIRE(away.conflict_timeline().count() == 1);
+    const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+    CHECK(decided.conflict_type == FB_CONFLICT_SHOT_ON_KEEPER);
+    REQUIRE(decided.outcome == FB_KEEPER_CAUGHT);
+    const float tau = decided.extra_time();
+    pair.run_until(tau + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        CHECK(m->ball().get_owner_at(tau + 0.9f) == keeper_id);
+        CHECK(m->get_state_at(tau + 0.9f) == MATCH_STATE_KEEPER_CATCHES_BALL);
+        CHECK(m->get_team(1)->get_score_at(tau + 0.9f) == 0);
+    }
+    // The save counts as the kick's end: team 0 takes the next kick on both clients.
+    pair.run_until(tau + 8.0f);
+    for (headless_match* client : {&pair.home.match, &pair.away.match})
+    {
+        const std::vector<int> states = seen(client->states);
+        const auto caught = std::find(states.begin(), states.end(), MATCH_STATE_KEEPER_CATCHES_BALL);
+        REQUIRE(caught != states.end());
+        REQUIRE(caught + 1 != states.end());
+        CHECK(caught[1] == MATCH_STATE_PENALTY_INTRO);
+        CHECK(client->match.event_team == 0);
+    }
+}
+
+TEST_CASE("match pair: a keeper's steal cut by his own client's later command boosts his attack on neither client")
+{
+    // The keeper's client sends a steal; the other client runs it before the command that cuts
+    // it, written for an earlier time by the keeper's client, arrives there.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 0.5f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* keeper = home.get_team(0)->get_player(0);
+    const int id = keeper->get_id();
+    const float s = pair.now() + 0.3f;
+    const NiPoint3 at = keeper->get_position_at(s);
+    REQUIRE(keeper->add_command(pcmdStealLeft, s, s + keeper->command_duration(pcmdStealLeft), 0.0f, at,
+                                at + NiPoint3(2.0f, 0.0f, 0.0f), true) == 0);
+    pair.exchange();
+    const float cut = s - 0.1f;
+    REQUIRE(keeper->add_command(pcmdKeeperPosition, cut, cut + 1.0f, 0.0f, at, at + NiPoint3(0.0f, -1.0f, 0.0f),
+                                true) == 0);
+    pair.deliver_home_late(s + 0.2f);
+    REQUIRE(away.get_player(id)->get_command_at(s + 0.1f) == pcmdKeeperPosition);
+    pair.run_until(s + 0.5f);
+    for (float t : {s, s + 0.1f, s + 0.3f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_attack_at(t) == away.get_player(id)->get_attack_at(t));
+        CHECK(away.get_player(id)->get_property_effect_at(t, PROP_ATTACK) ==
+              home.get_player(id)->get_property_effect_at(t, PROP_ATTACK));
+    }
 }
