@@ -98,6 +98,7 @@ TEST_CASE("drawn stadium: the match camera shows the lines where the field puts 
 {
     MatchSceneFiles files;
     WriteOurStadiumFiles();
+    WriteOurFigureFiles();
     WriteSceneSettings("[BACK]\nSKY=Data\\Game\\Graphics\\sky.nif\nBKG1=Data\\Game\\BKG\\stadium1.nif\n"
                        "[VARS]\nLIGHT=1\n");
     Dx8TestScreen screen(640, 480, WS_POPUP, "KvStadiumWindow", 3);
