@@ -268,6 +268,13 @@ int c_game_player::fill_animation_table(c_fb_animation_table& table) const
     return 0;
 }
 
+game_animation_info_t* c_game_player::get_animation_info_at(float t)
+{
+    if (!is_initialized() || !m_core || !m_core->is_initialized())
+        return nullptr;
+    return m_animations.get_info(m_core->get_animation_id_at(t));
+}
+
 int c_game_player::release(int force)
 {
     debug_msg("Releasing game Player\n");

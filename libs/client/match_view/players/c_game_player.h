@@ -58,6 +58,8 @@ public:
     // The table the match engine plans with: every loaded animation's name and length, in id
     // order; 0 or 10000.
     int fill_animation_table(c_fb_animation_table& table) const;
+    // The animation manager's record of the animation the timeline plays at t, or none.
+    game_animation_info_t* get_animation_info_at(float t);
 
     int set_position(const NiPoint3& position);
     NiPoint3 get_position() const;

@@ -271,6 +271,7 @@ TEST_CASE("footballer: a record starts its animation once; run and stand pose th
     timed_entry_list draw_list;
     REQUIRE(player.render_update(0.5f, &draw_list) == 0);
     CHECK(player.get_animations().get_current()->id == stand);
+    CHECK(player.get_animation_info_at(2.5f) == player.get_animations().get_info(run));
     const float standing = stride();
     // The meshes of the shown level of detail, the shadow and the bonus decal.
     CHECK(draw_list.size() == 3);
