@@ -4,8 +4,9 @@
 // - the whole match frame with the 22 footballers animated (each plays its run, so every
 //   frame poses and skins them),
 // - the same footballers unanimated (no animation record: the pose stays),
+// - the footballers animated with the projected shadows withdrawn (decal shadows only),
 // - the stadium and ball alone (every footballer hidden),
-// and the footballers' own work apart from drawing (their frame update and pre-render jobs).
+// and the footballers' own frame work without drawing (placement, culling, animation, posing).
 // Prints milliseconds per frame, frames per second and the ratios that show where the time
 // goes (the goal: 30 frames per second on this machine's software renderer). A run that
 // passes 50 s stops early and the output says so.
@@ -14,6 +15,7 @@
 #include "libs/client/engines/camera/c_xni_camera.h"
 #include "libs/client/engines/camera/xni_camera_app.h"
 #include "libs/client/engines/scene/c_pre_render_updater.h"
+#include "libs/client/engines/scene/timed_entry_list.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
@@ -27,6 +29,7 @@
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/render/dx8/NiDX8Platform.h"
 #include "libs/engine/render/dx8/NiDX8Renderer.h"
+#include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "tools/imageforge/ImageForge.h"
@@ -151,6 +154,15 @@ public:
     xni_services m_services;
 };
 
+class BenchDecal : public game_camera_decal
+{
+public:
+    void set_texture(const char*, unsigned int) override {}
+    void set_scale(float) override {}
+    void set_position(const NiPoint3&) override {}
+    void hide() override {}
+};
+
 class BenchOwner : public game_camera_owner
 {
 public:
@@ -164,10 +176,11 @@ public:
     fb_data_source get_data_source() override { return m_source; }
     c_fb_player* get_selected_player(float) override { return nullptr; }
     bool get_action_position(int, float&, float&) override { return false; }
-    game_camera_decal* get_ground_decal(int) override { return nullptr; }
+    game_camera_decal* get_ground_decal(int) override { return &m_decal; }
     const xni_services* get_services() override { return m_services; }
 
 private:
+    BenchDecal m_decal;
     const xni_services* m_services;
     fb_data_source m_source;
 };
@@ -175,7 +188,7 @@ private:
 struct Frames
 {
     FrameRun run;
-    double figures_seconds = 0.0; // the footballers' frame update and pre-render jobs
+    double figures_seconds = 0.0; // the footballers' frame update (placement and queueing)
 };
 
 void Report(const char* what, const Frames& frames)
@@ -183,7 +196,7 @@ void Report(const char* what, const Frames& frames)
     std::printf("%-44s %8.2f ms/frame %7.1f fps%s", what, frames.run.MillisecondsPerFrame(),
                 frames.run.FramesPerSecond(), frames.run.m_bCut ? " (cut at the time cap)" : "");
     if (frames.figures_seconds > 0.0 && frames.run.m_uiFrames)
-        std::printf(", footballers' own work %.2f ms", 1000.0 * frames.figures_seconds / frames.run.m_uiFrames);
+        std::printf(", placing the footballers %.2f ms", 1000.0 * frames.figures_seconds / frames.run.m_uiFrames);
     std::printf("\n");
 }
 
@@ -218,7 +231,8 @@ int Run(HWND window)
             camera.init(&owner, scene.get_scene_object()->get_node()) != 0 ||
             renderer.init(&app.m_services, &scene, &gui, &camera, device) != 0)
         {
-            std::fprintf(stderr, "bench_figures: the match scene could not be built (see xni_error.txt)\n");
+            std::fprintf(stderr, "bench_figures: the match scene could not be built:\n%s\n",
+                         ReadText("xni_error.txt").c_str());
             return 1;
         }
         camera.get_xni_camera()->set_position(NiPoint3(-42.0f, -30.0f, 24.0f));
@@ -268,11 +282,30 @@ int Run(HWND window)
         };
         const Frames animated = frames(true, true);
         const Frames still = frames(false, true);
+        scene.set_dynamic_shadows(false);
+        const Frames flat = frames(true, true);
+        scene.set_dynamic_shadows(true);
         const Frames empty = frames(false, false);
+        // The footballers' own frame without drawing: placement, culling, shadow choice,
+        // animation and posing (their pre-render jobs run into a list nobody draws).
+        place(true, true);
+        float t_alone = 0.0f;
+        timed_entry_list unused;
+        NiCamera* main = camera.get_xni_camera()->get_camera();
+        const FrameRun alone = RunFrames(kFrames, kCapSeconds,
+                                         [&]
+                                         {
+                                             t_alone += 1.0f / 30.0f;
+                                             scene.update(t_alone);
+                                             xni_run_pre_render_updaters(t_alone, main, &unused);
+                                             unused.age(0, 1);
+                                         });
         std::printf("1024 x 768, graphic quality 2, 22 footballers on the pitch, %u frames a run\n", kFrames);
         Report("match frame, footballers animated", animated);
         Report("match frame, footballers unanimated", still);
+        Report("match frame, animated, no projected shadows", flat);
         Report("stadium and ball alone", empty);
+        std::printf("%-44s %8.2f ms/frame\n", "footballers' frame work, nothing drawn", alone.MillisecondsPerFrame());
         const double a = animated.run.MillisecondsPerFrame();
         const double s = still.run.MillisecondsPerFrame();
         const double e = empty.run.MillisecondsPerFrame();
@@ -300,6 +333,7 @@ int main()
     NiEngineStartup();
     NiAnimationStartup();
     NiFile::OpenPack(nullptr, ".", nullptr);
+    xni_set_log_mode(1, 1);
     const std::string error = WriteData();
     if (!error.empty())
     {
