@@ -58,6 +58,8 @@ public:
     fb_stepped_clock& clock() { return m_clock; }
 
     c_fb_match& match() { return m_match; }
+    // The 28 footballers' timelines (14 of team 0, then 14 of team 1).
+    c_game_player_core* footballers() { return m_footballers; }
     c_game_network& network() { return m_network; }
     fb_relay_transport& outbox() { return m_out; }
     const matchsim_user& user() const { return m_user; }

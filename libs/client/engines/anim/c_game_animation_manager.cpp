@@ -205,18 +205,17 @@ int c_game_animation_manager::activate(float start, float duration, float rate, 
     }
     if (m_current && m_current->active && !stop(*m_current))
         return 10000;
-    if (m_keyframe_manager->ActivateSequence(info->name.get(), nullptr, start))
+    if (!m_keyframe_manager->ActivateSequence(info->name.get(), nullptr, start))
     {
-        info->active = 1;
-        info->start_time = start;
-        info->stop_time = end;
-        m_current = info;
-    }
-    else
-    {
+        // Not started: 0 lets the caller try again rather than count it as playing.
         error_msg(" %s(%d) : error : could not activate Sequence : %s\n", ANIMATION_MANAGER_SOURCE, __LINE__,
                   shown_name(info->name));
+        return 0;
     }
+    info->active = 1;
+    info->start_time = start;
+    info->stop_time = end;
+    m_current = info;
     return 1;
 }
 

@@ -46,8 +46,8 @@ public:
     game_animation_info_t* find(const char* name);
     game_animation_info_t* get_info(int id);
     // Starts the animation at the match time start for the duration (the rate is not used).
-    // 0 asks the caller to try again next frame (a one-shot that ran was stopped); any other
-    // answer counts as started.
+    // 0 asks the caller to try again next frame (a one-shot that ran was stopped, or the engine
+    // would not start the sequence); any other answer counts as started.
     int activate(float start, float duration, float rate, int id);
     // Stops every running sequence whose stop time has come; 0 or 10000.
     int update(float t);

@@ -35,6 +35,7 @@ public:
     int get_mesh_type() const { return m_mesh_type; }
     const char* get_mesh_name() const { return m_mesh_name.get(); }
     void* get_owner() const { return m_owner; }
+    NiTriBasedGeom* get_shape() const { return m_vb.get_shape(); }
     NiNode* get_home_parent() const { return m_home_parent; }
 
 private:

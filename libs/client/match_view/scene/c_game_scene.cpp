@@ -12,6 +12,8 @@
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 #include "libs/foundation/platform/PlatformFiles.h"
 
+#include <string>
+
 #define GAME_SCENE_SOURCE "Sources/Client/Application/game_scene"
 
 namespace
@@ -107,6 +109,10 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
     if (m_stadiums.load(&m_scene, "BACK", "BKG") != 0)
         return fail_released(__LINE__, " %s(%d) : error : loading stadiums\n");
 
+    m_ball.set_services(services);
+    if (m_ball.init(&m_scene, 0.11f, NiPoint3(0.0f, 0.0f, 0.0f), m_settings.lighting) != 0)
+        return fail_released(__LINE__, " %s(%d) : error : initializing ball\n");
+
     for (int i = 0; i < kGroundDecals; ++i)
     {
         m_decals[i].set_services(services);
@@ -124,6 +130,8 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
         return 10000;
     }
     m_assist_circles = new AssistCircleCache(AssistCircleCache::kSceneMaximum, assist_circle_texture());
+    if (init_players(graphic_quality) != 0)
+        return 10000;
     m_player_node.update(0.0f, 1);
     m_scene.update(0.0f, 1);
     m_scene.get_node()->RefreshPropertyState();
@@ -195,10 +203,61 @@ int c_game_scene::init_sky()
     return 0;
 }
 
+int c_game_scene::init_players(int graphic_quality)
+{
+    game_player_settings settings;
+    settings.services = m_services;
+    settings.graphic_quality = graphic_quality;
+    settings.dynamic_shadows_allowed = &m_dynamic_shadows;
+    c_m3d_object* stadium = m_stadiums.get_active();
+    c_xni_texture_pool* pool = xni_scene_app_of(m_services).get_texture_pool();
+    const std::string model = m3d_graphics_path("player1.nif");
+    const std::string shadow_texture = m3d_graphics_path("Ball_Shadow.tga");
+    for (int i = 0; i < kPlayers; ++i)
+    {
+        c_game_player& player = m_players[i];
+        player.set_settings(settings);
+        if (player.init(model.c_str(), stadium, m_settings.shadows, m_settings.shadow_detail,
+                        m_settings.lighting) != 0)
+        {
+            error_msg(" %s(%d) : error : initializing player #%d\n", GAME_SCENE_SOURCE, __LINE__, i);
+            release(1);
+            return 10000;
+        }
+        player.set_core(&m_footballers[i]);
+        const float at = static_cast<float>(i);
+        player.set_position(NiPoint3(at, at, 0.0f));
+        if (player.set_mesh_texture(m_settings.shadow_mesh_type, pool ? pool->get_texture(shadow_texture.c_str()) : nullptr,
+                                    272) != 0)
+        {
+            error_msg(" %s(%d) : error : setting texture <%s>\n", GAME_SCENE_SOURCE, __LINE__,
+                      shadow_texture.c_str());
+            release(1);
+            return 10000;
+        }
+        if (m_settings.lighting)
+            m_sun.attach(player.get_model()->get_node());
+    }
+    m_animation_table = c_fb_animation_table();
+    return m_players[0].fill_animation_table(m_animation_table);
+}
+
+int c_game_scene::init_footballers(fb_match_context& context)
+{
+    if (!is_initialized())
+        return 10000;
+    for (c_game_player_core& footballer : m_footballers)
+        if (footballer.init(context, &m_animation_table) != 0)
+            return 10000;
+    return 0;
+}
+
 int c_game_scene::update(float time)
 {
     for (c_game_ground_decal& decal : m_decals)
         decal.update(time);
+    for (c_game_player& player : m_players)
+        player.update(time);
     return 0;
 }
 
@@ -228,6 +287,9 @@ int c_game_scene::release(int force)
     }
     for (c_game_ground_decal& decal : m_decals)
         decal.release(1);
+    for (c_game_player& player : m_players)
+        player.release(1);
+    m_ball.release(1);
     m_stadiums.release(1);
     m_sky.release(1);
     m_sky_parent.release(1);

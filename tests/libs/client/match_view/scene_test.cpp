@@ -6,6 +6,7 @@
 #include "libs/client/match_view/scene/c_game_scene.h"
 #include "libs/client/match_view/scene/game_scene_settings.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
+#include "libs/match_engine/timeline/fb_match_context.h"
 #include "tests/libs/client/match_view/scene_test_support.h"
 #include "tests/libs/engine/core/render/recording_renderer.h"
 
@@ -23,8 +24,11 @@ TEST_CASE("match scene: our stadium and sky load, the sky under everything and t
 {
     MatchSceneFiles files;
     WriteOurStadiumFiles();
+    WriteOurFigureFiles();
     WriteSceneSettings(kOurSettings);
     SceneAppStandIn app;
+    // The client's match context outlives the footballers' timelines.
+    fb_match_context context;
     c_game_scene scene;
     REQUIRE(scene.init(app.services(), 3) == 0);
     CHECK(scene.is_initialized());
@@ -73,6 +77,27 @@ TEST_CASE("match scene: our stadium and sky load, the sky under everything and t
     }
     CHECK_FALSE(scene.get_gnd_decal(7));
     CHECK(ErrorLogCount("get_gnd_decal, invalid type 7 given") == 1);
+
+    // The ball under the scene root; the 28 footballers each under a root of its own in the
+    // application's scene, placed along the diagonal, and the match's table of our animations.
+    CHECK(scene.get_ball()->get_node()->GetParent() == scene.get_scene_object()->get_node());
+    CHECK(scene.get_ball_layer()->is_initialized());
+    CHECK(app.m_root->GetChildCount() == 1 + c_game_scene::kPlayers);
+    for (int i = 0; i < c_game_scene::kPlayers; ++i)
+    {
+        c_game_player* player = scene.get_player(i);
+        REQUIRE(player);
+        CHECK(player->is_initialized());
+        CHECK(player->get_position().x == static_cast<float>(i));
+        CHECK(player->get_position().y == static_cast<float>(i));
+        CHECK(player->get_core() == scene.get_footballers() + i);
+    }
+    CHECK_FALSE(scene.get_player(28));
+    CHECK(scene.get_animation_table().count() == footballer_animation_count);
+    // Their timelines for a match: numbered in order in the client's context.
+    REQUIRE(scene.init_footballers(context) == 0);
+    CHECK(scene.get_footballers()[27].get_number() == 27);
+    CHECK(scene.get_footballers()[0].get_animation_id("RENNEN") == scene.get_animation_table().find("rennen"));
 
     CHECK(scene.release(0) == 1);
     CHECK_FALSE(scene.is_initialized());
@@ -135,6 +160,7 @@ TEST_CASE("match scene: missing or broken files give their log lines and no scen
         {"a sky that is no scene file", "[BACK]\nSKY=broken.nif\nBKG1=stadium1.nif\n", "loading skybox <broken.nif>"},
         {"a sky without its camera", "[BACK]\nSKY=stadium1.nif\nBKG1=stadium1.nif\n",
          "loading skybox <stadium1.nif>"},
+        {"no footballer", "[BACK]\nSKY=sky.nif\nBKG1=stadium1.nif\n", "initializing player #0"},
     };
     {
         std::ofstream broken("Data/Game/Graphics/broken.nif", std::ios::binary);
@@ -209,8 +235,11 @@ TEST_CASE("match renderer: init checks its parts in order; uninitialised it draw
 {
     MatchSceneFiles files;
     WriteOurStadiumFiles();
+    WriteOurFigureFiles();
     WriteSceneSettings(kOurSettings);
     SceneAppStandIn app;
+    // The client's match context outlives the footballers' timelines.
+    fb_match_context context;
     c_game_scene scene;
     REQUIRE(scene.init(app.services(), 0) == 0);
     c_game_scene unready;

@@ -4,6 +4,9 @@
 #include "libs/engine/core/startup/NiEngineStartup.h"
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/log/c_xni_log.h"
+#include "tests/libs/match_engine/match_test_support.h"
+#include "tools/imageforge/ImageForge.h"
+#include "tools/scenetool/FootballerAnimation.h"
 #include "tools/scenetool/StadiumScene.h"
 
 #include <doctest/doctest.h>
@@ -29,6 +32,7 @@ MatchSceneFiles::~MatchSceneFiles()
     std::error_code ignored;
     std::filesystem::remove_all("Data", ignored);
     std::filesystem::remove("scene.ini", ignored);
+    std::filesystem::remove("mesh.ini", ignored);
 }
 
 void WriteOurStadiumFiles()
@@ -40,6 +44,38 @@ void WriteOurStadiumFiles()
     REQUIRE_MESSAGE(WriteStadiumFiles(data + "/stadium/stadium.txt", data + "/match/FieldDb.ini", "Data/Game/BKG",
                                       "Data/Game/Graphics", true, error),
                     error);
+}
+
+void WriteSolidPicture(const std::string& path, unsigned int rgba, unsigned int side)
+{
+    ImageForge::Picture picture;
+    picture.width = side;
+    picture.height = side;
+    for (unsigned int i = 0; i < side * side; ++i)
+        for (const int shift : {24, 16, 8, 0})
+            picture.rgba.push_back(static_cast<uint8_t>(rgba >> shift));
+    const bool bitmap = path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
+    const ImageForge::Bytes bytes =
+        bitmap ? ImageForge::BmpTrueColour(picture, 24, false) : ImageForge::TgaTrueColour(picture, 32, true, false);
+    write_scrambled(path, std::string(bytes.begin(), bytes.end()));
+}
+
+void WriteOurFigureFiles()
+{
+    std::filesystem::create_directories("Data/Game/Graphics");
+    const std::string sources = std::string(KV_DATA_SOURCE_DIR) + "/figures/";
+    std::string error;
+    REQUIRE_MESSAGE(
+        WriteFootballerFiles({sources + "poses.txt", sources + "animations.txt"}, "Data/Game/Graphics", true, error),
+        error);
+    std::ofstream("mesh.ini", std::ios::binary) << "[MESH]\n";
+    const std::string graphics = "Data/Game/Graphics/";
+    for (const char* shadow : {"Player_shadow.tga", "Player_shadow2.tga", "ball_shadow.tga"})
+        WriteSolidPicture(graphics + shadow, 0x00000080u);
+    for (int level = 1; level <= 5; ++level)
+        WriteSolidPicture(graphics + "decal_bonus" + std::to_string(level) + ".tga", 0xFFD040C0u);
+    WriteSolidPicture(graphics + "soccer.bmp", 0xFFFFFFFFu);
+    WriteSolidPicture(graphics + "envmap3.bmp", 0x808080FFu);
 }
 
 void WriteSceneSettings(const std::string& text)

@@ -19,6 +19,12 @@ struct MatchSceneFiles
 // Writes our stadium ("Data/Game/BKG/stadium1.nif") and sky ("Data/Game/Graphics/sky.nif")
 // from data/stadium and data/match, scrambled as the game keeps loose files.
 void WriteOurStadiumFiles();
+// Writes our footballer ("Data/Game/Graphics/player1.nif" and its key-frame files) from
+// data/figures, "mesh.ini", and small pictures of our own for the footballers' and the ball's
+// textures (shadows, bonus rings, "soccer.bmp", "envmap3.bmp").
+void WriteOurFigureFiles();
+// Writes a picture of one colour as a scrambled loose file (a ".bmp" name gives a bitmap).
+void WriteSolidPicture(const std::string& path, unsigned int rgba, unsigned int side = 8);
 // Writes "scene.ini" with the text.
 void WriteSceneSettings(const std::string& text);
 std::string ReadFileText(const char* file_name);

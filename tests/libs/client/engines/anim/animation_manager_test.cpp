@@ -188,6 +188,13 @@ TEST_CASE("one sequence plays at a time: looping ones extend, one-shots restart,
     CHECK(LogText("xni_error.txt").find("trying to activate unknown/uninitialized animation <-1>") !=
           std::string::npos);
 
+    // A sequence the engine refuses to start answers 0, so the caller tries again next frame
+    // instead of counting it as playing.
+    f.animations.get_keyframe_manager()->RemoveAllSequences();
+    CHECK(f.animations.activate(5.0f, 1.0f, 1.0f, run) == 0);
+    CHECK_FALSE(f.animations.get_info(run)->active);
+    CHECK(LogText("xni_error.txt").find("could not activate Sequence : rennen") != std::string::npos);
+
     CHECK(f.animations.release(1) == 1);
     CHECK(f.animations.activate(5.0f, 1.0f, 1.0f, run) == 0);
     CHECK(f.animations.update(5.0f) == 10000);

@@ -1,6 +1,6 @@
 // What the match's drawn tests share: the drawn-scene application with the camera face the
 // match camera draws through, and a match built on it over our stadium: the scene from
-// "scene.ini", the match camera with the test settings and the renderer with a counted
+// "scene.ini" (with our footballers), the match camera with the test settings and the renderer with a counted
 // stand-in for the in-match GUI, on a real Direct3D 8 device of 640 x 480.
 #pragma once
 
@@ -81,6 +81,7 @@ public:
         , owner(camera_folder, &app.m_services)
     {
         WriteOurStadiumFiles();
+        WriteOurFigureFiles();
         WriteSceneSettings("[BACK]\nSKY=Data\\Game\\Graphics\\sky.nif\nBKG1=Data\\Game\\BKG\\stadium1.nif\n"
                            "[VARS]\nLIGHT=1\n");
         REQUIRE(scene.init(&app.m_services, 0) == 0);

@@ -1,0 +1,190 @@
+// The footballer's frame before drawing: culling, shadow and environment map by distance,
+// the animation its timeline plays, and what it adds to the draw list; and its shadows.
+#include "libs/client/engines/camera/c_xni_camera.h"
+#include "libs/client/engines/scene/timed_entry_list.h"
+#include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/match_view/players/c_game_player.h"
+#include "libs/match_engine/player/c_game_player_core.h"
+#include "libs/match_engine/player/kf_animation.h"
+
+#include <cmath>
+
+#define GAME_PLAYER_SOURCE "Sources/Client/Application/game_player"
+
+namespace
+{
+const char* const kStaticShadow = "data\\game\\graphics\\Player_shadow.tga";
+const char* const kDynamicShadow = "data\\game\\graphics\\Player_shadow2.tga";
+const int kTextureFlags = 272;
+} // namespace
+
+void c_game_player::pre_render(float t, NiCamera* camera, timed_entry_list* draw_list)
+{
+    if (!is_initialized() || !camera)
+        return;
+    NiBound sphere;
+    sphere.SetCenterAndRadius(NiPoint3(m_bound[0], m_bound[1], m_bound[2]), m_bound[3] * 2.0f);
+    m_in_view = !xni_bound_outside_frustum(camera, sphere);
+    if (!m_in_view)
+        return;
+    pick_detail_by_distance(camera);
+    render_update(t, draw_list);
+    const NiBound& bound = m_model.get_node()->GetWorldBound();
+    set_bound(bound.GetCenter(), bound.GetRadius());
+}
+
+void c_game_player::pick_detail_by_distance(NiCamera* camera)
+{
+    const float r = m_bound[3];
+    const float near_limit = (40.0f * r) * (40.0f * r);
+    const float far_limit = (60.0f * r) * (60.0f * r);
+    const NiPoint3 d = NiPoint3(m_bound[0], m_bound[1], m_bound[2]) - camera->GetWorldTranslate();
+    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    int wanted = m_shadow_type;
+    if (d2 > far_limit)
+    {
+        if (m_env_map.get_enabled())
+            m_env_map.set_enabled(0);
+        wanted = 1;
+    }
+    else if (d2 < near_limit)
+    {
+        if (m_env_map.get_effect() && !m_env_map.get_enabled())
+            m_env_map.set_enabled(1);
+        wanted = 2;
+    }
+    if (!dynamic_shadows_allowed() || m_settings.graphic_quality == 0)
+        wanted = 1;
+    if (wanted != m_shadow_type)
+        set_shadow_type(wanted);
+}
+
+int c_game_player::render_update(float t, timed_entry_list* draw_list)
+{
+    if (!is_initialized())
+        return 10000;
+    if (m_core && m_core->is_initialized())
+    {
+        kf_base_t* record = m_core->animation_timeline().get_keyframe_at(t);
+        kf_animation_t* animation = dynamic_cast<kf_animation_t*>(record);
+        if (animation && animation->animation_id != -1 && animation->user == 0 &&
+            m_animations.activate(animation->start, animation->end - animation->start, animation->rate,
+                                  animation->animation_id) != 0)
+            animation->user = 1;
+    }
+    m_animations.update(t);
+    m_model.update(t, 1);
+    update_shadow(t);
+    const NiPoint3 position = get_position();
+    if (m_shadow_decal.is_initialized())
+        m_shadow_decal.move(position, 1);
+    if (!m_bonus_decal.is_hidden())
+        place_bonus(t, position);
+    if (draw_list)
+    {
+        for (int i = 0; i < m_mesh_count; ++i)
+            if (m_meshes[i].get_mesh_type() == m_mesh_type && m_meshes[i].get_shape())
+                draw_list->add(m_meshes[i].get_shape(), 0, 0.0f);
+        if (m_shadow_decal.get_node())
+            draw_list->add(m_shadow_decal.get_node(), 0, 0.0f);
+        if (m_bonus_decal.get_node())
+            draw_list->add(m_bonus_decal.get_node(), 0, 0.0f);
+    }
+    return 0;
+}
+
+int c_game_player::init_shadow(int type, NiNode* stadium_node, int detail)
+{
+    if (m_shadow_decal.init_with_colour(&m_root, nullptr, NiColorA(1.0f, 0.0f, 0.0f, 1.0f), 1.0f) != 0 ||
+        m_shadow_decal.load_texture(kStaticShadow, kTextureFlags) != 0)
+    {
+        error_msg(" %s(%d) : error : could not create shadow decal for the ball\n", GAME_PLAYER_SOURCE, __LINE__);
+        return 10000;
+    }
+    if (type == 2 && stadium_node)
+    {
+        m_light_direction = NiPoint3(1.0f, 1.0f, 1.25f);
+        m_light_direction.Normalize();
+        m_shadow_receiver = m_shadow_decal.get_node();
+        m_shadow_detail = detail;
+        m_shadow_decal.get_node()->SetScale(4.0f);
+        if (m_shadow_decal.load_texture(kDynamicShadow, kTextureFlags) != 0)
+        {
+            error_msg(" %s(%d) : error : could not set texture for ground decal\n", GAME_PLAYER_SOURCE, __LINE__);
+            return 10000;
+        }
+    }
+    else if (type == 2)
+        type = 1;
+    m_shadow_type = 0;
+    return set_shadow_type(type) == 0 ? 0 : 10000;
+}
+
+int c_game_player::set_shadow_type(int type)
+{
+    if (!dynamic_shadows_allowed())
+        type = 1;
+    if (type != 1 && type != 2)
+    {
+        m_shadow_type = type;
+        return 0;
+    }
+    if (m_shadow_decal.load_texture(type == 1 ? kStaticShadow : kDynamicShadow, kTextureFlags) != 0)
+    {
+        error_msg(" %s(%d) : error : could not set texture for ground decal\n", GAME_PLAYER_SOURCE, __LINE__);
+        return 10000;
+    }
+    m_shadow_decal.get_node()->SetScale(type == 1 ? 1.0f : 4.0f);
+    if (m_shown)
+        m_shadow_decal.show();
+    m_shadow_decal.get_node()->Update(0.0f, true);
+    m_shadow_type = type;
+    return 0;
+}
+
+void c_game_player::update_shadow(float t)
+{
+    if (m_shadow_type != 2)
+        return;
+    const bool failed =
+        m_dynamic_shadow.is_initialized() ? render_dynamic_shadow(t) == 10000 : init_dynamic_shadow() != 0;
+    if (failed)
+        set_shadow_type(1);
+}
+
+int c_game_player::init_dynamic_shadow()
+{
+    if (!m_shadow_receiver)
+    {
+        m_shadow_type = 1;
+        error_msg(" %s(%d) : error : could not init dynamic shadow with NULL shaded node (switching to STATIC)\n",
+                  GAME_PLAYER_SOURCE, __LINE__);
+        return 10000;
+    }
+    if (m_shadow_detail < 4)
+        m_shadow_detail = 4;
+    if (m_dynamic_shadow.create(m_model.get_node(), m_shadow_receiver,
+                                xni_scene_app_of(m_settings.services).get_renderer(),
+                                static_cast<unsigned int>(m_shadow_detail)) != 0)
+    {
+        error_msg(" %s(%d) : error : could not init dynamic shadow\n", GAME_PLAYER_SOURCE, __LINE__);
+        return 10000;
+    }
+    return 0;
+}
+
+int c_game_player::render_dynamic_shadow(float t)
+{
+    if (!m_dynamic_shadow.is_initialized())
+        return 0;
+    if (!m_shadow_receiver)
+        return 10000;
+    NiPoint3 direction = m_light_direction;
+    if (direction.Length() <= 1e-6f)
+        direction = NiPoint3(0.0f, 0.0f, 0.0f);
+    else
+        direction.Normalize();
+    m_dynamic_shadow.m_direction = direction;
+    m_dynamic_shadow.set_affected_node(m_shadow_receiver);
+    return m_dynamic_shadow.render(t);
+}
