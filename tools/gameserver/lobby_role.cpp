@@ -1,6 +1,7 @@
 // The lobby server: log-in and loading (0/1, 100/101, 110/111, 10/11), chat (200) to
 // every other club in the lobby in the order received, challenges (500 -> 501 and 510,
-// 510 back as a decline -> 520, 520 as the acceptance -> 530 match start to both) and the
+// 510 back as a decline, or from the challenger as a withdrawal -> 520 to the other side,
+// 520 as the acceptance -> 530 match start to both) and the
 // match relay: once a match has started, the in-match messages (negative ids) of one
 // side go to the other unchanged and in order, and the result texts (600 to 604) are
 // stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
@@ -154,6 +155,7 @@ peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& 
         std::lock_guard<std::mutex> guard(aState.lock);
         aState.challenger_of[challenged] = challenger;
     }
+    game_log("lobby challenge " + challenger + " -> " + challenged);
     lobby_send_to(aState, target, 510, "name=" + challenger + ";");
     return {peer_step::frame(
         501, game_reply().add("error", 0).add("name", challenged).add("rank", club["rank"]).add("ecnt", 0).text())};
@@ -190,9 +192,31 @@ peer_steps decline(lobby_state& aState, const peer_frame& aFrame)
     // A paired club of an event withdrawing from its pairing.
     if (aState.event && aState.event->decline(lobby_name_of(aState, aFrame.connection)))
         return {};
-    const std::string challenger = take_challenger(aState, lobby_name_of(aState, aFrame.connection));
+    const std::string sender = lobby_name_of(aState, aFrame.connection);
+    const std::string challenger = take_challenger(aState, sender);
     if (!challenger.empty())
+    {
+        game_log("lobby challenge " + challenger + " -> " + sender + " declined");
         lobby_send_to(aState, lobby_connection_of(aState, challenger), 520, "");
+        return {};
+    }
+    // A challenger withdrawing its challenge: the challenged club hears of it the same way.
+    std::string challenged;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        for (auto pair = aState.challenger_of.begin(); pair != aState.challenger_of.end(); ++pair)
+            if (pair->second == sender)
+            {
+                challenged = pair->first;
+                aState.challenger_of.erase(pair);
+                break;
+            }
+    }
+    if (!challenged.empty())
+    {
+        game_log("lobby challenge " + sender + " -> " + challenged + " withdrawn");
+        lobby_send_to(aState, lobby_connection_of(aState, challenged), 520, "");
+    }
     return {};
 }
 

@@ -130,7 +130,8 @@ void c_menu_lobby_dialog::end_failed(c_ctrl_led* first, c_ctrl_led* second, cons
     m_step = STEP_IDLE;
 }
 
-void c_menu_lobby_dialog::follow_countdown(int length, float start, c_ctrl_text* text, int timed_out, int lost)
+void c_menu_lobby_dialog::follow_countdown(int length, float start, c_ctrl_text* text, int timed_out, int lost,
+                                           const char* key, int threshold)
 {
     const c_network_client_lobby* client = lobby();
     if (client && client->get_state() == c_network_client_lobby::kFailed)
@@ -144,5 +145,5 @@ void c_menu_lobby_dialog::follow_countdown(int length, float start, c_ctrl_text*
         set_step(timed_out);
         seconds = 0;
     }
-    text->set_text(lobby_countdown_text(*this, seconds));
+    text->set_text(lobby_countdown_text(*this, seconds, key, threshold));
 }

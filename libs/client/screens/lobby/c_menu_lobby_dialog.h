@@ -68,9 +68,11 @@ protected:
     // text with OK; both lamps still and the failure text with OK (the first button) alone.
     void end_done(c_ctrl_led* first, c_ctrl_led* second);
     void end_failed(c_ctrl_led* first, c_ctrl_led* second, const QNVString& text);
-    // A countdown of that length begun at start, its seconds left shown in the text: the step
-    // lost when the lobby connection has failed, the step timed_out when it has run out.
-    void follow_countdown(int length, float start, c_ctrl_text* text, int timed_out, int lost);
+    // A countdown of that length begun at start, its seconds left shown in the text (keys and
+    // threshold as lobby_countdown_text): the step lost when the lobby connection has failed,
+    // the step timed_out when it has run out.
+    void follow_countdown(int length, float start, c_ctrl_text* text, int timed_out, int lost,
+                          const char* key = "autoclose", int threshold = 10);
 
     int m_step = STEP_IDLE;
     c_control* m_panel = nullptr;

@@ -73,9 +73,9 @@ void lobby_show_outcome(c_ctrl_window& window, c_ctrl_textbox* box, const QNVStr
     box->start_animation(nullptr, nullptr, TEXT_FADE_IN, nullptr);
 }
 
-QNVString lobby_countdown_text(c_ctrl_window& window, int seconds)
+QNVString lobby_countdown_text(c_ctrl_window& window, int seconds, const char* key, int threshold)
 {
-    QNVString text = window.get_window_text(seconds >= 10 ? "autoclose_1" : "autoclose_0");
+    QNVString text = window.get_window_text(QNVString(key) + (seconds >= threshold ? "_1" : "_0"));
     text.Replace("#min", QNVString::FromInt(seconds / 60));
     text.Replace("#sec", QNVString::FromInt(seconds % 60));
     return text;

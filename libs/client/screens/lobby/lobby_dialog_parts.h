@@ -34,9 +34,9 @@ void lobby_slide_out(c_ctrl_window& window, c_control* panel);
 // The text in the box (style 0), its first line in the error or the notice style, fading in.
 void lobby_show_outcome(c_ctrl_window& window, c_ctrl_textbox* box, const QNVString& text, bool error);
 
-// The window's text of "autoclose_1" (10 seconds and more) or "autoclose_0" with the seconds
-// as "#min" and "#sec".
-QNVString lobby_countdown_text(c_ctrl_window& window, int seconds);
+// The window's text of key + "_1" (threshold seconds and more) or key + "_0" with the seconds
+// as "#min" and "#sec" (plain numbers: 65 seconds are "1" and "5").
+QNVString lobby_countdown_text(c_ctrl_window& window, int seconds, const char* key = "autoclose", int threshold = 10);
 // Seconds left of a countdown of that length begun at start (never below 0).
 int lobby_seconds_left(int length, float start, float now);
 // The engine clock in seconds as the window's controls read it.

@@ -7,6 +7,10 @@
 #include "libs/client/screens/account/c_menu_account_register.h"
 #include "libs/client/screens/account/c_menu_account_request.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
+#include "libs/client/screens/lobby/c_menu_lobby_challenge_auto.h"
+#include "libs/client/screens/lobby/c_menu_lobby_challenge_received.h"
+#include "libs/client/screens/lobby/c_menu_lobby_challenge_skipped.h"
+#include "libs/client/screens/lobby/c_menu_lobby_challenge_started.h"
 #include "libs/client/screens/lobby/c_menu_lobby_chat.h"
 #include "libs/client/screens/lobby/c_menu_lobby_comfirm.h"
 #include "libs/client/screens/lobby/c_menu_lobby_connect.h"
@@ -102,6 +106,14 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_lobby_comfirm>();
     case MENU_LOBBY_REQUEST:
         return std::make_unique<c_menu_lobby_request>();
+    case MENU_LOBBY_CHALLENGE_RECEIVED:
+        return std::make_unique<c_menu_lobby_challenge_received>();
+    case MENU_LOBBY_CHALLENGE_STARTED:
+        return std::make_unique<c_menu_lobby_challenge_started>();
+    case MENU_LOBBY_CHALLENGE_AUTO:
+        return std::make_unique<c_menu_lobby_challenge_auto>();
+    case MENU_LOBBY_CHALLENGE_SKIPPED:
+        return std::make_unique<c_menu_lobby_challenge_skipped>();
     case MENU_LOBBY_CONNECT:
         return std::make_unique<c_menu_lobby_connect>();
     case MENU_LOBBY_LOGOFF:

@@ -98,7 +98,9 @@ void ScreensFixture::load_card_database()
     }
     c_settings_manager& s = settings();
     REQUIRE(s.load_database());
+    // As the settings manager's start does: both clubs read their cards through it.
     s.m_own_club.set_database(&s.m_database);
+    s.m_opponent_club.set_database(&s.m_database);
     MenuFixture::TakeErrors();
 }
 

@@ -142,6 +142,13 @@ public:
             PostMessageA(m_window, WM_CHAR, c, 1);
         Settle();
     }
+    // Brings the window to the top of the display, where its picture can be taken when more
+    // than one client runs; waits for a frame drawn there.
+    void Raise()
+    {
+        SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
     // What the client shows now.
     WindowPicture Picture() const
     {
