@@ -5,6 +5,7 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/menus/c_ctrl_textbutton.h"
 #include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/common/request_failure_text.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -30,9 +31,6 @@ enum
     STYLE_ERROR = 1,
     STYLE_SUCCESS = 2
 };
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
-const char* const TEXT_FADE_IN = "f: 0.0, 1.0, 250";
 } // namespace
 
 c_menu_request_wait::c_menu_request_wait(const char* script_name)
@@ -80,7 +78,7 @@ void c_menu_request_wait::open()
     // A window closed without animation starts no animation until it opens again.
     m_animations_allowed = 1;
     reset_timer();
-    m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    m_panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
     c_menu_screen::open();
 }
 
@@ -92,7 +90,7 @@ void c_menu_request_wait::close(bool animate)
         if (animate)
         {
             reset_timer();
-            m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+            m_panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
         }
     }
     c_menu_screen::close(animate);
@@ -252,7 +250,7 @@ void c_menu_request_wait::show_outcome(const QNVString& text, bool error)
     m_outcome->set_text(text, STYLE_PLAIN, 0);
     m_outcome->set_line_style(0, error ? STYLE_ERROR : STYLE_SUCCESS);
     reset_timer();
-    m_outcome->start_animation(nullptr, nullptr, TEXT_FADE_IN, nullptr);
+    m_outcome->start_animation(nullptr, nullptr, DIALOG_TEXT_FADE_IN, nullptr);
 }
 
 void c_menu_request_wait::stop_lamps()

@@ -4,14 +4,8 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/menus/ctrl_shared.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/common/screen_colors.h"
-
-namespace
-{
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
-const char* const TEXT_FADE_IN = "f: 0.0, 1.0, 250";
-} // namespace
 
 void lobby_lamp_prepare(c_ctrl_led* lamp)
 {
@@ -53,14 +47,14 @@ void lobby_slide_in(c_ctrl_window& window, c_control* panel)
 {
     window.reset_timer();
     if (panel)
-        panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+        panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
 }
 
 void lobby_slide_out(c_ctrl_window& window, c_control* panel)
 {
     window.reset_timer();
     if (panel)
-        panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+        panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
 }
 
 void lobby_show_outcome(c_ctrl_window& window, c_ctrl_textbox* box, const QNVString& text, bool error)
@@ -70,7 +64,7 @@ void lobby_show_outcome(c_ctrl_window& window, c_ctrl_textbox* box, const QNVStr
     box->set_text(text, LOBBY_STYLE_PLAIN, 0);
     box->set_line_style(0, error ? LOBBY_STYLE_ERROR : LOBBY_STYLE_NOTICE);
     window.reset_timer();
-    box->start_animation(nullptr, nullptr, TEXT_FADE_IN, nullptr);
+    box->start_animation(nullptr, nullptr, DIALOG_TEXT_FADE_IN, nullptr);
 }
 
 QNVString lobby_countdown_text(c_ctrl_window& window, int seconds, const char* key, int threshold)

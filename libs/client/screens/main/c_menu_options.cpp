@@ -3,6 +3,7 @@
 #include "libs/client/menus/c_ctrl_button.h"
 #include "libs/client/menus/c_ctrl_checkbox.h"
 #include "libs/client/menus/c_ctrl_trackbar.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/main/area_screens.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
@@ -18,8 +19,6 @@ enum
     PANEL = 100,
     CLOSE = 160
 };
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
 } // namespace
 
 c_menu_options::c_menu_options()
@@ -57,7 +56,7 @@ void c_menu_options::open()
     }
     m_close->set_enabled(false);
     reset_timer();
-    m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    m_panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
     disable_area_screens(menu_state());
     c_ctrl_window::open();
 }
@@ -75,7 +74,7 @@ void c_menu_options::close(bool animate)
         if (animate)
         {
             reset_timer();
-            m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+            m_panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
         }
         enable_area_screens(menu_state(), !animate);
     }

@@ -1,6 +1,7 @@
 #include "libs/client/screens/main/c_menu_quit.h"
 
 #include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/main/area_screens.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/states/m3d_state_ids.h"
@@ -14,8 +15,6 @@ enum
     YES = 160,
     NO = 161
 };
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
 const int RESULT_NO = 1;
 } // namespace
 
@@ -44,7 +43,7 @@ void c_menu_quit::open()
     if (!is_initialized() || !is_loaded())
         return;
     reset_timer();
-    m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    m_panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
     m_text->set_text(get_window_text("text"), 0, 0);
     enable_buttons(false);
     disable_area_screens(menu_state());
@@ -63,7 +62,7 @@ void c_menu_quit::close(bool animate)
         if (animate)
         {
             reset_timer();
-            m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+            m_panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
         }
         enable_buttons(false);
         enable_area_screens(menu_state(), !animate);

@@ -7,6 +7,7 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/menus/c_ctrl_textbutton.h"
 #include "libs/client/screens/cards/card_display.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/containers/QNVList.h"
@@ -31,8 +32,6 @@ enum
     ID_CONFIRM = 150,
     ID_CANCEL = 151
 };
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
 
 // A row's five stars from the card's average: full at 20 per star, half at 10. The row's images
 // take their pictures from this dialog's textures.
@@ -196,7 +195,7 @@ void c_menu_online_addcard::open()
     list->set_focus(true);
     m_confirm->set_enabled(false);
     set_start_time(0.0f);
-    m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    m_panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
     c_menu_screen::open();
 }
 
@@ -211,7 +210,7 @@ void c_menu_online_addcard::close(bool animate)
         if (animate)
         {
             set_start_time(0.0f);
-            m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+            m_panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
         }
     }
     c_menu_screen::close(animate);

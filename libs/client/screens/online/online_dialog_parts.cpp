@@ -3,12 +3,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/menus/c_ctrl_window.h"
-
-namespace
-{
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
-} // namespace
+#include "libs/client/screens/common/dialog_tracks.h"
 
 bool online_dialog_parts::bind(c_ctrl_window& window, bool with_no)
 {
@@ -50,7 +45,7 @@ void online_dialog_parts::start_opening(c_ctrl_window& window)
 {
     enable_buttons(false);
     window.set_start_time(0.0f);
-    panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
 }
 
 void online_dialog_parts::start_closing(c_ctrl_window& window, bool animate)
@@ -59,5 +54,5 @@ void online_dialog_parts::start_closing(c_ctrl_window& window, bool animate)
     if (!animate)
         return;
     window.set_start_time(0.0f);
-    panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+    panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
 }

@@ -2,13 +2,12 @@
 
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 
 namespace
 {
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
 // States that end the dialog, and their results.
 const int RESULT_OF_STATE[7] = {-1, -1, -1, 0, 1, 3, 2};
 } // namespace
@@ -54,7 +53,7 @@ void c_menu_trade_challenge_received::open()
             main->disable();
     m_animations_allowed = 1;
     reset_timer();
-    m_panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    m_panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
     m_dialog_state = 0;
     c_menu_screen::open();
 }
@@ -70,7 +69,7 @@ void c_menu_trade_challenge_received::close(bool animate)
         if (animate)
         {
             reset_timer();
-            m_panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+            m_panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
         }
     }
     c_menu_screen::close(animate);

@@ -3,14 +3,8 @@
 #include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/common/dialog_tracks.h"
 #include "libs/client/screens/common/screen_colors.h"
-
-namespace
-{
-const char* const SLIDE_IN = "a: 1024, 548, 350, 0";
-const char* const SLIDE_OUT = "a: 548, 1024, 350, 0";
-const char* const TEXT_FADE_IN = "f: 0.0, 1.0, 250";
-} // namespace
 
 bool trade_lamp_dialog_parts::bind(c_ctrl_window& window)
 {
@@ -31,7 +25,7 @@ void trade_lamp_dialog_parts::start_opening(c_ctrl_window& window, const QNVStri
     stop->set_enabled(false);
     message->set_text(message_text, 0, 0);
     window.reset_timer();
-    panel->start_animation(SLIDE_IN, nullptr, nullptr, nullptr);
+    panel->start_animation(DIALOG_SLIDE_IN, nullptr, nullptr, nullptr);
 }
 
 void trade_lamp_dialog_parts::start_closing(c_ctrl_window& window, bool animate)
@@ -41,7 +35,7 @@ void trade_lamp_dialog_parts::start_closing(c_ctrl_window& window, bool animate)
     if (!animate)
         return;
     window.reset_timer();
-    panel->start_animation(SLIDE_OUT, nullptr, nullptr, nullptr);
+    panel->start_animation(DIALOG_SLIDE_OUT, nullptr, nullptr, nullptr);
 }
 
 void trade_lamp_dialog_parts::lamp_waiting(bool blink)
@@ -67,5 +61,5 @@ void trade_lamp_dialog_parts::show_result(c_ctrl_window& window, const QNVString
     result->set_text(text, 0, 0);
     result->set_line_style(0, style);
     window.reset_timer();
-    result->start_animation(nullptr, nullptr, TEXT_FADE_IN, nullptr);
+    result->start_animation(nullptr, nullptr, DIALOG_TEXT_FADE_IN, nullptr);
 }
