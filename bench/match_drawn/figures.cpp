@@ -35,6 +35,7 @@
 #include "tools/imageforge/ImageForge.h"
 #include "tools/scenetool/FootballerAnimation.h"
 #include "tools/scenetool/StadiumScene.h"
+#include "tests/libs/client/match_view/win32/drawn_match_app.h"
 
 #include <windows.h>
 
@@ -109,51 +110,6 @@ std::string WriteData()
     return "";
 }
 
-class BenchCameraFace : public xni_camera_app
-{
-public:
-    NiNode* get_scene_root() const override { return root; }
-    NiRenderer* get_renderer() const override { return renderer; }
-    bool is_active() const override { return true; }
-    c_xni_camera* get_main_camera() override { return nullptr; }
-    NiNode* root = nullptr;
-    NiRenderer* renderer = nullptr;
-};
-
-class BenchApp : public xni_scene_app
-{
-public:
-    explicit BenchApp(NiRenderer* renderer)
-        : m_renderer(renderer)
-        , m_accumulator(new NiAlphaAccumulator)
-        , m_root(new NiNode)
-    {
-        renderer->SetAccumulator(m_accumulator);
-        m_pool.init();
-        m_services.scene = this;
-        m_cameras.root = m_root;
-        m_cameras.renderer = renderer;
-        m_services.cameras = &m_cameras;
-    }
-    ~BenchApp() override
-    {
-        m_pool.release();
-        m_renderer->SetAccumulator(nullptr);
-    }
-    NiRenderer* get_renderer() override { return m_renderer; }
-    NiAccumulator* get_accumulator() override { return m_accumulator; }
-    void add_node(NiAVObject* object) override { m_root->AttachChild(object); }
-    void remove_node(NiAVObject* object) override { m_root->DetachChild(object); }
-    c_xni_texture_pool* get_texture_pool() override { return &m_pool; }
-
-    NiRenderer* m_renderer;
-    NiPointer<NiAccumulator> m_accumulator;
-    NiNodePtr m_root;
-    c_xni_texture_pool m_pool;
-    BenchCameraFace m_cameras;
-    xni_services m_services;
-};
-
 class BenchDecal : public game_camera_decal
 {
 public:
@@ -216,7 +172,7 @@ int Run(HWND window)
                 device->GetScreenHeight());
     int status = 0;
     {
-        BenchApp app(device);
+        DrawnMatchApp app(device);
         fb_match_context context;
         c_game_scene scene;
         BenchOwner owner(&app.m_services);

@@ -1,46 +1,18 @@
-// What the match's drawn tests share: the drawn-scene application with the camera face the
-// match camera draws through, and a match built on it over our stadium: the scene from
-// "scene.ini" (with our footballers), the match camera with the test settings and the renderer with a counted
-// stand-in for the in-match GUI, on a real Direct3D 8 device of 640 x 480.
+// What the match's drawn tests share: a match built on the drawn match application over our
+// stadium: the scene from "scene.ini" (with our footballers), the match camera with the test
+// settings and the renderer with a counted stand-in for the in-match GUI, on a real Direct3D 8
+// device of 640 x 480.
 #pragma once
 
-#include "libs/client/engines/camera/c_xni_camera.h"
-#include "libs/client/engines/camera/xni_camera_app.h"
 #include "libs/client/match_view/camera/c_game_camera.h"
 #include "libs/client/match_view/scene/c_game_renderer.h"
 #include "libs/client/match_view/scene/c_game_scene.h"
-#include "tests/libs/client/engines/scene/win32/drawn_scene_app.h"
 #include "tests/libs/client/match_view/camera_test_support.h"
 #include "tests/libs/client/match_view/scene_test_support.h"
+#include "tests/libs/client/match_view/win32/drawn_match_app.h"
 #include "tests/libs/engine/render/dx8/win32/dx8_test_screen.h"
 
 #include <doctest/doctest.h>
-
-// The cameras' face of the application: its renderer and scene root, no main camera of its own.
-class DrawnCameraFace : public xni_camera_app
-{
-public:
-    NiNode* get_scene_root() const override { return root; }
-    NiRenderer* get_renderer() const override { return renderer; }
-    bool is_active() const override { return true; }
-    c_xni_camera* get_main_camera() override { return nullptr; }
-    NiNode* root = nullptr;
-    NiRenderer* renderer = nullptr;
-};
-
-class DrawnMatchApp : public DrawnSceneApp
-{
-public:
-    explicit DrawnMatchApp(NiRenderer* renderer)
-        : DrawnSceneApp(renderer)
-    {
-        m_cameras.root = m_root;
-        m_cameras.renderer = renderer;
-        m_services.cameras = &m_cameras;
-    }
-
-    DrawnCameraFace m_cameras;
-};
 
 class DrawnOwner : public camera_test_owner
 {
