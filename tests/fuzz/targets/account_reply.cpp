@@ -1,7 +1,8 @@
 // The server's account texts as the club record reads them over our card database: the log-in
 // reply with its card lists, squad players (their card, move, bonus and patch codes), staff and
 // line-up, then the same text as each later update of the record and as a new player's reply.
-// A record that read must give back codes and a line-up that read again.
+// A record that read must give back codes and (its players' ids all different) a line-up
+// that read again.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "libs/gamedata/cards/SoccerDatabase.h"
@@ -10,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace
@@ -66,10 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     KV_FUZZ_SEED_REACHED(read && club.squad.count() > 0);
     if (read)
     {
+        std::set<int> ids;
         for (int i = 0; i < club.squad.count(); ++i)
         {
             c_squad_player* player = club.squad.player_at(i);
             KV_FUZZ_CHECK(player != nullptr);
+            ids.insert(player->player_id);
             const QNVString moves = player->build_move_code();
             const QNVString bonus = player->build_bonus_code();
             c_squad_player again;
@@ -79,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
         }
         c_team_lineup lineup;
         KV_FUZZ_CHECK(lineup.from_text(club.lineup.to_text(), &club.squad));
-        KV_FUZZ_CHECK(lineup.to_text() == club.lineup.to_text());
+        // Players sharing an id are one player to a line-up read by ids.
+        if (static_cast<int>(ids.size()) == club.squad.count())
+            KV_FUZZ_CHECK(lineup.to_text() == club.lineup.to_text());
     }
     club.update_rank_scores(text);
     club.update_credits(text);
