@@ -93,6 +93,9 @@ private:
     };
 
     int fail_uninitialised(int line) const;
+    // The action, special and pointer actions of the owner's input; false when one is missing.
+    bool find_user_actions(CAppRCPtr<c_game_input_action>& action, CAppRCPtr<c_game_input_action>& special,
+                           CAppRCPtr<c_game_input_action>& pointer) const;
     float period_duration() const;
     void select(float t, c_fb_player* player);
     int key_selection(float t);

@@ -82,21 +82,27 @@ void c_game_user::command_time(float t, float& T, float& lead)
     }
 }
 
-int c_game_user::update(float t)
+bool c_game_user::find_user_actions(CAppRCPtr<c_game_input_action>& action, CAppRCPtr<c_game_input_action>& special,
+                                    CAppRCPtr<c_game_input_action>& pointer) const
 {
-    if (!is_initialized() || !m_team || m_action == 0)
-        return 0;
-    if (m_keeper_key_time + kKeeperKeyHold < t)
-        m_keeper_key_time = -1.0f;
-    c_game_input_manager* input = m_owner->input();
-    CAppRCPtr<c_game_input_action> action, special, pointer;
+    c_game_input_manager* input = m_owner ? m_owner->input() : nullptr;
     if (input)
     {
         action = input->get_action(IA_ACTION);
         special = input->get_action(IA_SPECIAL);
         pointer = input->get_action(IA_SELECT_CURSOR);
     }
-    if (!action || !special || !pointer)
+    return action && special && pointer;
+}
+
+int c_game_user::update(float t)
+{
+    if (!is_initialized() || !m_team || m_action == 0)
+        return 0;
+    if (m_keeper_key_time + kKeeperKeyHold < t)
+        m_keeper_key_time = -1.0f;
+    CAppRCPtr<c_game_input_action> action, special, pointer;
+    if (!find_user_actions(action, special, pointer))
     {
         error_msg(" %s(%d) : IA_ACTION or IA_SPECIAL or IA_SELECT_CURSOR undefined!\n", __FILE__, __LINE__);
         return kFailed;
@@ -304,15 +310,8 @@ void c_game_user::free_kick(float t, float T, c_fb_player& g)
 
 int c_game_user::process_action(float t)
 {
-    c_game_input_manager* input = m_owner ? m_owner->input() : nullptr;
     CAppRCPtr<c_game_input_action> action, special, pointer;
-    if (input)
-    {
-        action = input->get_action(IA_ACTION);
-        special = input->get_action(IA_SPECIAL);
-        pointer = input->get_action(IA_SELECT_CURSOR);
-    }
-    if (!action || !special || !pointer)
+    if (!find_user_actions(action, special, pointer))
     {
         error_msg(" %s(%d) : action IA_ACTION, IA_SPECIAL, IA_SELECT_CURSOR undefined!\n", __FILE__, __LINE__);
         return kFailed;
