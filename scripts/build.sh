@@ -19,7 +19,7 @@ case "$KV_WINDOWS_ARCH" in
 esac
 . "$here/scripts/compiler-cache.sh"
 cmake -S "$here" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/$toolchain" \
-    -DKV_MINIZIP_DIR="$minizip" $kv_cache_args >/dev/null
+    -DKV_MINIZIP_DIR="$minizip" -DKV_WINDOWS_RUNS="$KV_WINDOWS_RUNS" $kv_cache_args >/dev/null
 # Rules that run our tools through Wine (the scene tool's content) need the build's Wine:
 # 64-bit Wine's wrappers and prefix for the x86_64 build.
 if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
