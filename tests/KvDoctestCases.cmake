@@ -11,7 +11,7 @@ function(kv_doctest_cases program)
     endif()
     # The launcher finds and closes the game client by its window class: the programs that
     # open windows of that class never run beside it.
-    if(program MATCHES "^(launcher|engine_app|client_app|client_screens|client_match_app)_tests$")
+    if(program MATCHES "^(launcher|engine_app|client_app|client_screens)_tests$")
         list(APPEND lock kv_game_window)
     endif()
     set(count 0)
