@@ -22,6 +22,15 @@ void c_game_player::pre_render(float t, NiCamera* camera, timed_entry_list* draw
 {
     if (!is_initialized() || !camera)
         return;
+    // The assist circle, in view or not, 0.1 over the ground where the footballer stands.
+    if (m_assist_circle && m_assist_circle->GetNode() && m_core && m_core->is_initialized())
+    {
+        NiTriangles* circle = m_assist_circle->GetNode();
+        circle->SetTranslate(m_core->get_position_at(t) + NiPoint3(0.0f, 0.0f, 0.1f));
+        circle->Update(t);
+        if (draw_list)
+            draw_list->add(circle, 1, 0.0f);
+    }
     NiBound sphere;
     sphere.SetCenterAndRadius(NiPoint3(m_bound[0], m_bound[1], m_bound[2]), m_bound[3] * 2.0f);
     m_in_view = !xni_bound_outside_frustum(camera, sphere);

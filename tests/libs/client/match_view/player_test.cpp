@@ -385,3 +385,60 @@ TEST_CASE("footballer: the bonus decal keeps the higher level shown and counts i
     player.update(0.6f);
     CHECK(player.get_bonus_decal().is_hidden());
 }
+
+TEST_CASE("footballer: the assist circle from the shared cache, kept within 0.2, placed where he stands")
+{
+    Figure figure;
+    c_game_player& player = figure.player;
+    // Without a cache no circle is made.
+    CHECK(player.set_assist_circle(1.0f, 1.5f) == 0);
+    CHECK(player.get_assist_circle() == nullptr);
+
+    NiPointer<AssistCircleCache> cache = new AssistCircleCache(AssistCircleCache::kSceneMaximum, nullptr);
+    player.set_assist_circle_cache(cache);
+    REQUIRE(player.set_assist_circle(1.1f, 1.6f) == 0);
+    AssistCircle* first = player.get_assist_circle();
+    REQUIRE(first != nullptr);
+    struct Request
+    {
+        const char* what;
+        float inner, outer;
+        bool kept;
+    };
+    const Request requests[] = {
+        {"both radii within 0.2: kept", 1.0f, 1.5f, true},
+        {"one radius 0.3 off: a new circle", 1.1f, 1.9f, false},
+    };
+    for (const Request& r : requests)
+    {
+        CAPTURE(r.what);
+        REQUIRE(player.set_assist_circle(1.1f, 1.6f) == 0);
+        first = player.get_assist_circle();
+        player.set_assist_circle(r.inner, r.outer);
+        REQUIRE(player.get_assist_circle() != nullptr);
+        CHECK((player.get_assist_circle() == first) == r.kept);
+    }
+
+    // Each frame's updater lays it 0.1 over the footballer's place, in the draw list.
+    figure.core.add_move(0.0f, 2.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(8.0f, 4.0f, 0.0f));
+    REQUIRE(player.update(1.0f) == 0);
+    NiCameraPtr camera = new NiCamera;
+    timed_entry_list draw_list;
+    xni_run_pre_render_updaters(1.0f, camera, &draw_list);
+    NiTriangles* circle = player.get_assist_circle()->GetNode();
+    REQUIRE(circle != nullptr);
+    CHECK(circle->GetTranslate().x == doctest::Approx(4.0f));
+    CHECK(circle->GetTranslate().y == doctest::Approx(2.0f));
+    CHECK(circle->GetTranslate().z == doctest::Approx(0.1f));
+    bool listed = false;
+    for (unsigned int i = 0; i < draw_list.size(); ++i)
+        listed = listed || (draw_list[i].object == circle && draw_list[i].flag == 1);
+    CHECK(listed);
+
+    // Both radii at most 0 drop it; showing the footballer again drops it too.
+    player.set_assist_circle(0.0f, 0.0f);
+    CHECK(player.get_assist_circle() == nullptr);
+    player.set_assist_circle(1.0f, 1.5f);
+    player.hide();
+    CHECK(player.get_assist_circle() == nullptr);
+}
