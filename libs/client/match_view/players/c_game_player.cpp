@@ -63,7 +63,7 @@ int c_game_player::init(const char* model_path, c_m3d_object* stadium, int shado
                         int lighting_on)
 {
     debug_msg("Init Game Player\n");
-    m_assist_circle = nullptr;
+    drop_effects();
     const xni_services* services = m_settings.services;
     m_root.set_services(services);
     m_model.set_services(services);
@@ -278,7 +278,7 @@ game_animation_info_t* c_game_player::get_animation_info_at(float t)
 int c_game_player::release(int force)
 {
     debug_msg("Releasing game Player\n");
-    m_assist_circle = nullptr;
+    drop_effects();
     if (!force && !is_initialized())
     {
         error_msg("Error: releasing game Player\n");
@@ -413,7 +413,7 @@ int c_game_player::show()
 {
     if (!is_initialized())
         return 10000;
-    m_assist_circle = nullptr;
+    drop_effects();
     m_root.get_node()->SetAppCulled(false);
     if (m_shadow_decal.is_initialized())
         m_shadow_decal.show();
@@ -426,7 +426,7 @@ int c_game_player::hide()
 {
     if (!is_initialized())
         return 10000;
-    m_assist_circle = nullptr;
+    drop_effects();
     m_root.get_node()->SetAppCulled(true);
     if (m_shadow_decal.is_initialized())
         m_shadow_decal.hide();
@@ -504,4 +504,11 @@ int c_game_player::set_assist_circle(float inner, float outer)
         return 0;
     m_assist_circle = m_circle_cache ? m_circle_cache->Get(inner, outer) : nullptr;
     return 0;
+}
+
+void c_game_player::drop_effects()
+{
+    m_assist_circle = nullptr;
+    m_particles = nullptr;
+    m_particles_seen = -1;
 }

@@ -442,3 +442,67 @@ TEST_CASE("footballer: the assist circle from the shared cache, kept within 0.2,
     player.hide();
     CHECK(player.get_assist_circle() == nullptr);
 }
+
+TEST_CASE("footballer: the bonus ring in the level's colour and size, remade on a change, stopped with the bonus")
+{
+    Figure figure;
+    c_game_player& player = figure.player;
+    float now = 10.0f;
+    figure.app.m_services.app_time = [&]() { return now; };
+    figure.core.add_move(0.0f, 100.0f, NiPoint3(3, 4, 0), NiPoint3(3, 4, 0));
+    NiCameraPtr camera = new NiCamera;
+    auto frame = [&](timed_entry_list* list = nullptr) {
+        now += 0.05f;
+        REQUIRE(player.update(1.0f) == 0);
+        xni_run_pre_render_updaters(1.0f, camera, list);
+    };
+    frame();
+    CHECK(player.get_particles() == nullptr);
+
+    struct Level
+    {
+        int level;
+        NiColorA start;
+        float radius_factor;
+    };
+    const Level levels[] = {{1, NiColorA(0.462745f, 0.921569f, 0.988235f, 0.4f), 1.0f},
+                            {4, NiColorA(1.0f, 0.1f, 0.1f, 0.4f), 1.5f}};
+    PlayerParticles* previous = nullptr;
+    for (const Level& l : levels)
+    {
+        CAPTURE(l.level);
+        figure.core.show_bonus(l.level, NiPoint3(3, 4, 0));
+        timed_entry_list list;
+        frame(&list);
+        frame(&list);
+        PlayerParticles* ring = player.get_particles();
+        REQUIRE(ring != nullptr);
+        CHECK(ring != previous);
+        previous = ring;
+        REQUIRE(ring->GetSystem()->GetLiveCount() > 0);
+        const NiColorA start = ring->GetSystem()->GetLive(0)->m_kStartColor;
+        CHECK(start.r == doctest::Approx(l.start.r));
+        CHECK(start.g == doctest::Approx(l.start.g));
+        CHECK(start.b == doctest::Approx(l.start.b));
+        CHECK(start.a == doctest::Approx(0.4f));
+        CHECK(ring->GetSpawner()->m_fRingRadiusFactor == doctest::Approx(l.radius_factor));
+        CHECK(ring->GetSystem()->GetLiveCount() > 0);
+        // Around the footballer's feet, in the draw list.
+        CHECK(ring->GetUpdater()->m_kPosition.x == doctest::Approx(3.0f));
+        bool listed = false;
+        for (unsigned int i = 0; i < list.size(); ++i)
+            listed = listed || list[i].object == ring->GetSystem()->GetGeometry();
+        CHECK(listed);
+    }
+    // The same level again keeps the ring.
+    figure.core.show_bonus(4, NiPoint3(3, 4, 0));
+    frame();
+    CHECK(player.get_particles() == previous);
+
+    // The bonus ends: the decal goes at once, the ring's spawner is told to stop.
+    figure.core.hide_bonus();
+    frame();
+    frame();
+    REQUIRE(player.get_particles() != nullptr);
+    CHECK(player.get_particles()->GetSpawner()->GetMode() != 0);
+}
