@@ -11,7 +11,6 @@
 #include "libs/foundation/platform/NiSystem.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/match_engine/player/fb_team_setup.h"
-#include "libs/match_engine/sim/fb_sim_animations.h"
 
 namespace
 {
@@ -73,7 +72,6 @@ c_game_state::c_game_state()
     , m_ended(false)
 {
     name = "c_game_state";
-    fb_add_sim_animations(m_animations);
 }
 
 c_game_state::~c_game_state()
@@ -128,9 +126,9 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (m_clock.init(m_context, &m_network) != 0)
         return fail(__LINE__, "could not initialize the game clock");
     took("clock init");
-    for (c_game_player_core& footballer : m_footballers)
-        if (footballer.init(m_context, &m_animations) != 0)
-            return fail(__LINE__, "could not initialize the match class");
+    // The match moves the scene's footballers (their timelines, with our animations) and ball.
+    if (m_scene.init_footballers(m_context) != 0)
+        return fail(__LINE__, "could not initialize the match class");
     if (m_cards.init(&settings.m_database) != 0)
         return fail(__LINE__, "could not initialize the match class");
     fb_match_setup setup;
@@ -143,7 +141,8 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     setup.player_network = &m_network;
     setup.application = this;
     setup.actions = &m_actions;
-    setup.footballers = m_footballers;
+    setup.footballers = m_scene.get_footballers();
+    setup.ball_view = m_scene.get_ball_view();
     setup.cards = &m_cards;
     setup.statistics = &m_statistics;
     if (m_match.init(setup) != 0)
@@ -340,7 +339,7 @@ int c_game_state::update()
     watch_link();
     m_gui.update(t);
     m_network.flush();
-    m_renderer.render(t, m_scene.get_sky_object(), nullptr);
+    m_renderer.render(t, m_scene.get_sky_object(), m_scene.get_ball_layer());
     return 0;
 }
 

@@ -22,9 +22,7 @@
 #include "libs/match_engine/actions/c_fb_action_machines.h"
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/match/c_fb_match.h"
-#include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_fb_cardlist.h"
-#include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/protocol/c_game_network.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"
 #include "libs/match_engine/protocol/c_game_opponent.h"
@@ -155,9 +153,7 @@ private:
     c_game_network m_network;
     c_game_user m_user;
     c_game_opponent m_opponent;
-    c_fb_animation_table m_animations;
     fb_match_cards m_cards;
-    c_game_player_core m_footballers[2 * c_fb_team::kSlots];
     c_fb_action_machines m_actions;
     c_game_statistics m_statistics;
     c_fb_match m_match;

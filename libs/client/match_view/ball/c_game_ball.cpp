@@ -1,9 +1,12 @@
 #include "libs/client/match_view/ball/c_game_ball.h"
 
 #include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/client/engines/scene/xni_render_pass.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
+
+#include "libs/engine/core/render/NiRenderer.h"
 
 #include <cmath>
 
@@ -13,6 +16,12 @@ namespace
 {
 const int kTextureFlags = 272;
 bool g_trail_requested = false;
+// The engine-clock time the trail started (none before the first start).
+float g_trail_started = -1.0f;
+// The trail's sparks: a pool of 1000, at most 200 alive; the spawner's own seed.
+const int kTrailPool = 1000;
+const int kTrailCapacity = 200;
+const unsigned int kTrailSeed = 20081;
 
 // The unit vector, or zero when it is too short to have a direction.
 NiPoint3 unit_or_zero(const NiPoint3& v)
@@ -49,6 +58,16 @@ int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start,
     const xni_services* services = get_services();
     m_env_map.set_services(services);
     m_shadow.set_services(services);
+    c_xni_texture_pool* pool = xni_scene_app_of(services).get_texture_pool();
+    c_xni_texture* flare = pool ? pool->get_texture("data\\game\\graphics\\flare.tga") : nullptr;
+    m_trail = new NiSimpleParticleSystem(new NiSimpleParticlePool(kTrailPool), kTrailCapacity);
+    m_spawner = new BallParticleSpawner;
+    m_spawner->SetSeed(kTrailSeed);
+    m_trail->m_spSpawner = m_spawner;
+    if (flare)
+        m_trail->SetTexture(flare->get_texture());
+    m_trail->GetGeometry()->Update(0.0f);
+    m_trail->GetGeometry()->RefreshPropertyState();
     g_trail_requested = false;
     if (create_empty(nullptr) != 0)
     {
@@ -65,7 +84,6 @@ int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start,
     m_material.set_emissive_color(lighting_on ? NiColor(0.2f, 0.2f, 0.2f) : NiColor(1.0f, 1.0f, 1.0f));
     m_material.set_alpha(1.0f);
 
-    c_xni_texture_pool* pool = xni_scene_app_of(services).get_texture_pool();
     m_texture = pool ? pool->get_texture(m3d_graphics_path("soccer.bmp")) : nullptr;
     if (!m_texture)
     {
@@ -131,6 +149,8 @@ int c_game_ball::release(int force)
             xni_scene_app_of(get_services()).remove_node(node);
     }
     m_parent = nullptr;
+    m_trail = nullptr;
+    m_spawner = nullptr;
     m_shadow.release(1);
     m_sphere.release(1);
     m_env_map.release(1);
@@ -207,8 +227,40 @@ bool c_game_ball::trail_requested()
 
 int c_game_ball::render_effects(NiCamera* camera)
 {
-    if (!is_initialized() || !camera)
+    if (!is_initialized() || !camera || !m_trail)
         return 10000;
+    const xni_services* services = get_services();
+    const float now = services && services->app_time ? services->app_time() : 0.0f;
+    if (g_trail_requested)
+    {
+        if (m_spawner->GetMode() != 0)
+        {
+            m_spawner->SetMode(0);
+            g_trail_started = now;
+        }
+        else if (now > g_trail_started + kTrailSeconds)
+        {
+            m_spawner->SetMode(1);
+            g_trail_requested = false;
+        }
+    }
+    else if (m_spawner->GetMode() != 1)
+        m_spawner->SetMode(1);
+    m_spawner->set_position(get_node()->GetWorldBound().GetCenter());
+    m_trail->UpdateAt(now);
+
+    // Drawn at once, the sorting accumulator set aside meanwhile.
+    NiRenderer* renderer = camera->GetRenderer();
+    if (!renderer)
+        return 0;
+    NiPointer<NiAccumulator> sorting = renderer->GetAccumulator();
+    renderer->SetAccumulator(nullptr);
+    {
+        xni_render_pass pass(camera, services);
+        pass.draw(m_trail->GetGeometry());
+        pass.end();
+    }
+    renderer->SetAccumulator(sorting);
     return 0;
 }
 

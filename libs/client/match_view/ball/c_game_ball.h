@@ -1,7 +1,8 @@
 // c_game_ball: the match ball on screen: a textured, environment-mapped sphere that rolls
 // along the positions the match engine's ball gives it each frame (turning about the
 // horizontal axis across its movement, spinning down slowly in the air and fast on the
-// ground), and a dark shadow decal on the pitch under it.
+// ground), a dark shadow decal on the pitch under it, and the spark trail the special-move
+// cards ask for, laid along its path by a seeded spawner and drawn after the scene.
 #pragma once
 
 #include "libs/client/engines/geometry/c_xni_sphere.h"
@@ -11,6 +12,8 @@
 #include "libs/client/engines/properties/c_xni_material.h"
 #include "libs/client/engines/scene/c_m3d_object.h"
 #include "libs/client/match_view/decals/c_game_ground_decal.h"
+#include "libs/client/match_view/effects/ball_particle_spawner.h"
+#include "libs/engine/anim/particles/NiSimpleParticleSystem.h"
 #include "libs/match_engine/ball/fb_ball_match.h"
 
 class c_xni_texture;
@@ -35,8 +38,13 @@ public:
     // The special-move cards' spark trail (switched on for three seconds).
     static void request_trail(bool on);
     static bool trail_requested();
-    // Once per frame after the scene is drawn.
+    static constexpr float kTrailSeconds = 3.0f;
+    // Once per frame after the scene is drawn: the trail switched by the request on the
+    // engine clock, its sparks laid up to the ball and drawn at once; 0, or 10000 when not
+    // initialised or without camera.
     int render_effects(NiCamera* camera);
+    NiSimpleParticleSystem* get_trail() const { return m_trail; }
+    BallParticleSpawner* get_trail_spawner() const { return m_spawner; }
 
     float get_roll_angle() const { return m_roll_angle; }
     float get_angle_step() const { return m_angle_step; }
@@ -62,6 +70,8 @@ private:
     float m_roll_angle = 0.0f;
     float m_angle_step = 0.0f;
     c_m3d_object* m_parent = nullptr; // not owned
+    NiPointer<NiSimpleParticleSystem> m_trail;
+    NiPointer<BallParticleSpawner> m_spawner;
 };
 
 // What the match engine's ball moves: the ball on screen, placed at full alpha.

@@ -13,6 +13,7 @@
 #include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -62,6 +63,7 @@ int c_game_player::init(const char* model_path, c_m3d_object* stadium, int shado
                         int lighting_on)
 {
     debug_msg("Init Game Player\n");
+    drop_effects();
     const xni_services* services = m_settings.services;
     m_root.set_services(services);
     m_model.set_services(services);
@@ -276,6 +278,7 @@ game_animation_info_t* c_game_player::get_animation_info_at(float t)
 int c_game_player::release(int force)
 {
     debug_msg("Releasing game Player\n");
+    drop_effects();
     if (!force && !is_initialized())
     {
         error_msg("Error: releasing game Player\n");
@@ -410,6 +413,7 @@ int c_game_player::show()
 {
     if (!is_initialized())
         return 10000;
+    drop_effects();
     m_root.get_node()->SetAppCulled(false);
     if (m_shadow_decal.is_initialized())
         m_shadow_decal.show();
@@ -422,6 +426,7 @@ int c_game_player::hide()
 {
     if (!is_initialized())
         return 10000;
+    drop_effects();
     m_root.get_node()->SetAppCulled(true);
     if (m_shadow_decal.is_initialized())
         m_shadow_decal.hide();
@@ -485,4 +490,25 @@ int c_game_player::place_bonus(float t, const NiPoint3& position)
     m_bonus_decal.update(t);
     m_bonus_decal.move(position, 1);
     return 0;
+}
+
+int c_game_player::set_assist_circle(float inner, float outer)
+{
+    if (inner <= 0.0f && outer <= 0.0f)
+    {
+        m_assist_circle = nullptr;
+        return 0;
+    }
+    if (m_assist_circle && std::fabs(m_assist_circle->GetInner() - inner) < 0.2f &&
+        std::fabs(m_assist_circle->GetOuter() - outer) < 0.2f)
+        return 0;
+    m_assist_circle = m_circle_cache ? m_circle_cache->Get(inner, outer) : nullptr;
+    return 0;
+}
+
+void c_game_player::drop_effects()
+{
+    m_assist_circle = nullptr;
+    m_particles = nullptr;
+    m_particles_seen = -1;
 }

@@ -4,8 +4,8 @@
 // it stands, which way it faces and what it plays come from its timelines
 // (c_game_player_core), which the match engine writes; the footballer only reads them at the
 // frame's time and draws. Each frame it places its model and queues a pre-render updater
-// that culls it, picks its shadow by distance, plays its animation and adds its meshes and
-// decals to the draw list.
+// that places its assist circle, culls it, picks its shadow by distance, plays its animation,
+// adds its meshes and decals to the draw list, and keeps the bonus particle ring.
 #pragma once
 
 #include "libs/client/engines/anim/c_game_animation_manager.h"
@@ -13,6 +13,8 @@
 #include "libs/client/engines/scene/c_m3d_object.h"
 #include "libs/client/engines/shadows/c_xni_shadow_object.h"
 #include "libs/client/match_view/decals/c_game_ground_decal.h"
+#include "libs/client/match_view/effects/assist_circle_cache.h"
+#include "libs/client/match_view/effects/player_particles.h"
 #include "libs/client/match_view/mesh/c_game_mesh.h"
 #include "libs/foundation/log/c_xni_debug.h"
 
@@ -97,6 +99,14 @@ public:
     int get_mesh_count() const { return m_mesh_count; }
     c_game_mesh* get_mesh(int index) { return index >= 0 && index < m_mesh_count ? &m_meshes[index] : nullptr; }
     c_m3d_object* get_model() { return &m_model; }
+    // The circles' cache all footballers share (the scene's).
+    void set_assist_circle_cache(AssistCircleCache* cache) { m_circle_cache = cache; }
+    // The circle under the footballer between the radii: both at most 0 drop it; one within
+    // 0.2 of both radii is kept; else the cache's (without a cache, none). 0.
+    int set_assist_circle(float inner, float outer);
+    AssistCircle* get_assist_circle() const { return m_assist_circle; }
+    // The bonus particle ring while a bonus is shown (and while it stops after), or none.
+    PlayerParticles* get_particles() const { return m_particles; }
     c_game_animation_manager& get_animations() { return m_animations; }
     c_game_ground_decal& get_shadow_decal() { return m_shadow_decal; }
     c_game_ground_decal& get_bonus_decal() { return m_bonus_decal; }
@@ -117,6 +127,8 @@ private:
     int render_dynamic_shadow(float t);
     void update_shadow(float t);
     void pick_detail_by_distance(NiCamera* camera);
+    void update_particles(float t, timed_entry_list* draw_list);
+    void drop_effects();
     void set_bound(const NiPoint3& centre, float radius);
     bool dynamic_shadows_allowed() const;
     c_xni_texture* graphics_texture(const char* file_name) const;
@@ -148,4 +160,8 @@ private:
     bool m_in_view = false;
     bool m_shown = true;
     NiPointer<NiProperty> m_stencil;
+    NiPointer<AssistCircleCache> m_circle_cache;
+    NiPointer<AssistCircle> m_assist_circle;
+    NiPointer<PlayerParticles> m_particles;
+    int m_particles_seen = -1; // the bonus change count the ring was made for
 };

@@ -3,6 +3,8 @@
 #include "libs/client/engines/camera/c_xni_camera.h"
 #include "libs/client/engines/scene/timed_entry_list.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
+#include "libs/client/engines/textures/c_xni_texture_pool.h"
+#include "libs/client/engines/xni_services.h"
 #include "libs/client/match_view/players/c_game_player.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/player/kf_animation.h"
@@ -16,21 +18,97 @@ namespace
 const char* const kStaticShadow = "data\\game\\graphics\\Player_shadow.tga";
 const char* const kDynamicShadow = "data\\game\\graphics\\Player_shadow2.tga";
 const int kTextureFlags = 272;
+
+// The bonus ring by bonus level: start colour (alpha 0.4, fading to clear white) and the
+// factors on the particles' sizes and speeds, the ring's radius and its turn.
+struct bonus_ring
+{
+    NiColor colour;
+    float size, speed, radius, turn;
+};
+const bonus_ring kBonusRings[] = {
+    {NiColor(1.0f, 0.65098f, 0.105882f), 1.0f, 1.0f, 1.0f, 1.0f},
+    {NiColor(0.462745f, 0.921569f, 0.988235f), 1.0f, 1.0f, 1.0f, 1.0f},
+    {NiColor(0.996078f, 0.94902f, 0.415686f), 1.0f, 1.0f, 1.0f, 1.0f},
+    {NiColor(1.0f, 1.0f, 1.0f), 2.0f, 0.5f, 1.5f, 0.5f},
+    {NiColor(1.0f, 0.1f, 0.1f), 2.0f, 0.5f, 1.5f, 0.5f},
+};
+const int kRingParticles = 200;
+// Each ring's spawner draws from its own source: this seed and the bonus change count.
+const unsigned int kRingSeed = 7717u;
 } // namespace
 
 void c_game_player::pre_render(float t, NiCamera* camera, timed_entry_list* draw_list)
 {
     if (!is_initialized() || !camera)
         return;
+    // The assist circle, in view or not, 0.1 over the ground where the footballer stands.
+    if (m_assist_circle && m_assist_circle->GetNode() && m_core && m_core->is_initialized())
+    {
+        NiTriangles* circle = m_assist_circle->GetNode();
+        circle->SetTranslate(m_core->get_position_at(t) + NiPoint3(0.0f, 0.0f, 0.1f));
+        circle->Update(t);
+        if (draw_list)
+            draw_list->add(circle, 1, 0.0f);
+    }
     NiBound sphere;
     sphere.SetCenterAndRadius(NiPoint3(m_bound[0], m_bound[1], m_bound[2]), m_bound[3] * 2.0f);
     m_in_view = !xni_bound_outside_frustum(camera, sphere);
-    if (!m_in_view)
+    if (m_in_view)
+    {
+        pick_detail_by_distance(camera);
+        render_update(t, draw_list);
+        const NiBound& bound = m_model.get_node()->GetWorldBound();
+        set_bound(bound.GetCenter(), bound.GetRadius());
+    }
+    update_particles(t, draw_list);
+}
+
+void c_game_player::update_particles(float t, timed_entry_list* draw_list)
+{
+    if (!m_bonus_decal.is_hidden())
+    {
+        if (!m_particles || m_particles_seen != m_bonus_changes)
+        {
+            m_particles_seen = m_bonus_changes;
+            m_particles = PlayerParticles::create(kRingParticles, kRingSeed + static_cast<unsigned int>(m_bonus_changes));
+            if (c_xni_texture* flare = graphics_texture("data\\game\\graphics\\flare.tga"))
+                m_particles->GetSystem()->SetTexture(flare->get_texture());
+            const int level = m_bonus_level >= 0 && m_bonus_level < kBonusLevels ? m_bonus_level : 0;
+            const bonus_ring& ring = kBonusRings[level];
+            PlayerParticleSpawner* spawner = m_particles->GetSpawner();
+            spawner->m_fMinStartSize *= ring.size;
+            spawner->m_fMaxStartSize *= ring.size;
+            spawner->m_fMinEndSize *= ring.size;
+            spawner->m_fMaxEndSize *= ring.size;
+            spawner->m_fMinSpeed *= ring.speed;
+            spawner->m_fMaxSpeed *= ring.speed;
+            spawner->ClearColors();
+            spawner->AddColor(NiColorA(ring.colour.r, ring.colour.g, ring.colour.b, 0.4f),
+                              NiColorA(1.0f, 1.0f, 1.0f, 0.0f));
+            spawner->m_fRingRadiusFactor *= ring.radius;
+            m_particles->GetUpdater()->m_fTurnRateFactor *= ring.turn;
+            NiAutoNormalParticles* geometry = m_particles->GetSystem()->GetGeometry();
+            geometry->Update(0.0f);
+            geometry->RefreshPropertyState();
+        }
+    }
+    else if (m_particles)
+    {
+        PlayerParticleSpawner* spawner = m_particles->GetSpawner();
+        if (spawner->GetMode() == 0)
+            spawner->SetMode(1);
+        else if (spawner->GetMode() == 2)
+            m_particles = nullptr;
+    }
+    if (!m_particles)
         return;
-    pick_detail_by_distance(camera);
-    render_update(t, draw_list);
-    const NiBound& bound = m_model.get_node()->GetWorldBound();
-    set_bound(bound.GetCenter(), bound.GetRadius());
+    if (m_core && m_core->is_initialized())
+        m_particles->GetUpdater()->set_position(m_core->get_position_at(t));
+    const xni_services* services = m_settings.services;
+    m_particles->GetSystem()->UpdateAt(services && services->app_time ? services->app_time() : t);
+    if (draw_list)
+        draw_list->add(m_particles->GetSystem()->GetGeometry(), 0, 0.0f);
 }
 
 void c_game_player::pick_detail_by_distance(NiCamera* camera)

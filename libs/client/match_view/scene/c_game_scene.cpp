@@ -222,6 +222,7 @@ int c_game_scene::init_players(int graphic_quality)
             return 10000;
         }
         player.set_core(&m_footballers[i]);
+        player.set_assist_circle_cache(m_assist_circles);
         const float at = static_cast<float>(i);
         player.set_position(NiPoint3(at, at, 0.0f));
         if (player.set_mesh_texture(m_settings.shadow_mesh_type, pool ? pool->get_texture(shadow_texture.c_str()) : nullptr,

@@ -385,3 +385,124 @@ TEST_CASE("footballer: the bonus decal keeps the higher level shown and counts i
     player.update(0.6f);
     CHECK(player.get_bonus_decal().is_hidden());
 }
+
+TEST_CASE("footballer: the assist circle from the shared cache, kept within 0.2, placed where he stands")
+{
+    Figure figure;
+    c_game_player& player = figure.player;
+    // Without a cache no circle is made.
+    CHECK(player.set_assist_circle(1.0f, 1.5f) == 0);
+    CHECK(player.get_assist_circle() == nullptr);
+
+    NiPointer<AssistCircleCache> cache = new AssistCircleCache(AssistCircleCache::kSceneMaximum, nullptr);
+    player.set_assist_circle_cache(cache);
+    REQUIRE(player.set_assist_circle(1.1f, 1.6f) == 0);
+    AssistCircle* first = player.get_assist_circle();
+    REQUIRE(first != nullptr);
+    struct Request
+    {
+        const char* what;
+        float inner, outer;
+        bool kept;
+    };
+    const Request requests[] = {
+        {"both radii within 0.2: kept", 1.0f, 1.5f, true},
+        {"one radius 0.3 off: a new circle", 1.1f, 1.9f, false},
+    };
+    for (const Request& r : requests)
+    {
+        CAPTURE(r.what);
+        REQUIRE(player.set_assist_circle(1.1f, 1.6f) == 0);
+        first = player.get_assist_circle();
+        player.set_assist_circle(r.inner, r.outer);
+        REQUIRE(player.get_assist_circle() != nullptr);
+        CHECK((player.get_assist_circle() == first) == r.kept);
+    }
+
+    // Each frame's updater lays it 0.1 over the footballer's place, in the draw list.
+    figure.core.add_move(0.0f, 2.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(8.0f, 4.0f, 0.0f));
+    REQUIRE(player.update(1.0f) == 0);
+    NiCameraPtr camera = new NiCamera;
+    timed_entry_list draw_list;
+    xni_run_pre_render_updaters(1.0f, camera, &draw_list);
+    NiTriangles* circle = player.get_assist_circle()->GetNode();
+    REQUIRE(circle != nullptr);
+    CHECK(circle->GetTranslate().x == doctest::Approx(4.0f));
+    CHECK(circle->GetTranslate().y == doctest::Approx(2.0f));
+    CHECK(circle->GetTranslate().z == doctest::Approx(0.1f));
+    bool listed = false;
+    for (unsigned int i = 0; i < draw_list.size(); ++i)
+        listed = listed || (draw_list[i].object == circle && draw_list[i].flag == 1);
+    CHECK(listed);
+
+    // Both radii at most 0 drop it; showing the footballer again drops it too.
+    player.set_assist_circle(0.0f, 0.0f);
+    CHECK(player.get_assist_circle() == nullptr);
+    player.set_assist_circle(1.0f, 1.5f);
+    player.hide();
+    CHECK(player.get_assist_circle() == nullptr);
+}
+
+TEST_CASE("footballer: the bonus ring in the level's colour and size, remade on a change, stopped with the bonus")
+{
+    Figure figure;
+    c_game_player& player = figure.player;
+    float now = 10.0f;
+    figure.app.m_services.app_time = [&]() { return now; };
+    figure.core.add_move(0.0f, 100.0f, NiPoint3(3, 4, 0), NiPoint3(3, 4, 0));
+    NiCameraPtr camera = new NiCamera;
+    auto frame = [&](timed_entry_list* list = nullptr) {
+        now += 0.05f;
+        REQUIRE(player.update(1.0f) == 0);
+        xni_run_pre_render_updaters(1.0f, camera, list);
+    };
+    frame();
+    CHECK(player.get_particles() == nullptr);
+
+    struct Level
+    {
+        int level;
+        NiColorA start;
+        float radius_factor;
+    };
+    const Level levels[] = {{1, NiColorA(0.462745f, 0.921569f, 0.988235f, 0.4f), 1.0f},
+                            {4, NiColorA(1.0f, 0.1f, 0.1f, 0.4f), 1.5f}};
+    PlayerParticles* previous = nullptr;
+    for (const Level& l : levels)
+    {
+        CAPTURE(l.level);
+        figure.core.show_bonus(l.level, NiPoint3(3, 4, 0));
+        timed_entry_list list;
+        frame(&list);
+        frame(&list);
+        PlayerParticles* ring = player.get_particles();
+        REQUIRE(ring != nullptr);
+        CHECK(ring != previous);
+        previous = ring;
+        REQUIRE(ring->GetSystem()->GetLiveCount() > 0);
+        const NiColorA start = ring->GetSystem()->GetLive(0)->m_kStartColor;
+        CHECK(start.r == doctest::Approx(l.start.r));
+        CHECK(start.g == doctest::Approx(l.start.g));
+        CHECK(start.b == doctest::Approx(l.start.b));
+        CHECK(start.a == doctest::Approx(0.4f));
+        CHECK(ring->GetSpawner()->m_fRingRadiusFactor == doctest::Approx(l.radius_factor));
+        CHECK(ring->GetSystem()->GetLiveCount() > 0);
+        // Around the footballer's feet, in the draw list.
+        CHECK(ring->GetUpdater()->m_kPosition.x == doctest::Approx(3.0f));
+        bool listed = false;
+        for (unsigned int i = 0; i < list.size(); ++i)
+            listed = listed || list[i].object == ring->GetSystem()->GetGeometry();
+        CHECK(listed);
+    }
+    // The same level again keeps the ring.
+    figure.core.show_bonus(4, NiPoint3(3, 4, 0));
+    frame();
+    CHECK(player.get_particles() == previous);
+
+    // The bonus ends: the decal goes at once, the ring's spawner is told to stop.
+    figure.core.hide_bonus();
+    frame();
+    frame();
+    REQUIRE(player.get_particles() != nullptr);
+    CHECK(player.get_particles()->GetSpawner()->GetMode() != 0);
+}

@@ -76,6 +76,8 @@ void WriteOurFigureFiles()
         WriteSolidPicture(graphics + "decal_bonus" + std::to_string(level) + ".tga", 0xFFD040C0u);
     WriteSolidPicture(graphics + "soccer.bmp", 0xFFFFFFFFu);
     WriteSolidPicture(graphics + "envmap3.bmp", 0x808080FFu);
+    // The ball trail's spark.
+    WriteSolidPicture(graphics + "flare.tga", 0xFFFFFFC0u);
 }
 
 void WriteSceneSettings(const std::string& text)

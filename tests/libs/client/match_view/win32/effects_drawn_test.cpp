@@ -1,11 +1,10 @@
 // The match's effects drawn in our stadium by the match renderer on a real Direct3D 8 device
 // and read back from the presented frame: a ground decal whose scale program plays between two
-// frames, an assist circle that follows a marked place, and the ball's trail of sparks laid by
-// its seeded spawner along the ball's path, drawn after the scene as the ball draws it.
+// frames, an assist circle that follows a marked place, and the scene's ball's trail of sparks
+// laid by its seeded spawner along its path while requested, drawn after the scene.
 #include "libs/client/match_view/decals/c_decal_program.h"
-#include "libs/client/engines/scene/xni_render_pass.h"
 #include "libs/client/match_view/effects/assist_circle_cache.h"
-#include "libs/client/match_view/effects/ball_particle_spawner.h"
+#include "libs/client/match_view/ball/c_game_ball.h"
 #include "tests/libs/client/engines/screen/win32/dx8_window.h"
 #include "tests/libs/client/match_view/win32/drawn_match.h"
 
@@ -23,23 +22,6 @@ void WriteRedPicture(const char* file_name)
     picture.width = picture.height = 16;
     for (unsigned int i = 0; i < picture.width * picture.height; ++i)
         picture.rgba.insert(picture.rgba.end(), {255, 0, 0, 255});
-    WriteLooseImage(file_name, ImageForge::TgaTrueColour(picture, 32, true, false));
-}
-
-// White fading to clear from the centre: the trail's spark.
-void WriteSparkPicture(const char* file_name)
-{
-    ImageForge::Picture picture;
-    picture.width = picture.height = 32;
-    for (unsigned int y = 0; y < 32; ++y)
-        for (unsigned int x = 0; x < 32; ++x)
-        {
-            const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
-            const float edge = 1.0f - std::sqrt(dx * dx + dy * dy) / 16.0f;
-            picture.rgba.insert(
-                picture.rgba.end(),
-                {255, 255, 255, static_cast<unsigned char>(edge > 0.0f ? 255.0f * edge : 0.0f)});
-        }
     WriteLooseImage(file_name, ImageForge::TgaTrueColour(picture, 32, true, false));
 }
 
@@ -68,33 +50,6 @@ int CountBrighter(const std::vector<Dx8Pixel>& before, const std::vector<Dx8Pixe
         count += after[i].sum() > before[i].sum() + margin ? 1 : 0;
     return count;
 }
-
-// The ball's layer after the scene: the trail's sparks drawn at once, the sorting accumulator
-// set aside meanwhile.
-class TrailLayer : public game_render_layer
-{
-public:
-    explicit TrailLayer(NiAVObject* sparks)
-        : m_sparks(sparks)
-    {
-    }
-    bool is_initialized() const override { return true; }
-    void draw(NiCamera* camera) override
-    {
-        NiRenderer* renderer = camera->GetRenderer();
-        NiPointer<NiAccumulator> sorting = renderer->GetAccumulator();
-        renderer->SetAccumulator(nullptr);
-        {
-            xni_render_pass pass(camera);
-            pass.draw(m_sparks);
-            pass.end();
-        }
-        renderer->SetAccumulator(sorting);
-    }
-
-private:
-    NiAVObject* m_sparks;
-};
 
 const NiPoint3 kEye(15.0f, 8.0f, 14.0f);
 const NiPoint3 kLookAt(15.0f, 20.0f, 0.0f);
@@ -181,21 +136,13 @@ TEST_CASE("drawn effects: an assist circle from the scene's cache follows a mark
     root->DetachChild(ring);
 }
 
-TEST_CASE("drawn effects: the ball's trail spawner lays glowing sparks along the ball's path")
+TEST_CASE("drawn effects: the ball's requested trail lays glowing sparks along its path, for three seconds")
 {
     DrawnMatch match("effects_trail");
-    WriteSparkPicture("flare_test.tga");
-    NiPointer<NiSimpleParticleSystem> trail = new NiSimpleParticleSystem(new NiSimpleParticlePool(1000), 200);
-    NiPointer<BallParticleSpawner> spawner = new BallParticleSpawner;
-    spawner->SetSeed(20081);
-    trail->m_spSpawner = spawner;
-    c_xni_texture* flare = match.app.m_pool.get_texture("flare_test.tga");
-    REQUIRE(flare != nullptr);
-    trail->SetTexture(flare->get_texture());
-    NiAutoNormalParticles* sparks = trail->GetGeometry();
-    sparks->Update(0.0f);
-    sparks->RefreshPropertyState();
-    TrailLayer layer(sparks);
+    float now = 5.0f;
+    match.app.m_services.app_time = [&]() { return now; };
+    c_game_ball& ball = *match.scene.get_ball();
+    game_render_layer* effects = match.scene.get_ball_layer();
     match.look(kEye, kLookAt);
 
     // The ball flies 4 across at 1 high, placed each 50th of a second.
@@ -203,30 +150,41 @@ TEST_CASE("drawn effects: the ball's trail spawner lays glowing sparks along the
     int x0, y0, x1, y1;
     match.place_of(from, x0, y0);
     match.place_of(to, x1, y1);
-    const int left = std::max(0, std::min(x0, x1) - 20), right = std::min(639, std::max(x0, x1) + 20);
+    // The path's first half, which the ball has left when the trail is read back.
+    const int left = std::max(0, std::min(x0, x1) - 20), right = (x0 + x1) / 2;
     const int top = std::max(0, std::min(y0, y1) - 60), bottom = std::min(479, std::max(y0, y1) + 60);
     auto path_pixels = [&]() { return match.screen.Read(left, top, right, bottom); };
 
-    spawner->SetMode(1);
-    spawner->set_position(from);
-    trail->UpdateAt(5.0f);
-    match.draw(0.0f, &layer);
+    ball.set_position(from, 1.0f);
+    match.draw(0.0f, effects);
     const std::vector<Dx8Pixel> before = path_pixels();
-    CHECK(trail->GetLiveCount() == 0);
+    CHECK(ball.get_trail()->GetLiveCount() == 0);
 
-    spawner->SetMode(0);
-    float now = 5.0f;
+    c_game_ball::request_trail(true);
     for (int i = 0; i <= 10; ++i)
     {
         now += 0.02f;
-        spawner->set_position(from + (to - from) * (0.1f * static_cast<float>(i)));
-        trail->UpdateAt(now);
+        ball.set_position(from + (to - from) * (0.1f * static_cast<float>(i)), 1.0f);
+        match.draw(0.0f, effects);
     }
-    // About 40 steps of 0.1 along the path (the first update after the switch lays none).
-    CHECK(trail->GetLiveCount() >= 38);
-    CHECK(trail->GetLiveCount() <= 41);
-    match.draw(0.0f, &layer);
+    // About 40 steps of 0.1 along the path (the frame that starts the trail lays none).
+    const unsigned int laid = ball.get_trail()->GetLiveCount();
+    CHECK(laid >= 38);
+    CHECK(laid <= 41);
     const int lit = CountBrighter(before, path_pixels(), 60);
     CAPTURE(lit);
-    CHECK(lit > 100);
+    CHECK(lit > 50);
+
+    // Three seconds on the trail stops and the request is answered; the ball lays no more.
+    now += c_game_ball::kTrailSeconds;
+    match.draw(0.0f, effects);
+    CHECK_FALSE(c_game_ball::trail_requested());
+    const unsigned int left_alive = ball.get_trail()->GetLiveCount();
+    for (int i = 1; i <= 5; ++i)
+    {
+        now += 0.02f;
+        ball.set_position(to + NiPoint3(0.4f * static_cast<float>(i), 0.0f, 0.0f), 1.0f);
+        match.draw(0.0f, effects);
+    }
+    CHECK(ball.get_trail()->GetLiveCount() <= left_alive);
 }
