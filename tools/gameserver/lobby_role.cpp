@@ -273,6 +273,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         names[team == 1 ? 1 : 0] = name(other);
         aState.match.erase(aConnection);
         aState.match.erase(other);
+        aState.recording.erase(aConnection);
+        aState.recording.erase(other);
     }
     // The free-play lobby's games list drops the game, whatever its outcome.
     if (aState.kind == 0)
@@ -350,7 +352,23 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
         return {};
     }
     if (aFrame.type < 0)
+    {
+        std::shared_ptr<relay_recorder> recorder;
+        int side = 0;
+        {
+            std::lock_guard<std::mutex> guard(aState.lock);
+            const auto found = aState.recording.find(aFrame.connection);
+            const auto mine = aState.match.find(aFrame.connection);
+            if (found != aState.recording.end() && mine != aState.match.end())
+            {
+                recorder = found->second;
+                side = mine->second.team - 1;
+            }
+        }
+        if (recorder)
+            recorder->add(side, aFrame.type, aFrame.body);
         lobby_send_to(aState, other, aFrame.type, aFrame.body);
+    }
     return {};
 }
 
@@ -379,6 +397,8 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
     {
         aState.match.erase(paired->second);
         aState.match.erase(aConnection);
+        aState.recording.erase(paired->second);
+        aState.recording.erase(aConnection);
         aState.opponent.erase(paired->second);
         aState.opponent.erase(paired);
     }
@@ -478,10 +498,19 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
         if (!aTactic[t].empty() && game_text_is_plain(aTactic[t], 20))
             clubs[t]["tactic"] = aTactic[t];
     }
+    std::shared_ptr<relay_recorder> recorder;
+    if (!aState.record_folder.empty())
+    {
+        recorder = relay_recorder::open(aState.record_folder, aNames[0], aNames[1]);
+        game_log(recorder ? "lobby match recorded to " + recorder->path()
+                          : "lobby match not recorded: cannot write to " + aState.record_folder);
+    }
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         for (int t = 0; t < 2; ++t)
         {
+            if (recorder)
+                aState.recording[connections[t]] = recorder;
             aState.opponent[connections[t]] = connections[1 - t];
             aState.match[connections[t]] = lobby_state::match_side();
             aState.match[connections[t]].team = t + 1;

@@ -67,9 +67,6 @@ public:
     const c_game_statistics& statistics() const { return m_statistics; }
 
 private:
-    class camera;
-    class application;
-
     // First: the members below use it until they are destroyed.
     fb_match_context m_context;
     int m_status;
@@ -86,7 +83,7 @@ private:
     c_fb_match m_match;
     c_game_network_match_receiver m_receiver;
     matchsim_user m_user;
-    std::unique_ptr<camera> m_camera;
-    std::unique_ptr<application> m_application;
+    std::unique_ptr<fb_match_camera> m_camera;
+    std::unique_ptr<fb_match_application> m_application;
     std::function<void(float)> m_camera_frame;
 };
