@@ -41,6 +41,16 @@ struct relayed_client
     matchsim_view view;
 };
 
+// Ash challenges Oak, Oak accepts: the server starts their match.
+void start_match(EventClubs& clubs)
+{
+    REQUIRE(clubs[0].client.challenge_player("Oak"));
+    REQUIRE(clubs.Run([&] { return clubs[1].client.get_challenge()->state == c_lobby_challenge::kReceived; }));
+    REQUIRE(clubs[1].client.answer_challenge("4-4-2", ""));
+    REQUIRE(clubs.Run([&]
+                      { return clubs[0].client.get_challenge()->accepted == 1 && clubs[1].client.get_challenge()->accepted == 1; }));
+}
+
 std::string only_file(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -61,11 +71,7 @@ TEST_CASE("Game server: a match through the relay is recorded, and its recording
     std::string error;
     REQUIRE_MESSAGE(server.start(setup, error), error);
     EventClubs clubs(server, 0, server.ports().lobby, {"Ash", "Oak"});
-    REQUIRE(clubs[0].client.challenge_player("Oak"));
-    REQUIRE(clubs.Run([&] { return clubs[1].client.get_challenge()->state == c_lobby_challenge::kReceived; }));
-    REQUIRE(clubs[1].client.answer_challenge("4-4-2", ""));
-    REQUIRE(clubs.Run([&]
-                      { return clubs[0].client.get_challenge()->accepted == 1 && clubs[1].client.get_challenge()->accepted == 1; }));
+    start_match(clubs);
 
     // Ash challenged: its client plays team 0. The frames step the clocks 40 ms each, a little
     // faster than the wall clock, so the relay's messages arrive a frame or so late.
@@ -119,4 +125,38 @@ TEST_CASE("Game server: a match through the relay is recorded, and its recording
     }
     server.stop();
     std::filesystem::remove_all(folder);
+}
+
+TEST_CASE("Game server: a side that leaves a running match: the other side's in-match link ends as the other side having left")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(GameServerSetup("relay-left.db", true), error), error);
+    EventClubs clubs(server, 0, server.ports().lobby, {"Ash", "Oak"});
+    start_match(clubs);
+    matchsim_options options = matchsim_short_match(1, 1);
+    options.users = false;
+    relayed_client ash(0, clubs[0], options);
+    relayed_client oak(1, clubs[1], options);
+    ash.client.begin();
+    oak.client.begin();
+    float real_time = 0.0f;
+    REQUIRE(run_frames(
+        [&]
+        {
+            real_time += options.frame_step;
+            ash.frame(real_time);
+            oak.frame(real_time);
+        },
+        [&] { return ash.client.now() > 8.0f; }, 60000, 2));
+    CHECK(ash.client.network().get_link_state() == c_game_network::LINK_UP);
+    // Oak's program ends without a word: its connection closes.
+    clubs[1].client.get_message_client().disconnect();
+    REQUIRE(run_frames(
+        [&]
+        {
+            real_time += options.frame_step;
+            ash.frame(real_time);
+        },
+        [&] { return ash.client.network().get_link_state() == c_game_network::LINK_ENDED; }, 10000, 2));
 }

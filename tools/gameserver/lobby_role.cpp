@@ -4,7 +4,8 @@
 // 520 as the acceptance -> 530 match start to both) and the
 // match relay: once a match has started, the in-match messages (negative ids) of one
 // side go to the other unchanged and in order, and the result texts (600 to 604) are
-// stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
+// stored. A club that disconnects leaves the lobby; an opponent still in their match hears
+// that it left (520).
 // The tournament and competition lobbies hand their schedules, pairings, line-ups and
 // match results to their event (lobby_event.h).
 #include "tests/peers/peer_server.h"
@@ -374,7 +375,18 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
 
 void leave(game_store& aStore, lobby_state& aState, int aConnection)
 {
+    // A side that leaves a running match: the other side's in-match network hears that it left
+    // (520), and its match ends as its client ends it for a departed opponent.
+    int left_alone = -1;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        const auto paired = aState.opponent.find(aConnection);
+        if (paired != aState.opponent.end() && aState.match.count(aConnection) != 0)
+            left_alone = paired->second;
+    }
     end_match(aStore, aState, aConnection, std::string());
+    if (left_alone >= 0)
+        lobby_send_to(aState, left_alone, 520, "name=" + lobby_name_of(aState, aConnection) + ";");
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     if (aState.event)
         aState.event->leave(lobby_name_of(aState, aConnection));
