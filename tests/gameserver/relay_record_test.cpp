@@ -160,3 +160,48 @@ TEST_CASE("Game server: a side that leaves a running match: the other side's in-
         },
         [&] { return ash.client.network().get_link_state() == c_game_network::LINK_ENDED; }, 10000, 2));
 }
+
+TEST_CASE("Game server: a side's quit ends the match early on both sides, and the store counts it as abandoned")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(GameServerSetup("relay-quit.db", true), error), error);
+    EventClubs clubs(server, 0, server.ports().lobby, {"Ash", "Oak"});
+    start_match(clubs);
+    matchsim_options options = matchsim_short_match(1, 1);
+    options.users = false;
+    relayed_client ash(0, clubs[0], options);
+    relayed_client oak(1, clubs[1], options);
+    ash.client.begin();
+    oak.client.begin();
+    float real_time = 0.0f;
+    const auto both = [&]
+    {
+        real_time += options.frame_step;
+        ash.frame(real_time);
+        oak.frame(real_time);
+    };
+    REQUIRE(run_frames(both, [&] { return oak.client.now() > 8.0f; }, 60000, 2));
+    // Oak's yes in the quit dialog, as the game state answers it: the end-game command written
+    // and sent, the packages sent at once.
+    REQUIRE(oak.client.match().get_current_state() == MATCH_STATE_PLAY);
+    oak.client.match().add_command_end_game(oak.client.now(), END_GAME_ABANDONED, true);
+    oak.client.network().flush();
+    REQUIRE(run_frames(both, [&] { return ash.client.application_state() >= 0 && oak.client.application_state() >= 0; },
+                       10000, 2));
+    CHECK(ash.client.application_state() == MATCH_MENU_STATE);
+    CHECK(oak.client.application_state() == MATCH_MENU_STATE);
+    // Oak's end reached the server's results; Ash leaves the lobby after its match: the server
+    // ends the match with Oak's end, which counts nothing for either club, and Oak, out of its
+    // match already, hears no departure.
+    REQUIRE(RunUntil([&] { oak.lobby.client.update(); }, [&] { return server.store().result_count() >= 1; }));
+    clubs[0].client.get_message_client().disconnect();
+    REQUIRE(RunUntil([&] { both(); }, [&] { return oak.lobby.client.get_challenge()->declined != 0 || real_time > 20.0f; }));
+    CHECK(oak.lobby.client.get_challenge()->declined == 0);
+    club_record records[2];
+    REQUIRE(server.store().club("Ash", records[0]));
+    REQUIRE(server.store().club("Oak", records[1]));
+    for (club_record& club : records)
+        for (const char* figure : {"gmwon", "gmlost", "gmdraw"})
+            CHECK(std::atoi(club[figure].c_str()) == 0);
+}

@@ -375,13 +375,14 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
 
 void leave(game_store& aStore, lobby_state& aState, int aConnection)
 {
-    // A side that leaves a running match: the other side's in-match network hears that it left
-    // (520), and its match ends as its client ends it for a departed opponent.
+    // A side that leaves a match the other side has not ended: the other side's in-match
+    // network hears that it left (520), and its client ends the match for a departed opponent.
     int left_alone = -1;
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         const auto paired = aState.opponent.find(aConnection);
-        if (paired != aState.opponent.end() && aState.match.count(aConnection) != 0)
+        const auto theirs = paired == aState.opponent.end() ? aState.match.end() : aState.match.find(paired->second);
+        if (aState.match.count(aConnection) != 0 && theirs != aState.match.end() && theirs->second.end.empty())
             left_alone = paired->second;
     }
     end_match(aStore, aState, aConnection, std::string());

@@ -1,4 +1,5 @@
-// The match's camera and application faces for a headless match: every call is dropped.
+// The match's camera and application faces for a headless match: every call is dropped; the
+// application keeps the last state the match switched it to.
 #pragma once
 
 #include "libs/match_engine/match/fb_match_outside.h"
@@ -18,5 +19,7 @@ public:
 class matchsim_null_application : public fb_match_application
 {
 public:
-    void switch_state(int) override {}
+    void switch_state(int state_id) override { switched_to = state_id; }
+    // -1 until the match switches the application's state (at its end).
+    int switched_to = -1;
 };
