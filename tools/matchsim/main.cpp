@@ -144,7 +144,10 @@ int replay(const std::string& file, const std::string& work, const std::string& 
     std::printf("  score %d:%d at %.3f in %s, %zu of %zu messages\n", view.score[0], view.score[1],
                 static_cast<double>(view.game_time), view.last_state.c_str(), result.delivered, recording.size());
     print_view(view, 2, quiet);
-    std::printf("  %s\n", result.finished ? "finished" : ("DID NOT END: " + result.end_fault).c_str());
+    const std::string ending = result.finished            ? "finished"
+                               : result.end_fault.empty() ? "did not reach its end (the recording ran out)"
+                                                          : "DID NOT END: " + result.end_fault;
+    std::printf("  %s\n", ending.c_str());
     return result.finished ? 0 : 1;
 }
 } // namespace
