@@ -61,7 +61,7 @@ std::string only_file(const std::string& folder)
 }
 } // namespace
 
-TEST_CASE("Game server: a match through the relay is recorded, and its recording replays to the clients' hashes")
+TEST_CASE("Game server: a match through the relay is counted at its end and recorded, and its recording replays to the clients' hashes")
 {
     const std::string folder = "relay-records";
     std::filesystem::remove_all(folder);
@@ -103,6 +103,21 @@ TEST_CASE("Game server: a match through the relay is recorded, and its recording
     played.views[1] = oak.view;
     CHECK_MESSAGE(matchsim_agree(played, error), error);
     REQUIRE(!ash.view.checkpoints.empty());
+
+    // The client that decided the end sent it: the server counted the match at once, and each
+    // side heard its game result (202).
+    club_record records[2];
+    REQUIRE(RunUntil([&] { ash.frame(real_time += options.frame_step); oak.frame(real_time); },
+                     [&]
+                     {
+                         return server.store().club("Ash", records[0]) && server.store().club("Oak", records[1]) &&
+                                std::atoi(records[0]["gmscore"].c_str()) + std::atoi(records[1]["gmscore"].c_str()) > 0;
+                     }));
+    const int ash_goals = ash.view.score[0];
+    const int oak_goals = ash.view.score[1];
+    CHECK(std::atoi(records[0]["gmwon"].c_str()) == (ash_goals > oak_goals ? 1 : 0));
+    CHECK(std::atoi(records[1]["gmwon"].c_str()) == (oak_goals > ash_goals ? 1 : 0));
+    CHECK(std::atoi(records[0]["gmdraw"].c_str()) == (ash_goals == oak_goals ? 1 : 0));
 
     // The recording, read back from the server's file, replays to the same hashes.
     std::vector<fb_recorded_message> recording;
@@ -191,9 +206,9 @@ TEST_CASE("Game server: a side's quit ends the match early on both sides, and th
                        10000, 2));
     CHECK(ash.client.application_state() == MATCH_MENU_STATE);
     CHECK(oak.client.application_state() == MATCH_MENU_STATE);
-    // Oak's end reached the server's results; Ash leaves the lobby after its match: the server
-    // ends the match with Oak's end, which counts nothing for either club, and Oak, out of its
-    // match already, hears no departure.
+    // Oak's end reached the server, which ended the match with it: abandoned, it counts nothing
+    // for either club. Ash leaves the lobby after its match; Oak, out of its match already,
+    // hears no departure.
     REQUIRE(RunUntil([&] { oak.lobby.client.update(); }, [&] { return server.store().result_count() >= 1; }));
     clubs[0].client.get_message_client().disconnect();
     REQUIRE(RunUntil([&] { both(); }, [&] { return oak.lobby.client.get_challenge()->declined != 0 || real_time > 20.0f; }));

@@ -233,8 +233,10 @@ peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
     return {};
 }
 
-// The end of a match, once both sides sent theirs (602), or one did and the other left:
-// the goals of each team are the most either side reported; a shoot-out ("reason=2")
+// The end of a match, once a side sent its end (602: one client decides the end and alone
+// sends it, the other writes it as it arrives) or left after the other side's end: the goals
+// of each team are the most either side reported (a goal is sent seconds of match time before
+// the whistle that ends a match); a shoot-out ("reason=2")
 // decides a draw. Both clubs' figures change in one transaction and each side still in
 // the lobby gets its game result (202) with its new figures; an abandoned match
 // ("reason=1") changes nothing. aEnd is aConnection's end text, "" when it left.
@@ -258,8 +260,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         if (!aEnd.empty())
             mine->second.end = aEnd;
         const bool leaving = aEnd.empty();
-        // Both must have ended, unless this side leaves after the other ended.
-        if (theirs->second.end.empty() || (!leaving && mine->second.end.empty()))
+        // A side that leaves ends the match only after the other side's end.
+        if (leaving && theirs->second.end.empty())
             return;
         end = leaving ? theirs->second.end : mine->second.end;
         for (int t = 0; t < 2; ++t)
