@@ -8,7 +8,8 @@
 # The Windows half: where the kernel starts 32-bit programs, the shipped i686 build's tests
 # under 32-bit Wine; where it cannot, the same sources built for x86_64 and their tests
 # under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled, so a
-# 32-bit compile fault still fails. The Windows builds compile while the host tests run.
+# 32-bit compile fault still fails. The Windows builds compile while the host tests run, the
+# tested one first; the other goes on while the Windows tests run.
 # Extra arguments go to the Windows build's ctest. Fails when the run left the work tree
 # changed (a test wrote into the repository).
 set -eu
@@ -23,17 +24,24 @@ trap 'rm -rf "$logs"' EXIT
 
 "$here/scripts/host-build.sh"
 
-# The Windows builds in the background: i686 always, x86_64 where its tests run here, and
-# where both Wines run, the x86_64 simulator for the cross-build checks.
+# The Windows builds in the background: first the one whose tests run here, then the rest (the
+# i686 build always, so a 32-bit compile fault still fails; where both Wines run, the x86_64
+# simulator for the cross-build checks). The tests start once the first is built, so the
+# second compiles on the cores the tests leave idle.
 build_both=no
 if [ "$KV_WINDOWS_ARCH" = i686 ] && kv_can_start_64bit; then build_both=yes; fi
+windows_build() { # arch [targets...]
+    arch=$1
+    shift
+    "$here/scripts/build.sh" "$arch" "$@" >"$logs/build-$arch.log" 2>&1 || touch "$logs/build-$arch.failed"
+}
 (
-    "$here/scripts/build.sh" i686 >"$logs/build-i686.log" 2>&1 || touch "$logs/build-i686.failed"
+    windows_build "$KV_WINDOWS_ARCH"
+    touch "$logs/tested-build.done"
     if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
-        "$here/scripts/build.sh" x86_64 >"$logs/build-x86_64.log" 2>&1 || touch "$logs/build-x86_64.failed"
+        windows_build i686
     elif [ "$build_both" = yes ]; then
-        "$here/scripts/build.sh" x86_64 matchsim formatsample >"$logs/build-x86_64.log" 2>&1 ||
-            touch "$logs/build-x86_64.failed"
+        windows_build x86_64 matchsim formatsample
     fi
 ) &
 windows_builds=$!
@@ -43,20 +51,28 @@ windows_builds=$!
 # The processor's own instructions (fused multiply-add) must not change a match.
 "$here/scripts/native-determinism.sh" || status=1
 
-wait $windows_builds || true
+# The tested build first; the other is waited for after the tests.
+while [ ! -e "$logs/tested-build.done" ] && kill -0 $windows_builds 2>/dev/null; do sleep 5; done
+report_build_failures() {
+    for failed in "$logs"/build-*.failed; do
+        [ -f "$failed" ] || continue
+        log=${failed%.failed}.log
+        echo "*** The Windows build $(basename "$log" .log | sed 's/^build-//') failed:" >&2
+        grep -E -B3 -A12 "error:|Error [0-9]" "$log" | head -n 80 >&2 || tail -n 40 "$log" >&2
+        rm -f "$failed"
+        windows_build_status=1
+    done
+}
 windows_build_status=0
-for failed in "$logs"/build-*.failed; do
-    [ -f "$failed" ] || continue
-    windows_build_status=1
-    log=${failed%.failed}.log
-    echo "*** The Windows build $(basename "$log" .log | sed 's/^build-//') failed:" >&2
-    grep -E -B3 -A12 "error:|Error [0-9]" "$log" | head -n 80 >&2 || tail -n 40 "$log" >&2
-done
+[ -e "$logs/tested-build.done" ] || touch "$logs/build-$KV_WINDOWS_ARCH.failed"
+report_build_failures
 
 windows_tests="the Windows tests were NOT run"
 if [ "$windows_build_status" -ne 0 ]; then
     status=1
     windows_tests="$windows_tests: a Windows build failed"
+    wait $windows_builds || true
+    report_build_failures
 else
     ctest_log="$logs/ctest.log"
     wine_status=0
@@ -78,6 +94,9 @@ else
         esac
         windows_tests="Windows tests of the $KV_WINDOWS_ARCH build under $wine_kind: $((total - failed)) of $total passed"
     fi
+    wait $windows_builds || true
+    report_build_failures
+    [ "$windows_build_status" -eq 0 ] || status=1
     # The same matches and the same file and wire bytes on every build that ran.
     cross_builds="$(kv_build_dir "$KV_WINDOWS_ARCH")"
     if [ "$build_both" = yes ]; then cross_builds="$cross_builds $(kv_build_dir x86_64)"; fi

@@ -33,6 +33,17 @@ inline std::filesystem::path copy_game(const std::filesystem::path& folder)
     return program;
 }
 
+// What the match's game state reads besides: the scene's and meshes' settings and the dated
+// texture schedule beside the program, the game's data pack when built.
+inline void copy_match_files(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path game = host_path(KV_GAME_DIR);
+    for (const char* file : {"scene.ini", "mesh.ini", "dyn_settings.ini", "Kickvale.dat"})
+        if (fs::exists(game / file))
+            fs::copy_file(game / file, folder / file, fs::copy_options::overwrite_existing);
+}
+
 // Writes one key of an ini file in the folder (the profile functions want a full path).
 inline void set_ini(const std::filesystem::path& file, const char* section, const char* key,
                     const char* value)

@@ -109,6 +109,9 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (m_scene.init(services, settings.m_graphics_quality) != 0)
         return fail(__LINE__, "could not initialize the game_scene");
     took("scene init");
+    // The free-action camera takes its aim decal at the camera's init.
+    if (c_game_ground_decal* decal = m_scene.get_gnd_decal(3))
+        m_free_target.reset(new camera_decal(decal));
     if (m_gui.init(app, mouse, renderer, this, width, height, get_data_source()) != 0)
         return fail(__LINE__, "could not initialize the game_gui");
     took("gui init");
@@ -158,8 +161,6 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
         return fail(__LINE__, "could not initialize client");
     m_user.set_opponent(&m_opponent);
     took("user init");
-    if (c_game_ground_decal* decal = m_scene.get_gnd_decal(3))
-        m_free_target.reset(new camera_decal(decal));
     state = 1;
     m_lobby = static_cast<c_network_client_lobby*>(lobby_client);
     m_transport.reset(new c_message_client_transport(&m_lobby->get_message_client()));
@@ -179,8 +180,9 @@ bool c_game_state::release(bool force)
     m_input.release(true);
     m_user.release(true);
     m_opponent.release(true);
-    m_free_target.reset();
+    // The free-action camera hides its aim decal as it is released: the decal goes after it.
     m_camera.release(1);
+    m_free_target.reset();
     m_renderer.release(1);
     m_scene.release(1);
     m_gui.release(true);

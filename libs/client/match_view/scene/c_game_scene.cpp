@@ -97,17 +97,14 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
 
     if (m_settings.lighting && init_sun() != 0)
         return fail_released(__LINE__, " %s(%d) : error : could not initialize light (sun)\n");
+    // A missing or broken sky or stadium file is logged and the match plays without it.
     if (init_sky() != 0)
-    {
         error_msg(" %s(%d) : error : loading skybox <%s>\n", GAME_SCENE_SOURCE, __LINE__,
                   m_settings.sky_file);
-        m_scene.release(1);
-        return 10000;
-    }
 
     debug_msg("Loading Stadiums\n");
     if (m_stadiums.load(&m_scene, "BACK", "BKG") != 0)
-        return fail_released(__LINE__, " %s(%d) : error : loading stadiums\n");
+        error_msg(" %s(%d) : error : loading stadiums\n", GAME_SCENE_SOURCE, __LINE__);
 
     m_ball.set_services(services);
     if (m_ball.init(&m_scene, 0.11f, NiPoint3(0.0f, 0.0f, 0.0f), m_settings.lighting) != 0)

@@ -47,7 +47,8 @@ public:
 
     // The application's services and the settings' graphic quality ("m3d_app.ini"
     // [Graphics] quality); 0 or 10000 (one error line; the parts made so far released as
-    // the failing step says).
+    // the failing step says). A sky or stadium file that is missing or broken is logged and
+    // left out: the match plays without it.
     int init(const xni_services* services, int graphic_quality);
     // Runs the ground decals' programs and places and queues every footballer.
     int update(float time);

@@ -30,6 +30,7 @@ int c_game_stadium_array::load(c_m3d_object* scene_object, const char* section, 
     const int count = get_count();
     debug_msg("Found (%d) object(s)..\n", count);
     m_scene_object = scene_object;
+    bool failed = false;
     for (int i = 0; i < count; ++i)
     {
         c_game_stadium* stadium = new (std::nothrow) c_game_stadium;
@@ -45,15 +46,20 @@ int c_game_stadium_array::load(c_m3d_object* scene_object, const char* section, 
         const char* path = get_file_name(i);
         if (stadium->init(scene_object, path) != 0)
         {
+            // Its slot stays empty: a match on it shows no stadium.
             error_msg(" %s(%d) : error : failed to allocate [%d] <%s>\n", GAME_STADIUM_ARRAY_SOURCE, __LINE__, i,
                       path ? path : "");
-            return 10000;
+            failed = true;
+            take_object(i);
+            stadium->release(1);
+            delete stadium;
+            continue;
         }
         stadium->set_visible(0);
     }
     state = 1;
     select_stadium(0);
-    return 0;
+    return failed ? 10000 : 0;
 }
 
 int c_game_stadium_array::select_stadium(int index)

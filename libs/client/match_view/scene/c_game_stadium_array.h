@@ -15,7 +15,8 @@ public:
     void set_services(const xni_services* services) { m_services = services; }
     void set_sponsor_lines(c_game_stadium::sponsor_lines_source source) { m_sponsor_lines = std::move(source); }
 
-    // Loads every stadium hidden and shows stadium 0; 0 or 10000.
+    // Loads every stadium hidden and shows stadium 0; 0, or 10000 when the list cannot be read
+    // or a stadium fails (its slot stays empty, the others load).
     int load(c_m3d_object* scene_object, const char* section, const char* key_prefix);
     // Shows the stadium and hides the one shown; the index shown last does nothing.
     int select_stadium(int index);

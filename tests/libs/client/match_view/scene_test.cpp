@@ -1,6 +1,7 @@
 // The match scene over our stadium files: what "scene.ini" and the graphic quality give, the
 // sky drawn under everything, the stadium lowered under its field node, the stadium choice,
-// sponsor pictures, and every missing or broken file giving its log lines and no crash.
+// sponsor pictures, and every missing or broken file giving its log lines and no crash (a
+// missing sky or stadium leaves only that piece out).
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/client/match_view/scene/c_game_renderer.h"
 #include "libs/client/match_view/scene/c_game_scene.h"
@@ -140,7 +141,7 @@ TEST_CASE("match scene: the settings file's keys, written back where missing, an
     CHECK(written.find("ACTIVE = 2") != std::string::npos);
 }
 
-TEST_CASE("match scene: missing or broken files give their log lines and no scene, never a crash")
+TEST_CASE("match scene: missing or broken files give their log lines; without a sky or a stadium the match plays on")
 {
     MatchSceneFiles files;
     WriteOurStadiumFiles();
@@ -150,17 +151,25 @@ TEST_CASE("match scene: missing or broken files give their log lines and no scen
         const char* what;
         const char* settings; // none: no "scene.ini"
         const char* logged;
+        bool made;     // the scene is made without the piece
+        bool sky;      // it has its sky
+        int stadiums;  // stadiums loaded
     };
     const Case cases[] = {
-        {"no settings file", nullptr, "no <scene.ini> ini file found"},
-        {"no stadium listed", "[BACK]\nSKY=sky.nif\n", "illegal background count (0)"},
+        {"no settings file", nullptr, "no <scene.ini> ini file found", false, false, 0},
+        // Before the footballer's files are written (a loaded model stays cached).
+        {"no footballer", "[BACK]\nSKY=sky.nif\nBKG1=stadium1.nif\n", "initializing player #0", false, false, 0},
+        {"no stadium listed", "[BACK]\nSKY=sky.nif\n", "illegal background count (0)", true, true, 0},
         {"a missing stadium file", "[BACK]\nBKG1=stadium1.nif\nBKG2=gone.nif\n",
-         "failed to initialize the stadium <Data\\Game\\BKG\\gone.nif>"},
-        {"a missing sky", "[BACK]\nSKY=nothing.nif\nBKG1=stadium1.nif\n", "loading skybox <nothing.nif>"},
-        {"a sky that is no scene file", "[BACK]\nSKY=broken.nif\nBKG1=stadium1.nif\n", "loading skybox <broken.nif>"},
+         "failed to initialize the stadium <Data\\Game\\BKG\\gone.nif>", true, true, 1},
+        {"a missing first stadium file", "[BACK]\nBKG1=gone.nif\nBKG2=stadium1.nif\n",
+         "failed to initialize the stadium <Data\\Game\\BKG\\gone.nif>", true, true, 1},
+        {"a missing sky", "[BACK]\nSKY=nothing.nif\nBKG1=stadium1.nif\n", "loading skybox <nothing.nif>", true, false,
+         1},
+        {"a sky that is no scene file", "[BACK]\nSKY=broken.nif\nBKG1=stadium1.nif\n", "loading skybox <broken.nif>",
+         true, false, 1},
         {"a sky without its camera", "[BACK]\nSKY=stadium1.nif\nBKG1=stadium1.nif\n",
-         "loading skybox <stadium1.nif>"},
-        {"no footballer", "[BACK]\nSKY=sky.nif\nBKG1=stadium1.nif\n", "initializing player #0"},
+         "loading skybox <stadium1.nif>", true, false, 1},
     };
     {
         std::ofstream broken("Data/Game/Graphics/broken.nif", std::ios::binary);
@@ -172,18 +181,46 @@ TEST_CASE("match scene: missing or broken files give their log lines and no scen
         std::ofstream out("Data/Game/Graphics/stadium1.nif", std::ios::binary);
         out << in.rdbuf();
     }
+    bool figures = false;
     for (const Case& one : cases)
     {
         CAPTURE(one.what);
         std::remove("scene.ini");
         if (one.settings)
             WriteSceneSettings(one.settings);
+        if (one.made && !figures)
+        {
+            WriteOurFigureFiles();
+            figures = true;
+        }
+        const int logged_before = ErrorLogCount(one.logged);
         c_game_scene scene;
-        CHECK(scene.init(app.services(), 0) == 10000);
-        CHECK_FALSE(scene.is_initialized());
-        CHECK(ErrorLogCount(one.logged) == 1);
+        CHECK(scene.init(app.services(), 0) == (one.made ? 0 : 10000));
+        CHECK(scene.is_initialized() == one.made);
+        CHECK(ErrorLogCount(one.logged) == logged_before + 1);
+        if (one.made)
+        {
+            CHECK((scene.get_sky_object()->get_camera() != nullptr) == one.sky);
+            c_game_stadium_array& stadiums = *scene.get_stadium_array();
+            int loaded = 0;
+            for (int i = 0; i < stadiums.get_count(); ++i)
+                loaded += stadiums.get_stadium(i) ? 1 : 0;
+            CHECK(loaded == one.stadiums);
+            // The ball, the decals and the footballers are there all the same.
+            CHECK(scene.get_gnd_decal(0) != nullptr);
+            CHECK(scene.get_player(27)->get_model()->get_node() != nullptr);
+            // A match on the first stadium's slot: it shows or logs its empty slot.
+            stadiums.select_stadium(1);
+            stadiums.select_stadium(0);
+            scene.update(0.0f);
+        }
+        else
+        {
+            CHECK(app.m_root->GetChildCount() == 0);
+        }
+        scene.release(1);
         CHECK(app.m_root->GetChildCount() == 0);
-        // A failed scene releases (again) without harm.
+        // A released scene releases again without harm.
         scene.release(1);
     }
 }
