@@ -85,7 +85,6 @@ public:
         m_started = c_game_network_match_receiver::start_clock_and_script();
         return m_started;
     }
-    bool started() const { return m_started; }
 
 private:
     bool m_started = false;
@@ -187,7 +186,6 @@ public:
                                                  static_cast<int>(message.body.size()));
         m_sink.queue.clear();
     }
-    bool clock_started() const { return m_receiver.started(); }
     float now() const { return m_clock.get_game_time(); }
     c_fb_match& match() { return m_match; }
     const c_game_clock& clock() const { return m_clock; }
