@@ -38,6 +38,7 @@
 #include "libs/launcher/install/TUnzip.h"
 #include "libs/update/RunnerCommandLine.h"
 #include "libs/match_engine/formation/fb_formation_file.h"
+#include "libs/match_engine/sim/fb_relay_recording.h"
 
 #include <cstdio>
 #include <fstream>
@@ -471,6 +472,28 @@ void MatchProtocolSeeds()
     Seed("match-protocol", "team-index-2", std::string("\xec\x00\x00\x80\x3f\x09\x02\x01\x00", 9));
 }
 
+// A recording of a clock handshake and packages with clock samples from both sides, as the
+// server's relay writes it.
+void RelayRecordingSeeds()
+{
+    std::string bytes = fb_relay_recording_header();
+    for (int side = 0; side < 2; ++side)
+    {
+        protocol_client sender(side);
+        c_game_network& out = sender.network;
+        out.send_clock_start();
+        out.flush();
+        out.send_clock_sample(1.0f, 0.5f);
+        out.send_ball_owner(0.6f, 20);
+        out.flush();
+        uint32_t ms = 10;
+        for (const recorded_message& sent : sender.transport.sent)
+            bytes += fb_relay_record_bytes({side, ms += 500, sent.type, sent.body});
+    }
+    Seed("relay-recording", "two-sides", bytes);
+    Seed("relay-recording", "empty", fb_relay_recording_header());
+}
+
 void AsciiSetSeeds()
 {
     // A small texture keeps the seeds short; the glyphs sit in its first cell.
@@ -666,6 +689,7 @@ int main(int argc, char** argv)
     LobbySeeds(argv[2]);
     LobbyClientSeeds();
     MatchProtocolSeeds();
+    RelayRecordingSeeds();
     AsciiSetSeeds();
     WaveSeeds();
     GameTableSeeds(argv[2]);

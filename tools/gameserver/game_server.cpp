@@ -47,13 +47,14 @@ bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRo
     return true;
 }
 
-bool game_server::start_lobby(int aKind, int& aPort, const event_settings& aEvents, std::string& aError)
+bool game_server::start_lobby(int aKind, int& aPort, const game_server_setup& aSetup, std::string& aError)
 {
     mLobbies.push_back(make_lobby_state());
     lobby_state& lobby = *mLobbies.back();
     lobby.kind = aKind;
+    lobby.record_folder = aSetup.relay_record;
     if (aKind == 1 || aKind == 2)
-        lobby.event.reset(new lobby_event(mStore, lobby, aKind, aEvents));
+        lobby.event.reset(new lobby_event(mStore, lobby, aKind, aSetup.events));
     static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
     if (!listen(lobby_script(mStore, lobby, aKind, mCards), aPort, roles[aKind], aError))
         return false;
@@ -81,10 +82,10 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mFriends = make_friends_state();
     bool ok = listen(account_script(mStore, aSetup.min_version), mPorts.account, "account", aError) &&
               listen(club_script(mStore, aSetup.min_version), mPorts.club, "club", aError) &&
-              start_lobby(0, mPorts.lobby, aSetup.events, aError) &&
-              start_lobby(3, mPorts.trade_lobby, aSetup.events, aError) &&
-              start_lobby(1, mPorts.tournament_lobby, aSetup.events, aError) &&
-              start_lobby(2, mPorts.competition_lobby, aSetup.events, aError) &&
+              start_lobby(0, mPorts.lobby, aSetup, aError) &&
+              start_lobby(3, mPorts.trade_lobby, aSetup, aError) &&
+              start_lobby(1, mPorts.tournament_lobby, aSetup, aError) &&
+              start_lobby(2, mPorts.competition_lobby, aSetup, aError) &&
               listen(friends_script(mStore, *mFriends), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());

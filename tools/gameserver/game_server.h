@@ -50,6 +50,7 @@ struct game_server_setup
     int min_version = 0;    // requests of older clients get error 12 (0: none)
     event_settings events;
     game_ports ports;
+    std::string relay_record; // a folder: each match's in-match messages recorded there (empty: none)
 };
 
 // One log line (to stderr) unless quiet; safe from every thread.
@@ -74,7 +75,7 @@ public:
 
 private:
     bool listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError);
-    bool start_lobby(int aKind, int& aPort, const event_settings& aEvents, std::string& aError);
+    bool start_lobby(int aKind, int& aPort, const game_server_setup& aSetup, std::string& aError);
 
     game_store mStore;
     game_card_tables mCards;

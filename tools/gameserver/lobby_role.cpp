@@ -4,7 +4,8 @@
 // 520 as the acceptance -> 530 match start to both) and the
 // match relay: once a match has started, the in-match messages (negative ids) of one
 // side go to the other unchanged and in order, and the result texts (600 to 604) are
-// stored. A club that disconnects leaves the lobby; its opponent is told nothing more.
+// stored. A club that disconnects leaves the lobby; an opponent still in their match hears
+// that it left (520).
 // The tournament and competition lobbies hand their schedules, pairings, line-ups and
 // match results to their event (lobby_event.h).
 #include "tests/peers/peer_server.h"
@@ -232,8 +233,10 @@ peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
     return {};
 }
 
-// The end of a match, once both sides sent theirs (602), or one did and the other left:
-// the goals of each team are the most either side reported; a shoot-out ("reason=2")
+// The end of a match, once a side sent its end (602: one client decides the end and alone
+// sends it, the other writes it as it arrives) or left after the other side's end: the goals
+// of each team are the most either side reported (a goal is sent seconds of match time before
+// the whistle that ends a match); a shoot-out ("reason=2")
 // decides a draw. Both clubs' figures change in one transaction and each side still in
 // the lobby gets its game result (202) with its new figures; an abandoned match
 // ("reason=1") changes nothing. aEnd is aConnection's end text, "" when it left.
@@ -257,8 +260,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         if (!aEnd.empty())
             mine->second.end = aEnd;
         const bool leaving = aEnd.empty();
-        // Both must have ended, unless this side leaves after the other ended.
-        if (theirs->second.end.empty() || (!leaving && mine->second.end.empty()))
+        // A side that leaves ends the match only after the other side's end.
+        if (leaving && theirs->second.end.empty())
             return;
         end = leaving ? theirs->second.end : mine->second.end;
         for (int t = 0; t < 2; ++t)
@@ -273,6 +276,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         names[team == 1 ? 1 : 0] = name(other);
         aState.match.erase(aConnection);
         aState.match.erase(other);
+        aState.recording.erase(aConnection);
+        aState.recording.erase(other);
     }
     // The free-play lobby's games list drops the game, whatever its outcome.
     if (aState.kind == 0)
@@ -350,13 +355,41 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
         return {};
     }
     if (aFrame.type < 0)
+    {
+        std::shared_ptr<relay_recorder> recorder;
+        int side = 0;
+        {
+            std::lock_guard<std::mutex> guard(aState.lock);
+            const auto found = aState.recording.find(aFrame.connection);
+            const auto mine = aState.match.find(aFrame.connection);
+            if (found != aState.recording.end() && mine != aState.match.end())
+            {
+                recorder = found->second;
+                side = mine->second.team - 1;
+            }
+        }
+        if (recorder)
+            recorder->add(side, aFrame.type, aFrame.body);
         lobby_send_to(aState, other, aFrame.type, aFrame.body);
+    }
     return {};
 }
 
 void leave(game_store& aStore, lobby_state& aState, int aConnection)
 {
+    // A side that leaves a match the other side has not ended: the other side's in-match
+    // network hears that it left (520), and its client ends the match for a departed opponent.
+    int left_alone = -1;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        const auto paired = aState.opponent.find(aConnection);
+        const auto theirs = paired == aState.opponent.end() ? aState.match.end() : aState.match.find(paired->second);
+        if (aState.match.count(aConnection) != 0 && theirs != aState.match.end() && theirs->second.end.empty())
+            left_alone = paired->second;
+    }
     end_match(aStore, aState, aConnection, std::string());
+    if (left_alone >= 0)
+        lobby_send_to(aState, left_alone, 520, "name=" + lobby_name_of(aState, aConnection) + ";");
     lobby_trade_leave(aState, lobby_name_of(aState, aConnection));
     if (aState.event)
         aState.event->leave(lobby_name_of(aState, aConnection));
@@ -379,6 +412,8 @@ void leave(game_store& aStore, lobby_state& aState, int aConnection)
     {
         aState.match.erase(paired->second);
         aState.match.erase(aConnection);
+        aState.recording.erase(paired->second);
+        aState.recording.erase(aConnection);
         aState.opponent.erase(paired->second);
         aState.opponent.erase(paired);
     }
@@ -478,10 +513,19 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
         if (!aTactic[t].empty() && game_text_is_plain(aTactic[t], 20))
             clubs[t]["tactic"] = aTactic[t];
     }
+    std::shared_ptr<relay_recorder> recorder;
+    if (!aState.record_folder.empty())
+    {
+        recorder = relay_recorder::open(aState.record_folder, aNames[0], aNames[1]);
+        game_log(recorder ? "lobby match recorded to " + recorder->path()
+                          : "lobby match not recorded: cannot write to " + aState.record_folder);
+    }
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         for (int t = 0; t < 2; ++t)
         {
+            if (recorder)
+                aState.recording[connections[t]] = recorder;
             aState.opponent[connections[t]] = connections[1 - t];
             aState.match[connections[t]] = lobby_state::match_side();
             aState.match[connections[t]].team = t + 1;

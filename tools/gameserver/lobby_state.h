@@ -8,6 +8,7 @@
 #include "tools/gameserver/game_server.h"
 #include "tools/gameserver/lobby_chat.h"
 #include "tools/gameserver/lobby_event.h"
+#include "tools/gameserver/relay_recorder.h"
 
 #include <map>
 #include <memory>
@@ -36,6 +37,9 @@ struct game_server::lobby_state
         std::string end;
     };
     std::map<int, match_side> match;
+    // With the server's --relay-record folder: each running match's recording, by connection.
+    std::string record_folder;
+    std::map<int, std::shared_ptr<relay_recorder>> recording;
     // Trades, by club name: the asked partner (until accepted), the partner of a running
     // trade, the last offer text and the trade id each side confirmed (-1: none).
     std::map<std::string, std::string> trade_asker_of;

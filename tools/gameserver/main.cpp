@@ -1,5 +1,5 @@
 // The local game server for the run command and the screens' tests:
-//   kv_game_server [--db file] [--fresh] [--no-seed] [--quiet]
+//   kv_game_server [--db file] [--fresh] [--no-seed] [--quiet] [--relay-record folder]
 //                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
 //                  [--trade-lobby N] [--friends N]
 // See README.md. Runs until it is ended (SIGINT or SIGTERM).
@@ -52,6 +52,8 @@ void usage(std::FILE* aOut)
                  "  --event-pause S  seconds after an event before the next starts (default 120)\n"
                  "  --event-answer S seconds a pairing has to send its line-ups (default 120)\n"
                  "  --event-rounds N the prize needs 2^N clubs, N 0 to 3 (default 3)\n"
+                 "  --relay-record FOLDER  records every match's in-match messages at the relay,\n"
+                 "                   one file match-<n>-<club>-<club>.relay each (default: none)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
                  "  --help           this text\n");
 }
@@ -135,6 +137,8 @@ int main(int argc, char** argv)
             ++i;
         else if (arg == "--event-rounds" && i + 1 < argc && bounded_value(argv[i + 1], 3, setup.events.rounds))
             ++i;
+        else if (arg == "--relay-record" && i + 1 < argc)
+            setup.relay_record = argv[++i];
         else if (arg == "--db" && i + 1 < argc)
             setup.database = argv[++i];
         else if (port && i + 1 < argc && port_value(argv[i + 1], *port))

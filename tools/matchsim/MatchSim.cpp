@@ -3,6 +3,7 @@
 #include "tools/matchsim/MatchSimClient.h"
 #include "tools/matchsim/MatchSimEvents.h"
 #include "tools/matchsim/MatchStateHash.h"
+#include "tools/matchsim/MatchSimWatch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,198 +13,6 @@
 #include <random>
 #include <thread>
 #include <utility>
-
-namespace
-{
-// A checkpoint's state is hashed once the client's clock is this far past it, so that what
-// the other client decided up to it has arrived.
-const float k_checkpoint_delay = 1.0f;
-
-bool is_checkpoint_state(int state)
-{
-    return state == MATCH_STATE_END_PERIOD || state == MATCH_STATE_END_MATCH;
-}
-
-void take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump)
-{
-    c.parts = matchsim_state_parts(match, c.time);
-    c.hash = matchsim_parts_hash(c.parts);
-    if (dump)
-        c.dump = matchsim_state_dump(match, c.time);
-}
-
-std::string format_time(float t)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(t));
-    return text;
-}
-
-void describe_end(matchsim_client& client, matchsim_view& view)
-{
-    c_fb_match& match = client.match();
-    view.game_time = client.now();
-    view.last_state = matchsim_state_name(match.get_current_state());
-    const float t = client.now();
-    for (int side = 0; side < 2; ++side)
-        view.score[side] = match.get_team(side)->get_score_at(t);
-    std::vector<std::pair<float, std::string>> events;
-    const c_game_var& states = match.state_timeline();
-    for (int i = 0; i < states.count(); ++i)
-    {
-        const auto* k = static_cast<const kf_state_t*>(states.get(i));
-        if (!(k->start < t) || k->value == MATCH_STATE_NONE)
-            continue;
-        std::string line = matchsim_state_name(matchsim_shared_state(k->value));
-        if (k->value == MATCH_STATE_GOAL)
-        {
-            const float after = k->start + 0.001f;
-            line += " " + std::to_string(match.get_team(0)->get_score_at(after)) + ":" +
-                    std::to_string(match.get_team(1)->get_score_at(after));
-        }
-        events.push_back({k->start, line});
-    }
-    // Who holds the ball, as side/slot.
-    const c_game_var& owners = match.ball().owners();
-    for (int i = 0; i < owners.count(); ++i)
-    {
-        const auto* k = static_cast<const kf_int_state_t*>(owners.get(i));
-        c_fb_player* player = k->start < t ? match.get_player(k->value) : nullptr;
-        if (!player || !player->get_team())
-            continue;
-        c_fb_team& team = *player->get_team();
-        events.push_back({k->start, "ball held by " + std::to_string(team.get_index()) + "/" +
-                                        std::to_string(team.find_player_index(k->value))});
-    }
-    for (auto& play : matchsim_play_events(match, t))
-        events.push_back(std::move(play));
-    view.user = client.user().counts();
-    std::stable_sort(events.begin(), events.end(),
-                     [](const std::pair<float, std::string>& a, const std::pair<float, std::string>& b)
-                     { return a.first < b.first; });
-    for (const auto& event : events)
-        view.events.push_back(format_time(event.first) + " " + event.second);
-}
-
-} // namespace
-
-// Follows one client: notes its checkpoint states and hashes them when due, and after the
-// last whistle plays on until that state has run out, to see that nothing changed the match.
-class matchsim_match::client_watch
-{
-public:
-    client_watch(matchsim_client& client, bool dump)
-        : m_client(client)
-        , m_dump(dump)
-    {
-    }
-
-    void after_frame(matchsim_view& view)
-    {
-        c_fb_match& match = m_client.match();
-        const float now = m_client.now();
-        const int state = match.get_current_state();
-        const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
-        if (is_checkpoint_state(state) && record && record->start != m_last_start)
-        {
-            m_last_start = record->start;
-            m_pending.push_back(
-                {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}, {}});
-        }
-        while (!m_pending.empty() && now >= m_pending.front().time + k_checkpoint_delay)
-        {
-            matchsim_checkpoint c = m_pending.front();
-            m_pending.erase(m_pending.begin());
-            // A whistle that an earlier outcome, arriving late from the other client, took
-            // back (its state is gone) was no checkpoint.
-            const kf_base_t* still = match.state_timeline().get_keyframe_at(c.time);
-            if (!still || still->start != c.time ||
-                !is_checkpoint_state(static_cast<const kf_state_t*>(still)->value))
-                continue;
-            if (c.name == "end")
-            {
-                // END_MATCH has made its plans by now: extra time, the shoot-out or the end.
-                const int kind = match.get_period_kind();
-                if (kind == MATCH_PERIOD_EXTRA_TIME)
-                    c.name = "full time, extra time";
-                else if (kind == MATCH_PERIOD_SHOOT_OUT)
-                    c.name = "full time, shoot-out";
-                else if (kind != MATCH_PERIOD_ENDED)
-                    fault("END_MATCH at " + format_time(c.time) + " did not end the match");
-            }
-            take_hash(c, match, m_dump);
-            view.checkpoints.push_back(c);
-            if (c.name == "end")
-                begin_after_end(c.time);
-        }
-        if (m_end_time >= 0.0f && !m_ended && now >= m_after_end)
-            check_after_end(view);
-    }
-
-    bool ended() const { return m_ended; }
-    const std::string& end_fault() const { return m_fault; }
-
-private:
-    void fault(const std::string& text)
-    {
-        if (m_fault.empty())
-            m_fault = text;
-    }
-
-    void begin_after_end(float start)
-    {
-        c_fb_match& match = m_client.match();
-        m_end_time = start;
-        for (int side = 0; side < 2; ++side)
-            m_final_score[side] = match.get_team(side)->get_score_at(start);
-        const kf_base_t* record = match.state_timeline().get_keyframe_at(start);
-        const float end = record ? record->end : start;
-        m_after_end = (end > start ? end : start) + k_checkpoint_delay;
-    }
-
-    // Every whistle ended its period: as many half-time whistles as pairs of halves, no
-    // state of play after the last whistle, the same score as at it.
-    void check_after_end(matchsim_view& view)
-    {
-        m_ended = true;
-        c_fb_match& match = m_client.match();
-        const float now = m_client.now();
-        int halves = 0;
-        int pairs = 1;
-        for (const matchsim_checkpoint& c : view.checkpoints)
-        {
-            if (c.name == "period end")
-                ++halves;
-            else if (c.name == "full time, extra time")
-                ++pairs;
-        }
-        if (halves != pairs)
-            fault(std::to_string(halves) + " half-time whistles for " + std::to_string(pairs) +
-                  " pairs of halves: a period reopened");
-        for (int side = 0; side < 2; ++side)
-            if (match.get_team(side)->get_score_at(now) != m_final_score[side])
-                fault("the score changed after the last whistle");
-        const c_game_var& states = match.state_timeline();
-        for (int i = 0; i < states.count(); ++i)
-        {
-            const auto* k = static_cast<const kf_state_t*>(states.get(i));
-            if (k->start > m_end_time && k->value != MATCH_STATE_NONE && k->value != MATCH_STATE_END_MATCH &&
-                k->value != MATCH_STATE_FINISHED)
-                fault(std::string(matchsim_state_name(k->value)) + " at " + format_time(k->start) +
-                      " after the last whistle");
-        }
-    }
-
-    matchsim_client& m_client;
-    bool m_dump;
-    float m_last_start = -1.0f;
-    std::vector<matchsim_checkpoint> m_pending;
-    float m_end_time = -1.0f;
-    float m_after_end = 0.0f;
-    int m_final_score[2] = {0, 0};
-    bool m_ended = false;
-    std::string m_fault;
-};
 
 // The relay between two clients in one direction: what one sent reaches the other after the
 // delay, with the jitter drawn from a generator seeded by the match's seed, in the order sent.
@@ -307,8 +116,8 @@ matchsim_match::matchsim_match(const matchsim_options& options)
     }
     if (m_result.setup_status != 0)
         return;
-    m_watches.emplace_back(*m_clients[0], options.dump);
-    m_watches.emplace_back(*m_clients[1], options.dump);
+    for (int team = 0; team < 2; ++team)
+        m_watches.emplace_back(m_clients[team]->match(), m_clients[team]->clock(), options.dump);
     // One generator per direction, both from the match's seed.
     for (uint32_t direction = 0; direction < 2; ++direction)
         m_links.emplace_back(new delayed_link(options.delay_frames, options.jitter_frames,
@@ -334,6 +143,15 @@ bool matchsim_match::step()
         std::this_thread::sleep_until(m_wall_start + std::chrono::duration<float>(m_real_time));
     home.frame(m_real_time);
     away.frame(m_real_time - away_lag);
+    if (m_options.record)
+        for (int team = 0; team < 2; ++team)
+        {
+            const float sent = team == 0 ? m_real_time : m_real_time - away_lag;
+            for (const fb_relayed_message& message : m_clients[team]->outbox().queue)
+                if (message.type < 0) // the result texts stay at the server
+                    m_options.record->push_back(
+                        {team, static_cast<uint32_t>(sent * 1000.0f + 0.5f), message.type, message.body});
+        }
     m_links[0]->pass(m_result.frames, home, away);
     m_links[1]->pass(m_result.frames, away, home);
     ++m_result.frames;
@@ -367,12 +185,13 @@ matchsim_result matchsim_match::finish()
         if (!m_reached_end)
         {
             // Where it stopped: both clients' states a checkpoint delay before the earlier clock.
-            const float t = std::min(home.now(), away.now()) - k_checkpoint_delay;
+            const float t = std::min(home.now(), away.now()) - k_matchsim_checkpoint_delay;
             matchsim_checkpoint c{"stopped", t, 0, {}, {}};
-            take_hash(c, m_clients[side]->match(), m_options.dump);
+            matchsim_take_hash(c, m_clients[side]->match(), m_options.dump);
             view.checkpoints.push_back(c);
         }
-        describe_end(*m_clients[side], view);
+        matchsim_describe_end(m_clients[side]->match(), m_clients[side]->now(), view);
+        view.user = m_clients[side]->user().counts();
     }
     return m_result;
 }
@@ -407,7 +226,7 @@ bool matchsim_agree(const matchsim_result& result, std::string& difference)
         if (x.name != y.name || x.time != y.time || x.hash != y.hash)
         {
             difference = "checkpoint " + std::to_string(i + 1) + " (" + x.name + " at " +
-                         format_time(x.time) + ") differs";
+                         matchsim_format_time(x.time) + ") differs";
             // Every part that differs, the first first: a fault often spreads from it.
             const char* joint = " in ";
             for (std::size_t p = 0; p < x.parts.size() && p < y.parts.size(); ++p)

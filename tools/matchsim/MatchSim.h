@@ -6,8 +6,11 @@
 #include "tools/matchsim/MatchSimUser.h"
 #include "tools/matchsim/MatchStateHash.h"
 
+#include "libs/match_engine/sim/fb_relay_recording.h"
+
 class fb_match_camera;
 class matchsim_client;
+class matchsim_watch;
 
 #include <chrono>
 #include <cstdint>
@@ -49,6 +52,9 @@ struct matchsim_options
     // the camera's place of the game's frame, after the user and before the match.
     std::function<fb_match_camera*(int team, matchsim_client& client)> camera;
     std::function<void(int team, float game_time)> camera_frame;
+    // What the relay passes, recorded here as the local server records it (the sender's real
+    // time in milliseconds), to replay (matchsim_replay).
+    std::vector<fb_recorded_message>* record = nullptr;
 };
 
 struct matchsim_checkpoint
@@ -110,12 +116,10 @@ public:
     matchsim_client& client(int team) { return *m_clients[team == 0 ? 0 : 1]; }
 
 private:
-    class client_watch;
-
     matchsim_options m_options;
     matchsim_result m_result;
     std::unique_ptr<matchsim_client> m_clients[2];
-    std::vector<client_watch> m_watches;
+    std::vector<matchsim_watch> m_watches;
     class delayed_link;
     std::vector<std::unique_ptr<delayed_link>> m_links;
     float m_real_time = 0.0f;

@@ -1,24 +1,7 @@
 #include "tools/matchsim/MatchSimClient.h"
 
 #include "libs/match_engine/sim/fb_sim_animations.h"
-
-class matchsim_client::camera : public fb_match_camera
-{
-public:
-    void select_behaviour(int) override {}
-    void select_user_behaviour() override {}
-    void set_user_behaviour(int) override {}
-    void select_behaviour_at(int, const NiPoint3&, const NiPoint3&) override {}
-    void select_behaviour_looking(int, const NiPoint3&, const NiPoint3&) override {}
-    void select_behaviour_with_points(int, const NiPoint3&, const NiPoint3&, const NiPoint3&) override {}
-    void set_pitch(float, float, float, float) override {}
-};
-
-class matchsim_client::application : public fb_match_application
-{
-public:
-    void switch_state(int) override {}
-};
+#include "tools/matchsim/MatchSimFaces.h"
 
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
                                  uint32_t seed, bool final,
@@ -27,8 +10,8 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
     : m_status(0)
     , m_receiver(m_match, m_clock)
     , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
-    , m_camera(new camera)
-    , m_application(new application)
+    , m_camera(new matchsim_null_camera)
+    , m_application(new matchsim_null_application)
     , m_camera_frame(camera_frame)
 {
     fb_add_sim_animations(m_animations);

@@ -20,6 +20,7 @@
 #include "libs/match_engine/sim/fb_stepped_clock.h"
 #include "libs/match_engine/stats/c_game_statistics.h"
 #include "tools/matchsim/MatchSimClub.h"
+#include "tools/matchsim/MatchSimFaces.h"
 #include "tools/matchsim/MatchSimUser.h"
 
 #include <functional>
@@ -65,11 +66,10 @@ public:
     const matchsim_user& user() const { return m_user; }
     matchsim_user& user() { return m_user; }
     const c_game_statistics& statistics() const { return m_statistics; }
+    // The state the match switched the application to (-1: none yet; the menus at its end).
+    int application_state() const { return m_application->switched_to; }
 
 private:
-    class camera;
-    class application;
-
     // First: the members below use it until they are destroyed.
     fb_match_context m_context;
     int m_status;
@@ -86,7 +86,7 @@ private:
     c_fb_match m_match;
     c_game_network_match_receiver m_receiver;
     matchsim_user m_user;
-    std::unique_ptr<camera> m_camera;
-    std::unique_ptr<application> m_application;
+    std::unique_ptr<fb_match_camera> m_camera;
+    std::unique_ptr<matchsim_null_application> m_application;
     std::function<void(float)> m_camera_frame;
 };

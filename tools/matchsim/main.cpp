@@ -2,6 +2,7 @@
 // AIs on both sides, and checks that both clients computed the same match.
 #include "tools/matchsim/MatchSim.h"
 #include "tools/matchsim/MatchSimData.h"
+#include "tools/matchsim/MatchSimReplay.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -22,7 +23,7 @@ void print_help()
     std::printf(
         "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--final] [--ai-only]\n"
         "                [--delay F] [--jitter F] [--data FOLDER] [--cards FOLDER] [--work FOLDER]\n"
-        "                [--dump FOLDER] [--quiet]\n"
+        "                [--dump FOLDER] [--quiet] [--replay FILE]\n"
         "\n"
         "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
         "each with its own clock, joined by an in-memory relay of the in-match messages), the sides\n"
@@ -50,6 +51,10 @@ void print_help()
         "  --dump FOLDER  writes what each checkpoint's hash took in, a line per record, to\n"
         "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
         "  --quiet        prints only the score and hashes per match\n"
+        "  --replay FILE  plays no match: replays the relay's recording of one (the local game\n"
+        "                 server's --relay-record) into a match without a side of its own, of\n"
+        "                 the seed, minutes and final given, and prints its score and its hashes\n"
+        "                 at the checkpoints (as client 2), to compare with the clients'\n"
         "\n"
         "Each match is played twice. A match has ended when both clients passed its last whistle\n"
         "and its state ran out, with one half-time whistle per pair of halves, no play after the\n"
@@ -112,6 +117,39 @@ bool same_hashes(const matchsim_result& a, const matchsim_result& b)
     }
     return true;
 }
+
+int replay(const std::string& file, const std::string& work, const std::string& cards, uint32_t seed, bool final,
+           bool quiet)
+{
+    std::vector<fb_recorded_message> recording;
+    std::string error;
+    if (!fb_load_relay_recording(file, recording, error))
+    {
+        std::fprintf(stderr, "matchsim: %s\n", error.c_str());
+        return 2;
+    }
+    matchsim_replay_options options;
+    options.data_folder = work;
+    options.card_folder = cards;
+    options.seed = seed;
+    options.final = final;
+    const matchsim_replay_result result = matchsim_replay(options, recording);
+    std::printf("replay of %s, seed %u\n", file.c_str(), seed);
+    if (result.setup_status != 0)
+    {
+        std::printf("  the match could not be set up (step %d)\n", result.setup_status);
+        return 2;
+    }
+    const matchsim_view& view = result.view;
+    std::printf("  score %d:%d at %.3f in %s, %zu of %zu messages\n", view.score[0], view.score[1],
+                static_cast<double>(view.game_time), view.last_state.c_str(), result.delivered, recording.size());
+    print_view(view, 2, quiet);
+    const std::string ending = result.finished            ? "finished"
+                               : result.end_fault.empty() ? "did not reach its end (the recording ran out)"
+                                                          : "DID NOT END: " + result.end_fault;
+    std::printf("  %s\n", ending.c_str());
+    return result.finished ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +167,7 @@ int main(int argc, char** argv)
     std::string cards = KV_CARD_DATA_SOURCE;
     std::string work;
     std::string dump;
+    std::string replay_file;
     for (int i = 1; i < argc; ++i)
     {
         const bool has_value = i + 1 < argc;
@@ -167,6 +206,8 @@ int main(int argc, char** argv)
             work = argv[++i];
         else if (std::strcmp(argv[i], "--dump") == 0 && has_value)
             dump = argv[++i];
+        else if (std::strcmp(argv[i], "--replay") == 0 && has_value)
+            replay_file = argv[++i];
         else
         {
             std::fprintf(stderr, "matchsim: unknown or incomplete argument %s\n", argv[i]);
@@ -198,7 +239,9 @@ int main(int argc, char** argv)
         return 2;
     }
     int status = 0;
-    for (long long n = 0; n < seeds; ++n)
+    if (!replay_file.empty())
+        status = replay(replay_file, work, cards, static_cast<uint32_t>(seed), final, quiet);
+    for (long long n = 0; n < seeds && replay_file.empty(); ++n)
     {
         matchsim_options options;
         options.data_folder = work;

@@ -8,7 +8,6 @@
 namespace
 {
 const char* const k_source = "libs/match_engine/Fb_Match";
-const int kFailed = 10000;
 
 // Word positions (1-based in the command table; args[] is 0-based).
 const int W_SCORE = 0;
@@ -355,8 +354,6 @@ void c_fb_match::clear_script_from(float t)
 
 int c_fb_match::start_script(float t)
 {
-    if (local_user_team() < 0)
-        return kFailed;
     const float h = get_half_duration();
     set_state(t, get_state_duration(MATCH_STATE_ENTER_FIELD), MATCH_STATE_ENTER_FIELD);
     const float kick_off = t + get_state_duration(MATCH_STATE_ENTER_FIELD);
@@ -370,9 +367,8 @@ int c_fb_match::start_script(float t)
 
 int c_fb_match::schedule_half_end(float t)
 {
-    const int u = local_user_team();
-    if (u < 0)
-        return kFailed;
+    // Both clients schedule alike; a match without a side of its own (a replay) as team 0's.
+    const int u = local_user_team() < 0 ? 0 : local_user_team();
     const float h = get_half_duration();
     clear_script_from(t);
     float a = t;

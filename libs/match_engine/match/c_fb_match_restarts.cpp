@@ -235,12 +235,6 @@ int c_fb_match::handle_state_set_piece(kf_state_t& k, float t, bool entering, in
 {
     const float s = k.start;
     const int u = local_user_team();
-    if (u < 0)
-    {
-        if (state_id == MATCH_STATE_THROW_IN)
-            error_msg("[* T%d, handle_state_throw_in, invalid team user ( NULL ) ]\n", u);
-        return kFailed;
-    }
     if (!k.executed)
     {
         c_fb_player* taker = prepare_set_piece(k, state_id);
@@ -267,6 +261,9 @@ int c_fb_match::handle_state_set_piece(kf_state_t& k, float t, bool entering, in
             get_state_duration(state_id == MATCH_STATE_KEEPER_HAS_BALL ? MATCH_STATE_GOAL_KICK : state_id);
         set_piece_start = s;
         const NiPoint3 p = event_position;
+        // A match without a side of its own (a replay) has no user to steer the set piece.
+        if (u < 0)
+            return 0;
         if (event_team == u)
         {
             m_teams[u].set_selected_player(s, get_half_duration(), event_extra);
@@ -309,7 +306,7 @@ int c_fb_match::handle_state_set_piece(kf_state_t& k, float t, bool entering, in
         }
         return 0;
     }
-    if (event_team != u || set_piece_start == -1.0f)
+    if (u < 0 || event_team != u || set_piece_start == -1.0f)
         return 0;
     return drive_set_piece(k, t, state_id);
 }

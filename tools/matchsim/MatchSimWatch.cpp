@@ -1,0 +1,172 @@
+#include "tools/matchsim/MatchSimWatch.h"
+
+#include "tools/matchsim/MatchSimEvents.h"
+#include "tools/matchsim/MatchStateHash.h"
+
+#include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/match_engine/match/c_fb_match.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace
+{
+bool is_checkpoint_state(int state)
+{
+    return state == MATCH_STATE_END_PERIOD || state == MATCH_STATE_END_MATCH;
+}
+} // namespace
+
+void matchsim_take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump)
+{
+    c.parts = matchsim_state_parts(match, c.time);
+    c.hash = matchsim_parts_hash(c.parts);
+    if (dump)
+        c.dump = matchsim_state_dump(match, c.time);
+}
+
+std::string matchsim_format_time(float t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(t));
+    return text;
+}
+
+void matchsim_describe_end(c_fb_match& match, float now, matchsim_view& view)
+{
+    view.game_time = now;
+    view.last_state = matchsim_state_name(match.get_current_state());
+    const float t = now;
+    for (int side = 0; side < 2; ++side)
+        view.score[side] = match.get_team(side)->get_score_at(t);
+    std::vector<std::pair<float, std::string>> events;
+    const c_game_var& states = match.state_timeline();
+    for (int i = 0; i < states.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(states.get(i));
+        if (!(k->start < t) || k->value == MATCH_STATE_NONE)
+            continue;
+        std::string line = matchsim_state_name(matchsim_shared_state(k->value));
+        if (k->value == MATCH_STATE_GOAL)
+        {
+            const float after = k->start + 0.001f;
+            line += " " + std::to_string(match.get_team(0)->get_score_at(after)) + ":" +
+                    std::to_string(match.get_team(1)->get_score_at(after));
+        }
+        events.push_back({k->start, line});
+    }
+    // Who holds the ball, as side/slot.
+    const c_game_var& owners = match.ball().owners();
+    for (int i = 0; i < owners.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(owners.get(i));
+        c_fb_player* player = k->start < t ? match.get_player(k->value) : nullptr;
+        if (!player || !player->get_team())
+            continue;
+        c_fb_team& team = *player->get_team();
+        events.push_back({k->start, "ball held by " + std::to_string(team.get_index()) + "/" +
+                                        std::to_string(team.find_player_index(k->value))});
+    }
+    for (auto& play : matchsim_play_events(match, t))
+        events.push_back(std::move(play));
+    std::stable_sort(events.begin(), events.end(),
+                     [](const std::pair<float, std::string>& a, const std::pair<float, std::string>& b)
+                     { return a.first < b.first; });
+    for (const auto& event : events)
+        view.events.push_back(matchsim_format_time(event.first) + " " + event.second);
+}
+
+void matchsim_watch::after_frame(matchsim_view& view)
+{
+    c_fb_match& match = m_match;
+    const float now = m_clock.get_game_time();
+    const int state = match.get_current_state();
+    const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
+    if (is_checkpoint_state(state) && record && record->start != m_last_start)
+    {
+        m_last_start = record->start;
+        m_pending.push_back(
+            {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}, {}});
+    }
+    while (!m_pending.empty() && now >= m_pending.front().time + k_matchsim_checkpoint_delay)
+    {
+        matchsim_checkpoint c = m_pending.front();
+        m_pending.erase(m_pending.begin());
+        // A whistle that an earlier outcome, arriving late from the other client, took
+        // back (its state is gone) was no checkpoint.
+        const kf_base_t* still = match.state_timeline().get_keyframe_at(c.time);
+        if (!still || still->start != c.time ||
+            !is_checkpoint_state(static_cast<const kf_state_t*>(still)->value))
+            continue;
+        if (c.name == "end")
+        {
+            // END_MATCH has made its plans by now: extra time, the shoot-out or the end.
+            const int kind = match.get_period_kind();
+            if (kind == MATCH_PERIOD_EXTRA_TIME)
+                c.name = "full time, extra time";
+            else if (kind == MATCH_PERIOD_SHOOT_OUT)
+                c.name = "full time, shoot-out";
+            else if (kind != MATCH_PERIOD_ENDED)
+                fault("END_MATCH at " + matchsim_format_time(c.time) + " did not end the match");
+        }
+        matchsim_take_hash(c, match, m_dump);
+        view.checkpoints.push_back(c);
+        if (c.name == "end")
+            begin_after_end(c.time);
+    }
+    if (m_end_time >= 0.0f && !m_ended && now >= m_after_end)
+        check_after_end(view);
+}
+
+
+void matchsim_watch::fault(const std::string& text)
+{
+    if (m_fault.empty())
+        m_fault = text;
+}
+
+void matchsim_watch::begin_after_end(float start)
+{
+    c_fb_match& match = m_match;
+    m_end_time = start;
+    for (int side = 0; side < 2; ++side)
+        m_final_score[side] = match.get_team(side)->get_score_at(start);
+    const kf_base_t* record = match.state_timeline().get_keyframe_at(start);
+    const float end = record ? record->end : start;
+    m_after_end = (end > start ? end : start) + k_matchsim_checkpoint_delay;
+}
+
+// Every whistle ended its period: as many half-time whistles as pairs of halves, no
+// state of play after the last whistle, the same score as at it.
+void matchsim_watch::check_after_end(matchsim_view& view)
+{
+    m_ended = true;
+    c_fb_match& match = m_match;
+    const float now = m_clock.get_game_time();
+    int halves = 0;
+    int pairs = 1;
+    for (const matchsim_checkpoint& c : view.checkpoints)
+    {
+        if (c.name == "period end")
+            ++halves;
+        else if (c.name == "full time, extra time")
+            ++pairs;
+    }
+    if (halves != pairs)
+        fault(std::to_string(halves) + " half-time whistles for " + std::to_string(pairs) +
+              " pairs of halves: a period reopened");
+    for (int side = 0; side < 2; ++side)
+        if (match.get_team(side)->get_score_at(now) != m_final_score[side])
+            fault("the score changed after the last whistle");
+    const c_game_var& states = match.state_timeline();
+    for (int i = 0; i < states.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(states.get(i));
+        if (k->start > m_end_time && k->value != MATCH_STATE_NONE && k->value != MATCH_STATE_END_MATCH &&
+            k->value != MATCH_STATE_FINISHED)
+            fault(std::string(matchsim_state_name(k->value)) + " at " + matchsim_format_time(k->start) +
+                  " after the last whistle");
+    }
+}
+

@@ -1,0 +1,51 @@
+// Follows one headless match (a client's or a replay's): notes its checkpoint states (period
+// ends and the end) and hashes them once its clock is a checkpoint delay past them, and after
+// the last whistle plays on until that state has run out, to see that nothing changed the
+// match. Also describes the match at its end (score, events).
+#pragma once
+
+#include "tools/matchsim/MatchSim.h"
+
+class c_fb_match;
+class c_game_clock;
+
+// A checkpoint's state is hashed once the clock is this far past it, so that what the other
+// client decided up to it has arrived.
+const float k_matchsim_checkpoint_delay = 1.0f;
+
+class matchsim_watch
+{
+public:
+    matchsim_watch(c_fb_match& match, const c_game_clock& clock, bool dump)
+        : m_match(match)
+        , m_clock(clock)
+        , m_dump(dump)
+    {
+    }
+
+    void after_frame(matchsim_view& view);
+    bool ended() const { return m_ended; }
+    const std::string& end_fault() const { return m_fault; }
+
+private:
+    void fault(const std::string& text);
+    void begin_after_end(float start);
+    void check_after_end(matchsim_view& view);
+
+    c_fb_match& m_match;
+    const c_game_clock& m_clock;
+    bool m_dump;
+    float m_last_start = -1.0f;
+    std::vector<matchsim_checkpoint> m_pending;
+    float m_end_time = -1.0f;
+    float m_after_end = 0.0f;
+    int m_final_score[2] = {0, 0};
+    bool m_ended = false;
+    std::string m_fault;
+};
+
+// Hashes the match's state at the checkpoint's time (with its dump when asked).
+void matchsim_take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump);
+// The view's score, last state, game time and events at the match time `now`.
+void matchsim_describe_end(c_fb_match& match, float now, matchsim_view& view);
+std::string matchsim_format_time(float t);
