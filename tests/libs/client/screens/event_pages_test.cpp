@@ -17,6 +17,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -303,4 +304,37 @@ TEST_CASE("schedule page: a tournament of eight clubs on the local server shows 
     CHECK(shown_text(cell_text(first, 1, 0)) == names[0]);
     CHECK(shown_text(cell_text(first, 1, 3)) == names[1]);
     CHECK(shown_text(cell_text(first, 1, 4)) == "vs");
+}
+
+TEST_CASE("scoreboard page: a competition on the local server shows its clubs in the table")
+{
+    LobbyFixture f;
+    // Two clubs start it half a second after both are in.
+    f.server.stop();
+    f.server_setup.events.clubs = 2;
+    f.server_setup.events.start_ms = 500;
+    std::string error;
+    REQUIRE_MESSAGE(f.server.start(f.server_setup, error), error);
+    f.select_world(f.server.ports().master);
+    f.log_in_to_hub("Alder", "alder1");
+    f.open_lobby_list();
+    f.enter_event_lobby(false);
+    f.click_control(MENU_LOBBY_MAIN, SCOREBOARD_BUTTON);
+    REQUIRE(f.run([&] { return f.is_open(MENU_LOBBY_SCOREBOARD); }));
+    auto* standings = dynamic_cast<c_ctrl_listview*>(f.control(MENU_LOBBY_SCOREBOARD, LIST));
+    REQUIRE(standings);
+
+    f.add_event_guest("Rowan", c_network_client_lobby::kCompetition);
+    // The table of both entrants, neither with a game yet: no positions.
+    REQUIRE(f.run([&] { return standings->get_count() == 2; }, 20000));
+    f.frames(3);
+    std::vector<std::string> names;
+    for (int i = 0; i < 2; ++i)
+    {
+        names.push_back(shown_text(row_cell(standings, i, 1)));
+        CHECK(shown_text(row_cell(standings, i, 0)) == "-");
+        CHECK(shown_text(row_cell(standings, i, 2)) == "0");
+    }
+    std::sort(names.begin(), names.end());
+    CHECK(names == std::vector<std::string>{"Alder", "Rowan"});
 }
