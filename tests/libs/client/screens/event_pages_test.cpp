@@ -154,7 +154,9 @@ TEST_CASE("schedule page: rows drawn by kind, the winner lit, short rows shown a
     drawn_row(*page, *list, 5);
     CHECK(shown_text(cell_text(cell, 1, 3)) == "Birch");
 
-    // A bye of a club without a name, and a row cut short, show the fixed error texts.
+    // A bye of a club without a name, and a row cut short, show the fixed error texts and
+    // log the row.
+    MenuFixture::TakeErrors();
     lobby_result_rows rows(2);
     rows[0].text = "3:";
     rows[0].kind = lobby_result_row::MATCH;
@@ -169,7 +171,9 @@ TEST_CASE("schedule page: rows drawn by kind, the winner lit, short rows shown a
     CHECK(shown_text(cell_text(cell, 1, 1)) == "e1");
     CHECK(shown_text(cell_text(cell, 1, 2)) == "e2");
     CHECK(shown_text(cell_text(cell, 1, 3)) == "error(3)");
-    MenuFixture::TakeErrors();
+    const std::string errors = MenuFixture::TakeErrors();
+    CHECK(errors.find("error (3:)") != std::string::npos);
+    CHECK(errors.find("error (1:Fir)") != std::string::npos);
 
     // A change of the schedule is shown in the next frame.
     REQUIRE(schedule.AddRound(2, "Round 2", pairing("3", "Gum", "", "0", 0, "", "", "0", 0, "", 0).c_str(), nullptr));
