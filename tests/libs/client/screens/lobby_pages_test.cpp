@@ -251,3 +251,30 @@ TEST_CASE("lobby power chips: the request texts of the three kinds")
     option.xp_patch = &patch;
     CHECK(text_of(option, player) == "xp=9;xppatchid=3;target=4711;");
 }
+
+TEST_CASE("lobby inspect: a club the server does not know is refused once and not asked again")
+{
+    LobbyFixture f;
+    f.enter_lobby("Alder", "alder1");
+    // A club the lobby's list holds but the server has not in this lobby.
+    f.add_crowd(1);
+    f.click_control(MENU_LOBBY_MAIN, INSPECT_BUTTON);
+    auto* page = f.state.screen<c_menu_lobby_inspect>(MENU_LOBBY_INSPECT);
+    REQUIRE(f.run([&] { return page->is_open(); }));
+    auto* team = dynamic_cast<c_ctrl_listview*>(f.control(MENU_LOBBY_INSPECT, TEAM_LIST));
+    REQUIRE(team);
+    click_row(f, MENU_LOBBY_PLAYERS, PLAYERS_LIST, 4, "Club10000");
+    LobbyPlayer* entry = f.lobby().get_players()->Find("Club10000");
+    REQUIRE(entry);
+    REQUIRE(f.run([&] { return entry->inspect_state == 4; }, 10000));
+    f.frames(5);
+    // The busy header stays, the list stays empty, the lobby goes on.
+    CHECK(shown_text(f.control(MENU_LOBBY_INSPECT, HEADER)) == filled(f, "header_busy", "Club10000"));
+    CHECK(team->get_count() == 0);
+    CHECK(f.lobby().get_state() == c_network_client_lobby::kReady);
+    // Chosen again after another club: no second request.
+    click_row(f, MENU_LOBBY_PLAYERS, PLAYERS_LIST, 4, "Alder");
+    click_row(f, MENU_LOBBY_PLAYERS, PLAYERS_LIST, 4, "Club10000");
+    f.frames(20);
+    CHECK(entry->inspect_state == 4);
+}
