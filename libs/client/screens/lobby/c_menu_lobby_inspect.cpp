@@ -8,6 +8,7 @@
 #include "libs/client/menus/c_ctrl_tabbutton.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/screens/cards/card_display.h"
+#include "libs/client/screens/lobby/c_menu_lobby_players.h"
 #include "libs/client/screens/lobby/region_text_case.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/cards/BonusCardDef.h"
@@ -211,6 +212,14 @@ void c_menu_lobby_inspect::open()
         return;
     select_tab(m_tab < 0 ? TAB_PLAYER : m_tab);
     c_menu_screen::open();
+}
+
+void c_menu_lobby_inspect::on_opened()
+{
+    c_menu_state* state = menu_state();
+    auto* players = state ? state->screen<c_menu_lobby_players>(MENU_LOBBY_PLAYERS) : nullptr;
+    if (players && is_loaded())
+        show_player(players->get_selected_entry(), false);
 }
 
 void c_menu_lobby_inspect::update(int elapsed_ms)

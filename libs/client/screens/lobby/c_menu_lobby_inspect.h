@@ -5,7 +5,9 @@
 // own record at once.
 //
 // The page keeps the shown player's name, never the entry itself: an entry the players list
-// removes is looked up again and, when gone, forgotten as if nobody were selected.
+// removes is looked up again and, when gone, forgotten as if nobody were selected. Once its
+// opening has ended, the page shows the player selected in the players list (a list of one
+// club never changes its selection).
 #pragma once
 
 #include "libs/client/screens/common/c_menu_screen.h"
@@ -41,6 +43,8 @@ public:
 
     bool bind_controls() override;
     void open() override;
+    // Once open, the player the players list has selected is shown.
+    void on_opened() override;
     void update(int elapsed_ms) override;
     void on_click(c_control* control) override;
     void on_select(c_control* control) override;
