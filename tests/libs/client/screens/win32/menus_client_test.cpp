@@ -735,6 +735,19 @@ const int SQUAD_LEFT = 254, SQUAD_TOP = 122, SQUAD_RIGHT = 590, SQUAD_BOTTOM = 3
 const int TEAM_LEFT = 252, TEAM_TOP = 118, TEAM_RIGHT = 612, TEAM_BOTTOM = 246;
 const int FIRST_PLAYER_X = 760, FIRST_PLAYER_Y = PLAYERS_TOP + PLAYER_ROW / 2;
 
+// Pixels of a rectangle that differ between two pictures.
+int changed_in(const WindowPicture& before, const WindowPicture& now, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = before.At(x, y), q = now.At(x, y);
+            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+        }
+    return count;
+}
+
 // Pixels of a rectangle that are lit (any channel above 150): texts, icons and frames drawn.
 int lit(const WindowPicture& picture, int left, int top, int right, int bottom)
 {
@@ -765,17 +778,19 @@ TEST_CASE("menus client: the lobby's power chips page lists the squad, the inspe
     CHECK(squad_shown(chips));
     alder.WaitForStill();
 
-    // The inspect page, then the own club chosen in the players list: its fourteen places.
+    // The inspect page: once open, the club selected in the players list (the own, alone in
+    // the lobby) with its fourteen places, in place of the chat.
     alder.Click(INSPECT_BUTTON_X, INSPECT_BUTTON_Y);
-    alder.WaitForStill();
-    const WindowPicture empty = alder.Picture();
-    const int team_before = lit(empty, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM);
-    alder.Click(FIRST_PLAYER_X, FIRST_PLAYER_Y);
     const auto team_shown = [&](const WindowPicture& p) {
-        return lit(p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > team_before + 1500;
+        return changed_in(lobby, p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > 3000 &&
+               changed_in(chips, p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > 3000 &&
+               lit(p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > 500;
     };
     const WindowPicture team = alder.WaitForPicture(team_shown);
     CHECK(team_shown(team));
+    alder.Click(FIRST_PLAYER_X, FIRST_PLAYER_Y);
+    alder.WaitForStill();
+    CHECK(team_shown(alder.Picture()));
     // The own club is shown without asking the server.
     CHECK(alder.ServerLog().find("lobby inspect") == std::string::npos);
     alder.Finish();
