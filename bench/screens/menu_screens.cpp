@@ -6,7 +6,8 @@
 // seed account through the account area; the lobby's frame by the hub's lobby list into the
 // free-play lobby, measured with the own club alone and with 10,000 clubs in its players list;
 // the trade offer screen by a trade between two seed clubs in the trade lobby (the second
-// driven by its own lobby client). Runs in a scratch folder of its own below the system's
+// driven by its own lobby client); the lobby's power chips page in the free-play lobby. Runs
+// in a scratch folder of its own below the system's
 // temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
@@ -162,6 +163,25 @@ TEST_CASE("menu screens: trade offer screen")
                               [&](c_menu_state&) { f.press(MENU_TRADE_MAIN, OFFER_BUTTON); },
                               [&](c_menu_state&) { f.press(MENU_TRADE_MAIN, FRIENDS_BUTTON); }};
     measure(f, offer);
+}
+
+// The lobby's power chips page, opened and closed by the lobby's buttons in the free-play
+// lobby: the squad list, the selected player's values and his item options filled at each
+// opening.
+TEST_CASE("menu screens: lobby power chips page")
+{
+    enum
+    {
+        CHAT_BUTTON = 150,
+        POWERCHIPS_BUTTON = 158
+    };
+    LobbyFixture f;
+    f.enter_lobby("Alder", "alder1");
+    std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
+    const screen_row chips = {"power chips", "menu_lobby_powerchips.cml", MENU_LOBBY_POWERCHIPS,
+                              [&](c_menu_state&) { f.click_control(MENU_LOBBY_MAIN, POWERCHIPS_BUTTON); },
+                              [&](c_menu_state&) { f.click_control(MENU_LOBBY_MAIN, CHAT_BUTTON); }};
+    measure(f, chips);
 }
 
 int main(int argc, char** argv)

@@ -47,3 +47,8 @@ std::string club_code_with(const std::string& aCode, int aSlots, int aSlot, int 
 // "doctors", "trainers").
 std::vector<std::vector<std::string>> club_read_entries(const std::string& aText);
 std::string club_write_entries(const std::vector<std::vector<std::string>>& aEntries);
+
+// A doctor's or trainer's item used on a squad player ("ptype" 0 trainer form, 1 doctor, 2
+// trainer XP patch "pid"; "sid" the item, "playerid" the player), as request 3009 and the
+// lobby's power chips (604) use it: ok, or the error that leaves the record unchanged.
+int club_use_item(const game_text& aRequest, club_record& aClub);

@@ -218,7 +218,7 @@ int save_changes(const game_text& aRequest, club_record& aClub)
 // ("ptype" 2, "pid" the patch: one per 25 experience, at most 10); each takes one use of
 // the item "sid" (a doctor's second counter, a trainer's first for form and second for
 // patches).
-int use_item(const game_text& aRequest, club_record& aClub)
+int use_item_in_club(const game_text& aRequest, club_record& aClub)
 {
     const int kind = aRequest.number("ptype", -1);
     const int patch = aRequest.number("pid", -1);
@@ -270,6 +270,11 @@ int use_item(const game_text& aRequest, club_record& aClub)
 }
 } // namespace
 
+int club_use_item(const game_text& aRequest, club_record& aClub)
+{
+    return use_item_in_club(aRequest, aClub);
+}
+
 void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers)
 {
     game_store* store = &aStore;
@@ -284,7 +289,7 @@ void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>&
     aHandlers[2003] = [store](const game_text& r)
     { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return slot_card(*store, r, c, false); }); };
     aHandlers[3009] = [store](const game_text& r)
-    { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return use_item(r, c); }); };
+    { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return club_use_item(r, c); }); };
     aHandlers[3005] = [store](const game_text& r)
     { return club_signed_change(*store, r, [&](club_record& c, std::string&) { return save_changes(r, c); }); };
 }

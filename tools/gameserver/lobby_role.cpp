@@ -452,6 +452,8 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     s.on_call(200, [=](const peer_frame& f) { return chat(*state, f); });
     s.on_call(500, [=](const peer_frame& f) { return challenge(*store, *state, f); });
     s.on_call(510, [=](const peer_frame& f) { return decline(*state, f); });
+    if (aKind != 3)
+        s.on_call(700, [=](const peer_frame& f) { return lobby_inspect(*store, *state, f); });
     s.on_call(520, [=](const peer_frame& f) { return answer(*store, *state, f); });
     // The schedules of the tournament (120) and competition (130) lobbies; the line-up of
     // a paired club (530).
@@ -485,6 +487,8 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
         {
             peer_steps steps;
             if (aKind == 3 && lobby_trade_message(*store, *state, *cards, f, steps))
+                return steps;
+            if (aKind != 3 && lobby_power_chip(*store, *state, f, steps))
                 return steps;
             return relay(*store, *state, f);
         });

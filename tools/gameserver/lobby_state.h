@@ -6,6 +6,7 @@
 #include "tests/peers/peer_script.h"
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_server.h"
+#include "tools/gameserver/game_text.h"
 #include "tools/gameserver/lobby_chat.h"
 #include "tools/gameserver/lobby_event.h"
 #include "tools/gameserver/relay_recorder.h"
@@ -68,5 +69,12 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
 // The trade messages (900 to 960) of a trade lobby; false for other types.
 bool lobby_trade_message(game_store& aStore, lobby_state& aState, const game_card_tables& aCards,
                          const peer_frame& aFrame, peer_steps& aOut);
+// Another club of the lobby for the inspect page (700 -> 701).
+peer_steps lobby_inspect(game_store& aStore, lobby_state& aState, const peer_frame& aFrame);
+// The item use of request 3009 ("ptype", "sid", "playerid", "pid") that a power-chip text
+// stands for; false for a text that names no item, two items or no target.
+bool lobby_chip_item_request(const game_text& aChip, game_text& aOut);
+// A power chip used outside a match (604 -> 604); false for other types and in a match.
+bool lobby_power_chip(game_store& aStore, lobby_state& aState, const peer_frame& aFrame, peer_steps& aOut);
 // A club leaving ends its trade (the partner is told as for a decline).
 void lobby_trade_leave(lobby_state& aState, const std::string& aName);

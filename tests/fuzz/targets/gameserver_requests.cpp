@@ -1,15 +1,18 @@
 // The game server's request side: a request text read by its parser and handed to every
 // account and club request handler and to the friends server's club rankings, over an
 // in-memory store with one club that owns a few cards; and the same bytes read as a
-// stored club record. Replies must stay "key=value;" texts that start with the error
+// stored club record, and read as a lobby's power-chip text, the item use it stands for tried
+// on that club. Replies must stay "key=value;" texts that start with the error
 // value (the rankings' with the echoed search). The bytes are also read as a stored event
 // lobby record: what it takes writes back the same.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "tools/gameserver/club_edit.h"
 #include "tools/gameserver/event_record.h"
 #include "tools/gameserver/friends_ranking.h"
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_store.h"
+#include "tools/gameserver/lobby_state.h"
 
 #include <string>
 
@@ -64,6 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
                 KV_FUZZ_CHECK(reply.compare(0, 6, "error=") == 0);
                 KV_FUZZ_CHECK(!reply.empty() && reply.back() == ';');
             }
+        // The same text as a lobby's power chip: the item use it stands for, tried on a copy
+        // of the club.
+        game_text use;
+        if (lobby_chip_item_request(request, use))
+        {
+            KV_FUZZ_CHECK(use.values.size() <= 4 && use.has("ptype") && use.has("playerid"));
+            club_record club;
+            if (server.store.club("Fuzz", club))
+                club_use_item(use, club);
+        }
         const std::string ranking = friends_search(server.store, request);
         KV_FUZZ_CHECK(ranking.compare(0, 5, "echo=") == 0 && ranking.back() == ';');
         game_text read_back;

@@ -11,6 +11,7 @@
 #include "libs/client/screens/lobby/c_menu_lobby_chat.h"
 #include "libs/client/screens/lobby/c_menu_lobby_message.h"
 #include "libs/client/screens/lobby/c_menu_lobby_players.h"
+#include "libs/client/screens/lobby/c_menu_lobby_powerchips.h"
 #include "libs/client/screens/lobby/c_menu_lobby_status.h"
 #include "libs/client/screens/lobby/c_menu_lobby_tabs.h"
 #include "libs/client/screens/main/c_menu_main.h"
@@ -103,6 +104,9 @@ void c_menu_lobby_main::reset()
 {
     m_welcome_posted = 0;
     m_match_started = 0;
+    if (c_menu_state* state = menu_state())
+        if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
+            chips->reset();
 }
 
 // ---- enabling
@@ -643,6 +647,18 @@ void c_menu_lobby_main::update_mode()
             set_mode(MODE_ERROR);
             refresh_lobby(true);
             return;
+        }
+        // A power chip refused or not applied leaves the lobby; one in progress holds the rest.
+        if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
+        {
+            const int phase = chips->get_phase();
+            if (phase == c_menu_lobby_powerchips::PHASE_LEAVE)
+            {
+                set_mode(MODE_LOGOFF);
+                return;
+            }
+            if (phase == c_menu_lobby_powerchips::PHASE_CONFIRM || phase == c_menu_lobby_powerchips::PHASE_REQUEST)
+                return;
         }
         // How active the user was in the last match is the match's to tell; until it does,
         // a user back from a match counts as active and stays in the lobby.

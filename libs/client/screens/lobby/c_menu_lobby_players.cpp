@@ -9,6 +9,7 @@
 #include "libs/client/menus/c_ctrl_textbutton.h"
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/screens/common/screen_colors.h"
+#include "libs/client/screens/lobby/c_menu_lobby_inspect.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/lobby/model/LobbyPlayerStatus.h"
@@ -176,8 +177,9 @@ void c_menu_lobby_players::on_player_selected()
     LobbyPlayer* entry = m_list->get_selected() != -1 ? get_selected_entry() : nullptr;
     if (entry)
         m_remembered = entry->name;
-    // The inspect page, which would show the selected player's team, is not part of the
-    // menus yet.
+    if (c_menu_state* state = menu_state())
+        if (auto* inspect = state->screen<c_menu_lobby_inspect>(MENU_LOBBY_INSPECT))
+            inspect->show_player(entry, false);
     update_buttons(entry);
 }
 

@@ -15,12 +15,18 @@
 #include "libs/client/screens/lobby/c_menu_lobby_comfirm.h"
 #include "libs/client/screens/lobby/c_menu_lobby_connect.h"
 #include "libs/client/screens/lobby/c_menu_lobby_error.h"
+#include "libs/client/screens/lobby/c_menu_lobby_finisched.h"
 #include "libs/client/screens/lobby/c_menu_lobby_games.h"
+#include "libs/client/screens/lobby/c_menu_lobby_inspect.h"
 #include "libs/client/screens/lobby/c_menu_lobby_logoff.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/lobby/c_menu_lobby_message.h"
 #include "libs/client/screens/lobby/c_menu_lobby_players.h"
+#include "libs/client/screens/lobby/c_menu_lobby_powerchips.h"
+#include "libs/client/screens/lobby/c_menu_lobby_price.h"
 #include "libs/client/screens/lobby/c_menu_lobby_request.h"
+#include "libs/client/screens/lobby/c_menu_lobby_schedule.h"
+#include "libs/client/screens/lobby/c_menu_lobby_scoreboard.h"
 #include "libs/client/screens/lobby/c_menu_lobby_status.h"
 #include "libs/client/screens/lobby/c_menu_lobby_tabs.h"
 #include "libs/client/screens/main/c_menu_main.h"
@@ -130,6 +136,18 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_lobby_chat>();
     case MENU_LOBBY_MAIN:
         return std::make_unique<c_menu_lobby_main>();
+    case MENU_LOBBY_SCHEDULE:
+        return std::make_unique<c_menu_lobby_schedule>();
+    case MENU_LOBBY_SCOREBOARD:
+        return std::make_unique<c_menu_lobby_scoreboard>();
+    case MENU_LOBBY_FINISCHED:
+        return std::make_unique<c_menu_lobby_finisched>();
+    case MENU_LOBBY_PRICE:
+        return std::make_unique<c_menu_lobby_price>();
+    case MENU_LOBBY_INSPECT:
+        return std::make_unique<c_menu_lobby_inspect>();
+    case MENU_LOBBY_POWERCHIPS:
+        return std::make_unique<c_menu_lobby_powerchips>();
     case MENU_TRADE_EXCHANGE:
         return std::make_unique<c_menu_trade_exchange>();
     case MENU_TRADE_COMFIRM:

@@ -210,6 +210,11 @@ LobbyGameList* LobbyCompetitionResults::FindMatchday(int aMatchday) const
     return static_cast<LobbyGameList*>(mMatchdays.Value(position));
 }
 
+LobbyGameList* LobbyCompetitionResults::GetMatchday(int aIndex) const
+{
+    return static_cast<LobbyGameList*>(mMatchdays.Value(aIndex));
+}
+
 void LobbyCompetitionResults::ClearChangedFlags()
 {
     for (int i = 0; i < mMatchdays.Count(); ++i)

@@ -67,6 +67,8 @@ public:
 
     bool AddGame(int aMatchday, const LobbyGame* aGame);
     LobbyGameList* FindMatchday(int aMatchday) const;
+    // The games of the matchday at that place of the matchday order; null outside it.
+    LobbyGameList* GetMatchday(int aIndex) const;
     int Count() const { return mMatchdays.Count(); }
     void ClearChangedFlags();
     void Clear();

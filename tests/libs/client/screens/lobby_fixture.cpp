@@ -21,6 +21,8 @@ enum
     LOGIN_PASSWORD = 142,
     LOGIN_BUTTON = 150,
     HUB_LOBBIES = 156,
+    TAB_COMPETITIONS = 150,
+    TAB_TOURNAMENTS = 151,
     TAB_FREE_PLAY = 152,
     ENTER = 155,
     FREE_PLAY_LIST = 193,
@@ -177,6 +179,38 @@ void LobbyFixture::enter_lobby(const std::string& name, const std::string& passw
     open_lobby_list();
     enter_free_play();
     REQUIRE(run([&] { return is_open(MENU_LOBBY_MAIN) && lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));
+}
+
+void LobbyFixture::enter_event_lobby(bool tournament)
+{
+    click_control(MENU_ONLINE_LOBBIES, tournament ? TAB_TOURNAMENTS : TAB_COMPETITIONS);
+    REQUIRE(run([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+    frames(30);
+    click_control(MENU_ONLINE_LOBBIES, ENTER);
+    for (int i = 0; i < 3 && !is_open(MENU_LOBBY_MAIN); ++i)
+    {
+        run([&] { return c_ctrl_window::get_modal_window() != nullptr || is_open(MENU_LOBBY_MAIN); }, 5000);
+        if (c_ctrl_window::get_modal_window() == screen(MENU_ONLINE_COMFIRM))
+            press_ok(MENU_ONLINE_COMFIRM);
+        run([&] { return is_open(MENU_LOBBY_MAIN); }, 10000);
+    }
+    REQUIRE(run([&] { return is_open(MENU_LOBBY_MAIN) && lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE; }));
+    REQUIRE(lobby().get_lobby_kind() ==
+            (tournament ? c_network_client_lobby::kTournament : c_network_client_lobby::kCompetition));
+}
+
+LobbyGuest& LobbyFixture::add_event_guest(const std::string& name, int kind)
+{
+    REQUIRE(server.store().register_account(name, name + "@example.org", name) == 0);
+    owned.push_back(std::make_unique<LobbyGuest>(*this, name.c_str(), name.c_str()));
+    LobbyGuest& guest = *owned.back();
+    guests.push_back(&guest);
+    guest.entry.kind = kind;
+    guest.entry.port = kind == c_network_client_lobby::kTournament ? server.ports().tournament_lobby
+                                                                     : server.ports().competition_lobby;
+    guest.client.select_lobby(&guest.entry);
+    guest.client.connect();
+    return guest;
 }
 
 void LobbyFixture::add_crowd(int count)

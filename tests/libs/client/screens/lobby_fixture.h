@@ -51,6 +51,12 @@ public:
     void enter_free_play();
     // The road from the start to the free-play lobby's main screen, waiting until it idles.
     void enter_lobby(const std::string& name, const std::string& password);
+    // Chooses the tournament (or competition) lobby in its tab and enters it, waiting until
+    // the lobby main screen idles.
+    void enter_event_lobby(bool tournament);
+    // A new account of that name (password: the name) in the store, in the event lobby of
+    // that kind through its own lobby client (connecting; run frames until it is in).
+    LobbyGuest& add_event_guest(const std::string& name, int kind);
     // Clubs "Club10000" on added to the lobby client's players (ranks and leagues varied), the
     // players list refilled as after such an update.
     void add_crowd(int count);

@@ -558,6 +558,8 @@ namespace
 const int CHALLENGE_LEFT = 548, CHALLENGE_TOP = 200, CHALLENGE_RIGHT = 1000, CHALLENGE_BOTTOM = 568;
 const int CHALLENGE_LEFT_BUTTON_X = 700, CHALLENGE_RIGHT_BUTTON_X = 848, CHALLENGE_BUTTONS_Y = 532;
 const int REFUSAL_LEFT = 604, REFUSAL_TOP = 332, REFUSAL_RIGHT = 976, REFUSAL_BOTTOM = 476;
+// How long the refusal's red is looked for (it is only reported).
+const int REFUSAL_LOOK_MS = 8000;
 // The players panel's challenge button; the players list's second row (the lobby lists its
 // clubs by name: Alder, then Birch).
 const int CHALLENGE_X = 732, CHALLENGE_Y = 582;
@@ -675,10 +677,11 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
         birch.WaitForPicture([&](const WindowPicture& p) { return changed_in_dialog(birch_lobby, p) < DIALOG_GONE; });
     CHECK(changed_in_dialog(birch_lobby, birch_back) < DIALOG_GONE);
     alder.Raise();
+    // Not yet seen under Wine with two windows on one display: reported, not required, so
+    // looked for a short while only.
     const WindowPicture refused = alder.WaitForPicture([](const WindowPicture& p) {
         return reddish(p, REFUSAL_LEFT, REFUSAL_TOP, REFUSAL_RIGHT, REFUSAL_BOTTOM) > 40;
-    });
-    // Not yet seen under Wine with two windows on one display: reported, not required.
+    }, REFUSAL_LOOK_MS);
     WARN(reddish(refused, REFUSAL_LEFT, REFUSAL_TOP, REFUSAL_RIGHT, REFUSAL_BOTTOM) > 40);
     alder.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
     const WindowPicture alder_back =
@@ -699,7 +702,7 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     alder.Raise();
     const WindowPicture timed_out = alder.WaitForPicture([](const WindowPicture& p) {
         return reddish(p, REFUSAL_LEFT, REFUSAL_TOP, REFUSAL_RIGHT, REFUSAL_BOTTOM) > 40;
-    });
+    }, REFUSAL_LOOK_MS);
     WARN(reddish(timed_out, REFUSAL_LEFT, REFUSAL_TOP, REFUSAL_RIGHT, REFUSAL_BOTTOM) > 40);
     alder.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
     alder.WaitForPicture([&](const WindowPicture& p) { return changed_in_dialog(alder_lobby, p) < DIALOG_GONE; });
@@ -718,5 +721,78 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     }
     alder.Finish();
     birch.Finish();
+    user_registry::forget_account("Kickvale Local");
+}
+
+namespace
+{
+// The lobby's buttons of the power chips (free play: the group's first) and the inspect page;
+// the pages' panel (232, 76, 400 x 548): the power chips' squad list, the inspect page's team
+// list; the players list's first row (the lobby's only club).
+const int POWERCHIPS_BUTTON_X = 112, POWERCHIPS_BUTTON_Y = 346;
+const int INSPECT_BUTTON_X = 112, INSPECT_BUTTON_Y = 266;
+const int SQUAD_LEFT = 254, SQUAD_TOP = 122, SQUAD_RIGHT = 590, SQUAD_BOTTOM = 306;
+const int TEAM_LEFT = 252, TEAM_TOP = 118, TEAM_RIGHT = 612, TEAM_BOTTOM = 246;
+const int FIRST_PLAYER_X = 760, FIRST_PLAYER_Y = PLAYERS_TOP + PLAYER_ROW / 2;
+
+// Pixels of a rectangle that differ between two pictures.
+int changed_in(const WindowPicture& before, const WindowPicture& now, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = before.At(x, y), q = now.At(x, y);
+            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// Pixels of a rectangle that are lit (any channel above 150): texts, icons and frames drawn.
+int lit(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > 150 || p.g > 150 || p.b > 150 ? 1 : 0;
+        }
+    return count;
+}
+} // namespace
+
+TEST_CASE("menus client: the lobby's power chips page lists the squad, the inspect page the own team")
+{
+    MenusClient alder("menus_lobby_pages");
+    CAPTURE(alder.ServerLog());
+    const WindowPicture lobby = enter_free_play(alder, "Alder", "alder1", 1);
+    const int squad_before = lit(lobby, SQUAD_LEFT, SQUAD_TOP, SQUAD_RIGHT, SQUAD_BOTTOM);
+
+    // The power chips: the squad's rows in the page's list.
+    alder.Click(POWERCHIPS_BUTTON_X, POWERCHIPS_BUTTON_Y);
+    const auto squad_shown = [&](const WindowPicture& p) {
+        return lit(p, SQUAD_LEFT, SQUAD_TOP, SQUAD_RIGHT, SQUAD_BOTTOM) > squad_before + 2000;
+    };
+    const WindowPicture chips = alder.WaitForPicture(squad_shown);
+    CHECK(squad_shown(chips));
+    alder.WaitForStill();
+
+    // The inspect page: once open, the club selected in the players list (the own, alone in
+    // the lobby) with its fourteen places, in place of the chat.
+    alder.Click(INSPECT_BUTTON_X, INSPECT_BUTTON_Y);
+    const auto team_shown = [&](const WindowPicture& p) {
+        return changed_in(lobby, p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > 3000 &&
+               changed_in(chips, p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > 3000 &&
+               lit(p, TEAM_LEFT, TEAM_TOP, TEAM_RIGHT, TEAM_BOTTOM) > 500;
+    };
+    const WindowPicture team = alder.WaitForPicture(team_shown);
+    CHECK(team_shown(team));
+    alder.Click(FIRST_PLAYER_X, FIRST_PLAYER_Y);
+    alder.WaitForStill();
+    CHECK(team_shown(alder.Picture()));
+    // The own club is shown without asking the server.
+    CHECK(alder.ServerLog().find("lobby inspect") == std::string::npos);
+    alder.Finish();
     user_registry::forget_account("Kickvale Local");
 }
