@@ -33,6 +33,7 @@
 #include "libs/foundation/pack/QNVPackWriter.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/gamedata/club/c_account_data.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/formationtool/FormationSource.h"
 #include "tools/imageforge/ImageForge.h"
@@ -44,7 +45,6 @@
 #include "libs/launcher/install/TUnzip.h"
 #include "libs/update/RunnerCommandLine.h"
 #include "libs/match_engine/formation/fb_formation_file.h"
-#include "libs/match_engine/objects/fb_ball_settings.h"
 
 #include <cstdio>
 #include <filesystem>
