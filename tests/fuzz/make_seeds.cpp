@@ -11,6 +11,12 @@
 #include "tools/scenetool/FootballerFigure.h"
 #include "tools/scenetool/ComplexScene.h"
 #include "tools/scenetool/SceneBuilder.h"
+#include "tests/peers/http_peer.h"
+#include "tests/peers/peer_script.h"
+#include "tools/gameserver/game_cards.h"
+#include "tools/gameserver/game_requests.h"
+#include "tools/gameserver/game_server.h"
+#include "tools/gameserver/game_store.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/anim/collision/BoundingVolumeKinds.h"
@@ -27,6 +33,7 @@
 #include "libs/foundation/pack/QNVPackWriter.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/gamedata/club/c_account_data.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/formationtool/FormationSource.h"
 #include "tools/imageforge/ImageForge.h"
@@ -41,6 +48,7 @@
 #include "libs/match_engine/sim/fb_relay_recording.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -576,6 +584,24 @@ void MatchSettingsSeeds(const std::string& aSource)
     if (field.empty() || tactics.empty())
         Fail("match settings seed");
     Seed("match-settings", "field-and-tactics.ini", field + tactics);
+    // The ball's section as the ini writer writes it, with the values the ball holds unread.
+    QNVIniFile ball;
+    const fb_ball_settings held;
+    const std::pair<const char*, float> keys[] = {{"Radius", held.radius},
+                                                  {"AirResistance", held.air_resistance},
+                                                  {"GroundResistance", held.ground_resistance},
+                                                  {"Gravity", held.gravity},
+                                                  {"EnergyLeftAfterBounce", held.energy_left_after_bounce},
+                                                  {"EnergyLeftAfterBounceNet", held.energy_left_after_bounce_net}};
+    for (const auto& key : keys)
+        if (!ball.WriteString("Ball", key.first, QNVString::Format("%.2f", key.second)))
+            Fail("match settings seed: the ball's section");
+    const std::string path = (std::filesystem::temp_directory_path() / "kv-fuzz-seed-ball.ini").string();
+    if (!ball.SaveToFile(path.c_str()))
+        Fail("match settings seed: the ball's section not written");
+    const std::string section = ReadFile(path);
+    std::remove(path.c_str());
+    Seed("match-settings", "ball.ini", field + "\r\n" + section + "\r\n" + tactics);
 }
 
 // Key-frame files of both layouts for the figure the keyframes target builds (Figure, Pelvis,
@@ -667,6 +693,65 @@ void GameTableSeeds(const std::string& aSource)
     }
 }
 
+// The update flow: our update server's reply (its list of archives) with the response our
+// HTTP peer gives for an archive from the tests' archive writer, whole or in small pieces;
+// and a reply naming nothing to update.
+void UpdateFlowSeeds()
+{
+    const std::string archive = MakeTestZip({TestZipEntry::File("demo/readme.txt", "Kickvale demo update\r\n")});
+    std::string response;
+    for (const std::string& piece : http_reply::ok(archive).pieces)
+        response += piece;
+    const std::string reply = "error=0;list=2|1|127.0.0.1/update2.zip|1,3|1|127.0.0.1/update3.zip|1;";
+    Seed("update-flow", "two-archives", std::string(1, '\0') + reply + std::string(1, '\0') + response);
+    Seed("update-flow", "two-archives-in-pieces", std::string(1, '\x07') + reply + std::string(1, '\0') + response);
+    Seed("update-flow", "web-link", std::string(1, '\0') + "error=0;list=4|0|www.example.org/news|0;");
+}
+
+// The replies our game server gives to the menus' requests: the master server's world list,
+// the account server's log-in of a new club (over our card tables) and an account
+// request's success, the lobby-list server's lobbies. The first byte picks the request
+// (the request-replies target's order).
+void RequestReplySeeds(const std::string& aSource)
+{
+    game_log_quiet(true);
+    const auto answer = [](peer_script aScript, int aType, const std::string& aRequest)
+    {
+        peer_frame frame;
+        frame.type = aType;
+        frame.body = peer_scrambled(aRequest);
+        peer_steps steps;
+        if (!aScript.steps_for(frame, steps) || steps.empty() || steps[0].bytes.compare(0, 8, "error=0;") != 0)
+            Fail("request-replies: the game server did not answer request " + std::to_string(aType));
+        return steps[0].bytes;
+    };
+    game_ports ports;
+    ports.master = 6100;
+    ports.account = 6101;
+    ports.club = 6102;
+    ports.lobby_list = 6103;
+    ports.lobby = 6104;
+    ports.trade_lobby = 6105;
+    ports.tournament_lobby = 6106;
+    ports.competition_lobby = 6107;
+    ports.friends = 6108;
+    Seed("request-replies", "world-list", std::string(1, '\0') + answer(master_script(ports, 0), 1000, "version=1;lng=EN;"));
+    Seed("request-replies", "lobby-list",
+         std::string(1, '\2') + answer(lobby_list_script(ports, event_settings()), 600, "version=1;"));
+
+    game_card_tables cards;
+    std::string error;
+    game_store store;
+    if (!game_read_card_tables(aSource + "/data/gamedata/data", cards, error) || !store.open(":memory:", false, error))
+        Fail("request-replies: " + error);
+    store.set_password_rounds(1);
+    store.set_card_tables(cards);
+    store.set_player_cards(cards.player_ids);
+    const peer_script account = game_request_script("account", account_handlers(store));
+    Seed("request-replies", "register", std::string(1, '\3') + answer(account, 1000, "name=Vale;pwd=vale1;email=coach@example.org;version=1;"));
+    Seed("request-replies", "log-in", std::string(1, '\1') + answer(account, 1002, "name=Vale;pwd=vale1;version=1;"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -698,5 +783,7 @@ int main(int argc, char** argv)
     KeyframeSeeds();
     ClientSettingsSeeds(argv[2]);
     UpdaterSeeds();
+    UpdateFlowSeeds();
+    RequestReplySeeds(argv[2]);
     return 0;
 }

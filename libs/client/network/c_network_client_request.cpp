@@ -90,15 +90,17 @@ void c_network_client_request::update()
     c_network_message_list* list = mClient.collect();
     // A finished request handles nothing more, not even the rest of this frame's messages.
     for (int i = 0; i < list->count() && mState != state_done && mState != state_failed; ++i)
-    {
-        c_network_message* message = list->get(i);
-        if (message->type == mRequestId)
-            handle_reply(*message);
-        else if (message->type == c_network_message_client::type_lost)
-            finish(result_lost, message->get_int(0));
-        else if (message->type == c_network_message_client::type_connected)
-            handle_connected(message->get_int(-1));
-    }
+        handle_message(*list->get(i));
+}
+
+void c_network_client_request::handle_message(c_network_message& aMessage)
+{
+    if (aMessage.type == mRequestId)
+        handle_reply(aMessage);
+    else if (aMessage.type == c_network_message_client::type_lost)
+        finish(result_lost, aMessage.get_int(0));
+    else if (aMessage.type == c_network_message_client::type_connected)
+        handle_connected(aMessage.get_int(-1));
 }
 
 void c_network_client_request::handle_connected(int aResult)

@@ -50,6 +50,8 @@ public:
     bool start();
     // Once per frame: the connection result, the reply, a loss.
     void update();
+    // One message of the connection, as update hands it over (also for the fuzz target).
+    void handle_message(c_network_message& aMessage);
     // Ends the current request with this result and closes the connection; code 0 from a
     // screen abandons it.
     void finish(int aCode, int aDetail);

@@ -168,8 +168,11 @@ bool c_account_data::parse_account_reply(const QNVString& text)
         entries.Split(players, ',');
         for (int i = 0; i < entries.Count(); ++i)
         {
+            // A player id names one player: the line-up and every later update find
+            // players by it, so a reply naming an id twice is refused like a bad entry.
             c_squad_player* player = new c_squad_player();
-            if (!player->from_entry(entries.Key(i), m_database) || !squad.add_player(player))
+            if (!player->from_entry(entries.Key(i), m_database) || squad.find_by_id(player->player_id) ||
+                !squad.add_player(player))
             {
                 delete player;
                 squad.clear();

@@ -77,6 +77,8 @@ public:
     void reset();
 
     // Server texts.
+    // The log-in reply; false with an empty squad for a bad player entry or a player id
+    // named twice.
     bool parse_account_reply(const QNVString& text);
     bool update_rank_scores(const QNVString& text);
     bool update_credits(const QNVString& text);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"
+#include "libs/launcher/download/HttpResponseReader.h"
 #include "libs/network/c_network_connection.h"
 #include "libs/network/c_network_iconnection.h"
 #include "libs/network/c_network_message_list.h"
@@ -27,8 +28,8 @@ public:
     static constexpr int event_failed = -203;
     static constexpr int event_progress = -204;
     // Connection codes this client closes with besides the connection's own.
-    static constexpr int error_write_failed = 7;    // the target stream refused the bytes
-    static constexpr int error_header_too_long = 8; // no header end within the receive buffer
+    static constexpr int error_write_failed = HttpResponseReader::kWriteFailed;
+    static constexpr int error_header_too_long = HttpResponseReader::kHeaderTooLong;
 
     c_network_download_http();
     ~c_network_download_http() override;
@@ -69,14 +70,10 @@ public:
     static QNVString url_path(const QNVString& aUrl);
 
 private:
-    // Reads status and content length from the lower-cased response header.
-    void parse_header(const QNVString& aHeader);
-    // A number field of that header, aDefault when absent or not a number.
-    int header_int(const QNVString& aHeader, const char* aName, int aDefault) const;
     void queue_event(int aType, const void* aBody, int aLength);
     void queue_ints(int aType, int aFirst, int aSecond);
     void end_connection(bool aByThisSide, int aError);
-    int store_body(const char* aData, int aLength);
+    void queue_progress();
 
     c_network_connection mConnection;
     std::mutex mLock; // event lists, list switch, request text
@@ -85,18 +82,11 @@ private:
     int mFill;
     bool mConnected;
     bool mRunning; // from start until the end of the connection is reported
-    bool mHeaderDone;
-    QNVStream* mTarget;
+    HttpResponseReader mResponse; // receive thread
     QNVString mPath;
     QNVString mHost;
-    QNVString mSeparator;
     QNVString mRequest;
     int mPort;
-    int mStatus;
-    int mContentLength;
-    long long mTotal;
-    long long mReceived;
-    int mPercent;
     float mRate;
     long long mStarted;
 };

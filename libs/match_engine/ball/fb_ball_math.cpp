@@ -7,6 +7,9 @@
 namespace
 {
 const NiPoint3 kZero(0.0f, 0.0f, 0.0f);
+// A prediction follows at most as many segments as the flight computation writes: settings
+// whose bounces keep all the energy (or nearly all) would otherwise never end one.
+const int kMaxPredictedSegments = 200;
 
 float plan_length(float x, float y)
 {
@@ -150,7 +153,7 @@ NiPoint3 predict_rest_position(const fb_ball_settings& s, const NiPoint3& p0, co
 {
     NiPoint3 p = p0;
     NiPoint3 v = v0;
-    while (v != kZero)
+    for (int segment = 0; segment < kMaxPredictedSegments && v != kZero; ++segment)
     {
         const fb_ball_step step = next_ball_step(s, p, v, e);
         if (step.duration <= 0.0f)
@@ -168,7 +171,7 @@ NiPoint3 predict_position_after(const fb_ball_settings& s, const NiPoint3& p0, c
     NiPoint3 p = p0;
     NiPoint3 v = v0;
     float elapsed = 0.0f;
-    while (v != kZero)
+    for (int segment = 0; segment < kMaxPredictedSegments && v != kZero; ++segment)
     {
         const fb_ball_step step = next_ball_step(s, p, v, e);
         if (step.duration <= 0.0f)
@@ -191,7 +194,7 @@ float time_to_reach_distance(const fb_ball_settings& s, const NiPoint3& p0, cons
     NiPoint3 p = p0;
     NiPoint3 v = v0;
     float elapsed = 0.0f;
-    while (v != kZero)
+    for (int segment = 0; segment < kMaxPredictedSegments && v != kZero; ++segment)
     {
         const fb_ball_step step = next_ball_step(s, p, v, e);
         if (step.duration <= 0.0f)

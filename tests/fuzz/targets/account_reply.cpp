@@ -1,55 +1,23 @@
 // The server's account texts as the club record reads them over our card database: the log-in
 // reply with its card lists, squad players (their card, move, bonus and patch codes), staff and
 // line-up, then the same text as each later update of the record and as a new player's reply.
-// A record that read must give back codes and (its players' ids all different) a line-up
-// that read again.
-#include "tests/fuzz/FuzzSupport.h"
+// A record that read has players of different ids and gives back codes and a line-up that
+// read again.
+#include "tests/fuzz/FuzzCardDatabase.h"
 
-#include "libs/gamedata/cards/SoccerDatabase.h"
 #include "libs/gamedata/club/c_account_data.h"
 #include "libs/gamedata/club/c_squad_player.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <string>
 
 namespace
 {
-typedef bool (SoccerDatabase::*TableLoader)(QNVStream*);
-
-// Our card database, read once from the game data's sources.
+// Our card database, read once.
 SoccerDatabase& Database()
 {
     static SoccerDatabase database;
-    static const bool loaded = []
-    {
-        const struct
-        {
-            const char* file;
-            TableLoader loader;
-        } tables[] = {{"movecards.dat", &SoccerDatabase::LoadMoveCards},
-                      {"bonuscards.dat", &SoccerDatabase::LoadBonusCards},
-                      {"playercards.dat", &SoccerDatabase::LoadPlayerCards},
-                      {"cardeffects.dat", &SoccerDatabase::LoadCardEffects},
-                      {"shirttextures.dat", &SoccerDatabase::LoadShirtTextures},
-                      {"cardcombos.dat", &SoccerDatabase::LoadCardCombos},
-                      {"doctorcards.dat", &SoccerDatabase::LoadDoctorCards},
-                      {"trainercards.dat", &SoccerDatabase::LoadTrainerCards},
-                      {"coachcards.dat", &SoccerDatabase::LoadCoachCards},
-                      {"buildcards.dat", &SoccerDatabase::LoadBuildCards},
-                      {"sponsorcards.dat", &SoccerDatabase::LoadSponsorCards},
-                      {"slotcosts.dat", &SoccerDatabase::LoadSlotCosts},
-                      {"xppatches.dat", &SoccerDatabase::LoadXPPatches}};
-        for (const auto& table : tables)
-        {
-            std::ifstream in(std::string(KV_GAMEDATA_DIR) + "/" + table.file, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            QNVMemoryStream stream;
-            FuzzFillStream(stream, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-            KV_FUZZ_CHECK(!bytes.empty() && (database.*table.loader)(&stream));
-        }
-        database.BuildLookup();
+    static const bool loaded = [] {
+        FuzzLoadCardDatabase(database);
         return true;
     }();
     (void)loaded;
@@ -81,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             again.read_bonus_code(bonus, &database);
             KV_FUZZ_CHECK(again.build_move_code() == moves && again.build_bonus_code() == bonus);
         }
+        // A reply naming one player id twice is refused.
+        KV_FUZZ_CHECK(static_cast<int>(ids.size()) == club.squad.count());
         c_team_lineup lineup;
         KV_FUZZ_CHECK(lineup.from_text(club.lineup.to_text(), &club.squad));
-        // Players sharing an id are one player to a line-up read by ids.
-        if (static_cast<int>(ids.size()) == club.squad.count())
-            KV_FUZZ_CHECK(lineup.to_text() == club.lineup.to_text());
+        KV_FUZZ_CHECK(lineup.to_text() == club.lineup.to_text());
     }
     club.update_rank_scores(text);
     club.update_credits(text);

@@ -1,13 +1,18 @@
 // The match's settings files as a match finds them below the data folder, scrambled as the
 // game keeps its data: the input stands for "FieldDb.ini" and "opstel.ini" at once. The field
 // takes its sizes and is asked for the sector of points across and beyond it; the tactics list
-// is read with a plain formation file under each name our own list uses, and fitted.
+// is read with a plain formation file under each name our own list uses, and fitted. The
+// ball takes its settings and predicts where shots of every kind come to rest, where they are
+// after a while and when they have gone a distance, and aims launches: each answers.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "libs/foundation/streams/QNVXORFileStream.h"
+#include "libs/foundation/tables/QNVIniFile.h"
+#include "libs/match_engine/ball/fb_ball_math.h"
 #include "libs/match_engine/field/c_fb_field.h"
 #include "libs/match_engine/formation/fb_formation_file.h"
 #include "libs/match_engine/formation/c_fb_tactics.h"
+#include "libs/match_engine/objects/fb_ball_settings.h"
 #include "libs/match_engine/objects/fb_data_source.h"
 
 #include <filesystem>
@@ -70,5 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     for (int index = -1; index <= tactics.count(); ++index)
         KV_FUZZ_CHECK(bool(tactics.get(index)) == (index >= 0 && index < tactics.count()));
     tactics.release(true);
+
+    QNVIniFile ini;
+    KV_FUZZ_CHECK(ini.Load(QNVString(fb_data_folder()) + "FieldDb.ini", source.pack, source.base_folder));
+    fb_ball_settings ball;
+    ball.apply(ini);
+    const NiPoint3 spot(0.0f, 0.0f, ball.radius);
+    const NiPoint3 shots[] = {NiPoint3(0.0f, 25.0f, 12.0f), NiPoint3(8.0f, -3.0f, 0.0f), NiPoint3(0.0f, 0.0f, 30.0f)};
+    const NiPoint3 effect(1.0f, 0.0f, 0.0f);
+    for (const NiPoint3& shot : shots)
+    {
+        predict_rest_position(ball, spot, shot, effect);
+        predict_position_after(ball, spot, shot, 4.0f, effect);
+        time_to_reach_distance(ball, spot, shot, 20.0f, effect);
+    }
+    compute_launch_velocity(ball, spot, NiPoint3(10.0f, 30.0f, 0.0f), 2.0f, 30.0f, true);
     return 0;
 }

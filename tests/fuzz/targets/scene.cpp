@@ -1,6 +1,7 @@
 // Scene files: loading, then updating, comparing and describing every object read (the
 // viewer lines show each field a file may set); the same bytes as a camera scene by file
-// name (the menus' club complex): its root, its cameras and their fitted planes.
+// name (the menus' club complex; scrambled, from the engine's base folder): its root, its
+// cameras and their fitted planes.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/libs/engine/core/scene_test_support.h"
 
@@ -8,16 +9,24 @@
 
 #include "libs/engine/core/object/NiObject.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
+#include "libs/engine/core/stream/NiFile.h"
 #include "libs/engine/core/stream/NiStream.h"
+#include "libs/engine/core/scene/NiNode.h"
+#include "libs/foundation/streams/QNVXORFileStream.h"
 
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
+    // The engine's files by name come from its base folder, scrambled as the game keeps
+    // them: a folder of this process made the base folder.
+    static const FuzzScratchFolder folder("scene");
     static const bool started = []
     {
         StartEngine();
         NiPropertyState::CreateDefaultProperties();
+        NiFile::ClosePack();
+        NiFile::OpenPack("no_such.pack", folder.Path().string().c_str(), nullptr);
         return true;
     }();
     (void)started;
@@ -45,10 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             delete[] lines.GetAt(line);
         }
     }
-    FuzzScratchFile file("camera-scene.nif");
-    KV_FUZZ_CHECK(file.Write(aData, aSize));
+    {
+        QNVXORFileStream file;
+        KV_FUZZ_CHECK(file.OpenWrite((folder.Path() / "camera-scene.nif").string().c_str()));
+        KV_FUZZ_CHECK(aSize == 0 || file.Write(aData, static_cast<int>(aSize)));
+    }
     NiCameraScene cameras;
-    if (cameras.Load(file.Path().c_str(), 0))
+    const bool scene = cameras.Load("camera-scene.nif", 0);
+    // A seed whose first object is a node is a camera scene.
+    KV_FUZZ_SEED_REACHED(scene || !NiIsKindOf<NiNode>(stream.GetObjectAt(0)));
+    if (scene)
     {
         KV_FUZZ_CHECK(cameras.GetRoot() != nullptr);
         const unsigned int found = cameras.CollectCameras();

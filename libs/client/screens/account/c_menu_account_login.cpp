@@ -7,7 +7,7 @@
 #include "libs/client/screens/common/input_error_look.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
-#include "libs/network/network_server_text.h"
+#include "libs/gamedata/settings/server_replies.h"
 
 namespace
 {
@@ -150,12 +150,7 @@ bool c_menu_account_login::take_reply(const QNVString& name, const QNVString& pa
         settings->m_own_club.password = password;
     area->remember_account(world_name, name);
 
-    const QNVString reply = state->get_request_client().get_reply_text();
-    settings->set_message_of_the_day(get_key_value(reply, "motdh"), get_key_value(reply, "motdm"));
-    settings->set_server_command(get_key_value(reply, "sotd"));
-    settings->m_event_list.parse(get_key_value(reply, "events"));
-    settings->m_ticket_list.parse(get_key_value(reply, "etickets"));
-    if (!settings->m_own_club.parse_account_reply(reply))
+    if (!read_login_reply(*settings, state->get_request_client().get_reply_text()))
         return false;
     // A command from the server runs only once the whole reply has proved readable.
     settings->run_server_command();

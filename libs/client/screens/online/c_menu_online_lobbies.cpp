@@ -19,7 +19,7 @@
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/gamedata/lobby/c_lobby_list.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
-#include "libs/network/network_server_text.h"
+#include "libs/gamedata/settings/server_replies.h"
 
 #include <cstdio>
 #include <ctime>
@@ -625,13 +625,10 @@ void c_menu_online_lobbies::take_reply()
     c_settings_manager* settings = get_settings();
     if (!state || !settings)
         return;
-    const QNVString reply = state->get_request_client().get_reply_text();
     QNVString refused;
-    const c_account_data& club = settings->m_own_club;
     // The selection must not point into the old lists.
     m_selected_entry = nullptr;
-    settings->m_lobby_lists.parse(get_key_value(reply, "lobbies"), club.rank, club.ecrdcnt, &settings->m_ticket_list,
-                                  refused);
+    read_lobby_list_reply(*settings, state->get_request_client().get_reply_text(), refused);
     if (!refused.IsEmpty())
         error_msg(" online_lobbies : error : lobby entry refused (%s)\n", refused.c_str());
     if (m_current_tab == TAB_EVENT_LOBBIES || m_current_tab == TAB_EVENTS)

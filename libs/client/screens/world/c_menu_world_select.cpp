@@ -14,7 +14,7 @@
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/gamedata/settings/c_settings_services.h"
-#include "libs/network/network_server_text.h"
+#include "libs/gamedata/settings/server_replies.h"
 
 namespace
 {
@@ -234,7 +234,7 @@ void c_menu_world_select::on_modal_result(int result)
         return;
     }
     if (c_settings_manager* settings = get_settings())
-        settings->m_world_list.parse(get_key_value(state->get_request_client().get_reply_text(), "list"));
+        read_world_list_reply(*settings, state->get_request_client().get_reply_text());
     if (!fill_list())
         enable_screens();
     update_choose_button();

@@ -5,6 +5,9 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+#include <vector>
+
 TEST_CASE("log-in reply fills the club record")
 {
     ClubOnGameData data;
@@ -154,6 +157,20 @@ TEST_CASE("log-in reply: defaults, failures and what stays")
         CHECK_FALSE(club.parse_account_reply(WithKey(fixture, "players", "101::1:1:0").c_str()));
         CHECK(club.squad.count() == 0);
         CHECK(club.credits == 1500);
+        // Two entries of one player id: refused the same way, whichever comes first.
+        const char* const entry = "::1:1:0:::0:0:0:0:0:0:0000000000:00000000000000000000";
+        const std::vector<std::vector<const char*>> id_lists = {{"101", "102", "101"}, {"102", "101", "101"}};
+        for (const std::vector<const char*>& ids : id_lists)
+        {
+            REQUIRE(club.parse_account_reply(fixture.c_str()));
+            std::string players;
+            for (const char* id : ids)
+                players += (players.empty() ? "" : ",") + std::string(id) + entry;
+            CAPTURE(players);
+            CHECK_FALSE(club.parse_account_reply(WithKey(fixture, "players", players.c_str()).c_str()));
+            CHECK(club.squad.count() == 0);
+            CHECK(club.get_lineup_player(0) == nullptr);
+        }
         // A bad doctor entry ends the parse after the trainers were read.
         CHECK_FALSE(club.parse_account_reply(WithKey(fixture, "doctors", "601:1:0:0:2").c_str()));
         CHECK(club.trainers.count() == 2);

@@ -233,6 +233,25 @@ TEST_CASE("predictions agree with the segments of the flight")
     }
 }
 
+TEST_CASE("predictions end whatever energy the settings leave a bounce")
+{
+    // Bounces that keep all the energy, or nearly all, never bring the ball to rest: the
+    // predictions stop after as many segments as a flight has.
+    for (float energy : {1.0f, 0.99999994f})
+    {
+        CAPTURE(energy);
+        fb_ball_settings settings;
+        settings.energy_left_after_bounce = energy;
+        const NiPoint3 start(0.0f, 0.0f, kRadius);
+        const NiPoint3 upwards(0.0f, 0.0f, 20.0f);
+        const NiPoint3 rest = predict_rest_position(settings, start, upwards, kNoEffect);
+        CHECK(rest.x == 0.0f);
+        CHECK(rest.y == 0.0f);
+        predict_position_after(settings, start, upwards, 1.0e6f, kNoEffect);
+        CHECK(time_to_reach_distance(settings, start, upwards, 1.0f, kNoEffect) == -1.0f);
+    }
+}
+
 TEST_CASE("a launch velocity brings the ball down on its target")
 {
     struct aim
