@@ -267,10 +267,11 @@ TEST_CASE(
 }
 
 // The same scene on both clients: team 1's player 9, holding the ball from t0, shoots from
-// 20 m straight at team 0's keeper at `kick`; the away client decides the keeper's answer.
-void shoot_at_keeper(match_pair& pair, float t0, float kick)
+// 20 m (or from y = from_y) straight at team 0's keeper at `kick`; the away client decides the
+// keeper's answer.
+void shoot_at_keeper(match_pair& pair, float t0, float kick, float from_y = 30.0f)
 {
-    const NiPoint3 from(0.0f, 30.0f, 0.11f);
+    const NiPoint3 from(0.0f, from_y, 0.11f);
     const NiPoint3 velocity(0.0f, 30.0f, 0.0f);
     c_fb_match& away = pair.away.match.match;
     c_fb_player* shooter = away.get_team(1)->get_player(9);
@@ -282,8 +283,8 @@ void shoot_at_keeper(match_pair& pair, float t0, float kick)
         c_fb_match& m = client->match.match;
         c_fb_player* each_shooter = m.get_team(1)->get_player(9);
         c_fb_player* keeper = m.get_team(0)->get_player(0);
-        each_shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 30.0f, 0.0f),
-                                               NiPoint3(0.0f, 30.0f, 0.0f));
+        each_shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, from_y, 0.0f),
+                                               NiPoint3(0.0f, from_y, 0.0f));
         keeper->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 49.0f, 0.0f),
                                          NiPoint3(0.0f, 49.0f, 0.0f));
         each_shooter->set_kick_outputs(kick, from, velocity, NiPoint3(0.0f, 0.0f, 0.0f));
@@ -293,7 +294,7 @@ void shoot_at_keeper(match_pair& pair, float t0, float kick)
                                                  NiPoint3(0.0f, 0.0f, 0.0f), FB_BALL_SOUND_SHOT2,
                                                  false) == 0);
     }
-    REQUIRE(shooter->add_command(pcmdShot, kick - 0.3f, kick + 0.5f, 0.0f, NiPoint3(0.0f, 30.0f, 0.0f),
+    REQUIRE(shooter->add_command(pcmdShot, kick - 0.3f, kick + 0.5f, 0.0f, NiPoint3(0.0f, from_y, 0.0f),
                                  NiPoint3(0.0f, 50.0f, 0.0f), true) == 0);
     pair.exchange();
 }
@@ -1213,5 +1214,74 @@ TEST_CASE("match pair: a keeper's steal cut by his own client's later command bo
         CHECK(home.get_player(id)->get_attack_at(t) == away.get_player(id)->get_attack_at(t));
         CHECK(away.get_player(id)->get_property_effect_at(t, PROP_ATTACK) ==
               home.get_player(id)->get_property_effect_at(t, PROP_ATTACK));
+    }
+}
+
+namespace
+{
+// The start of the ball's blend command, -1 without one.
+float blend_command_start(c_fb_match& m)
+{
+    c_game_var& commands = m.ball().commands();
+    for (int i = 0; i < commands.count(); ++i)
+        if (static_cast<const kf_ball_cmd_base_t*>(commands.get(i))->command == FB_BALL_CMD_BLEND)
+            return commands.get(i)->start;
+    return -1.0f;
+}
+
+bool has_blend_segment(c_fb_match& m)
+{
+    c_game_var& positions = m.ball().positions();
+    for (int i = 0; i < positions.count(); ++i)
+        if (positions.get(i)->kind == KF_BALL_BLEND)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_CASE("match pair: a keeper's catch cut from before its blend leaves one flight, whether or not a client ran "
+          "the blend")
+{
+    // The catch blends the ball into the keeper's hands later in the flight. One client ran
+    // that blend before a state from an earlier time cut the catch; the other never did.
+    match_pair pair;
+    pair.start_play();
+    const float t0 = pair.now() + 0.2f;
+    const float kick = t0 + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    // From the halfway line: the keeper's hands meet the ball well after the decision.
+    shoot_at_keeper(pair, t0, kick, 0.0f);
+    away.random().set_seed(saving_seed());
+    for (int guard = 0; guard < 200 && blend_command_start(home) < 0.0f; ++guard)
+        pair.frame();
+    REQUIRE(away.conflict_timeline().count() == 1);
+    REQUIRE(static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0))->outcome == FB_KEEPER_CAUGHT);
+    const float blend = blend_command_start(away);
+    REQUIRE(blend > pair.now());
+    REQUIRE(blend_command_start(home) == blend);
+
+    pair.home.match.run_until(blend + 0.05f);
+    REQUIRE(has_blend_segment(home));
+    REQUIRE_FALSE(has_blend_segment(away));
+    const float cut = (pair.away.match.now() + blend) * 0.5f;
+    pair.off_field_from(cut);
+    pair.run_until(blend + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK_FALSE(has_blend_segment(*m));
+    c_game_var& mine = home.ball().positions();
+    c_game_var& theirs = away.ball().positions();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+    for (float t = cut; t < blend + 1.0f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
     }
 }
