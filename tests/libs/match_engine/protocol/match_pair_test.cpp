@@ -873,47 +873,55 @@ TEST_CASE(
     }
 }
 
-TEST_CASE(
-    "match pair: an owner that arrives before the taker's receive ran there keeps the receive's blend first")
+TEST_CASE("match pair: an owner that arrives before a receive ran there keeps the receive's blend first, the "
+          "owner the taker or another player")
 {
-    match_pair pair(nullptr, nullptr, true);
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    const float now = pair.now();
-    c_fb_player* taker = home.get_team(0)->get_player(5);
-    const int id = taker->get_id();
-    const float s = now + 0.4f;
-    const NiPoint3 at(15.0f, 15.0f, 0.0f);
-    // The user steers him (no AI run replaces his commands); he waits at a spot in the field
-    // and receives the ball lying free 1.3 m to his right.
-    home.get_team(0)->set_selected_player(now, 300.0f, id);
-    REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
-    REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
-    pair.exchange();
-    for (c_fb_match* m : {&home, &away})
+    for (bool owner_is_taker : {true, false})
     {
-        REQUIRE(m->ball().attach_to_player(now + 0.1f, FB_BALL_FREE, 2.0f) == 0);
-        REQUIRE(m->ball().add_command_set_position(now + 0.1f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+        CAPTURE(owner_is_taker);
+        match_pair pair(nullptr, nullptr, true);
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float now = pair.now();
+        c_fb_player* taker = home.get_team(0)->get_player(5);
+        const int id = taker->get_id();
+        // Else a player of the other side takes the ball from under the receive.
+        const int owner_id = owner_is_taker ? id : home.get_team(1)->get_player(9)->get_id();
+        const float s = now + 0.4f;
+        const NiPoint3 at(15.0f, 15.0f, 0.0f);
+        // The user steers him (no AI run replaces his commands); he waits at a spot in the
+        // field and receives the ball lying free 1.3 m to his right.
+        home.get_team(0)->set_selected_player(now, 300.0f, id);
+        REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+        REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+        pair.exchange();
+        for (c_fb_match* m : {&home, &away})
+        {
+            REQUIRE(m->ball().attach_to_player(now + 0.1f, FB_BALL_FREE, 2.0f) == 0);
+            REQUIRE(m->ball().add_command_set_position(now + 0.1f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+        }
+        // The deciding client runs the receive, then gives the ball away in the same frame; the
+        // other client's clock, a frame behind, has not reached the receive when the owner
+        // arrives.
+        pair.run_until(s - 0.06f);
+        pair.home.match.run_until(s + 0.01f);
+        REQUIRE(away.ball().get_owner_at(s) == FB_BALL_FREE);
+        const float t0 = pair.home.match.now();
+        REQUIRE(home.ball().add_command_set_player(t0, owner_id, true) == 0);
+        REQUIRE(pair.away.match.now() < s);
+        pair.exchange();
+        pair.run_until(s + 1.0f);
+        for (c_fb_match* m : {&home, &away})
+            CHECK(m->ball().get_owner_at(t0 + 0.05f) == owner_id);
+        for (float t : {s + 0.001f, t0 + 0.05f, s + 0.25f})
+        {
+            CAPTURE(t);
+            CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+        }
+        CHECK(home.ball().owners().count() == away.ball().owners().count());
+        CHECK(home.ball().commands().count() == away.ball().commands().count());
     }
-    // The deciding client runs the receive, then gives him the ball in the same frame; the
-    // other client's clock, a frame behind, has not reached the receive when the owner arrives.
-    pair.run_until(s - 0.06f);
-    pair.home.match.run_until(s + 0.01f);
-    REQUIRE(away.ball().get_owner_at(s) == FB_BALL_FREE);
-    const float t0 = pair.home.match.now();
-    REQUIRE(home.ball().add_command_set_player(t0, id, true) == 0);
-    REQUIRE(pair.away.match.now() < s);
-    pair.exchange();
-    pair.run_until(s + 1.0f);
-    for (c_fb_match* m : {&home, &away})
-        CHECK(m->ball().get_owner_at(t0 + 0.05f) == id);
-    for (float t : {s + 0.001f, t0 + 0.05f, s + 0.25f})
-    {
-        CAPTURE(t);
-        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
-    }
-    CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
 
 TEST_CASE("match pair: an owner decided at the instant of a kick's launch follows the launch on both clients")
