@@ -299,6 +299,17 @@ float c_fb_ball::get_last_kick_time_before(float t) const
     return -1.0f;
 }
 
+int c_fb_ball::add_command_record(kf_ball_cmd_base_t* command)
+{
+    // A command written after a later one (an owner decided ahead for the keeper's reach, then
+    // the kick's launch before it) ends where that one starts, as when written in time order;
+    // else it would push the later one's start past its own span.
+    if (const kf_base_t* next = m_kfv_command.get_next_after(command->start))
+        if (next->start < command->end)
+            command->end = next->start;
+    return m_kfv_command.add_keyframe(command);
+}
+
 int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
 {
     const kf_ball_cmd_set_position_t* same =
@@ -313,7 +324,7 @@ int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
     kf_ball_cmd_set_position_t* command = new kf_ball_cmd_set_position_t();
     command->set_time(t);
     command->position = position;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command set position\n", __FILE__, __LINE__);
@@ -343,7 +354,7 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
     command->start_velocity = start_velocity;
     command->effect = effect;
     command->launcher_id = launcher_id;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__, __LINE__);
@@ -390,7 +401,7 @@ int c_fb_ball::add_command_set_player(float t, int player_id, bool send)
     kf_ball_cmd_set_player_t* command = new kf_ball_cmd_set_player_t();
     command->set_time(t);
     command->player_id = player_id;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command set owner\n", __FILE__, __LINE__);

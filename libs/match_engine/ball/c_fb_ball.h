@@ -116,6 +116,8 @@ public:
 
 private:
     int do_handle_command(kf_ball_cmd_base_t* command);
+    // Adds a command record that leaves the later ones as they are.
+    int add_command_record(kf_ball_cmd_base_t* command);
     void play_due_sounds(float t);
     // One owner record from t; a duration of 0 makes it an instant (see make_instant).
     int write_owner(float t, int player_id, float duration);

@@ -1293,3 +1293,46 @@ TEST_CASE("match pair: a keeper's catch cut from before its blend leaves one fli
         CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
     }
 }
+
+TEST_CASE("match pair: a kick's launch written after the keeper's reach decided for later in its flight ends at "
+          "the reach on both clients, whichever came first")
+{
+    // The keeper's steal is decided before the shot's launch is written: one client applies
+    // the steal's owner first, the other the launch first.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float launch = pair.now() + 0.3f;
+    const float reach = launch + 0.4f;
+    const int shooter_id = home.get_team(1)->get_player(9)->get_id();
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    const NiPoint3 from(0.0f, 30.0f, 0.11f);
+    const NiPoint3 velocity(0.0f, 20.0f, 2.0f);
+    const auto write_launch = [&](c_fb_match& m) {
+        REQUIRE(m.ball().add_command_launch_from(launch, shooter_id, from, velocity, 0.0f,
+                                                 NiPoint3(0.0f, 0.0f, 0.0f), FB_BALL_SOUND_SHOT2, false) == 0);
+    };
+    write_launch(home);
+    REQUIRE(home.ball().add_command_set_player(reach, keeper_id, false) == 0);
+    REQUIRE(away.ball().add_command_set_player(reach, keeper_id, false) == 0);
+    write_launch(away);
+    pair.run_until(reach + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(reach + 0.1f) == keeper_id);
+    CHECK(home.ball().get_owner_at(launch + 0.2f) == away.ball().get_owner_at(launch + 0.2f));
+    c_game_var& mine = home.ball().commands();
+    c_game_var& theirs = away.ball().commands();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+    for (float t = launch; t < reach + 0.5f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+}
