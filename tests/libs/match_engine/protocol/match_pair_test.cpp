@@ -1336,3 +1336,42 @@ TEST_CASE("match pair: a kick's launch written after the keeper's reach decided 
         CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
     }
 }
+
+TEST_CASE("match pair: a keeper's catch over within one frame of a client is prepared there as on the client whose "
+          "frame fell inside it")
+{
+    // Two holds of the keeper a few milliseconds apart, each with its catch: one client's frame
+    // falls between them, the other's passes both at once. The first catch deletes what was
+    // written for after it on both; the second one's owner never runs.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float first = pair.now() + 0.3f;
+    const float second = first + 0.006f;
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    const NiPoint3 spot = home.field().goal(0).half_penalty_spot;
+    for (c_fb_match* m : {&home, &away})
+        for (float t : {first, second})
+        {
+            REQUIRE(m->ball().add_command_set_player(t, keeper_id, false) == 0);
+            m->add_command_keeper_has_ball(t, 0, spot, false);
+        }
+    pair.run_until(first - 0.1f);
+    while (pair.away.match.now() < first)
+        pair.away.match.frame(0.001f);
+    while (pair.home.match.now() < first - 0.03f)
+        pair.home.match.frame(0.001f);
+    pair.home.match.frame(0.05f);
+    REQUIRE(pair.away.match.now() < second);
+    REQUIRE(pair.home.match.now() > second);
+    pair.run_until(second + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        CHECK(m->get_state_at(second + 0.1f) == MATCH_STATE_KEEPER_CATCHES_BALL);
+        CHECK(m->ball().get_owner_at(second + 0.1f) == keeper_id);
+    }
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    CHECK(home.ball().positions().count() == away.ball().positions().count());
+    CHECK(home.ball().commands().count() == away.ball().commands().count());
+}
