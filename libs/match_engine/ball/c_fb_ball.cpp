@@ -136,7 +136,7 @@ int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
 
 void c_fb_ball::clear_timelines()
 {
-    m_blend_undo.clear();
+    m_write_undo.clear();
     m_kfv_position.clear();
     m_kfv_command.clear();
     m_kfv_sound.clear();
@@ -465,7 +465,7 @@ int c_fb_ball::add_sound(float t, int sound)
 
 int c_fb_ball::cancel_from(float t)
 {
-    m_blend_undo.restore(m_kfv_position, t);
+    m_write_undo.restore(m_kfv_position, m_kfv_player_guid, t);
     const kf_base_t* segment = m_kfv_position.get_keyframe_at(t);
     if (segment && segment->kind == KF_BALL_BLEND)
         m_kfv_position.delete_from(t);

@@ -4,8 +4,8 @@
 // the ball runs what has become due and keeps itself glued to its holder.
 #pragma once
 
-#include "libs/match_engine/ball/fb_ball_blend_undo.h"
 #include "libs/match_engine/ball/fb_ball_match.h"
+#include "libs/match_engine/ball/fb_ball_write_undo.h"
 #include "libs/match_engine/ball/kf_ball_records.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 
@@ -84,8 +84,8 @@ public:
     int blend_from_current(float t, float end_time, const NiPoint3& to);
     int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
     int add_sound(float t, int sound);
-    // Deletes the commands and sounds from t, and what a blend from t or later wrote over
-    // the trajectory, whether or not its command already ran here.
+    // Deletes the commands and sounds from t, and what a blend or an owner's command from t
+    // or later wrote over the trajectory and the owners, whether or not it already ran here.
     int cancel_from(float t);
 
     // Trajectory.
@@ -137,5 +137,5 @@ private:
     c_game_var m_kfv_effect_state;
     int m_samples[FB_BALL_SOUND_TABLE];
     fb_sound_output* m_sound;
-    fb_ball_blend_undo m_blend_undo;
+    fb_ball_write_undo m_write_undo;
 };

@@ -1375,3 +1375,51 @@ TEST_CASE("match pair: a keeper's catch over within one frame of a client is pre
     CHECK(home.ball().positions().count() == away.ball().positions().count());
     CHECK(home.ball().commands().count() == away.ball().commands().count());
 }
+
+TEST_CASE("match pair: an owner's command cut by a state from before it leaves one flight and one owner, whether or "
+          "not a client ran it")
+{
+    // The keeper's reach decided ahead in a shot's flight: one client ran it (the ball joined
+    // him) before a state from an earlier time cut it; the other never did.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float launch = pair.now() + 0.2f;
+    const float reach = launch + 0.5f;
+    const int shooter_id = home.get_team(1)->get_player(9)->get_id();
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().add_command_launch_from(launch, shooter_id, NiPoint3(0.0f, 30.0f, 0.11f),
+                                                  NiPoint3(0.0f, 20.0f, 2.0f), 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                  FB_BALL_SOUND_SHOT2, false) == 0);
+        REQUIRE(m->ball().add_command_set_player(reach, keeper_id, false) == 0);
+    }
+    pair.run_until(launch + 0.1f);
+    pair.home.match.run_until(reach + 0.05f);
+    REQUIRE(home.ball().get_owner_at(reach) == keeper_id);
+    REQUIRE(pair.away.match.now() < reach);
+    const float cut = (pair.away.match.now() + reach) * 0.5f;
+    pair.off_field_from(cut);
+    pair.run_until(reach + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(reach + 0.1f) != keeper_id);
+    c_game_var& mine = home.ball().positions();
+    c_game_var& theirs = away.ball().positions();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    for (float t = cut; t < reach + 0.5f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+        CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
+    }
+}
