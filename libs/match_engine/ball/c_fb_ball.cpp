@@ -7,6 +7,7 @@
 
 #include "libs/foundation/tables/QNVIniFile.h"
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -304,10 +305,20 @@ int c_fb_ball::add_command_record(kf_ball_cmd_base_t* command)
     // A command written after a later one (an owner decided ahead for the keeper's reach, then
     // the kick's launch before it) ends where that one starts, as when written in time order;
     // else it would push the later one's start past its own span.
-    if (const kf_base_t* next = m_kfv_command.get_next_after(command->start))
-        if (next->start < command->end)
-            command->end = next->start;
-    return m_kfv_command.add_keyframe(command);
+    kf_base_t* next = m_kfv_command.get_next_after(command->start);
+    if (next && next->start < command->end)
+        command->end = next->start;
+    const int result = m_kfv_command.add_keyframe(command);
+    if (result == 0 && next && next->executed)
+    {
+        // The later ones ran here before it came: they run again after it, in start order,
+        // as on the client that had it first.
+        for (int i = 0; i < m_kfv_command.count(); ++i)
+            if (m_kfv_command.get(i)->start > command->start)
+                m_kfv_command.get(i)->executed = 0;
+        m_last_command_time = std::nextafter(command->start, -1.0e30f);
+    }
+    return result;
 }
 
 int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)

@@ -1423,3 +1423,34 @@ TEST_CASE("match pair: an owner's command cut by a state from before it leaves o
         CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
     }
 }
+
+TEST_CASE("match pair: an owner arriving after a later ball command ran here runs before it, as on the client that "
+          "had it first")
+{
+    // Home gives the ball to a player, then his receive blends it on; away ran the blend
+    // before the owner, decided for an earlier time, arrived.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float joined = pair.now() + 0.2f;
+    const float blend = joined + 0.05f;
+    const int taker_id = home.get_team(0)->get_player(7)->get_id();
+    const NiPoint3 from(1.0f, 2.0f, 0.11f);
+    const NiPoint3 to(2.0f, 2.5f, 0.11f);
+    REQUIRE(home.ball().add_command_set_player(joined, taker_id, false) == 0);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_blend(blend, from, blend + 0.2f, to) == 0);
+    pair.run_until(blend + 0.1f);
+    REQUIRE(away.ball().get_owner_at(joined) != taker_id);
+    REQUIRE(away.ball().add_command_set_player(joined, taker_id, false) == 0);
+    pair.run_until(blend + 0.5f);
+    for (float t : {joined, joined + 0.02f, blend + 0.1f, blend + 0.3f})
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+    CHECK(home.ball().positions().count() == away.ball().positions().count());
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+}
