@@ -44,6 +44,10 @@ void describe_end(matchsim_client& client, matchsim_view& view)
     c_fb_match& match = client.match();
     view.game_time = client.now();
     view.last_state = matchsim_state_name(match.get_current_state());
+    float played = match.get_match_duration();
+    if (match.get_period_kind() == MATCH_PERIOD_EXTRA_TIME || match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT)
+        played += match.get_extra_time_duration();
+    view.match_minutes = played / 60.0f;
     const float t = client.now();
     for (int side = 0; side < 2; ++side)
         view.score[side] = match.get_team(side)->get_score_at(t);
