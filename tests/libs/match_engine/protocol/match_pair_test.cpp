@@ -1454,3 +1454,44 @@ TEST_CASE("match pair: an owner arriving after a later ball command ran here run
     CHECK(home.ball().positions().count() == away.ball().positions().count());
     CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
+
+TEST_CASE("match pair: a stand cut short by a command a state's cancel deleted stands on to the command put back")
+{
+    // Home held a command of his own (never sent) that cut a player's stand short, and had
+    // the other client's later command before preparing a state from before both; its clock
+    // is past them all by then. Away prepared the state first and sent that command after.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = away.get_team(1)->get_player(5)->get_id();
+    const float s0 = pair.now() + 0.1f;
+    const float cut = s0 + 0.15f;
+    const float own = s0 + 0.3f;
+    const float later = cut + PCMD_VOID_OPENING + 0.2f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(s0);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->get_player(id)->add_command(pcmdIdle, s0, s0 + 5.0f, 0.0f, at, at, false) == 0);
+    REQUIRE(home.get_player(id)->add_command(pcmdRun, own, own + 0.3f, 0.0f, at, at + NiPoint3(1.0f, 0.0f, 0.0f),
+                                             false) == 0);
+    pair.run_until(s0 + 0.05f);
+    REQUIRE(away.set_state(cut, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(cut + 0.01f);
+    REQUIRE(away.get_player(id)->add_command(pcmdRun, later, later + 0.3f, 0.0f, at,
+                                             at + NiPoint3(0.0f, 1.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.home.match.run_until(later + 0.1f);
+    REQUIRE(home.set_state(cut, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(later + 0.5f);
+    c_game_var& mine = home.get_player(id)->command_timeline();
+    c_game_var& theirs = away.get_player(id)->command_timeline();
+    CHECK(home.get_player(id)->get_command_at(own + 0.1f) == pcmdIdle);
+    CHECK(away.get_player(id)->get_command_at(own + 0.1f) == pcmdIdle);
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+}
