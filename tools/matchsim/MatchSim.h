@@ -81,6 +81,8 @@ struct matchsim_view
     std::vector<matchsim_checkpoint> checkpoints;
     std::string last_state;
     float game_time = 0.0f;
+    // The match time played: the match's duration, with extra time when it came to that.
+    float match_minutes = 0.0f;
 };
 
 struct matchsim_result

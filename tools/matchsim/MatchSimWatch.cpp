@@ -37,6 +37,10 @@ void matchsim_describe_end(c_fb_match& match, float now, matchsim_view& view)
 {
     view.game_time = now;
     view.last_state = matchsim_state_name(match.get_current_state());
+    float played = match.get_match_duration();
+    if (match.get_period_kind() == MATCH_PERIOD_EXTRA_TIME || match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT)
+        played += match.get_extra_time_duration();
+    view.match_minutes = played / 60.0f;
     const float t = now;
     for (int side = 0; side < 2; ++side)
         view.score[side] = match.get_team(side)->get_score_at(t);

@@ -2,6 +2,7 @@
 // AIs on both sides, and checks that both clients computed the same match.
 #include "tools/matchsim/MatchSim.h"
 #include "tools/matchsim/MatchSimData.h"
+#include "tools/matchsim/MatchSimRates.h"
 #include "tools/matchsim/MatchSimReplay.h"
 
 #include <chrono>
@@ -31,7 +32,9 @@ void print_help()
         "steering its side as a person does (runs, passes, shots, set pieces, move cards, a medic\n"
         "card, a substitution) beside the AIs. Prints per match the score, the event list (states,\n"
         "ball holders, passes, shots, tackles, duels, keeper answers, fouls, cards, substitutions),\n"
-        "what each user did and both clients' state hashes at every period end and at the end.\n"
+        "what each user did, the fouls, cards, corners, throw-ins and goal kicks of the event list\n"
+        "per 90 minutes of match time and both clients' state hashes at every period end and at\n"
+        "the end; after the last match those rates over all matches played.\n"
         "\n"
         "  --seed S       the first match's seed (default 1)\n"
         "  --seeds N      plays N matches, with the seeds S, S+1, ..., S+N-1 (default 1)\n"
@@ -50,7 +53,7 @@ void print_help()
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
         "  --dump FOLDER  writes what each checkpoint's hash took in, a line per record, to\n"
         "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
-        "  --quiet        prints only the score and hashes per match\n"
+        "  --quiet        prints only the score and hashes per match (and the rates at the end)\n"
         "  --replay FILE  plays no match: replays the relay's recording of one (the local game\n"
         "                 server's --relay-record) into a match without a side of its own, of\n"
         "                 the seed, minutes and final given, and prints its score and its hashes\n"
@@ -241,6 +244,8 @@ int main(int argc, char** argv)
     int status = 0;
     if (!replay_file.empty())
         status = replay(replay_file, work, cards, static_cast<uint32_t>(seed), final, quiet);
+    matchsim_event_counts totals;
+    long long played = 0;
     for (long long n = 0; n < seeds && replay_file.empty(); ++n)
     {
         matchsim_options options;
@@ -276,6 +281,12 @@ int main(int argc, char** argv)
                 side, u.runs, u.passes, u.shots, u.set_pieces, u.move_cards, u.coach_cards, u.medic_cards,
                 u.substitutions);
         }
+        // Team 0's client's list; the clients' lists agree where their hashes do.
+        const matchsim_event_counts counts =
+            matchsim_count_events(first.views[0].events, first.views[0].match_minutes);
+        totals += counts;
+        if (!quiet)
+            std::printf("  per 90 minutes: %s\n", matchsim_rates_text(counts).c_str());
         print_view(first.views[0], 0, quiet);
         print_view(first.views[1], 1, quiet);
         if (!dump.empty() && !write_dumps(dump, options.seed, first))
@@ -296,7 +307,11 @@ int main(int argc, char** argv)
                     repeated ? "second play gives the same hashes" : "SECOND PLAY DIFFERS", first.frames);
         if (!first.finished || !agree || !repeated)
             status = 1;
+        ++played;
     }
+    if (played > 0)
+        std::printf("per 90 minutes over %lld matches (%.0f minutes): %s\n", played,
+                    static_cast<double>(totals.minutes), matchsim_rates_text(totals).c_str());
     if (own_work)
     {
         std::error_code ignored;

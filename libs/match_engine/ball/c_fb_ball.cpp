@@ -7,6 +7,7 @@
 
 #include "libs/foundation/tables/QNVIniFile.h"
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -136,6 +137,7 @@ int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
 
 void c_fb_ball::clear_timelines()
 {
+    m_write_undo.clear();
     m_kfv_position.clear();
     m_kfv_command.clear();
     m_kfv_sound.clear();
@@ -298,6 +300,27 @@ float c_fb_ball::get_last_kick_time_before(float t) const
     return -1.0f;
 }
 
+int c_fb_ball::add_command_record(kf_ball_cmd_base_t* command)
+{
+    // A command written after a later one (an owner decided ahead for the keeper's reach, then
+    // the kick's launch before it) ends where that one starts, as when written in time order;
+    // else it would push the later one's start past its own span.
+    kf_base_t* next = m_kfv_command.get_next_after(command->start);
+    if (next && next->start < command->end)
+        command->end = next->start;
+    const int result = m_kfv_command.add_keyframe(command);
+    if (result == 0 && next && next->executed)
+    {
+        // The later ones ran here before it came: they run again after it, in start order,
+        // as on the client that had it first.
+        for (int i = 0; i < m_kfv_command.count(); ++i)
+            if (m_kfv_command.get(i)->start > command->start)
+                m_kfv_command.get(i)->executed = 0;
+        m_last_command_time = std::nextafter(command->start, -1.0e30f);
+    }
+    return result;
+}
+
 int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
 {
     const kf_ball_cmd_set_position_t* same =
@@ -312,7 +335,7 @@ int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
     kf_ball_cmd_set_position_t* command = new kf_ball_cmd_set_position_t();
     command->set_time(t);
     command->position = position;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command set position\n", __FILE__, __LINE__);
@@ -342,7 +365,7 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
     command->start_velocity = start_velocity;
     command->effect = effect;
     command->launcher_id = launcher_id;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__, __LINE__);
@@ -389,7 +412,7 @@ int c_fb_ball::add_command_set_player(float t, int player_id, bool send)
     kf_ball_cmd_set_player_t* command = new kf_ball_cmd_set_player_t();
     command->set_time(t);
     command->player_id = player_id;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command set owner\n", __FILE__, __LINE__);
@@ -453,6 +476,7 @@ int c_fb_ball::add_sound(float t, int sound)
 
 int c_fb_ball::cancel_from(float t)
 {
+    m_write_undo.restore(m_kfv_position, m_kfv_player_guid, t);
     const kf_base_t* segment = m_kfv_position.get_keyframe_at(t);
     if (segment && segment->kind == KF_BALL_BLEND)
         m_kfv_position.delete_from(t);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "libs/match_engine/ball/fb_ball_match.h"
+#include "libs/match_engine/ball/fb_ball_write_undo.h"
 #include "libs/match_engine/ball/kf_ball_records.h"
 #include "libs/match_engine/timeline/c_game_var.h"
 
@@ -83,6 +84,8 @@ public:
     int blend_from_current(float t, float end_time, const NiPoint3& to);
     int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
     int add_sound(float t, int sound);
+    // Deletes the commands and sounds from t, and what a blend or an owner's command from t
+    // or later wrote over the trajectory and the owners, whether or not it already ran here.
     int cancel_from(float t);
 
     // Trajectory.
@@ -113,6 +116,8 @@ public:
 
 private:
     int do_handle_command(kf_ball_cmd_base_t* command);
+    // Adds a command record that leaves the later ones as they are.
+    int add_command_record(kf_ball_cmd_base_t* command);
     void play_due_sounds(float t);
     // One owner record from t; a duration of 0 makes it an instant (see make_instant).
     int write_owner(float t, int player_id, float duration);
@@ -132,4 +137,5 @@ private:
     c_game_var m_kfv_effect_state;
     int m_samples[FB_BALL_SOUND_TABLE];
     fb_sound_output* m_sound;
+    fb_ball_write_undo m_write_undo;
 };

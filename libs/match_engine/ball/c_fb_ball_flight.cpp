@@ -163,6 +163,7 @@ int c_fb_ball::set_position_segment(float t, const NiPoint3& position, int mode)
 
 int c_fb_ball::add_blend_segment(float t, const NiPoint3& from, float end_time, const NiPoint3& to)
 {
+    m_write_undo.keep(m_kfv_position, nullptr, t);
     m_kfv_position.delete_from(t);
     kf_ball_blended_nipoint3_t* segment = new kf_ball_blended_nipoint3_t();
     segment->start = t;
@@ -175,7 +176,10 @@ int c_fb_ball::add_blend_segment(float t, const NiPoint3& from, float end_time, 
     if (m_kfv_position.add_keyframe(segment) != 0)
     {
         delete segment;
+        m_write_undo.written(nullptr);
         debug.error_msg(" %s(%d) : error : could not add blend segment\n", __FILE__, __LINE__);
+        return 0;
     }
+    m_write_undo.written(segment);
     return 0;
 }

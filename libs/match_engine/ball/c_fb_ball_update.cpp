@@ -137,7 +137,17 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                                 __FILE__, __LINE__, command->type_id);
                 return 10000;
             }
-            attach_to_player(s, set->player_id, 2.0f);
+            if (set->player_id >= 0)
+            {
+                m_write_undo.keep(m_kfv_position, &m_kfv_player_guid, s);
+                attach_to_player(s, set->player_id, 2.0f);
+                kf_base_t* held = m_kfv_position.get_keyframe_at(s);
+                m_write_undo.written(held && held->kind == KF_BALL_HELD && held->start == s
+                                         ? static_cast<kf_ball_nipoint3_base_t*>(held)
+                                         : nullptr);
+            }
+            else
+                attach_to_player(s, set->player_id, 2.0f);
             break;
         }
         case FB_BALL_CMD_BLEND:

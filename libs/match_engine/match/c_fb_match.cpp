@@ -347,6 +347,7 @@ int c_fb_match::update(float t)
     if (previous < 0.0f)
         previous = t;
     const bool entering = get_state_at(previous) != m_current_state || (record && record->executed == 0);
+    prepare_passed_states(previous, t);
     m_ball.update(t);
     if (run_handler(m_current_state, record, t, entering) != 0)
         return kFailed;

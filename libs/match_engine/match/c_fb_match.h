@@ -184,6 +184,8 @@ public:
 
     // Shared steps of the state handlers.
     void cancel_future(float t);
+    // Prepares the states that began after the previous frame and are over by t.
+    void prepare_passed_states(float previous, float t);
     void remove_sent_off_players();
     void interrupt_players(float t);
     void halt_players(float t);

@@ -85,6 +85,24 @@ float c_fb_match::voiding_state_start(float t)
     return -1.0f;
 }
 
+void c_fb_match::prepare_passed_states(float previous, float t)
+{
+    // A keeper's catch that began after the last frame and is over by this one (a second
+    // catch or hold of his begins within a few milliseconds) never is this client's current
+    // state; the other client, whose frame fell inside it, prepared it: deleted what was
+    // written for after its start. So it is prepared here too, before the ball runs what
+    // has become due.
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        auto* k = static_cast<kf_state_t*>(m_kfv_state.get(i));
+        if (k->executed || !(k->start > previous) || k->start > t || k->end > t ||
+            k->value != MATCH_STATE_KEEPER_CATCHES_BALL)
+            continue;
+        k->executed = 1;
+        cancel_future(k->start);
+    }
+}
+
 float c_fb_match::prepared_cut_after(float t)
 {
     for (int i = 0; i < m_kfv_state.count(); ++i)

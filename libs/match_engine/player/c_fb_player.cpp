@@ -665,6 +665,10 @@ int c_fb_player::delete_commands_after(float t)
         return 10000;
     undo_commands_run_after(t);
     m_kfv_cmd_state.delete_from(t);
+    // A stand the deleted commands cut short stands on again, as on a client that never had
+    // them: the commands put back after the deletion cut it where they start.
+    if (m_kfv_cmd_state.count() > 0)
+        extend_cut_stand(*static_cast<kf_cmd_t*>(m_kfv_cmd_state.get(m_kfv_cmd_state.count() - 1)));
     m_kfv_cmd_card.delete_from(t);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();

@@ -206,11 +206,16 @@ bool c_game_network_match_receiver::set_ball_owner(float time, int travelled_own
     // the release is over within that instant, as there.
     if (player_id == FB_BALL_FREE && m_match.ball().places_holder_at(time))
         return true;
-    // The deciding client wrote the owner once the holder's commands due by its time had run
-    // there, with what they write to the ball before it (a receive's blend). They run here
-    // first too: written after the owner, that would delete it.
-    if (c_fb_player* holder = player(player_id))
-        holder->run_commands_due_by(time);
+    // The deciding client wrote the owner once every player's commands due by its time had
+    // run there (its frame runs them before the duels), with what they write to the ball
+    // before it: the holder's receive's blend, or another player's receive still on its way
+    // to the ball. They run here first too, in the frame's order: written after the owner, a
+    // blend would delete it.
+    for (int index = 0; index < 2; ++index)
+        if (c_fb_team* side = team(index))
+            for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+                if (c_fb_player* each = side->get_player(k))
+                    each->run_commands_due_by(time);
     // So had the ball's own commands due by then (a kick's launch at that very instant): the
     // owner written at the start of one not yet run here would take its place unrun.
     m_match.ball().handle_commands(time);

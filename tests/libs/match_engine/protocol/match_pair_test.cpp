@@ -267,10 +267,11 @@ TEST_CASE(
 }
 
 // The same scene on both clients: team 1's player 9, holding the ball from t0, shoots from
-// 20 m straight at team 0's keeper at `kick`; the away client decides the keeper's answer.
-void shoot_at_keeper(match_pair& pair, float t0, float kick)
+// 20 m (or from y = from_y) straight at team 0's keeper at `kick`; the away client decides the
+// keeper's answer.
+void shoot_at_keeper(match_pair& pair, float t0, float kick, float from_y = 30.0f)
 {
-    const NiPoint3 from(0.0f, 30.0f, 0.11f);
+    const NiPoint3 from(0.0f, from_y, 0.11f);
     const NiPoint3 velocity(0.0f, 30.0f, 0.0f);
     c_fb_match& away = pair.away.match.match;
     c_fb_player* shooter = away.get_team(1)->get_player(9);
@@ -282,8 +283,8 @@ void shoot_at_keeper(match_pair& pair, float t0, float kick)
         c_fb_match& m = client->match.match;
         c_fb_player* each_shooter = m.get_team(1)->get_player(9);
         c_fb_player* keeper = m.get_team(0)->get_player(0);
-        each_shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 30.0f, 0.0f),
-                                               NiPoint3(0.0f, 30.0f, 0.0f));
+        each_shooter->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, from_y, 0.0f),
+                                               NiPoint3(0.0f, from_y, 0.0f));
         keeper->get_gfx_node()->add_move(t0, 100.0f, NiPoint3(0.0f, 49.0f, 0.0f),
                                          NiPoint3(0.0f, 49.0f, 0.0f));
         each_shooter->set_kick_outputs(kick, from, velocity, NiPoint3(0.0f, 0.0f, 0.0f));
@@ -293,7 +294,7 @@ void shoot_at_keeper(match_pair& pair, float t0, float kick)
                                                  NiPoint3(0.0f, 0.0f, 0.0f), FB_BALL_SOUND_SHOT2,
                                                  false) == 0);
     }
-    REQUIRE(shooter->add_command(pcmdShot, kick - 0.3f, kick + 0.5f, 0.0f, NiPoint3(0.0f, 30.0f, 0.0f),
+    REQUIRE(shooter->add_command(pcmdShot, kick - 0.3f, kick + 0.5f, 0.0f, NiPoint3(0.0f, from_y, 0.0f),
                                  NiPoint3(0.0f, 50.0f, 0.0f), true) == 0);
     pair.exchange();
 }
@@ -872,47 +873,55 @@ TEST_CASE(
     }
 }
 
-TEST_CASE(
-    "match pair: an owner that arrives before the taker's receive ran there keeps the receive's blend first")
+TEST_CASE("match pair: an owner that arrives before a receive ran there keeps the receive's blend first, the "
+          "owner the taker or another player")
 {
-    match_pair pair(nullptr, nullptr, true);
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    const float now = pair.now();
-    c_fb_player* taker = home.get_team(0)->get_player(5);
-    const int id = taker->get_id();
-    const float s = now + 0.4f;
-    const NiPoint3 at(15.0f, 15.0f, 0.0f);
-    // The user steers him (no AI run replaces his commands); he waits at a spot in the field
-    // and receives the ball lying free 1.3 m to his right.
-    home.get_team(0)->set_selected_player(now, 300.0f, id);
-    REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
-    REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
-    pair.exchange();
-    for (c_fb_match* m : {&home, &away})
+    for (bool owner_is_taker : {true, false})
     {
-        REQUIRE(m->ball().attach_to_player(now + 0.1f, FB_BALL_FREE, 2.0f) == 0);
-        REQUIRE(m->ball().add_command_set_position(now + 0.1f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+        CAPTURE(owner_is_taker);
+        match_pair pair(nullptr, nullptr, true);
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float now = pair.now();
+        c_fb_player* taker = home.get_team(0)->get_player(5);
+        const int id = taker->get_id();
+        // Else a player of the other side takes the ball from under the receive.
+        const int owner_id = owner_is_taker ? id : home.get_team(1)->get_player(9)->get_id();
+        const float s = now + 0.4f;
+        const NiPoint3 at(15.0f, 15.0f, 0.0f);
+        // The user steers him (no AI run replaces his commands); he waits at a spot in the
+        // field and receives the ball lying free 1.3 m to his right.
+        home.get_team(0)->set_selected_player(now, 300.0f, id);
+        REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+        REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+        pair.exchange();
+        for (c_fb_match* m : {&home, &away})
+        {
+            REQUIRE(m->ball().attach_to_player(now + 0.1f, FB_BALL_FREE, 2.0f) == 0);
+            REQUIRE(m->ball().add_command_set_position(now + 0.1f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+        }
+        // The deciding client runs the receive, then gives the ball away in the same frame; the
+        // other client's clock, a frame behind, has not reached the receive when the owner
+        // arrives.
+        pair.run_until(s - 0.06f);
+        pair.home.match.run_until(s + 0.01f);
+        REQUIRE(away.ball().get_owner_at(s) == FB_BALL_FREE);
+        const float t0 = pair.home.match.now();
+        REQUIRE(home.ball().add_command_set_player(t0, owner_id, true) == 0);
+        REQUIRE(pair.away.match.now() < s);
+        pair.exchange();
+        pair.run_until(s + 1.0f);
+        for (c_fb_match* m : {&home, &away})
+            CHECK(m->ball().get_owner_at(t0 + 0.05f) == owner_id);
+        for (float t : {s + 0.001f, t0 + 0.05f, s + 0.25f})
+        {
+            CAPTURE(t);
+            CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+        }
+        CHECK(home.ball().owners().count() == away.ball().owners().count());
+        CHECK(home.ball().commands().count() == away.ball().commands().count());
     }
-    // The deciding client runs the receive, then gives him the ball in the same frame; the
-    // other client's clock, a frame behind, has not reached the receive when the owner arrives.
-    pair.run_until(s - 0.06f);
-    pair.home.match.run_until(s + 0.01f);
-    REQUIRE(away.ball().get_owner_at(s) == FB_BALL_FREE);
-    const float t0 = pair.home.match.now();
-    REQUIRE(home.ball().add_command_set_player(t0, id, true) == 0);
-    REQUIRE(pair.away.match.now() < s);
-    pair.exchange();
-    pair.run_until(s + 1.0f);
-    for (c_fb_match* m : {&home, &away})
-        CHECK(m->ball().get_owner_at(t0 + 0.05f) == id);
-    for (float t : {s + 0.001f, t0 + 0.05f, s + 0.25f})
-    {
-        CAPTURE(t);
-        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
-    }
-    CHECK(home.ball().owners().count() == away.ball().owners().count());
 }
 
 TEST_CASE("match pair: an owner decided at the instant of a kick's launch follows the launch on both clients")
@@ -1213,5 +1222,276 @@ TEST_CASE("match pair: a keeper's steal cut by his own client's later command bo
         CHECK(home.get_player(id)->get_attack_at(t) == away.get_player(id)->get_attack_at(t));
         CHECK(away.get_player(id)->get_property_effect_at(t, PROP_ATTACK) ==
               home.get_player(id)->get_property_effect_at(t, PROP_ATTACK));
+    }
+}
+
+namespace
+{
+// The start of the ball's blend command, -1 without one.
+float blend_command_start(c_fb_match& m)
+{
+    c_game_var& commands = m.ball().commands();
+    for (int i = 0; i < commands.count(); ++i)
+        if (static_cast<const kf_ball_cmd_base_t*>(commands.get(i))->command == FB_BALL_CMD_BLEND)
+            return commands.get(i)->start;
+    return -1.0f;
+}
+
+bool has_blend_segment(c_fb_match& m)
+{
+    c_game_var& positions = m.ball().positions();
+    for (int i = 0; i < positions.count(); ++i)
+        if (positions.get(i)->kind == KF_BALL_BLEND)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_CASE("match pair: a keeper's catch cut from before its blend leaves one flight, whether or not a client ran "
+          "the blend")
+{
+    // The catch blends the ball into the keeper's hands later in the flight. One client ran
+    // that blend before a state from an earlier time cut the catch; the other never did.
+    match_pair pair;
+    pair.start_play();
+    const float t0 = pair.now() + 0.2f;
+    const float kick = t0 + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    // From the halfway line: the keeper's hands meet the ball well after the decision.
+    shoot_at_keeper(pair, t0, kick, 0.0f);
+    away.random().set_seed(saving_seed());
+    for (int guard = 0; guard < 200 && blend_command_start(home) < 0.0f; ++guard)
+        pair.frame();
+    REQUIRE(away.conflict_timeline().count() == 1);
+    REQUIRE(static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0))->outcome == FB_KEEPER_CAUGHT);
+    const float blend = blend_command_start(away);
+    REQUIRE(blend > pair.now());
+    REQUIRE(blend_command_start(home) == blend);
+
+    pair.home.match.run_until(blend + 0.05f);
+    REQUIRE(has_blend_segment(home));
+    REQUIRE_FALSE(has_blend_segment(away));
+    const float cut = (pair.away.match.now() + blend) * 0.5f;
+    pair.off_field_from(cut);
+    pair.run_until(blend + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK_FALSE(has_blend_segment(*m));
+    c_game_var& mine = home.ball().positions();
+    c_game_var& theirs = away.ball().positions();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+    for (float t = cut; t < blend + 1.0f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+}
+
+TEST_CASE("match pair: a kick's launch written after the keeper's reach decided for later in its flight ends at "
+          "the reach on both clients, whichever came first")
+{
+    // The keeper's steal is decided before the shot's launch is written: one client applies
+    // the steal's owner first, the other the launch first.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float launch = pair.now() + 0.3f;
+    const float reach = launch + 0.4f;
+    const int shooter_id = home.get_team(1)->get_player(9)->get_id();
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    const NiPoint3 from(0.0f, 30.0f, 0.11f);
+    const NiPoint3 velocity(0.0f, 20.0f, 2.0f);
+    const auto write_launch = [&](c_fb_match& m) {
+        REQUIRE(m.ball().add_command_launch_from(launch, shooter_id, from, velocity, 0.0f,
+                                                 NiPoint3(0.0f, 0.0f, 0.0f), FB_BALL_SOUND_SHOT2, false) == 0);
+    };
+    write_launch(home);
+    REQUIRE(home.ball().add_command_set_player(reach, keeper_id, false) == 0);
+    REQUIRE(away.ball().add_command_set_player(reach, keeper_id, false) == 0);
+    write_launch(away);
+    pair.run_until(reach + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(reach + 0.1f) == keeper_id);
+    CHECK(home.ball().get_owner_at(launch + 0.2f) == away.ball().get_owner_at(launch + 0.2f));
+    c_game_var& mine = home.ball().commands();
+    c_game_var& theirs = away.ball().commands();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+    for (float t = launch; t < reach + 0.5f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+}
+
+TEST_CASE("match pair: a keeper's catch over within one frame of a client is prepared there as on the client whose "
+          "frame fell inside it")
+{
+    // Two holds of the keeper a few milliseconds apart, each with its catch: one client's frame
+    // falls between them, the other's passes both at once. The first catch deletes what was
+    // written for after it on both; the second one's owner never runs.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float first = pair.now() + 0.3f;
+    const float second = first + 0.006f;
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    const NiPoint3 spot = home.field().goal(0).half_penalty_spot;
+    for (c_fb_match* m : {&home, &away})
+        for (float t : {first, second})
+        {
+            REQUIRE(m->ball().add_command_set_player(t, keeper_id, false) == 0);
+            m->add_command_keeper_has_ball(t, 0, spot, false);
+        }
+    pair.run_until(first - 0.1f);
+    while (pair.away.match.now() < first)
+        pair.away.match.frame(0.001f);
+    while (pair.home.match.now() < first - 0.03f)
+        pair.home.match.frame(0.001f);
+    pair.home.match.frame(0.05f);
+    REQUIRE(pair.away.match.now() < second);
+    REQUIRE(pair.home.match.now() > second);
+    pair.run_until(second + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        CHECK(m->get_state_at(second + 0.1f) == MATCH_STATE_KEEPER_CATCHES_BALL);
+        CHECK(m->ball().get_owner_at(second + 0.1f) == keeper_id);
+    }
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    CHECK(home.ball().positions().count() == away.ball().positions().count());
+    CHECK(home.ball().commands().count() == away.ball().commands().count());
+}
+
+TEST_CASE("match pair: an owner's command cut by a state from before it leaves one flight and one owner, whether or "
+          "not a client ran it")
+{
+    // The keeper's reach decided ahead in a shot's flight: one client ran it (the ball joined
+    // him) before a state from an earlier time cut it; the other never did.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float launch = pair.now() + 0.2f;
+    const float reach = launch + 0.5f;
+    const int shooter_id = home.get_team(1)->get_player(9)->get_id();
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().add_command_launch_from(launch, shooter_id, NiPoint3(0.0f, 30.0f, 0.11f),
+                                                  NiPoint3(0.0f, 20.0f, 2.0f), 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                  FB_BALL_SOUND_SHOT2, false) == 0);
+        REQUIRE(m->ball().add_command_set_player(reach, keeper_id, false) == 0);
+    }
+    pair.run_until(launch + 0.1f);
+    pair.home.match.run_until(reach + 0.05f);
+    REQUIRE(home.ball().get_owner_at(reach) == keeper_id);
+    REQUIRE(pair.away.match.now() < reach);
+    const float cut = (pair.away.match.now() + reach) * 0.5f;
+    pair.off_field_from(cut);
+    pair.run_until(reach + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(reach + 0.1f) != keeper_id);
+    c_game_var& mine = home.ball().positions();
+    c_game_var& theirs = away.ball().positions();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    for (float t = cut; t < reach + 0.5f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+        CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
+    }
+}
+
+TEST_CASE("match pair: an owner arriving after a later ball command ran here runs before it, as on the client that "
+          "had it first")
+{
+    // Home gives the ball to a player, then his receive blends it on; away ran the blend
+    // before the owner, decided for an earlier time, arrived.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float joined = pair.now() + 0.2f;
+    const float blend = joined + 0.05f;
+    const int taker_id = home.get_team(0)->get_player(7)->get_id();
+    const NiPoint3 from(1.0f, 2.0f, 0.11f);
+    const NiPoint3 to(2.0f, 2.5f, 0.11f);
+    REQUIRE(home.ball().add_command_set_player(joined, taker_id, false) == 0);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_blend(blend, from, blend + 0.2f, to) == 0);
+    pair.run_until(blend + 0.1f);
+    REQUIRE(away.ball().get_owner_at(joined) != taker_id);
+    REQUIRE(away.ball().add_command_set_player(joined, taker_id, false) == 0);
+    pair.run_until(blend + 0.5f);
+    for (float t : {joined, joined + 0.02f, blend + 0.1f, blend + 0.3f})
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+    CHECK(home.ball().positions().count() == away.ball().positions().count());
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+}
+
+TEST_CASE("match pair: a stand cut short by a command a state's cancel deleted stands on to the command put back")
+{
+    // Home held a command of his own (never sent) that cut a player's stand short, and had
+    // the other client's later command before preparing a state from before both; its clock
+    // is past them all by then. Away prepared the state first and sent that command after.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = away.get_team(1)->get_player(5)->get_id();
+    const float s0 = pair.now() + 0.1f;
+    const float cut = s0 + 0.15f;
+    const float own = s0 + 0.3f;
+    const float later = cut + PCMD_VOID_OPENING + 0.2f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(s0);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->get_player(id)->add_command(pcmdIdle, s0, s0 + 5.0f, 0.0f, at, at, false) == 0);
+    REQUIRE(home.get_player(id)->add_command(pcmdRun, own, own + 0.3f, 0.0f, at, at + NiPoint3(1.0f, 0.0f, 0.0f),
+                                             false) == 0);
+    pair.run_until(s0 + 0.05f);
+    REQUIRE(away.set_state(cut, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(cut + 0.01f);
+    REQUIRE(away.get_player(id)->add_command(pcmdRun, later, later + 0.3f, 0.0f, at,
+                                             at + NiPoint3(0.0f, 1.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.home.match.run_until(later + 0.1f);
+    REQUIRE(home.set_state(cut, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(later + 0.5f);
+    c_game_var& mine = home.get_player(id)->command_timeline();
+    c_game_var& theirs = away.get_player(id)->command_timeline();
+    CHECK(home.get_player(id)->get_command_at(own + 0.1f) == pcmdIdle);
+    CHECK(away.get_player(id)->get_command_at(own + 0.1f) == pcmdIdle);
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
     }
 }
