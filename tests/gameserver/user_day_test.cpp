@@ -160,6 +160,10 @@ TEST_CASE("Game server: a user's day survives a restart")
     report(evert, 600, "id=101;team=1;");
     report(dana, 600, "id=103;team=1;");
     report(evert, 600, "id=110;team=2;");
+    // The first end ends the match: each side's goals must have reached the server by then. A
+    // package relayed after them arrives only once the server has read what came before it.
+    CHECK(Relay(dana, evert, {"after the goals"}) == std::vector<std::string>{"after the goals"});
+    CHECK(Relay(evert, dana, {"after the goals"}) == std::vector<std::string>{"after the goals"});
     report(evert, 602, "reason=0;");
     report(dana, 602, "reason=0;");
     REQUIRE(RunFramesSlow({&dana, &evert}, [&] { return dana.own().gmwon == 1 && evert.own().gmlost == 1; }));
