@@ -42,6 +42,11 @@ LobbyGuest::LobbyGuest(ScreensFixture& f, const char* name, const char* password
     // The menus keep reading their own settings.
     g_settings_manager = &f.settings();
     settings.m_own_club.account_name = name;
+    // The clubs read their cards from the fixture's card database, as the game's own do: a
+    // match start carries the opponent's whole club, which reads only with it (else the guest
+    // drops its connection, and the server tells the other side it left the match).
+    settings.m_own_club.set_database(&f.settings().m_database);
+    settings.m_opponent_club.set_database(&f.settings().m_database);
     client.set_settings(&settings);
     REQUIRE(client.init() == 0);
     entry.name = "Guest entry";
