@@ -74,6 +74,30 @@ void card_columns(const PlayerCardDef* card, int out[6])
     out[4] = card ? card->Schot : 0;
     out[5] = card ? card->Stealth : 0;
 }
+// The slot boxes of a page: a filled slot's box is enabled, the first filled one checked, an
+// empty one cleared. Answers the first filled slot, -1 when none is.
+template <typename SlotAt>
+int check_filled_slots(c_control* page, int first_box, int count, SlotAt slot_at)
+{
+    int first = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        c_ctrl_checkbox* box = dynamic_cast<c_ctrl_checkbox*>(page->find_control(first_box + i, true));
+        const c_card_slot_entry* slot = slot_at(i);
+        const bool filled = slot && slot->card;
+        if (filled && first == -1)
+            first = i;
+        if (!box)
+            continue;
+        box->set_enabled(filled);
+        if (filled && first == i)
+            box->set_checked(true, true);
+        else if (!filled)
+            box->set_checked(false, false);
+    }
+    return first;
+}
+
 } // namespace
 
 c_menu_lobby_inspect::c_menu_lobby_inspect()
@@ -359,23 +383,8 @@ void c_menu_lobby_inspect::show_bonus_slots(const c_squad_player* player)
 {
     if (!player || !is_loaded())
         return;
-    int first = -1;
-    for (int i = 0; i < BONUS_SLOTS; ++i)
-    {
-        c_ctrl_checkbox* box = dynamic_cast<c_ctrl_checkbox*>(m_pages[TAB_BONUS]->find_control(FIRST_BONUS_BOX + i, true));
-        const c_card_slot_entry* slot = player->get_bonus_card(i);
-        const bool filled = slot && slot->card;
-        if (filled && first == -1)
-            first = i;
-        if (!box)
-            continue;
-        box->set_enabled(filled);
-        if (filled && first == i)
-            box->set_checked(true, true);
-        else if (!filled)
-            box->set_checked(false, false);
-    }
-    show_bonus(player, first);
+    show_bonus(player, check_filled_slots(m_pages[TAB_BONUS], FIRST_BONUS_BOX, BONUS_SLOTS,
+                                          [player](int i) { return player->get_bonus_card(i); }));
 }
 
 void c_menu_lobby_inspect::show_bonus(const c_squad_player* player, int slot)
@@ -406,23 +415,9 @@ void c_menu_lobby_inspect::show_move_slots(const c_squad_player* player)
 {
     if (!player || !is_loaded())
         return;
-    int first = -1;
-    for (int i = 0; i < MOVE_SLOTS; ++i)
-    {
-        c_ctrl_checkbox* box = dynamic_cast<c_ctrl_checkbox*>(m_pages[TAB_MOVES]->find_control(FIRST_MOVE_BOX + i, true));
-        const c_card_slot_entry* slot = i < 5 ? player->get_attack_move(i) : player->get_defense_move(i - 5);
-        const bool filled = slot && slot->card;
-        if (filled && first == -1)
-            first = i;
-        if (!box)
-            continue;
-        box->set_enabled(filled);
-        if (filled && first == i)
-            box->set_checked(true, true);
-        else if (!filled)
-            box->set_checked(false, false);
-    }
-    show_move(player, first);
+    show_move(player, check_filled_slots(m_pages[TAB_MOVES], FIRST_MOVE_BOX, MOVE_SLOTS, [player](int i) {
+                  return i < 5 ? player->get_attack_move(i) : player->get_defense_move(i - 5);
+              }));
 }
 
 void c_menu_lobby_inspect::show_move(const c_squad_player* player, int slot)
