@@ -59,7 +59,7 @@ int c_game_gui::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* renderer, 
         error_msg(" %s(%d) : error : could not initialize the menu manager\n", __FILE__, __LINE__);
         return kFailed;
     }
-    if (m_menus.add_window(owner_state, &m_quit) != 0)
+    if (m_menus.add_window(owner_state, &m_hud) != 0 || m_menus.add_window(owner_state, &m_quit) != 0)
     {
         error_msg("(%d) : error : unable to add menu to the gui\n", __LINE__);
         return kFailed;
@@ -76,6 +76,7 @@ bool c_game_gui::release(bool force)
     if (!force && !is_initialized())
         return false;
     m_menus.remove_window(&m_quit);
+    m_menus.remove_window(&m_hud);
     m_menus.release(1);
     m_app = nullptr;
     set_uninitialized();
@@ -119,6 +120,8 @@ int c_game_gui::print_screen(int, int, const char* format, ...)
 void c_game_gui::reset()
 {
     m_quit_shown = false;
+    if (m_hud.is_initialized() && !m_hud.is_open())
+        m_hud.open();
     m_menus.request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
 }
 
@@ -126,6 +129,8 @@ void c_game_gui::close_all()
 {
     if (m_quit.is_open())
         m_quit.answer_by_mode();
+    if (m_hud.is_open())
+        m_hud.close(false);
     m_menus.request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
 }
 

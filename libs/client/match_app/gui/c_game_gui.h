@@ -1,10 +1,11 @@
-// c_game_gui: the in-match window layer of the game state: its own menu manager with the quit
-// dialog (the HUD joins it later), the print switches of "gui.ini", the diagnostic print row,
+// c_game_gui: the in-match window layer of the game state: its own menu manager with the HUD
+// and the quit dialog, the print switches of "gui.ini", the diagnostic print row,
 // and the part of the HUD that asks the quit question: the quit key, the close button and the
 // lost link open the dialog in their mode.
 #pragma once
 
 #include "libs/client/match_app/gui/c_game_quit.h"
+#include "libs/client/match_app/hud/c_game_menu_hud.h"
 #include "libs/client/menu_manager/c_menu_manager.h"
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/match_engine/objects/fb_data_source.h"
@@ -75,6 +76,7 @@ public:
     bool quit_shown() const { return m_quit_shown; }
     void quit_closed() { m_quit_shown = false; }
     c_game_quit& quit() { return m_quit; }
+    c_game_menu_hud& hud() { return m_hud; }
     // A modal window holds the input.
     bool input_locked() const;
 
@@ -91,6 +93,7 @@ private:
 
     menu_shell* m_app;
     c_menu_manager m_menus;
+    c_game_menu_hud m_hud;
     c_game_quit m_quit;
     game_gui_switches m_switches;
     game_print_rows m_rows;

@@ -56,6 +56,8 @@ public:
     int get_previous_state() const { return m_previous_state; }
     // State bits may be set from outside (a number key that fires the action key's pass).
     void add_state(int bits) { m_state = static_cast<uint16_t>(m_state | bits); }
+    // Takes this frame's press back (another window answered it).
+    void clear_pressed() { m_state = static_cast<uint16_t>(m_state & ~IA_STATE_PRESSED); }
     bool is_pressed() const { return (m_state & IA_STATE_PRESSED) != 0; }
     bool was_released() const { return (m_state & IA_STATE_RELEASED) != 0; }
     float get_value() const { return m_value; }

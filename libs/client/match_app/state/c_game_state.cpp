@@ -12,6 +12,9 @@
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/match_engine/player/fb_team_setup.h"
 
+#include <string>
+#include <vector>
+
 namespace
 {
 const int kFailed = 10000;
@@ -309,6 +312,8 @@ void c_game_state::watch_link()
         m_clock.set_synchronising(false);
         m_gui.open_quit(link == 2 ? GAME_QUIT_PLAYER_EXIT : GAME_QUIT_ERROR);
     }
+    // The substitution window takes the quit key first.
+    m_gui.hud().substitution_keys(m_clock.get_game_time());
     CAppRCPtr<c_game_input_action> quit_key = m_input.get_action(IA_QUIT);
     if (quit_key && quit_key->is_pressed() &&
         game_close_asks(m_match.get_current_state(), m_match.finals, m_match.competition))
@@ -356,6 +361,19 @@ void c_game_state::quit_answered(int mode, int result)
     m_match.add_command_end_game(m_clock.get_game_time(), reason, send);
     m_ended = true;
     m_network.flush();
+}
+
+void c_game_state::hud_reset_cursor()
+{
+    m_user.cursor().set_custom_animation(nullptr, 0.0f, 0);
+}
+
+void c_game_state::hud_aim_cursor(const char* first_frame, int frames, float rate)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < frames; ++i)
+        names.push_back(std::string(first_frame) + std::to_string(i) + ".tga");
+    m_user.cursor().set_custom_animation(&names, rate, 3);
 }
 
 void c_game_state::on_close()

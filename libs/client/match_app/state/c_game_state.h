@@ -8,7 +8,7 @@
 #pragma once
 
 #include "libs/client/match_app/gui/c_game_gui.h"
-#include "libs/client/match_app/gui/game_gui_owner.h"
+#include "libs/client/match_app/hud/game_hud_owner.h"
 #include "libs/client/match_app/input/c_game_input_manager.h"
 #include "libs/client/match_app/state/game_match_rules.h"
 #include "libs/client/match_app/state/game_shirt_table.h"
@@ -46,7 +46,7 @@ class c_game_state : public c_m3d_state,
                      public fb_opponent_owner,
                      public fb_match_application,
                      public game_camera_owner,
-                     public game_gui_owner
+                     public game_hud_owner
 {
 public:
     c_game_state();
@@ -129,6 +129,23 @@ public:
     c_settings_manager* gui_settings() override;
     c_sound_manager* gui_sounds() override;
     void quit_answered(int mode, int result) override;
+
+    // game_hud_owner
+    c_fb_match* hud_match() override { return &m_match; }
+    bool hud_clock_ready() const override { return m_clock.is_initialized(); }
+    float hud_time() const override { return m_clock.get_game_time(); }
+    float hud_last_step() const override { return m_clock.get_last_step(); }
+    c_game_statistics* hud_statistics() override { return &m_statistics; }
+    c_game_input_manager* hud_input() override { return &m_input; }
+    int hud_user_team() const override { return m_user.get_team(); }
+    c_fb_player* hud_selected_player(float t) override { return m_user.get_selected_player(t); }
+    void hud_select_player(float t, int player_id) override { m_user.select_player(t, player_id); }
+    void hud_reset_cursor() override;
+    void hud_aim_cursor(const char* first_frame, int frames, float rate) override;
+    void hud_clear_action_decal() override { m_user.clear_run_destination(); }
+    // The camera offers no world-to-screen mapping yet: no marker is placed.
+    bool hud_project(const NiPoint3&, int&, int&) override { return false; }
+    bool hud_ask_quit() override { return m_gui.open_quit(GAME_QUIT_ASK); }
 
 private:
     class camera_decal;
