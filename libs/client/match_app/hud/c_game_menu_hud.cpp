@@ -10,6 +10,7 @@
 #include "libs/client/menus/c_ctrl_panel.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/states/c_m3d_state.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/match_engine/match/c_fb_match.h"
@@ -374,7 +375,7 @@ void c_game_menu_hud::hide_all()
 void c_game_menu_hud::show_toggle_panel(float t, bool show)
 {
     c_control* panel = control(HUD_TOGGLE_PANEL);
-    if (!panel || t - m_toggle_time < 0.1f && t >= m_toggle_time && m_toggle_time > 0.0f)
+    if (!panel || (m_toggle_time > 0.0f && t >= m_toggle_time && t - m_toggle_time < 0.1f))
         return;
     m_toggle_time = t;
     const bool shown = show && !panel->is_visible() && !m_substitution_open;

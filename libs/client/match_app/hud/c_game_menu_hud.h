@@ -93,7 +93,7 @@ public:
     void update_substitution_button(float t);
     void set_reserve(int index, bool present);
 
-    c_control* control(int id) const { return find_control(id, true); }
+    c_control* control(int id) const { return const_cast<c_game_menu_hud*>(this)->find_control(id, true); }
     c_fb_player* steered_player() const { return m_steered; }
     bool substitution_open() const { return m_substitution_open; }
     int marker_mode() const { return m_marker_mode; }

@@ -136,7 +136,7 @@ void c_card_hud::animate(float t)
         return;
     if (!m_match || !m_match->get_card(m_card_id))
     {
-        xni_error_msg("Unable to locate card data for id %d\n", m_card_id);
+        error_msg("Unable to locate card data for id %d\n", m_card_id);
         return;
     }
     card_hud_slot* e = entry(m_slot);
