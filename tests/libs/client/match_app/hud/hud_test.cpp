@@ -1,0 +1,164 @@
+// The HUD over our script and a staged headless match: the script binds, the clock and score
+// follow the match, a card played by a click reaches the match's card records, a substitution
+// through the window happens, and the end result shows the score and the statistics record.
+#include "tests/libs/client/match_app/hud/hud_test_support.h"
+
+#include "libs/client/match_app/hud/hud_controls.h"
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/player/c_fb_player_card.h"
+
+#include <doctest/doctest.h>
+
+TEST_CASE("HUD: our script binds every control; a script missing one is refused by its name")
+{
+    {
+        hud_rig rig(false);
+        MenuFixture::TakeErrors();
+        CHECK(rig.init(hud_script()) == 0);
+        CHECK(MenuFixture::TakeErrors().empty());
+        CHECK(rig.hud.is_initialized());
+        CHECK(rig.hud.team_names().size() == 2);
+        CHECK(rig.hud.marker_mode() == 1);
+    }
+    struct row
+    {
+        const char* control; // its id is changed to an unknown one
+        const char* changed;
+        const char* error;
+    };
+    const row rows[] = {
+        {"type=group id=500 ", "type=group id=5000 ", "control[GRP_CARDS] is not a group control"},
+        {"type=panel id=2260 ", "type=group id=2260 ", "control(TIMER) is not a panel control"},
+        {"type=text id=260 ", "type=text id=9260 ", "control(TC_MATCH_TIMER) is not a text control"},
+        {"type=image id=271 ", "type=image id=9271 ", "control(IMG_GAMESTATE_MSG ) is not an image control"},
+        {"type=group id=707 ", "type=group id=9707 ", "control[707] is not an user group control"},
+        {"type=checkbox id=801 ", "type=checkbox id=9801 ", "control[801] is not a checkbox control"},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.control);
+        hud_rig rig(false);
+        MenuFixture::TakeErrors();
+        CHECK(rig.init(hud_script(r.control, r.changed)) == 10000);
+        CHECK(MenuFixture::TakeErrors().find(r.error) != std::string::npos);
+        CHECK(!rig.hud.is_initialized());
+    }
+}
+
+TEST_CASE("HUD: the clock text and the rating stars")
+{
+    CHECK(format_match_time(-0.1f) == "--:--");
+    CHECK(format_match_time(125.9f) == "02:05");
+    CHECK(format_match_time(0.0f) == "00:00");
+    struct row
+    {
+        float rating;
+        int stars[5];
+    };
+    const row rows[] = {{100.0f, {2, 2, 2, 2, 2}}, {49.6f, {2, 2, 1, 0, 0}}, {9.4f, {0, 0, 0, 0, 0}}, {-5.0f, {0, 0, 0, 0, 0}}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.rating);
+        int stars[5];
+        hud_rating_stars(r.rating, stars);
+        for (int i = 0; i < 5; ++i)
+            CHECK(stars[i] == r.stars[i]);
+    }
+}
+
+TEST_CASE("HUD: clock and score follow the match; a clicked card reaches the match's card records")
+{
+    hud_rig rig;
+    REQUIRE(rig.init(hud_script()) == 0);
+    rig.hud.open();
+    rig.run_until(5.0f);
+    REQUIRE(rig.m.match.get_state_at(rig.m.now()) == MATCH_STATE_PLAY);
+    for (float at : {5.0f, 8.0f, 12.0f})
+    {
+        CAPTURE(at);
+        rig.run_until(at);
+        const float t = rig.m.now();
+        CHECK(rig.text_of(HUD_TC_MATCH_TIMER) == format_match_time(rig.m.match.get_time_left_at(t) + 0.5f).c_str());
+        CHECK(rig.visible(HUD_TIMER));
+    }
+    CHECK(rig.text_of(251) == "Kickvale Reds");
+    CHECK(rig.text_of(253) == "0");
+    CHECK(rig.text_of(255) == "0");
+
+    // The steered player's defence card sits in the first slot and is played by its button.
+    CHECK(rig.hud.steered_player() == rig.selected);
+    c_fb_player_card* card = rig.selected->find_card(hud_rig::kMoveCard);
+    REQUIRE(card);
+    REQUIRE(card->get_state() == PLAYER_CARD_IDLE);
+    rig.click(HUD_FIRST_MOVE_BUTTON);
+    CHECK(card->get_state() != PLAYER_CARD_IDLE);
+    CHECK(card->in_use);
+    for (int i = 0; i < 60 && rig.statistics.event_count() == 0; ++i)
+        rig.frame();
+    REQUIRE(rig.statistics.event_count() >= 1);
+    const fb_match_event played = rig.statistics.get_event(0);
+    CHECK(played.type == fb_match_event::CARD_PLAYED);
+    CHECK(played.card_id == hud_rig::kMoveCard);
+    CHECK(played.player_id == rig.selected->get_id());
+    CHECK(rig.statistics.get_card_plays(hud_rig::kMoveCard, 0) == 1);
+    // Its animation runs in the user's first slot.
+    rig.frame();
+    CHECK(rig.hud.cards_hud().card(0, 0)->get_card_id() == hud_rig::kMoveCard);
+
+    // A goal of team 0: the score text follows when the state begins.
+    const float t = rig.m.now() + 0.1f;
+    REQUIRE(rig.m.match.add_command_goal(t, 0, rig.selected->get_id(), 1, 0, false) == 0);
+    rig.run_until(t + 0.3f);
+    CHECK(rig.m.match.get_team(0)->get_score_at(rig.m.now()) == 1);
+    CHECK(rig.text_of(253) == "1");
+}
+
+TEST_CASE("HUD: a substitution through the window; the end result shows the score and the statistics")
+{
+    hud_rig rig;
+    REQUIRE(rig.init(hud_script()) == 0);
+    rig.hud.open();
+    rig.run_until(5.0f);
+    c_fb_team& own = *rig.m.match.get_team(0);
+    c_fb_player* reserve = own.get_reserve(0);
+    REQUIRE(reserve);
+    // Run to the second half's kick-off, where the window may open.
+    while (rig.m.match.get_state_at(rig.m.now()) != MATCH_STATE_KICK_OFF_SECOND_HALF && rig.m.now() < 40.0f)
+        rig.frame();
+    REQUIRE(rig.m.match.get_state_at(rig.m.now()) == MATCH_STATE_KICK_OFF_SECOND_HALF);
+    rig.frame();
+    CHECK(rig.visible(HUD_WISSEL_BTN));
+    CHECK(rig.text_of(HUD_TC_CHANGE_BTN) == "x1");
+    rig.click(HUD_WISSEL_CLICK);
+    REQUIRE(rig.hud.substitution_open());
+    CHECK(rig.visible(HUD_WISSEL_WINDOW));
+    rig.click(HUD_FIRST_FIELD_BOX + 6);
+    CHECK(rig.hud.steered_player() == own.get_player(6));
+    const int outgoing = own.get_player(6)->get_id();
+    rig.click(HUD_FIRST_RESERVE_BUTTON);
+    CHECK(!rig.hud.substitution_open());
+    CHECK(own.get_substitutions_left() == 0);
+    for (int i = 0; i < 40; ++i)
+        rig.frame();
+    CHECK(own.get_player(6)->get_id() == reserve->get_id());
+    CHECK(own.find_player_index(outgoing) < 0);
+
+    // The match to its end: the end result with the record's counters.
+    rig.statistics.add_corner(1);
+    rig.statistics.add_free_kick(0);
+    while (!rig.visible(HUD_END_RESULT) && rig.m.now() < 90.0f)
+        rig.frame();
+    REQUIRE(rig.visible(HUD_END_RESULT));
+    CHECK(rig.m.match.get_state_at(rig.m.now()) == MATCH_STATE_END_MATCH);
+    const float t = rig.m.now();
+    CHECK(rig.text_of(111005) == std::to_string(own.get_score_at(t)));
+    CHECK(rig.text_of(111006) == std::to_string(rig.m.match.get_team(1)->get_score_at(t)));
+    CHECK(rig.text_of(111001) == "Kickvale Reds");
+    CHECK(rig.text_of(111008) == std::to_string(rig.statistics.get_goal_attempts(0)));
+    CHECK(rig.text_of(111014) == std::to_string(rig.statistics.get_corners(0)));
+    CHECK(rig.text_of(111015) == std::to_string(rig.statistics.get_corners(1)));
+    CHECK(rig.text_of(111016) == std::to_string(rig.statistics.get_free_kicks(0)));
+    CHECK(rig.text_of(111012) == std::to_string(rig.statistics.get_penalties(0)));
+    CHECK(rig.statistics.get_corners(1) >= 1);
+}
