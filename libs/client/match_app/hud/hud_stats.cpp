@@ -22,36 +22,32 @@ int team_of(c_fb_player* player)
 }
 } // namespace
 
+// One more of a counter for the team of the player with that id (none: nothing).
+static void count_for(c_game_statistics* statistics, c_fb_player* player, void (c_game_statistics::*add)(int))
+{
+    const int team = team_of(player);
+    if (statistics && team >= 0)
+        (statistics->*add)(team);
+}
+
 void c_game_menu_hud::count_ball_gain(int player_id)
 {
-    c_game_statistics* statistics = m_owner->hud_statistics();
-    const int team = team_of(player_by_id(player_id));
-    if (statistics && team >= 0)
-        statistics->add_ball_control(team);
+    count_for(m_owner->hud_statistics(), player_by_id(player_id), &c_game_statistics::add_ball_control);
 }
 
 void c_game_menu_hud::count_corner(int player_id)
 {
-    c_game_statistics* statistics = m_owner->hud_statistics();
-    const int team = team_of(player_by_id(player_id));
-    if (statistics && team >= 0)
-        statistics->add_corner(team);
+    count_for(m_owner->hud_statistics(), player_by_id(player_id), &c_game_statistics::add_corner);
 }
 
 void c_game_menu_hud::count_free_kick(int player_id)
 {
-    c_game_statistics* statistics = m_owner->hud_statistics();
-    const int team = team_of(player_by_id(player_id));
-    if (statistics && team >= 0)
-        statistics->add_free_kick(team);
+    count_for(m_owner->hud_statistics(), player_by_id(player_id), &c_game_statistics::add_free_kick);
 }
 
 void c_game_menu_hud::count_penalty(int player_id)
 {
-    c_game_statistics* statistics = m_owner->hud_statistics();
-    const int team = team_of(player_by_id(player_id));
-    if (statistics && team >= 0)
-        statistics->add_penalty(team);
+    count_for(m_owner->hud_statistics(), player_by_id(player_id), &c_game_statistics::add_penalty);
 }
 
 void c_game_menu_hud::add_goal_event(float t, int team_index, int scorer_id)
