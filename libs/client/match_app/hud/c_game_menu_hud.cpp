@@ -97,29 +97,34 @@ int c_game_menu_hud::init_window(c_m3d_state* app_state, int unused, int x, int 
         error_msg(" %s(%d) : error : initializing base class", __FILE__, __LINE__);
         return kFailed;
     }
+    // A failing step leaves the HUD uninitialised: it then shows nothing.
+    const auto fail = [this](int code) {
+        set_uninitialized();
+        return code;
+    };
     m_match = m_owner->hud_match();
     if (m_cards_hud.set_owner(this, m_match, m_owner->gui_sounds()) != 0)
     {
         error_msg(" %s(%d) : error : initializing m_menu_cards_hud", __FILE__, __LINE__);
-        return kFailed;
+        return fail(kFailed);
     }
     c_settings_manager* settings = m_owner->gui_settings();
     if (!settings || !load_from_file("data\\game\\menu_hud.cml", settings->get_pack(), settings->get_base_folder(),
                                      m_owner->gui_sounds(), settings))
     {
         error_msg("(%d) : error : could not load menu_hud.cml", __LINE__);
-        return kFailed;
+        return fail(kFailed);
     }
     int line = 0;
     if (!bind_hud(line))
-        return kFailed;
+        return fail(kFailed);
     QNVIniFile ini;
     const char* path = "Data/Game/Football/FieldDb.ini";
     if (!ini.Load(path, settings->get_pack(), settings->get_base_folder()))
     {
         error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path);
         error_msg(" %s(%d) : error : could not load inifile\n", __FILE__, __LINE__);
-        return kIniFailed;
+        return fail(kIniFailed);
     }
     m_team_names.clear();
     const int count = ini.ReadInt("MenuHUD", "teamname_count", 0);

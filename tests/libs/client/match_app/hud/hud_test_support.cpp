@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+const int hud_rig::kMoveCard;
+
 std::string hud_script(const std::string& from, const std::string& to)
 {
     std::ifstream in(std::string(KV_DATA_SOURCE_DIR) + "/menus/menu_hud.cml", std::ios::binary);
@@ -48,11 +50,11 @@ hud_rig::~hud_rig()
 
 int hud_rig::init(const std::string& script)
 {
-    std::filesystem::create_directories("data/game");
-    std::filesystem::create_directories("Data/Game/Football");
+    // One spelling per folder, as on the game's disk; the HUD asks for "Data/Game/Football".
+    std::filesystem::create_directories("data/game/Football");
     MenuFixture::WriteScrambled("data/game/menu_hud.cml", script);
-    std::ofstream("Data/Game/Football/FieldDb.ini")
-        << "[MenuHUD]\r\nteamname_count=2\r\nteamname_0=Reds\r\nteamname_1=Blues\r\n";
+    MenuFixture::WriteScrambled("data/game/Football/FieldDb.ini",
+                                "[MenuHUD]\r\nteamname_count=2\r\nteamname_0=Reds\r\nteamname_1=Blues\r\n");
     fixture.settings.set_file_source(nullptr, ".");
     hud.set_user_data(fixture.renderer);
     hud.set_services(&fixture.services);
