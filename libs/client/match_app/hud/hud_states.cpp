@@ -25,7 +25,7 @@ void c_game_menu_hud::run_state(float t, int s, bool entering)
         update_substitution_button(t);
         update_markers(t);
     };
-    const bool shootout = m_match->get_period_kind() == 5;
+    const bool shootout = m_match->get_period_kind() == MATCH_PERIOD_SHOOT_OUT;
     switch (s)
     {
     case MATCH_STATE_CONNECTING:

@@ -97,7 +97,8 @@ void c_game_menu_hud::show_end_result(float t, bool show)
     }
     c_fb_team* own = side_team(0);
     c_fb_team* other = side_team(1);
-    if (!show || !own || !other || m_match->get_state_at(t) != MATCH_STATE_END_MATCH)
+    if (!show || !own || !other || m_match->get_state_at(t) != MATCH_STATE_END_MATCH ||
+        m_match->get_period_kind() != MATCH_PERIOD_ENDED)
     {
         panel->set_visible(false);
         return;
