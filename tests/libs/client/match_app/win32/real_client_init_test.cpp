@@ -16,10 +16,12 @@ const char* const kInitSteps[] = {"scene init took", "gui init took",   "camera 
                                   "match init took", "opponent init took", "input manager init took",
                                   "user init took"};
 
-// Lines no start from our whole content may log: a failed step, a missing file or setting.
+// Lines no start from our whole content may log: a failed step, a missing file or setting, a
+// control the HUD's script lacks.
 const char* const kInitErrors[] = {"could not initialize", "could not get ini settings", "ini file found",
                                    "error : loading",      "failed to allocate",         "illegal background",
-                                   "no ground decal",      "error : initializing",       "unable to load"};
+                                   "no ground decal",      "error : initializing",       "unable to load",
+                                   "could not load menu_hud.cml", "could not load inifile", "is not a"};
 
 // Starts the prepared client with "-match", closes it; checks it opened and ended with 0.
 void start_and_close(const TestScratchFolder& folder, const std::filesystem::path& program,
