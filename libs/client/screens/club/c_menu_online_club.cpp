@@ -194,6 +194,12 @@ void c_menu_online_club::update_ranking_tab(int tab, bool forced)
         return;
     const c_account_data& club = settings->m_own_club;
     const bool filled = result->state == c_ranking_list::kFilled;
+    if (result->state >= c_ranking_list::kNothing && result->state <= c_ranking_list::kFilled)
+    {
+        // The list fills its rows only while it is shown.
+        m_status[tab]->set_visible(!filled);
+        m_list_panels[tab]->set_visible(filled);
+    }
     switch (result->state)
     {
     case c_ranking_list::kNothing:
@@ -221,11 +227,8 @@ void c_menu_online_club::update_ranking_tab(int tab, bool forced)
         break;
     }
     default:
-        result->ready = 0;
-        return;
+        break;
     }
-    m_status[tab]->set_visible(!filled);
-    m_list_panels[tab]->set_visible(filled);
     result->ready = 0;
 }
 

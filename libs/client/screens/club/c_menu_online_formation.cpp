@@ -268,9 +268,10 @@ void c_menu_online_formation::update_place_buttons()
         QNVString label;
         if (i < PITCH_PLACES)
         {
+            // The table's positions are percentages of the pitch.
             const c_tactic_position& position = m_tactic->positions[i];
-            button->set_position(static_cast<int>(position.x * PITCH_WIDTH - button->get_width() * 0.5f),
-                                 static_cast<int>(position.y * PITCH_HEIGHT - button->get_height() * 0.5f));
+            button->set_position(static_cast<int>(position.x * 0.01f * PITCH_WIDTH - button->get_width() * 0.5f),
+                                 static_cast<int>(position.y * 0.01f * PITCH_HEIGHT - button->get_height() * 0.5f));
             const int n = position_texture(position.type);
             if (n >= 0)
                 button->set_textures("data/menus/graphics/button_field_normal_" + QNVString::FromInt(n) + ".tga",

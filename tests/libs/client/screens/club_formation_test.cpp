@@ -171,20 +171,21 @@ TEST_CASE("formation: the places follow the tactic; the pitch and bench tabs rem
     CHECK_FALSE(f.control(MENU_ONLINE_FORMATION, 144)->is_visible());
     CHECK(list(f).get_count() == club.squad.count());
 
-    // Each pitch place sits on its tactic position, labelled with its number.
+    // Each pitch place sits on its tactic position (percentages of the pitch), labelled with its number.
     for (int i = 0; i < 11; ++i)
     {
         CAPTURE(i);
         c_control* button = f.control(MENU_ONLINE_FORMATION, FIRST_PLACE + i);
         const c_tactic_position& position = screen.get_tactic()->positions[i];
-        CHECK(button->get_x() == static_cast<int>(position.x * 351 - button->get_width() * 0.5f));
-        CHECK(button->get_y() == static_cast<int>(position.y * 214 - button->get_height() * 0.5f));
+        CHECK(button->get_x() == static_cast<int>(position.x * 0.01f * 351 - button->get_width() * 0.5f));
+        CHECK(button->get_y() == static_cast<int>(position.y * 0.01f * 214 - button->get_height() * 0.5f));
         CHECK(shown_text(button->find_control(0, false)) == std::to_string(i + 1));
     }
     CHECK(shown_text(f.control(MENU_ONLINE_FORMATION, FIRST_PLACE + 12)->find_control(0, false)) == "R2");
 
     // A bench place switches to the bench tab; the pitch tab brings the last pitch place back.
     f.click_control(MENU_ONLINE_FORMATION, FIRST_PLACE + 5);
+    CHECK(screen.get_place() == 5);
     f.click_control(MENU_ONLINE_FORMATION, BENCH_TAB);
     CHECK(screen.get_place() == 11);
     CHECK(f.control(MENU_ONLINE_FORMATION, 144)->is_visible());
@@ -219,18 +220,17 @@ TEST_CASE("formation: leaving the club area saves tactic and line-up on the serv
     CHECK(stored(f, "tactic") == edit.tactic);
     CHECK(stored(f, "formation") == edit.formation);
 
-    // A fresh log-in reads them back.
-    f.settings().m_own_club.reset();
-    club_record fresh;
-    REQUIRE(f.server.store().club("Alder", fresh));
+    // A fresh log-in reads them back into a new club record.
     REQUIRE(f.run_until([] { return c_ctrl_window::get_modal_window() == nullptr; }, 5000));
+    REQUIRE(f.run_until([&] { return f.is_open(MENU_ACCOUNT_LOGIN); }, 10000));
     f.frames(100);
-    f.click_control(MENU_ACCOUNT_MAIN, 150);
     f.fill(MENU_ACCOUNT_LOGIN, 141, "Alder");
     f.fill(MENU_ACCOUNT_LOGIN, 142, "alder1");
     f.click_control(MENU_ACCOUNT_LOGIN, 150);
     REQUIRE(f.run_until([&] { return f.dialog_shown(); }));
     f.dialog_outcome();
+    f.confirm_dialog();
+    REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_MAIN); }));
     const c_account_data& club = f.settings().m_own_club;
     CHECK(std::string(club.tactic.c_str()) == edit.tactic);
     CHECK(std::string(club.lineup.to_text().c_str()) == edit.formation);
