@@ -10,6 +10,7 @@
 #include "libs/client/network/c_network_client_friends.h"
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/common/tab_underline.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"
@@ -160,9 +161,7 @@ void c_menu_online_club::select_tab(int tab)
         fill_squad_list();
     else
         update_ranking_tab(tab, true);
-    m_line_left->set_size(button->get_x() - m_line_left->get_x() + 3, 3);
-    m_line_right->set_position(button->get_x() + button->get_width(), m_line_right->get_y());
-    m_line_right->set_size(RIGHT_END - button->get_width() - button->get_x(), 3);
+    place_tab_underline(m_line_left, m_line_right, button, RIGHT_END);
 }
 
 void c_menu_online_club::fill_squad_list()

@@ -8,6 +8,7 @@
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/network/c_network_client_request.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/common/tab_underline.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
@@ -125,9 +126,7 @@ void c_menu_online_collection::select_group(int group)
     c_ctrl_tabbutton* tab = m_tabs[group];
     tab->set_selected(true);
     fill_list(group);
-    m_line_left->set_size(tab->get_x() - m_line_left->get_x() + 3, 3);
-    m_line_right->set_position(tab->get_x() + tab->get_width(), m_line_right->get_y());
-    m_line_right->set_size(RIGHT_END - tab->get_width() - tab->get_x(), 3);
+    place_tab_underline(m_line_left, m_line_right, tab, RIGHT_END);
 }
 
 // ---- input

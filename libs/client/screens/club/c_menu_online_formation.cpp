@@ -8,6 +8,7 @@
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/cards/player_card_pages.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/common/tab_underline.h"
 #include "libs/client/screens/lobby/c_menu_lobby_message.h"
 #include "libs/client/screens/lobby/region_text_case.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
@@ -72,13 +73,6 @@ int position_texture(char letter)
     }
 }
 
-// Places a line under a tab, as the club screens underline their tabs.
-void underline(c_control* left, c_control* right, const c_control* tab, int right_end)
-{
-    left->set_size(tab->get_x() - left->get_x() + 3, 3);
-    right->set_position(tab->get_x() + tab->get_width(), right->get_y());
-    right->set_size(right_end - tab->get_width() - tab->get_x(), 3);
-}
 } // namespace
 
 c_menu_online_formation::c_menu_online_formation()
@@ -205,7 +199,7 @@ void c_menu_online_formation::select_side_tab(int side, int tab)
     m_side_tab[side] = tab;
     m_tabs[side][tab]->set_selected(true);
     m_pages[side][tab]->set_visible(true);
-    underline(m_side_lines[side][0], m_side_lines[side][1], m_tabs[side][tab], SIDE_LINE_END);
+    place_tab_underline(m_side_lines[side][0], m_side_lines[side][1], m_tabs[side][tab], SIDE_LINE_END);
 }
 
 void c_menu_online_formation::select_place_tab(bool bench)
@@ -216,7 +210,7 @@ void c_menu_online_formation::select_place_tab(bool bench)
     m_place_tabs[shown]->set_selected(true);
     m_place_pages[shown]->set_visible(true);
     m_bench_shown = bench;
-    underline(m_place_lines[0], m_place_lines[1], m_place_tabs[shown], PLACE_LINE_END);
+    place_tab_underline(m_place_lines[0], m_place_lines[1], m_place_tabs[shown], PLACE_LINE_END);
 }
 
 // ---- tactic
