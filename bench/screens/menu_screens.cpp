@@ -6,15 +6,19 @@
 // seed account through the account area; the lobby's frame by the hub's lobby list into the
 // free-play lobby, measured with the own club alone and with 10,000 clubs in its players list;
 // the trade offer screen by a trade between two seed clubs in the trade lobby (the second
-// driven by its own lobby client); the lobby's power chips page in the free-play lobby. Runs
+// driven by its own lobby client); the lobby's power chips page in the free-play lobby; the
+// club's card collection with 500 cards of a card table made for it, scrolled and its groups
+// switched frame by frame. Runs
 // in a scratch folder of its own below the system's
 // temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
+#include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/libs/client/screens/lobby_fixture.h"
 #include "tests/libs/client/screens/trade_fixture.h"
+#include "tools/gameserver/club_edit.h"
 
 #include <doctest/doctest.h>
 
@@ -182,6 +186,63 @@ TEST_CASE("menu screens: lobby power chips page")
                               [&](c_menu_state&) { f.click_control(MENU_LOBBY_MAIN, POWERCHIPS_BUTTON); },
                               [&](c_menu_state&) { f.click_control(MENU_LOBBY_MAIN, CHAT_BUTTON); }};
     measure(f, chips);
+}
+
+// The club's card collection over a move card table of 500 cards, each owned once: opened and
+// closed by the hub's buttons, then a frame with the list scrolled by one row and every tenth
+// frame another group.
+TEST_CASE("menu screens: card collection with 500 cards")
+{
+    enum
+    {
+        GROUNDS_BUTTON = 150,
+        CARDS_BUTTON = 153,
+        FIRST_GROUP_TAB = 124,
+        CARD_COUNT = 500
+    };
+    AccountFixture f;
+    std::string table = "ID\tName\tNumber\tCredits\tTeamscore\tBuyback\tRankElite\tLanguage\tExclusief\tTekst\t"
+                        "CardEffect\tWerking\r\n";
+    for (int id = 1; id <= CARD_COUNT; ++id)
+        table += std::to_string(id) + "\tBench move " + std::to_string(id) + "\t" + std::to_string(2000 + id) +
+                 "\t60\t5\t30\t0\t\tA, M\tA move of the benchmark.\tCURL_SHOT\tA\r\n";
+    MenuFixture::WriteScrambled("data/movecards.dat", table);
+    REQUIRE(f.settings().load_database());
+    REQUIRE(f.server.store().change_club("Alder",
+                                         [](club_record& c)
+                                         {
+                                             for (int id = 1; id <= CARD_COUNT; ++id)
+                                                 if (!club_change_count(c, "mcards", id, 1))
+                                                     return false;
+                                             return true;
+                                         }) == game_store::ok);
+    f.enter_club("Alder", "alder1");
+    std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
+    const screen_row collection = {"collection", "menu_online_collection.cml", MENU_ONLINE_COLLECTION,
+                                   [&](c_menu_state&) { f.click_control(MENU_ONLINE_MAIN, CARDS_BUTTON); },
+                                   [&](c_menu_state&) { f.click_control(MENU_ONLINE_MAIN, GROUNDS_BUTTON); }};
+    measure(f, collection);
+
+    f.click_control(MENU_ONLINE_MAIN, CARDS_BUTTON);
+    REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_COLLECTION); }));
+    f.frames(60);
+    auto* list = dynamic_cast<c_ctrl_listview*>(f.control(MENU_ONLINE_COLLECTION, 170));
+    REQUIRE(list);
+    REQUIRE(list->get_count() >= CARD_COUNT);
+    const int frames = 1000;
+    double seconds = 0.0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (frame % 10 == 9)
+            f.click_control(MENU_ONLINE_COLLECTION, FIRST_GROUP_TAB + (frame / 10) % 6);
+        else
+            list->scroll_to((frame * 2) % (list->get_count() > 0 ? list->get_count() : 1));
+        f.frame();
+        seconds += seconds_since(start);
+    }
+    std::printf("menus: collection, 500 cards: %8.4f ms a frame scrolled, a group every tenth\n",
+                seconds * 1000.0 / frames);
 }
 
 int main(int argc, char** argv)

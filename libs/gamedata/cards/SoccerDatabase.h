@@ -103,6 +103,7 @@ public:
     int CardEffectCount() const { return mCardEffects.Count(); }
     QNVString GetShirtTextureName(int aRow, int aSkin) const;
     QNVString GetShirtName(int aRow) const;
+    int GetShirtCount() const { return mShirtTextures.Count(); }
     int GetSlotPrice(const QNVString& aBuilding, int aPhase) const;
     int GetSlotEP(const QNVString& aBuilding, int aPhase) const;
     const XPPatchDef* GetXPPatch(int aId) const;

@@ -255,3 +255,8 @@ bool c_card_inventory::remove_offered(const BasicCardDef* card)
         --entry->owned;
     return true;
 }
+
+int c_card_inventory::club_kind(int database_kind)
+{
+    return ClubKind(database_kind);
+}

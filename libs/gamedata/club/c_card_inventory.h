@@ -81,6 +81,8 @@ public:
     bool remove_offered(const BasicCardDef* card);
     c_card_inventory_entry* find_entry(const BasicCardDef* card) const;
 
+    // The club's card list kind (c_account_data::ClubKind) of a card database kind.
+    static int club_kind(int database_kind);
     // Whether one of the card's comma-separated languages is in the sorted filter list.
     static bool language_matches(const QNVString& language, const QNVStringList& filter);
 

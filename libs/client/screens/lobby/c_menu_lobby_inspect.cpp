@@ -8,6 +8,7 @@
 #include "libs/client/menus/c_ctrl_tabbutton.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/screens/cards/card_display.h"
+#include "libs/client/screens/cards/player_card_pages.h"
 #include "libs/client/screens/lobby/c_menu_lobby_players.h"
 #include "libs/client/screens/lobby/region_text_case.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -35,9 +36,7 @@ enum
     // The underline's right end in design units.
     LINE_END = 423,
     TYPE_TEXT_WIDTH = 374,
-    LOW_FORM = 70,
-    // The card's attribute "without a card" shown as "---".
-    NO_VALUE = 10000
+    LOW_FORM = 70
 };
 const int PAGE_IDS[c_menu_lobby_inspect::TAB_COUNT] = {400, 410, 430};
 const float ROW_ALPHA = 0.85f;
@@ -48,55 +47,6 @@ Control* child(c_control* parent, int id)
     return parent ? dynamic_cast<Control*>(parent->find_control(id, false)) : nullptr;
 }
 
-// A tab's attribute group, anywhere in its page.
-c_control* group(c_control* page, int id)
-{
-    return page ? page->find_control(id, true) : nullptr;
-}
-
-// The player's six attributes for the tactic, and the card's own columns, in tab order.
-void attributes(const c_squad_player* player, const c_tactic* tactic, int out[6])
-{
-    out[0] = player->get_stamina(tactic);
-    out[1] = player->get_speed(tactic);
-    out[2] = player->get_attack(tactic);
-    out[3] = player->get_defense(tactic);
-    out[4] = player->get_shot(tactic);
-    out[5] = player->get_stealth(tactic);
-}
-
-void card_columns(const PlayerCardDef* card, int out[6])
-{
-    out[0] = card ? card->Conditie : 0;
-    out[1] = card ? card->Snelheid : 0;
-    out[2] = card ? card->Aanval : 0;
-    out[3] = card ? card->Verdediging : 0;
-    out[4] = card ? card->Schot : 0;
-    out[5] = card ? card->Stealth : 0;
-}
-// The slot boxes of a page: a filled slot's box is enabled, the first filled one checked, an
-// empty one cleared. Answers the first filled slot, -1 when none is.
-template <typename SlotAt>
-int check_filled_slots(c_control* page, int first_box, int count, SlotAt slot_at)
-{
-    int first = -1;
-    for (int i = 0; i < count; ++i)
-    {
-        c_ctrl_checkbox* box = dynamic_cast<c_ctrl_checkbox*>(page->find_control(first_box + i, true));
-        const c_card_slot_entry* slot = slot_at(i);
-        const bool filled = slot && slot->card;
-        if (filled && first == -1)
-            first = i;
-        if (!box)
-            continue;
-        box->set_enabled(filled);
-        if (filled && first == i)
-            box->set_checked(true, true);
-        else if (!filled)
-            box->set_checked(false, false);
-    }
-    return first;
-}
 
 } // namespace
 
@@ -361,79 +311,31 @@ void c_menu_lobby_inspect::show_player_details(const c_squad_player* player)
     if (type && after && card && settings)
         set_player_type_text(type, after, TYPE_TEXT_WIDTH, player, card->GetPositionName(), settings->m_main_texts,
                              region_keeps_case(settings));
-    c_control* page = m_pages[TAB_PLAYER];
-    if (c_ctrl_text* league = child<c_ctrl_text>(page, 1))
-        league->set_text(card ? card->GetLeagueName() : QNVString());
-    if (c_ctrl_image* picture = child<c_ctrl_image>(page, 3))
-        picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card ? card->Number : 0) + ".tga"),
-                             0, 0, -1, -1);
-    int values[6];
-    int bases[6];
-    attributes(player, m_tactic, values);
-    if (player->position_penalty(m_tactic) != 0)
-        attributes(player, nullptr, bases);
-    else
-        card_columns(card, bases);
-    for (int i = 0; i < 6; ++i)
-        set_card_values(group(page, 10 + i), values[i], bases[i]);
-    set_value_bar(group(page, 16), player->form, LOW_FORM);
+    show_player_card_page(*this, m_pages[TAB_PLAYER], 1, player, m_tactic);
 }
 
 void c_menu_lobby_inspect::show_bonus_slots(const c_squad_player* player)
 {
     if (!player || !is_loaded())
         return;
-    show_bonus(player, check_filled_slots(m_pages[TAB_BONUS], FIRST_BONUS_BOX, BONUS_SLOTS,
-                                          [player](int i) { return player->get_bonus_card(i); }));
+    show_bonus(player, check_filled_bonus_slots(m_pages[TAB_BONUS], FIRST_BONUS_BOX, player));
 }
 
 void c_menu_lobby_inspect::show_bonus(const c_squad_player* player, int slot)
 {
-    if (!player || slot < -1 || slot >= BONUS_SLOTS || !is_loaded())
-        return;
-    const c_card_slot_entry* entry = slot >= 0 ? player->get_bonus_card(slot) : nullptr;
-    const BonusCardDef* card = entry ? dynamic_cast<const BonusCardDef*>(entry->card) : nullptr;
-    c_control* page = m_pages[TAB_BONUS];
-    if (c_ctrl_text* name = child<c_ctrl_text>(page, 2))
-        name->set_text(card ? card->Name.Trim() : get_window_text("nobonus"));
-    if (c_ctrl_image* picture = child<c_ctrl_image>(page, 3))
-        picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card ? card->Number : 0) + ".tga"),
-                             0, 0, -1, -1);
-    const int bonus[6] = {card ? card->BonusConditie : NO_VALUE,    card ? card->BonusSnelheid : NO_VALUE,
-                          card ? card->BonusAanval : NO_VALUE,      card ? card->BonusVerdediging : NO_VALUE,
-                          card ? card->BonusSchot : NO_VALUE,       card ? card->BonusStealth : NO_VALUE};
-    int values[6];
-    int columns[6];
-    attributes(player, m_tactic, values);
-    card_columns(player->card, columns);
-    for (int i = 0; i < 6; ++i)
-        set_attribute_texts_detailed(group(page, 10 + i), bonus[i],
-                                     card ? values[i] - columns[i] : NO_VALUE);
+    if (is_loaded())
+        show_player_bonus_page(*this, m_pages[TAB_BONUS], player, slot, m_tactic);
 }
 
 void c_menu_lobby_inspect::show_move_slots(const c_squad_player* player)
 {
     if (!player || !is_loaded())
         return;
-    show_move(player, check_filled_slots(m_pages[TAB_MOVES], FIRST_MOVE_BOX, MOVE_SLOTS, [player](int i) {
-                  return i < 5 ? player->get_attack_move(i) : player->get_defense_move(i - 5);
-              }));
+    show_move(player, check_filled_move_slots(m_pages[TAB_MOVES], FIRST_MOVE_BOX, player));
 }
 
 void c_menu_lobby_inspect::show_move(const c_squad_player* player, int slot)
 {
-    if (!player || slot < -1 || slot >= MOVE_SLOTS || !is_loaded())
-        return;
-    const c_card_slot_entry* entry =
-        slot < 0 ? nullptr : slot < 5 ? player->get_attack_move(slot) : player->get_defense_move(slot - 5);
-    const MoveCardDef* card = entry ? dynamic_cast<const MoveCardDef*>(entry->card) : nullptr;
-    c_control* page = m_pages[TAB_MOVES];
-    if (c_ctrl_text* name = child<c_ctrl_text>(page, 2))
-        name->set_text(card ? card->Name.Trim() : get_window_text("nomoves"));
-    if (c_ctrl_memobox* memo = child<c_ctrl_memobox>(page, 4))
-        memo->set_text(card ? card->Tekst : QNVString());
-    if (c_ctrl_image* picture = child<c_ctrl_image>(page, 3))
-        picture->set_texture(load_texture(card ? "data/menus/cards/icon/" + QNVString::FromInt(card->Number) + ".tga"
-                                               : QNVString("data/menus/cards/full/0.tga")),
-                             0, 0, -1, -1);
+    if (is_loaded())
+        show_player_move_page(*this, m_pages[TAB_MOVES], player, slot);
 }

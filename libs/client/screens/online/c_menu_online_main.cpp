@@ -10,6 +10,7 @@
 #include "libs/client/screens/online/c_menu_online_message.h"
 #include "libs/client/screens/online/online_screen_stand_in.h"
 #include "libs/client/screens/state/c_menu_state.h"
+#include "libs/client/screens/state/menu_area_reset.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -219,6 +220,10 @@ void c_menu_online_main::leave_club_area()
     state->close_online_area();
     state->open_account_area();
     m_last_position = NO_POSITION;
+    // The sub-screens forget their rows and tabs for the next visit.
+    for (c_ctrl_window* screen : m_sub_screens)
+        if (menu_area_reset* view = dynamic_cast<menu_area_reset*>(screen))
+            view->reset();
 }
 
 void c_menu_online_main::ask_quit()

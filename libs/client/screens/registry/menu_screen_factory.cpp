@@ -6,6 +6,9 @@
 #include "libs/client/screens/account/c_menu_account_password.h"
 #include "libs/client/screens/account/c_menu_account_register.h"
 #include "libs/client/screens/account/c_menu_account_request.h"
+#include "libs/client/screens/club/c_menu_online_club.h"
+#include "libs/client/screens/club/c_menu_online_collection.h"
+#include "libs/client/screens/club/c_menu_online_formation.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/lobby/c_menu_lobby_challenge_auto.h"
 #include "libs/client/screens/lobby/c_menu_lobby_challenge_received.h"
@@ -104,6 +107,12 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_market>();
     case MENU_ONLINE_MAIN:
         return std::make_unique<c_menu_online_main>();
+    case MENU_ONLINE_CLUB:
+        return std::make_unique<c_menu_online_club>();
+    case MENU_ONLINE_COLLECTION:
+        return std::make_unique<c_menu_online_collection>();
+    case MENU_ONLINE_FORMATION:
+        return std::make_unique<c_menu_online_formation>();
     case MENU_LOBBY_ERROR:
         return std::make_unique<c_menu_lobby_error>();
     case MENU_LOBBY_MESSAGE:
