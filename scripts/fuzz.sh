@@ -2,7 +2,7 @@
 # The fuzz targets of the host build (tests/fuzz), built first with scripts/host-build.sh.
 #   scripts/fuzz.sh --list                     the target names, one a line
 #   scripts/fuzz.sh <target> [seconds]         fuzzes one target (default 60 s)
-#   scripts/fuzz.sh all [seconds]              every target in turn
+#   scripts/fuzz.sh all [seconds]              every target, several at once
 #   scripts/fuzz.sh <target> --replay FILE...  runs each input once
 # A run starts from the target's corpus (tests/fuzz/corpus/<target>/, read only); inputs
 # it finds go to build-host/fuzz-work/<target>/ (it runs in build-host/fuzz-run/<target>/), a crash, leak or time-out to
@@ -65,11 +65,31 @@ case $1 in
     targets
     ;;
 all)
+    # Several targets at once ($KV_FUZZ_JOBS, default one per processor): each run is bounded
+    # by its time, so the whole takes about (targets / jobs) runs. Lines print in list order.
     seconds=${2:-60}
-    failed=0
+    jobs=${KV_FUZZ_JOBS:-$(nproc)}
+    results=$(mktemp -d)
+    trap 'rm -rf "$results"' EXIT
     echo "target runs seconds runs/s"
+    pids=""
     for target in $(targets); do
-        fuzz_one "$target" "$seconds" || failed=1
+        (fuzz_one "$target" "$seconds" >"$results/$target.out" 2>"$results/$target.err" ||
+            touch "$results/$target.failed") &
+        pids="$pids $!"
+        set -- $pids
+        if [ "$#" -ge "$jobs" ]; then
+            wait "$1" || true
+            shift
+            pids="$*"
+        fi
+    done
+    wait
+    failed=0
+    for target in $(targets); do
+        cat "$results/$target.out"
+        cat "$results/$target.err" >&2
+        if [ -e "$results/$target.failed" ]; then failed=1; fi
     done
     exit $failed
     ;;

@@ -1,8 +1,8 @@
 #!/bin/sh
 # From a fresh Debian machine: install what is missing, check that no folders include each
 # other in a circle (scripts/check-include-cycles.py), build all three configurations and
-# run every test: the host build's tests and fuzz targets (scripts/host-test.sh), the
-# simulator built with -march=native against the host build (scripts/native-determinism.sh),
+# run every test: the host build's tests and fuzz targets (scripts/host-test.sh), beside them
+# the simulator built with -march=native against the host build (scripts/native-determinism.sh),
 # the Windows tests under Wine, then the cross-build checks (the same matches and the same
 # file and wire bytes on every build that ran).
 # The Windows half: where the kernel starts 32-bit programs, the shipped i686 build's tests
@@ -30,26 +30,35 @@ trap 'rm -rf "$logs"' EXIT
 # second compiles on the cores the tests leave idle.
 build_both=no
 if [ "$KV_WINDOWS_ARCH" = i686 ] && kv_can_start_64bit; then build_both=yes; fi
-windows_build() { # arch [targets...]
-    arch=$1
-    shift
-    "$here/scripts/build.sh" "$arch" "$@" >"$logs/build-$arch.log" 2>&1 || touch "$logs/build-$arch.failed"
+windows_build() { # niceness arch [targets...]
+    niceness=$1
+    arch=$2
+    shift 2
+    nice -n "$niceness" "$here/scripts/build.sh" "$arch" "$@" >"$logs/build-$arch.log" 2>&1 ||
+        touch "$logs/build-$arch.failed"
 }
+# The second build runs beside the Windows tests, whose windows wait for pictures and servers
+# with time limits: it only takes what processor time they leave.
 (
-    windows_build "$KV_WINDOWS_ARCH"
+    windows_build 0 "$KV_WINDOWS_ARCH"
     touch "$logs/tested-build.done"
     if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
-        windows_build i686
+        windows_build 19 i686
     elif [ "$build_both" = yes ]; then
-        windows_build x86_64 matchsim formatsample
+        windows_build 19 x86_64 matchsim formatsample
     fi
 ) &
 windows_builds=$!
 
+# The processor's own instructions (fused multiply-add) must not change a match: its build
+# and matches go on beside the host tests.
+(nice -n 10 "$here/scripts/native-determinism.sh" >"$logs/native.log" 2>&1 || touch "$logs/native.failed") &
+native_check=$!
 # Natively under the sanitizers: the portable tests and the fuzz targets.
 "$here/scripts/host-test.sh" || status=$?
-# The processor's own instructions (fused multiply-add) must not change a match.
-"$here/scripts/native-determinism.sh" || status=1
+wait $native_check || true
+cat "$logs/native.log"
+[ ! -e "$logs/native.failed" ] || status=1
 
 # The tested build first; the other is waited for after the tests.
 while [ ! -e "$logs/tested-build.done" ] && kill -0 $windows_builds 2>/dev/null; do sleep 5; done
