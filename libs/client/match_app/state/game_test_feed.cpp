@@ -159,20 +159,23 @@ void game_test_feed::write_hold(c_game_state& state, float t)
         if (camera.pitch_to_screen(at + NiPoint3(0.0f, 0.0f, 1.0f), x, y) != 1)
             continue;
         const char* animation = one.get_animations() ? one.get_animations()->name_of(one.get_animation_id_at(t)) : "";
-        std::fprintf(file, "footballer %d %d %d %d %s\n", i, x, y, i / 14, animation ? animation : "");
+        c_game_player* shown = state.scene().get_player(i);
+        std::fprintf(file, "footballer %d %d %d %d %s %d %.2f %.2f\n", i, x, y, i / 14,
+                     animation && *animation ? animation : "-", shown && shown->is_in_view() ? 1 : 0,
+                     static_cast<double>(at.x), static_cast<double>(at.y));
     }
     const NiPoint3 ball = state.match().get_ball()->get_position_at(t);
     write_point(file, camera, "ball", 0, ball);
     // The ball's shadow lies on the ground under it, half a metre across.
-    write_point(file, camera, "shadow", 0, NiPoint3(ball.x + 0.18f, ball.y + 0.15f, 0.0f));
-    write_point(file, camera, "grass_by_ball", 0, NiPoint3(ball.x + 0.18f, ball.y + 0.7f, 0.0f));
+    write_point(file, camera, "shadow", 0, NiPoint3(ball.x, ball.y, 0.0f));
     // The lines (0.12 wide inside the pitch they bound, on the stadium's ground 0.02 under the
     // field) and the grass a metre and a half inside them; the goals' posts.
     const c_fb_field& field = *state.match().get_field();
     const float z = -0.02f;
     const float in = 0.06f;
     int n = 0;
-    for (float along = -0.8f; along <= 0.81f; along += 0.2f)
+    // Off the middle, where the lines cross.
+    for (float along = -0.9f; along <= 0.91f; along += 0.2f)
     {
         const float x = along * field.max_x;
         const float y = along * field.max_y;
