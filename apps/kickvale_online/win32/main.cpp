@@ -1,10 +1,12 @@
 // KickvaleOnline.prg: the game client. The whole run goes through the crash guard. The test
 // switch "-crashtest" makes the first frame write through a null pointer, so a test can see
 // the guard's dump and exit code. The shell runs the menus' real state, and with "-match" the
-// match's.
+// match's; "-match play" enters a match at start, fed without a lobby (game_test_feed), and
+// "-match play <seconds>" holds it at the first open play from that match time on.
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/match_app/state/c_game_state.h"
+#include "libs/client/match_app/state/game_test_feed.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/startup/xni_crash_guard.h"
 #include "libs/engine/anim/NiAnimationStartup.h"
@@ -13,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
@@ -25,10 +28,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     // default build leaves out; the switch "-match" puts it in the match slot, else the slot
     // keeps its stand-in.
     m3d_state_slot* match = nullptr;
-    if (command_line && std::strstr(command_line, "-match"))
+    const char* match_switch = command_line ? std::strstr(command_line, "-match") : nullptr;
+    if (match_switch)
     {
         static m3d_game_state_slot<c_game_state> game;
         match = &game;
+        const char* word = match_switch + std::strlen("-match");
+        while (*word == ' ')
+            ++word;
+        if (std::strncmp(word, "play", 4) == 0 && (word[4] == '\0' || word[4] == ' '))
+        {
+            static game_test_feed feed;
+            if (word[4] == ' ')
+                feed.set_hold_time(static_cast<float>(std::atof(word + 5)));
+            game.get_owned().set_test_feed(&feed);
+            xni_main_shell().set_start_state(M3D_STATE_GAME);
+        }
     }
     xni_main_shell().set_state_slots(&menus, match);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));

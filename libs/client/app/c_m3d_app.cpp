@@ -128,7 +128,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()));
     m_transitions.set_pictures(pictures);
 
-    switch_state(M3D_STATE_MENU);
+    switch_state(m_start_id);
 
     m_startup.step();
     m_startup.finish();

@@ -15,6 +15,7 @@
 #include "libs/client/app/m3d_startup_screen.h"
 #include "libs/client/menu_manager/menu_shell.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
+#include "libs/client/states/m3d_state_ids.h"
 #include "libs/client/engines/shell/c_m3d_mouse.h"
 #include "libs/client/engines/shell/c_m3d_transitions.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
@@ -45,6 +46,8 @@ public:
 
     // The states the shell runs in place of its own (none keeps the shell's). Set before init.
     void set_state_slots(m3d_state_slot* menu, m3d_state_slot* match);
+    // The state entered at the end of init (the menus unless set before init).
+    void set_start_state(int id) { m_start_id = id; }
 
     // Input, handed to the current state (nothing without one).
     void on_close();
@@ -92,6 +95,7 @@ private:
     int m_current_id = -1;
     int m_previous_id = 0;
     int m_pending_id = -1;
+    int m_start_id = M3D_STATE_MENU;
     c_m3d_state* m_current = nullptr;
     c_m3d_mouse m_mouse;
     c_m3d_transitions m_transitions;

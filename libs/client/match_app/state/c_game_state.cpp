@@ -1,4 +1,5 @@
 #include "libs/client/match_app/state/c_game_state.h"
+#include "libs/client/match_app/state/game_test_feed.h"
 
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/lobby/c_network_client_lobby.h"
@@ -248,6 +249,8 @@ int c_game_state::enter()
     // The lobby the match was started from (its kinds are the game state's).
     if (m_lobby)
         m_lobby_kind = static_cast<int16_t>(m_lobby->get_lobby_kind());
+    if (m_test_feed && m_application)
+        m_test_feed->enter(m_application->get_settings_manager(), m_network);
     reset_for_game();
     return 1;
 }
@@ -329,6 +332,8 @@ int c_game_state::update()
         m_lobby->update();
         m_network.receive(m_lobby->get_messages());
     }
+    if (m_test_feed)
+        m_test_feed->frame(*this);
     m_clock.update();
     const float t = m_clock.get_game_time();
     m_frame_rate.watch(t, m_match.get_state_at(t), static_cast<float>(m_clock.get_fps()));

@@ -38,6 +38,7 @@ class c_m3d_app;
 class c_m3d_mouse;
 class c_network_client_lobby;
 class c_xni_texture;
+class game_test_feed;
 class NiNode;
 class NiRenderer;
 
@@ -75,6 +76,9 @@ public:
     // Set by the menus before the switch.
     void set_lobby_kind(int kind) { m_lobby_kind = static_cast<int16_t>(kind); }
     void set_match_text(const QNVString& text) { m_match_text = text; }
+    // The test switch's match: the feed stands in for the lobby and the other client (none:
+    // the lobby's match).
+    void set_test_feed(game_test_feed* feed) { m_test_feed = feed; }
 
     // A side from a club record (side 0 own, 1 opponent), with its shirts.
     void set_up_team(c_fb_team* team, c_account_data* club, int side);
@@ -87,6 +91,8 @@ public:
     c_game_opponent& opponent() { return m_opponent; }
     c_game_clock& clock() { return m_clock; }
     c_game_gui& gui() { return m_gui; }
+    c_game_scene& scene() { return m_scene; }
+    c_game_camera& camera() { return m_camera; }
 
     // game_user_owner
     bool camera_ready() const override { return m_camera.is_initialized(); }
@@ -186,4 +192,5 @@ private:
     std::unique_ptr<gui_layer> m_gui_layer;
     int m_last_link_state;
     bool m_ended;
+    game_test_feed* m_test_feed = nullptr;
 };

@@ -1,0 +1,59 @@
+// game_test_feed: what the test switch "-match play" plays instead of a lobby's match. The two
+// clubs are made from the card database, and the other client's side of the link is answered
+// in the client itself: the server's connect, the other side's clock start and its clock
+// samples come back as if the other client sent them. The match then starts and runs with
+// the local side on its AI and the other side's footballers where the match places them.
+// With a hold time ("-match play 20") the clock pauses at the first moment of open play from
+// then on (at most 15 s later, at whatever the match shows), and once the picture has settled the feed writes what the match camera projects
+// where to "match_hold.txt" in the working folder, for a test to compare with the window.
+#pragma once
+
+#include "libs/match_engine/protocol/fb_match_transport.h"
+
+#include <string>
+#include <vector>
+
+class SoccerDatabase;
+class c_account_data;
+class c_game_network;
+class c_game_state;
+class c_settings_manager;
+
+class game_test_feed : public fb_match_transport
+{
+public:
+    // As the game state enters, before it sets the sides up: the settings' two club records
+    // made anew (game_test_club: the own club side 0, the opponent side 1); the network sends
+    // into the feed from now on, and the server's connect waits for the next delivery.
+    void enter(c_settings_manager& settings, c_game_network& network);
+    // Once per frame before the clock and match update: what the other side answers, and the
+    // hold.
+    void frame(c_game_state& state);
+    // Negative: never held.
+    void set_hold_time(float seconds) { m_hold_at = seconds; }
+
+    // fb_match_transport: the local side's packages; a clock start or sample is answered.
+    bool send(int type, const char* body, int length) override;
+
+    // How many answers were delivered (the connect included).
+    int delivered() const { return m_delivered; }
+
+private:
+    struct reply
+    {
+        int type;
+        std::string body;
+    };
+    void deliver(c_game_network& network);
+    void write_hold(c_game_state& state, float t);
+
+    std::vector<reply> m_replies;
+    int m_delivered = 0;
+    float m_hold_at = -1.0f;
+    int m_held_frames = 0;
+};
+
+// A club of fourteen from the player cards in table order for the formation "4-4-2": a
+// keeper in place 0 and on the bench in place 11, field players elsewhere; named "Home" for
+// side 0 and "Away" for side 1, side 1 taking the cards after side 0's.
+void game_test_club(const SoccerDatabase& database, int side, c_account_data& club);
