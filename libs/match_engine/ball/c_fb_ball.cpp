@@ -549,16 +549,6 @@ int c_fb_ball::cancel_from(float t)
     const kf_base_t* segment = m_kfv_position.get_keyframe_at(t);
     if (segment && segment->kind == KF_BALL_BLEND)
         m_kfv_position.delete_from(t);
-    // A launch from after t that ran here goes with its flight, as on a client that never ran it.
-    for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
-    {
-        const kf_base_t* command = m_kfv_command.get(i);
-        if (command->executed && static_cast<const kf_ball_cmd_base_t*>(command)->command == FB_BALL_CMD_LAUNCH)
-        {
-            m_kfv_position.delete_from(std::nextafter(command->start, -1.0e30f));
-            break;
-        }
-    }
     m_kfv_command.delete_from(t);
     extend_last_command();
     m_kfv_sound.delete_from(t);
