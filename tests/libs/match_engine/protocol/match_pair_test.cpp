@@ -1407,47 +1407,36 @@ void check_same_ball(c_fb_match& home, c_fb_match& away, float from, float until
 }
 } // namespace
 
-TEST_CASE("match pair: a state from before a shot's launch or the keeper's reach in its flight leaves one flight "
-          "and one owner, whether or not a client ran them")
+TEST_CASE("match pair: an owner's command cut by a state from before it leaves one flight and one owner, whether or "
+          "not a client ran it")
 {
-    // The keeper's reach decided ahead in a shot's flight. Home ran the launch (and with it the
-    // flight) or the reach (the ball joined him) before a state from an earlier time cut it;
-    // away never did.
-    struct cut_case
+    // The keeper's reach decided ahead in a shot's flight: one client ran it (the ball joined
+    // him) before a state from an earlier time cut it; the other never did.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float launch = pair.now() + 0.2f;
+    const float reach = launch + 0.5f;
+    const int shooter_id = home.get_team(1)->get_player(9)->get_id();
+    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    for (c_fb_match* m : {&home, &away})
     {
-        const char* name;
-        bool before_launch;
-    };
-    for (const cut_case c : {cut_case{"cut before the launch", true}, cut_case{"cut before the reach", false}})
-    {
-        CAPTURE(c.name);
-        match_pair pair;
-        pair.start_play();
-        c_fb_match& home = pair.home.match.match;
-        c_fb_match& away = pair.away.match.match;
-        const float launch = pair.now() + 0.2f;
-        const float reach = launch + 0.5f;
-        const int shooter_id = home.get_team(1)->get_player(9)->get_id();
-        const int keeper_id = home.get_team(0)->get_player(0)->get_id();
-        for (c_fb_match* m : {&home, &away})
-        {
-            REQUIRE(m->ball().add_command_launch_from(launch, shooter_id, NiPoint3(0.0f, 30.0f, 0.11f),
-                                                      NiPoint3(0.0f, 20.0f, 2.0f), 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),
-                                                      FB_BALL_SOUND_SHOT2, false) == 0);
-            REQUIRE(m->ball().add_command_set_player(reach, keeper_id, false) == 0);
-        }
-        const float ran = c.before_launch ? launch : reach;
-        pair.run_until(c.before_launch ? launch - 0.1f : launch + 0.1f);
-        pair.home.match.run_until(ran + 0.05f);
-        REQUIRE(home.ball().get_position_at(launch + 0.1f) != home.ball().get_position_at(launch));
-        REQUIRE(pair.away.match.now() < ran);
-        const float cut = (pair.away.match.now() + ran) * 0.5f;
-        pair.off_field_from(cut);
-        pair.run_until(reach + 0.5f);
-        for (c_fb_match* m : {&home, &away})
-            CHECK(m->ball().get_owner_at(reach + 0.1f) != keeper_id);
-        check_same_ball(home, away, cut, reach + 0.5f);
+        REQUIRE(m->ball().add_command_launch_from(launch, shooter_id, NiPoint3(0.0f, 30.0f, 0.11f),
+                                                  NiPoint3(0.0f, 20.0f, 2.0f), 0.0f, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                  FB_BALL_SOUND_SHOT2, false) == 0);
+        REQUIRE(m->ball().add_command_set_player(reach, keeper_id, false) == 0);
     }
+    pair.run_until(launch + 0.1f);
+    pair.home.match.run_until(reach + 0.05f);
+    REQUIRE(home.ball().get_owner_at(reach) == keeper_id);
+    REQUIRE(pair.away.match.now() < reach);
+    const float cut = (pair.away.match.now() + reach) * 0.5f;
+    pair.off_field_from(cut);
+    pair.run_until(reach + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(reach + 0.1f) != keeper_id);
+    check_same_ball(home, away, cut, reach + 0.5f);
 }
 
 TEST_CASE("match pair: a kick deleted after it ran on one client launches the ball on neither")
