@@ -1238,6 +1238,19 @@ float blend_command_start(c_fb_match& m)
     return -1.0f;
 }
 
+// Both clients' timelines hold records of the same kinds and spans.
+void check_same_records(c_game_var& mine, c_game_var& theirs)
+{
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+}
+
 bool has_blend_segment(c_fb_match& m)
 {
     c_game_var& positions = m.ball().positions();
@@ -1278,16 +1291,7 @@ TEST_CASE("match pair: a keeper's catch cut from before its blend leaves one fli
     pair.run_until(blend + 1.0f);
     for (c_fb_match* m : {&home, &away})
         CHECK_FALSE(has_blend_segment(*m));
-    c_game_var& mine = home.ball().positions();
-    c_game_var& theirs = away.ball().positions();
-    REQUIRE(mine.count() == theirs.count());
-    for (int i = 0; i < mine.count(); ++i)
-    {
-        CAPTURE(i);
-        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
-        CHECK(mine.get(i)->start == theirs.get(i)->start);
-        CHECK(mine.get(i)->end == theirs.get(i)->end);
-    }
+    check_same_records(home.ball().positions(), away.ball().positions());
     for (float t = cut; t < blend + 1.0f; t += 0.1f)
     {
         CAPTURE(t);
@@ -1385,18 +1389,7 @@ void check_same_ball(c_fb_match& home, c_fb_match& away, float from, float until
     const std::pair<c_game_var*, c_game_var*> timelines[] = {
         {&home.ball().commands(), &away.ball().commands()}, {&home.ball().positions(), &away.ball().positions()}};
     for (const auto& timeline : timelines)
-    {
-        c_game_var& mine = *timeline.first;
-        c_game_var& theirs = *timeline.second;
-        REQUIRE(mine.count() == theirs.count());
-        for (int i = 0; i < mine.count(); ++i)
-        {
-            CAPTURE(i);
-            CHECK(mine.get(i)->kind == theirs.get(i)->kind);
-            CHECK(mine.get(i)->start == theirs.get(i)->start);
-            CHECK(mine.get(i)->end == theirs.get(i)->end);
-        }
-    }
+        check_same_records(*timeline.first, *timeline.second);
     CHECK(home.ball().owners().count() == away.ball().owners().count());
     for (float t = from; t < until; t += 0.1f)
     {
