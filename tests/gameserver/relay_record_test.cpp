@@ -96,8 +96,8 @@ TEST_CASE("Game server: a match through the relay is counted at its end and reco
     REQUIRE(ash.watch.ended());
     REQUIRE(oak.watch.ended());
     CHECK_MESSAGE(ash.watch.end_fault().empty(), ash.watch.end_fault());
-    matchsim_describe_end(ash.client.match(), ash.client.now(), ash.view);
-    matchsim_describe_end(oak.client.match(), oak.client.now(), oak.view);
+    ash.watch.describe_end(ash.client.now(), ash.view);
+    oak.watch.describe_end(oak.client.now(), oak.view);
     matchsim_result played;
     played.views[0] = ash.view;
     played.views[1] = oak.view;

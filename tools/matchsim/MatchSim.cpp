@@ -190,7 +190,7 @@ matchsim_result matchsim_match::finish()
             matchsim_take_hash(c, m_clients[side]->match(), m_options.dump);
             view.checkpoints.push_back(c);
         }
-        matchsim_describe_end(m_clients[side]->match(), m_clients[side]->now(), view);
+        m_watches[static_cast<std::size_t>(side)].describe_end(m_clients[side]->now(), view);
         view.user = m_clients[side]->user().counts();
     }
     return m_result;

@@ -315,6 +315,6 @@ matchsim_replay_result matchsim_replay(const matchsim_replay_options& options,
             break;
         }
     }
-    matchsim_describe_end(replay.match(), replay.now(), result.view);
+    watch.describe_end(replay.now(), result.view);
     return result;
 }

@@ -18,6 +18,12 @@ const int k_action_key = 7;
 const int k_first_pass_key = 24;
 const int k_last_pass_key = 35;
 
+// How far beside the posts a shot may be aimed, in goal widths.
+const float k_shot_wide = 0.4f;
+
+// How often a pass in open play goes into the space ahead of its receiver, in percent.
+const int k_pass_ahead_percent = 25;
+
 // Seconds between two decisions of a person at the keyboard, in tenths.
 const int k_think_min = 3;
 const int k_think_spread = 4;
@@ -112,12 +118,15 @@ bool matchsim_user::busy(float t, c_fb_player& player)
     return !player.is_command_done_at(t);
 }
 
-NiPoint3 matchsim_user::attacked_goal_point(float t, float height)
+NiPoint3 matchsim_user::attacked_goal_point(float t, float height, float wide)
 {
     c_fb_team* side = team();
     c_fb_goal& goal = m_match->get_field()->goal(side && side->get_play_direction_at(t) == 1 ? 0 : 1);
     const float width = goal.right_x - goal.left_x;
-    const float x = goal.left_x + width * (0.15f + 0.007f * static_cast<float>(m_random.next_below(100)));
+    // Between the posts, a little inside them, or up to `wide` of the goal's width beside them.
+    const float spread = 0.7f + 2.0f * wide;
+    const float x = goal.left_x +
+                    width * (0.15f - wide + spread * 0.01f * static_cast<float>(m_random.next_below(100)));
     const float z =
         height + (goal.height - 0.3f - height) * 0.01f * static_cast<float>(m_random.next_below(100));
     return NiPoint3(x, goal.line_y, z < 0.35f ? 0.35f : z);
@@ -172,8 +181,17 @@ c_fb_player* matchsim_user::pick_receiver(float t, c_fb_player& passer, bool for
 void matchsim_user::pass(float t, c_fb_player& passer, c_fb_player& receiver)
 {
     const float T = command_time(t);
-    const NiPoint3 to = receiver.get_position_at(t);
+    NiPoint3 to = receiver.get_position_at(t);
     const int state = m_match->get_state_at(t);
+    if (state == MATCH_STATE_PLAY && m_mode != 2 && chance(k_pass_ahead_percent))
+    {
+        // Into the space ahead of him, up the field towards the goal line he attacks and out
+        // towards his wing: a through ball, which may run on over a line.
+        const NiPoint3 goal = attacked_goal_point(t, 0.0f, 0.0f);
+        const float lead = 4.0f + 0.1f * static_cast<float>(m_random.next_below(61));
+        const float wide = 0.1f * static_cast<float>(m_random.next_below(141) - 20);
+        to = NiPoint3(to.x + (to.x < 0.0f ? -wide : wide), to.y + (goal.y > to.y ? lead : -lead), 0.0f);
+    }
     if (m_mode == 2)
         passer.issue_command(pcmdThrowIn, T, to, true);
     else if (is_open_play(*m_match, t) && passer.get_command_at(t) != pcmdSetPiece)
@@ -192,7 +210,8 @@ void matchsim_user::pass(float t, c_fb_player& passer, c_fb_player& receiver)
 
 void matchsim_user::shoot(float t, c_fb_player& shooter)
 {
-    const NiPoint3 target = attacked_goal_point(t, 0.35f);
+    // A person's aim: some shots go wide of the posts.
+    const NiPoint3 target = attacked_goal_point(t, 0.35f, k_shot_wide);
     const float T = command_time(t);
     if (is_open_play(*m_match, t) && shooter.get_command_at(t) != pcmdSetPiece)
         shooter.issue_command(pcmdShot, T, target, true);
@@ -337,7 +356,7 @@ void matchsim_user::with_ball(float t, c_fb_player& holder)
     if (keeper)
         return;
     // A run of five metres towards the goal, a little to either side.
-    const NiPoint3 goal = attacked_goal_point(t, 0.0f);
+    const NiPoint3 goal = attacked_goal_point(t, 0.0f, 0.0f);
     NiPoint3 way(goal.x - at.x, goal.y - at.y, 0.0f);
     const float length = std::sqrt(way.x * way.x + way.y * way.y);
     if (length < 1.0f)

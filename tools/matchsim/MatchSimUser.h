@@ -66,7 +66,7 @@ private:
     bool busy(float t, c_fb_player& player);
     float command_time(float t);
     bool chance(int percent) { return m_random.next_below(100) < percent; }
-    NiPoint3 attacked_goal_point(float t, float height);
+    NiPoint3 attacked_goal_point(float t, float height, float wide);
     float distance_to_attacked_goal(float t, const NiPoint3& p);
     c_fb_player* pick_receiver(float t, c_fb_player& passer, bool forward);
     c_fb_player* team_slot(int index);

@@ -33,17 +33,8 @@ std::string matchsim_format_time(float t)
     return text;
 }
 
-void matchsim_describe_end(c_fb_match& match, float now, matchsim_view& view)
+std::vector<std::pair<float, std::string>> matchsim_events_before(c_fb_match& match, float t)
 {
-    view.game_time = now;
-    view.last_state = matchsim_state_name(match.get_current_state());
-    float played = match.get_match_duration();
-    if (match.get_period_kind() == MATCH_PERIOD_EXTRA_TIME || match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT)
-        played += match.get_extra_time_duration();
-    view.match_minutes = played / 60.0f;
-    const float t = now;
-    for (int side = 0; side < 2; ++side)
-        view.score[side] = match.get_team(side)->get_score_at(t);
     std::vector<std::pair<float, std::string>> events;
     const c_game_var& states = match.state_timeline();
     for (int i = 0; i < states.count(); ++i)
@@ -74,6 +65,29 @@ void matchsim_describe_end(c_fb_match& match, float now, matchsim_view& view)
     }
     for (auto& play : matchsim_play_events(match, t))
         events.push_back(std::move(play));
+    return events;
+}
+
+void matchsim_watch::note_events(float before)
+{
+    for (auto& event : matchsim_events_before(m_match, before))
+        if (m_seen.insert(event).second)
+            m_events.push_back(std::move(event));
+}
+
+void matchsim_watch::describe_end(float now, matchsim_view& view)
+{
+    c_fb_match& match = m_match;
+    view.game_time = now;
+    view.last_state = matchsim_state_name(match.get_current_state());
+    float played = match.get_match_duration();
+    if (match.get_period_kind() == MATCH_PERIOD_EXTRA_TIME || match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT)
+        played += match.get_extra_time_duration();
+    view.match_minutes = played / 60.0f;
+    for (int side = 0; side < 2; ++side)
+        view.score[side] = match.get_team(side)->get_score_at(now);
+    note_events(now);
+    std::vector<std::pair<float, std::string>> events = m_events;
     std::stable_sort(events.begin(), events.end(),
                      [](const std::pair<float, std::string>& a, const std::pair<float, std::string>& b)
                      { return a.first < b.first; });
@@ -85,6 +99,13 @@ void matchsim_watch::after_frame(matchsim_view& view)
 {
     c_fb_match& match = m_match;
     const float now = m_clock.get_game_time();
+    // The match trims its history at restarts: what happened is noted while it is there,
+    // once settled (what the other client decided up to then has arrived).
+    if (now >= m_next_events)
+    {
+        note_events(now - k_matchsim_checkpoint_delay);
+        m_next_events = now + k_matchsim_event_interval;
+    }
     const int state = match.get_current_state();
     const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
     if (is_checkpoint_state(state) && record && record->start != m_last_start)

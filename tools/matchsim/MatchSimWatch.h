@@ -6,12 +6,19 @@
 
 #include "tools/matchsim/MatchSim.h"
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 class c_fb_match;
 class c_game_clock;
 
 // A checkpoint's state is hashed once the clock is this far past it, so that what the other
 // client decided up to it has arrived.
 const float k_matchsim_checkpoint_delay = 1.0f;
+// How often, in match seconds, the events settled so far are noted.
+const float k_matchsim_event_interval = 0.5f;
 
 class matchsim_watch
 {
@@ -24,6 +31,8 @@ public:
     }
 
     void after_frame(matchsim_view& view);
+    // The view's score, last state, game time and every event noted up to the match time now.
+    void describe_end(float now, matchsim_view& view);
     bool ended() const { return m_ended; }
     const std::string& end_fault() const { return m_fault; }
 
@@ -31,6 +40,8 @@ private:
     void fault(const std::string& text);
     void begin_after_end(float start);
     void check_after_end(matchsim_view& view);
+    // Adds the events before the match time that are not noted yet.
+    void note_events(float before);
 
     c_fb_match& m_match;
     const c_game_clock& m_clock;
@@ -42,10 +53,13 @@ private:
     int m_final_score[2] = {0, 0};
     bool m_ended = false;
     std::string m_fault;
+    float m_next_events = 0.0f;
+    std::vector<std::pair<float, std::string>> m_events;
+    std::set<std::pair<float, std::string>> m_seen;
 };
 
 // Hashes the match's state at the checkpoint's time (with its dump when asked).
 void matchsim_take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump);
-// The view's score, last state, game time and events at the match time `now`.
-void matchsim_describe_end(c_fb_match& match, float now, matchsim_view& view);
+// The match's events before t still on its timelines (states, ball holders, play), as (time, text).
+std::vector<std::pair<float, std::string>> matchsim_events_before(c_fb_match& match, float t);
 std::string matchsim_format_time(float t);

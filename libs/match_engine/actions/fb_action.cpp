@@ -59,7 +59,7 @@ void fb_action::launch_ball(float kick_time, const NiPoint3& start, const NiPoin
         ball->hold_kicked(kick_time, hold);
         return;
     }
-    ball->add_command_launch_from(kick_time, player.get_id(), start, velocity, hold, curl, sound, true);
+    ball->add_command_launch_from(kick_time, player.get_id(), start, velocity, hold, curl, sound, true, s);
 }
 
 void fb_action::turn(float start, float d, float from_angle, float to_angle) const

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -53,6 +54,28 @@ const T* command_starting_at(c_game_var& commands, float t, int number)
         return nullptr;
     const kf_ball_cmd_base_t* command = static_cast<const kf_ball_cmd_base_t*>(record);
     return command->command == number ? static_cast<const T*>(command) : nullptr;
+}
+
+template <class T>
+kf_ball_cmd_base_t* copy_as(const kf_ball_cmd_base_t& command)
+{
+    T* copy = new T(static_cast<const T&>(command));
+    copy->holds = 0;
+    copy->released = false;
+    return copy;
+}
+
+// A new record holding what the command holds, of its own kind.
+kf_ball_cmd_base_t* copy_ball_command(const kf_ball_cmd_base_t& command)
+{
+    switch (command.command)
+    {
+        case FB_BALL_CMD_SET_POSITION: return copy_as<kf_ball_cmd_set_position_t>(command);
+        case FB_BALL_CMD_LAUNCH: return copy_as<kf_ball_cmd_launch_t>(command);
+        case FB_BALL_CMD_SET_PLAYER: return copy_as<kf_ball_cmd_set_player_t>(command);
+        case FB_BALL_CMD_BLEND: return copy_as<kf_ball_cmd_set_blend_t>(command);
+        default: return copy_as<kf_ball_cmd_base_t>(command);
+    }
 }
 } // namespace
 
@@ -345,7 +368,7 @@ int c_fb_ball::add_command_set_position(float t, const NiPoint3& position)
 
 int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3& start_position,
                                        const NiPoint3& start_velocity, float hold_time,
-                                       const NiPoint3& effect, int sound, bool)
+                                       const NiPoint3& effect, int sound, bool, float command_start)
 {
     // A launch is never sent: both clients write it from the commands that cause it.
     const kf_ball_cmd_launch_t* same =
@@ -365,12 +388,58 @@ int c_fb_ball::add_command_launch_from(float t, int launcher_id, const NiPoint3&
     command->start_velocity = start_velocity;
     command->effect = effect;
     command->launcher_id = launcher_id;
+    command->command_start = command_start;
     if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command launch from \n", __FILE__, __LINE__);
     }
     return add_sound(t, sound);
+}
+
+void c_fb_ball::drop_launches_without_command(int launcher_id, const std::function<bool(float)>& has_command_at)
+{
+    if (!is_initialized())
+        return;
+    const auto orphan = [&](const kf_base_t* k)
+    {
+        const auto* c = static_cast<const kf_ball_cmd_base_t*>(k);
+        if (c->command != FB_BALL_CMD_LAUNCH || c->executed)
+            return false;
+        const auto* launch = static_cast<const kf_ball_cmd_launch_t*>(c);
+        return launch->launcher_id == launcher_id && launch->command_start >= 0.0f &&
+               !has_command_at(launch->command_start);
+    };
+    int first = -1;
+    for (int i = 0; i < m_kfv_command.count() && first < 0; ++i)
+        if (orphan(m_kfv_command.get(i)))
+            first = i;
+    if (first < 0)
+        return;
+    // Deleted with what follows it; the others after it are written again, in start order.
+    const float from = std::nextafter(m_kfv_command.get(first)->start, -1.0e30f);
+    std::vector<kf_ball_cmd_base_t*> kept;
+    for (int i = m_kfv_command.first_deleted_from(from); i < m_kfv_command.count(); ++i)
+        if (!orphan(m_kfv_command.get(i)))
+            kept.push_back(copy_ball_command(*static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i))));
+    m_kfv_command.delete_from(from);
+    extend_last_command();
+    for (kf_ball_cmd_base_t* command : kept)
+        if (m_kfv_command.add_keyframe(command) != 0)
+            delete command;
+}
+
+void c_fb_ball::extend_last_command()
+{
+    // The command left last runs to its own end again, as on a client that never had the
+    // deleted ones that cut it short.
+    if (m_kfv_command.count() > 0)
+    {
+        kf_ball_cmd_base_t* last =
+            static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(m_kfv_command.count() - 1));
+        if (last->start < last->end && last->end < last->own_end())
+            last->end = last->own_end();
+    }
 }
 
 void c_fb_ball::hold_kicked(float t, float hold_time)
@@ -481,15 +550,7 @@ int c_fb_ball::cancel_from(float t)
     if (segment && segment->kind == KF_BALL_BLEND)
         m_kfv_position.delete_from(t);
     m_kfv_command.delete_from(t);
-    // The command left last runs to its own end again, as on a client that never had the
-    // deleted ones that cut it short.
-    if (m_kfv_command.count() > 0)
-    {
-        kf_ball_cmd_base_t* last =
-            static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(m_kfv_command.count() - 1));
-        if (last->start < last->end && last->end < last->own_end())
-            last->end = last->own_end();
-    }
+    extend_last_command();
     m_kfv_sound.delete_from(t);
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "libs/engine/core/math/NiPoint3.h"
 #include "libs/foundation/log/c_xni_debug.h"
 
+#include <functional>
+
 struct fb_ball_settings;
 class fb_sound_output;
 
@@ -74,7 +76,11 @@ public:
     int add_command_set_position(float t, const NiPoint3& position);
     int add_command_launch_from(float t, int launcher_id, const NiPoint3& start_position,
                                 const NiPoint3& start_velocity, float hold_time, const NiPoint3& effect,
-                                int sound, bool send);
+                                int sound, bool send, float command_start = -1.0f);
+    // Deletes the launches of the player not yet run here whose command (by its start) he no
+    // longer has: that command wrote them ahead when it ran here, and a command for an earlier
+    // time arriving after it deleted it, while the other client deleted it before it ran.
+    void drop_launches_without_command(int launcher_id, const std::function<bool(float)>& has_command_at);
     int set_owner(float t, int player_id, bool send);
     // A kick holding the ball for hold_time from t (a curled kick): nobody's until then.
     void hold_kicked(float t, float hold_time);
@@ -118,6 +124,8 @@ private:
     int do_handle_command(kf_ball_cmd_base_t* command);
     // Adds a command record that leaves the later ones as they are.
     int add_command_record(kf_ball_cmd_base_t* command);
+    // After a deletion: the command left last runs to its own end again.
+    void extend_last_command();
     void play_due_sounds(float t);
     // One owner record from t; a duration of 0 makes it an instant (see make_instant).
     int write_owner(float t, int player_id, float duration);

@@ -158,6 +158,7 @@ kf_ball_cmd_launch_t::kf_ball_cmd_launch_t()
     , start_velocity(kZero)
     , effect(kZero)
     , launcher_id(-1)
+    , command_start(-1.0f)
 {
     size = sizeof(kf_ball_cmd_launch_t);
 }

@@ -103,6 +103,9 @@ public:
     NiPoint3 start_velocity;
     NiPoint3 effect;
     int launcher_id;
+    // The start of the launcher's command that wrote it ahead (a kick's), -1 for none: the
+    // launch goes unrun with that command.
+    float command_start;
 };
 
 class kf_ball_cmd_set_player_t : public kf_ball_cmd_base_t

@@ -1,5 +1,6 @@
 #include "libs/match_engine/player/c_fb_player.h"
 
+#include "libs/match_engine/ball/c_fb_ball.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
@@ -244,6 +245,7 @@ int c_fb_player::reset_at(float t)
         return 10000;
     m_started = 1;
     m_kfv_cmd_state.delete_from(t);
+    drop_launches_of_deleted_commands();
     m_kfv_bonus_state.delete_from(t);
     if (m_gfx_node)
         m_gfx_node->reset_timelines(t);
@@ -592,6 +594,7 @@ void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
         t, [t](const kf_cmd_t& later) { return later.start > t && later.user != PCMD_USER_TRAVELLED; });
     m_kfv_cmd_state.delete_from(t);
     put_back_commands(others);
+    drop_launches_of_deleted_commands();
 }
 
 int c_fb_player::insert_command(int id, float start, float end, float facing, const NiPoint3& from,
@@ -619,7 +622,9 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     // Checked and moved above: written as insert_command writes, without moving it again.
-    return write_command(id, start, end, facing, from, to, 0.0f, false, send);
+    const int status = write_command(id, start, end, facing, from, to, 0.0f, false, send);
+    drop_launches_of_deleted_commands();
+    return status;
 }
 
 int c_fb_player::add_targeted_command(int id, float start, float end, float facing, const NiPoint3& from,
@@ -633,7 +638,23 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
         return 0;
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
-    return write_command(id, start, end, facing, from, to, value, true, send);
+    const int status = write_command(id, start, end, facing, from, to, value, true, send);
+    drop_launches_of_deleted_commands();
+    return status;
+}
+
+void c_fb_player::drop_launches_of_deleted_commands()
+{
+    fb_team_match* match = get_match();
+    c_fb_ball* ball = match ? match->get_ball() : nullptr;
+    if (!ball)
+        return;
+    ball->drop_launches_without_command(m_id,
+                                        [this](float start)
+                                        {
+                                            const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
+                                            return k && k->start == start;
+                                        });
 }
 
 void c_fb_player::undo_run_command(const kf_base_t& k)
@@ -669,6 +690,7 @@ int c_fb_player::delete_commands_after(float t)
     // them: the commands put back after the deletion cut it where they start.
     if (m_kfv_cmd_state.count() > 0)
         extend_cut_stand(*static_cast<kf_cmd_t*>(m_kfv_cmd_state.get(m_kfv_cmd_state.count() - 1)));
+    drop_launches_of_deleted_commands();
     m_kfv_cmd_card.delete_from(t);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
@@ -683,6 +705,7 @@ int c_fb_player::delete_own_commands_after(float t)
         commands_from(t, [](const kf_cmd_t& k) { return k.user == PCMD_USER_TRAVELLED; });
     m_kfv_cmd_state.delete_from(t);
     put_back_commands(sent);
+    drop_launches_of_deleted_commands();
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
 }

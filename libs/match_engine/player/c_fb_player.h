@@ -303,6 +303,10 @@ public:
 
 private:
     bool refuses_send(bool send) const;
+    // A kick that ran here wrote its launch ahead on the ball: once the kick is deleted (a
+    // command for an earlier time arrived after it ran), the launch not yet run goes too, as on
+    // the client that deleted the kick before it ran.
+    void drop_launches_of_deleted_commands();
     // Undoes what the command k wrote of the footballer, if it ran.
     void undo_run_command(const kf_base_t& k);
     void undo_commands_run_after(float t);

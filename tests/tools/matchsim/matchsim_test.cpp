@@ -39,6 +39,11 @@ TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same see
         CHECK(view.user.passes > 0);
         CHECK(view.user.runs > 0);
     }
+    // The event list keeps what the match trimmed at its restarts: every substitution the
+    // users made is listed on both clients.
+    const int substitutions = first.views[0].user.substitutions + first.views[1].user.substitutions;
+    for (int side = 0; side < 2; ++side)
+        CHECK(count_events(first.views[side], "substitution: ") == substitutions);
     // Each user acts for its own side only: a pass by side 1 was decided by client 1's user.
     CHECK(count_events(first.views[0], " pass by 1/") > 0);
     CHECK(first.views[0].score[0] == first.views[1].score[0]);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1237,6 +1238,19 @@ float blend_command_start(c_fb_match& m)
     return -1.0f;
 }
 
+// Both clients' timelines hold records of the same kinds and spans.
+void check_same_records(c_game_var& mine, c_game_var& theirs)
+{
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+    }
+}
+
 bool has_blend_segment(c_fb_match& m)
 {
     c_game_var& positions = m.ball().positions();
@@ -1277,16 +1291,7 @@ TEST_CASE("match pair: a keeper's catch cut from before its blend leaves one fli
     pair.run_until(blend + 1.0f);
     for (c_fb_match* m : {&home, &away})
         CHECK_FALSE(has_blend_segment(*m));
-    c_game_var& mine = home.ball().positions();
-    c_game_var& theirs = away.ball().positions();
-    REQUIRE(mine.count() == theirs.count());
-    for (int i = 0; i < mine.count(); ++i)
-    {
-        CAPTURE(i);
-        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
-        CHECK(mine.get(i)->start == theirs.get(i)->start);
-        CHECK(mine.get(i)->end == theirs.get(i)->end);
-    }
+    check_same_records(home.ball().positions(), away.ball().positions());
     for (float t = cut; t < blend + 1.0f; t += 0.1f)
     {
         CAPTURE(t);
@@ -1376,6 +1381,25 @@ TEST_CASE("match pair: a keeper's catch over within one frame of a client is pre
     CHECK(home.ball().commands().count() == away.ball().commands().count());
 }
 
+namespace
+{
+// Both clients hold the same ball commands, trajectory and owners.
+void check_same_ball(c_fb_match& home, c_fb_match& away, float from, float until)
+{
+    const std::pair<c_game_var*, c_game_var*> timelines[] = {
+        {&home.ball().commands(), &away.ball().commands()}, {&home.ball().positions(), &away.ball().positions()}};
+    for (const auto& timeline : timelines)
+        check_same_records(*timeline.first, *timeline.second);
+    CHECK(home.ball().owners().count() == away.ball().owners().count());
+    for (float t = from; t < until; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+        CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
+    }
+}
+} // namespace
+
 TEST_CASE("match pair: an owner's command cut by a state from before it leaves one flight and one owner, whether or "
           "not a client ran it")
 {
@@ -1405,23 +1429,52 @@ TEST_CASE("match pair: an owner's command cut by a state from before it leaves o
     pair.run_until(reach + 0.5f);
     for (c_fb_match* m : {&home, &away})
         CHECK(m->ball().get_owner_at(reach + 0.1f) != keeper_id);
-    c_game_var& mine = home.ball().positions();
-    c_game_var& theirs = away.ball().positions();
-    REQUIRE(mine.count() == theirs.count());
-    for (int i = 0; i < mine.count(); ++i)
+    check_same_ball(home, away, cut, reach + 0.5f);
+}
+
+TEST_CASE("match pair: a kick deleted after it ran on one client launches the ball on neither")
+{
+    // A pass the other side's user sent: home ran it (its launch written ahead) before a
+    // command for an earlier time replaced it (a tackle's effect, written on both clients as
+    // the duel's result arrives); away had the effect before its frame reached the pass.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player& passer = *away.get_team(1)->get_player(9);
+    const int id = passer.get_id();
+    const int receiver_id = away.get_team(1)->get_player(7)->get_id();
+    const float held = pair.now() + 0.1f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(held, id, false) == 0);
+    pair.run_until(held + 0.05f);
+    const float kick = pair.now() + 0.2f;
+    const NiPoint3 to = away.get_player(receiver_id)->get_position_at(held);
+    REQUIRE(passer.add_attack_command(pcmdPass, kick, to, receiver_id, 0.0f, true) == 0);
+    pair.exchange();
+    const auto launches = [id](c_fb_match& m)
     {
-        CAPTURE(i);
-        CHECK(mine.get(i)->kind == theirs.get(i)->kind);
-        CHECK(mine.get(i)->start == theirs.get(i)->start);
-        CHECK(mine.get(i)->end == theirs.get(i)->end);
-    }
-    CHECK(home.ball().owners().count() == away.ball().owners().count());
-    for (float t = cut; t < reach + 0.5f; t += 0.1f)
-    {
-        CAPTURE(t);
-        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
-        CHECK(home.ball().get_owner_at(t) == away.ball().get_owner_at(t));
-    }
+        int n = 0;
+        c_game_var& commands = m.ball().commands();
+        for (int i = 0; i < commands.count(); ++i)
+        {
+            const auto* k = static_cast<const kf_ball_cmd_base_t*>(commands.get(i));
+            n += k->command == FB_BALL_CMD_LAUNCH && static_cast<const kf_ball_cmd_launch_t*>(k)->launcher_id == id;
+        }
+        return n;
+    };
+    pair.home.match.run_until(kick + 0.05f);
+    REQUIRE(launches(home) == 1);
+    REQUIRE(pair.away.match.now() < kick);
+    const float effect = kick - 0.05f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(held);
+    for (c_fb_match* m : {&away, &home})
+        REQUIRE(m->get_player(id)->add_effect_command(pcmdRun, effect, effect + 0.5f, 0.0f, at,
+                                                      at + NiPoint3(1.0f, 0.0f, 0.0f)) == 0);
+    pair.run_until(kick + 1.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(launches(*m) == 0);
+    check_same_ball(home, away, held, kick + 1.5f);
 }
 
 TEST_CASE("match pair: an owner arriving after a later ball command ran here runs before it, as on the client that "
