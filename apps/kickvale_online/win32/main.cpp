@@ -24,9 +24,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     NiEngineStartup();
     NiAnimationStartup();
     static m3d_menu_state_slot<c_menu_state> menus;
-    // The match's game state needs the match data and the stadium in the game folder, which a
-    // default build leaves out; the switch "-match" puts it in the match slot, else the slot
-    // keeps its stand-in.
+    // The switch "-match" puts the match's game state in the match slot (it reads the match's
+    // content the game folder carries), else the slot keeps its stand-in.
     m3d_state_slot* match = nullptr;
     const char* match_switch = command_line ? std::strstr(command_line, "-match") : nullptr;
     if (match_switch)

@@ -294,6 +294,12 @@ void c_game_state::reset_for_game()
 int c_game_state::leave()
 {
     xni_debug_msg("************* STOPPING ****************\n");
+    if (m_match.is_initialized())
+    {
+        const float t = m_clock.get_game_time();
+        xni_debug_msg("match left at %.2f with the score %d:%d\n", static_cast<double>(t),
+                      m_match.get_team(0)->get_score_at(t), m_match.get_team(1)->get_score_at(t));
+    }
     m_camera.suspend_behaviour();
     m_user.stop();
     m_match.stop();
