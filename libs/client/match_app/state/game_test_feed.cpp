@@ -123,6 +123,8 @@ void game_test_feed::frame(c_game_state& state)
         if (t < m_hold_at || (!play && t < m_hold_at + kPlayWait))
             return;
         clock.set_paused(true);
+        // The held picture is the scene's: the HUD leaves the screen.
+        state.gui().hud().close(false);
     }
     if (++m_held_frames == kSettleFrames)
         write_hold(state, t);
