@@ -150,7 +150,10 @@ public:
     void hud_aim_cursor(const char* first_frame, int frames, float rate) override;
     void hud_clear_action_decal() override { m_user.clear_run_destination(); }
     // The camera offers no world-to-screen mapping yet: no marker is placed.
-    bool hud_project(const NiPoint3&, int&, int&) override { return false; }
+    bool hud_project(const NiPoint3& point, int& x, int& y) override
+    {
+        return m_camera.pitch_to_screen(point, x, y) == 1;
+    }
     bool hud_ask_quit() override { return m_gui.open_quit(GAME_QUIT_ASK); }
 
 private:
