@@ -5,6 +5,7 @@
 // the baseline of the headless match's own frame at the same times. Runs in a scratch folder
 // of its own below the system's temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
+#include "bench/doctest_scratch_main.h"
 #include "libs/client/match_app/hud/hud_controls.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "tests/libs/client/match_app/hud/hud_test_support.h"
@@ -66,16 +67,5 @@ TEST_CASE("hud frame")
 
 int main(int argc, char** argv)
 {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::current_path();
-    const fs::path scratch = fs::temp_directory_path() /
-                             ("kv-bench-hud-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(scratch);
-    fs::current_path(scratch);
-    doctest::Context context(argc, argv);
-    const int result = context.run();
-    fs::current_path(home);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    return result;
+    return kv_bench_doctest_main(argc, argv, "kv-bench-hud-");
 }

@@ -12,6 +12,7 @@
 // in a scratch folder of its own below the system's
 // temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
+#include "bench/doctest_scratch_main.h"
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -247,15 +248,5 @@ TEST_CASE("menu screens: card collection with 500 cards")
 
 int main(int argc, char** argv)
 {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::current_path();
-    const fs::path scratch = fs::temp_directory_path() / ("kv-bench-menu-screens-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(scratch);
-    fs::current_path(scratch);
-    doctest::Context context(argc, argv);
-    const int result = context.run();
-    fs::current_path(home);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    return result;
+    return kv_bench_doctest_main(argc, argv, "kv-bench-menu-screens-");
 }
