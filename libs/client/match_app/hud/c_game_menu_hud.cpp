@@ -103,14 +103,14 @@ int c_game_menu_hud::init_window(c_m3d_state* app_state, int unused, int x, int 
         return code;
     };
     m_match = m_owner->hud_match();
-    if (m_cards_hud.set_owner(this, m_match, m_owner->gui_sounds()) != 0)
+    if (m_cards_hud.set_owner(this, m_match, m_owner->hud_sounds()) != 0)
     {
         error_msg(" %s(%d) : error : initializing m_menu_cards_hud", __FILE__, __LINE__);
         return fail(kFailed);
     }
-    c_settings_manager* settings = m_owner->gui_settings();
+    c_settings_manager* settings = m_owner->hud_settings();
     if (!settings || !load_from_file("data\\game\\menu_hud.cml", settings->get_pack(), settings->get_base_folder(),
-                                     m_owner->gui_sounds(), settings))
+                                     m_owner->hud_sounds(), settings))
     {
         error_msg("(%d) : error : could not load menu_hud.cml", __LINE__);
         return fail(kFailed);

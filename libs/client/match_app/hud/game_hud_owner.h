@@ -1,9 +1,7 @@
-// What the in-match HUD takes from the game state beyond the GUI's share: the match and its
-// clock, the statistics record it counts into, the local user's selected player and cursor,
+// What the in-match HUD takes from the game state: the settings (script, texts, pack) and the
+// controls' sounds, the match and its clock, the statistics record it counts into, the local user's selected player and cursor,
 // the input actions, the camera's screen mapping, the quit dialog and the user's ground marker.
 #pragma once
-
-#include "libs/client/match_app/gui/game_gui_owner.h"
 
 #include "libs/engine/core/math/NiPoint3.h"
 
@@ -11,10 +9,15 @@ class c_fb_match;
 class c_fb_player;
 class c_game_input_manager;
 class c_game_statistics;
+class c_settings_manager;
+class c_sound_manager;
 
-class game_hud_owner : public game_gui_owner
+class game_hud_owner
 {
 public:
+    virtual ~game_hud_owner() {}
+    virtual c_settings_manager* hud_settings() = 0;
+    virtual c_sound_manager* hud_sounds() = 0;
     virtual c_fb_match* hud_match() = 0;
     // The game clock: initialised, its time and its last step.
     virtual bool hud_clock_ready() const = 0;

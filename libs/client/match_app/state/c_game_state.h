@@ -8,6 +8,7 @@
 #pragma once
 
 #include "libs/client/match_app/gui/c_game_gui.h"
+#include "libs/client/match_app/gui/game_gui_owner.h"
 #include "libs/client/match_app/hud/game_hud_owner.h"
 #include "libs/client/match_app/input/c_game_input_manager.h"
 #include "libs/client/match_app/state/game_match_rules.h"
@@ -47,6 +48,7 @@ class c_game_state : public c_m3d_state,
                      public fb_opponent_owner,
                      public fb_match_application,
                      public game_camera_owner,
+                     public game_gui_owner,
                      public game_hud_owner
 {
 public:
@@ -137,6 +139,8 @@ public:
     void quit_answered(int mode, int result) override;
 
     // game_hud_owner
+    c_settings_manager* hud_settings() override { return gui_settings(); }
+    c_sound_manager* hud_sounds() override { return gui_sounds(); }
     c_fb_match* hud_match() override { return &m_match; }
     bool hud_clock_ready() const override { return m_clock.is_initialized(); }
     float hud_time() const override { return m_clock.get_game_time(); }

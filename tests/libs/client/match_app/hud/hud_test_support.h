@@ -36,9 +36,8 @@ public:
     std::string text_of(int id);
     bool visible(int id);
 
-    c_settings_manager* gui_settings() override { return &fixture.settings; }
-    c_sound_manager* gui_sounds() override { return nullptr; }
-    void quit_answered(int, int) override {}
+    c_settings_manager* hud_settings() override { return &fixture.settings; }
+    c_sound_manager* hud_sounds() override { return nullptr; }
     c_fb_match* hud_match() override { return staged ? &m.match : nullptr; }
     bool hud_clock_ready() const override { return true; }
     float hud_time() const override { return m.now(); }
