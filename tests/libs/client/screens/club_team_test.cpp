@@ -6,6 +6,7 @@
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/menus/c_ctrl_tabbutton.h"
+#include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/screens/club/c_menu_online_team.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
@@ -35,6 +36,11 @@ enum
     USE = 610,
     STACK = 310,
     ADD_MOVE = 410,
+    BONUS = 503,
+    ADD_BONUS = 510,
+    REMOVE_BONUS = 511,
+    ADD_PLAYER = 170,
+    REMOVE_PLAYER = 171,
     REMOVE_MOVE = 411,
     DIALOG_YES = 150,
     REQUEST_OK = 150,
@@ -42,6 +48,8 @@ enum
 };
 // "Quick Feet": a move card for attack and defence slots, buyback 30.
 const int MOVE_ID = 3;
+// "Lucky Boots": a bonus card for the first bonus slot, buyback 20.
+const int BONUS_ID = 1;
 
 // Alder owns two copies of the move card; player 101 has form 60 and a doctor with two uses.
 void prepare_alder(AccountFixture& f)
@@ -67,6 +75,8 @@ c_menu_online_team& open_team(AccountFixture& f)
     auto* screen = f.state.screen<c_menu_online_team>(MENU_ONLINE_TEAM);
     REQUIRE(screen);
     REQUIRE(f.run_until([&] { return screen->is_open(); }, 5000));
+    // Every control the screen binds is in its script.
+    REQUIRE(screen->is_loaded());
     f.frames(60);
     return *screen;
 }
@@ -98,6 +108,13 @@ void click_row_control(AccountFixture& f, int list_id, int row, int id)
     REQUIRE(control->is_visible());
     const ctrl_rect& r = control->get_screen_rect();
     f.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+std::string dialog_header(AccountFixture& f, menu_screen_id id)
+{
+    auto* dialog = dynamic_cast<c_menu_online_dialog*>(f.screen(id));
+    REQUIRE(dialog);
+    return dialog->get_parts().header->get_text().c_str();
 }
 
 void wait_idle(AccountFixture& f, c_menu_online_team& screen)
@@ -403,4 +420,87 @@ TEST_CASE("team: a refused or unusable reply changes nothing in the club record"
         CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
         CHECK(stored_player(f, 101)[12] == "60");
     }
+}
+
+TEST_CASE("team: a stacked copy, a bonus card on and off, a player leaving the squad; the refusals before a "
+          "request")
+{
+    AccountFixture f;
+    REQUIRE(f.server.store().change_club("Alder", [](club_record& c)
+                                         { return club_change_count(c, "bcards", BONUS_ID, 1); }) == game_store::ok);
+    c_menu_online_team& screen = open_team(f);
+    c_account_data& club = f.settings().m_own_club;
+    c_squad_player& player = select_player(f, screen, 101);
+
+    // A spare copy of the player's card raises his rank.
+    REQUIRE(player.rank == 1);
+    f.click_control(MENU_ONLINE_TEAM, STACK);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+    CHECK(screen.get_action() == c_menu_online_team::ACTION_CHOOSE_STACK);
+    press(f, MENU_ONLINE_ADDCARD, DIALOG_YES);
+    wait_idle(f, screen);
+    CHECK(player.rank == 2);
+    CHECK(stored_player(f, 101)[2] == "2");
+
+    // The bonus card onto the first bonus slot and off again.
+    f.click_control(MENU_ONLINE_TEAM, 152);
+    click_row_control(f, BONUS, 0, ADD_BONUS);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+    press(f, MENU_ONLINE_ADDCARD, DIALOG_YES);
+    REQUIRE(f.run_until([&] { return screen.get_action() != c_menu_online_team::ACTION_CHOOSE_BONUS &&
+                                      screen.get_action() != c_menu_online_team::ACTION_ADD_BONUS; }, 15000));
+    if (modal_is(f, MENU_ONLINE_NEWCOMBO))
+        press(f, MENU_ONLINE_NEWCOMBO, DIALOG_YES);
+    wait_idle(f, screen);
+    REQUIRE(player.get_bonus_card(0));
+    CHECK(player.get_bonus_card(0)->card_id == BONUS_ID);
+    CHECK(stored_player(f, 101)[13].substr(0, 2) == "01");
+    // None owned any more.
+    CHECK(club.cards[c_account_data::kBonus].get_count(BONUS_ID) < 1);
+    click_row_control(f, BONUS, 0, REMOVE_BONUS);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_REMOVECARD); }, 5000));
+    press(f, MENU_ONLINE_REMOVECARD, DIALOG_YES);
+    wait_idle(f, screen);
+    CHECK_FALSE(player.get_bonus_card(0));
+    CHECK(stored_player(f, 101)[13].substr(0, 2) == "00");
+    CHECK(stored_count(f, "brmv", BONUS_ID) == 1);
+    CHECK(club.cards[c_account_data::kRemoved + c_account_data::kBonus].get_count(BONUS_ID) == 1);
+
+    // Every player card is in the squad: nothing to add, and nothing is sent.
+    f.click_control(MENU_ONLINE_TEAM, ADD_PLAYER);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_MESSAGE); }, 5000));
+    CHECK(dialog_header(f, MENU_ONLINE_MESSAGE) == f.text("online_team", "msg_inf_header_noplayercards"));
+    press(f, MENU_ONLINE_MESSAGE, DIALOG_YES);
+    wait_idle(f, screen);
+
+    // A player in the line-up stays; one on neither pitch nor bench leaves.
+    c_squad_player* lined_up = club.get_lineup_player(0);
+    REQUIRE(lined_up);
+    select_player(f, screen, lined_up->player_id);
+    f.click_control(MENU_ONLINE_TEAM, REMOVE_PLAYER);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_MESSAGE); }, 5000));
+    std::string header = f.text("online_team", "msg_inf_header_playerinformation");
+    header.replace(header.find("#playername"), 11, lined_up->name.c_str());
+    CHECK(dialog_header(f, MENU_ONLINE_MESSAGE) == header);
+    press(f, MENU_ONLINE_MESSAGE, DIALOG_YES);
+    wait_idle(f, screen);
+    const c_squad_player* spare = nullptr;
+    for (int i = 0; i < club.squad.count() && !spare; ++i)
+        if (club.squad.player_at(i)->lineup_position == -1)
+            spare = club.squad.player_at(i);
+    REQUIRE(spare);
+    const int spare_id = spare->player_id;
+    const int squad_size = club.squad.count();
+    select_player(f, screen, spare_id);
+    f.click_control(MENU_ONLINE_TEAM, REMOVE_PLAYER);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_REMOVECARD); }, 5000));
+    press(f, MENU_ONLINE_REMOVECARD, DIALOG_YES);
+    wait_idle(f, screen);
+    CHECK(club.squad.count() == squad_size - 1);
+    CHECK_FALSE(club.squad.find_by_id(spare_id));
+    CHECK(list(f, SQUAD).get_count() == squad_size - 1);
+    club_record stored;
+    REQUIRE(f.server.store().club("Alder", stored));
+    CHECK(club_read_entries(stored["players"]).size() == static_cast<size_t>(squad_size - 1));
+    CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
 }
