@@ -34,10 +34,9 @@
 #include "libs/gamedata/club/c_staff_slots.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/gamedata/tactics/c_tactics_table.h"
+#include "libs/network/network_server_text.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -92,20 +91,6 @@ Control* child(c_control* parent, int id, bool deep = false)
 QNVString card_picture(const BasicCardDef* card)
 {
     return card ? "data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga" : QNVString(EMPTY_CARD);
-}
-
-// The number under "id" in a reply of key=value pairs; 0 when missing or not a number.
-int reply_id(const QNVString& reply)
-{
-    const char* text = reply.c_str();
-    for (const char* at = text; at && *at; at = std::strchr(at, ';'))
-    {
-        if (*at == ';')
-            ++at;
-        if (std::strncmp(at, "id=", 3) == 0)
-            return std::atoi(at + 3);
-    }
-    return 0;
 }
 
 void show_lamp(c_control* control, const NiColorA& colour)
@@ -888,7 +873,7 @@ bool c_menu_online_team::apply_add_player()
     player.release();
     club.cards[c_account_data::kPlayer].remove_one(card->ID);
     club.squad.sort_views();
-    fill_squad_list(position_of(reply_id(reply)));
+    fill_squad_list(position_of(get_key_value(reply, "id").ToInt(0)));
     show_slot_texts();
     m_squad->set_focus(true);
     return true;
