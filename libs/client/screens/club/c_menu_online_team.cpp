@@ -82,6 +82,35 @@ const NiColorA DEFENCE_ROW(0.03f, 0.05f, 0.6f, 0.95f);
 const NiColorA LAMP_ON(1.0f, 0.996f, 0.996f, 1.0f);
 const char EMPTY_CARD[] = "data/menus/cards/full/0.tga";
 
+// What the card choice offers for each way a card goes onto a player, and the message when
+// the club owns no fitting card.
+struct card_offer
+{
+    int kind;
+    const char* none_header;
+    const char* none_body;
+    const char* header;
+    const char* body;
+    const char* key;
+    int action;
+};
+enum
+{
+    OFFER_PLAYER,
+    OFFER_STACK,
+    OFFER_MOVE,
+    OFFER_BONUS
+};
+const card_offer CARD_OFFERS[] = {
+    {c_menu_online_addcard::KIND_PLAYER, "msg_inf_header_noplayercards", "msg_inf_body_noplayercards",
+     "msg_add_header_player", "msg_add_body_player", "msg_add_key_player", c_menu_online_team::ACTION_CHOOSE_PLAYER},
+    {c_menu_online_addcard::KIND_PLAYER, "msg_inf_header_nostackcards", "msg_inf_body_nostackcards",
+     "msg_stk_header_player", "msg_stk_body_player", "msg_stk_key_player", c_menu_online_team::ACTION_CHOOSE_STACK},
+    {c_menu_online_addcard::KIND_MOVE, "msg_inf_header_nomovecards", "msg_inf_body_nomovecards",
+     "msg_add_header_move", "msg_add_body_move", "msg_add_key_move", c_menu_online_team::ACTION_CHOOSE_MOVE},
+    {c_menu_online_addcard::KIND_BONUS, "msg_inf_header_nobonuscards", "msg_inf_body_nobonuscards",
+     "msg_add_header_bonus", "msg_add_body_bonus", "msg_add_key_bonus", c_menu_online_team::ACTION_CHOOSE_BONUS}};
+
 template <class Control>
 Control* child(c_control* parent, int id, bool deep = false)
 {
@@ -444,16 +473,7 @@ void c_menu_online_team::fill_squad_row(const ctrl_row_info& row)
     auto* lamp = child<c_ctrl_led>(row.cell, 5);
     if (!player || !settings || !number || !number_text || !name || !stars || !lamp)
         return;
-    if (player->lineup_position != -1 && m_tactic)
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_back.tga"), 0, 0, -1, -1);
-        set_card_panel_colours(number_text, number, player, m_tactic);
-    }
-    else
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_empty.tga"), 0, 0, -1, -1);
-        number_text->set_text("");
-    }
+    set_lineup_badge(number, number_text, player, m_tactic);
     set_star_icons(stars, player->get_rating());
     set_position_colour(name, player->card, player->name);
     const c_account_data& club = settings->m_own_club;
@@ -707,20 +727,32 @@ void c_menu_online_team::show_message(const char* header_key, const char* body_k
     set_action(ACTION_MESSAGE);
 }
 
-void c_menu_online_team::show_card_choice(int kind, const char* header_key, const char* body_key,
-                                          const char* key_key)
+void c_menu_online_team::clear_candidates()
 {
+    m_candidates.Clear();
+    m_candidate_counts.Clear();
+}
+
+void c_menu_online_team::offer_cards(bool listed, int offer)
+{
+    const card_offer& o = CARD_OFFERS[offer];
+    if (!listed || m_candidates.Count() == 0)
+    {
+        show_message(o.none_header, o.none_body);
+        return;
+    }
     c_menu_state* state = menu_state();
     auto* dialog = state ? state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD) : nullptr;
     if (!dialog || get_modal_window())
         return;
     card_candidates candidates[c_menu_online_addcard::KIND_COUNT];
-    candidates[kind].cards = &m_candidates;
-    candidates[kind].counts = &m_candidate_counts;
-    dialog->set_texts(with_names(get_window_text(header_key)), with_names(get_window_text(body_key)),
-                      get_window_text(key_key));
-    dialog->set_kind(kind, candidates);
+    candidates[o.kind].cards = &m_candidates;
+    candidates[o.kind].counts = &m_candidate_counts;
+    dialog->set_texts(with_names(get_window_text(o.header)), with_names(get_window_text(o.body)),
+                      get_window_text(o.key));
+    dialog->set_kind(o.kind, candidates);
     show_club_dialog(*this, *state, *dialog);
+    set_action(o.action);
 }
 
 void c_menu_online_team::show_removal(const char* header_key, const char* body_key, const BasicCardDef* card)
@@ -836,16 +868,8 @@ void c_menu_online_team::add_player()
         show_message("msg_inf_header_noplayerslots", "msg_inf_body_noplayerslots");
         return;
     }
-    m_candidates.Clear();
-    m_candidate_counts.Clear();
-    if (!club.collect_free_player_cards(&m_candidates, &m_candidate_counts) || m_candidates.Count() == 0)
-    {
-        show_message("msg_inf_header_noplayercards", "msg_inf_body_noplayercards");
-        return;
-    }
-    show_card_choice(c_menu_online_addcard::KIND_PLAYER, "msg_add_header_player", "msg_add_body_player",
-                     "msg_add_key_player");
-    set_action(ACTION_CHOOSE_PLAYER);
+    clear_candidates();
+    offer_cards(club.collect_free_player_cards(&m_candidates, &m_candidate_counts), OFFER_PLAYER);
 }
 
 void c_menu_online_team::send_add_player()
@@ -953,17 +977,8 @@ void c_menu_online_team::stack_card()
     const c_settings_manager* settings = get_settings();
     if (!m_player || !settings || m_player->rank == TOP_RANK)
         return;
-    m_candidates.Clear();
-    m_candidate_counts.Clear();
-    if (!settings->m_own_club.collect_player_card(m_player, &m_candidates, &m_candidate_counts) ||
-        m_candidates.Count() == 0)
-    {
-        show_message("msg_inf_header_nostackcards", "msg_inf_body_nostackcards");
-        return;
-    }
-    show_card_choice(c_menu_online_addcard::KIND_PLAYER, "msg_stk_header_player", "msg_stk_body_player",
-                     "msg_stk_key_player");
-    set_action(ACTION_CHOOSE_STACK);
+    clear_candidates();
+    offer_cards(settings->m_own_club.collect_player_card(m_player, &m_candidates, &m_candidate_counts), OFFER_STACK);
 }
 
 void c_menu_online_team::send_stack()
@@ -1017,20 +1032,12 @@ void c_menu_online_team::add_move(int row)
     if (!m_player || !settings || row < 0 || row >= MOVE_ROWS)
         return;
     const c_account_data& club = settings->m_own_club;
-    m_candidates.Clear();
-    m_candidate_counts.Clear();
+    clear_candidates();
     m_move_slot = row;
     const bool listed = row <= 4 ? club.collect_attack_moves_for_slot(m_player, row, &m_candidates, &m_candidate_counts)
                                  : club.collect_defense_moves_for_slot(m_player, row - 5, &m_candidates,
                                                                        &m_candidate_counts);
-    if (!listed || m_candidates.Count() == 0)
-    {
-        show_message("msg_inf_header_nomovecards", "msg_inf_body_nomovecards");
-        return;
-    }
-    show_card_choice(c_menu_online_addcard::KIND_MOVE, "msg_add_header_move", "msg_add_body_move",
-                     "msg_add_key_move");
-    set_action(ACTION_CHOOSE_MOVE);
+    offer_cards(listed, OFFER_MOVE);
 }
 
 void c_menu_online_team::send_add_move()
@@ -1111,18 +1118,10 @@ void c_menu_online_team::add_bonus(int row)
     const c_settings_manager* settings = get_settings();
     if (!m_player || !settings || row < 0 || row >= BONUS_ROWS)
         return;
-    m_candidates.Clear();
-    m_candidate_counts.Clear();
+    clear_candidates();
     m_bonus_slot = row;
-    if (!settings->m_own_club.collect_bonus_cards_for_slot(m_player, row, &m_candidates, &m_candidate_counts) ||
-        m_candidates.Count() == 0)
-    {
-        show_message("msg_inf_header_nobonuscards", "msg_inf_body_nobonuscards");
-        return;
-    }
-    show_card_choice(c_menu_online_addcard::KIND_BONUS, "msg_add_header_bonus", "msg_add_body_bonus",
-                     "msg_add_key_bonus");
-    set_action(ACTION_CHOOSE_BONUS);
+    offer_cards(settings->m_own_club.collect_bonus_cards_for_slot(m_player, row, &m_candidates, &m_candidate_counts),
+                OFFER_BONUS);
 }
 
 void c_menu_online_team::send_add_bonus()

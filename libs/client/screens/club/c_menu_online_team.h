@@ -122,7 +122,9 @@ private:
 
     QNVString with_names(const QNVString& text) const;
     void show_message(const char* header_key, const char* body_key);
-    void show_card_choice(int kind, const char* header_key, const char* body_key, const char* key_key);
+    void clear_candidates();
+    // The card choice dialog over the candidates listed (the offer's message when none is).
+    void offer_cards(bool listed, int offer);
     void show_removal(const char* header_key, const char* body_key, const BasicCardDef* card);
     bool send(int id, const QNVString& text, const char* header_key, const char* action_key, int action);
     void send_changes(int save_mode);

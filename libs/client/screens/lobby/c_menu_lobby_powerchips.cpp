@@ -292,16 +292,7 @@ void c_menu_lobby_powerchips::fill_squad_row(const ctrl_row_info& row)
     c_ctrl_image* status = child<c_ctrl_image>(row.cell, 5);
     if (!player || !settings || !number || !number_text || !name || !stars || !status)
         return;
-    if (player->lineup_position != -1 && m_tactic)
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_back.tga"), 0, 0, -1, -1);
-        set_card_panel_colours(number_text, number, player, m_tactic);
-    }
-    else
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_empty.tga"), 0, 0, -1, -1);
-        number_text->set_text("");
-    }
+    set_lineup_badge(number, number_text, player, m_tactic);
     set_star_icons(stars, player->get_rating());
     set_position_colour(name, player->card, player->name);
     const c_account_data& club = settings->m_own_club;
