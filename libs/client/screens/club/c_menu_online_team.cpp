@@ -122,6 +122,18 @@ QNVString card_picture(const BasicCardDef* card)
     return card ? "data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga" : QNVString(EMPTY_CARD);
 }
 
+// A name the changes list can carry: not empty, none of the list's or the request's
+// separators in it.
+bool fits_changes_list(const QNVString& name)
+{
+    if (name.IsEmpty())
+        return false;
+    for (char separator : {';', '=', ',', ':'})
+        if (name.Find(separator) >= 0)
+            return false;
+    return true;
+}
+
 void show_lamp(c_control* control, const NiColorA& colour)
 {
     if (auto* lamp = dynamic_cast<c_ctrl_led*>(control))
@@ -664,9 +676,16 @@ void c_menu_online_team::on_select(c_control* control)
     update_buttons();
 }
 
+bool c_menu_online_team::release(bool force)
+{
+    // The controls go one by one from here on; the edit box losing the focus is no edit.
+    m_releasing = true;
+    return c_menu_screen::release(force);
+}
+
 void c_menu_online_team::on_focus_change(c_control* control)
 {
-    if (is_loaded() && control == m_name && !m_name->has_focus())
+    if (is_loaded() && !m_releasing && is_open() && control == m_name && !m_name->has_focus())
         apply_name_edit();
 }
 
@@ -690,7 +709,7 @@ void c_menu_online_team::apply_name_edit()
     if (!m_player || !is_loaded())
         return;
     const QNVString text = m_name->get_text();
-    if (text.IsEmpty())
+    if (!fits_changes_list(text))
         m_name->set_text(m_player->name);
     else if (!(text == m_player->name))
     {

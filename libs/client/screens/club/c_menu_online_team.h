@@ -72,6 +72,7 @@ public:
     void open() override;
     void close(bool animate) override;
     bool may_close() override;
+    bool release(bool force) override;
     void on_click(c_control* control) override;
     void on_select(c_control* control) override;
     void on_focus_change(c_control* control) override;
@@ -160,6 +161,7 @@ private:
     void end_applied(bool applied);
 
     int m_action = ACTION_IDLE;
+    bool m_releasing = false;
     int m_tab = -1;
     int m_save_mode = SAVE_THEN_RESUME;
     const c_tactic* m_tactic = nullptr;

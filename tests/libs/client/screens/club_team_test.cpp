@@ -307,13 +307,18 @@ TEST_CASE("team: a rename, a move card on and off a player and a doctor's item; 
     CHECK(screen.get_item_options().get(0)->count == 1);
     CHECK_FALSE(f.control(MENU_ONLINE_TEAM, USE)->is_enabled());
 
-    // A new name, taken when the edit box loses the focus; an empty one puts the old back.
+    // A new name, taken when the edit box loses the focus; an empty one, or one with the
+    // separators of the save's list, puts the old back.
     f.click_control(MENU_ONLINE_TEAM, 150);
     const std::string old_name = player.name.c_str();
-    type_name(f, "");
-    CHECK(std::string(player.name.c_str()) == old_name);
-    CHECK(std::string(dynamic_cast<c_ctrl_editbox*>(f.control(MENU_ONLINE_TEAM, NAME))->get_text().c_str()) ==
-          old_name);
+    for (const char* refused : {"", "Ro:wan", "Ro,wan"})
+    {
+        CAPTURE(refused);
+        type_name(f, refused);
+        CHECK(std::string(player.name.c_str()) == old_name);
+        CHECK(std::string(dynamic_cast<c_ctrl_editbox*>(f.control(MENU_ONLINE_TEAM, NAME))->get_text().c_str()) ==
+              old_name);
+    }
     type_name(f, "Rowan");
     CHECK(std::string(player.name.c_str()) == "Rowan");
     CHECK(stored_player(f, 101)[1] != "Rowan");
