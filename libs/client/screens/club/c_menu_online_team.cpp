@@ -11,6 +11,7 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_request.h"
 #include "libs/client/screens/cards/card_display.h"
+#include "libs/client/screens/cards/player_card_pages.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/common/tab_underline.h"
@@ -338,28 +339,8 @@ void c_menu_online_team::show_player_header()
 void c_menu_online_team::show_attributes()
 {
     const c_settings_manager* settings = get_settings();
-    if (!m_player || !settings)
-        return;
-    const c_tactic* own = settings->get_own_tactic();
-    const PlayerCardDef* card = m_player->card;
-    const c_squad_player& p = *m_player;
-    const int values[6] = {p.get_stamina(own), p.get_speed(own), p.get_attack(own),
-                           p.get_defense(own), p.get_shot(own),  p.get_stealth(own)};
-    const bool penalty = p.position_penalty(own) != 0;
-    int bases[6] = {card ? card->Conditie : 0,    card ? card->Snelheid : 0, card ? card->Aanval : 0,
-                    card ? card->Verdediging : 0, card ? card->Schot : 0,    card ? card->Stealth : 0};
-    if (penalty)
-    {
-        const int plain[6] = {p.get_stamina(nullptr), p.get_speed(nullptr), p.get_attack(nullptr),
-                              p.get_defense(nullptr), p.get_shot(nullptr),  p.get_stealth(nullptr)};
-        std::copy(plain, plain + 6, bases);
-    }
-    for (int i = 0; i < 6; ++i)
-        set_card_values(m_header->find_control(10 + i, true), values[i], bases[i]);
-    c_control* form = m_header->find_control(16, true);
-    if (!penalty)
-        set_child_number(form, p.form);
-    set_value_bar(form, p.form, LOW_FORM);
+    if (m_player && settings)
+        show_player_attributes(m_header, m_player, settings->get_own_tactic());
 }
 
 void c_menu_online_team::show_slot_texts()

@@ -7,6 +7,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/cards/card_display.h"
+#include "libs/client/screens/cards/player_card_pages.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/lobby/c_menu_lobby_comfirm.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
@@ -229,20 +230,7 @@ void c_menu_lobby_powerchips::show_player_details()
     if (type && after && card)
         set_player_type_text(type, after, TYPE_TEXT_WIDTH, player, card->GetPositionName(), settings->m_main_texts,
                              region_keeps_case(settings));
-    const int values[6] = {player->get_stamina(m_tactic), player->get_speed(m_tactic),  player->get_attack(m_tactic),
-                           player->get_defense(m_tactic), player->get_shot(m_tactic),   player->get_stealth(m_tactic)};
-    int bases[6] = {card ? card->Conditie : 0, card ? card->Snelheid : 0,    card ? card->Aanval : 0,
-                    card ? card->Verdediging : 0, card ? card->Schot : 0, card ? card->Stealth : 0};
-    if (player->position_penalty(m_tactic) != 0)
-    {
-        const int plain[6] = {player->get_stamina(nullptr), player->get_speed(nullptr), player->get_attack(nullptr),
-                              player->get_defense(nullptr), player->get_shot(nullptr),  player->get_stealth(nullptr)};
-        for (int i = 0; i < 6; ++i)
-            bases[i] = plain[i];
-    }
-    for (int i = 0; i < 6; ++i)
-        set_card_values(m_player->find_control(10 + i, true), values[i], bases[i]);
-    set_value_bar(m_player->find_control(16, true), player->form, LOW_FORM);
+    show_player_attributes(m_player, player, m_tactic);
 }
 
 void c_menu_lobby_powerchips::fill_item_list(int row)
