@@ -196,6 +196,20 @@ void set_player_type_text(c_ctrl_text* text, c_control* second, int total_width,
     second->set_size(total_width - width - 10, second->get_height());
 }
 
+void set_lineup_badge(c_ctrl_image* number, c_ctrl_text* text, const c_squad_player* player, const c_tactic* tactic)
+{
+    if (!number || !text || !player)
+        return;
+    if (player->lineup_position != -1 && tactic)
+    {
+        show_icon(number, "image_number_back.tga");
+        set_card_panel_colours(text, number, player, tactic);
+        return;
+    }
+    show_icon(number, "image_number_empty.tga");
+    text->set_text("");
+}
+
 void set_card_panel_colours(c_ctrl_text* text, c_ctrl_image* number, const c_squad_player* player,
                             const c_tactic* tactic)
 {

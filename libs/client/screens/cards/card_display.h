@@ -54,6 +54,9 @@ void set_position_colour(c_ctrl_text* text, const PlayerCardDef* card, const QNV
 // the position name is lower-cased unless keep_case (the region's flag).
 void set_player_type_text(c_ctrl_text* text, c_control* second, int total_width, const c_squad_player* player,
                           const QNVString& position_name, const QNVLanguages& texts, bool keep_case);
+// The badge of a squad player on a list row: his line-up number on its back picture, or
+// the empty picture and no text for a player outside the line-up (or without a tactic).
+void set_lineup_badge(c_ctrl_image* number, c_ctrl_text* text, const c_squad_player* player, const c_tactic* tactic);
 // The line-up number badge of a squad player for a tactic.
 void set_card_panel_colours(c_ctrl_text* text, c_ctrl_image* number, const c_squad_player* player,
                             const c_tactic* tactic);

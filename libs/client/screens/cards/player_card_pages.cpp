@@ -94,13 +94,20 @@ void show_player_card_page(c_ctrl_window& window, c_control* page, int league_id
         league->set_text(card ? card->GetLeagueName() : QNVString());
     if (c_ctrl_image* picture = part<c_ctrl_image>(page, 3))
         picture->set_texture(window.load_texture(full_picture(card ? card->Number : 0)), 0, 0, -1, -1);
+    show_player_attributes(page, player, tactic);
+}
+
+void show_player_attributes(c_control* page, const c_squad_player* player, const c_tactic* tactic)
+{
+    if (!player || !page)
+        return;
     int values[6];
     int bases[6];
     attributes(player, tactic, values);
     if (player->position_penalty(tactic) != 0)
         attributes(player, nullptr, bases);
     else
-        card_columns(card, bases);
+        card_columns(player->card, bases);
     for (int i = 0; i < 6; ++i)
         set_card_values(part<c_control>(page, 10 + i), values[i], bases[i]);
     set_value_bar(part<c_control>(page, 16), player->form, LOW_FORM);

@@ -18,6 +18,8 @@ const int PLAYER_BONUS_SLOTS = 5;
 // columns, group 16 the form.
 void show_player_card_page(c_ctrl_window& window, c_control* page, int league_id, const c_squad_player* player,
                            const c_tactic* tactic);
+// Groups 10-15 and 16 of the card page alone.
+void show_player_attributes(c_control* page, const c_squad_player* player, const c_tactic* tactic);
 // The bonus card of slot (-1 none): text 2 its name or the window's "nobonus", image 3 its
 // picture, groups 10-15 its bonuses beside what the cards add to the player.
 void show_player_bonus_page(c_ctrl_window& window, c_control* page, const c_squad_player* player, int slot,

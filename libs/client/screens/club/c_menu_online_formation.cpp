@@ -473,16 +473,7 @@ void c_menu_online_formation::on_fill_row(c_control* list, const ctrl_row_info& 
     c_control* low_form = child<c_control>(row.cell, 5, false);
     if (!number || !number_text || !name || !stars || !low_form)
         return;
-    if (player->lineup_position != -1)
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_back.tga"), 0, 0, -1, -1);
-        set_card_panel_colours(number_text, number, player, m_tactic);
-    }
-    else
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_empty.tga"), 0, 0, -1, -1);
-        number_text->set_text("");
-    }
+    set_lineup_badge(number, number_text, player, m_tactic);
     set_position_colour(name, player->card, player->name);
     set_star_icons(stars, player->get_rating());
     low_form->set_visible(player->form <= LOW_FORM);

@@ -7,10 +7,12 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/cards/card_display.h"
+#include "libs/client/screens/cards/player_card_pages.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/lobby/c_menu_lobby_comfirm.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
 #include "libs/client/screens/lobby/c_menu_lobby_request.h"
+#include "libs/client/screens/lobby/item_option_rows.h"
 #include "libs/client/screens/lobby/region_text_case.h"
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -34,9 +36,6 @@ enum
 const int SORT_MODES = 4;
 const int LOW_FORM = 70;
 const int TYPE_TEXT_WIDTH = 284;
-const NiColorA ITEM_EMPTY(0.84f, 0.87f, 0.06f, 0.95f);
-const NiColorA ITEM_READY(0.07f, 0.3f, 0.26f, 0.95f);
-const NiColorA ITEM_UNAVAILABLE(0.37f, 0.09f, 0.09f, 0.95f);
 
 template <class Control>
 Control* child(c_control* parent, int id)
@@ -231,20 +230,7 @@ void c_menu_lobby_powerchips::show_player_details()
     if (type && after && card)
         set_player_type_text(type, after, TYPE_TEXT_WIDTH, player, card->GetPositionName(), settings->m_main_texts,
                              region_keeps_case(settings));
-    const int values[6] = {player->get_stamina(m_tactic), player->get_speed(m_tactic),  player->get_attack(m_tactic),
-                           player->get_defense(m_tactic), player->get_shot(m_tactic),   player->get_stealth(m_tactic)};
-    int bases[6] = {card ? card->Conditie : 0, card ? card->Snelheid : 0,    card ? card->Aanval : 0,
-                    card ? card->Verdediging : 0, card ? card->Schot : 0, card ? card->Stealth : 0};
-    if (player->position_penalty(m_tactic) != 0)
-    {
-        const int plain[6] = {player->get_stamina(nullptr), player->get_speed(nullptr), player->get_attack(nullptr),
-                              player->get_defense(nullptr), player->get_shot(nullptr),  player->get_stealth(nullptr)};
-        for (int i = 0; i < 6; ++i)
-            bases[i] = plain[i];
-    }
-    for (int i = 0; i < 6; ++i)
-        set_card_values(m_player->find_control(10 + i, true), values[i], bases[i]);
-    set_value_bar(m_player->find_control(16, true), player->form, LOW_FORM);
+    show_player_attributes(m_player, player, m_tactic);
 }
 
 void c_menu_lobby_powerchips::fill_item_list(int row)
@@ -294,16 +280,7 @@ void c_menu_lobby_powerchips::fill_squad_row(const ctrl_row_info& row)
     c_ctrl_image* status = child<c_ctrl_image>(row.cell, 5);
     if (!player || !settings || !number || !number_text || !name || !stars || !status)
         return;
-    if (player->lineup_position != -1 && m_tactic)
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_back.tga"), 0, 0, -1, -1);
-        set_card_panel_colours(number_text, number, player, m_tactic);
-    }
-    else
-    {
-        number->set_texture(load_texture("data/menus/graphics/image_number_empty.tga"), 0, 0, -1, -1);
-        number_text->set_text("");
-    }
+    set_lineup_badge(number, number_text, player, m_tactic);
     set_star_icons(stars, player->get_rating());
     set_position_colour(name, player->card, player->name);
     const c_account_data& club = settings->m_own_club;
@@ -326,39 +303,10 @@ void c_menu_lobby_powerchips::fill_squad_row(const ctrl_row_info& row)
         part->set_color(alpha);
 }
 
-QNVString c_menu_lobby_powerchips::option_effect(const c_xp_patch_option& option)
-{
-    const c_settings_manager* settings = get_settings();
-    switch (option.kind)
-    {
-    case c_xp_patch_option::kTrainer:
-        return get_window_text("info_powerchips_2");
-    case c_xp_patch_option::kDoctor:
-        return get_window_text("info_powerchips_3");
-    default:
-        return option.xp_patch && settings ? option.xp_patch->Describe(&settings->m_main_texts) : QNVString();
-    }
-}
 
 void c_menu_lobby_powerchips::fill_item_row(const ctrl_row_info& row)
 {
-    const c_xp_patch_option* option = m_options.get(row.index);
-    c_ctrl_image* icon = child<c_ctrl_image>(row.cell, 0);
-    c_ctrl_text* name = child<c_ctrl_text>(row.cell, 1);
-    c_ctrl_textbox* effect = child<c_ctrl_textbox>(row.cell, 2);
-    c_ctrl_panel* back = child<c_ctrl_panel>(row.cell, 10);
-    if (!option || !icon || !name || !effect || !back)
-        return;
-    static const char* const icons[3] = {"data/menus/graphics/icon_shape_1.tga", "data/menus/graphics/icon_injury_1.tga",
-                                         "data/menus/graphics/icon_xp_1.tga"};
-    const int kind = option->kind >= 0 && option->kind <= 2 ? option->kind : 2;
-    icon->set_texture(load_texture(icons[kind]), 0, 0, -1, -1);
-    name->set_text(QNVString::FromInt(option->count) + "x - " + get_window_text("powerchip_" + QNVString::FromInt(kind)));
-    effect->set_text(option_effect(*option), 0, 0);
-    back->set_colors(!option->usable ? ITEM_UNAVAILABLE : option->count == 0 ? ITEM_EMPTY : ITEM_READY);
-    name->set_color(row.selected ? 1.0f : 0.9f);
-    icon->set_color(row.selected ? 1.0f : 0.8f);
-    effect->set_color(row.selected ? 1.0f : 0.8f);
+    fill_item_option_row(*this, row, m_options.get(row.index), get_settings());
 }
 
 // ---- a use
@@ -376,10 +324,10 @@ void c_menu_lobby_powerchips::on_click(c_control* control)
     m_use_player_id = player->player_id;
     m_use_option = *option;
     m_has_use = true;
-    show_item_dialog(get_window_text("msg_add_header_chip"), get_window_text("msg_add_body_chip"));
+    show_item_dialog();
 }
 
-void c_menu_lobby_powerchips::show_item_dialog(const QNVString& header, const QNVString& body)
+void c_menu_lobby_powerchips::show_item_dialog()
 {
     c_menu_state* state = menu_state();
     const c_settings_manager* settings = get_settings();
@@ -387,21 +335,9 @@ void c_menu_lobby_powerchips::show_item_dialog(const QNVString& header, const QN
     auto* dialog = state ? state->screen<c_menu_lobby_comfirm>(MENU_LOBBY_COMFIRM) : nullptr;
     if (!player || !dialog || get_modal_window())
         return;
-    const bool keep_case = region_keeps_case(settings);
-    QNVString chip = get_window_text("powerchip_" + QNVString::FromInt(m_use_option.kind));
-    QNVString effect = option_effect(m_use_option);
-    if (!keep_case)
-    {
-        chip = chip.ToLower();
-        if (m_use_option.kind != c_xp_patch_option::kXPPatch)
-            effect = effect.ToLower();
-    }
-    QNVString head = header;
-    QNVString text = body;
-    head.Replace("#playername", player->name);
-    text.Replace("#playername", player->name);
-    text.Replace("#chipname", chip);
-    text.Replace("#chipeffect", effect);
+    QNVString head;
+    QNVString text;
+    item_option_confirm_texts(*this, m_use_option, player->name, settings, head, text);
     dialog->set_texts(head, text);
     if (auto* main = state->screen<c_menu_main>(MENU_MAIN))
         main->disable();
@@ -439,22 +375,7 @@ bool c_menu_lobby_powerchips::apply_use_item()
     c_squad_player* player = settings && m_has_use ? settings->m_own_club.squad.find_by_id(m_use_player_id) : nullptr;
     if (!player)
         return false;
-    c_account_data& club = settings->m_own_club;
-    bool applied = true;
-    switch (m_use_option.kind)
-    {
-    case c_xp_patch_option::kTrainer:
-        applied = club.use_trainer_item(player, m_use_option.trainer_item);
-        break;
-    case c_xp_patch_option::kDoctor:
-        applied = club.use_doctor_item(player, m_use_option.doctor_item);
-        break;
-    case c_xp_patch_option::kXPPatch:
-        applied = club.use_xp_patch_item(player, m_use_option.trainer_item);
-        break;
-    default:
-        break;
-    }
+    const bool applied = apply_item_option(settings->m_own_club, player, m_use_option);
     m_has_use = false;
     if (!applied)
         return false;

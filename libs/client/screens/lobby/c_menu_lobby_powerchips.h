@@ -64,12 +64,11 @@ private:
     void show_player_details();
     void fill_item_list(int row);
     void update_buttons();
-    void show_item_dialog(const QNVString& header, const QNVString& body);
+    void show_item_dialog();
     void send_use_item();
     bool apply_use_item();
     void fill_squad_row(const ctrl_row_info& row);
     void fill_item_row(const ctrl_row_info& row);
-    QNVString option_effect(const c_xp_patch_option& option);
 
     int m_phase = PHASE_IDLE;
     int m_chip_row = -1;

@@ -9,6 +9,7 @@
 #include "libs/client/screens/club/c_menu_online_club.h"
 #include "libs/client/screens/club/c_menu_online_collection.h"
 #include "libs/client/screens/club/c_menu_online_formation.h"
+#include "libs/client/screens/club/c_menu_online_team.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/lobby/c_menu_lobby_challenge_auto.h"
 #include "libs/client/screens/lobby/c_menu_lobby_challenge_received.h"
@@ -113,6 +114,8 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_collection>();
     case MENU_ONLINE_FORMATION:
         return std::make_unique<c_menu_online_formation>();
+    case MENU_ONLINE_TEAM:
+        return std::make_unique<c_menu_online_team>();
     case MENU_LOBBY_ERROR:
         return std::make_unique<c_menu_lobby_error>();
     case MENU_LOBBY_MESSAGE:

@@ -10,6 +10,8 @@
 #include <doctest/doctest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -150,4 +152,14 @@ void AccountFixture::enter_club(const std::string& name, const std::string& pass
     // The slides and the wipe have ended.
     frames(100);
     REQUIRE(c_ctrl_window::get_modal_window() == nullptr);
+}
+
+void AccountFixture::load_tactics()
+{
+    std::ifstream in(KV_DATA_SOURCE_DIR "/gamedata/data/tactics.dat", std::ios::binary);
+    REQUIRE(in);
+    MenuFixture::WriteScrambled("data/tactics.dat",
+                                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    REQUIRE(settings().load_tactics());
+    REQUIRE(settings().m_tactics.count() > 1);
 }

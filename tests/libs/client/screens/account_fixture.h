@@ -49,6 +49,8 @@ public:
     // name and password typed and sent, the welcome confirmed; the log-in's notices are taken
     // so that the hub opens without a message dialog.
     void enter_club(const std::string& name, const std::string& password);
+    // Our tactics table where the game reads it, loaded into the settings.
+    void load_tactics();
 
     MemoryAccountNames names;
 };

@@ -16,8 +16,6 @@
 
 #include <doctest/doctest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -37,20 +35,9 @@ enum
     SAVE_CANCEL = 151
 };
 
-// Our tactics table where the game reads it, loaded into the settings.
-void load_tactics(AccountFixture& f)
-{
-    std::ifstream in(KV_DATA_SOURCE_DIR "/gamedata/data/tactics.dat", std::ios::binary);
-    REQUIRE(in);
-    MenuFixture::WriteScrambled("data/tactics.dat",
-                                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    REQUIRE(f.settings().load_tactics());
-    REQUIRE(f.settings().m_tactics.count() > 1);
-}
-
 c_menu_online_formation& open_formation(AccountFixture& f)
 {
-    load_tactics(f);
+    f.load_tactics();
     f.enter_club("Alder", "alder1");
     f.click_control(MENU_ONLINE_MAIN, HUB_FORMATION);
     auto* screen = f.state.screen<c_menu_online_formation>(MENU_ONLINE_FORMATION);

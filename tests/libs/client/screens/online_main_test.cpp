@@ -185,7 +185,7 @@ TEST_CASE("club hub: leaving goes back to the account area; the next visit start
     REQUIRE(f.run_until([&] { return friends.get_state() == c_network_client_friends::state_logged_in; }));
     f.frames(60);
 
-    hub->show_sub_screen(6);
+    hub->show_sub_screen(7);
     press_ok(f);
     // Closing the area and opening it again reopens the last part.
     f.state.close_online_area();
@@ -193,7 +193,7 @@ TEST_CASE("club hub: leaving goes back to the account area; the next visit start
     // Once the wipe covered the part's area, the part closed behind it.
     REQUIRE(f.run_until([&] { return hub->get_current_position() == c_menu_online_main::NO_POSITION; }, 10000));
     open_hub(f);
-    CHECK(hub->get_current_position() == 6);
+    CHECK(hub->get_current_position() == 7);
     f.frames(60);
 
     f.click_control(MENU_ONLINE_MAIN, LEAVE);
