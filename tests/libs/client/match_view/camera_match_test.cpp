@@ -741,11 +741,11 @@ TEST_CASE("match camera over a simulated match: behaviours switch with the state
 
 TEST_CASE("match camera over a final: the shoot-out's kicks are watched by the penalty camera")
 {
-    // Seed 24's one-minute final is a draw after extra time; its shoot-out begins near 160 s.
+    // Seed 2's one-minute final is a draw after extra time; its shoot-out begins near 165 s.
     // The first kick of each side shows what the camera does there: the match is given up
     // after them.
     camera_match_setup setup;
-    setup.seed = 24;
+    setup.seed = 2;
     setup.seconds = 60.0f;
     setup.final = true;
     setup.time_limit = 190.0f;
