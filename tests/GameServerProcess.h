@@ -1,16 +1,14 @@
 // The local game server (a native program of the host build) as the Windows tests see it: the
 // test command starts one for all the tests of a program before them and ends it after them
 // (CTest fixture, tests/start_native_server.py), with a fresh store, on free loopback ports;
-// its folder is named in a note file (KV_GAME_SERVER_NOTE, or the test's own in the environment
-// variable of that name). A test reads the ports from the server's "game server ready" line and
-// its log, where each request is a line.
+// its folder is named in a note file (KV_GAME_SERVER_NOTE). A test reads the ports from the
+// server's "game server ready" line and its log, where each request is a line.
 #pragma once
 
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,7 +31,7 @@ public:
         while (std::chrono::steady_clock::now() < end)
         {
             if (m_folder.empty())
-                m_folder = ReadFile(NotePath());
+                m_folder = ReadFile(KV_GAME_SERVER_NOTE);
             if (!m_folder.empty() && ReadPorts(ServerFile("server_ready.txt")))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -46,14 +44,6 @@ public:
     std::string Log() const { return m_folder.empty() ? std::string() : ReadFile(ServerFile("server_log.txt")); }
 
 private:
-    // The note of the server the test command started for this test: its own where the test
-    // names one ($KV_GAME_SERVER_NOTE), else the program's.
-    static std::string NotePath()
-    {
-        const char* own = std::getenv("KV_GAME_SERVER_NOTE");
-        return own && *own ? own : KV_GAME_SERVER_NOTE;
-    }
-
     // A file of the server's folder, as this Windows program names it (Wine's Z: drive).
     std::filesystem::path ServerFile(const char* name) const { return "Z:" + m_folder + "/" + name; }
 
