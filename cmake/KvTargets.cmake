@@ -9,22 +9,33 @@
 
 include(${PROJECT_SOURCE_DIR}/cmake/KvWindowsOnly.cmake)
 
-# kv_in_build(<out> <source>): TRUE when this configuration compiles <source> (absolute).
-function(kv_in_build out source)
+# kv_host_keeps(<out> <source>): TRUE when the host build compiles <source> (absolute), in
+# any configuration: the source includes no operating-system header.
+function(kv_host_keeps out source)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
     set(kept TRUE)
-    if(KV_HOST_BUILD)
-        if(relative MATCHES "(^|/)win32/" OR relative IN_LIST KV_WINDOWS_ONLY_SOURCES)
+    if(relative MATCHES "(^|/)win32/" OR relative IN_LIST KV_WINDOWS_ONLY_SOURCES)
+        set(kept FALSE)
+    endif()
+    foreach(folder ${KV_WINDOWS_ONLY_FOLDERS})
+        string(FIND "${relative}" "${folder}/" at)
+        if(at EQUAL 0)
             set(kept FALSE)
         endif()
-        foreach(folder ${KV_WINDOWS_ONLY_FOLDERS})
-            string(FIND "${relative}" "${folder}/" at)
-            if(at EQUAL 0)
-                set(kept FALSE)
-            endif()
-        endforeach()
-    elseif(relative MATCHES "(^|/)host/")
-        set(kept FALSE)
+    endforeach()
+    set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# kv_in_build(<out> <source>): TRUE when this configuration compiles <source> (absolute).
+function(kv_in_build out source)
+    if(KV_HOST_BUILD)
+        kv_host_keeps(kept ${source})
+    else()
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+        set(kept TRUE)
+        if(relative MATCHES "(^|/)host/")
+            set(kept FALSE)
+        endif()
     endif()
     set(${out} ${kept} PARENT_SCOPE)
 endfunction()
@@ -76,6 +87,23 @@ function(kv_write_target_list file)
     list(SORT records)
     list(JOIN records "\n" text)
     file(WRITE ${file} "${text}\n")
+endfunction()
+
+# kv_add_programs_target(<name>): a target that builds every library, program and tool of
+# ours this configuration defines, without the test programs (a build whose tests cannot run
+# here still compiles all it ships).
+function(kv_add_programs_target name)
+    get_property(records GLOBAL PROPERTY KV_RECORDED_TARGETS)
+    set(targets)
+    foreach(record ${records})
+        string(REPLACE "|" ";" fields "${record}")
+        list(GET fields 1 target)
+        if(TARGET ${target})
+            list(APPEND targets ${target})
+        endif()
+    endforeach()
+    add_custom_target(${name})
+    add_dependencies(${name} ${targets})
 endfunction()
 
 # kv_library(<name> [<folder or file>...] [WINDOWS_ONLY] [EXCLUDE <regex>] [DEPS ...]

@@ -4,5 +4,7 @@
 kv_cache_args=""
 if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="$here"
+    # Debug information names the folder it was compiled in; work trees still share objects.
+    export CCACHE_NOHASHDIR=1
     kv_cache_args="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi

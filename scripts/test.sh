@@ -7,8 +7,8 @@
 # file and wire bytes on every build that ran).
 # The Windows half: where the kernel starts 32-bit programs, the shipped i686 build's tests
 # under 32-bit Wine; where it cannot, the same sources built for x86_64 and their tests
-# under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled, so a
-# 32-bit compile fault still fails. The Windows builds compile while the host tests run, the
+# under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled (there without
+# its test programs), so a 32-bit compile fault still fails. The Windows builds compile while the host tests run, the
 # tested one first; the other goes on while the Windows tests run.
 # Extra arguments go to the Windows build's ctest. Fails when the run left the work tree
 # changed (a test wrote into the repository).
@@ -43,7 +43,8 @@ windows_build() { # niceness arch [targets...]
     windows_build 0 "$KV_WINDOWS_ARCH"
     touch "$logs/tested-build.done"
     if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
-        windows_build 19 i686
+        # Its tests cannot run here: what it ships, its tools and libraries.
+        windows_build 19 i686 programs
     elif [ "$build_both" = yes ]; then
         windows_build 19 x86_64 matchsim formatsample
     fi

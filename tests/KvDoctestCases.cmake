@@ -1,10 +1,32 @@
-# kv_doctest_cases(<program>): one CTest test per doctest case of the program's sources,
-# named "<program>: <case>", so a failure names its case and cases run in parallel. The
-# case names are read from the sources at configure time (no test program runs during the
-# build). A source whose TEST_CASE lines are not all understood stops configuration.
+# kv_doctest_cases(<program>): the program's doctest cases as CTest tests. The case names are
+# read from the sources at configure time (no test program runs during the build). A source
+# whose TEST_CASE lines are not all understood stops configuration.
+#
+# Each case is a test of its own, named "<program>: <case>", so a failure names its case and
+# cases run in parallel; each run works in a folder of its own (tests/TestWorkFolder.h), so
+# cases of portable sources (those the host build compiles: no operating-system header) run
+# side by side. In the Windows builds, cases of the other sources (windows, the screen, the
+# registry, programs they start) take turns within their program, and the programs that share
+# the user's registry or the game's window take turns with each other in all their cases.
+#
+# In the Windows builds every test program starts under Wine, which costs a second or more a
+# start: there a portable source's cases run in one start, as the test
+# "<program>: <source below tests/>" (doctest names the failing case in its output).
+# Portable sources whose cases end process-wide state for good (a destroyed cache stays
+# destroyed): a start per case in every build.
+set(KV_CASE_PER_START_SOURCES
+    tests/libs/client/engines/scene/scene_loader_test.cpp
+)
+
 function(kv_doctest_cases program)
     get_target_property(sources ${program} SOURCES)
-    set(lock ${program})
+    set(lock "")
+    # The host build's tests are all portable: none takes turns.
+    if(KV_HOST_BUILD)
+        set(program_locks FALSE)
+    else()
+        set(program_locks TRUE)
+    endif()
     # Programs that share the registry, ini files or windows of the real programs take turns.
     if(program MATCHES "^(launcher|patchrunner|update|forms)_tests$")
         set(lock kv_programs)
@@ -14,6 +36,14 @@ function(kv_doctest_cases program)
     if(program MATCHES "^(launcher|engine_app|client_app|client_screens)_tests$")
         list(APPEND lock kv_game_window)
     endif()
+    set(shared_program FALSE)
+    if(lock)
+        set(shared_program TRUE)
+    endif()
+    if(NOT program_locks)
+        set(lock "")
+    endif()
+    set(pass "test cases: +[1-9][0-9]* \\| +[0-9]+ passed \\| +0 failed")
     set(count 0)
     foreach(source ${sources})
         file(READ ${source} text)
@@ -26,6 +56,23 @@ function(kv_doctest_cases program)
         list(LENGTH cases n_cases)
         if(NOT n_all EQUAL n_cases)
             message(FATAL_ERROR "${source}: ${n_all} test cases, ${n_cases} with a plain name; only TEST_CASE(\"name\") is supported")
+        endif()
+        if(n_cases EQUAL 0)
+            continue()
+        endif()
+        math(EXPR count "${count} + ${n_cases}")
+        kv_host_keeps(portable ${source})
+        set(source_lock ${lock})
+        if(NOT portable AND NOT shared_program)
+            set(source_lock ${program})
+        endif()
+        file(RELATIVE_PATH from_root ${PROJECT_SOURCE_DIR} ${source})
+        if(portable AND NOT shared_program AND NOT KV_HOST_BUILD AND NOT from_root IN_LIST KV_CASE_PER_START_SOURCES)
+            file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+            set(test_name "${program}: ${relative}")
+            add_test(NAME "${test_name}" COMMAND ${program} "--source-file=*tests/${relative}")
+            set_tests_properties("${test_name}" PROPERTIES TIMEOUT 600 PASS_REGULAR_EXPRESSION "${pass}")
+            continue()
         endif()
         foreach(case ${cases})
             string(REGEX REPLACE "^TEST_CASE\\([ \t\r\n]*\"(.*)\"$" "\\1" name "${case}")
@@ -40,9 +87,10 @@ function(kv_doctest_cases program)
             string(REPLACE "<semicolon>" "," name "${name}")
             set(test_name "${program}: ${name}")
             add_test(NAME "${test_name}" COMMAND ${program} "--test-case=${filter}")
-            set_tests_properties("${test_name}" PROPERTIES TIMEOUT 300 RESOURCE_LOCK "${lock}"
-                PASS_REGULAR_EXPRESSION "test cases: +[1-9][0-9]* \\| +[0-9]+ passed \\| +0 failed")
-            math(EXPR count "${count} + 1")
+            set_tests_properties("${test_name}" PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "${pass}")
+            if(source_lock)
+                set_tests_properties("${test_name}" PROPERTIES RESOURCE_LOCK "${source_lock}")
+            endif()
         endforeach()
     endforeach()
     if(count EQUAL 0)

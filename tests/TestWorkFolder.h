@@ -11,6 +11,12 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 class TestWorkFolder
 {
 public:
@@ -20,8 +26,14 @@ public:
         std::filesystem::path temp = std::filesystem::temp_directory_path(error);
         if (error)
             return false;
+        // Cases of one program run side by side: the process number keeps their folders apart.
+#ifdef _WIN32
+        const long process = _getpid();
+#else
+        const long process = getpid();
+#endif
         auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        mPath = temp / ("kv-test-" + std::to_string(stamp));
+        mPath = temp / ("kv-test-" + std::to_string(process) + "-" + std::to_string(stamp));
         std::filesystem::create_directories(mPath, error);
         if (error)
             return false;
