@@ -40,7 +40,8 @@ windows_build() { # niceness arch [targets...]
 # The second build runs beside the Windows tests, whose windows wait for pictures and servers
 # with time limits: it only takes what processor time they leave.
 (
-    windows_build 0 "$KV_WINDOWS_ARCH"
+    # Below the host tests, whose servers and screens wait with time limits.
+    windows_build 5 "$KV_WINDOWS_ARCH"
     touch "$logs/tested-build.done"
     if [ "$KV_WINDOWS_ARCH" = x86_64 ]; then
         # Its tests cannot run here: what it ships, its tools and libraries.
