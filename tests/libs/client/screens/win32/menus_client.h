@@ -39,6 +39,9 @@ public:
         const std::string master = std::to_string(m_server.GetPorts().master);
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "adress", "127.0.0.1");
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", master.c_str());
+        // The club complex turns behind every menu without end: with it no picture ever stands
+        // still, and each wait for a slide's end ran out its whole time.
+        game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "complex", "enabled", "0");
     }
     ~MenusClient() { Finish(); }
 
