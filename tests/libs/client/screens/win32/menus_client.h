@@ -100,17 +100,20 @@ public:
         }
         return picture;
     }
-    // Waits until the picture stands still (at most a caret's few pixels change in 300 ms): a
+    // Waits until the picture stands still (at most a caret's few pixels change in 300 ms, twice
+    // running: a client slowed down by a loaded machine may draw nothing new in one such span): a
     // slide has ended and its buttons take clicks. Whether it did within the time.
     bool WaitForStill(int timeout_ms = 30000) const
     {
         WindowPicture before = Picture();
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        int still = 0;
         while (std::chrono::steady_clock::now() < end)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             WindowPicture now = Picture();
-            if (Changed(before, now) < 400)
+            still = Changed(before, now) < 400 ? still + 1 : 0;
+            if (still == 2)
                 return true;
             before = now;
         }
