@@ -4,6 +4,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
+#include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
 {
@@ -35,6 +36,11 @@ void c_menu_lobby_challenge_received::show_message(const char* key)
 
 void c_menu_lobby_challenge_received::prepare()
 {
+    // A shorter decision time of the client's settings (never a longer one).
+    QNVIniFile ini;
+    const int seconds = ini.LoadFromFile("m3d_app.ini") ? ini.ReadInt("Lobby", "decision_seconds", DECISION_SECONDS)
+                                                         : DECISION_SECONDS;
+    m_decision_seconds = seconds >= 1 && seconds < DECISION_SECONDS ? seconds : DECISION_SECONDS;
     show_message("msg_decision");
     m_countdown->set_text("");
     fill_clubs();
@@ -79,7 +85,7 @@ void c_menu_lobby_challenge_received::update_step()
         else if (client->get_challenge()->declined)
             set_step(STEP_ENDED);
         else
-            follow_countdown(DECISION_SECONDS, m_countdown_start, m_countdown, STEP_TIMED_OUT, STEP_LOST,
+            follow_countdown(m_decision_seconds, m_countdown_start, m_countdown, STEP_TIMED_OUT, STEP_LOST,
                              "autoreject", 60);
     }
     else if (m_step == STEP_ANSWERED)

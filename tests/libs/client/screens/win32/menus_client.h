@@ -39,6 +39,9 @@ public:
         const std::string master = std::to_string(m_server.GetPorts().master);
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "adress", "127.0.0.1");
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", master.c_str());
+        // The club complex turns behind every menu without end: with it no picture ever stands
+        // still, and each wait for a slide's end ran out its whole time.
+        game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "complex", "enabled", "0");
     }
     ~MenusClient() { Finish(); }
 
@@ -97,17 +100,20 @@ public:
         }
         return picture;
     }
-    // Waits until the picture stands still (at most a caret's few pixels change in 300 ms): a
+    // Waits until the picture stands still (at most a caret's few pixels change in 300 ms, twice
+    // running: a client slowed down by a loaded machine may draw nothing new in one such span): a
     // slide has ended and its buttons take clicks. Whether it did within the time.
     bool WaitForStill(int timeout_ms = 30000) const
     {
         WindowPicture before = Picture();
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        int still = 0;
         while (std::chrono::steady_clock::now() < end)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             WindowPicture now = Picture();
-            if (Changed(before, now) < 400)
+            still = Changed(before, now) < 400 ? still + 1 : 0;
+            if (still == 2)
                 return true;
             before = now;
         }

@@ -558,6 +558,9 @@ namespace
 const int CHALLENGE_LEFT = 548, CHALLENGE_TOP = 200, CHALLENGE_RIGHT = 1000, CHALLENGE_BOTTOM = 568;
 const int CHALLENGE_LEFT_BUTTON_X = 700, CHALLENGE_RIGHT_BUTTON_X = 848, CHALLENGE_BUTTONS_Y = 532;
 const int REFUSAL_LEFT = 604, REFUSAL_TOP = 332, REFUSAL_RIGHT = 976, REFUSAL_BOTTOM = 476;
+// The received dialog's decision time in the challenge test's client (the client's own is a
+// minute).
+const int DECISION_SECONDS = 6;
 // How long the refusal's red is looked for (it is only reported).
 const int REFUSAL_LOOK_MS = 8000;
 // The players panel's challenge button; the players list's second row (the lobby lists its
@@ -689,12 +692,19 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     CHECK(changed_in_dialog(alder_lobby, alder_back) < DIALOG_GONE);
     alder.WaitForStill();
 
-    // Left alone: Birch's dialog refuses by itself after its minute, Alder sees the refusal.
+    // Left alone: Birch's dialog refuses by itself after its decision time, not before; Alder
+    // sees the refusal.
+    // Birch's client takes seconds to decide in place of the minute (its dialog reads the
+    // setting each time it opens), for this challenge only.
+    const std::filesystem::path birch_settings = birch.Folder().Path("m3d_app.ini");
+    game_client_copy::set_ini(birch_settings, "Lobby", "decision_seconds", std::to_string(DECISION_SECONDS).c_str());
+    const auto shown_at = std::chrono::steady_clock::now();
     challenge_birch(alder, birch, birch_lobby, 2);
+    game_client_copy::set_ini(birch_settings, "Lobby", "decision_seconds", "60");
     const auto declines = [&] { return challenges_declined(birch.ServerLog()); };
     CHECK(declines() == 1);
-    CHECK_FALSE(MenusClient::WaitFor([&] { return declines() == 2; }, 50000));
     REQUIRE(MenusClient::WaitFor([&] { return declines() == 2; }, 30000));
+    CHECK(std::chrono::steady_clock::now() - shown_at >= std::chrono::seconds(DECISION_SECONDS - 1));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     CHECK(changed_in_dialog(birch_lobby, birch.WaitForPicture([&](const WindowPicture& p) {
               return changed_in_dialog(birch_lobby, p) < DIALOG_GONE;
