@@ -9,6 +9,7 @@
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_building_upgrade.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/club/club_slot_dialogs.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/cards/ClubCardDefs.h"
 #include "libs/gamedata/cards/SoccerDatabase.h"
@@ -36,8 +37,6 @@ enum
     DETAIL_BUILDING = 207
 };
 const int OUTDATED_VERSION = 12;
-const NiColorA EARNING_UP(0.526f, 0.833f, 0.389f, 1.0f);
-const NiColorA EARNING_DOWN(0.92f, 0.2f, 0.3f, 1.0f);
 
 const income_building STANDS[] = {{&CLUB_TRIBUNE_N, &c_account_data::get_tribune_n_ep},
                                   {&CLUB_TRIBUNE_O, &c_account_data::get_tribune_o_ep},
@@ -45,15 +44,6 @@ const income_building STANDS[] = {{&CLUB_TRIBUNE_N, &c_account_data::get_tribune
                                   {&CLUB_TRIBUNE_W, &c_account_data::get_tribune_w_ep}};
 const income_building SHOPS[] = {{&CLUB_FOODDRINKS, &c_account_data::get_fooddrinks_slots_ep},
                                  {&CLUB_FANSHOP, &c_account_data::get_fanshop_slots_ep}};
-
-// "+n" in the rising colour, or the negative value in the falling one.
-void show_earning(c_ctrl_text* text, int earning)
-{
-    if (!text)
-        return;
-    text->set_text(earning >= 0 ? "+" + QNVString::FromInt(earning) : QNVString::FromInt(earning));
-    text->set_text_color(earning >= 0 ? EARNING_UP : EARNING_DOWN);
-}
 
 QNVString level_text(int level, int most)
 {
@@ -179,7 +169,7 @@ void c_menu_online_buildings::show_detail()
         name->set_text(card->Name);
     if (auto* text = child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
-    show_earning(child<c_ctrl_text>(m_detail, DETAIL_EARNING), row_earning(index));
+    set_earning_text(child<c_ctrl_text>(m_detail, DETAIL_EARNING), row_earning(index));
     const int level = row_level(index);
     if (auto* ratio = child<c_ctrl_text>(m_detail, DETAIL_LEVEL))
         ratio->set_text(level_text(level, building->most));
@@ -225,7 +215,7 @@ void c_menu_online_buildings::on_fill_row(c_control* list, const ctrl_row_info& 
         return;
     name->set_text(card->Name);
     text->set_text(card->Tekst);
-    show_earning(earning, row_earning(row.index));
+    set_earning_text(earning, row_earning(row.index));
     level->set_text(level_text(row_level(row.index), building->most));
     for (c_control* part : {static_cast<c_control*>(name), static_cast<c_control*>(text), shade,
                             static_cast<c_control*>(earning)})

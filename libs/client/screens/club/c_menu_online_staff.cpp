@@ -9,10 +9,9 @@
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_building_upgrade.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/club/club_slot_dialogs.h"
 #include "libs/client/screens/online/c_menu_online_addcard.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
-#include "libs/client/screens/online/c_menu_online_message.h"
-#include "libs/client/screens/online/c_menu_online_removecard.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/gamedata/cards/StaffCardDefs.h"
 #include "libs/gamedata/club/c_account_data.h"
@@ -232,12 +231,8 @@ void c_menu_online_staff::set_action(int action)
 void c_menu_online_staff::show_message(const char* header_key, const char* body_key)
 {
     c_menu_state* state = menu_state();
-    auto* message = state ? state->screen<c_menu_online_message>(MENU_ONLINE_MESSAGE) : nullptr;
-    if (!message || get_modal_window())
-        return;
-    message->show_message(get_window_text(header_key), get_window_text(body_key), 1);
-    show_club_dialog(*this, *state, *message);
-    set_action(ACTION_MESSAGE);
+    if (state && show_club_message(*this, *state, header_key, body_key))
+        set_action(ACTION_MESSAGE);
 }
 
 void c_menu_online_staff::on_click(c_control* control)
@@ -280,36 +275,20 @@ void c_menu_online_staff::on_add()
         return;
     }
     c_menu_state* state = menu_state();
-    auto* dialog = state ? state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD) : nullptr;
-    if (!dialog || get_modal_window())
-        return;
-    const QNVString noun = m_kind.noun;
-    card_candidates candidates[c_menu_online_addcard::KIND_COUNT];
-    candidates[m_kind.card_kind].cards = &m_free_cards;
-    candidates[m_kind.card_kind].counts = &m_free_counts;
-    dialog->set_texts(get_window_text("msg_add_header_" + noun), get_window_text("msg_add_body_" + noun),
-                      get_window_text("msg_add_key_" + noun));
-    dialog->set_kind(m_kind.card_kind, candidates);
-    show_club_dialog(*this, *state, *dialog);
-    set_action(ACTION_CHOOSE_CARD);
+    if (state && ask_club_card(*this, *state, m_kind.card_kind, m_free_cards, m_free_counts, m_kind.noun))
+        set_action(ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_staff::on_remove()
 {
     c_staff_item* item = item_at(m_list->get_selected());
     c_menu_state* state = menu_state();
-    auto* dialog = state ? state->screen<c_menu_online_removecard>(MENU_ONLINE_REMOVECARD) : nullptr;
-    if (!item || !item->card || !dialog || get_modal_window())
+    if (!item || !item->card || !state || get_modal_window())
         return;
     m_selected_item = item;
     m_selected_index = m_list->get_selected();
-    const QNVString noun = m_kind.noun;
-    QNVString body = get_window_text("msg_rmv_body_" + noun + (item->card->Buyback != 0 ? "_2" : "_1"));
-    body.Replace(m_kind.name_mark, item->card->Name);
-    body.Replace("#cardprice", QNVString::FromInt(item->card->Buyback));
-    dialog->set_texts(get_window_text("msg_rmv_header_" + noun), body);
-    show_club_dialog(*this, *state, *dialog);
-    set_action(ACTION_CONFIRM_REMOVE);
+    if (ask_club_removal(*this, *state, *item->card, m_kind.noun, m_kind.name_mark))
+        set_action(ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests

@@ -11,6 +11,7 @@
 #include "libs/client/screens/club/c_menu_online_collection.h"
 #include "libs/client/screens/club/c_menu_online_expand.h"
 #include "libs/client/screens/club/c_menu_online_formation.h"
+#include "libs/client/screens/club/c_menu_online_sponsors.h"
 #include "libs/client/screens/club/c_menu_online_staff.h"
 #include "libs/client/screens/club/c_menu_online_team.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
@@ -125,6 +126,8 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_doctors>();
     case MENU_ONLINE_TRAINERS:
         return std::make_unique<c_menu_online_trainers>();
+    case MENU_ONLINE_SPONSORS:
+        return std::make_unique<c_menu_online_sponsors>();
     case MENU_ONLINE_STADION:
         return std::make_unique<c_menu_online_stadion>();
     case MENU_ONLINE_COMMERCE:
