@@ -6,7 +6,6 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_request.h"
-#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_building_upgrade.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/club/club_slot_dialogs.h"
@@ -131,17 +130,8 @@ void c_menu_online_staff::fill_list(int select)
 
 void c_menu_online_staff::show_building_info()
 {
-    c_settings_manager* settings = get_settings();
-    if (!is_loaded() || !settings)
-        return;
-    const int most = m_kind.building->most;
-    QNVString text = get_window_text(level() != most ? "info_building_1" : "info_building_2");
-    text.Replace("#maxentries", QNVString::FromInt(level()));
-    text.Replace("#maxbuilding", QNVString::FromInt(most));
-    text.Replace("#price", QNVString::FromInt(next_level_price(*settings, *m_kind.building)));
-    m_building_text->set_text(text, 0, 0);
-    set_signed_value(m_earning, building_ep());
-    set_ratio_text(m_earning, level(), most);
+    if (is_loaded())
+        show_building_texts(*this, m_building_text, m_earning, *m_kind.building, building_ep());
 }
 
 void c_menu_online_staff::show_places_info()

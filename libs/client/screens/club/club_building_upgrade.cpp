@@ -1,5 +1,7 @@
 #include "libs/client/screens/club/club_building_upgrade.h"
 
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/c_menu_online_expand.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -111,4 +113,20 @@ void apply_building_upgrade(c_menu_state& state, const club_building& building)
     }
     if (c_sound_manager* sounds = state.get_sound_manager())
         sounds->play(GOOD_NEWS_SOUND);
+}
+
+void show_building_texts(c_ctrl_window& screen, c_ctrl_textbox* text, c_control* earning,
+                         const club_building& building, int earning_power)
+{
+    c_settings_manager* settings = screen.get_settings();
+    if (!settings || !text)
+        return;
+    const int level = building_level(settings->m_own_club, building);
+    QNVString shown = screen.get_window_text(level != building.most ? "info_building_1" : "info_building_2");
+    shown.Replace("#maxentries", QNVString::FromInt(level));
+    shown.Replace("#maxbuilding", QNVString::FromInt(building.most));
+    shown.Replace("#price", QNVString::FromInt(next_level_price(*settings, building)));
+    text->set_text(shown, 0, 0);
+    set_signed_value(earning, earning_power);
+    set_ratio_text(earning, level, building.most);
 }

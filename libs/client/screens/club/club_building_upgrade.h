@@ -7,6 +7,8 @@
 #include "libs/foundation/text/QNVString.h"
 
 class c_account_data;
+class c_control;
+class c_ctrl_textbox;
 class c_ctrl_window;
 class c_menu_state;
 class c_settings_manager;
@@ -55,3 +57,9 @@ bool send_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const clu
 // chosen in the expansion dialog is booked (its price off the credits, or its card from the
 // owned expansion cards to those in use). Plays the sound of good news either way.
 void apply_building_upgrade(c_menu_state& state, const club_building& building);
+
+// The building's text box (the screen's "info_building_1" below the highest level,
+// "info_building_2" at it; "#maxentries" the level, "#maxbuilding" the highest level, "#price"
+// the next level's price) and its earning display (the signed earning power, level/highest).
+void show_building_texts(c_ctrl_window& screen, c_ctrl_textbox* text, c_control* earning,
+                         const club_building& building, int earning_power);

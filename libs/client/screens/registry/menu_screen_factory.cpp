@@ -8,6 +8,7 @@
 #include "libs/client/screens/account/c_menu_account_request.h"
 #include "libs/client/screens/club/c_menu_online_buildings.h"
 #include "libs/client/screens/club/c_menu_online_club.h"
+#include "libs/client/screens/club/c_menu_online_coaches.h"
 #include "libs/client/screens/club/c_menu_online_collection.h"
 #include "libs/client/screens/club/c_menu_online_expand.h"
 #include "libs/client/screens/club/c_menu_online_formation.h"
@@ -126,6 +127,8 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_doctors>();
     case MENU_ONLINE_TRAINERS:
         return std::make_unique<c_menu_online_trainers>();
+    case MENU_ONLINE_COACHES:
+        return std::make_unique<c_menu_online_coaches>();
     case MENU_ONLINE_SPONSORS:
         return std::make_unique<c_menu_online_sponsors>();
     case MENU_ONLINE_STADION:
