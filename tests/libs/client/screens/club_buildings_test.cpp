@@ -7,7 +7,9 @@
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/menus/c_ctrl_memobox.h"
 #include "libs/client/screens/club/c_menu_online_buildings.h"
+#include "libs/client/screens/club/c_menu_online_coaches.h"
 #include "libs/client/screens/club/c_menu_online_expand.h"
+#include "libs/client/screens/club/c_menu_online_sponsors.h"
 #include "libs/client/screens/club/c_menu_online_staff.h"
 #include "libs/client/screens/club/c_menu_online_team.h"
 #include "libs/client/screens/club/club_building_upgrade.h"
@@ -34,6 +36,7 @@ enum
     SIGNPOST_TEAM = 170,
     SIGNPOST_DOCTORS = 171,
     SIGNPOST_TRAINERS = 172,
+    SIGNPOST_SPONSORS = 174,
     SIGNPOST_STADIUM = 175,
     SIGNPOST_COMMERCE = 176,
     TEAM_BUY = 173,
@@ -416,4 +419,88 @@ TEST_CASE("buildings: a refused or unusable upgrade reply changes nothing in the
         CHECK(club.credits == credits);
         CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
     }
+}
+
+TEST_CASE("sponsors and coaches: a sponsor into the first free slot and out again; a coach taken on and moved, "
+          "the order saved before the hub opens another screen")
+{
+    AccountFixture f;
+    change_alder(f,
+                 [](club_record& c)
+                 {
+                     c["sponsors"] = "01000000";
+                     c["cmax"] = "2";
+                     return club_change_count(c, "scards", 2, 1) && club_change_count(c, "ccards", 1, 1);
+                 });
+    auto& sponsors = open_screen<c_menu_online_sponsors>(f, SIGNPOST_SPONSORS, MENU_ONLINE_SPONSORS);
+    const auto sponsor_action = [&] { return sponsors.get_action(); };
+    c_account_data& club = f.settings().m_own_club;
+    REQUIRE(sponsors.row_count() == 1);
+    const int earning = club.get_sponsors_ep();
+
+    // Slot 1 is the first free one: the new sponsor's row is selected.
+    f.click_control(MENU_ONLINE_SPONSORS, STAFF_ADD);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+    press(f, MENU_ONLINE_ADDCARD, DIALOG_OK);
+    wait_idle(f, sponsor_action);
+    REQUIRE(sponsors.row_count() == 2);
+    CHECK(sponsors.slot_of_row(1) == 1);
+    CHECK(list(f, MENU_ONLINE_SPONSORS, STAFF_LIST).get_selected() == 1);
+    CHECK(club.get_sponsors_ep() > earning);
+    CHECK(stored(f)["sponsors"] == "01020000");
+    CHECK(shown_text(row_cell(&list(f, MENU_ONLINE_SPONSORS, STAFF_LIST), 1, 5)) == "+20");
+
+    // Out of slot 0: recorded as removed; the first row is selected again.
+    click_row(f, MENU_ONLINE_SPONSORS, STAFF_LIST, 0);
+    f.click_control(MENU_ONLINE_SPONSORS, STAFF_REMOVE);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_REMOVECARD); }, 5000));
+    press(f, MENU_ONLINE_REMOVECARD, DIALOG_OK);
+    wait_idle(f, sponsor_action);
+    CHECK(sponsors.row_count() == 1);
+    CHECK(sponsors.slot_of_row(0) == 1);
+    club_record after = stored(f);
+    CHECK(after["sponsors"] == "00020000");
+    CHECK(club_count(after, "srmv", 1) == 1);
+
+    // The coaches: two usable slots; the coach into slot 0, then moved to slot 1 (only here).
+    auto* hub = f.state.screen<c_menu_online_main>(MENU_ONLINE_MAIN);
+    REQUIRE(hub);
+    hub->show_sub_screen(9);
+    auto* coaches = f.state.screen<c_menu_online_coaches>(MENU_ONLINE_COACHES);
+    REQUIRE(f.run_until([&] { return coaches->is_open(); }, 5000));
+    REQUIRE(coaches->is_loaded());
+    f.frames(60);
+    const auto coach_action = [&] { return coaches->get_action(); };
+    c_ctrl_listview& slots = list(f, MENU_ONLINE_COACHES, STAFF_LIST);
+    CHECK(slots.get_count() == 2);
+    CHECK_FALSE(row_cell(&slots, 0, 411)->is_visible());
+    c_control* add = row_cell(&slots, 0, 410);
+    const ctrl_rect& r = add->get_screen_rect();
+    f.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+    press(f, MENU_ONLINE_ADDCARD, DIALOG_OK);
+    wait_idle(f, coach_action);
+    REQUIRE(club.coaches.get_slot(0));
+    CHECK(stored(f)["coaches"] == "010000");
+    CHECK(row_cell(&slots, 0, 405)->is_visible());
+    CHECK_FALSE(row_cell(&slots, 0, 404)->is_enabled());
+    CHECK_FALSE(row_cell(&slots, 0, 406)->is_visible());
+
+    const int KEY_F8 = 119;
+    f.key(KEY_F8); // slot 3 is not usable: nothing moves
+    CHECK(club.coaches.get_slot(0));
+    c_control* move = row_cell(&slots, 0, 405);
+    const ctrl_rect& m = move->get_screen_rect();
+    f.click((m.left + m.right) / 2, (m.top + m.bottom) / 2);
+    CHECK_FALSE(club.coaches.get_slot(0));
+    CHECK(club.coaches.get_slot(1));
+    CHECK(slots.get_selected() == 1);
+    CHECK(stored(f)["coaches"] == "010000");
+
+    // Another screen of the hub: the order is saved first, then the hub goes on.
+    hub->show_sub_screen(7);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_SAVE); }, 5000));
+    REQUIRE(f.run_until([&] { return f.is_open(MENU_ONLINE_DOCTORS); }, 15000));
+    CHECK(stored(f)["coaches"] == "000100");
+    CHECK_FALSE(club.coaches.is_changed());
 }
