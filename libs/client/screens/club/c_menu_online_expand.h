@@ -54,6 +54,7 @@ public:
     int get_price() const { return m_price; }
     const BuildCardDef* get_card() const { return m_card; }
     int get_card_count() const { return m_count; }
+    const online_dialog_parts& get_parts() const { return m_parts; }
 
     bool bind_controls() override;
     void open() override;
