@@ -165,6 +165,33 @@ std::string confirm_failure(AccountFixture& f)
 }
 } // namespace
 
+TEST_CASE("building upgrade: the request text by payment")
+{
+    const struct
+    {
+        int payment;
+        int card;
+        int bid;
+        const char* text;
+    } cases[] = {
+        {c_menu_online_expand::PAY_CREDITS, 13, 6, "cid=0;version=57;bid=6;name=Alder;pwd=alder1;price=1500;"},
+        {c_menu_online_expand::PAY_CARD, 13, 6, "version=57;bid=6;cid=13;name=Alder;pwd=alder1;price=1500;"},
+        {c_menu_online_expand::PAY_NONE, 13, 6, ""},
+    };
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.payment);
+        CHECK(std::string(building_upgrade_text(c.payment, c.card, c.bid, 57, "Alder", "alder1", 1500).c_str()) ==
+              c.text);
+    }
+    // The expansion dialog's kinds and the buildings agree.
+    for (const club_building* b : {&CLUB_PLAYER_PLACES, &CLUB_DOCTOR_PLACES, &CLUB_TRAINER_PLACES, &CLUB_COACH_PLACES,
+                                   &CLUB_FOODDRINKS, &CLUB_FANSHOP, &CLUB_TRIBUNE_W, &CLUB_TRIBUNE_O, &CLUB_TRIBUNE_Z,
+                                   &CLUB_TRIBUNE_N})
+        CHECK(std::string(c_menu_online_expand::building_of(b->expand_kind)) == b->name);
+    CHECK(std::string(c_menu_online_expand::building_of(11)).empty());
+}
+
 TEST_CASE("expansion dialog: one more player place from the team screen, paid with credits, then with an "
           "expansion card; cancel changes nothing")
 {
