@@ -36,7 +36,6 @@ enum
     DETAIL_VIEW = 206,
     DETAIL_BUILDING = 207
 };
-const int OUTDATED_VERSION = 12;
 
 const income_building STANDS[] = {{&CLUB_TRIBUNE_N, &c_account_data::get_tribune_n_ep},
                                   {&CLUB_TRIBUNE_O, &c_account_data::get_tribune_o_ep},
@@ -50,11 +49,6 @@ QNVString level_text(int level, int most)
     return QNVString::FromInt(level) + "/" + QNVString::FromInt(most);
 }
 
-template <class Control>
-Control* child(c_control* parent, int id)
-{
-    return parent ? dynamic_cast<Control*>(parent->find_control(id, true)) : nullptr;
-}
 } // namespace
 
 c_menu_online_stadion::c_menu_online_stadion()
@@ -68,7 +62,7 @@ c_menu_online_commerce::c_menu_online_commerce()
 }
 
 c_menu_online_buildings::c_menu_online_buildings(const char* section, const income_building* buildings, int count)
-    : c_menu_screen(section)
+    : c_menu_club_places(section)
     , m_buildings(buildings)
     , m_building_count(count < MOST_BUILDINGS ? count : MOST_BUILDINGS)
 {
@@ -76,13 +70,10 @@ c_menu_online_buildings::c_menu_online_buildings(const char* section, const inco
 
 bool c_menu_online_buildings::bind_controls()
 {
-    return bind(m_list, LIST) && bind(m_detail, DETAIL) && bind(m_earning, EARNING) && bind(m_upgrade, UPGRADE);
-}
-
-c_account_data* c_menu_online_buildings::club() const
-{
-    c_settings_manager* settings = get_settings();
-    return settings ? &settings->m_own_club : nullptr;
+    if (!bind(m_list, LIST) || !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_upgrade, UPGRADE))
+        return false;
+    set_focus_list(m_list);
+    return true;
 }
 
 const club_building* c_menu_online_buildings::row_building(int index) const
@@ -120,7 +111,7 @@ void c_menu_online_buildings::open()
     show_earning_power();
     update_buttons();
     set_action(ACTION_IDLE);
-    c_menu_screen::open();
+    c_menu_club_places::open();
 }
 
 void c_menu_online_buildings::fill_list(int select)
@@ -165,15 +156,15 @@ void c_menu_online_buildings::show_detail()
         look.part = building->name;
         view->handle_message(look);
     }
-    if (auto* name = child<c_ctrl_text>(m_detail, DETAIL_NAME))
+    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
         name->set_text(card->Name);
-    if (auto* text = child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
+    if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
-    set_earning_text(child<c_ctrl_text>(m_detail, DETAIL_EARNING), row_earning(index));
+    set_earning_text(find_child<c_ctrl_text>(m_detail, DETAIL_EARNING), row_earning(index));
     const int level = row_level(index);
-    if (auto* ratio = child<c_ctrl_text>(m_detail, DETAIL_LEVEL))
+    if (auto* ratio = find_child<c_ctrl_text>(m_detail, DETAIL_LEVEL))
         ratio->set_text(level_text(level, building->most));
-    if (auto* box = child<c_ctrl_textbox>(m_detail, DETAIL_BUILDING))
+    if (auto* box = find_child<c_ctrl_textbox>(m_detail, DETAIL_BUILDING))
     {
         QNVString text = get_window_text(level == building->most ? "info_building_2" : "info_building_1");
         text.Replace("#capaciteit", QNVString::FromInt(level));
@@ -206,11 +197,11 @@ void c_menu_online_buildings::on_fill_row(c_control* list, const ctrl_row_info& 
         return;
     const club_building* building = row_building(row.index);
     const BuildCardDef* card = row_card(row.index);
-    auto* name = child<c_ctrl_text>(row.cell, ROW_NAME);
-    auto* text = child<c_ctrl_memobox>(row.cell, ROW_TEXT);
-    auto* earning = child<c_ctrl_text>(row.cell, ROW_EARNING);
+    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
+    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
+    auto* earning = find_child<c_ctrl_text>(row.cell, ROW_EARNING);
     c_control* shade = row.cell->find_control(ROW_SHADE, true);
-    auto* level = child<c_ctrl_text>(row.cell, ROW_LEVEL);
+    auto* level = find_child<c_ctrl_text>(row.cell, ROW_LEVEL);
     if (!building || !card || !name || !text || !earning || !shade || !level)
         return;
     name->set_text(card->Name);
@@ -223,18 +214,6 @@ void c_menu_online_buildings::on_fill_row(c_control* list, const ctrl_row_info& 
 }
 
 // ---- the upgrade
-
-void c_menu_online_buildings::set_action(int action)
-{
-    c_menu_state* state = menu_state();
-    if (state && action == ACTION_IDLE)
-    {
-        set_club_input(*state, true);
-        if (is_loaded())
-            m_list->set_focus(true);
-    }
-    m_action = action;
-}
 
 void c_menu_online_buildings::on_click(c_control* control)
 {
@@ -256,11 +235,8 @@ void c_menu_online_buildings::on_modal_result(int result)
     c_menu_state* state = menu_state();
     if (!state)
         return;
-    if (result == 2 && state->get_request_client().get_result_code() == OUTDATED_VERSION)
-    {
-        state->exit_for_update();
+    if (exits_for_update(result))
         return;
-    }
     const club_building* building = row_building(m_selected_index);
     if (result == 0 && building && m_action == ACTION_CONFIRM_UPGRADE &&
         send_building_upgrade(*this, *state, *building))

@@ -5,7 +5,7 @@
 // dialog and request 4000. A building the card tables have no expansion card for is left out.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/club/c_menu_club_places.h"
 
 class BuildCardDef;
 class c_account_data;
@@ -21,12 +21,11 @@ struct income_building
     int (c_account_data::*earning)() const;
 };
 
-class c_menu_online_buildings : public c_menu_screen
+class c_menu_online_buildings : public c_menu_club_places
 {
 public:
     enum
     {
-        ACTION_IDLE = 0,
         ACTION_CONFIRM_UPGRADE = 3,
         ACTION_UPGRADE_SENT = 10
     };
@@ -42,7 +41,6 @@ public:
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
-    int get_action() const { return m_action; }
     // The rows as listed: the screen's buildings that have an expansion card.
     int row_count() const { return m_row_count; }
     const club_building* row_building(int index) const;
@@ -51,12 +49,10 @@ protected:
     c_menu_online_buildings(const char* section, const income_building* buildings, int count);
 
 private:
-    c_account_data* club() const;
     void fill_list(int select);
     void show_earning_power();
     void show_detail();
     void update_buttons();
-    void set_action(int action);
     int row_level(int index) const;
     int row_earning(int index) const;
     const BuildCardDef* row_card(int index) const;
@@ -66,7 +62,6 @@ private:
     // Indexes into m_buildings of the listed rows.
     int m_rows[MOST_BUILDINGS] = {};
     int m_row_count = 0;
-    int m_action = ACTION_IDLE;
     int m_selected_index = -1;
 
     c_ctrl_listview* m_list = nullptr;

@@ -49,14 +49,8 @@ enum
 const int ADD_REQUEST = 5200;
 const int REMOVE_REQUEST = 5201;
 const int SAVE_REQUEST = 5202;
-const int OUTDATED_VERSION = 12;
 const int MOST_REMOVED = 250;
 
-template <class Control>
-Control* child(c_control* parent, int id)
-{
-    return parent ? dynamic_cast<Control*>(parent->find_control(id, true)) : nullptr;
-}
 
 const CoachCardDef* coach_of(const c_card_slot_entry* entry)
 {
@@ -65,21 +59,18 @@ const CoachCardDef* coach_of(const c_card_slot_entry* entry)
 } // namespace
 
 c_menu_online_coaches::c_menu_online_coaches()
-    : c_menu_screen("online_coaches")
+    : c_menu_club_places("online_coaches")
 {
 }
 
 bool c_menu_online_coaches::bind_controls()
 {
-    return bind(m_list, LIST) && bind(m_upgrade, UPGRADE) && bind(m_empty_panel, EMPTY_PANEL) &&
-           bind(m_detail, DETAIL) && bind(m_earning, EARNING) && bind(m_building_text, BUILDING_TEXT) &&
-           bind(m_places_text, PLACES_TEXT);
-}
-
-c_account_data* c_menu_online_coaches::club() const
-{
-    c_settings_manager* settings = get_settings();
-    return settings ? &settings->m_own_club : nullptr;
+    if (!bind(m_list, LIST) || !bind(m_upgrade, UPGRADE) || !bind(m_empty_panel, EMPTY_PANEL) ||
+        !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_building_text, BUILDING_TEXT) ||
+        !bind(m_places_text, PLACES_TEXT))
+        return false;
+    set_focus_list(m_list);
+    return true;
 }
 
 int c_menu_online_coaches::level() const
@@ -106,7 +97,7 @@ void c_menu_online_coaches::open()
     show_places_info();
     update_buttons();
     set_action(ACTION_IDLE);
-    c_menu_screen::open();
+    c_menu_club_places::open();
 }
 
 void c_menu_online_coaches::fill_list(int select)
@@ -151,28 +142,28 @@ void c_menu_online_coaches::show_detail()
     if (!card)
     {
         const bool has_places = level() != 0;
-        if (auto* header = child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
+        if (auto* header = find_child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
             header->set_text(get_window_text(has_places ? "info_header_emptyslot" : "info_header_noslots"));
-        if (auto* body = child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
+        if (auto* body = find_child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
             body->set_text(get_window_text(has_places ? "info_body_emptyslot" : "info_body_noslots"), 0, 0);
         return;
     }
-    if (auto* picture = child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
+    if (auto* picture = find_child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
         picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0,
                              -1, -1);
-    if (auto* name = child<c_ctrl_text>(m_detail, DETAIL_NAME))
+    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
         name->set_text(card->Name);
-    if (auto* text = child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
+    if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
-    if (auto* change = child<c_ctrl_text>(m_detail, DETAIL_CHANGE))
+    if (auto* change = find_child<c_ctrl_text>(m_detail, DETAIL_CHANGE))
         change->set_text("+" + QNVString::FromInt(card->Wissel));
-    if (auto* effect = child<c_ctrl_textbox>(m_detail, DETAIL_EFFECT))
+    if (auto* effect = find_child<c_ctrl_textbox>(m_detail, DETAIL_EFFECT))
         effect->set_text(card->MatchEffect.EffectTekst, 0, 0);
-    if (auto* image = child<c_ctrl_image>(m_detail, DETAIL_IMAGE))
+    if (auto* image = find_child<c_ctrl_image>(m_detail, DETAIL_IMAGE))
         image->set_texture(load_texture("data/game/graphics/cards/" + card->MatchEffect.tgafile_normal), 0, 0, -1, -1);
-    if (auto* tactic = child<c_ctrl_text>(m_detail, DETAIL_TACTIC))
+    if (auto* tactic = find_child<c_ctrl_text>(m_detail, DETAIL_TACTIC))
         tactic->set_text(card->Taktiek + ":");
-    if (auto* form = child<c_ctrl_text>(m_detail, DETAIL_FORM))
+    if (auto* form = find_child<c_ctrl_text>(m_detail, DETAIL_FORM))
         form->set_text("+" + QNVString::FromInt(card->Vorm));
 }
 
@@ -194,9 +185,9 @@ void c_menu_online_coaches::on_fill_row(c_control* list, const ctrl_row_info& ro
 {
     if (list != m_list || !row.cell || row.index < 0 || row.index >= level())
         return;
-    auto* name = child<c_ctrl_text>(row.cell, ROW_NAME);
-    auto* icon = child<c_ctrl_image>(row.cell, ROW_ICON);
-    auto* text = child<c_ctrl_memobox>(row.cell, ROW_TEXT);
+    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
+    auto* icon = find_child<c_ctrl_image>(row.cell, ROW_ICON);
+    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
     c_control* add = row.cell->find_control(ROW_ADD, true);
     c_control* remove = row.cell->find_control(ROW_REMOVE, true);
     c_control* moves[3];
@@ -303,28 +294,6 @@ bool c_menu_online_coaches::may_close()
 
 // ---- dialogs
 
-void c_menu_online_coaches::set_action(int action)
-{
-    c_menu_state* state = menu_state();
-    if (state && action == ACTION_IDLE)
-    {
-        set_club_input(*state, true);
-        if (is_loaded())
-            m_list->set_focus(true);
-    }
-    else if (state && action == ACTION_LEAVE)
-        if (auto* hub = state->screen<c_menu_online_main>(MENU_ONLINE_MAIN))
-            hub->leave_club_area();
-    m_action = action;
-}
-
-void c_menu_online_coaches::show_message(const char* header_key, const char* body_key)
-{
-    c_menu_state* state = menu_state();
-    if (state && show_club_message(*this, *state, header_key, body_key))
-        set_action(ACTION_MESSAGE);
-}
-
 void c_menu_online_coaches::on_click(c_control* control)
 {
     c_menu_state* state = menu_state();
@@ -398,16 +367,6 @@ QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int
            club_password_pair(*state);
 }
 
-bool c_menu_online_coaches::send(int id, const QNVString& text, const char* header_key, const char* action_key,
-                                 int action)
-{
-    c_menu_state* state = menu_state();
-    if (!state || text.IsEmpty() || !send_club_request(*this, *state, id, text, header_key, action_key))
-        return false;
-    m_action = action;
-    return true;
-}
-
 bool c_menu_online_coaches::send_add()
 {
     return m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot), "rqs_add_header_coach",
@@ -461,11 +420,8 @@ void c_menu_online_coaches::on_modal_result(int result)
     c_menu_state* state = menu_state();
     if (!state)
         return;
-    if (result == 2 && state->get_request_client().get_result_code() == OUTDATED_VERSION)
-    {
-        state->exit_for_update();
+    if (exits_for_update(result))
         return;
-    }
     const int action = m_action;
     const c_account_data* own = club();
     if (action == ACTION_SLOTS_SAVED)

@@ -7,7 +7,7 @@
 // cancelled save puts the saved order back.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/club/c_menu_club_places.h"
 #include "libs/foundation/containers/QNVList.h"
 
 class CoachCardDef;
@@ -17,14 +17,11 @@ class c_ctrl_text;
 class c_ctrl_textbox;
 struct c_card_slot_entry;
 
-class c_menu_online_coaches : public c_menu_screen
+class c_menu_online_coaches : public c_menu_club_places
 {
 public:
     enum
     {
-        ACTION_IDLE = 0,
-        ACTION_LEAVE = 1,
-        ACTION_MESSAGE = 2,
         ACTION_CONFIRM_UPGRADE = 3,
         ACTION_CHOOSE_CARD = 4,
         ACTION_CONFIRM_REMOVE = 5,
@@ -51,13 +48,11 @@ public:
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
-    int get_action() const { return m_action; }
     QNVString add_text(const CoachCardDef& card, int slot) const;
     QNVString remove_text(const c_card_slot_entry& entry, int slot) const;
     QNVString save_text() const;
 
 private:
-    c_account_data* club() const;
     int level() const;
     const c_card_slot_entry* entry_at(int slot) const;
     void fill_list(int select);
@@ -65,20 +60,16 @@ private:
     void show_places_info();
     void show_detail();
     void update_buttons();
-    void set_action(int action);
-    void show_message(const char* header_key, const char* body_key);
     void move_coach(int from, int to);
     void on_add(int slot);
     void on_remove(int slot);
     void save_slots(int follow);
     void after_save(bool failed);
-    bool send(int id, const QNVString& text, const char* header_key, const char* action_key, int action);
     bool send_add();
     bool send_remove();
     bool apply_add();
     bool apply_remove();
 
-    int m_action = ACTION_IDLE;
     int m_follow_up = THEN_RESUME;
     int m_selected_slot = -1;
     const c_card_slot_entry* m_selected_entry = nullptr;

@@ -39,14 +39,8 @@ enum
 };
 const int ADD_REQUEST = 5300;
 const int REMOVE_REQUEST = 5301;
-const int OUTDATED_VERSION = 12;
 const int MOST_REMOVED = 250;
 
-template <class Control>
-Control* child(c_control* parent, int id)
-{
-    return parent ? dynamic_cast<Control*>(parent->find_control(id, true)) : nullptr;
-}
 
 const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
 {
@@ -55,20 +49,17 @@ const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
 } // namespace
 
 c_menu_online_sponsors::c_menu_online_sponsors()
-    : c_menu_screen("online_sponsors")
+    : c_menu_club_places("online_sponsors")
 {
 }
 
 bool c_menu_online_sponsors::bind_controls()
 {
-    return bind(m_list, LIST) && bind(m_remove, REMOVE) && bind(m_empty_panel, EMPTY_PANEL) &&
-           bind(m_detail, DETAIL) && bind(m_earning, EARNING) && bind(m_places_text, PLACES_TEXT);
-}
-
-c_account_data* c_menu_online_sponsors::club() const
-{
-    c_settings_manager* settings = get_settings();
-    return settings ? &settings->m_own_club : nullptr;
+    if (!bind(m_list, LIST) || !bind(m_remove, REMOVE) || !bind(m_empty_panel, EMPTY_PANEL) ||
+        !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_places_text, PLACES_TEXT))
+        return false;
+    set_focus_list(m_list);
+    return true;
 }
 
 const c_card_slot_entry* c_menu_online_sponsors::entry_at(int slot) const
@@ -88,7 +79,7 @@ void c_menu_online_sponsors::open()
     show_earning_power();
     update_buttons();
     set_action(ACTION_IDLE);
-    c_menu_screen::open();
+    c_menu_club_places::open();
 }
 
 void c_menu_online_sponsors::fill_list(int select_slot)
@@ -138,20 +129,20 @@ void c_menu_online_sponsors::show_detail()
     m_empty_panel->set_visible(card == nullptr);
     if (!card)
     {
-        if (auto* header = child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
+        if (auto* header = find_child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
             header->set_text(get_window_text("info_header_nosponsors"));
-        if (auto* body = child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
+        if (auto* body = find_child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
             body->set_text(get_window_text("info_body_nosponsors"), 0, 0);
         return;
     }
-    if (auto* picture = child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
+    if (auto* picture = find_child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
         picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0,
                              -1, -1);
-    if (auto* name = child<c_ctrl_text>(m_detail, DETAIL_NAME))
+    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
         name->set_text(card->Name);
-    if (auto* text = child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
+    if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
-    set_earning_text(child<c_ctrl_text>(m_detail, DETAIL_EARNING), card->EP);
+    set_earning_text(find_child<c_ctrl_text>(m_detail, DETAIL_EARNING), card->EP);
 }
 
 void c_menu_online_sponsors::update_buttons()
@@ -173,9 +164,9 @@ void c_menu_online_sponsors::on_fill_row(c_control* list, const ctrl_row_info& r
     if (list != m_list || !row.cell)
         return;
     const SponsorCardDef* card = sponsor_of(entry_at(slot_of_row(row.index)));
-    auto* name = child<c_ctrl_text>(row.cell, ROW_NAME);
-    auto* text = child<c_ctrl_memobox>(row.cell, ROW_TEXT);
-    auto* earning = child<c_ctrl_text>(row.cell, ROW_EARNING);
+    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
+    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
+    auto* earning = find_child<c_ctrl_text>(row.cell, ROW_EARNING);
     c_control* shade = row.cell->find_control(ROW_SHADE, true);
     if (!card || !name || !text || !earning || !shade)
         return;
@@ -188,28 +179,6 @@ void c_menu_online_sponsors::on_fill_row(c_control* list, const ctrl_row_info& r
 }
 
 // ---- dialogs
-
-void c_menu_online_sponsors::set_action(int action)
-{
-    c_menu_state* state = menu_state();
-    if (state && action == ACTION_IDLE)
-    {
-        set_club_input(*state, true);
-        if (is_loaded())
-            m_list->set_focus(true);
-    }
-    else if (state && action == ACTION_LEAVE)
-        if (auto* hub = state->screen<c_menu_online_main>(MENU_ONLINE_MAIN))
-            hub->leave_club_area();
-    m_action = action;
-}
-
-void c_menu_online_sponsors::show_message(const char* header_key, const char* body_key)
-{
-    c_menu_state* state = menu_state();
-    if (state && show_club_message(*this, *state, header_key, body_key))
-        set_action(ACTION_MESSAGE);
-}
 
 void c_menu_online_sponsors::on_click(c_control* control)
 {
@@ -281,16 +250,6 @@ QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, in
            club_password_pair(*state);
 }
 
-bool c_menu_online_sponsors::send(int id, const QNVString& text, const char* header_key, const char* action_key,
-                                  int action)
-{
-    c_menu_state* state = menu_state();
-    if (!state || text.IsEmpty() || !send_club_request(*this, *state, id, text, header_key, action_key))
-        return false;
-    m_action = action;
-    return true;
-}
-
 bool c_menu_online_sponsors::apply_add()
 {
     c_account_data* own = club();
@@ -328,11 +287,8 @@ void c_menu_online_sponsors::on_modal_result(int result)
     c_menu_state* state = menu_state();
     if (!state)
         return;
-    if (result == 2 && state->get_request_client().get_result_code() == OUTDATED_VERSION)
-    {
-        state->exit_for_update();
+    if (exits_for_update(result))
         return;
-    }
     const int action = m_action;
     if (result == 0)
         switch (action)

@@ -5,7 +5,7 @@
 // cannot take, or a failed removal, leaves the club area.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/club/c_menu_club_places.h"
 #include "libs/foundation/containers/QNVList.h"
 
 class SponsorCardDef;
@@ -15,14 +15,11 @@ class c_ctrl_text;
 class c_ctrl_textbox;
 struct c_card_slot_entry;
 
-class c_menu_online_sponsors : public c_menu_screen
+class c_menu_online_sponsors : public c_menu_club_places
 {
 public:
     enum
     {
-        ACTION_IDLE = 0,
-        ACTION_LEAVE = 1,
-        ACTION_MESSAGE = 2,
         ACTION_CHOOSE_CARD = 3,
         ACTION_CONFIRM_REMOVE = 4,
         ACTION_ADD_SENT = 10,
@@ -42,7 +39,6 @@ public:
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
-    int get_action() const { return m_action; }
     // The slot position a list row shows (-1 outside the rows).
     int slot_of_row(int row) const { return row >= 0 && row < m_row_count ? m_rows[row] : -1; }
     int row_count() const { return m_row_count; }
@@ -50,22 +46,17 @@ public:
     QNVString remove_text(const c_card_slot_entry& entry, int slot) const;
 
 private:
-    c_account_data* club() const;
     const c_card_slot_entry* entry_at(int slot) const;
     void fill_list(int select_slot);
     void show_places_info();
     void show_earning_power();
     void show_detail();
     void update_buttons();
-    void set_action(int action);
-    void show_message(const char* header_key, const char* body_key);
     void on_add();
     void on_remove();
-    bool send(int id, const QNVString& text, const char* header_key, const char* action_key, int action);
     bool apply_add();
     bool apply_remove();
 
-    int m_action = ACTION_IDLE;
     int m_rows[SLOTS] = {};
     int m_row_count = 0;
     int m_selected_slot = -1;

@@ -35,12 +35,11 @@ enum
     BUILDING_TEXT = 180,
     PLACES_TEXT = 181
 };
-const int OUTDATED_VERSION = 12;
 const int MOST_REMOVED = 250;
 } // namespace
 
 c_menu_online_staff::c_menu_online_staff(const staff_screen_kind& kind)
-    : c_menu_screen(kind.section)
+    : c_menu_club_places(kind.section)
     , m_kind(kind)
 {
 }
@@ -51,13 +50,8 @@ bool c_menu_online_staff::bind_controls()
         !bind(m_remove, REMOVE) || !bind(m_empty_panel, EMPTY_PANEL) || !bind(m_detail, DETAIL) ||
         !bind(m_earning, EARNING) || !bind(m_building_text, BUILDING_TEXT) || !bind(m_places_text, PLACES_TEXT))
         return false;
+    set_focus_list(m_list);
     return true;
-}
-
-c_account_data* c_menu_online_staff::club() const
-{
-    c_settings_manager* settings = get_settings();
-    return settings ? &settings->m_own_club : nullptr;
 }
 
 int c_menu_online_staff::level() const
@@ -113,7 +107,7 @@ void c_menu_online_staff::open()
     show_places_info();
     update_buttons();
     set_action(ACTION_IDLE);
-    c_menu_screen::open();
+    c_menu_club_places::open();
 }
 
 void c_menu_online_staff::fill_list(int select)
@@ -203,28 +197,6 @@ void c_menu_online_staff::on_fill_row(c_control* list, const ctrl_row_info& row)
 
 // ---- dialogs
 
-void c_menu_online_staff::set_action(int action)
-{
-    c_menu_state* state = menu_state();
-    if (state && action == ACTION_IDLE)
-    {
-        set_club_input(*state, true);
-        if (is_loaded())
-            m_list->set_focus(true);
-    }
-    else if (state && action == ACTION_LEAVE)
-        if (auto* hub = state->screen<c_menu_online_main>(MENU_ONLINE_MAIN))
-            hub->leave_club_area();
-    m_action = action;
-}
-
-void c_menu_online_staff::show_message(const char* header_key, const char* body_key)
-{
-    c_menu_state* state = menu_state();
-    if (state && show_club_message(*this, *state, header_key, body_key))
-        set_action(ACTION_MESSAGE);
-}
-
 void c_menu_online_staff::on_click(c_control* control)
 {
     c_menu_state* state = menu_state();
@@ -301,16 +273,6 @@ QNVString c_menu_online_staff::remove_text(const c_staff_item& item) const
            ";price=" + QNVString::FromInt(item.card->Buyback) + ";" + club_password_pair(*state);
 }
 
-bool c_menu_online_staff::send(int id, const QNVString& text, const char* header_key, const char* action_key,
-                               int action)
-{
-    c_menu_state* state = menu_state();
-    if (!state || text.IsEmpty() || !send_club_request(*this, *state, id, text, header_key, action_key))
-        return false;
-    m_action = action;
-    return true;
-}
-
 bool c_menu_online_staff::apply_add(const QNVString& reply)
 {
     c_staff_list* list = staff();
@@ -349,11 +311,8 @@ void c_menu_online_staff::on_modal_result(int result)
     c_menu_state* state = menu_state();
     if (!state)
         return;
-    if (result == 2 && state->get_request_client().get_result_code() == OUTDATED_VERSION)
-    {
-        state->exit_for_update();
+    if (exits_for_update(result))
         return;
-    }
     const QNVString noun = m_kind.noun;
     const int action = m_action;
     if (result == 0)

@@ -8,7 +8,7 @@
 // the detail panel show the card.
 #pragma once
 
-#include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/club/c_menu_club_places.h"
 #include "libs/foundation/containers/QNVList.h"
 
 class BasicCardDef;
@@ -37,14 +37,11 @@ struct staff_screen_kind
     bool binds_add_button;
 };
 
-class c_menu_online_staff : public c_menu_screen
+class c_menu_online_staff : public c_menu_club_places
 {
 public:
     enum
     {
-        ACTION_IDLE = 0,
-        ACTION_LEAVE = 1,
-        ACTION_MESSAGE = 2,
         ACTION_CONFIRM_UPGRADE = 4,
         ACTION_CHOOSE_CARD = 5,
         ACTION_CONFIRM_REMOVE = 6,
@@ -60,7 +57,6 @@ public:
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
-    int get_action() const { return m_action; }
     const staff_screen_kind& kind() const { return m_kind; }
     // The request texts of an add and a removal.
     QNVString add_text(const BasicCardDef& card) const;
@@ -81,23 +77,18 @@ protected:
     virtual void show_card_detail(const c_staff_item& item, c_control* panel) = 0;
 
 private:
-    c_account_data* club() const;
     int level() const;
     void fill_list(int select);
     void show_building_info();
     void show_places_info();
     void show_detail();
     void update_buttons();
-    void set_action(int action);
-    void show_message(const char* header_key, const char* body_key);
     void on_add();
     void on_remove();
-    bool send(int id, const QNVString& text, const char* header_key, const char* action_key, int action);
     bool apply_add(const QNVString& reply);
     bool apply_remove();
 
     staff_screen_kind m_kind;
-    int m_action = ACTION_IDLE;
     int m_selected_index = -1;
     c_staff_item* m_selected_item = nullptr;
     const BasicCardDef* m_chosen = nullptr;
