@@ -51,7 +51,6 @@ const int REMOVE_REQUEST = 5201;
 const int SAVE_REQUEST = 5202;
 const int MOST_REMOVED = 250;
 
-
 const CoachCardDef* coach_of(const c_card_slot_entry* entry)
 {
     return entry ? static_cast<const CoachCardDef*>(entry->card) : nullptr;

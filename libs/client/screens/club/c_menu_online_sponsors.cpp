@@ -41,7 +41,6 @@ const int ADD_REQUEST = 5300;
 const int REMOVE_REQUEST = 5301;
 const int MOST_REMOVED = 250;
 
-
 const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
 {
     return entry ? static_cast<const SponsorCardDef*>(entry->card) : nullptr;
