@@ -78,7 +78,7 @@ TEST_CASE("Game server: buying back removed cards and building levels change the
     const int place = costs.at("PLAYER").at(23);
     const int doctor_1 = costs.at("DOCTOR").at(2);
     const int doctor_2 = costs.at("DOCTOR").at(3);
-    const int credits = 1000 - 2 * price;
+    const int credits = 10000;
     REQUIRE(place + doctor_1 + doctor_2 <= credits);
     const auto upgrade = [&](const std::string& aPairs)
     { return GameRequest(request, port, 4000, "version=57;" + aPairs + "name=Alder;pwd=alder1;"); };
@@ -88,6 +88,7 @@ TEST_CASE("Game server: buying back removed cards and building levels change the
                                        [](club_record& c)
                                        {
                                            c["bdcards"] = "01000000000000000000000001";
+                                           c["credits"] = "10000";
                                            return true;
                                        }) == game_store::ok);
     const struct
