@@ -19,6 +19,9 @@
 #   account-login.png          the log-in panel, prefilled after the registration
 #   club-hub.png               the club hub of the new account
 #   friends.png                the friends panel with a friend added
+#   club-doctors.png ...       the club's buildings opened from the grounds: the doctors,
+#                              trainers, coaches, sponsors, stadium and commerce screens, and
+#   club-expand.png            the expansion dialog over the doctors' screen
 # and the scene viewer on the scene tool's board (viewer.png). The client runs from a copy of
 # the build's game folder in a scratch folder; nothing is left in the tree but the pictures.
 set -eu
@@ -260,6 +263,24 @@ type_into 368 542 "Alder"
 click 544 542
 xdotool mousemove $((left + 600)) $((top + 740))
 shoot friends 2
+
+# The club's buildings, each opened from the grounds; the expansion dialog over the doctors'.
+for building in "doctors 372 138" "trainers 592 138" "coaches 812 138" "sponsors 932 318" \
+    "stadium 632 358" "commerce 372 338"; do
+    set -- $building
+    click 112 106                     # the grounds
+    settle 2
+    click "$2" "$3"
+    xdotool mousemove $((left + 600)) $((top + 740))
+    shoot "club-$1" 2
+    if [ "$1" = doctors ]; then
+        click 302 645                 # build a place
+        xdotool mousemove $((left + 600)) $((top + 740))
+        shoot club-expand 2
+        click 840 552                 # cancel
+        settle 1
+    fi
+done
 
 # The hub's quit button, then yes: the client ends with 0.
 click 112 474

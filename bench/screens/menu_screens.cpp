@@ -8,13 +8,14 @@
 // the trade offer screen by a trade between two seed clubs in the trade lobby (the second
 // driven by its own lobby client); the lobby's power chips page in the free-play lobby; the
 // club's card collection with 500 cards of a card table made for it, scrolled and its groups
-// switched frame by frame. Runs
+// switched frame by frame; the stadium screen, the heaviest of the club's buildings. Runs
 // in a scratch folder of its own below the system's
 // temporary folder.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "bench/doctest_scratch_main.h"
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
+#include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/streams/QNVXORFileStream.h"
 #include "tests/libs/client/screens/lobby_fixture.h"
@@ -244,6 +245,26 @@ TEST_CASE("menu screens: card collection with 500 cards")
     }
     std::printf("menus: collection, 500 cards: %8.4f ms a frame scrolled, a group every tenth\n",
                 seconds * 1000.0 / frames);
+}
+
+// The stadium screen: its four stands listed and the club complex turned toward the selected
+// one; opened by the hub and closed by its grounds button.
+TEST_CASE("menu screens: stadium screen")
+{
+    enum
+    {
+        GROUNDS_BUTTON = 150,
+        STADIUM_POSITION = 11
+    };
+    AccountFixture f;
+    f.enter_club("Alder", "alder1");
+    auto* hub = f.state.screen<c_menu_online_main>(MENU_ONLINE_MAIN);
+    REQUIRE(hub);
+    std::printf("menus: screen        | script  | open to first frame | script read | ratio | frame while animated\n");
+    const screen_row stadium = {"stadium", "menu_online_stadion.cml", MENU_ONLINE_STADION,
+                                [&](c_menu_state&) { hub->show_sub_screen(STADIUM_POSITION); },
+                                [&](c_menu_state&) { f.click_control(MENU_ONLINE_MAIN, GROUNDS_BUTTON); }};
+    measure(f, stadium);
 }
 
 int main(int argc, char** argv)

@@ -13,6 +13,7 @@
 #include "tools/scenetool/SceneBuilder.h"
 #include "tests/peers/http_peer.h"
 #include "tests/peers/peer_script.h"
+#include "tools/gameserver/club_edit.h"
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_server.h"
@@ -750,6 +751,12 @@ void RequestReplySeeds(const std::string& aSource)
     const peer_script account = game_request_script("account", account_handlers(store));
     Seed("request-replies", "register", std::string(1, '\3') + answer(account, 1000, "name=Vale;pwd=vale1;email=coach@example.org;version=1;"));
     Seed("request-replies", "log-in", std::string(1, '\1') + answer(account, 1002, "name=Vale;pwd=vale1;version=1;"));
+    // A doctor taken on: the new club owns one doctor card for it.
+    if (store.change_club("Vale", [](club_record& aClub) { return club_change_count(aClub, "dcards", 1, 1); }) !=
+        game_store::ok)
+        Fail("request-replies: the club has no doctor card");
+    Seed("request-replies", "doctor-added",
+         std::string(1, '\x10') + answer(account, 5000, "version=1;cardid=1;name=Vale;pwd=vale1;"));
 }
 
 int main(int argc, char** argv)

@@ -71,28 +71,56 @@ TEST_CASE("Game server: buying back removed cards and building levels change the
     CHECK(club["mcards"] == "02");
     CHECK(club["credits"] == std::to_string(1000 - 2 * price));
 
-    // Building levels: player places with credits, a stand with the building card (which
-    // goes into use); the staff buildings end at level 3.
-    const int credits = 1000 - 2 * price;
-    CHECK(GameRequest(request, port, 4000, "cid=0;version=57;bid=0;name=Alder;pwd=alder1;price=" +
-                                               std::to_string(credits + 1) + ";") == game_store::refused);
-    REQUIRE(GameRequest(request, port, 4000, "cid=0;version=57;bid=0;name=Alder;pwd=alder1;price=10;") == 0);
-    REQUIRE(GameRequest(request, port, 4000, "version=57;bid=6;cid=1;name=Alder;pwd=alder1;price=500;") == 0);
-    CHECK(GameRequest(request, port, 4000, "version=57;bid=7;cid=1;name=Alder;pwd=alder1;price=500;") ==
-          game_store::refused); // the card is in use now
-    REQUIRE(GameRequest(request, port, 4000, "cid=0;version=57;bid=1;name=Alder;pwd=alder1;price=0;") == 0);
-    REQUIRE(GameRequest(request, port, 4000, "cid=0;version=57;bid=1;name=Alder;pwd=alder1;price=0;") == 0);
-    CHECK(GameRequest(request, port, 4000, "cid=0;version=57;bid=1;name=Alder;pwd=alder1;price=0;") ==
-          game_store::refused);
-    CHECK(GameRequest(request, port, 4000, "cid=0;version=57;bid=10;name=Alder;pwd=alder1;price=0;") ==
-          game_store::bad_request);
+    // Building levels: player places with credits at the slot-cost table's price, a stand with
+    // its expansion card (which goes into use); the staff buildings end at level 3. A price
+    // other than the table's, or an expansion card made for another building, is refused.
+    const auto& costs = server.store().card_tables().slot_price;
+    const int place = costs.at("PLAYER").at(23);
+    const int doctor_1 = costs.at("DOCTOR").at(2);
+    const int doctor_2 = costs.at("DOCTOR").at(3);
+    const int credits = 10000;
+    REQUIRE(place + doctor_1 + doctor_2 <= credits);
+    const auto upgrade = [&](const std::string& aPairs)
+    { return GameRequest(request, port, 4000, "version=57;" + aPairs + "name=Alder;pwd=alder1;"); };
+    // West stand card 13, doctors' card 4; Alder owns 13 and 1 (a card of no building).
+    REQUIRE(server.store().card_tables().build_slot.at(13) == "TRIB_W");
+    REQUIRE(server.store().change_club("Alder",
+                                       [](club_record& c)
+                                       {
+                                           c["bdcards"] = "01000000000000000000000001";
+                                           c["credits"] = "10000";
+                                           return true;
+                                       }) == game_store::ok);
+    const struct
+    {
+        std::string pairs;
+        int code;
+    } refusals[] = {
+        {"cid=0;bid=0;price=" + std::to_string(place + 1) + ";", game_store::refused},
+        {"cid=0;bid=0;price=" + std::to_string(place - 1) + ";", game_store::refused},
+        {"bid=7;cid=13;price=0;", game_store::refused}, // the west stand's card for the east stand
+        {"bid=6;cid=1;price=0;", game_store::refused},  // a card of no building
+        {"bid=1;cid=4;price=0;", game_store::refused},  // a card not owned
+        {"cid=0;bid=10;price=0;", game_store::bad_request},
+    };
+    for (const auto& r : refusals)
+    {
+        CAPTURE(r.pairs);
+        CHECK(upgrade(r.pairs) == r.code);
+    }
+    REQUIRE(upgrade("cid=0;bid=0;price=" + std::to_string(place) + ";") == 0);
+    REQUIRE(upgrade("bid=6;cid=13;price=0;") == 0);
+    CHECK(upgrade("bid=6;cid=13;price=0;") == game_store::refused); // the card is in use now
+    REQUIRE(upgrade("cid=0;bid=1;price=" + std::to_string(doctor_1) + ";") == 0);
+    REQUIRE(upgrade("cid=0;bid=1;price=" + std::to_string(doctor_2) + ";") == 0);
+    CHECK(upgrade("cid=0;bid=1;price=" + std::to_string(doctor_2) + ";") == game_store::refused);
     REQUIRE(server.store().club("Alder", club));
     CHECK(club["pmax"] == "23");
     CHECK(club["wtrib"] == "2");
     CHECK(club["dmax"] == "3");
-    CHECK(club["bdcards"] == "00");
-    CHECK(club["bused"] == "01");
-    CHECK(club["credits"] == std::to_string(credits - 10));
+    CHECK(game_read_counts(club["bdcards"])[12] == 0);
+    CHECK(game_read_counts(club["bused"])[12] == 1);
+    CHECK(club["credits"] == std::to_string(credits - place - doctor_1 - doctor_2));
     request.release(1);
 }
 

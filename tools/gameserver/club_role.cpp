@@ -216,12 +216,18 @@ std::string buy_back(game_store& aStore, const game_text& aRequest)
 }
 
 // 4000: one more level of a building ("bid" 0 the player places, up to 44; 1 to 9 the
-// staff and income buildings, up to 3), paid with credits ("cid" 0: the price the client
-// reckons from the slot costs) or with an owned building card, which goes into use.
+// staff and income buildings, up to 3), paid with credits ("cid" 0) at the slot-cost table's
+// price of that level, which the request's "price" must name, or with an owned expansion card
+// made for that building, which goes into use.
 std::string upgrade(game_store& aStore, const game_text& aRequest)
 {
-    static const char* const level_keys[] = {"pmax", "dmax", "tmax", "cmax", "fdmax",
-                                             "fmax", "wtrib", "otrib", "ztrib", "ntrib"};
+    static const struct
+    {
+        const char* level;
+        const char* name;
+    } buildings[] = {{"pmax", "PLAYER"},   {"dmax", "DOCTOR"},      {"tmax", "TRAINER"}, {"cmax", "COACH"},
+                     {"fdmax", "FOODDRINKS"}, {"fmax", "FANSHOP"}, {"wtrib", "TRIB_W"}, {"otrib", "TRIB_O"},
+                     {"ztrib", "TRIB_Z"},  {"ntrib", "TRIB_N"}};
     const int building = aRequest.number("bid", -1);
     const int card = aRequest.number("cid", -1);
     const int price = aRequest.number("price", -1);
@@ -230,20 +236,30 @@ std::string upgrade(game_store& aStore, const game_text& aRequest)
                          {
                              if (building < 0 || building > 9 || card < 0 || price < 0)
                                  return static_cast<int>(game_store::bad_request);
-                             const char* key = level_keys[building];
+                             const char* key = buildings[building].level;
                              const int level = aClub.count(key) ? std::atoi(aClub[key].c_str())
                                                                 : (building == 0 ? 22 : 1);
                              if (level >= (building == 0 ? 44 : 3))
                                  return static_cast<int>(game_store::refused);
+                             const game_card_tables& tables = aStore.card_tables();
                              if (card == 0)
                              {
-                                 if (club_credits(aClub) < price)
+                                 const auto costs = tables.slot_price.find(buildings[building].name);
+                                 const bool priced = costs != tables.slot_price.end() &&
+                                                     costs->second.count(level + 1) != 0;
+                                 const int cost = priced ? costs->second.at(level + 1) : 0;
+                                 if (!priced || price != cost || club_credits(aClub) < cost)
                                      return static_cast<int>(game_store::refused);
-                                 aClub["credits"] = std::to_string(club_credits(aClub) - price);
+                                 aClub["credits"] = std::to_string(club_credits(aClub) - cost);
                              }
-                             else if (!club_change_count(aClub, "bdcards", card, -1) ||
-                                      !club_change_count(aClub, "bused", card, 1))
-                                 return static_cast<int>(game_store::refused);
+                             else
+                             {
+                                 const auto slot = tables.build_slot.find(card);
+                                 if (slot == tables.build_slot.end() || slot->second != buildings[building].name ||
+                                     !club_change_count(aClub, "bdcards", card, -1) ||
+                                     !club_change_count(aClub, "bused", card, 1))
+                                     return static_cast<int>(game_store::refused);
+                             }
                              aClub[key] = std::to_string(level + 1);
                              return static_cast<int>(game_store::ok);
                          });

@@ -85,6 +85,72 @@ bool read_table(const std::string& aPath, std::vector<table_row>& aRows, std::st
     }
     return true;
 }
+// The named columns of a table's rows (empty fields where a row is short); false when the
+// table cannot be read or lacks one of the columns.
+bool read_columns(const std::string& aPath, const std::vector<std::string>& aNames,
+                  std::vector<std::vector<std::string>>& aRows, std::string& aError)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+    {
+        aError = "cannot read " + aPath;
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const std::vector<std::string> header = split_tabs(line);
+    std::vector<size_t> columns;
+    for (const std::string& name : aNames)
+    {
+        size_t column = 0;
+        while (column < header.size() && header[column] != name)
+            ++column;
+        if (column == header.size())
+        {
+            aError = aPath + ": no " + name + " column";
+            return false;
+        }
+        columns.push_back(column);
+    }
+    while (std::getline(in, line) && aRows.size() < 100000)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const std::vector<std::string> fields = split_tabs(line);
+        std::vector<std::string> row;
+        for (size_t column : columns)
+            row.push_back(column < fields.size() ? fields[column] : std::string());
+        aRows.push_back(row);
+    }
+    return true;
+}
+
+bool read_buildings(const std::string& aFolder, game_card_tables& aTables, std::string& aError)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (!read_columns(aFolder + "/slotcosts.dat", {"BuildingName", "Fase", "Price"}, rows, aError))
+        return false;
+    for (const auto& row : rows)
+    {
+        const int phase = small_number(row[1]);
+        const int price = small_number(row[2]);
+        if (row[0].empty() || phase < 0 || price < 0)
+        {
+            aError = aFolder + "/slotcosts.dat: bad row for \"" + row[0].substr(0, 40) + "\"";
+            return false;
+        }
+        aTables.slot_price[row[0]][phase] = price;
+    }
+    rows.clear();
+    if (!read_columns(aFolder + "/buildcards.dat", {"ID", "BuildSlot"}, rows, aError))
+        return false;
+    for (const auto& row : rows)
+        aTables.build_slot[small_number(row[0])] = row[1];
+    return true;
+}
 } // namespace
 
 std::string game_card_tables::club_key(const std::string& aKind)
@@ -114,8 +180,11 @@ bool game_read_card_tables(const std::string& aFolder, game_card_tables& aTables
         }
     }
     if (aTables.player_ids.empty())
+    {
         aError = aFolder + ": no player cards";
-    return !aTables.player_ids.empty();
+        return false;
+    }
+    return read_buildings(aFolder, aTables, aError);
 }
 
 std::vector<int> game_read_counts(const std::string& aText)

@@ -46,6 +46,8 @@ public:
     void swap_slots(int a, int b);
 
     bool is_changed() const { return m_stored_code != build_code(); }
+    // The code last read or stored: the order the server holds.
+    const QNVString& saved_code() const { return m_stored_code; }
     void store_code() { m_stored_code = build_code(); }
     void clear_all();
     bool is_free(const CoachCardDef* card) const;

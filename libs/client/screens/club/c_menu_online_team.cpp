@@ -12,6 +12,7 @@
 #include "libs/client/network/c_network_client_request.h"
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/cards/player_card_pages.h"
+#include "libs/client/screens/club/club_building_upgrade.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/common/tab_underline.h"
@@ -395,6 +396,24 @@ void c_menu_online_team::update_buttons()
     m_use->set_enabled(option && option->usable && option->count != 0);
 }
 
+// ---- one more player place
+
+void c_menu_online_team::buy_slot()
+{
+    c_menu_state* state = menu_state();
+    if (state && ask_building_upgrade(*this, *state, CLUB_PLAYER_PLACES))
+        m_action = ACTION_CONFIRM_BUY_SLOT;
+}
+
+void c_menu_online_team::apply_buy_slot()
+{
+    if (c_menu_state* state = menu_state())
+        apply_building_upgrade(*state, CLUB_PLAYER_PLACES);
+    show_building_texts();
+    show_slot_texts();
+    update_buttons();
+}
+
 // ---- the tab lists
 
 void c_menu_online_team::fill_list(c_ctrl_listview* list, int count, int row)
@@ -621,6 +640,8 @@ void c_menu_online_team::on_click(c_control* control)
         stack_card();
     else if (control == m_use)
         use_item();
+    else if (control == m_buy)
+        buy_slot();
     else if (id >= FIRST_MOVE_TO && id < FIRST_MOVE_TO + 5)
         move_to_slot(m_lists[1]->item_index_of(control), id - FIRST_MOVE_TO);
     else if (id == ADD_MOVE)
@@ -1365,6 +1386,16 @@ void c_menu_online_team::on_modal_result(int result)
         break;
     case ACTION_USE_ITEM:
         end_applied(apply_use_item());
+        break;
+    case ACTION_CONFIRM_BUY_SLOT:
+        if (send_building_upgrade(*this, *state, CLUB_PLAYER_PLACES))
+            m_action = ACTION_BUY_SLOT;
+        else
+            set_action(ACTION_IDLE);
+        break;
+    case ACTION_BUY_SLOT:
+        apply_buy_slot();
+        set_action(ACTION_IDLE);
         break;
     default:
         set_action(ACTION_IDLE);

@@ -40,6 +40,7 @@ public:
         ACTION_CHOOSE_BONUS = 7,
         ACTION_CONFIRM_REMOVE_MOVE = 8,
         ACTION_CONFIRM_REMOVE_BONUS = 9,
+        ACTION_CONFIRM_BUY_SLOT = 10,
         ACTION_CONFIRM_ITEM = 11,
         ACTION_ADD_PLAYER = 12,
         ACTION_REMOVE_PLAYER = 13,
@@ -49,6 +50,7 @@ public:
         ACTION_ADD_BONUS = 17,
         ACTION_REMOVE_MOVE = 18,
         ACTION_REMOVE_BONUS = 19,
+        ACTION_BUY_SLOT = 20,
         ACTION_USE_ITEM = 21
     };
     enum
@@ -140,6 +142,8 @@ private:
     void add_bonus(int row);
     void remove_bonus(int row);
     void use_item();
+    void buy_slot();
+    void apply_buy_slot();
     void send_add_player();
     void send_remove_player();
     void send_stack();

@@ -52,14 +52,14 @@ void show_club_dialog(c_ctrl_window& screen, c_menu_state& state, c_ctrl_window&
 }
 
 bool send_club_request(c_ctrl_window& screen, c_menu_state& state, int id, const QNVString& text,
-                       const char* header_key, const char* action_key)
+                       const char* header_key, const char* action_key, club_server server)
 {
     auto* dialog = state.screen<c_menu_online_request>(MENU_ONLINE_REQUEST);
     if (!dialog || c_ctrl_window::get_modal_window())
         return false;
     c_network_client_request& request = state.get_request_client();
     if (const c_world_record* world = selected_world(state))
-        request.set_server(world->servers[CLUB_CLUB_SERVER].host, world->servers[CLUB_CLUB_SERVER].port);
+        request.set_server(world->servers[server].host, world->servers[server].port);
     request.set_request(id, text, true, false);
     dialog->set_context(screen.get_name(), false);
     dialog->set_texts(screen.get_window_text(header_key), screen.get_window_text(action_key));

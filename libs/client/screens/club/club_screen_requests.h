@@ -22,11 +22,12 @@ QNVString club_version_pair(const c_menu_state& state);
 QNVString club_name_pair(const c_menu_state& state);
 QNVString club_password_pair(const c_menu_state& state);
 
-// Request id with the text (scrambled, plain reply) to the club server of the selected world
-// (none set without one) through the club request dialog, its texts the screen's window
-// texts under the two keys. False when the menus lack the dialog or another dialog runs.
+// Request id with the text (scrambled, plain reply) to the club server (or the server named)
+// of the selected world (none set without one) through the club request dialog, its texts
+// the screen's window texts under the two keys. False when the menus lack the dialog or
+// another dialog runs.
 bool send_club_request(c_ctrl_window& screen, c_menu_state& state, int id, const QNVString& text,
-                       const char* header_key, const char* action_key);
+                       const char* header_key, const char* action_key, club_server server = CLUB_CLUB_SERVER);
 // A save of the screen's changes through the club save dialog to that server; the dialog's
 // header and action texts are the screen's window texts under the two keys.
 bool send_club_save(c_ctrl_window& screen, c_menu_state& state, club_server server, int id, const QNVString& text,

@@ -8,7 +8,6 @@
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
-#include "libs/client/screens/online/online_screen_stand_in.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/screens/state/menu_area_reset.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
@@ -130,7 +129,7 @@ void c_menu_online_main::open()
         return;
     refresh_club_panels();
     keep_friends_connected();
-    select_sub_screen(m_last_position == NO_POSITION ? POSITION_COMPLEX : m_last_position, false);
+    select_sub_screen(m_last_position == NO_POSITION ? POSITION_COMPLEX : m_last_position);
     start_frame_animation(true);
     c_ctrl_window::open();
 }
@@ -155,10 +154,10 @@ void c_menu_online_main::on_notify(c_control* control)
 
 void c_menu_online_main::show_sub_screen(int position)
 {
-    select_sub_screen(position, true);
+    select_sub_screen(position);
 }
 
-void c_menu_online_main::select_sub_screen(int position, bool asked_by_user)
+void c_menu_online_main::select_sub_screen(int position)
 {
     if (!is_loaded() || position < 0 || position >= POSITION_COUNT)
         return;
@@ -178,9 +177,6 @@ void c_menu_online_main::select_sub_screen(int position, bool asked_by_user)
     m_side_panel->set_visible(beside_gains(position));
     m_money_side->set_visible(!beside_gains(position));
     m_header->set_text(get_window_text(QNVString("header_") + QNVString::FromInt(position)));
-    c_menu_state* state = menu_state();
-    if (!screen && asked_by_user && state)
-        online_screen_stand_in(*state, *this, m_header->get_text());
 }
 
 bool c_menu_online_main::close_sub_screen(int position)
@@ -248,7 +244,7 @@ bool c_menu_online_main::resume_pending()
         ask_quit();
         return false;
     default:
-        select_sub_screen(m_pending_action, true);
+        select_sub_screen(m_pending_action);
         return true;
     }
 }
@@ -263,7 +259,7 @@ void c_menu_online_main::on_click(c_control* control)
     for (int i = 0; i < SUB_SCREEN_BUTTONS; ++i)
         if (id == BUTTON_IDS[i])
         {
-            select_sub_screen(i, true);
+            select_sub_screen(i);
             return;
         }
     c_menu_state* state = menu_state();

@@ -64,7 +64,7 @@ public:
     static menu_screen_id sub_screen_id(int position);
 
 private:
-    void select_sub_screen(int position, bool asked_by_user);
+    void select_sub_screen(int position);
     bool close_sub_screen(int position);
     void ask_quit();
     bool open_allows_leave(int pending);

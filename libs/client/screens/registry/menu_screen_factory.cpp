@@ -6,9 +6,14 @@
 #include "libs/client/screens/account/c_menu_account_password.h"
 #include "libs/client/screens/account/c_menu_account_register.h"
 #include "libs/client/screens/account/c_menu_account_request.h"
+#include "libs/client/screens/club/c_menu_online_buildings.h"
 #include "libs/client/screens/club/c_menu_online_club.h"
+#include "libs/client/screens/club/c_menu_online_coaches.h"
 #include "libs/client/screens/club/c_menu_online_collection.h"
+#include "libs/client/screens/club/c_menu_online_expand.h"
 #include "libs/client/screens/club/c_menu_online_formation.h"
+#include "libs/client/screens/club/c_menu_online_sponsors.h"
+#include "libs/client/screens/club/c_menu_online_staff.h"
 #include "libs/client/screens/club/c_menu_online_team.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/lobby/c_menu_lobby_challenge_auto.h"
@@ -86,6 +91,8 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_account_login>();
     case MENU_ACCOUNT_MAIN:
         return std::make_unique<c_menu_account_main>();
+    case MENU_ONLINE_EXPAND:
+        return std::make_unique<c_menu_online_expand>();
     case MENU_ONLINE_NEWCOMBO:
         return std::make_unique<c_menu_online_newcombo>();
     case MENU_ONLINE_REMOVECARD:
@@ -116,6 +123,18 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
         return std::make_unique<c_menu_online_formation>();
     case MENU_ONLINE_TEAM:
         return std::make_unique<c_menu_online_team>();
+    case MENU_ONLINE_DOCTORS:
+        return std::make_unique<c_menu_online_doctors>();
+    case MENU_ONLINE_TRAINERS:
+        return std::make_unique<c_menu_online_trainers>();
+    case MENU_ONLINE_COACHES:
+        return std::make_unique<c_menu_online_coaches>();
+    case MENU_ONLINE_SPONSORS:
+        return std::make_unique<c_menu_online_sponsors>();
+    case MENU_ONLINE_STADION:
+        return std::make_unique<c_menu_online_stadion>();
+    case MENU_ONLINE_COMMERCE:
+        return std::make_unique<c_menu_online_commerce>();
     case MENU_LOBBY_ERROR:
         return std::make_unique<c_menu_lobby_error>();
     case MENU_LOBBY_MESSAGE:

@@ -123,7 +123,7 @@ TEST_CASE("club hub: shows the club's name, its gains since log-in, its income a
     CHECK(child_text(f, 161, 2) == "3");
 }
 
-TEST_CASE("club hub: a part the menus do not have yet answers with the club message dialog")
+TEST_CASE("club hub: each part opens in its place under its header, with the gains or the money beside it")
 {
     ScreensFixture f;
     take_first_notices(f);
@@ -147,31 +147,22 @@ TEST_CASE("club hub: a part the menus do not have yet answers with the club mess
         const bool gains = position != 3;
         CHECK(f.control(MENU_ONLINE_MAIN, 160)->is_visible() == gains);
         CHECK(f.control(MENU_ONLINE_MAIN, 165)->is_visible() == !gains);
-        if (hub->get_sub_screen(position))
+        // Every part of the hub exists and opens in its place. The lobby list first asks for
+        // its lobbies; without a chosen world the wait dialog reports the failure, confirmed here.
+        REQUIRE(hub->get_sub_screen(position));
+        if (c_ctrl_window* wait = c_ctrl_window::get_modal_window())
         {
-            // A part the menus have opens in its place. The lobby list first asks for its lobbies;
-            // without a chosen world the wait dialog reports the failure, confirmed here.
-            if (c_ctrl_window* wait = c_ctrl_window::get_modal_window())
-            {
-                const menu_screen_id id =
-                    wait == f.screen(MENU_ONLINE_REQUEST) ? MENU_ONLINE_REQUEST : MENU_WORLD_REQUEST;
-                c_control* ok = f.control(id, 150);
-                REQUIRE(ok);
-                REQUIRE(f.run_until([&] { return ok->is_enabled(); }, 10000));
-                f.click_control(id, 150);
-            }
-            CHECK(f.run_until([] { return c_ctrl_window::get_modal_window() == nullptr; }, 10000));
-            continue;
+            const menu_screen_id id = wait == f.screen(MENU_ONLINE_REQUEST) ? MENU_ONLINE_REQUEST : MENU_WORLD_REQUEST;
+            c_control* ok = f.control(id, 150);
+            REQUIRE(ok);
+            REQUIRE(f.run_until([&] { return ok->is_enabled(); }, 10000));
+            f.click_control(id, 150);
         }
-        REQUIRE(c_ctrl_window::get_modal_window() == f.screen(MENU_ONLINE_MESSAGE));
-        CHECK(message_header(f) == header);
-        auto* message = f.state.screen<c_menu_online_message>(MENU_ONLINE_MESSAGE);
-        CHECK(message->get_parts().message->get_store().line_count() > 0);
-        // The hub's buttons wait for the dialog.
-        CHECK_FALSE(f.control(MENU_ONLINE_MAIN, 150)->is_enabled());
-        press_ok(f);
-        CHECK(f.control(MENU_ONLINE_MAIN, 150)->is_enabled());
+        CHECK(f.run_until([] { return c_ctrl_window::get_modal_window() == nullptr; }, 10000));
     }
+    // The buildings' parts, opened from the grounds, exist as well.
+    for (int position = 6; position < c_menu_online_main::POSITION_COUNT; ++position)
+        CHECK(hub->get_sub_screen(position));
 }
 
 TEST_CASE("club hub: leaving goes back to the account area; the next visit starts at the grounds")
@@ -186,7 +177,7 @@ TEST_CASE("club hub: leaving goes back to the account area; the next visit start
     f.frames(60);
 
     hub->show_sub_screen(7);
-    press_ok(f);
+    f.frames(60);
     // Closing the area and opening it again reopens the last part.
     f.state.close_online_area();
     REQUIRE(f.run_until([&] { return !f.is_open(MENU_ONLINE_MAIN); }, 10000));

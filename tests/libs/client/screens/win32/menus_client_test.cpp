@@ -405,9 +405,14 @@ TEST_CASE("menus client: a club enters the free-play lobby from the club hub and
 
 namespace
 {
-// The grounds' doctors signpost (a building whose screen comes later: the club message dialog
-// says so).
+// The grounds' doctors signpost; the doctors screen's note panel (no doctor yet) and its build
+// button; the expansion dialog's panel, its credits box and its OK.
 const int DOCTORS_X = 372, DOCTORS_Y = 138;
+const int NOTE_LEFT = 688, NOTE_TOP = 104, NOTE_RIGHT = 1000, NOTE_BOTTOM = 304;
+const int BUILD_X = 302, BUILD_Y = 645;
+const int EXPAND_LEFT = 548, EXPAND_TOP = 176, EXPAND_RIGHT = 1000, EXPAND_BOTTOM = 592;
+const int PAY_CREDITS_X = 584, PAY_CREDITS_Y = 280;
+const int EXPAND_OK_X = 708, EXPAND_OK_Y = 552;
 // The grounds' seven signposts (left, top, right, bottom).
 const int SIGNPOSTS[7][4] = {{320, 560, 464, 596}, {300, 120, 444, 156}, {520, 120, 664, 156}, {740, 120, 884, 156},
                              {860, 300, 1004, 336}, {560, 340, 704, 376}, {300, 320, 444, 356}};
@@ -458,7 +463,7 @@ void reach_club_hub(MenusClient& client, const std::string& world, const std::fu
 }
 } // namespace
 
-TEST_CASE("menus client: the club hub shows its grounds, a building's message and the lobby list, and enters the free-play lobby")
+TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place and the lobby list, and enters the free-play lobby")
 {
     MenusClient client("menus_club_hub");
     CAPTURE(client.ServerLog());
@@ -474,15 +479,27 @@ TEST_CASE("menus client: the club hub shows its grounds, a building's message an
     for (const auto& r : SIGNPOSTS)
         CHECK(drawn(grounds, r[0], r[1], r[2], r[3]) >= 3000);
 
-    // A building whose screen is not there yet answers with the club message dialog.
+    // The doctors' building: its screen, then one more place through the expansion dialog,
+    // paid with credits and taken by the account server.
     client.Click(DOCTORS_X, DOCTORS_Y);
-    const WindowPicture message = client.WaitForPicture([](const WindowPicture& p) { return message_shown(p); });
-    CHECK(message_shown(message));
-    CHECK(bright(message, MESSAGE_LEFT + 16, MESSAGE_TOP + 40, MESSAGE_RIGHT - 16, MESSAGE_TOP + 176) > 5); // its text
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
-    const WindowPicture closed = client.WaitForPicture([](const WindowPicture& p) { return !message_shown(p); });
-    CHECK_FALSE(message_shown(closed));
+    const WindowPicture doctors = client.WaitForPicture(
+        [](const WindowPicture& p) { return drawn(p, NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, NOTE_BOTTOM) > 20000; });
+    CHECK(drawn(doctors, NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, NOTE_BOTTOM) > 20000);
+    CHECK(bright(doctors, NOTE_LEFT + 16, NOTE_TOP + 4, NOTE_RIGHT - 16, NOTE_TOP + 24) > 20); // its heading
+    client.WaitForStill();
+    client.Click(BUILD_X, BUILD_Y);
+    const WindowPicture expand = client.WaitForPicture(
+        [](const WindowPicture& p) { return drawn(p, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000; });
+    CHECK(drawn(expand, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000);
+    CHECK(bright(expand, EXPAND_LEFT + 56, EXPAND_TOP + 96, EXPAND_RIGHT - 24, EXPAND_TOP + 162) > 20); // the price
+    client.WaitForStill();
+    client.Click(PAY_CREDITS_X, PAY_CREDITS_Y);
+    client.Click(EXPAND_OK_X, EXPAND_OK_Y);
+    CHECK(client.WaitForServer("request 4000 name=Alder -> error=0"));
+    client.WaitForPicture([](const WindowPicture& p) {
+        return drawn(p, EXPAND_LEFT, NOTE_BOTTOM + 16, NOTE_LEFT - 8, EXPAND_BOTTOM) < 1000;
+    });
+    client.WaitForStill();
 
     // The lobby list asks the lobby-list server through the club request dialog and lists the
     // free-play lobby in its first row.

@@ -1,0 +1,491 @@
+#include "libs/client/screens/club/c_menu_online_coaches.h"
+
+#include "libs/client/menus/c_ctrl_image.h"
+#include "libs/client/menus/c_ctrl_listview.h"
+#include "libs/client/menus/c_ctrl_memobox.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/club/club_building_upgrade.h"
+#include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/club/club_slot_dialogs.h"
+#include "libs/client/screens/online/c_menu_online_addcard.h"
+#include "libs/client/screens/online/c_menu_online_main.h"
+#include "libs/client/screens/state/c_menu_state.h"
+#include "libs/gamedata/cards/StaffCardDefs.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+
+namespace
+{
+enum
+{
+    LIST = 167,
+    UPGRADE = 173,
+    EMPTY_PANEL = 300,
+    EMPTY_HEADER = 301,
+    EMPTY_BODY = 302,
+    DETAIL = 200,
+    DETAIL_PICTURE = 201,
+    DETAIL_NAME = 202,
+    DETAIL_TEXT = 203,
+    DETAIL_CHANGE = 204,
+    DETAIL_EFFECT = 205,
+    DETAIL_IMAGE = 206,
+    DETAIL_TACTIC = 207,
+    DETAIL_FORM = 208,
+    EARNING = 190,
+    BUILDING_TEXT = 180,
+    PLACES_TEXT = 181,
+    ROW_NAME = 0,
+    ROW_ICON = 1,
+    ROW_TEXT = 4,
+    FIRST_MOVE = 404,
+    ROW_ADD = 410,
+    ROW_REMOVE = 411,
+    KEY_F6 = 117,
+    KEY_F8 = 119
+};
+const int ADD_REQUEST = 5200;
+const int REMOVE_REQUEST = 5201;
+const int SAVE_REQUEST = 5202;
+const int MOST_REMOVED = 250;
+
+const CoachCardDef* coach_of(const c_card_slot_entry* entry)
+{
+    return entry ? static_cast<const CoachCardDef*>(entry->card) : nullptr;
+}
+} // namespace
+
+c_menu_online_coaches::c_menu_online_coaches()
+    : c_menu_club_places("online_coaches")
+{
+}
+
+bool c_menu_online_coaches::bind_controls()
+{
+    if (!bind(m_list, LIST) || !bind(m_upgrade, UPGRADE) || !bind(m_empty_panel, EMPTY_PANEL) ||
+        !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_building_text, BUILDING_TEXT) ||
+        !bind(m_places_text, PLACES_TEXT))
+        return false;
+    set_focus_list(m_list);
+    return true;
+}
+
+int c_menu_online_coaches::level() const
+{
+    const c_account_data* own = club();
+    const int cmax = own ? building_level(*own, CLUB_COACH_PLACES) : 0;
+    return cmax < 0 ? 0 : cmax > CLUB_COACH_PLACES.most ? CLUB_COACH_PLACES.most : cmax;
+}
+
+const c_card_slot_entry* c_menu_online_coaches::entry_at(int slot) const
+{
+    const c_account_data* own = club();
+    return own ? own->coaches.get_slot(slot) : nullptr;
+}
+
+// ---- showing
+
+void c_menu_online_coaches::open()
+{
+    if (!is_initialized() || !is_loaded())
+        return;
+    show_building_info();
+    fill_list(0);
+    show_places_info();
+    update_buttons();
+    set_action(ACTION_IDLE);
+    c_menu_club_places::open();
+}
+
+void c_menu_online_coaches::fill_list(int select)
+{
+    if (!is_loaded())
+        return;
+    const int rows = level();
+    m_list->clear(false);
+    m_list->set_count(rows);
+    m_list->select_and_show(select >= 0 && select < rows ? select : 0, true, true);
+}
+
+void c_menu_online_coaches::show_building_info()
+{
+    const c_account_data* own = club();
+    if (is_loaded() && own)
+        show_building_texts(*this, m_building_text, m_earning, CLUB_COACH_PLACES, own->get_coach_slots_ep());
+}
+
+void c_menu_online_coaches::show_places_info()
+{
+    const c_account_data* own = club();
+    if (!is_loaded() || !own)
+        return;
+    int filled = 0;
+    for (int slot = 0; slot < own->coaches.slot_count(); ++slot)
+        filled += own->coaches.get_slot(slot) ? 1 : 0;
+    QNVString text = get_window_text("info_slots_1");
+    text.Replace("#maxentries", QNVString::FromInt(level()));
+    text.Replace("#numtrainers", QNVString::FromInt(filled));
+    m_places_text->set_text(text);
+}
+
+void c_menu_online_coaches::show_detail()
+{
+    if (!is_loaded())
+        return;
+    const int row = m_list->get_selected();
+    const CoachCardDef* card = row >= 0 && row < level() ? coach_of(entry_at(row)) : nullptr;
+    m_detail->set_visible(card != nullptr);
+    m_empty_panel->set_visible(card == nullptr);
+    if (!card)
+    {
+        const bool has_places = level() != 0;
+        if (auto* header = find_child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
+            header->set_text(get_window_text(has_places ? "info_header_emptyslot" : "info_header_noslots"));
+        if (auto* body = find_child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
+            body->set_text(get_window_text(has_places ? "info_body_emptyslot" : "info_body_noslots"), 0, 0);
+        return;
+    }
+    if (auto* picture = find_child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
+        picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0,
+                             -1, -1);
+    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
+        name->set_text(card->Name);
+    if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
+        text->set_text(card->Tekst);
+    if (auto* change = find_child<c_ctrl_text>(m_detail, DETAIL_CHANGE))
+        change->set_text("+" + QNVString::FromInt(card->Wissel));
+    if (auto* effect = find_child<c_ctrl_textbox>(m_detail, DETAIL_EFFECT))
+        effect->set_text(card->MatchEffect.EffectTekst, 0, 0);
+    if (auto* image = find_child<c_ctrl_image>(m_detail, DETAIL_IMAGE))
+        image->set_texture(load_texture("data/game/graphics/cards/" + card->MatchEffect.tgafile_normal), 0, 0, -1, -1);
+    if (auto* tactic = find_child<c_ctrl_text>(m_detail, DETAIL_TACTIC))
+        tactic->set_text(card->Taktiek + ":");
+    if (auto* form = find_child<c_ctrl_text>(m_detail, DETAIL_FORM))
+        form->set_text("+" + QNVString::FromInt(card->Vorm));
+}
+
+void c_menu_online_coaches::update_buttons()
+{
+    if (is_loaded())
+        m_upgrade->set_enabled(level() < CLUB_COACH_PLACES.most);
+}
+
+void c_menu_online_coaches::on_select(c_control* control)
+{
+    if (!is_loaded() || control != m_list)
+        return;
+    show_detail();
+    update_buttons();
+}
+
+void c_menu_online_coaches::on_fill_row(c_control* list, const ctrl_row_info& row)
+{
+    if (list != m_list || !row.cell || row.index < 0 || row.index >= level())
+        return;
+    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
+    auto* icon = find_child<c_ctrl_image>(row.cell, ROW_ICON);
+    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
+    c_control* add = row.cell->find_control(ROW_ADD, true);
+    c_control* remove = row.cell->find_control(ROW_REMOVE, true);
+    c_control* moves[3];
+    for (int i = 0; i < 3; ++i)
+        moves[i] = row.cell->find_control(FIRST_MOVE + i, true);
+    if (!name || !icon || !text || !add || !remove || !moves[0] || !moves[1] || !moves[2])
+        return;
+    icon->set_texture(load_texture("data/menus/graphics/icon_coach_" + QNVString::FromInt(row.index % 3) + ".tga"), 0,
+                      0, -1, -1);
+    const CoachCardDef* card = coach_of(entry_at(row.index));
+    name->set_text(card ? card->Name : get_window_text("info_slots_2"));
+    text->set_text(card ? card->Tekst : QNVString());
+    remove->set_visible(card != nullptr);
+    add->set_enabled(true);
+    add->set_visible(card == nullptr);
+    // A coach moves to any other usable slot.
+    const int usable = card && level() >= 2 ? level() : 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        moves[i]->set_visible(i < usable);
+        moves[i]->set_enabled(i != row.index % 3);
+    }
+    for (c_control* part : {static_cast<c_control*>(name), static_cast<c_control*>(text)})
+        part->set_color(row.selected ? 1.0f : 0.8f);
+}
+
+// ---- moves and the saved order
+
+bool c_menu_online_coaches::on_key_down(int key)
+{
+    if (key < KEY_F6 || key > KEY_F8)
+        return false;
+    const int target = key - KEY_F6;
+    const int row = is_loaded() ? m_list->get_selected() : -1;
+    if (target <= level() - 1 && row != -1 && row != target && entry_at(row))
+        move_coach(row, target);
+    return true;
+}
+
+void c_menu_online_coaches::move_coach(int from, int to)
+{
+    c_account_data* own = club();
+    if (from < 0 || to < 0 || to >= level() || !own)
+        return;
+    own->coaches.swap_slots(from, to);
+    fill_list(to);
+    update_buttons();
+}
+
+QNVString c_menu_online_coaches::save_text() const
+{
+    c_menu_state* state = menu_state();
+    const c_account_data* own = club();
+    if (!state || !own)
+        return QNVString();
+    return "cards=" + own->coaches.get_code() + ";" + club_version_pair(*state) + club_name_pair(*state) +
+           club_password_pair(*state);
+}
+
+void c_menu_online_coaches::save_slots(int follow)
+{
+    c_menu_state* state = menu_state();
+    m_follow_up = follow;
+    if (state && send_club_save(*this, *state, CLUB_CLUB_SERVER, SAVE_REQUEST, save_text(), "rqs_upd_header_slots",
+                                "rqs_upd_action_slots"))
+        m_action = ACTION_SLOTS_SAVED;
+    else
+        set_action(ACTION_IDLE);
+}
+
+void c_menu_online_coaches::after_save(bool failed)
+{
+    c_account_data* own = club();
+    c_settings_manager* settings = get_settings();
+    c_menu_state* state = menu_state();
+    if (!own || !settings || !state)
+        return;
+    if (failed)
+    {
+        // The unsaved moves are lost: the order the server holds comes back.
+        const QNVString saved = own->coaches.saved_code();
+        own->coaches.reparse(saved, &settings->m_database);
+        return;
+    }
+    own->coaches.store_code();
+    if (m_follow_up == THEN_ADD && send_add())
+        return;
+    if (m_follow_up == THEN_REMOVE && send_remove())
+        return;
+    m_action = ACTION_IDLE;
+    auto* hub = state->screen<c_menu_online_main>(MENU_ONLINE_MAIN);
+    if (m_follow_up != THEN_RESUME || !hub || hub->resume_pending())
+        set_action(ACTION_IDLE);
+}
+
+bool c_menu_online_coaches::may_close()
+{
+    const c_account_data* own = club();
+    if (!is_loaded() || !is_open() || !own || !own->coaches.is_changed())
+        return true;
+    save_slots(THEN_RESUME);
+    return false;
+}
+
+// ---- dialogs
+
+void c_menu_online_coaches::on_click(c_control* control)
+{
+    c_menu_state* state = menu_state();
+    if (!control || !is_loaded() || !state)
+        return;
+    const int id = control->get_id();
+    if (id == UPGRADE)
+    {
+        if (ask_building_upgrade(*this, *state, CLUB_COACH_PLACES))
+            set_action(ACTION_CONFIRM_UPGRADE);
+        return;
+    }
+    const int row = m_list->item_index_of(control);
+    if (id >= FIRST_MOVE && id < FIRST_MOVE + 3)
+        move_coach(row, id - FIRST_MOVE);
+    else if (id == ROW_ADD)
+        on_add(row);
+    else if (id == ROW_REMOVE)
+        on_remove(row);
+}
+
+void c_menu_online_coaches::on_add(int slot)
+{
+    const c_account_data* own = club();
+    c_menu_state* state = menu_state();
+    if (!own || !state || slot < 0 || slot >= level())
+        return;
+    m_selected_slot = slot;
+    m_free_cards.Clear();
+    m_free_counts.Clear();
+    if (!own->collect_free_coach_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
+    {
+        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
+        return;
+    }
+    if (ask_club_card(*this, *state, c_menu_online_addcard::KIND_COACH, m_free_cards, m_free_counts, "coach"))
+        set_action(ACTION_CHOOSE_CARD);
+}
+
+void c_menu_online_coaches::on_remove(int slot)
+{
+    c_menu_state* state = menu_state();
+    const c_card_slot_entry* entry = slot >= 0 && slot < level() ? entry_at(slot) : nullptr;
+    if (!state || !entry || !entry->card || get_modal_window())
+        return;
+    m_selected_slot = slot;
+    m_selected_entry = entry;
+    m_selected_card = entry->card_id;
+    if (ask_club_removal(*this, *state, *entry->card, "coach", "#coachname"))
+        set_action(ACTION_CONFIRM_REMOVE);
+}
+
+// ---- requests
+
+QNVString c_menu_online_coaches::add_text(const CoachCardDef& card, int slot) const
+{
+    c_menu_state* state = menu_state();
+    if (!state)
+        return QNVString();
+    return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + "cardid=" +
+           QNVString::FromInt(card.ID) + ";" + club_name_pair(*state) + club_password_pair(*state);
+}
+
+QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int slot) const
+{
+    c_menu_state* state = menu_state();
+    if (!state || !entry.card)
+        return QNVString();
+    return "slotid=" + QNVString::FromInt(slot) + ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" +
+           club_version_pair(*state) + club_name_pair(*state) + "cardid=" + QNVString::FromInt(entry.card_id) + ";" +
+           club_password_pair(*state);
+}
+
+bool c_menu_online_coaches::send_add()
+{
+    return m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot), "rqs_add_header_coach",
+                            "rqs_add_action_coach", ACTION_ADD_SENT);
+}
+
+bool c_menu_online_coaches::send_remove()
+{
+    // The save may have moved the entry; the slot chosen must still hold the card chosen.
+    const c_card_slot_entry* entry = entry_at(m_selected_slot);
+    if (!entry || entry->card_id != m_selected_card)
+        return false;
+    m_selected_entry = entry;
+    return send(REMOVE_REQUEST, remove_text(*entry, m_selected_slot), "rqs_rmv_header_coach", "rqs_rmv_action_coach",
+                ACTION_REMOVE_SENT);
+}
+
+bool c_menu_online_coaches::apply_add()
+{
+    c_account_data* own = club();
+    if (!own || !m_chosen || !own->coaches.set_slot(m_selected_slot, m_chosen))
+        return false;
+    own->cards[c_account_data::kCoach].remove_one(m_chosen->ID);
+    fill_list(m_selected_slot);
+    show_places_info();
+    update_buttons();
+    return true;
+}
+
+bool c_menu_online_coaches::apply_remove()
+{
+    c_account_data* own = club();
+    const c_card_slot_entry* entry = entry_at(m_selected_slot);
+    if (!own || !entry || entry != m_selected_entry || !entry->card)
+        return false;
+    const BasicCardDef* card = entry->card;
+    const int removed = own->cards[c_account_data::kRemoved + c_account_data::kCoach].get_count(card->ID);
+    if (card->Buyback != 0 && removed < MOST_REMOVED && !own->remove_coach_card(card->ID))
+        return false;
+    if (!own->coaches.clear_slot(m_selected_slot))
+        return false;
+    m_selected_entry = nullptr;
+    fill_list(0);
+    show_places_info();
+    update_buttons();
+    return true;
+}
+
+void c_menu_online_coaches::on_modal_result(int result)
+{
+    c_menu_state* state = menu_state();
+    if (!state)
+        return;
+    if (exits_for_update(result))
+        return;
+    const int action = m_action;
+    const c_account_data* own = club();
+    if (action == ACTION_SLOTS_SAVED)
+    {
+        if (result == 0)
+        {
+            after_save(false);
+            return;
+        }
+        after_save(true);
+        fill_list(m_list->get_selected());
+        set_action(ACTION_IDLE);
+        return;
+    }
+    if (result == 0)
+        switch (action)
+        {
+        case ACTION_CONFIRM_UPGRADE:
+            if (send_building_upgrade(*this, *state, CLUB_COACH_PLACES))
+            {
+                m_action = ACTION_UPGRADE_SENT;
+                return;
+            }
+            break;
+        case ACTION_CHOOSE_CARD:
+        {
+            auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
+            m_chosen = dialog ? dialog->get_coach_card() : nullptr;
+            if (m_chosen && own && own->coaches.is_changed())
+            {
+                save_slots(THEN_ADD);
+                return;
+            }
+            if (send_add())
+                return;
+            break;
+        }
+        case ACTION_CONFIRM_REMOVE:
+            if (own && own->coaches.is_changed())
+            {
+                save_slots(THEN_REMOVE);
+                return;
+            }
+            if (send_remove())
+                return;
+            break;
+        case ACTION_UPGRADE_SENT:
+            apply_building_upgrade(*state, CLUB_COACH_PLACES);
+            fill_list(m_list->get_selected());
+            show_building_info();
+            show_places_info();
+            update_buttons();
+            break;
+        case ACTION_ADD_SENT:
+            if (!apply_add())
+                set_action(ACTION_LEAVE);
+            break;
+        case ACTION_REMOVE_SENT:
+            if (!apply_remove())
+                set_action(ACTION_LEAVE);
+            break;
+        default:
+            break;
+        }
+    else if (action == ACTION_REMOVE_SENT)
+        set_action(ACTION_LEAVE);
+    set_action(ACTION_IDLE);
+}

@@ -1,0 +1,323 @@
+#include "libs/client/screens/club/c_menu_online_sponsors.h"
+
+#include "libs/client/menus/c_ctrl_image.h"
+#include "libs/client/menus/c_ctrl_listview.h"
+#include "libs/client/menus/c_ctrl_memobox.h"
+#include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/club/club_slot_dialogs.h"
+#include "libs/client/screens/online/c_menu_online_addcard.h"
+#include "libs/client/screens/online/c_menu_online_main.h"
+#include "libs/client/screens/state/c_menu_state.h"
+#include "libs/gamedata/cards/ClubCardDefs.h"
+#include "libs/gamedata/club/c_account_data.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
+
+namespace
+{
+enum
+{
+    LIST = 167,
+    ADD = 170,
+    REMOVE = 171,
+    EMPTY_PANEL = 300,
+    EMPTY_HEADER = 301,
+    EMPTY_BODY = 302,
+    DETAIL = 200,
+    DETAIL_PICTURE = 201,
+    DETAIL_NAME = 202,
+    DETAIL_TEXT = 203,
+    DETAIL_EARNING = 208,
+    EARNING = 192,
+    PLACES_TEXT = 181,
+    ROW_NAME = 0,
+    ROW_TEXT = 4,
+    ROW_EARNING = 5,
+    ROW_SHADE = 6
+};
+const int ADD_REQUEST = 5300;
+const int REMOVE_REQUEST = 5301;
+const int MOST_REMOVED = 250;
+
+const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
+{
+    return entry ? static_cast<const SponsorCardDef*>(entry->card) : nullptr;
+}
+} // namespace
+
+c_menu_online_sponsors::c_menu_online_sponsors()
+    : c_menu_club_places("online_sponsors")
+{
+}
+
+bool c_menu_online_sponsors::bind_controls()
+{
+    if (!bind(m_list, LIST) || !bind(m_remove, REMOVE) || !bind(m_empty_panel, EMPTY_PANEL) ||
+        !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_places_text, PLACES_TEXT))
+        return false;
+    set_focus_list(m_list);
+    return true;
+}
+
+const c_card_slot_entry* c_menu_online_sponsors::entry_at(int slot) const
+{
+    const c_account_data* own = club();
+    return own && slot >= 0 && slot < own->sponsors.count() ? own->sponsors.get(slot) : nullptr;
+}
+
+// ---- showing
+
+void c_menu_online_sponsors::open()
+{
+    if (!is_initialized() || !is_loaded())
+        return;
+    fill_list(-1);
+    show_places_info();
+    show_earning_power();
+    update_buttons();
+    set_action(ACTION_IDLE);
+    c_menu_club_places::open();
+}
+
+void c_menu_online_sponsors::fill_list(int select_slot)
+{
+    if (!is_loaded())
+        return;
+    m_row_count = 0;
+    int select = 0;
+    for (int slot = 0; slot < SLOTS; ++slot)
+        if (entry_at(slot))
+        {
+            if (slot == select_slot)
+                select = m_row_count;
+            m_rows[m_row_count++] = slot;
+        }
+    m_list->clear(false);
+    m_list->set_count(m_row_count);
+    m_list->select_and_show(m_row_count > 0 ? select : -1, true, true);
+}
+
+void c_menu_online_sponsors::show_places_info()
+{
+    if (!is_loaded())
+        return;
+    QNVString text = get_window_text("info_slots_1");
+    text.Replace("#maxentries", QNVString::FromInt(SLOTS));
+    text.Replace("#numtrainers", QNVString::FromInt(m_row_count));
+    m_places_text->set_text(text);
+}
+
+void c_menu_online_sponsors::show_earning_power()
+{
+    const c_account_data* own = club();
+    if (!is_loaded() || !own)
+        return;
+    QNVString text = get_window_text("info_earningpower");
+    text.Replace("#totalep", "+" + QNVString::FromInt(own->get_sponsors_ep()));
+    m_earning->set_text(text, 0, 0);
+}
+
+void c_menu_online_sponsors::show_detail()
+{
+    if (!is_loaded())
+        return;
+    const SponsorCardDef* card = sponsor_of(entry_at(slot_of_row(m_list->get_selected())));
+    m_detail->set_visible(card != nullptr);
+    m_empty_panel->set_visible(card == nullptr);
+    if (!card)
+    {
+        if (auto* header = find_child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
+            header->set_text(get_window_text("info_header_nosponsors"));
+        if (auto* body = find_child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
+            body->set_text(get_window_text("info_body_nosponsors"), 0, 0);
+        return;
+    }
+    if (auto* picture = find_child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
+        picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0,
+                             -1, -1);
+    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
+        name->set_text(card->Name);
+    if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
+        text->set_text(card->Tekst);
+    set_earning_text(find_child<c_ctrl_text>(m_detail, DETAIL_EARNING), card->EP);
+}
+
+void c_menu_online_sponsors::update_buttons()
+{
+    if (is_loaded())
+        m_remove->set_enabled(slot_of_row(m_list->get_selected()) != -1);
+}
+
+void c_menu_online_sponsors::on_select(c_control* control)
+{
+    if (!is_loaded() || control != m_list)
+        return;
+    show_detail();
+    update_buttons();
+}
+
+void c_menu_online_sponsors::on_fill_row(c_control* list, const ctrl_row_info& row)
+{
+    if (list != m_list || !row.cell)
+        return;
+    const SponsorCardDef* card = sponsor_of(entry_at(slot_of_row(row.index)));
+    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
+    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
+    auto* earning = find_child<c_ctrl_text>(row.cell, ROW_EARNING);
+    c_control* shade = row.cell->find_control(ROW_SHADE, true);
+    if (!card || !name || !text || !earning || !shade)
+        return;
+    name->set_text(card->Name);
+    text->set_text(card->Tekst);
+    set_earning_text(earning, card->EP);
+    for (c_control* part :
+         {static_cast<c_control*>(name), static_cast<c_control*>(text), shade, static_cast<c_control*>(earning)})
+        part->set_color(row.selected ? 1.0f : 0.8f);
+}
+
+// ---- dialogs
+
+void c_menu_online_sponsors::on_click(c_control* control)
+{
+    if (!control || !is_loaded())
+        return;
+    if (control->get_id() == ADD)
+        on_add();
+    else if (control->get_id() == REMOVE)
+        on_remove();
+}
+
+void c_menu_online_sponsors::on_add()
+{
+    const c_account_data* own = club();
+    c_menu_state* state = menu_state();
+    if (!own || !state)
+        return;
+    m_selected_slot = -1;
+    for (int slot = 0; slot < SLOTS && m_selected_slot == -1; ++slot)
+        if (!entry_at(slot))
+            m_selected_slot = slot;
+    if (m_selected_slot == -1 || m_row_count >= SLOTS)
+    {
+        show_message("msg_inf_header_noslots", "msg_inf_body_noslots");
+        return;
+    }
+    m_free_cards.Clear();
+    m_free_counts.Clear();
+    if (!own->collect_free_sponsor_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
+    {
+        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
+        return;
+    }
+    if (ask_club_card(*this, *state, c_menu_online_addcard::KIND_SPONSOR, m_free_cards, m_free_counts, "sponsor"))
+        set_action(ACTION_CHOOSE_CARD);
+}
+
+void c_menu_online_sponsors::on_remove()
+{
+    c_menu_state* state = menu_state();
+    const int slot = slot_of_row(m_list->get_selected());
+    const c_card_slot_entry* entry = entry_at(slot);
+    if (!state || !entry || !entry->card || get_modal_window())
+        return;
+    m_selected_slot = slot;
+    m_selected_entry = entry;
+    if (ask_club_removal(*this, *state, *entry->card, "sponsor", "#sponsorname"))
+        set_action(ACTION_CONFIRM_REMOVE);
+}
+
+// ---- requests
+
+QNVString c_menu_online_sponsors::add_text(const SponsorCardDef& card, int slot) const
+{
+    c_menu_state* state = menu_state();
+    if (!state)
+        return QNVString();
+    return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + "cardid=" +
+           QNVString::FromInt(card.ID) + ";" + club_name_pair(*state) + club_password_pair(*state);
+}
+
+QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, int slot) const
+{
+    c_menu_state* state = menu_state();
+    if (!state || !entry.card)
+        return QNVString();
+    return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + club_name_pair(*state) +
+           "cardid=" + QNVString::FromInt(entry.card_id) + ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" +
+           club_password_pair(*state);
+}
+
+bool c_menu_online_sponsors::apply_add()
+{
+    c_account_data* own = club();
+    if (!own || !m_chosen || entry_at(m_selected_slot) || !own->sponsors.set_sponsor(m_selected_slot, m_chosen))
+        return false;
+    own->cards[c_account_data::kSponsor].remove_one(m_chosen->ID);
+    fill_list(m_selected_slot);
+    show_places_info();
+    show_earning_power();
+    update_buttons();
+    return true;
+}
+
+bool c_menu_online_sponsors::apply_remove()
+{
+    c_account_data* own = club();
+    // The slot must still hold the entry the user chose: the slots may have been read anew.
+    if (!own || !m_selected_entry || entry_at(m_selected_slot) != m_selected_entry || !m_selected_entry->card)
+        return false;
+    const BasicCardDef* card = m_selected_entry->card;
+    const int removed = own->cards[c_account_data::kRemoved + c_account_data::kSponsor].get_count(card->ID);
+    if (card->Buyback != 0 && removed < MOST_REMOVED && !own->remove_sponsor_card(card->ID))
+        return false;
+    own->sponsors.clear_slot(m_selected_slot);
+    m_selected_entry = nullptr;
+    fill_list(-1);
+    show_places_info();
+    show_earning_power();
+    update_buttons();
+    return true;
+}
+
+void c_menu_online_sponsors::on_modal_result(int result)
+{
+    c_menu_state* state = menu_state();
+    if (!state)
+        return;
+    if (exits_for_update(result))
+        return;
+    const int action = m_action;
+    if (result == 0)
+        switch (action)
+        {
+        case ACTION_CHOOSE_CARD:
+        {
+            auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
+            m_chosen = dialog ? dialog->get_sponsor_card() : nullptr;
+            if (m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot), "rqs_add_header_sponsor",
+                                 "rqs_add_action_sponsor", ACTION_ADD_SENT))
+                return;
+            break;
+        }
+        case ACTION_CONFIRM_REMOVE:
+            if (m_selected_entry && send(REMOVE_REQUEST, remove_text(*m_selected_entry, m_selected_slot),
+                                         "rqs_rmv_header_sponsor", "rqs_rmv_action_sponsor", ACTION_REMOVE_SENT))
+                return;
+            break;
+        case ACTION_ADD_SENT:
+            if (!apply_add())
+                set_action(ACTION_LEAVE);
+            break;
+        case ACTION_REMOVE_SENT:
+            if (!apply_remove())
+                set_action(ACTION_LEAVE);
+            break;
+        default:
+            break;
+        }
+    else if (action == ACTION_REMOVE_SENT)
+        set_action(ACTION_LEAVE);
+    set_action(ACTION_IDLE);
+}
