@@ -446,7 +446,7 @@ void c_game_auto_play::handle_have_ball(const auto_play_snapshot& s)
     case STATE_HAVE_BALL_PASS: have_ball_pass(s); return;
     case STATE_HAVE_BALL_PASS_WAIT:
     {
-        c_fb_player* receiver = s.team->get_player(m_state_value);
+        c_fb_player* receiver = m_state_value >= 1 && m_state_value <= 10 ? s.team->get_player(m_state_value) : nullptr;
         if ((receiver && s.holder_id == receiver->get_id()) || state_seconds() > 0.5f)
             set_state(STATE_HAVE_BALL_THINK, true, AP_VALUE_NORMAL);
         return;
@@ -476,7 +476,7 @@ void c_game_auto_play::handle_have_ball(const auto_play_snapshot& s)
         return;
     case STATE_HAVE_BALL_SHOOT_WAIT:
         if (state_seconds() > 0.3f)
-            set_state(STATE_HAVE_BALL_THINK, true, m_state_value);
+            set_state(STATE_HAVE_BALL_THINK, true, AP_VALUE_NORMAL);
         return;
     case STATE_HAVE_BALL_THINK: break;
     default: log("handle_have_ball(): default"); break;
