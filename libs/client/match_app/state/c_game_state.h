@@ -165,6 +165,7 @@ public:
         return m_camera.pitch_to_screen(point, x, y) == 1;
     }
     bool hud_ask_quit() override { return m_gui.open_quit(GAME_QUIT_ASK); }
+    bool hud_bot_plays() const override { return m_bot.switches().on && m_bot.controlling(); }
 
     // game_auto_play_owner: the bot's clicks and keys take the window's own path.
     float bot_engine_seconds() override;

@@ -11,6 +11,7 @@ void c_game_state::set_auto_play(const auto_play_switches& switches, unsigned se
     m_bot.set_owner(this);
     m_bot.set_switches(switches);
     m_bot.seed(seed);
+    m_gui.set_quit_answers_itself(switches.on);
 }
 
 float c_game_state::bot_engine_seconds()
