@@ -7,7 +7,19 @@
 # "KickvaleOnline.prg" (it runs until its window is closed). Uses the X display in $DISPLAY,
 # or a virtual one. Where the kernel cannot start 32-bit programs, the same programs built
 # for x86_64 run under 64-bit Wine (scripts/windows-arch.sh).
+#
+# Option --bot-client: a second game client starts beside the launcher with its auto-play bot
+# on ("KickvaleOnline.prg -autoplay -match"): it logs in like any client, and the bot plays the
+# local side of every match that client plays, logging to "Autoplay<number>.log" in the game
+# folder.
 set -eu
+bot_client=""
+for arg in "$@"; do
+    case "$arg" in
+    --bot-client) bot_client=1 ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+    esac
+done
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ -z "${KV_RUN_PREPARED:-}" ]; then
@@ -94,6 +106,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1 </dev/null || true
     wineserver -w
+fi
+if [ -n "$bot_client" ]; then
+    wine KickvaleOnline.prg -autoplay -match >"$BUILD_DIR/bot-client.log" 2>&1 &
 fi
 wine Kickvale.exe
 wineserver -w

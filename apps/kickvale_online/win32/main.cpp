@@ -2,9 +2,11 @@
 // switch "-crashtest" makes the first frame write through a null pointer, so a test can see
 // the guard's dump and exit code. The shell runs the menus' real state, and with "-match" the
 // match's; "-match play" enters a match at start, fed without a lobby (game_test_feed), and
-// "-match play <seconds>" holds it at the first open play from that match time on.
+// "-match play <seconds>" holds it at the first open play from that match time on; "-autoplay"
+// lets the bot play the local side (with its log file; "-autoplay verbose" logs every step).
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
+#include "libs/client/match_app/bot/auto_play_switches.h"
 #include "libs/client/match_app/state/c_game_state.h"
 #include "libs/client/match_app/state/game_test_feed.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -43,6 +45,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
             game.get_owned().set_test_feed(&feed);
             xni_main_shell().set_start_state(M3D_STATE_GAME);
         }
+        game.get_owned().set_auto_play(auto_play_switches_from_command_line(command_line), GetTickCount());
     }
     xni_main_shell().set_state_slots(&menus, match);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));

@@ -157,6 +157,8 @@ bool c_game_gui::open_quit(int mode)
     m_quit.show(mode);
     m_quit.show_modal(nullptr);
     m_quit_shown = true;
+    if (m_quit_answers_itself)
+        m_quit.answer_yes();
     return true;
 }
 

@@ -73,6 +73,8 @@ public:
     // Opens the quit dialog in a mode (the close button and the quit key ask with mode 2, a
     // lost link reports with 1 or 3); false while it is already up.
     bool open_quit(int mode);
+    // While the auto-play bot is switched on, the quit dialog answers yes as soon as it opens.
+    void set_quit_answers_itself(bool on) { m_quit_answers_itself = on; }
     bool quit_shown() const { return m_quit_shown; }
     void quit_closed() { m_quit_shown = false; }
     c_game_quit& quit() { return m_quit; }
@@ -98,5 +100,6 @@ private:
     game_gui_switches m_switches;
     game_print_rows m_rows;
     bool m_quit_shown;
+    bool m_quit_answers_itself = false;
     std::vector<std::string> m_printed;
 };

@@ -235,6 +235,11 @@ void c_game_quit::answer_by_mode()
         end_with(kNo);
 }
 
+void c_game_quit::answer_yes()
+{
+    end_with(kYes);
+}
+
 void c_game_quit::add_switched_off_window(c_ctrl_window* window)
 {
     if (window)

@@ -40,6 +40,8 @@ public:
     void set_texts(const QNVString& header, const QNVString& message, int mode);
     // Modes 1 and 3 answer yes, mode 2 no, others nothing.
     void answer_by_mode();
+    // The answer yes, as the auto-play bot's client gives it at once.
+    void answer_yes();
     void add_switched_off_window(c_ctrl_window* window);
     int get_mode() const { return m_mode; }
     bool yes_enabled() const;

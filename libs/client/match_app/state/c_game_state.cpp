@@ -347,6 +347,7 @@ int c_game_state::update()
     if (!m_match.is_initialized())
         return 0;
     m_user.update(t);
+    m_bot.update(t, m_user);
     m_opponent.update(t);
     m_camera.update(t);
     m_match.update(t);

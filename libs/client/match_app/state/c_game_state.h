@@ -7,6 +7,8 @@
 // the match ends.
 #pragma once
 
+#include "libs/client/match_app/bot/c_game_auto_play.h"
+#include "libs/client/match_app/bot/game_auto_play_owner.h"
 #include "libs/client/match_app/gui/c_game_gui.h"
 #include "libs/client/match_app/gui/game_gui_owner.h"
 #include "libs/client/match_app/hud/game_hud_owner.h"
@@ -49,7 +51,8 @@ class c_game_state : public c_m3d_state,
                      public fb_match_application,
                      public game_camera_owner,
                      public game_gui_owner,
-                     public game_hud_owner
+                     public game_hud_owner,
+                     public game_auto_play_owner
 {
 public:
     c_game_state();
@@ -81,6 +84,9 @@ public:
     // The test switch's match: the feed stands in for the lobby and the other client (none:
     // the lobby's match).
     void set_test_feed(game_test_feed* feed) { m_test_feed = feed; }
+    // The auto-play bot's switches (off unless the command line turns them on).
+    void set_auto_play(const auto_play_switches& switches, unsigned seed);
+    c_game_auto_play& auto_play() { return m_bot; }
 
     // A side from a club record (side 0 own, 1 opponent), with its shirts.
     void set_up_team(c_fb_team* team, c_account_data* club, int side);
@@ -159,6 +165,20 @@ public:
         return m_camera.pitch_to_screen(point, x, y) == 1;
     }
     bool hud_ask_quit() override { return m_gui.open_quit(GAME_QUIT_ASK); }
+    bool hud_bot_plays() const override { return m_bot.switches().on && m_bot.controlling(); }
+
+    // game_auto_play_owner: the bot's clicks and keys take the window's own path.
+    float bot_engine_seconds() override;
+    bool bot_world_to_screen(const NiPoint3& point, int& x, int& y) override { return hud_project(point, x, y); }
+    void bot_mouse_move(int x, int y) override;
+    void bot_button_down(int button, int x, int y) override;
+    void bot_button_up(int button, int x, int y) override;
+    void bot_key_down(int key) override;
+    void bot_key_up(int key) override;
+    bool bot_key_held(int key) override;
+    bool bot_accepts_input() override { return !m_gui.input_locked(); }
+    bool bot_can_play_card(float t, int card_id, c_fb_player* player) override;
+    bool bot_assist_circle(c_fb_player& player) override;
 
 private:
     class camera_decal;
@@ -200,4 +220,5 @@ private:
     int m_last_link_state;
     bool m_ended;
     game_test_feed* m_test_feed = nullptr;
+    c_game_auto_play m_bot;
 };

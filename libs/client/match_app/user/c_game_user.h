@@ -53,6 +53,7 @@ public:
     void set_opponent(const c_game_opponent* opponent) { m_opponent = opponent; }
 
     c_fb_team* get_team_ptr() const { return m_team; }
+    c_fb_match* get_match() const { return m_match; }
     int get_team_index() const { return m_team_index; }
     c_fb_player* get_player(int player_id) const;
     c_fb_player* get_selected_player(float t) const;

@@ -132,4 +132,14 @@ TEST_CASE("quit dialog: a state that is no game state is refused; answering by m
         rig.settle();
         CHECK(rig.state.answers == std::vector<std::pair<int, int>>{{mode, mode == GAME_QUIT_ASK ? 1 : 0}});
     }
+    // The auto-play bot's client answers yes in every mode, the user's question too.
+    for (int mode : {int(GAME_QUIT_ERROR), int(GAME_QUIT_ASK), int(GAME_QUIT_PLAYER_EXIT)})
+    {
+        CAPTURE(mode);
+        quit_rig rig;
+        rig.open(mode);
+        rig.quit.answer_yes();
+        rig.settle();
+        CHECK(rig.state.answers == std::vector<std::pair<int, int>>{{mode, 0}});
+    }
 }

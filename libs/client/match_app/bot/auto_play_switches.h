@@ -1,0 +1,7 @@
+// The bot's switches from the program's command line: "-autoplay" turns the bot on with its log
+// file, "-autoplay verbose" adds the lines of every decision step. Without it all stay off.
+#pragma once
+
+#include "libs/client/match_app/bot/c_game_auto_play.h"
+
+auto_play_switches auto_play_switches_from_command_line(const char* command_line);
