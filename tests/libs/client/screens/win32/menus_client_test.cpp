@@ -599,6 +599,25 @@ int changed_in_dialog(const WindowPicture& before, const WindowPicture& now)
     return count;
 }
 
+// The lobby list's first row, once listed, entered: the entry asks first, the connect dialog
+// then enters on its own; until the server's log shows the log-in line.
+void enter_listed_lobby(MenusClient& client, const std::string& log_in)
+{
+    client.WaitForPicture([](const WindowPicture& p) {
+        return bright(p, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 100;
+    });
+    bool entered = false;
+    for (int attempt = 0; attempt < 4 && !entered; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        client.Click(ENTER_X, ENTER_Y);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
+        entered = client.WaitForServer(log_in, 10000);
+    }
+    REQUIRE(entered);
+}
+
 // From the start into the free-play lobby of the test command's world as that club; the
 // lobby's picture once its players list shows the given number of named rows.
 WindowPicture enter_free_play(MenusClient& client, const std::string& name, const std::string& password, int clubs)
@@ -607,20 +626,7 @@ WindowPicture enter_free_play(MenusClient& client, const std::string& name, cons
     std::this_thread::sleep_for(std::chrono::seconds(1));
     client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
     REQUIRE(client.WaitForServer("request 600 name= -> error=0"));
-    client.WaitForPicture([](const WindowPicture& p) {
-        return bright(p, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 100;
-    });
-    // The entry asks first; the connect dialog then enters on its own.
-    bool entered = false;
-    for (int attempt = 0; attempt < 4 && !entered; ++attempt)
-    {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        client.Click(ENTER_X, ENTER_Y);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
-        entered = client.WaitForServer("log-in name=" + name + " -> error=0", 10000);
-    }
-    REQUIRE(entered);
+    enter_listed_lobby(client, "log-in name=" + name + " -> error=0");
     const auto named_rows = [](const WindowPicture& p) {
         int named = 0;
         for (int index = 0; index < 14; ++index)
@@ -832,19 +838,8 @@ int event_log_ins(const std::string& log, int kind, const std::string& name)
 WindowPicture enter_event_lobby(MenusClient& client, int tab_x, int kind, const std::string& name)
 {
     client.Click(tab_x, EVENT_TABS_Y);
-    client.WaitForPicture([](const WindowPicture& p) {
-        return bright(p, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 100;
-    });
-    bool entered = false;
-    for (int attempt = 0; attempt < 4 && !entered; ++attempt)
-    {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        client.Click(ENTER_X, ENTER_Y);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        client.Click(CONFIRM_YES_X, CONFIRM_YES_Y);
-        entered = MenusClient::WaitFor([&] { return event_log_ins(client.ServerLog(), kind, name) > 0; }, 8000);
-    }
-    REQUIRE(entered);
+    enter_listed_lobby(client, "lobby " + std::to_string(kind) + " #");
+    REQUIRE(MenusClient::WaitFor([&] { return event_log_ins(client.ServerLog(), kind, name) > 0; }, 10000));
     client.WaitForPicture([](const WindowPicture& p) {
         return drawn(p, STATUS_LEFT, STATUS_TOP, STATUS_RIGHT, STATUS_BOTTOM) > 20000;
     });
@@ -852,16 +847,23 @@ WindowPicture enter_event_lobby(MenusClient& client, int tab_x, int kind, const 
     return client.Picture();
 }
 
-// Opens a lobby page by its button; its picture once the page's panel differs from the lobby's
-// and stands still.
-WindowPicture open_page(MenusClient& client, const WindowPicture& lobby, int x, int y)
+// Clicks a button that opens a page or screen; the picture once the rectangle (left, top,
+// right, bottom) differs from the one before in more than `least` pixels and stands still.
+WindowPicture open_by_click(MenusClient& client, const WindowPicture& before, int x, int y, const int (&area)[4],
+                            int least)
 {
     client.Click(x, y);
     client.WaitForPicture([&](const WindowPicture& p) {
-        return changed_in(lobby, p, PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM) > 5000;
+        return changed_in(before, p, area[0], area[1], area[2], area[3]) > least;
     });
     client.WaitForStill();
     return client.Picture();
+}
+
+// A lobby page by its button: its panel changes.
+WindowPicture open_page(MenusClient& client, const WindowPicture& lobby, int x, int y)
+{
+    return open_by_click(client, lobby, x, y, {PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM}, 5000);
 }
 } // namespace
 
@@ -929,19 +931,9 @@ const int PLAYER_HEADER_LEFT = 488, PLAYER_HEADER_TOP = 104, PLAYER_HEADER_RIGHT
 const int GROUP_TABS_LEFT = 232, GROUP_TABS_TOP = 104, GROUP_TABS_RIGHT = 944, GROUP_TABS_BOTTOM = 140;
 const int CARDS_LEFT = 240, CARDS_TOP = 156, CARDS_RIGHT = 968, CARDS_BOTTOM = 620;
 // The club area's screens slide in over the hub's right part.
-const int AREA_LEFT = 232, AREA_TOP = 72, AREA_RIGHT = 1024, AREA_BOTTOM = 760;
+const int AREA[4] = {232, 72, 1024, 760};
+const int AREA_CHANGE = 20000;
 
-// Opens a club area screen by its button; its picture once the area differs from the one
-// before and stands still.
-WindowPicture open_club_screen(MenusClient& client, const WindowPicture& before, int x, int y)
-{
-    client.Click(x, y);
-    client.WaitForPicture([&](const WindowPicture& p) {
-        return changed_in(before, p, AREA_LEFT, AREA_TOP, AREA_RIGHT, AREA_BOTTOM) > 20000;
-    });
-    client.WaitForStill();
-    return client.Picture();
-}
 } // namespace
 
 TEST_CASE("menus client: the club's profile, formation, card collection and team screens; a new tactic saved on leaving")
@@ -953,7 +945,7 @@ TEST_CASE("menus client: the club's profile, formation, card collection and team
     const WindowPicture hub = client.Picture();
 
     // The profile asks the friends server for the club ranking and lists it beside the club.
-    const WindowPicture profile = open_club_screen(client, hub, HUB_PROFILE_X, HUB_PROFILE_Y);
+    const WindowPicture profile = open_by_click(client, hub, HUB_PROFILE_X, HUB_PROFILE_Y, AREA, AREA_CHANGE);
     CHECK(client.WaitForServer("request 100 name=Cedar"));
     const WindowPicture ranking = client.WaitForPicture([](const WindowPicture& p) {
         return bright(p, RANKING_LEFT, RANKING_TOP, RANKING_RIGHT, RANKING_BOTTOM) > 100;
@@ -962,7 +954,7 @@ TEST_CASE("menus client: the club's profile, formation, card collection and team
     CHECK(drawn(ranking, CLUB_PANEL_LEFT, CLUB_PANEL_TOP, CLUB_PANEL_RIGHT, CLUB_PANEL_BOTTOM) > 40000);
 
     // The formation: the tactic's name and the squad; the next tactic moves the pitch's places.
-    const WindowPicture formation = open_club_screen(client, ranking, HUB_FORMATION_X, HUB_FORMATION_Y);
+    const WindowPicture formation = open_by_click(client, ranking, HUB_FORMATION_X, HUB_FORMATION_Y, AREA, AREA_CHANGE);
     CHECK(bright(formation, TACTIC_LEFT, TACTIC_TOP, TACTIC_RIGHT, TACTIC_BOTTOM) > 30);
     CHECK(lit(formation, SQUAD_LIST_LEFT, SQUAD_LIST_TOP, SQUAD_LIST_RIGHT, SQUAD_LIST_BOTTOM) > 1500);
     client.Click(TACTIC_FORWARD_X, TACTIC_FORWARD_Y);
@@ -972,13 +964,13 @@ TEST_CASE("menus client: the club's profile, formation, card collection and team
     CHECK(changed_in(formation, tactic, TACTIC_LEFT, TACTIC_TOP, TACTIC_RIGHT, TACTIC_BOTTOM) > 30);
 
     // The collection: its group tabs over the owned cards' rows.
-    const WindowPicture collection = open_club_screen(client, tactic, HUB_COLLECTION_X, HUB_COLLECTION_Y);
+    const WindowPicture collection = open_by_click(client, tactic, HUB_COLLECTION_X, HUB_COLLECTION_Y, AREA, AREA_CHANGE);
     CHECK(drawn(collection, GROUP_TABS_LEFT, GROUP_TABS_TOP, GROUP_TABS_RIGHT, GROUP_TABS_BOTTOM) > 10000);
     CHECK(lit(collection, CARDS_LEFT, CARDS_TOP, CARDS_RIGHT, CARDS_BOTTOM) > 5000);
 
     // The team, from the grounds' signpost: the squad and the first player's header.
-    const WindowPicture grounds = open_club_screen(client, collection, HUB_GROUNDS_X, HUB_GROUNDS_Y);
-    const WindowPicture team = open_club_screen(client, grounds, TEAM_SIGNPOST_X, TEAM_SIGNPOST_Y);
+    const WindowPicture grounds = open_by_click(client, collection, HUB_GROUNDS_X, HUB_GROUNDS_Y, AREA, AREA_CHANGE);
+    const WindowPicture team = open_by_click(client, grounds, TEAM_SIGNPOST_X, TEAM_SIGNPOST_Y, AREA, AREA_CHANGE);
     CHECK(lit(team, SQUAD_LIST_LEFT, SQUAD_LIST_TOP, SQUAD_LIST_RIGHT, SQUAD_LIST_BOTTOM) > 1500);
     CHECK(drawn(team, PLAYER_HEADER_LEFT, PLAYER_HEADER_TOP, PLAYER_HEADER_RIGHT, PLAYER_HEADER_BOTTOM) > 20000);
 
