@@ -22,6 +22,13 @@
 #   club-doctors.png ...       the club's buildings opened from the grounds: the doctors,
 #                              trainers, coaches, sponsors, stadium and commerce screens, and
 #   club-expand.png            the expansion dialog over the doctors' screen
+#   club-profile.png           the club profile with the club ranking
+#   club-formation.png         the formation and tactic editor
+#   club-collection.png        the card collection
+#   club-team.png              the team screen with the squad and the first player
+#   lobby-schedule.png         a tournament lobby's schedule page
+#   lobby-prize.png            the tournament's prize page
+#   lobby-scoreboard.png       a competition lobby's scoreboard page
 # and the scene viewer on the scene tool's board (viewer.png). The client runs from a copy of
 # the build's game folder in a scratch folder; nothing is left in the tree but the pictures.
 set -eu
@@ -281,6 +288,45 @@ for building in "doctors 372 138" "trainers 592 138" "coaches 812 138" "sponsors
         settle 1
     fi
 done
+# The club area's screens: the profile, the formation, the card collection, and the team
+# from the grounds' signpost.
+click 112 150
+wait_server "request 100 name=$name"
+shoot club-profile 2
+click 112 194
+shoot club-formation 2
+click 112 238
+shoot club-collection 2
+click 112 106
+settle 2
+click 392 578
+shoot club-team 2
+
+# The event lobbies' pages: a tournament's schedule and prize, a competition's scoreboard.
+# Each lobby is entered from the lobby list's tab (the entry confirmed) and left for the hub.
+enter_event_lobby() {
+    click 112 326                 # the hub's lobby list
+    settle 2
+    click "$1" 122                # the tab
+    settle 1
+    click 312 530                 # enter
+    settle 2
+    click 708 472                 # the confirm dialog's yes
+    wait_server "lobby $2 #[0-9]* log-in name=$name -> error=0"
+    settle 2
+}
+enter_event_lobby 456 1
+click 112 186
+shoot lobby-schedule 2
+click 112 226
+shoot lobby-prize 2
+click 112 474                     # back to the hub
+settle 3
+enter_event_lobby 304 2
+click 112 186
+shoot lobby-scoreboard 2
+click 112 474
+settle 3
 
 # The hub's quit button, then yes: the client ends with 0.
 click 112 474

@@ -2,11 +2,14 @@
 
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/menus/c_ctrl_image.h"
+#include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_trackbar.h"
 #include "libs/client/menus/c_ctrl_window.h"
+#include "libs/client/screens/common/screen_colors.h"
 #include "libs/foundation/tables/QNVLanguages.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"
+#include "libs/gamedata/club/c_account_data.h"
 #include "libs/gamedata/club/c_squad_player.h"
 #include "libs/gamedata/tactics/c_tactics_table.h"
 
@@ -208,6 +211,57 @@ void set_lineup_badge(c_ctrl_image* number, c_ctrl_text* text, const c_squad_pla
     }
     show_icon(number, "image_number_empty.tga");
     text->set_text("");
+}
+
+c_squad_player* squad_view_at(const c_squad& squad, int order, int row)
+{
+    switch (order)
+    {
+    case 0: return squad.view_by_type_at(row);
+    case 1: return squad.view_by_position_at(row);
+    case 2: return squad.view_by_name_at(row);
+    case 3: return squad.view_by_rating_at(row);
+    default: return nullptr;
+    }
+}
+
+void fill_squad_player_row(c_control* cell, bool selected, const c_squad_player* player, const c_tactic* tactic,
+                           const c_account_data& club, squad_lamp_test usable)
+{
+    c_ctrl_image* number = image_child(cell, 0);
+    c_ctrl_text* number_text = text_child(cell, 1);
+    c_ctrl_text* name = text_child(cell, 3);
+    c_control* stars = cell ? cell->find_control(4, false) : nullptr;
+    c_control* status = cell ? cell->find_control(5, false) : nullptr;
+    auto* status_image = dynamic_cast<c_ctrl_image*>(status);
+    auto* status_lamp = dynamic_cast<c_ctrl_led*>(status);
+    c_ctrl_window* window = status ? status->get_window() : nullptr;
+    if (!player || !number || !number_text || !name || !stars || !window || (!status_image && !status_lamp))
+        return;
+    set_lineup_badge(number, number_text, player, tactic);
+    set_star_icons(stars, player->get_rating());
+    set_position_colour(name, player->card, player->name);
+    const bool low = player->form <= SQUAD_LOW_FORM;
+    const char* picture = !low ? "icn_led.tga" : club.can_use_doctor(player) ? "icon_ehbo_2.tga" : "icon_ehbo_1.tga";
+    const NiColorA colour = low                      ? SCREEN_WHITE
+                            : usable && usable(club, *player) ? SCREEN_SUCCESS_GREEN
+                                                               : SCREEN_ERROR_RED;
+    c_xni_texture* texture = window->load_texture(QNVString(GRAPHICS) + picture);
+    if (status_image)
+    {
+        status_image->set_texture(texture, 0, 0, -1, -1);
+        status_image->set_color4(colour);
+    }
+    else
+    {
+        status_lamp->set_texture(texture, 0, 0, -1, -1);
+        status_lamp->set_colors(colour, colour);
+        status_lamp->set_blink(false);
+    }
+    const float alpha = selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
+    for (c_control* part : {static_cast<c_control*>(number), static_cast<c_control*>(number_text),
+                            static_cast<c_control*>(name), stars, status})
+        part->set_color(alpha);
 }
 
 void set_card_panel_colours(c_ctrl_text* text, c_ctrl_image* number, const c_squad_player* player,

@@ -13,11 +13,13 @@
 class BasicCardDef;
 class PlayerCardDef;
 class QNVLanguages;
+class c_account_data;
 class c_control;
 class c_ctrl_image;
 class c_ctrl_text;
 class c_ctrl_trackbar;
 class c_network_client_lobby;
+class c_squad;
 class c_squad_player;
 struct c_tactic;
 
@@ -57,6 +59,20 @@ void set_player_type_text(c_ctrl_text* text, c_control* second, int total_width,
 // The badge of a squad player on a list row: his line-up number on its back picture, or
 // the empty picture and no text for a player outside the line-up (or without a tactic).
 void set_lineup_badge(c_ctrl_image* number, c_ctrl_text* text, const c_squad_player* player, const c_tactic* tactic);
+// The player at a row of a squad list sorted by type (order 0), position (1), name (2) or
+// rating (3); null past the end or for another order.
+c_squad_player* squad_view_at(const c_squad& squad, int order, int row);
+// The form at or below which a squad player's row shows the doctor's cross.
+const int SQUAD_LOW_FORM = 70;
+// Whether something of the club can be used on the player: his row's lamp is green if so.
+using squad_lamp_test = bool (*)(const c_account_data& club, const c_squad_player& player);
+// A row of a squad list: child 0 the line-up badge with its number (child 1), child 3 the name
+// in the position's colour, child 4 the rating's stars, child 5 the status icon (an image or a
+// lamp): at low form the doctor's cross, lit when a doctor of the club can treat the player,
+// otherwise the lamp, green when the test passes, red when not; all at the row's alpha.
+// Nothing is written when the player or a part is missing.
+void fill_squad_player_row(c_control* cell, bool selected, const c_squad_player* player, const c_tactic* tactic,
+                           const c_account_data& club, squad_lamp_test usable);
 // The line-up number badge of a squad player for a tactic.
 void set_card_panel_colours(c_ctrl_text* text, c_ctrl_image* number, const c_squad_player* player,
                             const c_tactic* tactic);

@@ -10,6 +10,7 @@
 #include "libs/client/network/c_network_client_friends.h"
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/common/tab_choice.h"
 #include "libs/client/screens/common/tab_underline.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -336,9 +337,8 @@ void c_menu_online_club::show_shirt_icon()
 
 void c_menu_online_club::on_click(c_control* control)
 {
-    for (int tab = 0; control && tab < TAB_COUNT; ++tab)
-        if (control == m_tabs[tab])
-            select_tab(tab);
+    if (const int tab = tab_index(control, m_tabs); tab >= 0)
+        select_tab(tab);
 }
 
 void c_menu_online_club::on_select(c_control* control)

@@ -8,6 +8,7 @@
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/network/c_network_client_request.h"
 #include "libs/client/screens/club/club_screen_requests.h"
+#include "libs/client/screens/common/tab_choice.h"
 #include "libs/client/screens/common/tab_underline.h"
 #include "libs/client/screens/online/c_menu_online_comfirm.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
@@ -135,12 +136,8 @@ void c_menu_online_collection::on_click(c_control* control)
 {
     if (!control || !is_loaded())
         return;
-    for (int i = 0; i < GROUP_COUNT; ++i)
-        if (control == m_tabs[i])
-        {
-            select_group(i);
-            return;
-        }
+    if (const int group = tab_index(control, m_tabs); group >= 0)
+        return select_group(group);
     if (control->get_id() == ROW_BUY)
         start_buyback(m_list->item_index_of(control));
 }

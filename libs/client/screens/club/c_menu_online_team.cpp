@@ -15,6 +15,7 @@
 #include "libs/client/screens/club/club_building_upgrade.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/common/screen_colors.h"
+#include "libs/client/screens/common/tab_choice.h"
 #include "libs/client/screens/common/tab_underline.h"
 #include "libs/client/screens/lobby/item_option_rows.h"
 #include "libs/client/screens/lobby/region_text_case.h"
@@ -73,7 +74,6 @@ const int PAGES[4] = {300, 400, 500, 600};
 const int LISTS[4] = {303, 403, 503, 603};
 const int TAB_LINE_END = 398;
 const int TYPE_TEXT_WIDTH = 347;
-const int LOW_FORM = 70;
 const int MOST_SLOTS = 44;
 const int TOP_RANK = 6;
 const int MOST_REMOVED = 250;
@@ -81,7 +81,6 @@ const int COMBO_SOUND = 8;
 const int OUTDATED_VERSION = 12;
 const NiColorA ATTACK_ROW(0.6f, 0.05f, 0.03f, 0.95f);
 const NiColorA DEFENCE_ROW(0.03f, 0.05f, 0.6f, 0.95f);
-const NiColorA LAMP_ON(1.0f, 0.996f, 0.996f, 1.0f);
 const char EMPTY_CARD[] = "data/menus/cards/full/0.tga";
 
 // What the card choice offers for each way a card goes onto a player, and the message when
@@ -250,17 +249,7 @@ void c_menu_online_team::select_tab(int tab)
 c_squad_player* c_menu_online_team::player_at(int index) const
 {
     const c_settings_manager* settings = get_settings();
-    if (!settings)
-        return nullptr;
-    const c_squad& squad = settings->m_own_club.squad;
-    switch (m_sort_mode)
-    {
-    case 0: return squad.view_by_type_at(index);
-    case 1: return squad.view_by_position_at(index);
-    case 2: return squad.view_by_name_at(index);
-    case 3: return squad.view_by_rating_at(index);
-    default: return nullptr;
-    }
+    return settings ? squad_view_at(settings->m_own_club.squad, m_sort_mode, index) : nullptr;
 }
 
 int c_menu_online_team::position_of(int player_id) const
@@ -476,38 +465,14 @@ void c_menu_online_team::on_fill_row(c_control* list, const ctrl_row_info& row)
 
 void c_menu_online_team::fill_squad_row(const ctrl_row_info& row)
 {
-    const c_squad_player* player = player_at(row.index);
-    const c_settings_manager* settings = get_settings();
-    c_ctrl_image* number = child<c_ctrl_image>(row.cell, 0);
-    c_ctrl_text* number_text = child<c_ctrl_text>(row.cell, 1);
-    c_ctrl_text* name = child<c_ctrl_text>(row.cell, 3);
-    c_control* stars = child<c_control>(row.cell, 4);
-    auto* lamp = child<c_ctrl_led>(row.cell, 5);
-    if (!player || !settings || !number || !number_text || !name || !stars || !lamp)
-        return;
-    set_lineup_badge(number, number_text, player, m_tactic);
-    set_star_icons(stars, player->get_rating());
-    set_position_colour(name, player->card, player->name);
-    const c_account_data& club = settings->m_own_club;
-    if (player->form <= LOW_FORM)
-    {
-        lamp->set_texture(load_texture(club.can_use_doctor(player) ? "data/menus/graphics/icon_ehbo_2.tga"
-                                                                   : "data/menus/graphics/icon_ehbo_1.tga"),
-                          0, 0, -1, -1);
-        show_lamp(lamp, LAMP_ON);
-    }
-    else
-    {
-        lamp->set_texture(load_texture("data/menus/graphics/icn_led.tga"), 0, 0, -1, -1);
-        const bool busy = club.has_usable_bonus_card(player) || club.has_usable_move_card(player) ||
-                          club.owns_player_card_of(player) || club.can_use_trainer(player) ||
-                          club.can_use_xp_patch(player);
-        show_lamp(lamp, busy ? SCREEN_SUCCESS_GREEN : SCREEN_ERROR_RED);
-    }
-    const float alpha = row.selected ? 1.0f : 0.8f;
-    for (c_control* part : {static_cast<c_control*>(number_text), static_cast<c_control*>(name),
-                            static_cast<c_control*>(number), stars, static_cast<c_control*>(lamp)})
-        part->set_color(alpha);
+    if (const c_settings_manager* settings = get_settings())
+        fill_squad_player_row(row.cell, row.selected, player_at(row.index), m_tactic, settings->m_own_club,
+                              [](const c_account_data& club, const c_squad_player& player)
+                              {
+                                  return club.has_usable_bonus_card(&player) || club.has_usable_move_card(&player) ||
+                                         club.owns_player_card_of(&player) || club.can_use_trainer(&player) ||
+                                         club.can_use_xp_patch(&player);
+                              });
 }
 
 void c_menu_online_team::fill_stack_row(const ctrl_row_info& row)
@@ -626,12 +591,8 @@ void c_menu_online_team::on_click(c_control* control)
     if (!control || !is_loaded())
         return;
     const int id = control->get_id();
-    for (int tab = 0; tab < TABS; ++tab)
-        if (control == m_tabs[tab])
-        {
-            select_tab(tab);
-            return;
-        }
+    if (const int tab = tab_index(control, m_tabs); tab >= 0)
+        return select_tab(tab);
     if (id == ADD_PLAYER)
         add_player();
     else if (id == REMOVE_PLAYER)
@@ -1083,11 +1044,36 @@ bool c_menu_online_team::apply_add_move()
     if (!put)
         return false;
     settings->m_own_club.cards[c_account_data::kMove].remove_one(card->ID);
-    fill_move_list(m_move_slot);
+    show_slot_change(MOVE_TAB);
+    return true;
+}
+
+bool c_menu_online_team::offer_slot_removal(const c_card_slot_entry* entry, const char* kind, int action)
+{
+    if (!entry || !entry->card)
+        return false;
+    m_entry_id = entry->card_id;
+    m_entry_card = entry->card;
+    const QNVString header = QNVString("msg_rmv_header_") + kind;
+    const QNVString body = QNVString("msg_rmv_body_") + kind + (m_entry_card->Buyback != 0 ? "_2" : "_1");
+    show_removal(header.c_str(), body.c_str(), m_entry_card);
+    set_action(action);
+    return true;
+}
+
+void c_menu_online_team::show_slot_change(int tab)
+{
+    if (tab == MOVE_TAB)
+        fill_move_list(m_move_slot);
+    else
+    {
+        fill_bonus_list(m_bonus_slot);
+        show_player_header();
+        show_attributes();
+    }
     refresh_squad_rows();
     update_tab_lamps();
-    m_lists[1]->set_focus(true);
-    return true;
+    m_lists[tab]->set_focus(true);
 }
 
 void c_menu_online_team::remove_move(int row)
@@ -1095,14 +1081,8 @@ void c_menu_online_team::remove_move(int row)
     if (!m_player || row < 0 || row >= MOVE_ROWS)
         return;
     const c_card_slot_entry* entry = row <= 4 ? m_player->get_attack_move(row) : m_player->get_defense_move(row - 5);
-    if (!entry || !entry->card)
-        return;
-    m_move_slot = row;
-    m_entry_id = entry->card_id;
-    m_entry_card = entry->card;
-    show_removal("msg_rmv_header_move", m_entry_card->Buyback != 0 ? "msg_rmv_body_move_2" : "msg_rmv_body_move_1",
-                 m_entry_card);
-    set_action(ACTION_CONFIRM_REMOVE_MOVE);
+    if (offer_slot_removal(entry, "move", ACTION_CONFIRM_REMOVE_MOVE))
+        m_move_slot = row;
 }
 
 void c_menu_online_team::send_remove_move()
@@ -1125,10 +1105,7 @@ bool c_menu_online_team::apply_remove_move()
                                          : m_player->clear_attack_move(m_move_slot);
     if (!cleared)
         return false;
-    fill_move_list(m_move_slot);
-    refresh_squad_rows();
-    update_tab_lamps();
-    m_lists[1]->set_focus(true);
+    show_slot_change(MOVE_TAB);
     return true;
 }
 
@@ -1168,12 +1145,7 @@ bool c_menu_online_team::apply_add_bonus()
         return false;
     m_new_combo = m_player->list_combo_partners(&before);
     settings->m_own_club.cards[c_account_data::kBonus].remove_one(card->ID);
-    fill_bonus_list(m_bonus_slot);
-    show_player_header();
-    show_attributes();
-    refresh_squad_rows();
-    update_tab_lamps();
-    m_lists[2]->set_focus(true);
+    show_slot_change(BONUS_TAB);
     return true;
 }
 
@@ -1181,15 +1153,8 @@ void c_menu_online_team::remove_bonus(int row)
 {
     if (!m_player || row < 0 || row >= BONUS_ROWS)
         return;
-    const c_card_slot_entry* entry = m_player->get_bonus_card(row);
-    if (!entry || !entry->card)
-        return;
-    m_bonus_slot = row;
-    m_entry_id = entry->card_id;
-    m_entry_card = entry->card;
-    show_removal("msg_rmv_header_bonus",
-                 m_entry_card->Buyback != 0 ? "msg_rmv_body_bonus_2" : "msg_rmv_body_bonus_1", m_entry_card);
-    set_action(ACTION_CONFIRM_REMOVE_BONUS);
+    if (offer_slot_removal(m_player->get_bonus_card(row), "bonus", ACTION_CONFIRM_REMOVE_BONUS))
+        m_bonus_slot = row;
 }
 
 void c_menu_online_team::send_remove_bonus()
@@ -1209,12 +1174,7 @@ bool c_menu_online_team::apply_remove_bonus()
     if (!m_player || !record_removed(c_account_data::kBonus, m_entry_card, m_entry_id) ||
         !m_player->clear_bonus_card(m_bonus_slot))
         return false;
-    fill_bonus_list(m_bonus_slot);
-    show_player_header();
-    show_attributes();
-    refresh_squad_rows();
-    update_tab_lamps();
-    m_lists[2]->set_focus(true);
+    show_slot_change(BONUS_TAB);
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
     enum
     {
         TABS = 4,
+        MOVE_TAB = 1,
+        BONUS_TAB = 2,
         SORT_MODES = 4,
         STACK_ROWS = 6,
         MOVE_ROWS = 10,
@@ -129,6 +131,13 @@ private:
     // The card choice dialog over the candidates listed (the offer's message when none is).
     void offer_cards(bool listed, int offer);
     void show_removal(const char* header_key, const char* body_key, const BasicCardDef* card);
+    // The card of a move or bonus slot offered for removal: remembered, the confirm dialog
+    // with the texts of its kind ("move", "bonus"), the action set; false for an empty slot.
+    bool offer_slot_removal(const c_card_slot_entry* entry, const char* kind, int action);
+    // After a card went onto the player or off him: the move or bonus tab's list from its
+    // slot (the bonus tab with the player's header and attributes), the squad rows and tab
+    // lamps, the focus on the tab's list.
+    void show_slot_change(int tab);
     bool send(int id, const QNVString& text, const char* header_key, const char* action_key, int action);
     void send_changes(int save_mode);
     void on_save_result(int result);

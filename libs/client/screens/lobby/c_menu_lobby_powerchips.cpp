@@ -34,7 +34,6 @@ enum
     USE = 610
 };
 const int SORT_MODES = 4;
-const int LOW_FORM = 70;
 const int TYPE_TEXT_WIDTH = 284;
 
 template <class Control>
@@ -136,22 +135,7 @@ void c_menu_lobby_powerchips::load_tactic()
 c_squad_player* c_menu_lobby_powerchips::player_at(int index) const
 {
     const c_settings_manager* settings = get_settings();
-    if (!settings)
-        return nullptr;
-    const c_squad& squad = settings->m_own_club.squad;
-    switch (m_sort_mode)
-    {
-    case SORT_BY_TYPE:
-        return squad.view_by_type_at(index);
-    case SORT_BY_PLACE:
-        return squad.view_by_position_at(index);
-    case SORT_BY_NAME:
-        return squad.view_by_name_at(index);
-    case SORT_BY_RATING:
-        return squad.view_by_rating_at(index);
-    default:
-        return nullptr;
-    }
+    return settings ? squad_view_at(settings->m_own_club.squad, m_sort_mode, index) : nullptr;
 }
 
 void c_menu_lobby_powerchips::fill_squad_list(int index)
@@ -271,38 +255,11 @@ void c_menu_lobby_powerchips::on_fill_row(c_control* list, const ctrl_row_info& 
 
 void c_menu_lobby_powerchips::fill_squad_row(const ctrl_row_info& row)
 {
-    const c_squad_player* player = player_at(row.index);
-    const c_settings_manager* settings = get_settings();
-    c_ctrl_image* number = child<c_ctrl_image>(row.cell, 0);
-    c_ctrl_text* number_text = child<c_ctrl_text>(row.cell, 1);
-    c_ctrl_text* name = child<c_ctrl_text>(row.cell, 3);
-    c_control* stars = child<c_control>(row.cell, 4);
-    c_ctrl_image* status = child<c_ctrl_image>(row.cell, 5);
-    if (!player || !settings || !number || !number_text || !name || !stars || !status)
-        return;
-    set_lineup_badge(number, number_text, player, m_tactic);
-    set_star_icons(stars, player->get_rating());
-    set_position_colour(name, player->card, player->name);
-    const c_account_data& club = settings->m_own_club;
-    if (player->form <= LOW_FORM)
-    {
-        status->set_texture(load_texture(club.can_use_doctor(player) ? "data/menus/graphics/icon_ehbo_2.tga"
-                                                                     : "data/menus/graphics/icon_ehbo_1.tga"),
-                            0, 0, -1, -1);
-        status->set_color4(SCREEN_WHITE);
-    }
-    else
-    {
-        status->set_texture(load_texture("data/menus/graphics/icn_led.tga"), 0, 0, -1, -1);
-        const bool usable = club.can_use_trainer(player) || club.can_use_xp_patch(player);
-        status->set_color4(usable ? SCREEN_SUCCESS_GREEN : SCREEN_ERROR_RED);
-    }
-    const float alpha = row.selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
-    c_control* parts[] = {number, number_text, name, stars, status};
-    for (c_control* part : parts)
-        part->set_color(alpha);
+    if (const c_settings_manager* settings = get_settings())
+        fill_squad_player_row(row.cell, row.selected, player_at(row.index), m_tactic, settings->m_own_club,
+                              [](const c_account_data& club, const c_squad_player& player)
+                              { return club.can_use_trainer(&player) || club.can_use_xp_patch(&player); });
 }
-
 
 void c_menu_lobby_powerchips::fill_item_row(const ctrl_row_info& row)
 {

@@ -4,6 +4,7 @@
 #include "libs/client/menus/c_ctrl_selectionbox.h"
 #include "libs/client/menus/c_ctrl_tabbutton.h"
 #include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/screens/common/tab_choice.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
 #include "libs/client/screens/trade/trade_card_rows.h"
@@ -138,12 +139,8 @@ void c_menu_trade_collection::on_click(c_control* control)
 {
     if (!control || !is_loaded())
         return;
-    for (int i = 0; i < GROUP_COUNT; ++i)
-        if (control == m_tabs[i])
-        {
-            select_group(i);
-            return;
-        }
+    if (const int group = tab_index(control, m_tabs); group >= 0)
+        return select_group(group);
     if (control == m_quote)
     {
         c_card_inventory_entry* entry = entry_at(m_list->get_selected());

@@ -8,6 +8,7 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/common/screen_colors.h"
+#include "libs/client/screens/common/tab_choice.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
 #include "libs/client/screens/trade/c_menu_trade_main.h"
@@ -517,12 +518,8 @@ void c_menu_trade_offer::on_click(c_control* control)
 {
     if (!control || !is_loaded())
         return;
-    for (int i = 0; i < 3; ++i)
-        if (control == m_tabs[i])
-        {
-            select_tab(i);
-            return;
-        }
+    if (const int tab = tab_index(control, m_tabs); tab >= 0)
+        return select_tab(tab);
     if (control == m_add)
     {
         if (m_tab == TAB_MY_CARDS)

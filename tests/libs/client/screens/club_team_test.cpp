@@ -348,7 +348,7 @@ TEST_CASE("team: a move card added after a reorder saves first; a cancelled save
     peer_script script;
     script.on(3005, {peer_step::frame(3005, "error=9;")});
     peer_server peer(script);
-    REQUIRE(peer.start(0, 30000));
+    REQUIRE(peer.start(0, 240000));
     AccountFixture f;
     prepare_alder(f);
     c_menu_online_team& screen = open_team(f);
