@@ -155,7 +155,13 @@ TEST_CASE("Game server: a club that leaves during its tournament match gives it 
                      {"Lou", "Max"});
     LobbyClientSide& lou = clubs[0];
     LobbyClientSide& max = clubs[1];
-    REQUIRE(clubs.Run([&] { return lou.client.get_challenge()->state == c_lobby_challenge::kPaired; }));
+    // Both must know the pairing before they answer it.
+    REQUIRE(clubs.Run(
+        [&]
+        {
+            return lou.client.get_challenge()->state == c_lobby_challenge::kPaired &&
+                   max.client.get_challenge()->state == c_lobby_challenge::kPaired;
+        }));
     for (LobbyClientSide* side : {&lou, &max})
         REQUIRE(side->client.auto_challenge("4-3-3", ""));
     REQUIRE(clubs.Run(
