@@ -488,11 +488,13 @@ TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place
     CHECK(bright(doctors, NOTE_LEFT + 16, NOTE_TOP + 4, NOTE_RIGHT - 16, NOTE_TOP + 24) > 20); // its heading
     client.WaitForStill();
     client.Click(BUILD_X, BUILD_Y);
-    const WindowPicture expand = client.WaitForPicture(
+    client.WaitForPicture(
         [](const WindowPicture& p) { return drawn(p, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000; });
+    // Looked at once its slide has ended.
+    client.WaitForStill();
+    const WindowPicture expand = client.Picture();
     CHECK(drawn(expand, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000);
     CHECK(bright(expand, EXPAND_LEFT + 56, EXPAND_TOP + 96, EXPAND_RIGHT - 24, EXPAND_TOP + 162) > 20); // the price
-    client.WaitForStill();
     client.Click(PAY_CREDITS_X, PAY_CREDITS_Y);
     client.Click(EXPAND_OK_X, EXPAND_OK_Y);
     CHECK(client.WaitForServer("request 4000 name=Alder -> error=0"));
