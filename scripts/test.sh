@@ -8,8 +8,8 @@
 # The Windows half: where the kernel starts 32-bit programs, the shipped i686 build's tests
 # under 32-bit Wine; where it cannot, the same sources built for x86_64 and their tests
 # under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled (there without
-# its test programs), so a 32-bit compile fault still fails. The Windows builds compile while the host tests run, the
-# tested one first; the other goes on while the Windows tests run.
+# its test programs), so a 32-bit compile fault still fails. The Windows builds compile while
+# the host tests run, the tested one first; the other goes on while the Windows tests run.
 # Extra arguments go to the Windows build's ctest. Fails when the run left the work tree
 # changed (a test wrote into the repository).
 set -eu

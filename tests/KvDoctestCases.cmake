@@ -13,35 +13,26 @@
 # start: there a portable source's cases run in one start, as the test
 # "<program>: <source below tests/>" (doctest names the failing case in its output).
 # Portable sources whose cases end process-wide state for good (a destroyed cache stays
-# destroyed): a start per case in every build.
+# destroyed), by their paths below tests/: a start per case in every build.
 set(KV_CASE_PER_START_SOURCES
-    tests/libs/client/engines/scene/scene_loader_test.cpp
+    libs/client/engines/scene/scene_loader_test.cpp
 )
 
 function(kv_doctest_cases program)
     get_target_property(sources ${program} SOURCES)
+    # The locks every case of the program holds, in the Windows builds (the host build's tests
+    # are all portable: none takes turns).
     set(lock "")
-    # The host build's tests are all portable: none takes turns.
-    if(KV_HOST_BUILD)
-        set(program_locks FALSE)
-    else()
-        set(program_locks TRUE)
-    endif()
-    # Programs that share the registry, ini files or windows of the real programs take turns.
-    if(program MATCHES "^(launcher|patchrunner|update|forms)_tests$")
-        set(lock kv_programs)
-    endif()
-    # The launcher finds and closes the game client by its window class: the programs that
-    # open windows of that class never run beside it.
-    if(program MATCHES "^(launcher|engine_app|client_app|client_screens)_tests$")
-        list(APPEND lock kv_game_window)
-    endif()
-    set(shared_program FALSE)
-    if(lock)
-        set(shared_program TRUE)
-    endif()
-    if(NOT program_locks)
-        set(lock "")
+    if(NOT KV_HOST_BUILD)
+        # Programs that share the registry, ini files or windows of the real programs take turns.
+        if(program MATCHES "^(launcher|patchrunner|update|forms)_tests$")
+            set(lock kv_programs)
+        endif()
+        # The launcher finds and closes the game client by its window class: the programs that
+        # open windows of that class never run beside it.
+        if(program MATCHES "^(launcher|engine_app|client_app|client_screens)_tests$")
+            list(APPEND lock kv_game_window)
+        endif()
     endif()
     set(pass "test cases: +[1-9][0-9]* \\| +[0-9]+ passed \\| +0 failed")
     set(count 0)
@@ -62,17 +53,16 @@ function(kv_doctest_cases program)
         endif()
         math(EXPR count "${count} + ${n_cases}")
         kv_host_keeps(portable ${source})
-        set(source_lock ${lock})
-        if(NOT portable AND NOT shared_program)
-            set(source_lock ${program})
-        endif()
-        file(RELATIVE_PATH from_root ${PROJECT_SOURCE_DIR} ${source})
-        if(portable AND NOT shared_program AND NOT KV_HOST_BUILD AND NOT from_root IN_LIST KV_CASE_PER_START_SOURCES)
-            file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+        file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+        if(NOT KV_HOST_BUILD AND NOT lock AND portable AND NOT relative IN_LIST KV_CASE_PER_START_SOURCES)
             set(test_name "${program}: ${relative}")
             add_test(NAME "${test_name}" COMMAND ${program} "--source-file=*tests/${relative}")
             set_tests_properties("${test_name}" PROPERTIES TIMEOUT 600 PASS_REGULAR_EXPRESSION "${pass}")
             continue()
+        endif()
+        set(source_lock ${lock})
+        if(NOT KV_HOST_BUILD AND NOT lock AND NOT portable)
+            set(source_lock ${program})
         endif()
         foreach(case ${cases})
             string(REGEX REPLACE "^TEST_CASE\\([ \t\r\n]*\"(.*)\"$" "\\1" name "${case}")
