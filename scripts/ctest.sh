@@ -35,23 +35,14 @@ for seat in $seats; do
     fi
 done
 export KV_SEAT_NAMES="$seats" KV_SEAT_WRAPPER="$here/scripts/wine-seat"
-# Wine's background services and each prefix's desktop must start detached before CTest, or
-# they inherit the output pipe of the test that started them and CTest waits for them as long
-# as they live: the desktop keeper (tests/wine/desktop_keeper.cpp) starts the desktop and holds
-# it open until the end. Now and then Wine fails to start a test program at
+# Wine's background services must start detached before CTest, or they inherit its output
+# pipe and CTest waits for them forever (the programs the tests start: scripts/wine-seat/wine).
+# Now and then Wine fails to start a test program at
 # all (it ends in a few hundredths of a second with no output): a failed test runs once more,
 # and the log shows both runs.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-    keep_desktop() {
-        ready=$KV_WINE_SEATS/desktop-$1.ready
-        wine "$BUILD_DIR/tests/kv_desktop_keeper.exe" "Z:$ready" >/dev/null 2>&1 </dev/null &
-        tries=0
-        while [ ! -f "$ready" ] && [ $tries -lt 300 ]; do sleep 0.1; tries=$((tries + 1)); done
-        [ -f "$ready" ] || echo "*** the desktop keeper of $1 did not start" >&2
-    }
     wineserver -p
     wine wineboot >/dev/null 2>&1 </dev/null
-    keep_desktop run
     displays=""
     for seat in $KV_SEAT_NAMES; do
         Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -ac \
@@ -61,7 +52,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         while [ ! -s "$KV_WINE_SEATS/$seat.display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
         printf "WINEPREFIX=%s\nDISPLAY=:%s\nexport WINEPREFIX DISPLAY\n" "$BUILD_DIR/wineprefix-$seat" \
             "$(head -n 1 "$KV_WINE_SEATS/$seat.display")" >"$KV_WINE_SEATS/$seat"
-        (. "$KV_WINE_SEATS/$seat"; wineserver -p; wine wineboot >/dev/null 2>&1 </dev/null; keep_desktop "$seat")
+        (. "$KV_WINE_SEATS/$seat"; wineserver -p; wine wineboot >/dev/null 2>&1 </dev/null)
     done
     PATH="$KV_SEAT_WRAPPER:$PATH"
     cd "$BUILD_DIR" && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@"; rc=$?

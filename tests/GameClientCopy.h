@@ -105,4 +105,16 @@ inline HWND wait_client_window(DWORD process, const std::string& caption, int ti
         Sleep(100);
     }
 }
+
+// Starts the program in its folder with the arguments; false when it does not start.
+inline bool start_client(const std::filesystem::path& program, const std::string& arguments,
+                         PROCESS_INFORMATION& process)
+{
+    std::string command = "\"" + program.string() + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    const std::string folder = program.parent_path().string();
+    return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &process) != 0;
+}
 } // namespace game_client_copy

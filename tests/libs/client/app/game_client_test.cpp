@@ -39,12 +39,7 @@ std::filesystem::path prepare(const TestScratchFolder& folder, const std::string
 // not start.
 bool start(const std::filesystem::path& program, const std::string& arguments, client_run& run)
 {
-    std::string command = "\"" + program.string() + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    const std::string folder = program.parent_path().string();
-    return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                          &run.process) != 0;
+    return start_client(program, arguments, run.process);
 }
 
 // Starts the program and waits for its window.

@@ -36,12 +36,7 @@ inline std::filesystem::path prepare(const TestScratchFolder& folder, const std:
 inline bool open(const std::filesystem::path& program, const std::string& arguments, const std::string& caption,
                  run& client)
 {
-    std::string command = "\"" + program.string() + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    const std::string folder = program.parent_path().string();
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &client.process))
+    if (!game_client_copy::start_client(program, arguments, client.process))
         return false;
     client.window = game_client_copy::wait_client_window(client.process.dwProcessId, caption, 60000);
     return client.window != nullptr;

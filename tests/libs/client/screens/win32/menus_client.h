@@ -56,12 +56,7 @@ public:
     bool Start()
     {
         m_log_start = m_server.Log().size();
-        std::string command = "\"" + m_program.string() + "\"";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        const std::string folder = m_program.parent_path().string();
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                            &m_process))
+        if (!game_client_copy::start_client(m_program, "", m_process))
             return false;
         m_window = game_client_copy::wait_client_window(m_process.dwProcessId, m_caption, 60000);
         m_render = m_window ? GetWindow(m_window, GW_CHILD) : nullptr;
@@ -179,10 +174,13 @@ public:
             return m_exit_code;
         if (WaitForSingleObject(m_process.hProcess, wait_ms) != WAIT_OBJECT_0)
             TerminateProcess(m_process.hProcess, 99);
-        GetExitCodeProcess(m_process.hProcess, &m_exit_code);
+        if (!GetExitCodeProcess(m_process.hProcess, &m_exit_code))
+            MESSAGE("the client's exit code could not be read: error ", GetLastError());
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
         m_process = {};
+        if (m_exit_code != 0)
+            MESSAGE("the client ended with ", m_exit_code, "; its error log:\n", ErrorLog());
         return m_exit_code;
     }
 
