@@ -45,7 +45,8 @@ TEST_CASE("real client with -autoplay: the bot plays the fed match and logs its 
     match_client::run client;
     REQUIRE(match_client::open(program, "-autoplay verbose -match play", caption, client));
     std::string log;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    // Ends as soon as the bot has done enough; a loaded machine takes long to start the match.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < end)
     {
         log = bot_log(folder);

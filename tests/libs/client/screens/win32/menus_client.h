@@ -77,8 +77,9 @@ public:
         }
         return true;
     }
-    // Waits until the server's log holds the text, in a line written since this client's start.
-    bool WaitForServer(const std::string& text, int timeout_ms = 60000)
+    // Waits until the server's log holds the text, in a line written since this client's start
+    // (a log-in on a loaded machine has taken more than a minute).
+    bool WaitForServer(const std::string& text, int timeout_ms = 120000)
     {
         return WaitFor([&] { return ServerLog().find(text) != std::string::npos; }, timeout_ms);
     }

@@ -831,3 +831,191 @@ TEST_CASE("menus client: the lobby's power chips page lists the squad, the inspe
     alder.Finish();
     user_registry::forget_account("Kickvale Local");
 }
+
+namespace
+{
+// The lobby list's tabs of the competitions and tournaments; the lobby's buttons of the
+// schedule (tournaments) or scoreboard (competitions) in one place, the prize page and the
+// way back to the club hub. Their pages share the panel of the power chips (232, 76, 400 x
+// 548): its title line, the prize's picture, the scoreboard's first row (the club itself).
+const int COMPETITIONS_TAB_X = 304, TOURNAMENTS_TAB_X = 456, EVENT_TABS_Y = 122;
+const int EVENT_PAGE_BUTTON_X = 112, EVENT_PAGE_BUTTON_Y = 186;
+const int PRIZE_BUTTON_X = 112, PRIZE_BUTTON_Y = 226;
+const int LOBBY_TO_HUB_X = 112, LOBBY_TO_HUB_Y = 474;
+const int PAGE_LEFT = 232, PAGE_TOP = 76, PAGE_RIGHT = 632, PAGE_BOTTOM = 624;
+const int PAGE_TITLE_LEFT = 248, PAGE_TITLE_TOP = 88, PAGE_TITLE_RIGHT = 608, PAGE_TITLE_BOTTOM = 108;
+const int PRIZE_PICTURE_LEFT = 248, PRIZE_PICTURE_TOP = 120, PRIZE_PICTURE_RIGHT = 392, PRIZE_PICTURE_BOTTOM = 320;
+const int SCORE_ROW_LEFT = 262, SCORE_ROW_TOP = 142, SCORE_ROW_RIGHT = 580, SCORE_ROW_BOTTOM = 160;
+
+// The server's log-in lines of the club at a lobby of the kind (1 tournament, 2 competition).
+int event_log_ins(const std::string& log, int kind, const std::string& name)
+{
+    const std::string head = "lobby " + std::to_string(kind) + " #";
+    const std::string tail = " log-in name=" + name + " -> error=0";
+    int count = 0;
+    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1))
+    {
+        const size_t end = log.find('\n', at);
+        const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        count += line.find(tail) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// From the lobby list, the event lobby of the tab entered (the entry confirmed); the lobby's
+// picture once it stands still. The tab is clicked once the list has slid in and filled, and
+// its first row is entered once the tab's own rows are shown.
+WindowPicture enter_event_lobby(MenusClient& client, int tab_x, int kind, const std::string& name)
+{
+    client.WaitForPicture([](const WindowPicture& p) {
+        return bright(p, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 100;
+    });
+    client.WaitForStill();
+    const WindowPicture free_play = client.Picture();
+    client.Click(tab_x, EVENT_TABS_Y);
+    client.WaitForPicture([&](const WindowPicture& p) {
+        return changed_in(free_play, p, FIRST_ROW_LEFT, FIRST_ROW_TOP, FIRST_ROW_RIGHT, FIRST_ROW_BOTTOM) > 50;
+    });
+    client.WaitForStill();
+    enter_listed_lobby(client, "lobby " + std::to_string(kind) + " #");
+    REQUIRE(MenusClient::WaitFor([&] { return event_log_ins(client.ServerLog(), kind, name) > 0; }, 10000));
+    client.WaitForPicture([](const WindowPicture& p) {
+        return drawn(p, STATUS_LEFT, STATUS_TOP, STATUS_RIGHT, STATUS_BOTTOM) > 20000;
+    });
+    client.WaitForStill();
+    return client.Picture();
+}
+
+// Clicks a button that opens a page or screen; the picture once the rectangle (left, top,
+// right, bottom) differs from the one before in more than `least` pixels and stands still.
+WindowPicture open_by_click(MenusClient& client, const WindowPicture& before, int x, int y, const int (&area)[4],
+                            int least)
+{
+    client.Click(x, y);
+    client.WaitForPicture([&](const WindowPicture& p) {
+        return changed_in(before, p, area[0], area[1], area[2], area[3]) > least;
+    });
+    client.WaitForStill();
+    return client.Picture();
+}
+
+// A lobby page by its button: its panel changes.
+WindowPicture open_page(MenusClient& client, const WindowPicture& lobby, int x, int y)
+{
+    return open_by_click(client, lobby, x, y, {PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM}, 5000);
+}
+} // namespace
+
+TEST_CASE("menus client: a tournament lobby's schedule and prize pages, a competition lobby's scoreboard")
+{
+    MenusClient client("menus_event_pages");
+    CAPTURE(client.ServerLog());
+    reach_club_hub(client, "Kickvale Local", wait_world_request, "Cedar", "cedar1");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
+    REQUIRE(client.WaitForServer("request 600 name= -> error=0"));
+
+    // The tournament lobby: the schedule page with its title, the prize page with the prize's
+    // picture beside its texts.
+    const WindowPicture tournament = enter_event_lobby(client, TOURNAMENTS_TAB_X, 1, "Cedar");
+    const WindowPicture schedule = open_page(client, tournament, EVENT_PAGE_BUTTON_X, EVENT_PAGE_BUTTON_Y);
+    CHECK(changed_in(tournament, schedule, PAGE_LEFT, PAGE_TOP, PAGE_RIGHT, PAGE_BOTTOM) > 5000);
+    CHECK(lit(schedule, PAGE_TITLE_LEFT, PAGE_TITLE_TOP, PAGE_TITLE_RIGHT, PAGE_TITLE_BOTTOM) > 200);
+    const WindowPicture prize = open_page(client, schedule, PRIZE_BUTTON_X, PRIZE_BUTTON_Y);
+    CHECK(lit(prize, PAGE_TITLE_LEFT, PAGE_TITLE_TOP, PAGE_TITLE_RIGHT, PAGE_TITLE_BOTTOM) > 80);
+    CHECK(drawn(prize, PRIZE_PICTURE_LEFT, PRIZE_PICTURE_TOP, PRIZE_PICTURE_RIGHT, PRIZE_PICTURE_BOTTOM) > 10000);
+    CHECK(changed_in(schedule, prize, PRIZE_PICTURE_LEFT, PRIZE_PICTURE_TOP, PRIZE_PICTURE_RIGHT,
+                     PRIZE_PICTURE_BOTTOM) > 3000);
+
+    // Back in the hub, the competition lobby: the scoreboard's title and the club's row.
+    client.Click(LOBBY_TO_HUB_X, LOBBY_TO_HUB_Y);
+    REQUIRE(MenusClient::WaitFor(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
+            const std::string log = client.ServerLog();
+            return log.rfind("request 600 name= -> error=0") > log.rfind(" log-in name=Cedar -> error=0");
+        },
+        30000));
+    const WindowPicture competition = enter_event_lobby(client, COMPETITIONS_TAB_X, 2, "Cedar");
+    const WindowPicture scoreboard = open_page(client, competition, EVENT_PAGE_BUTTON_X, EVENT_PAGE_BUTTON_Y);
+    CHECK(lit(scoreboard, PAGE_TITLE_LEFT, PAGE_TITLE_TOP, PAGE_TITLE_RIGHT, PAGE_TITLE_BOTTOM) > 200);
+    CHECK(lit(scoreboard, SCORE_ROW_LEFT, SCORE_ROW_TOP, SCORE_ROW_RIGHT, SCORE_ROW_BOTTOM) > 60);
+    CHECK(event_log_ins(client.ServerLog(), 2, "Cedar") == 1);
+    CHECK(client.Finish() == 0);
+    user_registry::forget_account("Kickvale Local");
+}
+
+namespace
+{
+// The club hub's buttons of the grounds, the club profile, the formation, the card collection
+// and leaving the club area; the grounds' team signpost.
+const int HUB_GROUNDS_X = 112, HUB_GROUNDS_Y = 106;
+const int HUB_PROFILE_X = 112, HUB_PROFILE_Y = 150;
+const int HUB_FORMATION_X = 112, HUB_FORMATION_Y = 194;
+const int HUB_COLLECTION_X = 112, HUB_COLLECTION_Y = 238;
+const int HUB_LEAVE_X = 112, HUB_LEAVE_Y = 386;
+const int TEAM_SIGNPOST_X = 392, TEAM_SIGNPOST_Y = 578;
+// The profile: its ranking list (the first tab's) and the club's panel on the right.
+const int RANKING_LEFT = 240, RANKING_TOP = 180, RANKING_RIGHT = 754, RANKING_BOTTOM = 612;
+const int CLUB_PANEL_LEFT = 800, CLUB_PANEL_TOP = 104, CLUB_PANEL_RIGHT = 1000, CLUB_PANEL_BOTTOM = 624;
+// The formation and team screens: the squad list on the left; the formation's tactic box with
+// its forward arrow, the pitch right of the list; the team's player header.
+const int SQUAD_LIST_LEFT = 236, SQUAD_LIST_TOP = 144, SQUAD_LIST_RIGHT = 448, SQUAD_LIST_BOTTOM = 358;
+const int TACTIC_LEFT = 260, TACTIC_TOP = 104, TACTIC_RIGHT = 420, TACTIC_BOTTOM = 132;
+const int TACTIC_FORWARD_X = 438, TACTIC_FORWARD_Y = 118;
+const int PITCH_LEFT = 480, PITCH_TOP = 72, PITCH_RIGHT = 1024, PITCH_BOTTOM = 420;
+const int PLAYER_HEADER_LEFT = 488, PLAYER_HEADER_TOP = 104, PLAYER_HEADER_RIGHT = 888, PLAYER_HEADER_BOTTOM = 216;
+// The collection's group tabs and its list of cards.
+const int GROUP_TABS_LEFT = 232, GROUP_TABS_TOP = 104, GROUP_TABS_RIGHT = 944, GROUP_TABS_BOTTOM = 140;
+const int CARDS_LEFT = 240, CARDS_TOP = 156, CARDS_RIGHT = 968, CARDS_BOTTOM = 620;
+// The club area's screens slide in over the hub's right part.
+const int AREA[4] = {232, 72, 1024, 760};
+const int AREA_CHANGE = 20000;
+
+} // namespace
+
+TEST_CASE("menus client: the club's profile, formation, card collection and team screens; a new tactic saved on leaving")
+{
+    MenusClient client("menus_club_screens");
+    CAPTURE(client.ServerLog());
+    reach_club_hub(client, "Kickvale Local", wait_world_request, "Cedar", "cedar1");
+    client.WaitForStill();
+    const WindowPicture hub = client.Picture();
+
+    // The profile asks the friends server for the club ranking and lists it beside the club.
+    const WindowPicture profile = open_by_click(client, hub, HUB_PROFILE_X, HUB_PROFILE_Y, AREA, AREA_CHANGE);
+    CHECK(client.WaitForServer("request 100 name=Cedar"));
+    const WindowPicture ranking = client.WaitForPicture([](const WindowPicture& p) {
+        return lit(p, RANKING_LEFT, RANKING_TOP, RANKING_RIGHT, RANKING_BOTTOM) > 300;
+    });
+    CHECK(lit(ranking, RANKING_LEFT, RANKING_TOP, RANKING_RIGHT, RANKING_BOTTOM) > 300);
+    CHECK(drawn(ranking, CLUB_PANEL_LEFT, CLUB_PANEL_TOP, CLUB_PANEL_RIGHT, CLUB_PANEL_BOTTOM) > 40000);
+
+    // The formation: the tactic's name and the squad; the next tactic moves the pitch's places.
+    const WindowPicture formation = open_by_click(client, ranking, HUB_FORMATION_X, HUB_FORMATION_Y, AREA, AREA_CHANGE);
+    CHECK(lit(formation, TACTIC_LEFT, TACTIC_TOP, TACTIC_RIGHT, TACTIC_BOTTOM) > 150);
+    CHECK(lit(formation, SQUAD_LIST_LEFT, SQUAD_LIST_TOP, SQUAD_LIST_RIGHT, SQUAD_LIST_BOTTOM) > 200);
+    client.Click(TACTIC_FORWARD_X, TACTIC_FORWARD_Y);
+    client.WaitForStill();
+    const WindowPicture tactic = client.Picture();
+    CHECK(changed_in(formation, tactic, PITCH_LEFT, PITCH_TOP, PITCH_RIGHT, PITCH_BOTTOM) > 500);
+    CHECK(changed_in(formation, tactic, TACTIC_LEFT, TACTIC_TOP, TACTIC_RIGHT, TACTIC_BOTTOM) > 30);
+
+    // The collection: its group tabs over the owned cards' rows.
+    const WindowPicture collection = open_by_click(client, tactic, HUB_COLLECTION_X, HUB_COLLECTION_Y, AREA, AREA_CHANGE);
+    CHECK(drawn(collection, GROUP_TABS_LEFT, GROUP_TABS_TOP, GROUP_TABS_RIGHT, GROUP_TABS_BOTTOM) > 10000);
+    CHECK(lit(collection, CARDS_LEFT, CARDS_TOP, CARDS_RIGHT, CARDS_BOTTOM) > 5000);
+
+    // The team, from the grounds' signpost: the squad and the first player's header.
+    const WindowPicture grounds = open_by_click(client, collection, HUB_GROUNDS_X, HUB_GROUNDS_Y, AREA, AREA_CHANGE);
+    const WindowPicture team = open_by_click(client, grounds, TEAM_SIGNPOST_X, TEAM_SIGNPOST_Y, AREA, AREA_CHANGE);
+    CHECK(lit(team, SQUAD_LIST_LEFT, SQUAD_LIST_TOP, SQUAD_LIST_RIGHT, SQUAD_LIST_BOTTOM) > 800);
+    CHECK(lit(team, PLAYER_HEADER_LEFT, PLAYER_HEADER_TOP, PLAYER_HEADER_RIGHT, PLAYER_HEADER_BOTTOM) > 500);
+
+    // Leaving the club area saves the new tactic with the club server.
+    client.Click(HUB_LEAVE_X, HUB_LEAVE_Y);
+    CHECK(client.WaitForServer("request 1005 name=Cedar -> error=0", 30000));
+    CHECK(client.Finish() == 0);
+    user_registry::forget_account("Kickvale Local");
+}
