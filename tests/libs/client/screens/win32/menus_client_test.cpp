@@ -526,8 +526,10 @@ TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place
     {
         CAPTURE(building.name);
         client.Click(GROUNDS_X, GROUNDS_Y);
-        client.WaitForPicture(
-            [](const WindowPicture& p) { return drawn(p, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM) < 2000; });
+        const auto on_grounds = [](const WindowPicture& p) {
+            return drawn(p, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM) < 2000;
+        };
+        REQUIRE(on_grounds(client.WaitForPicture(on_grounds, 10000)));
         client.Click(building.x, building.y);
         const int* b = building.button;
         const auto shown = [b](const WindowPicture& p) {
