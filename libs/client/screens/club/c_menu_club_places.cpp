@@ -135,6 +135,28 @@ void c_menu_club_places::apply_upgrade(const club_building& building)
     show_all(m_focus_list && is_loaded() ? m_focus_list->get_selected() : 0);
 }
 
+void c_menu_club_places::offer_cards(int dialog_kind, const char* noun,
+                                     const std::function<bool(QNVList*, QNVList*)>& collect, int action)
+{
+    c_menu_state* state = menu_state();
+    if (!state)
+        return;
+    m_free_cards.Clear();
+    m_free_counts.Clear();
+    if (!collect(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
+        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
+    else if (ask_club_card(*this, *state, dialog_kind, m_free_cards, m_free_counts, noun))
+        set_action(action);
+}
+
+void c_menu_club_places::ask_removal(const BasicCardDef& card, const char* noun, const char* name_mark,
+                                     int action)
+{
+    c_menu_state* state = menu_state();
+    if (state && ask_club_removal(*this, *state, card, noun, name_mark))
+        set_action(action);
+}
+
 void c_menu_club_places::show_card_panel(c_control* panel, c_control* empty, const BasicCardDef* card,
                                          const char* header_key, const char* body_key)
 {

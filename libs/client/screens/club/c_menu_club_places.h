@@ -10,6 +10,7 @@
 #pragma once
 
 #include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/foundation/containers/QNVList.h"
 
 #include <functional>
 #include <initializer_list>
@@ -77,6 +78,14 @@ protected:
     bool send_upgrade(const club_building& building, int action);
     void apply_upgrade(const club_building& building);
 
+    // The card choice dialog of that kind over the owned cards no slot holds (collect fills
+    // them), its texts by the noun; without such cards the message that there are none. The
+    // action becomes the one given once the dialog is up.
+    void offer_cards(int dialog_kind, const char* noun,
+                     const std::function<bool(QNVList*, QNVList*)>& collect, int action);
+    // The removal question for the card; the action becomes the one given once it is up.
+    void ask_removal(const BasicCardDef& card, const char* noun, const char* name_mark, int action);
+
     // The card's panel (its full picture and name) shown, or without a card the empty note with
     // the screen's header and body texts.
     void show_card_panel(c_control* panel, c_control* empty, const BasicCardDef* card, const char* header_key,
@@ -99,4 +108,7 @@ protected:
 
 private:
     c_ctrl_listview* m_focus_list = nullptr;
+    // The cards the card choice dialog offers, kept while it shows them.
+    QNVList m_free_cards;
+    QNVList m_free_counts;
 };

@@ -274,32 +274,24 @@ void c_menu_online_coaches::on_click(c_control* control)
 void c_menu_online_coaches::on_add(int slot)
 {
     const c_account_data* own = club();
-    c_menu_state* state = menu_state();
-    if (!own || !state || slot < 0 || slot >= level())
+    if (!own || slot < 0 || slot >= level())
         return;
     m_selected_slot = slot;
-    m_free_cards.Clear();
-    m_free_counts.Clear();
-    if (!own->collect_free_coach_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
-    {
-        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
-        return;
-    }
-    if (ask_club_card(*this, *state, c_menu_online_addcard::KIND_COACH, m_free_cards, m_free_counts, "coach"))
-        set_action(ACTION_CHOOSE_CARD);
+    offer_cards(
+        c_menu_online_addcard::KIND_COACH, "coach",
+        [own](QNVList* cards, QNVList* counts) { return own->collect_free_coach_cards(cards, counts); },
+        ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_coaches::on_remove(int slot)
 {
-    c_menu_state* state = menu_state();
     const c_card_slot_entry* entry = slot >= 0 && slot < level() ? entry_at(slot) : nullptr;
-    if (!state || !entry || !entry->card || get_modal_window())
+    if (!entry || !entry->card || get_modal_window())
         return;
     m_selected_slot = slot;
     m_selected_entry = entry;
     m_selected_card = entry->card_id;
-    if (ask_club_removal(*this, *state, *entry->card, "coach", "#coachname"))
-        set_action(ACTION_CONFIRM_REMOVE);
+    ask_removal(*entry->card, "coach", "#coachname", ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "libs/client/screens/club/c_menu_club_places.h"
-#include "libs/foundation/containers/QNVList.h"
 
 class CoachCardDef;
 class c_account_data;
@@ -74,8 +73,6 @@ private:
     const c_card_slot_entry* m_selected_entry = nullptr;
     int m_selected_card = 0;
     const CoachCardDef* m_chosen = nullptr;
-    QNVList m_free_cards;
-    QNVList m_free_counts;
 
     c_ctrl_listview* m_list = nullptr;
     c_control* m_upgrade = nullptr;

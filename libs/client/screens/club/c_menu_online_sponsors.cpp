@@ -130,8 +130,7 @@ void c_menu_online_sponsors::on_click(c_control* control)
 void c_menu_online_sponsors::on_add()
 {
     const c_account_data* own = club();
-    c_menu_state* state = menu_state();
-    if (!own || !state)
+    if (!own)
         return;
     m_selected_slot = -1;
     for (int slot = 0; slot < SLOTS && m_selected_slot == -1; ++slot)
@@ -142,29 +141,21 @@ void c_menu_online_sponsors::on_add()
         show_message("msg_inf_header_noslots", "msg_inf_body_noslots");
         return;
     }
-    m_free_cards.Clear();
-    m_free_counts.Clear();
-    if (!own->collect_free_sponsor_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
-    {
-        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
-        return;
-    }
-    if (ask_club_card(*this, *state, c_menu_online_addcard::KIND_SPONSOR, m_free_cards, m_free_counts,
-                      "sponsor"))
-        set_action(ACTION_CHOOSE_CARD);
+    offer_cards(
+        c_menu_online_addcard::KIND_SPONSOR, "sponsor",
+        [own](QNVList* cards, QNVList* counts) { return own->collect_free_sponsor_cards(cards, counts); },
+        ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_sponsors::on_remove()
 {
-    c_menu_state* state = menu_state();
     const int slot = slot_of_row(m_list->get_selected());
     const c_card_slot_entry* entry = entry_at(slot);
-    if (!state || !entry || !entry->card || get_modal_window())
+    if (!entry || !entry->card || get_modal_window())
         return;
     m_selected_slot = slot;
     m_selected_entry = entry;
-    if (ask_club_removal(*this, *state, *entry->card, "sponsor", "#sponsorname"))
-        set_action(ACTION_CONFIRM_REMOVE);
+    ask_removal(*entry->card, "sponsor", "#sponsorname", ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "libs/client/screens/club/c_menu_club_places.h"
-#include "libs/foundation/containers/QNVList.h"
 
 class SponsorCardDef;
 class c_account_data;
@@ -61,8 +60,6 @@ private:
     int m_selected_slot = -1;
     const c_card_slot_entry* m_selected_entry = nullptr;
     const SponsorCardDef* m_chosen = nullptr;
-    QNVList m_free_cards;
-    QNVList m_free_counts;
 
     c_ctrl_listview* m_list = nullptr;
     c_control* m_remove = nullptr;

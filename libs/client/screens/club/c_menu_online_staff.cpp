@@ -168,28 +168,20 @@ void c_menu_online_staff::on_add()
         show_message("msg_inf_header_noslots", "msg_inf_body_noslots");
         return;
     }
-    m_free_cards.Clear();
-    m_free_counts.Clear();
-    if (!collect_free_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
-    {
-        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
-        return;
-    }
-    c_menu_state* state = menu_state();
-    if (state && ask_club_card(*this, *state, m_kind.card_kind, m_free_cards, m_free_counts, m_kind.noun))
-        set_action(ACTION_CHOOSE_CARD);
+    offer_cards(
+        m_kind.card_kind, m_kind.noun,
+        [this](QNVList* cards, QNVList* counts) { return collect_free_cards(cards, counts); },
+        ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_staff::on_remove()
 {
     c_staff_item* item = item_at(m_list->get_selected());
-    c_menu_state* state = menu_state();
-    if (!item || !item->card || !state || get_modal_window())
+    if (!item || !item->card || get_modal_window())
         return;
     m_selected_item = item;
     m_selected_index = m_list->get_selected();
-    if (ask_club_removal(*this, *state, *item->card, m_kind.noun, m_kind.name_mark))
-        set_action(ACTION_CONFIRM_REMOVE);
+    ask_removal(*item->card, m_kind.noun, m_kind.name_mark, ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests

@@ -89,8 +89,6 @@ private:
     int m_selected_index = -1;
     c_staff_item* m_selected_item = nullptr;
     const BasicCardDef* m_chosen = nullptr;
-    QNVList m_free_cards;
-    QNVList m_free_counts;
 
     c_ctrl_listview* m_list = nullptr;
     c_control* m_upgrade = nullptr;
