@@ -4,9 +4,9 @@
 // its two ends (idle gives the main screen and the hub their input back and the list the
 // focus; leave asks the hub to leave the club area), the club message, a request through the
 // club request dialog, the exit for an update when a request says the client is too old, a
-// building's next level through the expansion dialog, and the parts their rows and panels
-// share (a card's panel or the empty note, the places text, the rows' shading, a removed
-// card booked for its buy-back).
+// building's next level through the expansion dialog, the card choice over the free cards and
+// the removal question, and the parts their rows and panels share (a card's panel or the
+// empty note, the places text, the rows' shading, a removed card booked for its buy-back).
 #pragma once
 
 #include "libs/client/screens/common/c_menu_screen.h"
