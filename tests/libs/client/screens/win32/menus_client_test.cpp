@@ -515,9 +515,11 @@ TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place
     client.Click(PAY_CREDITS_X, PAY_CREDITS_Y);
     client.Click(EXPAND_OK_X, EXPAND_OK_Y);
     CHECK(client.WaitForServer("request 4000 name=Alder -> error=0"));
-    client.WaitForPicture([](const WindowPicture& p) {
-        return drawn(p, EXPAND_LEFT, NOTE_BOTTOM + 16, NOTE_LEFT - 8, EXPAND_BOTTOM) < 1000;
-    });
+    // The dialogs gone: below the note panel, right of the list, nothing is drawn.
+    const auto dialogs_gone = [](const WindowPicture& p) {
+        return drawn(p, NOTE_LEFT - 8, NOTE_BOTTOM + 16, EXPAND_RIGHT, EXPAND_BOTTOM) < 1000;
+    };
+    CHECK(dialogs_gone(client.WaitForPicture(dialogs_gone, 10000)));
     client.WaitForStill();
 
     // Every other building's screen, each opened from the grounds: its list panel drawn and
