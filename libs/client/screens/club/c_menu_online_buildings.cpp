@@ -24,10 +24,6 @@ enum
     DETAIL = 200,
     EARNING = 192,
     UPGRADE = 170,
-    ROW_NAME = 0,
-    ROW_TEXT = 4,
-    ROW_EARNING = 5,
-    ROW_SHADE = 6,
     ROW_LEVEL = 7,
     DETAIL_NAME = 202,
     DETAIL_TEXT = 203,
@@ -61,7 +57,8 @@ c_menu_online_commerce::c_menu_online_commerce()
 {
 }
 
-c_menu_online_buildings::c_menu_online_buildings(const char* section, const income_building* buildings, int count)
+c_menu_online_buildings::c_menu_online_buildings(const char* section, const income_building* buildings,
+                                                 int count)
     : c_menu_club_places(section)
     , m_buildings(buildings)
     , m_building_count(count < MOST_BUILDINGS ? count : MOST_BUILDINGS)
@@ -70,7 +67,8 @@ c_menu_online_buildings::c_menu_online_buildings(const char* section, const inco
 
 bool c_menu_online_buildings::bind_controls()
 {
-    if (!bind(m_list, LIST) || !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_upgrade, UPGRADE))
+    if (!bind(m_list, LIST) || !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) ||
+        !bind(m_upgrade, UPGRADE))
         return false;
     set_focus_list(m_list);
     return true;
@@ -103,15 +101,11 @@ const BuildCardDef* c_menu_online_buildings::row_card(int index) const
 
 // ---- showing
 
-void c_menu_online_buildings::open()
+void c_menu_online_buildings::show_all(int select)
 {
-    if (!is_initialized() || !is_loaded())
-        return;
-    fill_list(-1);
+    fill_list(select);
     show_earning_power();
     update_buttons();
-    set_action(ACTION_IDLE);
-    c_menu_club_places::open();
 }
 
 void c_menu_online_buildings::fill_list(int select)
@@ -183,42 +177,20 @@ void c_menu_online_buildings::update_buttons()
     m_upgrade->set_enabled(building && row_level(index) != building->most);
 }
 
-void c_menu_online_buildings::on_select(c_control* control)
-{
-    if (!is_loaded() || control != m_list)
-        return;
-    show_detail();
-    update_buttons();
-}
-
 void c_menu_online_buildings::on_fill_row(c_control* list, const ctrl_row_info& row)
 {
-    if (list != m_list || !row.cell)
-        return;
-    const club_building* building = row_building(row.index);
+    const club_building* building = list == m_list ? row_building(row.index) : nullptr;
     const BuildCardDef* card = row_card(row.index);
-    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
-    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
-    auto* earning = find_child<c_ctrl_text>(row.cell, ROW_EARNING);
-    c_control* shade = row.cell->find_control(ROW_SHADE, true);
     auto* level = find_child<c_ctrl_text>(row.cell, ROW_LEVEL);
-    if (!building || !card || !name || !text || !earning || !shade || !level)
-        return;
-    name->set_text(card->Name);
-    text->set_text(card->Tekst);
-    set_earning_text(earning, row_earning(row.index));
-    level->set_text(level_text(row_level(row.index), building->most));
-    for (c_control* part : {static_cast<c_control*>(name), static_cast<c_control*>(text), shade,
-                            static_cast<c_control*>(earning)})
-        part->set_color(row.selected ? 1.0f : 0.8f);
+    if (building && card && level && fill_income_row(row, card->Name, card->Tekst, row_earning(row.index)))
+        level->set_text(level_text(row_level(row.index), building->most));
 }
 
 // ---- the upgrade
 
 void c_menu_online_buildings::on_click(c_control* control)
 {
-    c_menu_state* state = menu_state();
-    if (!control || !is_loaded() || !state || control->get_id() != UPGRADE)
+    if (!control || !is_loaded() || control->get_id() != UPGRADE)
         return;
     const int index = m_list->get_selected();
     const club_building* building = row_building(index);
@@ -226,30 +198,18 @@ void c_menu_online_buildings::on_click(c_control* control)
     if (!building || !card)
         return;
     m_selected_index = index;
-    if (ask_building_upgrade(*this, *state, *building, card->Name))
-        set_action(ACTION_CONFIRM_UPGRADE);
+    ask_upgrade(*building, ACTION_CONFIRM_UPGRADE, card->Name);
 }
 
 void c_menu_online_buildings::on_modal_result(int result)
 {
-    c_menu_state* state = menu_state();
-    if (!state)
-        return;
-    if (exits_for_update(result))
+    if (!menu_state() || exits_for_update(result))
         return;
     const club_building* building = row_building(m_selected_index);
     if (result == 0 && building && m_action == ACTION_CONFIRM_UPGRADE &&
-        send_building_upgrade(*this, *state, *building))
-    {
-        m_action = ACTION_UPGRADE_SENT;
+        send_upgrade(*building, ACTION_UPGRADE_SENT))
         return;
-    }
     if (result == 0 && building && m_action == ACTION_UPGRADE_SENT)
-    {
-        apply_building_upgrade(*state, *building);
-        fill_list(m_selected_index);
-        show_earning_power();
-        update_buttons();
-    }
+        apply_upgrade(*building);
     set_action(ACTION_IDLE);
 }

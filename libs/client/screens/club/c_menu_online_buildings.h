@@ -35,9 +35,7 @@ public:
     };
 
     bool bind_controls() override;
-    void open() override;
     void on_click(c_control* control) override;
-    void on_select(c_control* control) override;
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
@@ -48,11 +46,13 @@ public:
 protected:
     c_menu_online_buildings(const char* section, const income_building* buildings, int count);
 
+    void show_all(int select) override;
+    void show_detail() override;
+    void update_buttons() override;
+
 private:
     void fill_list(int select);
     void show_earning_power();
-    void show_detail();
-    void update_buttons();
     int row_level(int index) const;
     int row_earning(int index) const;
     const BuildCardDef* row_card(int index) const;

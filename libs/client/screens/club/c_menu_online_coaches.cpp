@@ -23,11 +23,7 @@ enum
     LIST = 167,
     UPGRADE = 173,
     EMPTY_PANEL = 300,
-    EMPTY_HEADER = 301,
-    EMPTY_BODY = 302,
     DETAIL = 200,
-    DETAIL_PICTURE = 201,
-    DETAIL_NAME = 202,
     DETAIL_TEXT = 203,
     DETAIL_CHANGE = 204,
     DETAIL_EFFECT = 205,
@@ -49,7 +45,6 @@ enum
 const int ADD_REQUEST = 5200;
 const int REMOVE_REQUEST = 5201;
 const int SAVE_REQUEST = 5202;
-const int MOST_REMOVED = 250;
 
 const CoachCardDef* coach_of(const c_card_slot_entry* entry)
 {
@@ -87,16 +82,18 @@ const c_card_slot_entry* c_menu_online_coaches::entry_at(int slot) const
 
 // ---- showing
 
-void c_menu_online_coaches::open()
+void c_menu_online_coaches::show_all(int select)
 {
-    if (!is_initialized() || !is_loaded())
+    const c_account_data* own = club();
+    if (!is_loaded() || !own)
         return;
-    show_building_info();
-    fill_list(0);
-    show_places_info();
+    show_building_texts(*this, m_building_text, m_earning, CLUB_COACH_PLACES, own->get_coach_slots_ep());
+    fill_list(select);
+    int filled = 0;
+    for (int slot = 0; slot < own->coaches.slot_count(); ++slot)
+        filled += own->coaches.get_slot(slot) ? 1 : 0;
+    show_places_text(m_places_text, level(), "#numtrainers", filled);
     update_buttons();
-    set_action(ACTION_IDLE);
-    c_menu_club_places::open();
 }
 
 void c_menu_online_coaches::fill_list(int select)
@@ -109,49 +106,18 @@ void c_menu_online_coaches::fill_list(int select)
     m_list->select_and_show(select >= 0 && select < rows ? select : 0, true, true);
 }
 
-void c_menu_online_coaches::show_building_info()
-{
-    const c_account_data* own = club();
-    if (is_loaded() && own)
-        show_building_texts(*this, m_building_text, m_earning, CLUB_COACH_PLACES, own->get_coach_slots_ep());
-}
-
-void c_menu_online_coaches::show_places_info()
-{
-    const c_account_data* own = club();
-    if (!is_loaded() || !own)
-        return;
-    int filled = 0;
-    for (int slot = 0; slot < own->coaches.slot_count(); ++slot)
-        filled += own->coaches.get_slot(slot) ? 1 : 0;
-    QNVString text = get_window_text("info_slots_1");
-    text.Replace("#maxentries", QNVString::FromInt(level()));
-    text.Replace("#numtrainers", QNVString::FromInt(filled));
-    m_places_text->set_text(text);
-}
-
 void c_menu_online_coaches::show_detail()
 {
     if (!is_loaded())
         return;
     const int row = m_list->get_selected();
     const CoachCardDef* card = row >= 0 && row < level() ? coach_of(entry_at(row)) : nullptr;
-    m_detail->set_visible(card != nullptr);
-    m_empty_panel->set_visible(card == nullptr);
+    const bool has_places = level() != 0;
+    show_card_panel(m_detail, m_empty_panel, card,
+                    has_places ? "info_header_emptyslot" : "info_header_noslots",
+                    has_places ? "info_body_emptyslot" : "info_body_noslots");
     if (!card)
-    {
-        const bool has_places = level() != 0;
-        if (auto* header = find_child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
-            header->set_text(get_window_text(has_places ? "info_header_emptyslot" : "info_header_noslots"));
-        if (auto* body = find_child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
-            body->set_text(get_window_text(has_places ? "info_body_emptyslot" : "info_body_noslots"), 0, 0);
         return;
-    }
-    if (auto* picture = find_child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
-        picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0,
-                             -1, -1);
-    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
-        name->set_text(card->Name);
     if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
     if (auto* change = find_child<c_ctrl_text>(m_detail, DETAIL_CHANGE))
@@ -159,7 +125,8 @@ void c_menu_online_coaches::show_detail()
     if (auto* effect = find_child<c_ctrl_textbox>(m_detail, DETAIL_EFFECT))
         effect->set_text(card->MatchEffect.EffectTekst, 0, 0);
     if (auto* image = find_child<c_ctrl_image>(m_detail, DETAIL_IMAGE))
-        image->set_texture(load_texture("data/game/graphics/cards/" + card->MatchEffect.tgafile_normal), 0, 0, -1, -1);
+        image->set_texture(load_texture("data/game/graphics/cards/" + card->MatchEffect.tgafile_normal), 0, 0,
+                           -1, -1);
     if (auto* tactic = find_child<c_ctrl_text>(m_detail, DETAIL_TACTIC))
         tactic->set_text(card->Taktiek + ":");
     if (auto* form = find_child<c_ctrl_text>(m_detail, DETAIL_FORM))
@@ -170,14 +137,6 @@ void c_menu_online_coaches::update_buttons()
 {
     if (is_loaded())
         m_upgrade->set_enabled(level() < CLUB_COACH_PLACES.most);
-}
-
-void c_menu_online_coaches::on_select(c_control* control)
-{
-    if (!is_loaded() || control != m_list)
-        return;
-    show_detail();
-    update_buttons();
 }
 
 void c_menu_online_coaches::on_fill_row(c_control* list, const ctrl_row_info& row)
@@ -194,8 +153,9 @@ void c_menu_online_coaches::on_fill_row(c_control* list, const ctrl_row_info& ro
         moves[i] = row.cell->find_control(FIRST_MOVE + i, true);
     if (!name || !icon || !text || !add || !remove || !moves[0] || !moves[1] || !moves[2])
         return;
-    icon->set_texture(load_texture("data/menus/graphics/icon_coach_" + QNVString::FromInt(row.index % 3) + ".tga"), 0,
-                      0, -1, -1);
+    icon->set_texture(
+        load_texture("data/menus/graphics/icon_coach_" + QNVString::FromInt(row.index % 3) + ".tga"), 0, 0,
+        -1, -1);
     const CoachCardDef* card = coach_of(entry_at(row.index));
     name->set_text(card ? card->Name : get_window_text("info_slots_2"));
     text->set_text(card ? card->Tekst : QNVString());
@@ -209,8 +169,7 @@ void c_menu_online_coaches::on_fill_row(c_control* list, const ctrl_row_info& ro
         moves[i]->set_visible(i < usable);
         moves[i]->set_enabled(i != row.index % 3);
     }
-    for (c_control* part : {static_cast<c_control*>(name), static_cast<c_control*>(text)})
-        part->set_color(row.selected ? 1.0f : 0.8f);
+    shade_row({name, text}, row.selected);
 }
 
 // ---- moves and the saved order
@@ -250,8 +209,8 @@ void c_menu_online_coaches::save_slots(int follow)
 {
     c_menu_state* state = menu_state();
     m_follow_up = follow;
-    if (state && send_club_save(*this, *state, CLUB_CLUB_SERVER, SAVE_REQUEST, save_text(), "rqs_upd_header_slots",
-                                "rqs_upd_action_slots"))
+    if (state && send_club_save(*this, *state, CLUB_CLUB_SERVER, SAVE_REQUEST, save_text(),
+                                "rqs_upd_header_slots", "rqs_upd_action_slots"))
         m_action = ACTION_SLOTS_SAVED;
     else
         set_action(ACTION_IDLE);
@@ -295,14 +254,12 @@ bool c_menu_online_coaches::may_close()
 
 void c_menu_online_coaches::on_click(c_control* control)
 {
-    c_menu_state* state = menu_state();
-    if (!control || !is_loaded() || !state)
+    if (!control || !is_loaded())
         return;
     const int id = control->get_id();
     if (id == UPGRADE)
     {
-        if (ask_building_upgrade(*this, *state, CLUB_COACH_PLACES))
-            set_action(ACTION_CONFIRM_UPGRADE);
+        ask_upgrade(CLUB_COACH_PLACES, ACTION_CONFIRM_UPGRADE);
         return;
     }
     const int row = m_list->item_index_of(control);
@@ -317,43 +274,31 @@ void c_menu_online_coaches::on_click(c_control* control)
 void c_menu_online_coaches::on_add(int slot)
 {
     const c_account_data* own = club();
-    c_menu_state* state = menu_state();
-    if (!own || !state || slot < 0 || slot >= level())
+    if (!own || slot < 0 || slot >= level())
         return;
     m_selected_slot = slot;
-    m_free_cards.Clear();
-    m_free_counts.Clear();
-    if (!own->collect_free_coach_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
-    {
-        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
-        return;
-    }
-    if (ask_club_card(*this, *state, c_menu_online_addcard::KIND_COACH, m_free_cards, m_free_counts, "coach"))
-        set_action(ACTION_CHOOSE_CARD);
+    offer_cards(
+        c_menu_online_addcard::KIND_COACH, "coach",
+        [own](QNVList* cards, QNVList* counts) { return own->collect_free_coach_cards(cards, counts); },
+        ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_coaches::on_remove(int slot)
 {
-    c_menu_state* state = menu_state();
     const c_card_slot_entry* entry = slot >= 0 && slot < level() ? entry_at(slot) : nullptr;
-    if (!state || !entry || !entry->card || get_modal_window())
+    if (!entry || !entry->card || get_modal_window())
         return;
     m_selected_slot = slot;
     m_selected_entry = entry;
     m_selected_card = entry->card_id;
-    if (ask_club_removal(*this, *state, *entry->card, "coach", "#coachname"))
-        set_action(ACTION_CONFIRM_REMOVE);
+    ask_removal(*entry->card, "coach", "#coachname", ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests
 
 QNVString c_menu_online_coaches::add_text(const CoachCardDef& card, int slot) const
 {
-    c_menu_state* state = menu_state();
-    if (!state)
-        return QNVString();
-    return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + "cardid=" +
-           QNVString::FromInt(card.ID) + ";" + club_name_pair(*state) + club_password_pair(*state);
+    return slot_card_text(slot, card.ID);
 }
 
 QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int slot) const
@@ -362,8 +307,8 @@ QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int
     if (!state || !entry.card)
         return QNVString();
     return "slotid=" + QNVString::FromInt(slot) + ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" +
-           club_version_pair(*state) + club_name_pair(*state) + "cardid=" + QNVString::FromInt(entry.card_id) + ";" +
-           club_password_pair(*state);
+           club_version_pair(*state) + club_name_pair(*state) +
+           "cardid=" + QNVString::FromInt(entry.card_id) + ";" + club_password_pair(*state);
 }
 
 bool c_menu_online_coaches::send_add()
@@ -379,8 +324,8 @@ bool c_menu_online_coaches::send_remove()
     if (!entry || entry->card_id != m_selected_card)
         return false;
     m_selected_entry = entry;
-    return send(REMOVE_REQUEST, remove_text(*entry, m_selected_slot), "rqs_rmv_header_coach", "rqs_rmv_action_coach",
-                ACTION_REMOVE_SENT);
+    return send(REMOVE_REQUEST, remove_text(*entry, m_selected_slot), "rqs_rmv_header_coach",
+                "rqs_rmv_action_coach", ACTION_REMOVE_SENT);
 }
 
 bool c_menu_online_coaches::apply_add()
@@ -389,9 +334,7 @@ bool c_menu_online_coaches::apply_add()
     if (!own || !m_chosen || !own->coaches.set_slot(m_selected_slot, m_chosen))
         return false;
     own->cards[c_account_data::kCoach].remove_one(m_chosen->ID);
-    fill_list(m_selected_slot);
-    show_places_info();
-    update_buttons();
+    show_all(m_selected_slot);
     return true;
 }
 
@@ -401,16 +344,11 @@ bool c_menu_online_coaches::apply_remove()
     const c_card_slot_entry* entry = entry_at(m_selected_slot);
     if (!own || !entry || entry != m_selected_entry || !entry->card)
         return false;
-    const BasicCardDef* card = entry->card;
-    const int removed = own->cards[c_account_data::kRemoved + c_account_data::kCoach].get_count(card->ID);
-    if (card->Buyback != 0 && removed < MOST_REMOVED && !own->remove_coach_card(card->ID))
-        return false;
-    if (!own->coaches.clear_slot(m_selected_slot))
+    if (!book_removal(*own, c_account_data::kCoach, *entry->card) ||
+        !own->coaches.clear_slot(m_selected_slot))
         return false;
     m_selected_entry = nullptr;
-    fill_list(0);
-    show_places_info();
-    update_buttons();
+    show_all(0);
     return true;
 }
 
@@ -435,57 +373,43 @@ void c_menu_online_coaches::on_modal_result(int result)
         set_action(ACTION_IDLE);
         return;
     }
+    if (action == ACTION_ADD_SENT || action == ACTION_REMOVE_SENT)
+    {
+        finish_change(result, action == ACTION_REMOVE_SENT,
+                      [&] { return action == ACTION_ADD_SENT ? apply_add() : apply_remove(); });
+        return;
+    }
     if (result == 0)
         switch (action)
         {
-        case ACTION_CONFIRM_UPGRADE:
-            if (send_building_upgrade(*this, *state, CLUB_COACH_PLACES))
+            case ACTION_CONFIRM_UPGRADE:
+                if (send_upgrade(CLUB_COACH_PLACES, ACTION_UPGRADE_SENT))
+                    return;
+                break;
+            case ACTION_CHOOSE_CARD:
             {
-                m_action = ACTION_UPGRADE_SENT;
-                return;
+                auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
+                m_chosen = dialog ? dialog->get_coach_card() : nullptr;
+                if (m_chosen && own && own->coaches.is_changed())
+                {
+                    save_slots(THEN_ADD);
+                    return;
+                }
+                if (send_add())
+                    return;
+                break;
             }
-            break;
-        case ACTION_CHOOSE_CARD:
-        {
-            auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
-            m_chosen = dialog ? dialog->get_coach_card() : nullptr;
-            if (m_chosen && own && own->coaches.is_changed())
-            {
-                save_slots(THEN_ADD);
-                return;
-            }
-            if (send_add())
-                return;
-            break;
+            case ACTION_CONFIRM_REMOVE:
+                if (own && own->coaches.is_changed())
+                {
+                    save_slots(THEN_REMOVE);
+                    return;
+                }
+                if (send_remove())
+                    return;
+                break;
+            case ACTION_UPGRADE_SENT: apply_upgrade(CLUB_COACH_PLACES); break;
+            default: break;
         }
-        case ACTION_CONFIRM_REMOVE:
-            if (own && own->coaches.is_changed())
-            {
-                save_slots(THEN_REMOVE);
-                return;
-            }
-            if (send_remove())
-                return;
-            break;
-        case ACTION_UPGRADE_SENT:
-            apply_building_upgrade(*state, CLUB_COACH_PLACES);
-            fill_list(m_list->get_selected());
-            show_building_info();
-            show_places_info();
-            update_buttons();
-            break;
-        case ACTION_ADD_SENT:
-            if (!apply_add())
-                set_action(ACTION_LEAVE);
-            break;
-        case ACTION_REMOVE_SENT:
-            if (!apply_remove())
-                set_action(ACTION_LEAVE);
-            break;
-        default:
-            break;
-        }
-    else if (action == ACTION_REMOVE_SENT)
-        set_action(ACTION_LEAVE);
     set_action(ACTION_IDLE);
 }

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "libs/client/screens/club/c_menu_club_places.h"
-#include "libs/foundation/containers/QNVList.h"
 
 class CoachCardDef;
 class c_account_data;
@@ -40,11 +39,9 @@ public:
     c_menu_online_coaches();
 
     bool bind_controls() override;
-    void open() override;
     bool may_close() override;
     bool on_key_down(int key) override;
     void on_click(c_control* control) override;
-    void on_select(c_control* control) override;
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
@@ -52,14 +49,15 @@ public:
     QNVString remove_text(const c_card_slot_entry& entry, int slot) const;
     QNVString save_text() const;
 
+protected:
+    void show_all(int select) override;
+    void show_detail() override;
+    void update_buttons() override;
+
 private:
     int level() const;
     const c_card_slot_entry* entry_at(int slot) const;
     void fill_list(int select);
-    void show_building_info();
-    void show_places_info();
-    void show_detail();
-    void update_buttons();
     void move_coach(int from, int to);
     void on_add(int slot);
     void on_remove(int slot);
@@ -75,8 +73,6 @@ private:
     const c_card_slot_entry* m_selected_entry = nullptr;
     int m_selected_card = 0;
     const CoachCardDef* m_chosen = nullptr;
-    QNVList m_free_cards;
-    QNVList m_free_counts;
 
     c_ctrl_listview* m_list = nullptr;
     c_control* m_upgrade = nullptr;

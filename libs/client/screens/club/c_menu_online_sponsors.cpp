@@ -23,23 +23,14 @@ enum
     ADD = 170,
     REMOVE = 171,
     EMPTY_PANEL = 300,
-    EMPTY_HEADER = 301,
-    EMPTY_BODY = 302,
     DETAIL = 200,
-    DETAIL_PICTURE = 201,
-    DETAIL_NAME = 202,
     DETAIL_TEXT = 203,
     DETAIL_EARNING = 208,
     EARNING = 192,
-    PLACES_TEXT = 181,
-    ROW_NAME = 0,
-    ROW_TEXT = 4,
-    ROW_EARNING = 5,
-    ROW_SHADE = 6
+    PLACES_TEXT = 181
 };
 const int ADD_REQUEST = 5300;
 const int REMOVE_REQUEST = 5301;
-const int MOST_REMOVED = 250;
 
 const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
 {
@@ -69,44 +60,23 @@ const c_card_slot_entry* c_menu_online_sponsors::entry_at(int slot) const
 
 // ---- showing
 
-void c_menu_online_sponsors::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    fill_list(-1);
-    show_places_info();
-    show_earning_power();
-    update_buttons();
-    set_action(ACTION_IDLE);
-    c_menu_club_places::open();
-}
-
-void c_menu_online_sponsors::fill_list(int select_slot)
+void c_menu_online_sponsors::show_all(int select_row)
 {
     if (!is_loaded())
         return;
     m_row_count = 0;
-    int select = 0;
     for (int slot = 0; slot < SLOTS; ++slot)
         if (entry_at(slot))
-        {
-            if (slot == select_slot)
-                select = m_row_count;
             m_rows[m_row_count++] = slot;
-        }
     m_list->clear(false);
     m_list->set_count(m_row_count);
-    m_list->select_and_show(m_row_count > 0 ? select : -1, true, true);
-}
-
-void c_menu_online_sponsors::show_places_info()
-{
-    if (!is_loaded())
-        return;
-    QNVString text = get_window_text("info_slots_1");
-    text.Replace("#maxentries", QNVString::FromInt(SLOTS));
-    text.Replace("#numtrainers", QNVString::FromInt(m_row_count));
-    m_places_text->set_text(text);
+    m_list->select_and_show(m_row_count == 0                              ? -1
+                            : select_row >= 0 && select_row < m_row_count ? select_row
+                                                                          : 0,
+                            true, true);
+    show_places_text(m_places_text, SLOTS, "#numtrainers", m_row_count);
+    show_earning_power();
+    update_buttons();
 }
 
 void c_menu_online_sponsors::show_earning_power()
@@ -124,21 +94,9 @@ void c_menu_online_sponsors::show_detail()
     if (!is_loaded())
         return;
     const SponsorCardDef* card = sponsor_of(entry_at(slot_of_row(m_list->get_selected())));
-    m_detail->set_visible(card != nullptr);
-    m_empty_panel->set_visible(card == nullptr);
+    show_card_panel(m_detail, m_empty_panel, card, "info_header_nosponsors", "info_body_nosponsors");
     if (!card)
-    {
-        if (auto* header = find_child<c_ctrl_text>(m_empty_panel, EMPTY_HEADER))
-            header->set_text(get_window_text("info_header_nosponsors"));
-        if (auto* body = find_child<c_ctrl_textbox>(m_empty_panel, EMPTY_BODY))
-            body->set_text(get_window_text("info_body_nosponsors"), 0, 0);
         return;
-    }
-    if (auto* picture = find_child<c_ctrl_image>(m_detail, DETAIL_PICTURE))
-        picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0,
-                             -1, -1);
-    if (auto* name = find_child<c_ctrl_text>(m_detail, DETAIL_NAME))
-        name->set_text(card->Name);
     if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
     set_earning_text(find_child<c_ctrl_text>(m_detail, DETAIL_EARNING), card->EP);
@@ -150,31 +108,11 @@ void c_menu_online_sponsors::update_buttons()
         m_remove->set_enabled(slot_of_row(m_list->get_selected()) != -1);
 }
 
-void c_menu_online_sponsors::on_select(c_control* control)
-{
-    if (!is_loaded() || control != m_list)
-        return;
-    show_detail();
-    update_buttons();
-}
-
 void c_menu_online_sponsors::on_fill_row(c_control* list, const ctrl_row_info& row)
 {
-    if (list != m_list || !row.cell)
-        return;
-    const SponsorCardDef* card = sponsor_of(entry_at(slot_of_row(row.index)));
-    auto* name = find_child<c_ctrl_text>(row.cell, ROW_NAME);
-    auto* text = find_child<c_ctrl_memobox>(row.cell, ROW_TEXT);
-    auto* earning = find_child<c_ctrl_text>(row.cell, ROW_EARNING);
-    c_control* shade = row.cell->find_control(ROW_SHADE, true);
-    if (!card || !name || !text || !earning || !shade)
-        return;
-    name->set_text(card->Name);
-    text->set_text(card->Tekst);
-    set_earning_text(earning, card->EP);
-    for (c_control* part :
-         {static_cast<c_control*>(name), static_cast<c_control*>(text), shade, static_cast<c_control*>(earning)})
-        part->set_color(row.selected ? 1.0f : 0.8f);
+    const SponsorCardDef* card = list == m_list ? sponsor_of(entry_at(slot_of_row(row.index))) : nullptr;
+    if (card)
+        fill_income_row(row, card->Name, card->Tekst, card->EP);
 }
 
 // ---- dialogs
@@ -192,8 +130,7 @@ void c_menu_online_sponsors::on_click(c_control* control)
 void c_menu_online_sponsors::on_add()
 {
     const c_account_data* own = club();
-    c_menu_state* state = menu_state();
-    if (!own || !state)
+    if (!own)
         return;
     m_selected_slot = -1;
     for (int slot = 0; slot < SLOTS && m_selected_slot == -1; ++slot)
@@ -204,39 +141,28 @@ void c_menu_online_sponsors::on_add()
         show_message("msg_inf_header_noslots", "msg_inf_body_noslots");
         return;
     }
-    m_free_cards.Clear();
-    m_free_counts.Clear();
-    if (!own->collect_free_sponsor_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
-    {
-        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
-        return;
-    }
-    if (ask_club_card(*this, *state, c_menu_online_addcard::KIND_SPONSOR, m_free_cards, m_free_counts, "sponsor"))
-        set_action(ACTION_CHOOSE_CARD);
+    offer_cards(
+        c_menu_online_addcard::KIND_SPONSOR, "sponsor",
+        [own](QNVList* cards, QNVList* counts) { return own->collect_free_sponsor_cards(cards, counts); },
+        ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_sponsors::on_remove()
 {
-    c_menu_state* state = menu_state();
     const int slot = slot_of_row(m_list->get_selected());
     const c_card_slot_entry* entry = entry_at(slot);
-    if (!state || !entry || !entry->card || get_modal_window())
+    if (!entry || !entry->card || get_modal_window())
         return;
     m_selected_slot = slot;
     m_selected_entry = entry;
-    if (ask_club_removal(*this, *state, *entry->card, "sponsor", "#sponsorname"))
-        set_action(ACTION_CONFIRM_REMOVE);
+    ask_removal(*entry->card, "sponsor", "#sponsorname", ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests
 
 QNVString c_menu_online_sponsors::add_text(const SponsorCardDef& card, int slot) const
 {
-    c_menu_state* state = menu_state();
-    if (!state)
-        return QNVString();
-    return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + "cardid=" +
-           QNVString::FromInt(card.ID) + ";" + club_name_pair(*state) + club_password_pair(*state);
+    return slot_card_text(slot, card.ID);
 }
 
 QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, int slot) const
@@ -245,20 +171,22 @@ QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, in
     if (!state || !entry.card)
         return QNVString();
     return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + club_name_pair(*state) +
-           "cardid=" + QNVString::FromInt(entry.card_id) + ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" +
-           club_password_pair(*state);
+           "cardid=" + QNVString::FromInt(entry.card_id) +
+           ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" + club_password_pair(*state);
 }
 
 bool c_menu_online_sponsors::apply_add()
 {
     c_account_data* own = club();
-    if (!own || !m_chosen || entry_at(m_selected_slot) || !own->sponsors.set_sponsor(m_selected_slot, m_chosen))
+    if (!own || !m_chosen || entry_at(m_selected_slot) ||
+        !own->sponsors.set_sponsor(m_selected_slot, m_chosen))
         return false;
     own->cards[c_account_data::kSponsor].remove_one(m_chosen->ID);
-    fill_list(m_selected_slot);
-    show_places_info();
-    show_earning_power();
-    update_buttons();
+    // The rows list the filled slots in order: the new sponsor's row follows those before it.
+    int row = 0;
+    for (int slot = 0; slot < m_selected_slot; ++slot)
+        row += entry_at(slot) ? 1 : 0;
+    show_all(row);
     return true;
 }
 
@@ -268,16 +196,11 @@ bool c_menu_online_sponsors::apply_remove()
     // The slot must still hold the entry the user chose: the slots may have been read anew.
     if (!own || !m_selected_entry || entry_at(m_selected_slot) != m_selected_entry || !m_selected_entry->card)
         return false;
-    const BasicCardDef* card = m_selected_entry->card;
-    const int removed = own->cards[c_account_data::kRemoved + c_account_data::kSponsor].get_count(card->ID);
-    if (card->Buyback != 0 && removed < MOST_REMOVED && !own->remove_sponsor_card(card->ID))
+    if (!book_removal(*own, c_account_data::kSponsor, *m_selected_entry->card))
         return false;
     own->sponsors.clear_slot(m_selected_slot);
     m_selected_entry = nullptr;
-    fill_list(-1);
-    show_places_info();
-    show_earning_power();
-    update_buttons();
+    show_all(0);
     return true;
 }
 
@@ -289,35 +212,31 @@ void c_menu_online_sponsors::on_modal_result(int result)
     if (exits_for_update(result))
         return;
     const int action = m_action;
+    if (action == ACTION_ADD_SENT || action == ACTION_REMOVE_SENT)
+    {
+        finish_change(result, action == ACTION_REMOVE_SENT,
+                      [&] { return action == ACTION_ADD_SENT ? apply_add() : apply_remove(); });
+        return;
+    }
     if (result == 0)
         switch (action)
         {
-        case ACTION_CHOOSE_CARD:
-        {
-            auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
-            m_chosen = dialog ? dialog->get_sponsor_card() : nullptr;
-            if (m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot), "rqs_add_header_sponsor",
-                                 "rqs_add_action_sponsor", ACTION_ADD_SENT))
-                return;
-            break;
+            case ACTION_CHOOSE_CARD:
+            {
+                auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
+                m_chosen = dialog ? dialog->get_sponsor_card() : nullptr;
+                if (m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot),
+                                     "rqs_add_header_sponsor", "rqs_add_action_sponsor", ACTION_ADD_SENT))
+                    return;
+                break;
+            }
+            case ACTION_CONFIRM_REMOVE:
+                if (m_selected_entry &&
+                    send(REMOVE_REQUEST, remove_text(*m_selected_entry, m_selected_slot),
+                         "rqs_rmv_header_sponsor", "rqs_rmv_action_sponsor", ACTION_REMOVE_SENT))
+                    return;
+                break;
+            default: break;
         }
-        case ACTION_CONFIRM_REMOVE:
-            if (m_selected_entry && send(REMOVE_REQUEST, remove_text(*m_selected_entry, m_selected_slot),
-                                         "rqs_rmv_header_sponsor", "rqs_rmv_action_sponsor", ACTION_REMOVE_SENT))
-                return;
-            break;
-        case ACTION_ADD_SENT:
-            if (!apply_add())
-                set_action(ACTION_LEAVE);
-            break;
-        case ACTION_REMOVE_SENT:
-            if (!apply_remove())
-                set_action(ACTION_LEAVE);
-            break;
-        default:
-            break;
-        }
-    else if (action == ACTION_REMOVE_SENT)
-        set_action(ACTION_LEAVE);
     set_action(ACTION_IDLE);
 }

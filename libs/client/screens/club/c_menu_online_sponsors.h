@@ -6,7 +6,6 @@
 #pragma once
 
 #include "libs/client/screens/club/c_menu_club_places.h"
-#include "libs/foundation/containers/QNVList.h"
 
 class SponsorCardDef;
 class c_account_data;
@@ -33,9 +32,7 @@ public:
     c_menu_online_sponsors();
 
     bool bind_controls() override;
-    void open() override;
     void on_click(c_control* control) override;
-    void on_select(c_control* control) override;
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
@@ -45,13 +42,14 @@ public:
     QNVString add_text(const SponsorCardDef& card, int slot) const;
     QNVString remove_text(const c_card_slot_entry& entry, int slot) const;
 
+protected:
+    void show_all(int select_row) override;
+    void show_detail() override;
+    void update_buttons() override;
+
 private:
     const c_card_slot_entry* entry_at(int slot) const;
-    void fill_list(int select_slot);
-    void show_places_info();
     void show_earning_power();
-    void show_detail();
-    void update_buttons();
     void on_add();
     void on_remove();
     bool apply_add();
@@ -62,8 +60,6 @@ private:
     int m_selected_slot = -1;
     const c_card_slot_entry* m_selected_entry = nullptr;
     const SponsorCardDef* m_chosen = nullptr;
-    QNVList m_free_cards;
-    QNVList m_free_counts;
 
     c_ctrl_listview* m_list = nullptr;
     c_control* m_remove = nullptr;

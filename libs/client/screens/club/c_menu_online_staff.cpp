@@ -25,17 +25,11 @@ enum
     ADD = 170,
     REMOVE = 171,
     EMPTY_PANEL = 300,
-    EMPTY_HEADER = 301,
-    EMPTY_BODY = 302,
     DETAIL = 200,
-    DETAIL_PICTURE = 201,
-    DETAIL_NAME = 202,
-    DETAIL_TEXT = 203,
     EARNING = 190,
     BUILDING_TEXT = 180,
     PLACES_TEXT = 181
 };
-const int MOST_REMOVED = 250;
 } // namespace
 
 c_menu_online_staff::c_menu_online_staff(const staff_screen_kind& kind)
@@ -48,7 +42,8 @@ bool c_menu_online_staff::bind_controls()
 {
     if (!bind(m_list, LIST) || !bind(m_upgrade, UPGRADE) || (m_kind.binds_add_button && !bind(m_add, ADD)) ||
         !bind(m_remove, REMOVE) || !bind(m_empty_panel, EMPTY_PANEL) || !bind(m_detail, DETAIL) ||
-        !bind(m_earning, EARNING) || !bind(m_building_text, BUILDING_TEXT) || !bind(m_places_text, PLACES_TEXT))
+        !bind(m_earning, EARNING) || !bind(m_building_text, BUILDING_TEXT) ||
+        !bind(m_places_text, PLACES_TEXT))
         return false;
     set_focus_list(m_list);
     return true;
@@ -66,7 +61,7 @@ c_staff_list* c_menu_online_staff::staff() const
     if (!own)
         return nullptr;
     return m_kind.club_kind == c_account_data::kDoctor ? static_cast<c_staff_list*>(&own->doctors)
-                                                        : static_cast<c_staff_list*>(&own->trainers);
+                                                       : static_cast<c_staff_list*>(&own->trainers);
 }
 
 c_staff_item* c_menu_online_staff::item_at(int index) const
@@ -85,7 +80,7 @@ bool c_menu_online_staff::collect_free_cards(QNVList* cards, QNVList* counts) co
     if (!own)
         return false;
     return m_kind.club_kind == c_account_data::kDoctor ? own->collect_free_doctor_cards(cards, counts)
-                                                        : own->collect_free_trainer_cards(cards, counts);
+                                                       : own->collect_free_trainer_cards(cards, counts);
 }
 
 int c_menu_online_staff::building_ep() const
@@ -93,50 +88,25 @@ int c_menu_online_staff::building_ep() const
     const c_account_data* own = club();
     if (!own)
         return 0;
-    return m_kind.club_kind == c_account_data::kDoctor ? own->get_doctor_slots_ep() : own->get_trainer_slots_ep();
+    return m_kind.club_kind == c_account_data::kDoctor ? own->get_doctor_slots_ep()
+                                                       : own->get_trainer_slots_ep();
 }
 
 // ---- showing
 
-void c_menu_online_staff::open()
-{
-    if (!is_initialized() || !is_loaded())
-        return;
-    show_building_info();
-    fill_list(0);
-    show_places_info();
-    update_buttons();
-    set_action(ACTION_IDLE);
-    c_menu_club_places::open();
-}
-
-void c_menu_online_staff::fill_list(int select)
+void c_menu_online_staff::show_all(int select)
 {
     if (!is_loaded())
         return;
+    show_building_texts(*this, m_building_text, m_earning, *m_kind.building, building_ep());
     c_staff_list* list = staff();
     const int count = list ? list->count() : 0;
     m_list->clear(false);
     m_list->set_count(count);
     // An index outside the items selects nothing; the screen hears of it either way.
     m_list->select_and_show(select >= 0 && select < count ? select : -1, true, true);
-}
-
-void c_menu_online_staff::show_building_info()
-{
-    if (is_loaded())
-        show_building_texts(*this, m_building_text, m_earning, *m_kind.building, building_ep());
-}
-
-void c_menu_online_staff::show_places_info()
-{
-    if (!is_loaded())
-        return;
-    c_staff_list* list = staff();
-    QNVString text = get_window_text("info_slots_1");
-    text.Replace("#maxentries", QNVString::FromInt(level()));
-    text.Replace(m_kind.count_mark, QNVString::FromInt(list ? list->count() : 0));
-    m_places_text->set_text(text);
+    show_places_text(m_places_text, level(), m_kind.count_mark, count);
+    update_buttons();
 }
 
 void c_menu_online_staff::show_detail()
@@ -144,26 +114,12 @@ void c_menu_online_staff::show_detail()
     if (!is_loaded())
         return;
     const c_staff_item* item = item_at(m_list->get_selected());
-    if (item && item->card)
-    {
-        m_detail->set_visible(true);
-        m_empty_panel->set_visible(false);
-        if (auto* picture = dynamic_cast<c_ctrl_image*>(m_detail->find_control(DETAIL_PICTURE, true)))
-            picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(item->card->Number) +
-                                              ".tga"),
-                                 0, 0, -1, -1);
-        if (auto* name = dynamic_cast<c_ctrl_text*>(m_detail->find_control(DETAIL_NAME, true)))
-            name->set_text(item->card->Name);
-        show_card_detail(*item, m_detail);
-        return;
-    }
-    m_detail->set_visible(false);
-    m_empty_panel->set_visible(true);
     const bool has_places = level() != 0;
-    if (auto* header = dynamic_cast<c_ctrl_text*>(m_empty_panel->find_control(EMPTY_HEADER, true)))
-        header->set_text(get_window_text(has_places ? m_kind.empty_header : "info_header_noslots"));
-    if (auto* body = dynamic_cast<c_ctrl_textbox*>(m_empty_panel->find_control(EMPTY_BODY, true)))
-        body->set_text(get_window_text(has_places ? m_kind.empty_body : "info_body_noslots"), 0, 0);
+    show_card_panel(m_detail, m_empty_panel, item ? item->card : nullptr,
+                    has_places ? m_kind.empty_header : "info_header_noslots",
+                    has_places ? m_kind.empty_body : "info_body_noslots");
+    if (item && item->card)
+        show_card_detail(*item, m_detail);
 }
 
 void c_menu_online_staff::update_buttons()
@@ -174,14 +130,6 @@ void c_menu_online_staff::update_buttons()
     m_remove->set_enabled(item_at(m_list->get_selected()) != nullptr);
 }
 
-void c_menu_online_staff::on_select(c_control* control)
-{
-    if (!is_loaded() || control != m_list)
-        return;
-    show_detail();
-    update_buttons();
-}
-
 void c_menu_online_staff::on_fill_row(c_control* list, const ctrl_row_info& row)
 {
     if (list != m_list || !row.cell)
@@ -189,33 +137,24 @@ void c_menu_online_staff::on_fill_row(c_control* list, const ctrl_row_info& row)
     const c_staff_item* item = item_at(row.index);
     if (!item || !item->card || !fill_row(*item, row))
         return;
-    const float shade = row.selected ? 1.0f : 0.8f;
-    for (int child : {0, 1, 2, 4, 6, 7})
-        if (c_control* part = row.cell->find_control(child, false))
-            part->set_color(shade);
+    shade_row({row.cell->find_control(0, false), row.cell->find_control(1, false),
+               row.cell->find_control(2, false), row.cell->find_control(4, false),
+               row.cell->find_control(6, false), row.cell->find_control(7, false)},
+              row.selected);
 }
 
 // ---- dialogs
 
 void c_menu_online_staff::on_click(c_control* control)
 {
-    c_menu_state* state = menu_state();
-    if (!control || !is_loaded() || !state)
+    if (!control || !is_loaded())
         return;
     switch (control->get_id())
     {
-    case ADD:
-        on_add();
-        break;
-    case REMOVE:
-        on_remove();
-        break;
-    case UPGRADE:
-        if (ask_building_upgrade(*this, *state, *m_kind.building))
-            set_action(ACTION_CONFIRM_UPGRADE);
-        break;
-    default:
-        break;
+        case ADD: on_add(); break;
+        case REMOVE: on_remove(); break;
+        case UPGRADE: ask_upgrade(*m_kind.building, ACTION_CONFIRM_UPGRADE); break;
+        default: break;
     }
 }
 
@@ -229,28 +168,20 @@ void c_menu_online_staff::on_add()
         show_message("msg_inf_header_noslots", "msg_inf_body_noslots");
         return;
     }
-    m_free_cards.Clear();
-    m_free_counts.Clear();
-    if (!collect_free_cards(&m_free_cards, &m_free_counts) || m_free_cards.Count() == 0)
-    {
-        show_message("msg_inf_header_nocards", "msg_inf_body_nocards");
-        return;
-    }
-    c_menu_state* state = menu_state();
-    if (state && ask_club_card(*this, *state, m_kind.card_kind, m_free_cards, m_free_counts, m_kind.noun))
-        set_action(ACTION_CHOOSE_CARD);
+    offer_cards(
+        m_kind.card_kind, m_kind.noun,
+        [this](QNVList* cards, QNVList* counts) { return collect_free_cards(cards, counts); },
+        ACTION_CHOOSE_CARD);
 }
 
 void c_menu_online_staff::on_remove()
 {
     c_staff_item* item = item_at(m_list->get_selected());
-    c_menu_state* state = menu_state();
-    if (!item || !item->card || !state || get_modal_window())
+    if (!item || !item->card || get_modal_window())
         return;
     m_selected_item = item;
     m_selected_index = m_list->get_selected();
-    if (ask_club_removal(*this, *state, *item->card, m_kind.noun, m_kind.name_mark))
-        set_action(ACTION_CONFIRM_REMOVE);
+    ask_removal(*item->card, m_kind.noun, m_kind.name_mark, ACTION_CONFIRM_REMOVE);
 }
 
 // ---- requests
@@ -260,8 +191,8 @@ QNVString c_menu_online_staff::add_text(const BasicCardDef& card) const
     c_menu_state* state = menu_state();
     if (!state)
         return QNVString();
-    return club_version_pair(*state) + "cardid=" + QNVString::FromInt(card.ID) + ";" + club_name_pair(*state) +
-           club_password_pair(*state);
+    return club_version_pair(*state) + "cardid=" + QNVString::FromInt(card.ID) + ";" +
+           club_name_pair(*state) + club_password_pair(*state);
 }
 
 QNVString c_menu_online_staff::remove_text(const c_staff_item& item) const
@@ -280,9 +211,7 @@ bool c_menu_online_staff::apply_add(const QNVString& reply)
     if (!list || !own || !m_chosen || !list->add_item(m_chosen, reply))
         return false;
     own->cards[m_kind.club_kind].remove_one(m_chosen->ID);
-    fill_list(list->count() - 1);
-    show_places_info();
-    update_buttons();
+    show_all(list->count() - 1);
     return true;
 }
 
@@ -293,16 +222,12 @@ bool c_menu_online_staff::apply_remove()
     // The item must still be the one the user chose: the list may have been read anew.
     if (!list || !own || item_at(m_selected_index) != m_selected_item || !m_selected_item->card)
         return false;
-    const BasicCardDef* card = m_selected_item->card;
-    if (card->Buyback != 0 && own->cards[c_account_data::kRemoved + m_kind.club_kind].get_count(card->ID) < MOST_REMOVED &&
-        !own->remove_card(m_kind.club_kind, card->ID))
+    if (!book_removal(*own, m_kind.club_kind, *m_selected_item->card))
         return false;
     list->remove_at(m_selected_index);
     m_selected_item = nullptr;
     m_selected_index = -1;
-    fill_list(0);
-    show_places_info();
-    update_buttons();
+    show_all(0);
     return true;
 }
 
@@ -315,54 +240,46 @@ void c_menu_online_staff::on_modal_result(int result)
         return;
     const QNVString noun = m_kind.noun;
     const int action = m_action;
+    if (action == ACTION_ADD_SENT || action == ACTION_REMOVE_SENT)
+    {
+        finish_change(result, action == ACTION_REMOVE_SENT,
+                      [&]
+                      {
+                          return action == ACTION_ADD_SENT
+                                     ? apply_add(state->get_request_client().get_reply_text())
+                                     : apply_remove();
+                      });
+        return;
+    }
     if (result == 0)
         switch (action)
         {
-        case ACTION_CONFIRM_UPGRADE:
-            if (send_building_upgrade(*this, *state, *m_kind.building))
+            case ACTION_CONFIRM_UPGRADE:
+                if (send_upgrade(*m_kind.building, ACTION_UPGRADE_SENT))
+                    return;
+                break;
+            case ACTION_CHOOSE_CARD:
             {
-                m_action = ACTION_UPGRADE_SENT;
-                return;
+                auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
+                m_chosen = nullptr;
+                if (dialog && m_kind.club_kind == c_account_data::kDoctor)
+                    m_chosen = dialog->get_doctor_card();
+                else if (dialog)
+                    m_chosen = dialog->get_trainer_card();
+                if (m_chosen &&
+                    send(m_kind.add_request, add_text(*m_chosen), ("rqs_add_header_" + noun).c_str(),
+                         ("rqs_add_action_" + noun).c_str(), ACTION_ADD_SENT))
+                    return;
+                break;
             }
-            break;
-        case ACTION_CHOOSE_CARD:
-        {
-            auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
-            m_chosen = nullptr;
-            if (dialog && m_kind.club_kind == c_account_data::kDoctor)
-                m_chosen = dialog->get_doctor_card();
-            else if (dialog)
-                m_chosen = dialog->get_trainer_card();
-            if (m_chosen && send(m_kind.add_request, add_text(*m_chosen), ("rqs_add_header_" + noun).c_str(),
-                                 ("rqs_add_action_" + noun).c_str(), ACTION_ADD_SENT))
-                return;
-            break;
+            case ACTION_CONFIRM_REMOVE:
+                if (m_selected_item && send(m_kind.remove_request, remove_text(*m_selected_item),
+                                            ("rqs_rmv_header_" + noun).c_str(),
+                                            ("rqs_rmv_action_" + noun).c_str(), ACTION_REMOVE_SENT))
+                    return;
+                break;
+            case ACTION_UPGRADE_SENT: apply_upgrade(*m_kind.building); break;
+            default: break;
         }
-        case ACTION_CONFIRM_REMOVE:
-            if (m_selected_item && send(m_kind.remove_request, remove_text(*m_selected_item),
-                                        ("rqs_rmv_header_" + noun).c_str(), ("rqs_rmv_action_" + noun).c_str(),
-                                        ACTION_REMOVE_SENT))
-                return;
-            break;
-        case ACTION_UPGRADE_SENT:
-            apply_building_upgrade(*state, *m_kind.building);
-            fill_list(m_list->get_selected());
-            show_building_info();
-            show_places_info();
-            update_buttons();
-            break;
-        case ACTION_ADD_SENT:
-            if (!apply_add(state->get_request_client().get_reply_text()))
-                set_action(ACTION_LEAVE);
-            break;
-        case ACTION_REMOVE_SENT:
-            if (!apply_remove())
-                set_action(ACTION_LEAVE);
-            break;
-        default:
-            break;
-        }
-    else if (action == ACTION_REMOVE_SENT)
-        set_action(ACTION_LEAVE);
     set_action(ACTION_IDLE);
 }

@@ -29,10 +29,10 @@ struct staff_screen_kind
     int club_kind;                 // the club record's card kind (c_account_data::kDoctor ...)
     int add_request;
     int remove_request;
-    const char* noun;              // the texts' suffix: "doctor" gives "msg_add_header_doctor"
-    const char* name_mark;         // "#doctorname"
-    const char* count_mark;        // "#numdoctors"
-    const char* empty_header;      // panel 300 while the building has places
+    const char* noun;         // the texts' suffix: "doctor" gives "msg_add_header_doctor"
+    const char* name_mark;    // "#doctorname"
+    const char* count_mark;   // "#numdoctors"
+    const char* empty_header; // panel 300 while the building has places
     const char* empty_body;
     bool binds_add_button;
 };
@@ -51,9 +51,7 @@ public:
     };
 
     bool bind_controls() override;
-    void open() override;
     void on_click(c_control* control) override;
-    void on_select(c_control* control) override;
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
     void on_modal_result(int result) override;
 
@@ -64,6 +62,10 @@ public:
 
 protected:
     explicit c_menu_online_staff(const staff_screen_kind& kind);
+
+    void show_all(int select) override;
+    void show_detail() override;
+    void update_buttons() override;
 
     // The screen's staff list in the club record; none before the settings exist.
     c_staff_list* staff() const;
@@ -78,11 +80,6 @@ protected:
 
 private:
     int level() const;
-    void fill_list(int select);
-    void show_building_info();
-    void show_places_info();
-    void show_detail();
-    void update_buttons();
     void on_add();
     void on_remove();
     bool apply_add(const QNVString& reply);
@@ -92,8 +89,6 @@ private:
     int m_selected_index = -1;
     c_staff_item* m_selected_item = nullptr;
     const BasicCardDef* m_chosen = nullptr;
-    QNVList m_free_cards;
-    QNVList m_free_counts;
 
     c_ctrl_listview* m_list = nullptr;
     c_control* m_upgrade = nullptr;

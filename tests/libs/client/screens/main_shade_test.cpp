@@ -252,11 +252,15 @@ TEST_CASE("main shade: dialogs lie in front of the shade, the area screens and t
     ScreensFixture f;
     const int shade = f.control(MENU_MAIN, 100)->get_layer();
     // The screens shown modally over an area, and the area screens with the panels they hold.
-    const menu_screen_id dialogs[] = {MENU_OPTIONS, MENU_QUIT, MENU_WORLD_REQUEST, MENU_ACCOUNT_REQUEST,
-                                      MENU_ONLINE_MESSAGE, MENU_ONLINE_COMFIRM};
-    const menu_screen_id areas[] = {MENU_WORLD_MAIN,      MENU_WORLD_SELECT,       MENU_ACCOUNT_MAIN,
-                                    MENU_ACCOUNT_LOGIN,   MENU_ACCOUNT_REGISTER,   MENU_ACCOUNT_PASSWORD,
-                                    MENU_ONLINE_MAIN,     MENU_FRIENDS};
+    const menu_screen_id dialogs[] = {MENU_OPTIONS,          MENU_QUIT,           MENU_WORLD_REQUEST,
+                                      MENU_ACCOUNT_REQUEST,  MENU_ONLINE_MESSAGE, MENU_ONLINE_COMFIRM,
+                                      MENU_ONLINE_REQUEST,   MENU_ONLINE_SAVE,    MENU_ONLINE_EXPAND,
+                                      MENU_ONLINE_ADDCARD,   MENU_ONLINE_REMOVECARD, MENU_ONLINE_NEWCOMBO};
+    const menu_screen_id areas[] = {MENU_WORLD_MAIN,       MENU_WORLD_SELECT,     MENU_ACCOUNT_MAIN,
+                                    MENU_ACCOUNT_LOGIN,    MENU_ACCOUNT_REGISTER, MENU_ACCOUNT_PASSWORD,
+                                    MENU_ONLINE_MAIN,      MENU_FRIENDS,          MENU_ONLINE_COMPLEX,
+                                    MENU_ONLINE_DOCTORS,   MENU_ONLINE_TRAINERS,  MENU_ONLINE_COACHES,
+                                    MENU_ONLINE_SPONSORS,  MENU_ONLINE_STADION,   MENU_ONLINE_COMMERCE};
     for (menu_screen_id id : dialogs)
     {
         CAPTURE(std::string(f.screen(id)->get_name().c_str()));

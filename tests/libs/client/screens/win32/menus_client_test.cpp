@@ -418,6 +418,23 @@ const int SIGNPOSTS[7][4] = {{320, 560, 464, 596}, {300, 120, 444, 156}, {520, 1
                              {860, 300, 1004, 336}, {560, 340, 704, 376}, {300, 320, 444, 356}};
 // The club message dialog's panel.
 const int MESSAGE_LEFT = 548, MESSAGE_TOP = 264, MESSAGE_RIGHT = 1000, MESSAGE_BOTTOM = 504;
+// The grounds button of the hub; the lower part of the building screens' list panel, where
+// the grounds have no signpost.
+const int GROUNDS_X = 112, GROUNDS_Y = 106;
+const int LIST_LEFT = 232, LIST_TOP = 380, LIST_RIGHT = 672, LIST_BOTTOM = 534;
+// The other buildings: their signpost on the grounds and the screen's first button (left, top,
+// right, bottom) where its script places it.
+struct BuildingScreen
+{
+    const char* name;
+    int x, y;
+    int button[4];
+};
+const BuildingScreen BUILDINGS[] = {{"trainers", 592, 138, {232, 630, 372, 660}},
+                                    {"coaches", 812, 138, {232, 630, 372, 660}},
+                                    {"sponsors", 932, 318, {232, 620, 372, 650}},
+                                    {"stadium", 632, 358, {232, 600, 432, 630}},
+                                    {"commerce", 372, 338, {232, 600, 432, 630}}};
 // The lobby list's first row.
 const int FIRST_ROW_LEFT = 240, FIRST_ROW_TOP = 156, FIRST_ROW_RIGHT = 968, FIRST_ROW_BOTTOM = 184;
 // The lobby area's status panel (below its chat), where the club hub has nothing.
@@ -463,7 +480,7 @@ void reach_club_hub(MenusClient& client, const std::string& world, const std::fu
 }
 } // namespace
 
-TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place and the lobby list, and enters the free-play lobby")
+TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place, opens every other building's screen and the lobby list, and enters the free-play lobby")
 {
     MenusClient client("menus_club_hub");
     CAPTURE(client.ServerLog());
@@ -498,10 +515,35 @@ TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place
     client.Click(PAY_CREDITS_X, PAY_CREDITS_Y);
     client.Click(EXPAND_OK_X, EXPAND_OK_Y);
     CHECK(client.WaitForServer("request 4000 name=Alder -> error=0"));
-    client.WaitForPicture([](const WindowPicture& p) {
-        return drawn(p, EXPAND_LEFT, NOTE_BOTTOM + 16, NOTE_LEFT - 8, EXPAND_BOTTOM) < 1000;
-    });
+    // The dialogs gone: below the note panel, right of the list, nothing is drawn.
+    const auto dialogs_gone = [](const WindowPicture& p) {
+        return drawn(p, NOTE_LEFT - 8, NOTE_BOTTOM + 16, EXPAND_RIGHT, EXPAND_BOTTOM) < 1000;
+    };
+    CHECK(dialogs_gone(client.WaitForPicture(dialogs_gone, 10000)));
     client.WaitForStill();
+
+    // Every other building's screen, each opened from the grounds: its list panel drawn and
+    // its first button with its label where the script places it.
+    for (const BuildingScreen& building : BUILDINGS)
+    {
+        CAPTURE(building.name);
+        client.Click(GROUNDS_X, GROUNDS_Y);
+        const auto on_grounds = [](const WindowPicture& p) {
+            return drawn(p, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM) < 2000;
+        };
+        REQUIRE(on_grounds(client.WaitForPicture(on_grounds, 10000)));
+        client.Click(building.x, building.y);
+        const int* b = building.button;
+        const auto shown = [b](const WindowPicture& p) {
+            return drawn(p, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM) > 40000 &&
+                   drawn(p, b[0], b[1], b[2], b[3]) > (b[2] - b[0]) * (b[3] - b[1]) * 3 / 4 &&
+                   bright(p, b[0] + 8, b[1] + 4, b[2] - 8, b[3] - 4) > 20;
+        };
+        const WindowPicture screen = client.WaitForPicture(shown, 10000);
+        CHECK(drawn(screen, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM) > 40000);
+        CHECK(drawn(screen, b[0], b[1], b[2], b[3]) > (b[2] - b[0]) * (b[3] - b[1]) * 3 / 4);
+        CHECK(bright(screen, b[0] + 8, b[1] + 4, b[2] - 8, b[3] - 4) > 20);
+    }
 
     // The lobby list asks the lobby-list server through the club request dialog and lists the
     // free-play lobby in its first row.
