@@ -16,7 +16,7 @@ const char* const kTables[] = {"playercards.dat",  "movecards.dat",  "bonuscards
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-    if (aSize < 1 || aData[0] >= std::size(kTables))
+    if (aSize < 1 || static_cast<size_t>(aData[0]) >= std::size(kTables))
         return 0;
     CardForge::Kind kind;
     KV_FUZZ_CHECK(CardForge::KindOfTable(kTables[aData[0]], kind));
