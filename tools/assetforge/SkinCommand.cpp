@@ -63,13 +63,32 @@ int WriteSkins(const std::filesystem::path& folder, const std::vector<SkinForge:
     }
     return 0;
 }
+
+// Draws the pictures of the sources and writes them under the folder.
+int DrawSkins(const std::filesystem::path& folder, const std::vector<SkinForge::Source>& sources, bool plain)
+{
+    std::vector<SkinForge::Skin> skins;
+    std::string error;
+    if (!SkinForge::Parse(sources, skins, error))
+    {
+        std::fprintf(stderr, "assetforge: %s\n", error.c_str());
+        return 1;
+    }
+    return WriteSkins(folder, skins, plain);
+}
+
+// Where the operands start: after a leading "--plain", which sets plain.
+int TakePlainOption(int argc, char** argv, bool& plain)
+{
+    plain = argc > 0 && std::string(argv[0]) == "--plain";
+    return plain ? 1 : 0;
+}
 } // namespace
 
 int SkinCommand(int argc, char** argv)
 {
-    int first = 0;
-    const bool plain = argc > 0 && std::string(argv[0]) == "--plain";
-    first += plain ? 1 : 0;
+    bool plain = false;
+    const int first = TakePlainOption(argc, argv, plain);
     if (argc - first < 2)
     {
         std::fputs("assetforge skins [--plain] <folder> <source.txt>...\n", stderr);
@@ -83,21 +102,13 @@ int SkinCommand(int argc, char** argv)
         if (!ReadSource(argv[i], sources.back()))
             return 1;
     }
-    std::vector<SkinForge::Skin> skins;
-    std::string error;
-    if (!SkinForge::Parse(sources, skins, error))
-    {
-        std::fprintf(stderr, "assetforge: %s\n", error.c_str());
-        return 1;
-    }
-    return WriteSkins(folder, skins, plain);
+    return DrawSkins(folder, sources, plain);
 }
 
 int CardCommand(int argc, char** argv)
 {
-    int first = 0;
-    const bool plain = argc > 0 && std::string(argv[0]) == "--plain";
-    first += plain ? 1 : 0;
+    bool plain = false;
+    const int first = TakePlainOption(argc, argv, plain);
     if (argc - first < 3)
     {
         std::fputs("assetforge cards [--plain] <folder> <palette.txt> <card table>...\n", stderr);
@@ -127,12 +138,5 @@ int CardCommand(int argc, char** argv)
         }
     }
     sources.push_back(SkinForge::Source{"cards", CardForge::Description(cards)});
-    std::vector<SkinForge::Skin> skins;
-    std::string error;
-    if (!SkinForge::Parse(sources, skins, error))
-    {
-        std::fprintf(stderr, "assetforge: %s\n", error.c_str());
-        return 1;
-    }
-    return WriteSkins(argv[first], skins, plain);
+    return DrawSkins(argv[first], sources, plain);
 }
