@@ -694,6 +694,20 @@ void GameTableSeeds(const std::string& aSource)
     }
 }
 
+// The card tables the asset forge draws the card pictures from, behind the byte that picks the
+// table in the card-pictures target.
+void CardPictureSeeds(const std::string& aSource)
+{
+    const char* const files[] = {"playercards",  "movecards",  "bonuscards", "doctorcards",
+                                 "trainercards", "coachcards", "buildcards", "sponsorcards"};
+    char table = 0;
+    for (const char* name : files)
+    {
+        const std::string bytes = ReadFile(aSource + "/data/gamedata/data/" + name + ".dat");
+        Seed("card-pictures", std::string(name) + ".dat", std::string(1, table++) + bytes);
+    }
+}
+
 // The update flow: our update server's reply (its list of archives) with the response our
 // HTTP peer gives for an archive from the tests' archive writer, whole or in small pieces;
 // and a reply naming nothing to update.
@@ -785,6 +799,7 @@ int main(int argc, char** argv)
     AsciiSetSeeds();
     WaveSeeds();
     GameTableSeeds(argv[2]);
+    CardPictureSeeds(argv[2]);
     FormationSeeds(argv[2]);
     MatchSettingsSeeds(argv[2]);
     KeyframeSeeds();

@@ -30,6 +30,9 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      the pictures of vector sources read in order (shared colours first) under\n"
                           "      <folder> (\".bmp\" paths as 24-bit bitmaps), scrambled as the game reads loose\n"
                           "      data files (--plain: plain)\n"
+                          "  assetforge cards [--plain] <folder> <palette.txt> <card table>...\n"
+                          "      the 128 x 256 picture of every card of the tables as\n"
+                          "      <folder>/data/menus/cards/full/<number>.tga, scrambled (--plain: plain)\n"
                           "  assetforge sounds [--plain] <folder>\n"
                           "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
                           "      game reads loose data files (--plain: plain WAV files)\n"
@@ -185,6 +188,8 @@ int main(int argc, char** argv)
         return Picture(argv[2], argv[3]);
     if (command == "skins")
         return SkinCommand(argc - 2, argv + 2);
+    if (command == "cards")
+        return CardCommand(argc - 2, argv + 2);
     if (command == "sounds" && argc == 3)
         return Sounds(argv[2], false);
     if (command == "sounds" && argc == 4 && std::string(argv[2]) == "--plain")

@@ -61,13 +61,23 @@ void c_ctrl_image::set_color4(const NiColorA& color)
     ctrl_color_decal(m_decal, color);
 }
 
+bool c_ctrl_image::has_picture() const
+{
+    return m_texture && m_texture->get_width() > 0 && m_texture->get_height() > 0;
+}
+
 void c_ctrl_image::set_texture(c_xni_texture* texture, int tx, int ty, int tw, int th)
 {
     if (texture == m_texture)
         return;
     m_texture = texture;
-    if (!texture || texture->get_width() <= 0 || texture->get_height() <= 0)
+    if (!has_picture())
+    {
+        // No picture (a file that failed to load): nothing is drawn, rather than the bare
+        // rectangle in the image's colour or the picture set before.
+        file_decal(false);
         return;
+    }
     const float w = static_cast<float>(texture->get_width());
     const float h = static_cast<float>(texture->get_height());
     if (tw == -1)
@@ -78,6 +88,7 @@ void c_ctrl_image::set_texture(c_xni_texture* texture, int tx, int ty, int tw, i
     m_decal.set_texture_rect(static_cast<float>(tx) / w, static_cast<float>(ty) / h,
                              static_cast<float>(tw) / w, static_cast<float>(th) / h);
     m_decal.upload();
+    file_decal(m_shown);
 }
 
 void c_ctrl_image::set_inset(int pixels)
@@ -127,13 +138,25 @@ void c_ctrl_image::show()
     if (m_shown || !m_visible)
         return;
     c_control::show();
-    m_filed_layer = ctrl_file_decal(*this, m_decal);
+    file_decal(true);
 }
 
 void c_ctrl_image::hide()
 {
-    if (m_shown && m_filed_layer >= 0)
-        ctrl_unfile_decal(*this, m_decal, m_filed_layer);
-    m_filed_layer = -1;
+    file_decal(false);
     c_control::hide();
+}
+
+void c_ctrl_image::file_decal(bool filed)
+{
+    filed = filed && has_picture() && m_decal.is_initialized();
+    if (filed == (m_filed_layer >= 0))
+        return;
+    if (filed)
+        m_filed_layer = ctrl_file_decal(*this, m_decal);
+    else
+    {
+        ctrl_unfile_decal(*this, m_decal, m_filed_layer);
+        m_filed_layer = -1;
+    }
 }

@@ -1,7 +1,8 @@
 // c_ctrl_image (script type "image"): one rectangle of a texture, in a colour, inset by a
 // number of pixels on every side.
 //   <texture file=logo.tga tx=0 ty=0 tw=-1 th=-1 color=FFFFFFFF spacing=0>
-// tw and th of -1 take the texture's width and height.
+// tw and th of -1 take the texture's width and height. Without a picture (none set, or one that
+// failed to load) the image draws nothing.
 #pragma once
 
 #include "libs/client/menus/c_control.h"
@@ -38,6 +39,11 @@ public:
     int get_inset() const { return m_inset; }
 
 private:
+    bool has_picture() const;
+    // Files the decal in the window's draw list (filed true and a picture to show) or takes it
+    // out.
+    void file_decal(bool filed);
+
     c_xni_decal m_decal;
     NiColorA m_color{1.0f, 1.0f, 1.0f, 1.0f};
     c_xni_texture* m_texture = nullptr;

@@ -176,10 +176,30 @@ TEST_CASE("image and line: texel rectangles, insets, fades")
     line->set_alpha(0.1f);
     CHECK(alpha_of(line->get_decal()) == doctest::Approx(0.1f));
 
-    // A missing picture leaves the decal untextured.
+    // A missing picture leaves the decal untextured, and a shown image without a picture draws
+    // nothing (no bare white rectangle, no picture set before) until a picture comes.
     c_ctrl_image* plain = new c_ctrl_image;
     plain->init(&window, 0, 0, 10, 10, -1);
+    const int layer = plain->get_layer();
+    const int listed = window.get_draw_list(layer).Count();
+    const int shown = c_control::get_decal_show_count();
+    plain->show();
+    CHECK(plain->is_shown());
+    CHECK(window.get_draw_list(layer).Count() == listed);
     plain->set_texture(ctrl_pooled_texture(&fixture.services, "missing.tga"), 0, 0, -1, -1);
     CHECK(plain->get_texture() == nullptr);
     CHECK(plain->get_decal().get_texturing() == nullptr);
+    CHECK(window.get_draw_list(layer).Count() == listed);
+    plain->set_texture(texture, 0, 0, -1, -1);
+    CHECK(window.get_draw_list(layer).Count() == listed + 1);
+    CHECK(c_control::get_decal_show_count() == shown + 1);
+    plain->set_texture(ctrl_pooled_texture(&fixture.services, "missing.tga"), 0, 0, -1, -1);
+    CHECK(window.get_draw_list(layer).Count() == listed);
+    plain->hide();
+    plain->set_texture(texture, 0, 0, -1, -1); // hidden: filed at the next show
+    CHECK(window.get_draw_list(layer).Count() == listed);
+    plain->show();
+    CHECK(window.get_draw_list(layer).Count() == listed + 1);
+    plain->hide();
+    CHECK(c_control::get_decal_show_count() == shown);
 }
