@@ -82,6 +82,11 @@ void show_attribute(c_ctrl_text* text, int value, bool colour)
 }
 } // namespace
 
+QNVString card_full_picture(int number)
+{
+    return "data/menus/cards/full/" + QNVString::FromInt(number) + ".tga";
+}
+
 NiColorA card_display_colour(unsigned int rrggbb)
 {
     const float scale = 1.0f / 1.2f;

@@ -23,6 +23,9 @@ class c_squad;
 class c_squad_player;
 struct c_tactic;
 
+// A card's full picture by its number; number 0 is the empty card.
+QNVString card_full_picture(int number);
+
 // The display colours: RRGGBB at five sixths of their brightness, alpha 1.
 NiColorA card_display_colour(unsigned int rrggbb);
 const unsigned int CARD_POSITIVE = 0xA1FF77;

@@ -49,11 +49,6 @@ void card_columns(const PlayerCardDef* card, int out[6])
     out[5] = card ? card->Stealth : 0;
 }
 
-QNVString full_picture(int number)
-{
-    return "data/menus/cards/full/" + QNVString::FromInt(number) + ".tga";
-}
-
 template <typename SlotAt>
 int check_filled_slots(c_control* page, int first_box, int count, SlotAt slot_at)
 {
@@ -93,7 +88,7 @@ void show_player_card_page(c_ctrl_window& window, c_control* page, int league_id
     if (c_ctrl_text* league = part<c_ctrl_text>(page, league_id))
         league->set_text(card ? card->GetLeagueName() : QNVString());
     if (c_ctrl_image* picture = part<c_ctrl_image>(page, 3))
-        picture->set_texture(window.load_texture(full_picture(card ? card->Number : 0)), 0, 0, -1, -1);
+        picture->set_texture(window.load_texture(card_full_picture(card ? card->Number : 0)), 0, 0, -1, -1);
     show_player_attributes(page, player, tactic);
 }
 
@@ -123,7 +118,7 @@ void show_player_bonus_page(c_ctrl_window& window, c_control* page, const c_squa
     if (c_ctrl_text* name = part<c_ctrl_text>(page, 2))
         name->set_text(card ? card->Name.Trim() : window.get_window_text("nobonus"));
     if (c_ctrl_image* picture = part<c_ctrl_image>(page, 3))
-        picture->set_texture(window.load_texture(full_picture(card ? card->Number : 0)), 0, 0, -1, -1);
+        picture->set_texture(window.load_texture(card_full_picture(card ? card->Number : 0)), 0, 0, -1, -1);
     const int bonus[6] = {card ? card->BonusConditie : NO_VALUE,    card ? card->BonusSnelheid : NO_VALUE,
                           card ? card->BonusAanval : NO_VALUE,      card ? card->BonusVerdediging : NO_VALUE,
                           card ? card->BonusSchot : NO_VALUE,       card ? card->BonusStealth : NO_VALUE};
@@ -147,7 +142,7 @@ void show_player_move_page(c_ctrl_window& window, c_control* page, const c_squad
         memo->set_text(card ? card->Tekst : QNVString());
     if (c_ctrl_image* picture = part<c_ctrl_image>(page, 3))
         picture->set_texture(window.load_texture(card ? "data/menus/cards/icon/" + QNVString::FromInt(card->Number) + ".tga"
-                                                      : full_picture(0)),
+                                                      : card_full_picture(0)),
                              0, 0, -1, -1);
 }
 

@@ -6,6 +6,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_building_upgrade.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/club/club_slot_dialogs.h"
@@ -174,7 +175,7 @@ void c_menu_club_places::show_card_panel(c_control* panel, c_control* empty, con
     }
     if (auto* picture = find_child<c_ctrl_image>(panel, CARD_PICTURE))
         picture->set_texture(
-            load_texture("data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga"), 0, 0, -1, -1);
+            load_texture(card_full_picture(card->Number)), 0, 0, -1, -1);
     if (auto* name = find_child<c_ctrl_text>(panel, CARD_NAME))
         name->set_text(card->Name);
 }

@@ -7,6 +7,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/ctrl_color.h"
 #include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/client/screens/common/tab_choice.h"
 #include "libs/client/screens/common/tab_underline.h"
@@ -171,7 +172,7 @@ void c_menu_online_collection::on_fill_row(c_control* list, const ctrl_row_info&
     for (int id : needed)
         if (!cell->find_control(id, true))
             return;
-    picture->set_texture(load_texture("data/menus/cards/full/" + QNVString::FromInt(entry->card->Number) + ".tga"), 0,
+    picture->set_texture(load_texture(card_full_picture(entry->card->Number)), 0,
                          0, -1, -1);
     if (m_group == GROUP_REMOVED)
         fill_removed_row(cell, *entry);

@@ -4,6 +4,7 @@
 #include "libs/client/menus/c_ctrl_image.h"
 #include "libs/client/menus/c_ctrl_memobox.h"
 #include "libs/client/menus/c_ctrl_text.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/foundation/containers/QNVList.h"
 #include "libs/gamedata/cards/ClubCardDefs.h"
@@ -30,10 +31,6 @@ const char* const BUILDINGS[] = {"PLAYER", "DOCTOR", "TRAINER", "COACH", "FOODDR
                                  "FANSHOP", "TRIB_W", "TRIB_O", "TRIB_Z", "TRIB_N"};
 const int BUILDING_COUNT = static_cast<int>(sizeof(BUILDINGS) / sizeof(BUILDINGS[0]));
 
-QNVString full_card_picture(int number)
-{
-    return "data/menus/cards/full/" + QNVString::FromInt(number) + ".tga";
-}
 } // namespace
 
 c_menu_online_expand::c_menu_online_expand()
@@ -117,12 +114,12 @@ void c_menu_online_expand::show_card_offer()
     {
         m_card_name->set_text(get_window_text("info_card_1"));
         m_card_text->set_text(get_window_text("info_card_2"));
-        m_card_image->set_texture(load_texture(full_card_picture(0)), 0, 0, -1, -1);
+        m_card_image->set_texture(load_texture(card_full_picture(0)), 0, 0, -1, -1);
         return;
     }
     m_card_name->set_text(QNVString::FromInt(m_count) + "x " + m_card->Name);
     m_card_text->set_text(m_card->Tekst);
-    m_card_image->set_texture(load_texture(full_card_picture(m_card->Number)), 0, 0, -1, -1);
+    m_card_image->set_texture(load_texture(card_full_picture(m_card->Number)), 0, 0, -1, -1);
 }
 
 void c_menu_online_expand::update_buttons()

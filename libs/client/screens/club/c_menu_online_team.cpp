@@ -81,7 +81,6 @@ const int COMBO_SOUND = 8;
 const int OUTDATED_VERSION = 12;
 const NiColorA ATTACK_ROW(0.6f, 0.05f, 0.03f, 0.95f);
 const NiColorA DEFENCE_ROW(0.03f, 0.05f, 0.6f, 0.95f);
-const char EMPTY_CARD[] = "data/menus/cards/full/0.tga";
 
 // What the card choice offers for each way a card goes onto a player, and the message when
 // the club owns no fitting card.
@@ -120,7 +119,7 @@ Control* child(c_control* parent, int id, bool deep = false)
 
 QNVString card_picture(const BasicCardDef* card)
 {
-    return card ? "data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga" : QNVString(EMPTY_CARD);
+    return card_full_picture(card ? card->Number : 0);
 }
 
 // A name the changes list can carry: not empty, none of the list's or the request's
@@ -480,7 +479,7 @@ void c_menu_online_team::fill_stack_row(const ctrl_row_info& row)
     c_ctrl_image* image = child<c_ctrl_image>(row.cell, 0);
     if (!m_player || !image)
         return;
-    image->set_texture(load_texture(row.index < m_player->rank ? card_picture(m_player->card) : EMPTY_CARD), 0, 0,
+    image->set_texture(load_texture(row.index < m_player->rank ? card_picture(m_player->card) : card_full_picture(0)), 0, 0,
                        -1, -1);
     image->set_color(row.selected ? 1.0f : 0.8f);
 }
@@ -525,7 +524,7 @@ void c_menu_online_team::fill_move_row(const ctrl_row_info& row)
     else
     {
         const c_account_data& club = settings->m_own_club;
-        image->set_texture(load_texture(EMPTY_CARD), 0, 0, -1, -1);
+        image->set_texture(load_texture(card_full_picture(0)), 0, 0, -1, -1);
         name->set_text(get_text("online_coaches", "info_slots_2"));
         text->set_text(QNVString(), 0, 0);
         remove->set_visible(false);
@@ -572,7 +571,7 @@ void c_menu_online_team::fill_bonus_row(const ctrl_row_info& row)
     }
     else
     {
-        image->set_texture(load_texture(EMPTY_CARD), 0, 0, -1, -1);
+        image->set_texture(load_texture(card_full_picture(0)), 0, 0, -1, -1);
         name->set_text(get_text("online_coaches", "info_slots_2"));
         remove->set_visible(false);
         const bool fits = settings->m_own_club.has_bonus_card_for_slot(m_player, row.index);

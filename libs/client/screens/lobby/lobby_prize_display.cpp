@@ -1,5 +1,6 @@
 #include "libs/client/screens/lobby/lobby_prize_display.h"
 
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/gamedata/cards/BonusCardDef.h"
 #include "libs/gamedata/cards/ClubCardDefs.h"
 #include "libs/gamedata/cards/MoveCardDef.h"
@@ -45,7 +46,7 @@ QNVString lobby_prize_picture(int type)
 
 QNVString lobby_card_picture(const BasicCardDef* card)
 {
-    return card ? "data/menus/cards/full/" + QNVString::FromInt(card->Number) + ".tga" : QNVString();
+    return card ? card_full_picture(card->Number) : QNVString();
 }
 
 QNVString lobby_card_text(const BasicCardDef* card)

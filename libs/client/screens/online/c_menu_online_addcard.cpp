@@ -266,7 +266,7 @@ void c_menu_online_addcard::on_fill_row(c_control* list, const ctrl_row_info& ro
             return;
     if (c_ctrl_image* picture = row_child<c_ctrl_image>(row, 0))
         picture->set_texture(
-            load_texture(QNVString("data/menus/cards/full/") + QNVString::FromInt(card->Number) + ".tga"), 0,
+            load_texture(card_full_picture(card->Number)), 0,
             0, -1, -1);
     const int count = candidate_count(kind, row.index);
     if (kind == KIND_PLAYER)

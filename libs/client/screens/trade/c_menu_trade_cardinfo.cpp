@@ -17,7 +17,6 @@
 namespace
 {
 const int PANEL_IDS[4] = {161, 162, 163, 164};
-const char* const EMPTY_CARD = "data/menus/cards/full/0.tga";
 
 c_ctrl_text* text_of(c_control* panel, int id)
 {
@@ -107,7 +106,7 @@ void c_menu_trade_cardinfo::rebuild()
     c_settings_manager* settings = state ? state->get_settings() : nullptr;
     if (!m_card || m_credits != 0 || !settings)
     {
-        m_picture->set_texture(load_texture(EMPTY_CARD), 0, 0, -1, -1);
+        m_picture->set_texture(load_texture(card_full_picture(0)), 0, 0, -1, -1);
         m_price->set_text("---");
         show_panel(3);
         show_name(m_panels[3], "");
@@ -115,7 +114,7 @@ void c_menu_trade_cardinfo::rebuild()
         return;
     }
     m_picture->set_texture(
-        load_texture("data/menus/cards/full/" + QNVString::FromInt(m_card->Number) + ".tga"), 0, 0, -1, -1);
+        load_texture(card_full_picture(m_card->Number)), 0, 0, -1, -1);
     set_lobby_price_text(m_price, &state->get_lobby_client(), m_card);
     const SoccerDatabase& database = settings->m_database;
     switch (m_kind)
