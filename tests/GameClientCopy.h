@@ -28,20 +28,23 @@ inline std::filesystem::path copy_game(const std::filesystem::path& folder)
     fs::copy_file(host_path(KV_GAME_CLIENT), program, fs::copy_options::overwrite_existing);
     for (const char* file : {"xni_app.ini", "m3d_app.ini"})
         fs::copy_file(game / file, folder / file, fs::copy_options::overwrite_existing);
+    // The match's game state is built at start: the scene's and meshes' settings and the
+    // dated texture schedule beside the program.
+    for (const char* file : {"scene.ini", "mesh.ini", "dyn_settings.ini"})
+        if (fs::exists(game / file))
+            fs::copy_file(game / file, folder / file, fs::copy_options::overwrite_existing);
     fs::copy(game / "ShipRelease", folder / "ShipRelease",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     return program;
 }
 
-// What the match's game state reads besides: the scene's and meshes' settings and the dated
-// texture schedule beside the program, the game's data pack when built.
+// What a match reads besides: the game's data pack when built.
 inline void copy_match_files(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
     const fs::path game = host_path(KV_GAME_DIR);
-    for (const char* file : {"scene.ini", "mesh.ini", "dyn_settings.ini", "Kickvale.dat"})
-        if (fs::exists(game / file))
-            fs::copy_file(game / file, folder / file, fs::copy_options::overwrite_existing);
+    if (fs::exists(game / "Kickvale.dat"))
+        fs::copy_file(game / "Kickvale.dat", folder / "Kickvale.dat", fs::copy_options::overwrite_existing);
 }
 
 // Writes one key of an ini file in the folder (the profile functions want a full path).

@@ -1,9 +1,10 @@
 // KickvaleOnline.prg: the game client. The whole run goes through the crash guard. The test
 // switch "-crashtest" makes the first frame write through a null pointer, so a test can see
-// the guard's dump and exit code. The shell runs the menus' real state, and with "-match" the
-// match's; "-match play" enters a match at start, fed without a lobby (game_test_feed), and
-// "-match play <seconds>" holds it at the first open play from that match time on; "-autoplay"
-// lets the bot play the local side (with its log file; "-autoplay verbose" logs every step).
+// the guard's dump and exit code. The shell runs the menus' and the match's real states (the
+// match's reads the match content the game folder carries); "-match play" enters a match at
+// start, fed without a lobby (game_test_feed), and "-match play <seconds>" holds it at the
+// first open play from that match time on ("-match" alone changes nothing); "-autoplay" lets
+// the bot play the local side (with its log file; "-autoplay verbose" logs every step).
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/match_app/bot/auto_play_switches.h"
@@ -26,14 +27,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     NiEngineStartup();
     NiAnimationStartup();
     static m3d_menu_state_slot<c_menu_state> menus;
-    // The switch "-match" puts the match's game state in the match slot (it reads the match's
-    // content the game folder carries), else the slot keeps its stand-in.
-    m3d_state_slot* match = nullptr;
+    static m3d_game_state_slot<c_game_state> game;
     const char* match_switch = command_line ? std::strstr(command_line, "-match") : nullptr;
     if (match_switch)
     {
-        static m3d_game_state_slot<c_game_state> game;
-        match = &game;
         const char* word = match_switch + std::strlen("-match");
         while (*word == ' ')
             ++word;
@@ -45,9 +42,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
             game.get_owned().set_test_feed(&feed);
             xni_main_shell().set_start_state(M3D_STATE_GAME);
         }
-        game.get_owned().set_auto_play(auto_play_switches_from_command_line(command_line), GetTickCount());
     }
-    xni_main_shell().set_state_slots(&menus, match);
+    game.get_owned().set_auto_play(auto_play_switches_from_command_line(command_line), GetTickCount());
+    xni_main_shell().set_state_slots(&menus, &game);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));
     static xni_run_context run;
     return xni_guarded_main(instance, previous, command_line, show, xni_run_app, run);

@@ -98,7 +98,11 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (!lobby_client || !app)
         return fail(__LINE__, "init game state");
     float started = ClockSeconds();
-    auto took = [&](const char* what) {
+    // Each step's time in the debug log; most steps move the shell's start-up bar on first
+    // (a frame drawn, so the window keeps showing the start-up picture while the match builds).
+    auto took = [&](const char* what, bool startup_step = true) {
+        if (startup_step)
+            app->get_startup_screen().step();
         const float now = ClockSeconds();
         xni_debug_msg("%s took: %f\n", what, now - started);
         started = now;
@@ -110,6 +114,7 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     const xni_services* services = c_m3d_state::get_services();
     if (m_scene.init(services, settings.m_graphics_quality) != 0)
         return fail(__LINE__, "could not initialize the game_scene");
+    show_match_scene(false);
     took("scene init");
     // The free-action camera takes its aim decal at the camera's init.
     if (c_game_ground_decal* decal = m_scene.get_gnd_decal(3))
@@ -129,7 +134,7 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     took("client init");
     if (m_clock.init(m_context, &m_network) != 0)
         return fail(__LINE__, "could not initialize the game clock");
-    took("clock init");
+    took("clock init", false);
     // The match moves the scene's footballers (their timelines, with our animations) and ball.
     if (m_scene.init_footballers(m_context) != 0)
         return fail(__LINE__, "could not initialize the match class");
@@ -163,13 +168,26 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (m_user.init(this, 0) != 0)
         return fail(__LINE__, "could not initialize client");
     m_user.set_opponent(&m_opponent);
-    took("user init");
+    took("user init", false);
     state = 1;
     m_lobby = static_cast<c_network_client_lobby*>(lobby_client);
     m_transport.reset(new c_message_client_transport(&m_lobby->get_message_client()));
     m_network.bind(m_transport.get());
     load_shirt_table();
     return 0;
+}
+
+void c_game_state::show_match_scene(bool on)
+{
+    // The match's scene hangs under the application's scene root, which the shell's own frames
+    // (the start-up screen's, the menus') draw too: outside a match it stays hidden there.
+    if (NiNode* node = m_scene.get_scene_object()->get_node())
+        node->SetAppCulled(!on);
+    if (on)
+        return;
+    // The footballers hang there on their own; each match frame shows those in play again.
+    for (int i = 0; i < c_game_scene::kPlayers; ++i)
+        m_scene.get_player(i)->hide();
 }
 
 bool c_game_state::release(bool force)
@@ -251,6 +269,7 @@ int c_game_state::enter()
         m_lobby_kind = static_cast<int16_t>(m_lobby->get_lobby_kind());
     if (m_test_feed && m_application)
         m_test_feed->enter(m_application->get_settings_manager(), m_network);
+    show_match_scene(true);
     reset_for_game();
     return 1;
 }
@@ -307,6 +326,7 @@ int c_game_state::leave()
     m_clock.stop();
     m_network.reset();
     m_input.disable();
+    show_match_scene(false);
     return c_m3d_state::leave();
 }
 

@@ -186,6 +186,7 @@ private:
 
     int fail(int line, const char* text);
     void reset_for_game();
+    void show_match_scene(bool on);
     void play_transition(bool intro, float duration);
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);
     c_xni_texture* pointer_texture(const char* file_name);

@@ -279,6 +279,9 @@ int c_game_player::release(int force)
 {
     debug_msg("Releasing game Player\n");
     drop_effects();
+    // The scene's shared circle cache (and its ring texture) goes with the scene, not with
+    // the last footballer's destruction.
+    m_circle_cache = nullptr;
     if (!force && !is_initialized())
     {
         error_msg("Error: releasing game Player\n");
