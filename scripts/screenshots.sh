@@ -134,6 +134,10 @@ done
 # just started.
 mkdir "$work/game"
 cp -r "$game/KickvaleOnline.prg" "$game/xni_app.ini" "$game/ShipRelease" "$work/game/"
+# The match's game state is built at the client's start from the scene's settings.
+for file in scene.ini mesh.ini dyn_settings.ini; do
+    [ ! -f "$game/$file" ] || cp "$game/$file" "$work/game/"
+done
 wine "$datatool" pack "Z:$here/data/gamedata" "Z:$work/game/Kickvale.dat" >"$work/datatool.log" 2>&1 </dev/null ||
     fail "the data tool did not make the game pack"
 awk -v port="$master_port" '

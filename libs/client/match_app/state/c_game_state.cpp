@@ -305,6 +305,9 @@ void c_game_state::reset_for_game()
     m_match.start(0.0f);
     m_match.set_state(0.0f, kConnectingSpan, MATCH_STATE_CONNECTING);
     m_clock.set_synchronising(false);
+    // The menus left the screen covered by their wipes: they stop and the screen layers are
+    // cleared, so the match shows. (The intro's own tile transition is not played.)
+    m_application->stop_wipes();
     m_camera.resume_behaviour();
     m_input.enable();
     m_user.reset();

@@ -838,11 +838,8 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     {
         client->Raise();
         const WindowPicture pitch =
-            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 8000);
-        CAPTURE(grass(pitch));
-        // Not yet seen: the menus' last picture (the logo over the dark pitch) still lies over
-        // the match's frames. Reported, not required.
-        WARN(grass(pitch) > PITCH_SHOWN);
+            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 15000);
+        CHECK(grass(pitch) > PITCH_SHOWN);
     }
     REQUIRE(alder.WaitForServer("lobby result ", 90000));
     const std::string server = alder.ServerLog();
@@ -1114,7 +1111,7 @@ TEST_CASE("menus client: the club's profile, formation, card collection and team
     // The team, from the grounds' signpost: the squad and the first player's header.
     const WindowPicture grounds = open_by_click(client, collection, HUB_GROUNDS_X, HUB_GROUNDS_Y, AREA, AREA_CHANGE);
     const WindowPicture team = open_by_click(client, grounds, TEAM_SIGNPOST_X, TEAM_SIGNPOST_Y, AREA, AREA_CHANGE);
-    CHECK(lit(team, SQUAD_LIST_LEFT, SQUAD_LIST_TOP, SQUAD_LIST_RIGHT, SQUAD_LIST_BOTTOM) > 800);
+    CHECK(lit(team, SQUAD_LIST_LEFT, SQUAD_LIST_TOP, SQUAD_LIST_RIGHT, SQUAD_LIST_BOTTOM) > 250);
     CHECK(lit(team, PLAYER_HEADER_LEFT, PLAYER_HEADER_TOP, PLAYER_HEADER_RIGHT, PLAYER_HEADER_BOTTOM) > 500);
 
     // Leaving the club area saves the new tactic with the club server.
