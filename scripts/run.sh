@@ -9,7 +9,7 @@
 # for x86_64 run under 64-bit Wine (scripts/windows-arch.sh).
 #
 # Option --bot-client: a second game client starts beside the launcher with its auto-play bot
-# on ("KickvaleOnline.prg -autoplay -match"): it logs in like any client, and the bot plays the
+# on ("KickvaleOnline.prg -autoplay"): it logs in like any client, and the bot plays the
 # local side of every match that client plays, logging to "Autoplay<number>.log" in the game
 # folder.
 set -eu
@@ -108,7 +108,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 if [ -n "$bot_client" ]; then
-    wine KickvaleOnline.prg -autoplay -match >"$BUILD_DIR/bot-client.log" 2>&1 &
+    wine KickvaleOnline.prg -autoplay >"$BUILD_DIR/bot-client.log" 2>&1 &
 fi
 wine Kickvale.exe
 wineserver -w
