@@ -37,9 +37,8 @@ done
 export KV_SEAT_NAMES="$seats" KV_SEAT_WRAPPER="$here/scripts/wine-seat"
 # Wine's background services must start detached before CTest, or they inherit its output
 # pipe and CTest waits for them forever (the programs the tests start: scripts/wine-seat/wine).
-# Now and then Wine fails to start a test program at
-# all (it ends in a few hundredths of a second with no output): a failed test runs once more,
-# and the log shows both runs.
+# Now and then Wine fails to start a test program at all (it ends in a few hundredths of a
+# second with no output): a failed test runs once more, and the log shows both runs.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     wineserver -p
     wine wineboot >/dev/null 2>&1 </dev/null
