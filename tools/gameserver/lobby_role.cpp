@@ -293,6 +293,7 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
     const int played[2] = {goals[0], goals[1]};
     if (text.number("reason", 0) == 1)
     {
+        game_log("lobby abandoned " + names[0] + " v " + names[1]);
         if (aState.event)
             aState.event->match_end(names, played, penalties, true);
         return;

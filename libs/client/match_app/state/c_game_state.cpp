@@ -2,6 +2,7 @@
 #include "libs/client/match_app/state/game_test_feed.h"
 
 #include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/c_xni_app.h"
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/match_view/decals/c_game_ground_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
@@ -24,6 +25,8 @@ const float kConnectingSpan = 180.0f;
 const float kPlayerRadius = 0.9f;
 const float kPlayerCentreHeight = 0.9f;
 const float kBallPickRadius = 0.3f;
+const float kIntroSeconds = 1.7f;
+const float kOutroSeconds = 1.9f;
 } // namespace
 
 // The scene's free-target decal as the free-action camera drives it.
@@ -305,9 +308,8 @@ void c_game_state::reset_for_game()
     m_match.start(0.0f);
     m_match.set_state(0.0f, kConnectingSpan, MATCH_STATE_CONNECTING);
     m_clock.set_synchronising(false);
-    // The menus left the screen covered by their wipes: they stop and the screen layers are
-    // cleared, so the match shows. (The intro's own tile transition is not played.)
-    m_application->stop_wipes();
+    // The menus left the screen covered by their wipes: the intro reveals the match under them.
+    play_transition(true, kIntroSeconds);
     m_camera.resume_behaviour();
     m_input.enable();
     m_user.reset();
@@ -327,6 +329,7 @@ int c_game_state::leave()
     m_match.stop();
     m_gui.close_all();
     m_clock.stop();
+    play_transition(false, kOutroSeconds);
     m_network.reset();
     m_input.disable();
     show_match_scene(false);
@@ -361,6 +364,12 @@ int c_game_state::update()
         m_lobby->update();
         m_network.receive(m_lobby->get_messages());
     }
+    // The friends server's closing notice ends the program from the match too.
+    if (m_application && m_application->get_settings_manager().m_closed_by_server)
+    {
+        m_application->switch_state(M3D_STATE_FORCED_EXIT);
+        return 0;
+    }
     if (m_test_feed)
         m_test_feed->frame(*this);
     m_clock.update();
@@ -381,6 +390,46 @@ int c_game_state::update()
     m_network.flush();
     m_renderer.render(t, m_scene.get_sky_object(), m_scene.get_ball_layer());
     return 0;
+}
+
+void c_game_state::play_transition(bool intro, float duration)
+{
+    // The intro reveals the match tile by tile, the outro covers it; the frames of its
+    // duration run here, without input, network or the user.
+    if (!m_application)
+        return;
+    m_application->stop_wipes();
+    if (intro)
+        m_application->start_transition_b(static_cast<int>(next_transition_draw() % 4u));
+    else
+        m_application->start_transition(static_cast<int>(next_transition_draw() % 5u),
+                                        m_application->get_settings_manager().m_closed_by_server ? 1 : 0);
+    c_xni_app* app = m_application->get_xni_app();
+    if (!app)
+        return;
+    app->get_clock().time_scale = 1.0f;
+    app->set_time(0.0f, 0);
+    while (app->get_clock().time < duration)
+    {
+        app->advance_time(1);
+        m_clock.update();
+        const float t = m_clock.get_game_time();
+        if (m_match.is_initialized())
+            m_match.update(t);
+        m_camera.update(t);
+        m_scene.update(t);
+        m_gui.update(t);
+        m_renderer.render(t, m_scene.get_sky_object(), m_scene.get_ball_layer());
+    }
+}
+
+uint32_t c_game_state::next_transition_draw()
+{
+    // xorshift32 over the state's own seed: the patterns need no other source.
+    m_transition_random ^= m_transition_random << 13;
+    m_transition_random ^= m_transition_random >> 17;
+    m_transition_random ^= m_transition_random << 5;
+    return m_transition_random;
 }
 
 void c_game_state::quit_answered(int mode, int result)

@@ -188,6 +188,7 @@ private:
     void reset_for_game();
     void show_match_scene(bool on);
     void play_transition(bool intro, float duration);
+    uint32_t next_transition_draw();
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);
     c_xni_texture* pointer_texture(const char* file_name);
     void watch_link();
@@ -221,5 +222,6 @@ private:
     int m_last_link_state;
     bool m_ended;
     game_test_feed* m_test_feed = nullptr;
+    uint32_t m_transition_random = 0x2545f491u;
     c_game_auto_play m_bot;
 };

@@ -168,6 +168,13 @@ public:
             PostMessageA(m_window, WM_CLOSE, 0, 0);
         return WaitForEnd(wait_ms);
     }
+    // Ends the client at once, as a crash or a killed task does; its exit code.
+    DWORD Kill()
+    {
+        if (m_process.hProcess && Running())
+            TerminateProcess(m_process.hProcess, 1);
+        return WaitForEnd(10000);
+    }
     // Waits for the end without asking for it; the exit code.
     DWORD WaitForEnd(int wait_ms = 60000)
     {

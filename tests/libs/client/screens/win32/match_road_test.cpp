@@ -1,0 +1,162 @@
+// Two real game clients under Wine play their matches against each other through the local game
+// server's free-play lobby: Alder's challenge, Birch's yes, and each match's end: played to its
+// whole length, quit through the quit dialog, and lost to the other client's sudden end.
+#include "tests/libs/client/screens/win32/menus_road.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace menus_road;
+
+namespace
+{
+// The in-match quit dialog's panel (it slides in from the right edge to x 548) and its yes.
+const int QUIT_PANEL_LEFT = 548, QUIT_PANEL_TOP = 288, QUIT_PANEL_RIGHT = 1000, QUIT_PANEL_BOTTOM = 480;
+const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
+// Points of the pitch the steered client clicks during its match (the camera shows the pitch
+// across the window's middle): its selected player runs there, or passes or shoots when the
+// point holds a team mate or the goal mouth.
+const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
+
+// Pixels of a rectangle that are grass.
+int grass_in(const WindowPicture& p, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; y += 2)
+        for (int x = left; x < right; x += 2)
+        {
+            const PicturePixel c = p.At(x, y);
+            count += c.g > c.r + 30 && c.g > c.b + 30 ? 1 : 0;
+        }
+    return count;
+}
+
+// Whether the quit dialog covers its place over the pitch: the pitch is drawn around it, and
+// next to no grass shows where the panel lies.
+bool quit_dialog_shown(const WindowPicture& p)
+{
+    const int panel_samples = (QUIT_PANEL_RIGHT - QUIT_PANEL_LEFT) / 2 * ((QUIT_PANEL_BOTTOM - QUIT_PANEL_TOP) / 2);
+    return grass(p) > PITCH_SHOWN / 2 &&
+           grass_in(p, QUIT_PANEL_LEFT + 8, QUIT_PANEL_TOP + 8, QUIT_PANEL_RIGHT - 8, QUIT_PANEL_BOTTOM - 8) <
+               panel_samples / 20;
+}
+
+// The scores of the client's debug log's "match left at T with the score a:b" lines, in order.
+std::vector<std::string> left_scores(const MenusClient& client)
+{
+    std::vector<std::string> scores;
+    const std::string log = client.Folder().ReadText("xni_debug.txt");
+    const std::string mark = "with the score ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+    {
+        const size_t end = log.find_first_of("\r\n", at);
+        scores.push_back(log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size()));
+    }
+    return scores;
+}
+
+// Alder's challenge, Birch's yes: the server starts the match and both clients draw the pitch.
+void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& birch_lobby, int challenges, int matches)
+{
+    challenge_birch(alder, birch, birch_lobby, challenges);
+    birch.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
+    REQUIRE(MenusClient::WaitFor([&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; }));
+    for (MenusClient* client : {&alder, &birch})
+    {
+        client->Raise();
+        const WindowPicture pitch =
+            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 20000);
+        REQUIRE(grass(pitch) > PITCH_SHOWN);
+    }
+}
+
+// The client's lobby, back from a match: its players list shows the given number of clubs.
+void back_in_lobby(MenusClient& client, int clubs)
+{
+    client.Raise();
+    const WindowPicture back =
+        client.WaitForPicture([&](const WindowPicture& p) { return named_rows(p) == clubs && grass(p) < 100; }, 60000);
+    CHECK(named_rows(back) == clubs);
+    CHECK(client.Running());
+    client.WaitForStill();
+}
+} // namespace
+
+TEST_CASE("match road: two clubs play a whole match with one steered by clicks, quit one through the dialog, and "
+          "lose one to a killed client")
+{
+    MenusClient alder("match_road_alder");
+    MenusClient birch("match_road_birch");
+    for (MenusClient* client : {&alder, &birch})
+    {
+        short_matches(*client);
+        game_client_copy::set_ini(client->Folder().Path("xni_app.ini"), "App", "debug", "1");
+    }
+    CAPTURE(alder.ServerLog());
+    enter_free_play(alder, "Alder", "alder1", 1);
+    const WindowPicture birch_lobby = enter_free_play(birch, "Birch", "birch1", 2);
+    alder.Raise();
+    REQUIRE(named_rows(alder.WaitForPicture([](const WindowPicture& p) { return named_rows(p) == 2; })) == 2);
+    alder.WaitForStill();
+
+    // A whole match: Alder plays it with the mouse and the pass and shot keys while Birch's side
+    // is left to its AI. Both play it to its end with the same score, which the server records.
+    start_match(alder, birch, birch_lobby, 1, 1);
+    alder.Raise();
+    int clicks = 0;
+    while (alder.ServerLog().find("lobby result ") == std::string::npos && clicks < 200)
+    {
+        const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
+        alder.Click(point[0], point[1]);
+        // Now and then a pass by a player's number key, or the nearest player taken by Tab.
+        if (clicks % 5 == 4)
+            alder.Key('2' + clicks / 5 % 8);
+        else if (clicks % 7 == 6)
+            alder.Key(VK_TAB);
+        ++clicks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    REQUIRE(alder.WaitForServer("lobby result Alder ", 90000));
+    back_in_lobby(alder, 2);
+    back_in_lobby(birch, 2);
+    const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);
+    REQUIRE(alder_scores.size() == 1);
+    REQUIRE(birch_scores.size() == 1);
+    CHECK(alder_scores[0] == birch_scores[0]);
+    const std::string log = alder.ServerLog();
+    const size_t result = log.find("lobby result Alder ");
+    CHECK(log.substr(result, log.find('\n', result) - result) == "lobby result Alder " + alder_scores[0] + " Birch");
+
+    // Quit: Escape asks the quit question; yes ends the match on both sides, abandoned, and both
+    // come back to the lobby without a result.
+    start_match(alder, birch, birch_lobby, 2, 2);
+    alder.Raise();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    alder.Key(VK_ESCAPE);
+    const WindowPicture asked = alder.WaitForPicture(quit_dialog_shown, 15000);
+    REQUIRE(quit_dialog_shown(asked));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
+    REQUIRE(alder.WaitForServer("lobby abandoned Alder v Birch", 60000));
+    back_in_lobby(alder, 2);
+    back_in_lobby(birch, 2);
+    CHECK(count_lines(alder.ServerLog(), "lobby result Alder " + alder_scores[0] + " Birch") == 1);
+
+    // A killed client: the other side hears that its opponent left, its quit dialog says so, and
+    // its yes brings it back to the lobby, where the killed club is gone.
+    start_match(alder, birch, birch_lobby, 3, 3);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    birch.Kill();
+    alder.Raise();
+    const WindowPicture told = alder.WaitForPicture(quit_dialog_shown, 30000);
+    REQUIRE(quit_dialog_shown(told));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
+    back_in_lobby(alder, 1);
+    CHECK(left_scores(alder).size() == 3);
+    CHECK(alder.Finish() == 0);
+    user_registry::forget_account("Kickvale Local");
+}
