@@ -54,19 +54,25 @@ private:
     c_game_ground_decal* m_decal;
 };
 
-// The GUI drawn by the match renderer after the scene.
+// The GUI drawn by the match renderer after the scene (its draw timed as the GUI's).
 class c_game_state::gui_layer : public game_render_layer
 {
 public:
-    explicit gui_layer(c_game_gui& gui)
+    gui_layer(c_game_gui& gui, game_frame_phases& phases)
         : m_gui(gui)
+        , m_phases(phases)
     {
     }
     bool is_initialized() const override { return m_gui.is_initialized(); }
-    void draw(NiCamera*) override { m_gui.draw(); }
+    void draw(NiCamera*) override
+    {
+        game_frame_phases::nested timed(m_phases, GAME_PHASE_GUI);
+        m_gui.draw();
+    }
 
 private:
     c_game_gui& m_gui;
+    game_frame_phases& m_phases;
 };
 
 c_game_state::c_game_state()
@@ -128,7 +134,7 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (m_camera.init(this, m_scene.get_scene_object()->get_node()) != 0)
         return fail(__LINE__, "could not initialize the game_camera");
     took("camera init");
-    m_gui_layer.reset(new gui_layer(m_gui));
+    m_gui_layer.reset(new gui_layer(m_gui, m_phases));
     if (m_renderer.init(services, &m_scene, m_gui_layer.get(), &m_camera, renderer) != 0)
         return fail(__LINE__, "could not initialize the game_renderer");
     took("renderer init");
@@ -359,6 +365,7 @@ int c_game_state::update()
 {
     if (!is_initialized())
         return 0;
+    game_frame_phases::frame timed(m_phases, GAME_PHASE_NETWORK);
     if (m_lobby)
     {
         m_lobby->update();
@@ -372,6 +379,7 @@ int c_game_state::update()
     }
     if (m_test_feed)
         m_test_feed->frame(*this);
+    m_phases.switch_to(GAME_PHASE_ENGINE);
     m_clock.update();
     const float t = m_clock.get_game_time();
     m_frame_rate.watch(t, m_match.get_state_at(t), static_cast<float>(m_clock.get_fps()));
@@ -381,13 +389,20 @@ int c_game_state::update()
     m_user.update(t);
     m_bot.update(t, m_user);
     m_opponent.update(t);
+    m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_camera.update(t);
+    m_phases.switch_to(GAME_PHASE_ENGINE);
     m_match.update(t);
     m_user.update_markers(t);
+    m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_scene.update(t);
+    m_phases.switch_to(GAME_PHASE_ENGINE);
     watch_link();
+    m_phases.switch_to(GAME_PHASE_GUI);
     m_gui.update(t);
+    m_phases.switch_to(GAME_PHASE_NETWORK);
     m_network.flush();
+    m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_renderer.render(t, m_scene.get_sky_object(), m_scene.get_ball_layer());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "libs/client/match_app/gui/game_gui_owner.h"
 #include "libs/client/match_app/hud/game_hud_owner.h"
 #include "libs/client/match_app/input/c_game_input_manager.h"
+#include "libs/client/match_app/state/game_frame_phases.h"
 #include "libs/client/match_app/state/game_match_rules.h"
 #include "libs/client/match_app/state/game_shirt_table.h"
 #include "libs/client/match_app/user/c_game_user.h"
@@ -101,6 +102,9 @@ public:
     c_game_gui& gui() { return m_gui; }
     c_game_scene& scene() { return m_scene; }
     c_game_camera& camera() { return m_camera; }
+    // Where the match frames' time went (network, engine, presentation, GUI), summed since
+    // the last clear.
+    game_frame_phases& frame_phases() { return m_phases; }
 
     // game_user_owner
     bool camera_ready() const override { return m_camera.is_initialized(); }
@@ -224,4 +228,5 @@ private:
     game_test_feed* m_test_feed = nullptr;
     uint32_t m_transition_random = 0x2545f491u;
     c_game_auto_play m_bot;
+    game_frame_phases m_phases;
 };
