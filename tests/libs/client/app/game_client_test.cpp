@@ -322,8 +322,9 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     CHECK(std::atoi(saved.c_str()) >= 1);
 
     WindowPictureWatch watch;
-    // Long enough for the whole start-up, which builds the match as well as the menus.
-    REQUIRE(watch.Start(1024, 768, 9));
+    // Long enough for the whole start-up, which builds the match as well as the menus (on a
+    // machine loaded by a whole test run, more than 9 s).
+    REQUIRE(watch.Start(1024, 768, 14));
     client_run run;
     CHECK(open(program, caption, run));
     const std::vector<WindowPicture> frames = watch.Finish();

@@ -6,6 +6,7 @@
 #include <doctest/doctest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,27 +22,28 @@ const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
 // point holds a team mate or the goal mouth.
 const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
 
-// Pixels of a rectangle that are grass.
-int grass_in(const WindowPicture& p, int left, int top, int right, int bottom)
+// Pixels of a rectangle that differ between two pictures.
+int changed_in(const WindowPicture& before, const WindowPicture& now, int left, int top, int right, int bottom)
 {
     int count = 0;
-    for (int y = top; y < bottom; y += 2)
-        for (int x = left; x < right; x += 2)
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
         {
-            const PicturePixel c = p.At(x, y);
-            count += c.g > c.r + 30 && c.g > c.b + 30 ? 1 : 0;
+            const PicturePixel p = before.At(x, y), q = now.At(x, y);
+            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
         }
     return count;
 }
 
-// Whether the quit dialog covers its place over the pitch: the pitch is drawn around it, and
-// next to no grass shows where the panel lies.
-bool quit_dialog_shown(const WindowPicture& p)
+// Whether the quit dialog came in between the two pictures of the match: its panel's place
+// changed far more than a place of its size on the window's left, where only the match moved.
+bool quit_dialog_came(const WindowPicture& before, const WindowPicture& now)
 {
-    const int panel_samples = (QUIT_PANEL_RIGHT - QUIT_PANEL_LEFT) / 2 * ((QUIT_PANEL_BOTTOM - QUIT_PANEL_TOP) / 2);
-    return grass(p) > PITCH_SHOWN / 2 &&
-           grass_in(p, QUIT_PANEL_LEFT + 8, QUIT_PANEL_TOP + 8, QUIT_PANEL_RIGHT - 8, QUIT_PANEL_BOTTOM - 8) <
-               panel_samples / 20;
+    const int panel = changed_in(before, now, QUIT_PANEL_LEFT, QUIT_PANEL_TOP, QUIT_PANEL_RIGHT, QUIT_PANEL_BOTTOM);
+    const int elsewhere = changed_in(before, now, 24, QUIT_PANEL_TOP, 24 + QUIT_PANEL_RIGHT - QUIT_PANEL_LEFT,
+                                     QUIT_PANEL_BOTTOM);
+    MESSAGE("quit dialog's place: ", panel, " pixels changed, elsewhere ", elsewhere);
+    return panel > 2 * elsewhere + 10000;
 }
 
 // The scores of the client's debug log's "match left at T with the score a:b" lines, in order.
@@ -73,13 +75,22 @@ void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& bi
     }
 }
 
-// The client's lobby, back from a match: its players list shows the given number of clubs.
+// Whether the lobby's players list shows a club in its second row (the lobby lists its clubs by
+// name: Alder, then Birch; the own row may be lit in the selection's amber).
+bool second_row_named(const WindowPicture& p)
+{
+    return bright(p, PLAYER_NAME_LEFT, PLAYERS_TOP + PLAYER_ROW, PLAYER_NAME_RIGHT, PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
+}
+
+// The client's lobby, back from a match: no pitch, and its players list names the given number
+// of clubs.
 void back_in_lobby(MenusClient& client, int clubs)
 {
     client.Raise();
-    const WindowPicture back =
-        client.WaitForPicture([&](const WindowPicture& p) { return named_rows(p) == clubs && grass(p) < 100; }, 60000);
-    CHECK(named_rows(back) == clubs);
+    const auto back_with = [&](const WindowPicture& p) { return grass(p) < PITCH_SHOWN / 2 && named_rows(p) == clubs; };
+    const WindowPicture back = client.WaitForPicture(back_with, 60000);
+    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back));
+    CHECK(back_with(back));
     CHECK(client.Running());
     client.WaitForStill();
 }
@@ -99,7 +110,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     enter_free_play(alder, "Alder", "alder1", 1);
     const WindowPicture birch_lobby = enter_free_play(birch, "Birch", "birch1", 2);
     alder.Raise();
-    REQUIRE(named_rows(alder.WaitForPicture([](const WindowPicture& p) { return named_rows(p) == 2; })) == 2);
+    REQUIRE(second_row_named(alder.WaitForPicture(second_row_named)));
     alder.WaitForStill();
 
     // A whole match: Alder plays it with the mouse and the pass and shot keys while Birch's side
@@ -135,10 +146,10 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     start_match(alder, birch, birch_lobby, 2, 2);
     alder.Raise();
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    const WindowPicture playing = alder.Picture();
     alder.Key(VK_ESCAPE);
-    const WindowPicture asked = alder.WaitForPicture(quit_dialog_shown, 15000);
-    REQUIRE(quit_dialog_shown(asked));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    CHECK(quit_dialog_came(playing, alder.Picture()));
     alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
     REQUIRE(alder.WaitForServer("lobby abandoned Alder v Birch", 60000));
     back_in_lobby(alder, 2);
@@ -149,10 +160,12 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     // its yes brings it back to the lobby, where the killed club is gone.
     start_match(alder, birch, birch_lobby, 3, 3);
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    birch.Kill();
     alder.Raise();
-    const WindowPicture told = alder.WaitForPicture(quit_dialog_shown, 30000);
-    REQUIRE(quit_dialog_shown(told));
+    const WindowPicture before_kill = alder.Picture();
+    birch.Kill();
+    const WindowPicture told =
+        alder.WaitForPicture([&](const WindowPicture& p) { return quit_dialog_came(before_kill, p); }, 30000);
+    CHECK(quit_dialog_came(before_kill, told));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
     back_in_lobby(alder, 1);

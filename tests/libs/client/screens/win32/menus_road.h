@@ -297,14 +297,31 @@ inline void enter_listed_lobby(MenusClient& client, const std::string& log_in)
     REQUIRE(entered);
 }
 
-// The lobby players list's rows that show a name.
+// Pixels of a rectangle in the highlighted text's amber (FFC866, the accent F2A93B).
+inline int amber(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = picture.At(x, y);
+            count += p.r > 200 && p.g > 140 && p.g < 220 && p.b < 140 ? 1 : 0;
+        }
+    return count;
+}
+
+// The lobby players list's rows that show a name, in white or, chosen or under the pointer, in
+// amber.
 inline int named_rows(const WindowPicture& p)
 {
     int named = 0;
     for (int index = 0; index < 14; ++index)
     {
         const int top = PLAYERS_TOP + index * PLAYER_ROW;
-        named += bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20 ? 1 : 0;
+        named += bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20 ||
+                         amber(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20
+                     ? 1
+                     : 0;
     }
     return named;
 }
