@@ -232,6 +232,9 @@ int c_fb_match::reset()
 {
     if (!is_initialized())
         return 0;
+    // Every match starts from the seed's generator state, however many matches this match
+    // object held before: both clients draw the same numbers as they set the sides up.
+    m_random.set_seed(m_setup.seed);
     m_kfv_command.clear();
     m_kfv_conflict.clear();
     m_kfv_state.clear();
