@@ -14,7 +14,11 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
     , m_application(new matchsim_null_application)
     , m_camera_frame(camera_frame)
 {
-    fb_add_sim_animations(m_animations);
+    // A game's clubs play with the game's animation table, as the game client does.
+    if (clubs && clubs->present)
+        fb_add_game_animations(m_animations);
+    else
+        fb_add_sim_animations(m_animations);
     std::string error;
     m_status = matchsim_make_clubs(m_cards, m_clubs, card_folder, clubs);
     for (c_game_player_core& footballer : m_footballers)

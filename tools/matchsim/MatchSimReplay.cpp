@@ -120,8 +120,12 @@ public:
     explicit replay_match(const matchsim_replay_options& options)
         : m_receiver(m_match, m_clock)
     {
-        fb_add_sim_animations(m_animations);
         const fb_recorded_setup* recorded = options.setup.present ? &options.setup : nullptr;
+        // A game's match plays with the game's animation table, as its clients did.
+        if (recorded)
+            fb_add_game_animations(m_animations);
+        else
+            fb_add_sim_animations(m_animations);
         m_status = matchsim_make_clubs(m_cards, m_clubs, options.card_folder, recorded);
         for (c_game_player_core& footballer : m_footballers)
             if (m_status == 0 && footballer.init(m_context, &m_animations) != 0)

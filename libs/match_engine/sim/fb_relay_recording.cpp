@@ -115,7 +115,11 @@ bool fb_read_relay_recording(const char* data, std::size_t size, fb_recorded_set
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
     std::size_t at = k_magic_size;
     if (magic == k_magic && !read_setup(data, size, at, setup, error))
+    {
+        // A set-up refused is none: nothing of it is kept.
+        setup = fb_recorded_setup();
         return false;
+    }
     uint32_t last_ms[2] = {0, 0};
     while (at < size)
     {
