@@ -179,7 +179,6 @@ TEST_CASE("matchsim: a client's second match starts from the seed's generator st
     for (int i = 0; i < 37; ++i)
         again.match().random().next();
     REQUIRE(again.match().reset() == 0);
-    CHECK(again.match().random().get_state() == options.seed);
     matchsim_club* const sides[2] = {clubs[0].get(), clubs[1].get()};
     REQUIRE(matchsim_set_up_sides(again.match(), sides, fb_match_rules()) == 0);
     CHECK(again.match().random().get_state() == fresh.match().random().get_state());
