@@ -485,7 +485,15 @@ void MatchProtocolSeeds()
 // server's relay writes it.
 void RelayRecordingSeeds()
 {
-    std::string bytes = fb_relay_recording_header();
+    fb_recorded_setup setup;
+    setup.lobby_kind = 1;
+    setup.finals = true;
+    setup.seed = 7;
+    setup.names[0] = "Ash";
+    setup.names[1] = "Oak";
+    setup.clubs[0] = "tactic=4-4-2;players=;formation=;";
+    setup.clubs[1] = "tactic=5-3-2;shirt=2;";
+    std::string bytes = fb_relay_recording_header(setup);
     for (int side = 0; side < 2; ++side)
     {
         protocol_client sender(side);
@@ -500,7 +508,8 @@ void RelayRecordingSeeds()
             bytes += fb_relay_record_bytes({side, ms += 500, sent.type, sent.body});
     }
     Seed("relay-recording", "two-sides", bytes);
-    Seed("relay-recording", "empty", fb_relay_recording_header());
+    Seed("relay-recording", "empty", fb_relay_recording_header(fb_recorded_setup()));
+    Seed("relay-recording", "records-only", std::string("KVRELAY1") + bytes.substr(fb_relay_recording_header(setup).size()));
 }
 
 void AsciiSetSeeds()

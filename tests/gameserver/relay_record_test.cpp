@@ -1,6 +1,7 @@
 // Two headless clients of the match engine play a match through the local server's relay over
-// the game's lobby client; the server records the match's messages, and the recording replays
-// into a third match without a side of its own, which reaches the clients' hashes.
+// the game's lobby client, their sides set up from the clubs the server recorded; the server
+// records the match's messages, and the recording replays into a third match without a side
+// of its own, set up from the recording, which reaches the clients' hashes.
 #include "tests/gameserver/event_test_support.h"
 #include "tests/tools/matchsim/matchsim_test_support.h"
 
@@ -15,9 +16,11 @@ namespace
 // One club's client: the lobby connection carries what its match sends and receives.
 struct relayed_client
 {
-    relayed_client(int team, LobbyClientSide& lobby, const matchsim_options& options)
+    relayed_client(int team, LobbyClientSide& lobby, const matchsim_options& options,
+                   const fb_recorded_setup* clubs = nullptr)
         : lobby(lobby)
-        , client(team, options.data_folder, options.card_folder, options.seed)
+        , client(team, options.data_folder, options.card_folder, clubs ? clubs->seed : options.seed, false, {}, {},
+                 clubs)
         , watch(client.match(), client.clock(), false)
     {
         client.user().set_enabled(options.users);
@@ -73,12 +76,26 @@ TEST_CASE("Game server: a match through the relay is counted at its end and reco
     EventClubs clubs(server, 0, server.ports().lobby, {"Ash", "Oak"});
     start_match(clubs);
 
-    // Ash challenged: its client plays team 0. The frames step the clocks 40 ms each, a little
+    // The recording begins with the match's set-up: the clubs as the match start handed them
+    // over, challenger first, the free-play lobby's rules, the seed the game's clients keep.
+    std::vector<fb_recorded_message> recording;
+    fb_recorded_setup recorded;
+    REQUIRE_MESSAGE(fb_load_relay_recording(only_file(folder), recorded, recording, error), error);
+    REQUIRE(recorded.present);
+    CHECK(recorded.names[0] == "Ash");
+    CHECK(recorded.names[1] == "Oak");
+    CHECK(recorded.lobby_kind == 0);
+    CHECK(recorded.seed == 0);
+    CHECK(recorded.clubs[1].find("tactic=4-4-2;") != std::string::npos);
+    CHECK(recorded.clubs[0].find("players=") != std::string::npos);
+
+    // Ash challenged: its client plays team 0; both clients set their sides up from the
+    // recorded clubs as the game's clients do. The frames step the clocks 40 ms each, a little
     // faster than the wall clock, so the relay's messages arrive a frame or so late.
     matchsim_options options = matchsim_short_match(1, 1);
     options.users = false;
-    relayed_client ash(0, clubs[0], options);
-    relayed_client oak(1, clubs[1], options);
+    relayed_client ash(0, clubs[0], options, &recorded);
+    relayed_client oak(1, clubs[1], options, &recorded);
     REQUIRE(ash.client.status() == 0);
     REQUIRE(oak.client.status() == 0);
     ash.client.begin();
@@ -120,13 +137,13 @@ TEST_CASE("Game server: a match through the relay is counted at its end and reco
     CHECK(std::atoi(records[0]["gmdraw"].c_str()) == (ash_goals == oak_goals ? 1 : 0));
 
     // The recording, read back from the server's file, replays to the same hashes.
-    std::vector<fb_recorded_message> recording;
-    REQUIRE_MESSAGE(fb_load_relay_recording(only_file(folder), recording, error), error);
+    recording.clear();
+    REQUIRE_MESSAGE(fb_load_relay_recording(only_file(folder), recorded, recording, error), error);
     CHECK(recording.size() > 100);
     matchsim_replay_options replay;
     replay.data_folder = options.data_folder;
     replay.card_folder = options.card_folder;
-    replay.seed = options.seed;
+    replay.setup = recorded;
     const matchsim_replay_result replayed = matchsim_replay(replay, recording);
     REQUIRE(replayed.setup_status == 0);
     CHECK_MESSAGE(replayed.finished, replayed.end_fault);

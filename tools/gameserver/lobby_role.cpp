@@ -14,6 +14,9 @@
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/lobby_state.h"
 
+#include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/match/fb_match_sides.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -521,7 +524,20 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
     std::shared_ptr<relay_recorder> recorder;
     if (!aState.record_folder.empty())
     {
-        recorder = relay_recorder::open(aState.record_folder, aNames[0], aNames[1]);
+        // What both clients set their match up from: the clubs as the match start below
+        // hands them over, the lobby's rules, the seed every client's match keeps.
+        fb_recorded_setup record;
+        record.lobby_kind = aState.kind;
+        const fb_match_rules rules = fb_rules_for_lobby(aState.kind);
+        record.finals = rules.finals;
+        record.competition = rules.competition;
+        record.seed = fb_match_setup().seed;
+        for (int t = 0; t < 2; ++t)
+        {
+            record.names[t] = aNames[t];
+            record.clubs[t] = game_store::club_text(clubs[t]);
+        }
+        recorder = relay_recorder::open(aState.record_folder, record);
         game_log(recorder ? "lobby match recorded to " + recorder->path()
                           : "lobby match not recorded: cannot write to " + aState.record_folder);
     }

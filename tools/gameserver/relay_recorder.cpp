@@ -1,7 +1,5 @@
 #include "tools/gameserver/relay_recorder.h"
 
-#include "libs/match_engine/sim/fb_relay_recording.h"
-
 #include <cctype>
 #include <filesystem>
 
@@ -16,13 +14,12 @@ std::string file_part(const std::string& aName)
 }
 } // namespace
 
-std::shared_ptr<relay_recorder> relay_recorder::open(const std::string& aFolder, const std::string& aFirst,
-                                                     const std::string& aSecond)
+std::shared_ptr<relay_recorder> relay_recorder::open(const std::string& aFolder, const fb_recorded_setup& aSetup)
 {
     namespace fs = std::filesystem;
     std::error_code failed;
     fs::create_directories(aFolder, failed);
-    const std::string names = file_part(aFirst) + "-" + file_part(aSecond);
+    const std::string names = file_part(aSetup.names[0]) + "-" + file_part(aSetup.names[1]);
     // One lobby thread at a time picks a number: a process-wide lock, as lobbies share the folder.
     static std::mutex sPick;
     std::lock_guard<std::mutex> guard(sPick);
@@ -34,7 +31,7 @@ std::shared_ptr<relay_recorder> relay_recorder::open(const std::string& aFolder,
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file)
             return nullptr;
-        const std::string header = fb_relay_recording_header();
+        const std::string header = fb_relay_recording_header(aSetup);
         if (std::fwrite(header.data(), 1, header.size(), file) != header.size() || std::fflush(file) != 0)
         {
             std::fclose(file);

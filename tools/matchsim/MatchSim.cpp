@@ -2,7 +2,7 @@
 
 #include "tools/matchsim/MatchSimClient.h"
 #include "tools/matchsim/MatchSimEvents.h"
-#include "tools/matchsim/MatchStateHash.h"
+#include "libs/match_engine/sim/fb_match_state_hash.h"
 #include "tools/matchsim/MatchSimWatch.h"
 
 #include <algorithm>
@@ -109,7 +109,8 @@ matchsim_match::matchsim_match(const matchsim_options& options)
         if (options.camera_frame)
             camera_frame = [frame = options.camera_frame, team](float t) { frame(team, t); };
         m_clients[team].reset(new matchsim_client(team, options.data_folder, options.card_folder, options.seed,
-                                                  options.final, camera, camera_frame));
+                                                  options.final, camera, camera_frame,
+                                                  options.clubs.present ? &options.clubs : nullptr));
         m_clients[team]->user().set_enabled(options.users);
         if (m_clients[team]->status() != 0 && m_result.setup_status == 0)
             m_result.setup_status = m_clients[team]->status();
@@ -185,7 +186,7 @@ matchsim_result matchsim_match::finish()
         if (!m_reached_end)
         {
             // Where it stopped: both clients' states a checkpoint delay before the earlier clock.
-            const float t = std::min(home.now(), away.now()) - k_matchsim_checkpoint_delay;
+            const float t = std::min(home.now(), away.now()) - FB_CHECKPOINT_DELAY;
             matchsim_checkpoint c{"stopped", t, 0, {}, {}};
             matchsim_take_hash(c, m_clients[side]->match(), m_options.dump);
             view.checkpoints.push_back(c);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tools/matchsim/MatchSimUser.h"
-#include "tools/matchsim/MatchStateHash.h"
+#include "libs/match_engine/sim/fb_match_state_hash.h"
 
 #include "libs/match_engine/sim/fb_relay_recording.h"
 
@@ -38,7 +38,7 @@ struct matchsim_options
     float time_limit = 900.0f;
     // A scripted user steers each side (matchsim_user); off, the AIs play alone.
     bool users = true;
-    // Each checkpoint keeps the text of what its hash took in (matchsim_state_dump).
+    // Each checkpoint keeps the text of what its hash took in (fb_match_state_dump).
     bool dump = false;
     // The relay holds what a client sent for this many frames (1: the other client has it
     // before its next frame) and, with jitter, up to that many frames more, drawn per frame
@@ -55,6 +55,9 @@ struct matchsim_options
     // What the relay passes, recorded here as the local server records it (the sender's real
     // time in milliseconds), to replay (matchsim_replay).
     std::vector<fb_recorded_message>* record = nullptr;
+    // With a set-up (present, its club texts and lobby kind), both clients' sides are its clubs
+    // as the game sets them up, with its lobby's rules, in place of the default clubs.
+    fb_recorded_setup clubs;
 };
 
 struct matchsim_checkpoint
@@ -62,7 +65,7 @@ struct matchsim_checkpoint
     std::string name; // "period end", "end" or "stopped"
     float time = 0.0f;
     uint64_t hash = 0;
-    std::vector<matchsim_part_hash> parts;
+    std::vector<fb_match_part_hash> parts;
     // With matchsim_options::dump.
     std::string dump;
 };

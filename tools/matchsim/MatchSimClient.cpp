@@ -6,7 +6,7 @@
 matchsim_client::matchsim_client(int team, const std::string& data_folder, const std::string& card_folder,
                                  uint32_t seed, bool final,
                                  const std::function<fb_match_camera*(matchsim_client&)>& camera_for,
-                                 const std::function<void(float)>& camera_frame)
+                                 const std::function<void(float)>& camera_frame, const fb_recorded_setup* clubs)
     : m_status(0)
     , m_receiver(m_match, m_clock)
     , m_user(team, seed * 2654435761u + 0x9e3779b9u * static_cast<uint32_t>(team + 1))
@@ -14,13 +14,13 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
     , m_application(new matchsim_null_application)
     , m_camera_frame(camera_frame)
 {
-    fb_add_sim_animations(m_animations);
-    std::string error;
-    if (!m_cards.load(card_folder, error))
-        m_status = 6;
+    // A game's clubs play with the game's animation table, as the game client does.
+    if (clubs && clubs->present)
+        fb_add_game_animations(m_animations);
     else
-        for (int side = 0; side < 2; ++side)
-            m_clubs[side].reset(new matchsim_club(m_cards.database(), side));
+        fb_add_sim_animations(m_animations);
+    std::string error;
+    m_status = matchsim_make_clubs(m_cards, m_clubs, card_folder, clubs);
     for (c_game_player_core& footballer : m_footballers)
         if (footballer.init(m_context, &m_animations) != 0)
             m_status = 1;
@@ -49,11 +49,12 @@ matchsim_client::matchsim_client(int team, const std::string& data_folder, const
         m_status = 4;
     if (m_status == 0 && m_match.reset() != 0)
         m_status = 5;
-    m_match.finals = final;
     // Both sides from their club records, in the same order on both clients.
-    for (int side = 0; side < 2 && m_status == 0; ++side)
-        if (m_clubs[side]->set_up(*m_match.get_team(side)) != 0)
-            m_status = 7;
+    fb_match_rules rules = clubs ? fb_rules_for_lobby(clubs->lobby_kind) : fb_match_rules();
+    rules.finals = rules.finals || final;
+    matchsim_club* const sides[2] = {m_clubs[0].get(), m_clubs[1].get()};
+    if (m_status == 0 && matchsim_set_up_sides(m_match, sides, rules) != 0)
+        m_status = 7;
     m_user.bind(&m_match);
 }
 

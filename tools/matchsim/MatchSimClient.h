@@ -16,6 +16,7 @@
 #include "libs/match_engine/protocol/c_game_network.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"
 #include "libs/match_engine/protocol/c_game_opponent.h"
+#include "libs/match_engine/sim/fb_relay_recording.h"
 #include "libs/match_engine/sim/fb_relay_transport.h"
 #include "libs/match_engine/sim/fb_stepped_clock.h"
 #include "libs/match_engine/stats/c_game_statistics.h"
@@ -37,11 +38,13 @@ public:
     // A final goes to extra time and the shoot-out after a draw (the match's reset clears the
     // data's flag: the program that holds the match sets it, as the game does). A camera given
     // (asked with the client before its match is set up) gets the match's behaviour selections;
-    // the frame hook runs in the camera's place of each frame.
+    // the frame hook runs in the camera's place of each frame. Recorded clubs (a set-up with
+    // its club texts) take the place of the default ones, with their lobby's rules.
     matchsim_client(int team, const std::string& data_folder, const std::string& card_folder, uint32_t seed,
                     bool final = false,
                     const std::function<fb_match_camera*(matchsim_client&)>& camera_for = {},
-                    const std::function<void(float game_time)>& camera_frame = {});
+                    const std::function<void(float game_time)>& camera_frame = {},
+                    const fb_recorded_setup* clubs = nullptr);
     ~matchsim_client();
     matchsim_client(const matchsim_client&) = delete;
     matchsim_client& operator=(const matchsim_client&) = delete;

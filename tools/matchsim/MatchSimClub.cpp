@@ -1,12 +1,15 @@
 #include "tools/matchsim/MatchSimClub.h"
 
+#include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/player/c_fb_team.h"
 #include "libs/match_engine/player/fb_team_setup.h"
 
 #include "libs/gamedata/cards/MoveCardDef.h"
+#include "libs/gamedata/cards/card_tables.h"
 #include "libs/gamedata/cards/PlayerCardDef.h"
 #include "libs/gamedata/cards/StaffCardDefs.h"
 #include "libs/gamedata/club/c_squad_player.h"
+#include "libs/foundation/markup/QNVMLRoot.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
 
 #include <fstream>
@@ -82,6 +85,36 @@ bool matchsim_cards::load(const std::string& folder, std::string& error)
     for (const auto& table : tables)
         if (!load_table(m_database, table.loader, folder + "/" + table.file, error))
             return false;
+    return build_match_cards(error);
+}
+
+bool matchsim_cards::load_as_game(const std::string& folder, std::string& error)
+{
+    int count = 0;
+    const card_table* tables = card_tables(count);
+    for (int i = 0; i < count; ++i)
+        if (!load_table(m_database, tables[i].loader, folder + "/" + tables[i].file, error))
+            return false;
+    const std::string path = folder + "/tactics.dat";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QNVMemoryStream stream;
+    stream.Write(text.data(), static_cast<int>(text.size()));
+    stream.Seek(0);
+    QNVMLRoot document;
+    const QNVMLElement* element = document.LoadFromStreamNamed(&stream, path.c_str()) && document.Root()
+                                      ? document.Root()->FindChild("tactics")
+                                      : nullptr;
+    if (!element || !m_tactics.load(element))
+    {
+        error = "the tactics " + path + " were refused";
+        return false;
+    }
+    return build_match_cards(error);
+}
+
+bool matchsim_cards::build_match_cards(std::string& error)
+{
     if (m_cards.init(&m_database) != 0)
     {
         error = "the match's card lists could not be built";
@@ -146,7 +179,38 @@ matchsim_club::matchsim_club(const SoccerDatabase& database, int side)
             m_medic_number = doctor->ID;
 }
 
+matchsim_club::matchsim_club(const matchsim_cards& cards, const std::string& name, const std::string& text, int side)
+    : m_recorded(true)
+{
+    m_club.set_database(const_cast<SoccerDatabase*>(&cards.database()));
+    m_valid = m_club.parse_account_reply(QNVString(text.c_str()));
+    m_club.account_name = QNVString(name.c_str());
+    m_club.team_side = side + 1;
+    const int index = cards.tactics().find_by_name(m_club.tactic);
+    if (const c_tactic* tactic = cards.tactics().get(index < 0 ? 0 : index))
+        m_tactic = *tactic;
+    else
+        m_valid = false;
+}
+
 matchsim_club::~matchsim_club() = default;
+
+int matchsim_set_up_sides(c_fb_match& match, matchsim_club* const clubs[2], const fb_match_rules& rules)
+{
+    if (clubs[0]->recorded() && clubs[1]->recorded())
+    {
+        c_account_data* const records[2] = {&clubs[0]->record(), &clubs[1]->record()};
+        const c_tactic* const tactics[2] = {&clubs[0]->tactic(), &clubs[1]->tactic()};
+        return fb_set_up_match_sides(match, records, tactics, rules);
+    }
+    for (int side = 0; side < 2; ++side)
+        if (const int status = clubs[side]->set_up(*match.get_team(side)))
+            return status;
+    match.finals = rules.finals;
+    match.competition = rules.competition;
+    match.sudden_death = rules.sudden_death;
+    return 0;
+}
 
 int matchsim_club::set_up(c_fb_team& team)
 {
@@ -162,4 +226,17 @@ int matchsim_club::set_up(c_fb_team& team)
     if (m_medic_number > 0)
         team.add_medic_card(m_medic_number, 2);
     return 0;
+}
+
+int matchsim_make_clubs(matchsim_cards& cards, std::unique_ptr<matchsim_club> clubs[2], const std::string& card_folder,
+                        const fb_recorded_setup* setup)
+{
+    std::string error;
+    const bool recorded = setup && setup->present;
+    if (!(recorded ? cards.load_as_game(card_folder, error) : cards.load(card_folder, error)))
+        return 6;
+    for (int side = 0; side < 2; ++side)
+        clubs[side].reset(recorded ? new matchsim_club(cards, setup->names[side], setup->clubs[side], side)
+                                   : new matchsim_club(cards.database(), side));
+    return clubs[0]->valid() && clubs[1]->valid() ? 0 : 8;
 }

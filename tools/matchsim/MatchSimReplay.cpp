@@ -120,13 +120,13 @@ public:
     explicit replay_match(const matchsim_replay_options& options)
         : m_receiver(m_match, m_clock)
     {
-        fb_add_sim_animations(m_animations);
-        std::string error;
-        if (!m_cards.load(options.card_folder, error))
-            m_status = 6;
+        const fb_recorded_setup* recorded = options.setup.present ? &options.setup : nullptr;
+        // A game's match plays with the game's animation table, as its clients did.
+        if (recorded)
+            fb_add_game_animations(m_animations);
         else
-            for (int side = 0; side < 2; ++side)
-                m_clubs[side].reset(new matchsim_club(m_cards.database(), side));
+            fb_add_sim_animations(m_animations);
+        m_status = matchsim_make_clubs(m_cards, m_clubs, options.card_folder, recorded);
         for (c_game_player_core& footballer : m_footballers)
             if (m_status == 0 && footballer.init(m_context, &m_animations) != 0)
                 m_status = 1;
@@ -149,17 +149,19 @@ public:
         setup.application = &m_application;
         setup.actions = &m_actions;
         setup.footballers = m_footballers;
-        setup.seed = options.seed;
+        setup.seed = recorded ? recorded->seed : options.seed;
         if (m_status == 0 && m_clock.init(m_context, &m_networks[0]) != 0)
             m_status = 3;
         if (m_status == 0 && m_match.init(setup) != 0)
             m_status = 4;
         if (m_status == 0 && m_match.reset() != 0)
             m_status = 5;
-        m_match.finals = options.final;
-        for (int side = 0; side < 2 && m_status == 0; ++side)
-            if (m_clubs[side]->set_up(*m_match.get_team(side)) != 0)
-                m_status = 7;
+        fb_match_rules rules;
+        rules.finals = recorded ? recorded->finals : options.final;
+        rules.competition = recorded && recorded->competition;
+        matchsim_club* const sides[2] = {m_clubs[0].get(), m_clubs[1].get()};
+        if (m_status == 0 && matchsim_set_up_sides(m_match, sides, rules) != 0)
+            m_status = 7;
     }
     ~replay_match() { m_match.release(false); }
 
@@ -309,7 +311,7 @@ matchsim_replay_result matchsim_replay(const matchsim_replay_options& options,
         const bool all_in = queues[0].empty() && queues[1].empty();
         if (replay.now() > options.time_limit || (all_in && replay.now() > last_due + options.after_last))
         {
-            matchsim_checkpoint c{"stopped", replay.now() - k_matchsim_checkpoint_delay, 0, {}, {}};
+            matchsim_checkpoint c{"stopped", replay.now() - FB_CHECKPOINT_DELAY, 0, {}, {}};
             matchsim_take_hash(c, replay.match(), options.dump);
             result.view.checkpoints.push_back(c);
             break;

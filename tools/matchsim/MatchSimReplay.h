@@ -19,6 +19,9 @@ struct matchsim_replay_options
     std::string card_folder = KV_CARD_DATA_SOURCE;
     uint32_t seed = 1;
     bool final = false;
+    // The recording's set-up: when present, its seed, rules and clubs (as the game sets them
+    // up) in place of the seed, final flag and default clubs above.
+    fb_recorded_setup setup;
     bool dump = false;
     float frame_step = 0.04f;
     // A message reaches the replay this long after the match time its sender sent it at.

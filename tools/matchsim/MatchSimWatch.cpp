@@ -1,7 +1,7 @@
 #include "tools/matchsim/MatchSimWatch.h"
 
 #include "tools/matchsim/MatchSimEvents.h"
-#include "tools/matchsim/MatchStateHash.h"
+#include "libs/match_engine/sim/fb_match_state_hash.h"
 
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/match/c_fb_match.h"
@@ -10,20 +10,12 @@
 #include <cstdio>
 #include <utility>
 
-namespace
-{
-bool is_checkpoint_state(int state)
-{
-    return state == MATCH_STATE_END_PERIOD || state == MATCH_STATE_END_MATCH;
-}
-} // namespace
-
 void matchsim_take_hash(matchsim_checkpoint& c, c_fb_match& match, bool dump)
 {
-    c.parts = matchsim_state_parts(match, c.time);
-    c.hash = matchsim_parts_hash(c.parts);
+    c.parts = fb_match_state_parts(match, c.time);
+    c.hash = fb_match_parts_hash(c.parts);
     if (dump)
-        c.dump = matchsim_state_dump(match, c.time);
+        c.dump = fb_match_state_dump(match, c.time);
 }
 
 std::string matchsim_format_time(float t)
@@ -42,7 +34,7 @@ std::vector<std::pair<float, std::string>> matchsim_events_before(c_fb_match& ma
         const auto* k = static_cast<const kf_state_t*>(states.get(i));
         if (!(k->start < t) || k->value == MATCH_STATE_NONE)
             continue;
-        std::string line = matchsim_state_name(matchsim_shared_state(k->value));
+        std::string line = matchsim_state_name(fb_shared_match_state(k->value));
         if (k->value == MATCH_STATE_GOAL)
         {
             const float after = k->start + 0.001f;
@@ -103,38 +95,14 @@ void matchsim_watch::after_frame(matchsim_view& view)
     // once settled (what the other client decided up to then has arrived).
     if (now >= m_next_events)
     {
-        note_events(now - k_matchsim_checkpoint_delay);
+        note_events(now - FB_CHECKPOINT_DELAY);
         m_next_events = now + k_matchsim_event_interval;
     }
-    const int state = match.get_current_state();
-    const kf_base_t* record = match.state_timeline().get_keyframe_at(now);
-    if (is_checkpoint_state(state) && record && record->start != m_last_start)
+    for (const fb_checkpoint& settled : m_checkpoints.after_frame(match, now))
     {
-        m_last_start = record->start;
-        m_pending.push_back(
-            {state == MATCH_STATE_END_MATCH ? "end" : "period end", record->start, 0, {}, {}});
-    }
-    while (!m_pending.empty() && now >= m_pending.front().time + k_matchsim_checkpoint_delay)
-    {
-        matchsim_checkpoint c = m_pending.front();
-        m_pending.erase(m_pending.begin());
-        // A whistle that an earlier outcome, arriving late from the other client, took
-        // back (its state is gone) was no checkpoint.
-        const kf_base_t* still = match.state_timeline().get_keyframe_at(c.time);
-        if (!still || still->start != c.time ||
-            !is_checkpoint_state(static_cast<const kf_state_t*>(still)->value))
-            continue;
-        if (c.name == "end")
-        {
-            // END_MATCH has made its plans by now: extra time, the shoot-out or the end.
-            const int kind = match.get_period_kind();
-            if (kind == MATCH_PERIOD_EXTRA_TIME)
-                c.name = "full time, extra time";
-            else if (kind == MATCH_PERIOD_SHOOT_OUT)
-                c.name = "full time, shoot-out";
-            else if (kind != MATCH_PERIOD_ENDED)
-                fault("END_MATCH at " + matchsim_format_time(c.time) + " did not end the match");
-        }
+        matchsim_checkpoint c{settled.name, settled.time, 0, {}, {}};
+        if (c.name == "end" && match.get_period_kind() != MATCH_PERIOD_ENDED)
+            fault("END_MATCH at " + matchsim_format_time(c.time) + " did not end the match");
         matchsim_take_hash(c, match, m_dump);
         view.checkpoints.push_back(c);
         if (c.name == "end")
@@ -159,7 +127,7 @@ void matchsim_watch::begin_after_end(float start)
         m_final_score[side] = match.get_team(side)->get_score_at(start);
     const kf_base_t* record = match.state_timeline().get_keyframe_at(start);
     const float end = record ? record->end : start;
-    m_after_end = (end > start ? end : start) + k_matchsim_checkpoint_delay;
+    m_after_end = (end > start ? end : start) + FB_CHECKPOINT_DELAY;
 }
 
 // Every whistle ended its period: as many half-time whistles as pairs of halves, no

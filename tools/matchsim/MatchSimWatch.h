@@ -1,10 +1,12 @@
-// Follows one headless match (a client's or a replay's): notes its checkpoint states (period
-// ends and the end) and hashes them once its clock is a checkpoint delay past them, and after
-// the last whistle plays on until that state has run out, to see that nothing changed the
-// match. Also describes the match at its end (score, events).
+// Follows one headless match (a client's or a replay's): hashes its checkpoints (period ends
+// and the end, fb_match_checkpoints.h) as they settle, and after the last whistle plays on
+// until that state has run out, to see that nothing changed the match. Also describes the
+// match at its end (score, events).
 #pragma once
 
 #include "tools/matchsim/MatchSim.h"
+
+#include "libs/match_engine/sim/fb_match_checkpoints.h"
 
 #include <set>
 #include <string>
@@ -14,9 +16,6 @@
 class c_fb_match;
 class c_game_clock;
 
-// A checkpoint's state is hashed once the clock is this far past it, so that what the other
-// client decided up to it has arrived.
-const float k_matchsim_checkpoint_delay = 1.0f;
 // How often, in match seconds, the events settled so far are noted.
 const float k_matchsim_event_interval = 0.5f;
 
@@ -46,8 +45,7 @@ private:
     c_fb_match& m_match;
     const c_game_clock& m_clock;
     bool m_dump;
-    float m_last_start = -1.0f;
-    std::vector<matchsim_checkpoint> m_pending;
+    fb_checkpoint_watch m_checkpoints;
     float m_end_time = -1.0f;
     float m_after_end = 0.0f;
     int m_final_score[2] = {0, 0};

@@ -24,7 +24,7 @@ void print_help()
     std::printf(
         "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--final] [--ai-only]\n"
         "                [--delay F] [--jitter F] [--data FOLDER] [--cards FOLDER] [--work FOLDER]\n"
-        "                [--dump FOLDER] [--quiet] [--replay FILE]\n"
+        "                [--dump FOLDER] [--quiet] [--replay FILE] [--game-data FOLDER]\n"
         "\n"
         "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
         "each with its own clock, joined by an in-memory relay of the in-match messages), the sides\n"
@@ -53,13 +53,19 @@ void print_help()
         "  --data FOLDER  the readable match data (default %s)\n"
         "  --cards FOLDER the card tables (default %s)\n"
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
+        "  --game-data FOLDER  reads the match data as the game does from FOLDER/Data/Game/Football/\n"
+        "                 (a game folder's loose data files, a path relative to the current folder)\n"
+        "                 in place of writing it from --data; not with --minutes, --final, --work\n"
         "  --dump FOLDER  writes what each checkpoint's hash took in, a line per record, to\n"
         "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
         "  --quiet        prints only the score and hashes per match (and the rates at the end)\n"
         "  --replay FILE  plays no match: replays the relay's recording of one (the local game\n"
-        "                 server's --relay-record) into a match without a side of its own, of\n"
-        "                 the seed, minutes and final given, and prints its score and its hashes\n"
-        "                 at the checkpoints (as client 2), to compare with the clients'\n"
+        "                 server's --relay-record) into a match without a side of its own, set\n"
+        "                 up as the game's clients set theirs up from the recording's clubs, seed\n"
+        "                 and lobby rules (the cards and tactics from --cards; a recording without\n"
+        "                 them: the default clubs, the seed and final given), of the minutes given,\n"
+        "                 and prints its score and its hashes at the checkpoints (as client 2),\n"
+        "                 to compare with the clients'\n"
         "\n"
         "Each match is played twice. A match has ended when both clients passed its last whistle\n"
         "and its state ran out, with one half-time whistle per pair of halves, no play after the\n"
@@ -127,8 +133,9 @@ int replay(const std::string& file, const std::string& work, const std::string& 
            bool quiet)
 {
     std::vector<fb_recorded_message> recording;
+    fb_recorded_setup setup;
     std::string error;
-    if (!fb_load_relay_recording(file, recording, error))
+    if (!fb_load_relay_recording(file, setup, recording, error))
     {
         std::fprintf(stderr, "matchsim: %s\n", error.c_str());
         return 2;
@@ -136,10 +143,14 @@ int replay(const std::string& file, const std::string& work, const std::string& 
     matchsim_replay_options options;
     options.data_folder = work;
     options.card_folder = cards;
-    options.seed = seed;
+    options.seed = setup.present ? setup.seed : seed;
     options.final = final;
+    options.setup = setup;
     const matchsim_replay_result result = matchsim_replay(options, recording);
-    std::printf("replay of %s, seed %u\n", file.c_str(), seed);
+    std::printf("replay of %s, seed %u\n", file.c_str(), options.seed);
+    if (setup.present)
+        std::printf("  %s v %s, lobby kind %d%s%s\n", setup.names[0].c_str(), setup.names[1].c_str(),
+                    setup.lobby_kind, setup.finals ? ", final" : "", setup.competition ? ", competition" : "");
     if (result.setup_status != 0)
     {
         std::printf("  the match could not be set up (step %d)\n", result.setup_status);
@@ -173,6 +184,7 @@ int main(int argc, char** argv)
     std::string work;
     std::string dump;
     std::string replay_file;
+    std::string game_data;
     for (int i = 1; i < argc; ++i)
     {
         const bool has_value = i + 1 < argc;
@@ -213,6 +225,8 @@ int main(int argc, char** argv)
             dump = argv[++i];
         else if (std::strcmp(argv[i], "--replay") == 0 && has_value)
             replay_file = argv[++i];
+        else if (std::strcmp(argv[i], "--game-data") == 0 && has_value)
+            game_data = argv[++i];
         else
         {
             std::fprintf(stderr, "matchsim: unknown or incomplete argument %s\n", argv[i]);
@@ -220,7 +234,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const bool own_work = work.empty();
+    if (!game_data.empty() && (minutes > 0 || final || !work.empty()))
+    {
+        std::fprintf(stderr, "matchsim: --game-data takes its data as it is: no --minutes, --final or --work\n");
+        return 2;
+    }
+    const bool own_work = work.empty() && game_data.empty();
     if (own_work)
     {
         // A folder of this run's own under the temporary folder, named relative to the current
@@ -238,7 +257,9 @@ int main(int argc, char** argv)
             work = name;
     }
     std::string error;
-    if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, final, error))
+    if (!game_data.empty())
+        work = game_data;
+    else if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, final, error))
     {
         std::fprintf(stderr, "matchsim: %s\n", error.c_str());
         return 2;

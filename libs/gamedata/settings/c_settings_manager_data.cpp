@@ -2,40 +2,12 @@
 // tactics and card database load steps.
 #include "libs/gamedata/settings/c_settings_manager.h"
 
+#include "libs/gamedata/cards/card_tables.h"
+
 #include "libs/foundation/markup/QNVMLRoot.h"
 #include "libs/foundation/streams/QNVStream.h"
 
 #include <memory>
-
-namespace
-{
-
-typedef bool (SoccerDatabase::*TableLoader)(QNVStream*);
-
-struct DatabaseTable
-{
-    const char* path;
-    TableLoader loader;
-};
-
-// The card database's tables in load order.
-const DatabaseTable kDatabaseTables[] = {
-    {"data\\movecards.dat", &SoccerDatabase::LoadMoveCards},
-    {"data\\bonuscards.dat", &SoccerDatabase::LoadBonusCards},
-    {"data\\playercards.dat", &SoccerDatabase::LoadPlayerCards},
-    {"data\\cardeffects.dat", &SoccerDatabase::LoadCardEffects},
-    {"data\\shirttextures.dat", &SoccerDatabase::LoadShirtTextures},
-    {"data\\cardcombos.dat", &SoccerDatabase::LoadCardCombos},
-    {"data\\doctorcards.dat", &SoccerDatabase::LoadDoctorCards},
-    {"data\\trainercards.dat", &SoccerDatabase::LoadTrainerCards},
-    {"data\\coachcards.dat", &SoccerDatabase::LoadCoachCards},
-    {"data\\buildcards.dat", &SoccerDatabase::LoadBuildCards},
-    {"data\\sponsorcards.dat", &SoccerDatabase::LoadSponsorCards},
-    {"data\\slotcosts.dat", &SoccerDatabase::LoadSlotCosts},
-    {"data\\xppatches.dat", &SoccerDatabase::LoadXPPatches},
-};
-
-} // namespace
 
 int c_settings_manager::init()
 {
@@ -107,16 +79,19 @@ bool c_settings_manager::load_tactics()
 
 bool c_settings_manager::load_database()
 {
-    for (const DatabaseTable& table : kDatabaseTables)
+    int count = 0;
+    const card_table* tables = card_tables(count);
+    for (int i = 0; i < count; ++i)
     {
-        std::unique_ptr<QNVStream> stream(open_data_file(table.path));
+        const QNVString path = QNVString("data\\") + tables[i].file;
+        std::unique_ptr<QNVStream> stream(open_data_file(path.c_str()));
         if (!stream)
         {
-            error_msg("ERROR - load_database(Unable to open file %s)\n", table.path);
+            error_msg("ERROR - load_database(Unable to open file %s)\n", path.c_str());
             return false;
         }
-        if (!(m_database.*table.loader)(stream.get()))
-            error_msg("ERROR - load_database(Unable to load file %s)\n", table.path);
+        if (!(m_database.*tables[i].loader)(stream.get()))
+            error_msg("ERROR - load_database(Unable to load file %s)\n", path.c_str());
     }
     if (!m_database.applylanguage(&m_card_texts, &m_main_texts))
         error_msg("ERROR - applylanguage(Unable to apply all language strings)\n");

@@ -224,6 +224,7 @@ int c_fb_match::init(const fb_match_setup& setup)
         m_setup.camera->set_pitch(m_field.min_x, m_field.min_y, m_field.max_x, m_field.max_y);
     for (int& w : m_whistles)
         w = -1;
+    m_start_random = m_random.get_state();
     state = 1;
     return 0;
 }
@@ -232,6 +233,10 @@ int c_fb_match::reset()
 {
     if (!is_initialized())
         return 0;
+    // Every match starts from the generator state the init left (the seed's, after what the
+    // init drew), however many matches this match object held before: both clients draw the
+    // same numbers as they set the sides up.
+    m_random.set_state(m_start_random);
     m_kfv_command.clear();
     m_kfv_conflict.clear();
     m_kfv_state.clear();

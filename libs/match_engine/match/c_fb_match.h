@@ -372,6 +372,8 @@ private:
     c_fb_crowd m_crowd;
     std::unique_ptr<crowd_link> m_crowd_link;
     c_fb_random m_random;
+    // The generator's state at the end of init, where every match's reset puts it back.
+    uint64_t m_start_random = 0;
     std::map<int, std::unique_ptr<holder>> m_holders;
     // Travelling commands kept by a preparation (player id and record), put back after it.
     std::vector<std::pair<int, kf_cmd_t>> m_kept_commands;

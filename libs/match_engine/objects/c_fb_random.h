@@ -11,6 +11,8 @@ public:
 
     void set_seed(uint32_t seed) { m_state = seed; }
     uint64_t get_state() const { return m_state; }
+    // Back to a state get_state gave.
+    void set_state(uint64_t state) { m_state = state; }
 
     // The next draw, 0 to 0x7FFFFFFF.
     int next()

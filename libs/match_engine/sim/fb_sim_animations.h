@@ -11,3 +11,7 @@ void fb_add_machine_animations(c_fb_animation_table& table);
 // Every animation: the match's own (stands, kicks, tackles, falls, shouts, free kicks) and the
 // machines'.
 void fb_add_sim_animations(c_fb_animation_table& table);
+// The game's own table: every animation of the game's footballer in the game client's order
+// (its ids) with the lengths of its files, for a headless match that must compute what a game
+// client computed (a replay of a real match's recording).
+void fb_add_game_animations(c_fb_animation_table& table);

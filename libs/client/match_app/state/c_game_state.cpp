@@ -12,7 +12,7 @@
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
-#include "libs/match_engine/player/fb_team_setup.h"
+#include "libs/match_engine/match/fb_match_sides.h"
 
 #include <string>
 #include <vector>
@@ -253,18 +253,6 @@ c_sound_manager* c_game_state::gui_sounds()
     return m_application ? &m_application->get_sound_manager() : nullptr;
 }
 
-void c_game_state::set_up_team(c_fb_team* team, c_account_data* club, int side)
-{
-    if (!team || !club || !m_application)
-    {
-        xni_error_msg("(%d) Invalid team or account given\n", __LINE__);
-        return;
-    }
-    c_settings_manager& settings = m_application->get_settings_manager();
-    fb_set_up_team(team, club, settings.get_club_tactic(club));
-    team->set_kit_variant(side);
-}
-
 int c_game_state::enter()
 {
     c_m3d_state::enter();
@@ -296,19 +284,14 @@ void c_game_state::reset_for_game()
     const int own_team = own.team_side == 2 ? 1 : 0;
     m_user.set_team(own_team);
     m_opponent.set_team(1 - own_team);
-    // Both clients set the sides up in the same order, team 0 first: the players' default
-    // properties are drawn from the match's generator as the sides are set up.
-    for (int team = 0; team < 2; ++team)
-    {
-        const bool is_own = team == own_team;
-        set_up_team(m_match.get_team(team), is_own ? &own : &other, is_own ? 0 : 1);
-    }
+    // Both clients (and a replay of the match) set the sides up alike, team 0 first.
+    c_account_data* const clubs[2] = {own_team == 0 ? &own : &other, own_team == 0 ? &other : &own};
+    const c_tactic* const tactics[2] = {settings.get_club_tactic(clubs[0]), settings.get_club_tactic(clubs[1])};
+    fb_set_up_match_sides(m_match, clubs, tactics, game_flags_for_lobby(m_lobby_kind));
+    m_match.get_team(own_team)->set_kit_variant(0);
+    m_match.get_team(1 - own_team)->set_kit_variant(1);
     // The club records carry no stadium value yet: every match plays in the first stadium.
     m_scene.get_stadium_array()->select_stadium(game_stadium_level(0));
-    const game_match_flags flags = game_flags_for_lobby(m_lobby_kind);
-    m_match.finals = flags.finals;
-    m_match.competition = flags.competition;
-    m_match.sudden_death = false;
     m_clock.start();
     m_gui.reset();
     m_match.start(0.0f);
@@ -393,6 +376,7 @@ int c_game_state::update()
     m_camera.update(t);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     m_match.update(t);
+    m_hashes.frame(m_match, t);
     m_user.update_markers(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_scene.update(t);

@@ -14,6 +14,7 @@
 #include "libs/client/match_app/hud/game_hud_owner.h"
 #include "libs/client/match_app/input/c_game_input_manager.h"
 #include "libs/client/match_app/state/game_frame_phases.h"
+#include "libs/client/match_app/state/game_match_hashes.h"
 #include "libs/client/match_app/state/game_match_rules.h"
 #include "libs/client/match_app/state/game_shirt_table.h"
 #include "libs/client/match_app/user/c_game_user.h"
@@ -89,8 +90,6 @@ public:
     void set_auto_play(const auto_play_switches& switches, unsigned seed);
     c_game_auto_play& auto_play() { return m_bot; }
 
-    // A side from a club record (side 0 own, 1 opponent), with its shirts.
-    void set_up_team(c_fb_team* team, c_account_data* club, int side);
     void load_shirt_table();
     const game_shirt_table& shirt_table() const { return m_shirts; }
 
@@ -216,6 +215,7 @@ private:
     c_game_network_match_receiver m_receiver;
     c_game_input_manager m_input;
     game_frame_rate_watch m_frame_rate;
+    game_match_hashes m_hashes;
     int16_t m_lobby_kind;
     QNVString m_match_text;
     c_network_client_lobby* m_lobby;

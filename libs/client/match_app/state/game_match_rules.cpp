@@ -13,10 +13,7 @@ int game_stadium_level(int value)
 
 game_match_flags game_flags_for_lobby(int lobby_kind)
 {
-    game_match_flags flags;
-    flags.finals = lobby_kind == GAME_LOBBY_TOURNAMENT;
-    flags.competition = lobby_kind == GAME_LOBBY_COMPETITION;
-    return flags;
+    return fb_rules_for_lobby(lobby_kind);
 }
 
 bool game_close_asks(int match_state, bool finals, bool competition)

@@ -3,24 +3,22 @@
 // question, and the frame-rate watch that switches the footballers to their lowest detail.
 #pragma once
 
+#include "libs/match_engine/match/fb_match_sides.h"
+
 // Lobby kinds the menus hand over.
 enum
 {
-    GAME_LOBBY_FREE_PLAY = 0,
-    GAME_LOBBY_TOURNAMENT = 1,
-    GAME_LOBBY_COMPETITION = 2,
-    GAME_LOBBY_TRADE = 3,
+    GAME_LOBBY_FREE_PLAY = FB_LOBBY_FREE_PLAY,
+    GAME_LOBBY_TOURNAMENT = FB_LOBBY_TOURNAMENT,
+    GAME_LOBBY_COMPETITION = FB_LOBBY_COMPETITION,
+    GAME_LOBBY_TRADE = FB_LOBBY_TRADE,
 };
 
 // 0 below 0, 4 from 50 on, else value / 10.
 int game_stadium_level(int stadium_value);
 
-struct game_match_flags
-{
-    bool finals = false;
-    bool competition = false;
-    bool sudden_death = false;
-};
+// The match's rules as every machine holding the match sets them (fb_rules_for_lobby).
+typedef fb_match_rules game_match_flags;
 game_match_flags game_flags_for_lobby(int lobby_kind);
 
 // Whether the close button asks: not in END MATCH or FINISHED, not in a final or a competition.

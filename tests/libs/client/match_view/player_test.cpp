@@ -132,6 +132,16 @@ TEST_CASE("footballer: the match engine plans with the lengths of our key-frame 
         CAPTURE(animation.name);
         CHECK(figure.table.length_of(animation.name.c_str()) == doctest::Approx(animation.length).epsilon(1e-5));
     }
+    // ... and the game's table a replay of a real match plays with: the same ids, the same bits.
+    c_fb_animation_table game;
+    fb_add_game_animations(game);
+    REQUIRE(game.count() == figure.table.count());
+    for (int id = 0; id < game.count(); ++id)
+    {
+        CAPTURE(game.name_of(id));
+        CHECK(std::string(game.name_of(id)) == figure.table.name_of(id));
+        CHECK(game.length_of(id) == figure.table.length_of(id));
+    }
     c_fb_animation_table headless;
     fb_add_sim_animations(headless);
     for (int id = 0; id < headless.count(); ++id)

@@ -16,19 +16,19 @@ class c_fb_match;
 // The match state as both clients hold it: a penalty's shot is one state seen from two sides
 // (the shooter's client holds TAKE_SHOT while the keeper's holds AWAIT_SHOT, as the match
 // script writes them).
-int matchsim_shared_state(int state);
+int fb_shared_match_state(int state);
 
 // The hash of one part of the state ("match", "ball", "team 0", "team 1 slot 4", ...).
-struct matchsim_part_hash
+struct fb_match_part_hash
 {
     std::string part;
     uint64_t hash;
 };
 
 // The state part by part, to name where two clients differ.
-std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float t);
+std::vector<fb_match_part_hash> fb_match_state_parts(c_fb_match& match, float t);
 // The hash of the whole state, made of its parts.
-uint64_t matchsim_parts_hash(const std::vector<matchsim_part_hash>& parts);
+uint64_t fb_match_parts_hash(const std::vector<fb_match_part_hash>& parts);
 // What the hash takes in, as text: a line per part and per timeline record, floats to nine
 // digits, so that two clients' dumps can be compared line by line.
-std::string matchsim_state_dump(c_fb_match& match, float t);
+std::string fb_match_state_dump(c_fb_match& match, float t);

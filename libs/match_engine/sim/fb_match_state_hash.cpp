@@ -1,4 +1,4 @@
-#include "tools/matchsim/MatchStateHash.h"
+#include "libs/match_engine/sim/fb_match_state_hash.h"
 
 #include "libs/match_engine/ball/kf_ball_records.h"
 #include "libs/match_engine/match/c_fb_match.h"
@@ -211,7 +211,7 @@ void add_timeline(state_hash& h, const c_game_var& timeline, span s, bool match_
         h.number(k->start);
         h.number(k->end < t ? k->end : t);
         if (match_states)
-            h.number(matchsim_shared_state(static_cast<const kf_state_t*>(k)->value));
+            h.number(fb_shared_match_state(static_cast<const kf_state_t*>(k)->value));
         else
             add_values(h, *k, !(k->end < t));
     }
@@ -230,15 +230,15 @@ bool shared_team_timeline(const char* name)
     return true;
 }
 
-std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::string* text)
+std::vector<fb_match_part_hash> state_parts(c_fb_match& match, float at, std::string* text)
 {
-    std::vector<matchsim_part_hash> parts;
+    std::vector<fb_match_part_hash> parts;
     const span t{first_kick_off(match), at};
     state_hash h(text);
     h.line("match");
     h.number(at);
     h.number(match.get_period_elapsed_at(at));
-    h.number(matchsim_shared_state(match.get_state_at(at)));
+    h.number(fb_shared_match_state(match.get_state_at(at)));
     add_timeline(h, match.state_timeline(), t, true);
     for (c_game_var* timeline :
          {&match.command_timeline(), &match.conflict_timeline(), &match.play_period_timeline()})
@@ -348,27 +348,27 @@ std::vector<matchsim_part_hash> state_parts(c_fb_match& match, float at, std::st
 }
 } // namespace
 
-int matchsim_shared_state(int state)
+int fb_shared_match_state(int state)
 {
     return state == MATCH_STATE_PENALTY_AWAIT_SHOT ? MATCH_STATE_PENALTY_TAKE_SHOT : state;
 }
 
-std::vector<matchsim_part_hash> matchsim_state_parts(c_fb_match& match, float at)
+std::vector<fb_match_part_hash> fb_match_state_parts(c_fb_match& match, float at)
 {
     return state_parts(match, at, nullptr);
 }
 
-std::string matchsim_state_dump(c_fb_match& match, float at)
+std::string fb_match_state_dump(c_fb_match& match, float at)
 {
     std::string text;
     state_parts(match, at, &text);
     return text + "\n";
 }
 
-uint64_t matchsim_parts_hash(const std::vector<matchsim_part_hash>& parts)
+uint64_t fb_match_parts_hash(const std::vector<fb_match_part_hash>& parts)
 {
     state_hash h;
-    for (const matchsim_part_hash& part : parts)
+    for (const fb_match_part_hash& part : parts)
     {
         h.word(static_cast<uint32_t>(part.hash));
         h.word(static_cast<uint32_t>(part.hash >> 32));
