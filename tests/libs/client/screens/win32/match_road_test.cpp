@@ -1,6 +1,9 @@
 // Two real game clients under Wine play their matches against each other through the local game
 // server's free-play lobby: Alder's challenge, Birch's yes, and each match's end: played to its
-// whole length, quit through the quit dialog, and lost to the other client's sudden end.
+// whole length (the same score on both, the server's result, and the state hashes both clients
+// logged reached by a replay of the server's recording), quit through the quit dialog, and lost
+// to the other client's sudden end.
+#include "tests/libs/client/screens/win32/match_replay_check.h"
 #include "tests/libs/client/screens/win32/menus_road.h"
 
 #include <doctest/doctest.h>
@@ -104,7 +107,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     for (MenusClient* client : {&alder, &birch})
     {
         short_matches(*client);
-        game_client_copy::set_ini(client->Folder().Path("xni_app.ini"), "App", "debug", "1");
+        match_replay_check::log_hashes(*client);
     }
     CAPTURE(alder.ServerLog());
     enter_free_play(alder, "Alder", "alder1", 1);
@@ -140,6 +143,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     const std::string log = alder.ServerLog();
     const size_t result = log.find("lobby result Alder ");
     CHECK(log.substr(result, log.find('\n', result) - result) == "lobby result Alder " + alder_scores[0] + " Birch");
+    // The match both clients logged is the one the server's recording replays to.
+    match_replay_check::check(alder, birch);
 
     // Quit: Escape asks the quit question; yes ends the match on both sides, abandoned, and both
     // come back to the lobby without a result.
