@@ -6,6 +6,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "libs/gamedata/cards/SoccerDatabase.h"
+#include "libs/gamedata/cards/card_tables.h"
 
 #include <fstream>
 #include <iterator>
@@ -13,31 +14,15 @@
 
 inline void FuzzLoadCardDatabase(SoccerDatabase& aDatabase)
 {
-    typedef bool (SoccerDatabase::*TableLoader)(QNVStream*);
-    const struct
+    int count = 0;
+    const card_table* tables = card_tables(count);
+    for (int i = 0; i < count; ++i)
     {
-        const char* file;
-        TableLoader loader;
-    } tables[] = {{"movecards.dat", &SoccerDatabase::LoadMoveCards},
-                  {"bonuscards.dat", &SoccerDatabase::LoadBonusCards},
-                  {"playercards.dat", &SoccerDatabase::LoadPlayerCards},
-                  {"cardeffects.dat", &SoccerDatabase::LoadCardEffects},
-                  {"shirttextures.dat", &SoccerDatabase::LoadShirtTextures},
-                  {"cardcombos.dat", &SoccerDatabase::LoadCardCombos},
-                  {"doctorcards.dat", &SoccerDatabase::LoadDoctorCards},
-                  {"trainercards.dat", &SoccerDatabase::LoadTrainerCards},
-                  {"coachcards.dat", &SoccerDatabase::LoadCoachCards},
-                  {"buildcards.dat", &SoccerDatabase::LoadBuildCards},
-                  {"sponsorcards.dat", &SoccerDatabase::LoadSponsorCards},
-                  {"slotcosts.dat", &SoccerDatabase::LoadSlotCosts},
-                  {"xppatches.dat", &SoccerDatabase::LoadXPPatches}};
-    for (const auto& table : tables)
-    {
-        std::ifstream in(std::string(KV_GAMEDATA_DIR) + "/" + table.file, std::ios::binary);
+        std::ifstream in(std::string(KV_GAMEDATA_DIR) + "/" + tables[i].file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QNVMemoryStream stream;
         FuzzFillStream(stream, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        KV_FUZZ_CHECK(!bytes.empty() && (aDatabase.*table.loader)(&stream));
+        KV_FUZZ_CHECK(!bytes.empty() && (aDatabase.*tables[i].loader)(&stream));
     }
     aDatabase.BuildLookup();
 }

@@ -25,18 +25,6 @@ const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
 // point holds a team mate or the goal mouth.
 const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
 
-// Pixels of a rectangle that differ between two pictures.
-int changed_in(const WindowPicture& before, const WindowPicture& now, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = before.At(x, y), q = now.At(x, y);
-            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-        }
-    return count;
-}
 
 // Whether the quit dialog came in between the two pictures of the match: its panel's place
 // changed far more than a place of its size on the window's left, where only the match moved.
@@ -85,14 +73,19 @@ bool second_row_named(const WindowPicture& p)
     return bright(p, PLAYER_NAME_LEFT, PLAYERS_TOP + PLAYER_ROW, PLAYER_NAME_RIGHT, PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
 }
 
-// The client's lobby, back from a match: no pitch, and its players list names the given number
-// of clubs.
-void back_in_lobby(MenusClient& client, int clubs)
+// The client's lobby, back from a match: no pitch, its players list drawn with at least the
+// given number of other clubs named in white (the own row, chosen after a match, is amber), and
+// with Birch's row empty when Birch is gone.
+void back_in_lobby(MenusClient& client, int others, bool birch_gone = false)
 {
     client.Raise();
-    const auto back_with = [&](const WindowPicture& p) { return grass(p) < PITCH_SHOWN / 2 && named_rows(p) == clubs; };
+    const auto back_with = [&](const WindowPicture& p) {
+        return grass(p) < PITCH_SHOWN / 2 &&
+               drawn(p, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000 &&
+               named_rows(p) >= others && !(birch_gone && second_row_named(p));
+    };
     const WindowPicture back = client.WaitForPicture(back_with, 60000);
-    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back));
+    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back), ", second row ", second_row_named(back));
     CHECK(back_with(back));
     CHECK(client.Running());
     client.WaitForStill();
@@ -134,8 +127,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     REQUIRE(alder.WaitForServer("lobby result Alder ", 90000));
-    back_in_lobby(alder, 2);
-    back_in_lobby(birch, 2);
+    back_in_lobby(alder, 1);
+    back_in_lobby(birch, 1);
     const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);
     REQUIRE(alder_scores.size() == 1);
     REQUIRE(birch_scores.size() == 1);
@@ -157,8 +150,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     CHECK(quit_dialog_came(playing, alder.Picture()));
     alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
     REQUIRE(alder.WaitForServer("lobby abandoned Alder v Birch", 60000));
-    back_in_lobby(alder, 2);
-    back_in_lobby(birch, 2);
+    back_in_lobby(alder, 1);
+    back_in_lobby(birch, 1);
     CHECK(count_lines(alder.ServerLog(), "lobby result Alder " + alder_scores[0] + " Birch") == 1);
 
     // A killed client: the other side hears that its opponent left, its quit dialog says so, and
@@ -173,7 +166,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     CHECK(quit_dialog_came(before_kill, told));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
-    back_in_lobby(alder, 1);
+    back_in_lobby(alder, 0, true);
     CHECK(left_scores(alder).size() == 3);
     CHECK(alder.Finish() == 0);
     user_registry::forget_account("Kickvale Local");

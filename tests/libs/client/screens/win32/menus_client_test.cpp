@@ -503,19 +503,6 @@ const int SQUAD_LEFT = 254, SQUAD_TOP = 122, SQUAD_RIGHT = 590, SQUAD_BOTTOM = 3
 const int TEAM_LEFT = 252, TEAM_TOP = 118, TEAM_RIGHT = 612, TEAM_BOTTOM = 246;
 const int FIRST_PLAYER_X = 760, FIRST_PLAYER_Y = PLAYERS_TOP + PLAYER_ROW / 2;
 
-// Pixels of a rectangle that differ between two pictures.
-int changed_in(const WindowPicture& before, const WindowPicture& now, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = before.At(x, y), q = now.At(x, y);
-            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-        }
-    return count;
-}
-
 // Pixels of a rectangle that are lit (any channel above 150): texts, icons and frames drawn.
 int lit(const WindowPicture& picture, int left, int top, int right, int bottom)
 {

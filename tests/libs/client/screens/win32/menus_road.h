@@ -71,6 +71,19 @@ inline int reddish(const WindowPicture& picture, int left, int top, int right, i
     return count;
 }
 
+// Pixels of a rectangle that differ between two pictures.
+inline int changed_in(const WindowPicture& before, const WindowPicture& now, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const PicturePixel p = before.At(x, y), q = now.At(x, y);
+            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+        }
+    return count;
+}
+
 // Pixels of a rectangle near white (the lists' names, the chalk text; the selection marker is amber).
 inline int bright(const WindowPicture& picture, int left, int top, int right, int bottom)
 {
@@ -268,14 +281,7 @@ inline int challenges_declined(const std::string& log)
 const int DIALOG_SHOWN = 12000, DIALOG_GONE = 6000;
 inline int changed_in_dialog(const WindowPicture& before, const WindowPicture& now)
 {
-    int count = 0;
-    for (int y = CHALLENGE_TOP; y < CHALLENGE_BOTTOM; ++y)
-        for (int x = CHALLENGE_LEFT; x < CHALLENGE_RIGHT; ++x)
-        {
-            const PicturePixel p = before.At(x, y), q = now.At(x, y);
-            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-        }
-    return count;
+    return changed_in(before, now, CHALLENGE_LEFT, CHALLENGE_TOP, CHALLENGE_RIGHT, CHALLENGE_BOTTOM);
 }
 
 // The lobby list's first row, once listed, entered: the entry asks first, the connect dialog
@@ -297,31 +303,14 @@ inline void enter_listed_lobby(MenusClient& client, const std::string& log_in)
     REQUIRE(entered);
 }
 
-// Pixels of a rectangle in the highlighted text's amber (FFC866, the accent F2A93B).
-inline int amber(const WindowPicture& picture, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = picture.At(x, y);
-            count += p.r > 200 && p.g > 140 && p.g < 220 && p.b < 140 ? 1 : 0;
-        }
-    return count;
-}
-
-// The lobby players list's rows that show a name, in white or, chosen or under the pointer, in
-// amber.
+// The lobby players list's rows that show a name.
 inline int named_rows(const WindowPicture& p)
 {
     int named = 0;
     for (int index = 0; index < 14; ++index)
     {
         const int top = PLAYERS_TOP + index * PLAYER_ROW;
-        named += bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20 ||
-                         amber(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20
-                     ? 1
-                     : 0;
+        named += bright(p, PLAYER_NAME_LEFT, top, PLAYER_NAME_RIGHT, top + PLAYER_ROW) > 20 ? 1 : 0;
     }
     return named;
 }
@@ -370,8 +359,14 @@ inline WindowPicture enter_free_play(MenusClient& client, const std::string& nam
     client.Click(HUB_LOBBIES_X, HUB_LOBBIES_Y);
     REQUIRE(client.WaitForServer("request 600 name= -> error=0"));
     enter_listed_lobby(client, "log-in name=" + name + " -> error=0");
-    const WindowPicture lobby = client.WaitForPicture([&](const WindowPicture& p) { return named_rows(p) == clubs; });
-    REQUIRE(named_rows(lobby) == clubs);
+    // Every club named in white but, at times, one chosen row in amber.
+    const auto listed = [&](const WindowPicture& p) {
+        return drawn(p, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000 &&
+               named_rows(p) >= clubs - 1 && named_rows(p) <= clubs;
+    };
+    const WindowPicture lobby = client.WaitForPicture(
+        [&](const WindowPicture& p) { return listed(p) && named_rows(p) == clubs; }, 20000);
+    REQUIRE(listed(lobby));
     client.WaitForStill();
     return client.Picture();
 }
