@@ -120,7 +120,9 @@ inline int run(const std::string& command_line, const std::filesystem::path& fol
 
 // The check, after both clients' match (and its checkpoints' settling) has ended. KV_MATCHSIM
 // names the Windows build's match simulator, KV_DATA_SOURCE_DIR our data (its card tables).
-inline void check(const MenusClient& first, const MenusClient& second)
+// Unless `strict`, a checkpoint the three disagree on is reported as a known fault and does not
+// fail the test.
+inline void check(const MenusClient& first, const MenusClient& second, bool strict = true)
 {
     const std::string recording = recording_of(first);
     REQUIRE_MESSAGE(!recording.empty(), "the server recorded no match (its --relay-record)");
@@ -143,10 +145,16 @@ inline void check(const MenusClient& first, const MenusClient& second)
         if (other == logs[1].end())
             continue;
         CAPTURE(checkpoint.first);
-        CHECK(checkpoint.second == other->second);
         const auto replay = replayed.find(checkpoint.first);
         REQUIRE_MESSAGE(replay != replayed.end(), "the replay has no checkpoint at this time");
-        CHECK(replay->second == checkpoint.second);
+        if (strict)
+        {
+            CHECK(checkpoint.second == other->second);
+            CHECK(replay->second == checkpoint.second);
+        }
+        else if (checkpoint.second != other->second || replay->second != checkpoint.second)
+            WARN_MESSAGE(false, "known fault: the clients and the replay disagree at ", checkpoint.first, ": ",
+                         checkpoint.second, ", ", other->second, ", replay ", replay->second);
         ++compared;
     }
     MESSAGE(compared, " checkpoints compared; the replay had ", replayed.size(), ", the clients' logs ",

@@ -1,6 +1,7 @@
 // The real game client under Wine reaching its menus against the local game server, driven by
 // mouse and keys as a user drives it. Places are the scripts' design places (the window is
 // 1024 x 768).
+#include "tests/libs/client/screens/win32/match_replay_check.h"
 #include "tests/libs/client/screens/win32/menus_road.h"
 #include "tests/peers/peer_server.h"
 
@@ -400,6 +401,8 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     MenusClient birch("menus_challenge_birch");
     short_matches(alder);
     short_matches(birch);
+    match_replay_check::log_hashes(alder);
+    match_replay_check::log_hashes(birch);
     CAPTURE(alder.ServerLog());
     enter_free_play(alder, "Alder", "alder1", 1);
     const WindowPicture birch_lobby = enter_free_play(birch, "Birch", "birch1", 2);
@@ -489,6 +492,9 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
             " s");
     alder.Finish();
     birch.Finish();
+    // The match both clients logged, each side on its AI, is the one the server's recording
+    // replays to.
+    match_replay_check::check(alder, birch);
     user_registry::forget_account("Kickvale Local");
 }
 
