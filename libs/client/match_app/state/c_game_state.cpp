@@ -399,9 +399,9 @@ void c_game_state::play_transition(bool intro, float duration)
         return;
     m_application->stop_wipes();
     if (intro)
-        m_application->start_transition_b(static_cast<int>(next_transition_draw() % 4u));
+        m_application->start_transition_b(m_transition_random.next_below(4));
     else
-        m_application->start_transition(static_cast<int>(next_transition_draw() % 5u),
+        m_application->start_transition(m_transition_random.next_below(5),
                                         m_application->get_settings_manager().m_closed_by_server ? 1 : 0);
     c_xni_app* app = m_application->get_xni_app();
     if (!app)
@@ -420,15 +420,6 @@ void c_game_state::play_transition(bool intro, float duration)
         m_gui.update(t);
         m_renderer.render(t, m_scene.get_sky_object(), m_scene.get_ball_layer());
     }
-}
-
-uint32_t c_game_state::next_transition_draw()
-{
-    // xorshift32 over the state's own seed: the patterns need no other source.
-    m_transition_random ^= m_transition_random << 13;
-    m_transition_random ^= m_transition_random >> 17;
-    m_transition_random ^= m_transition_random << 5;
-    return m_transition_random;
 }
 
 void c_game_state::quit_answered(int mode, int result)

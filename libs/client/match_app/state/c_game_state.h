@@ -27,6 +27,7 @@
 #include "libs/match_engine/actions/c_fb_action_machines.h"
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/objects/c_fb_random.h"
 #include "libs/match_engine/player/c_fb_cardlist.h"
 #include "libs/match_engine/protocol/c_game_network.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"
@@ -191,7 +192,6 @@ private:
     void reset_for_game();
     void show_match_scene(bool on);
     void play_transition(bool intro, float duration);
-    uint32_t next_transition_draw();
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);
     c_xni_texture* pointer_texture(const char* file_name);
     void watch_link();
@@ -226,7 +226,8 @@ private:
     int m_last_link_state;
     bool m_ended;
     game_test_feed* m_test_feed = nullptr;
-    uint32_t m_transition_random = 0x2545f491u;
+    // The transitions' patterns.
+    c_fb_random m_transition_random{0x2545f491u};
     c_game_auto_play m_bot;
     game_frame_phases m_phases;
 };

@@ -512,14 +512,8 @@ const int FIRST_PLAYER_X = 760, FIRST_PLAYER_Y = PLAYERS_TOP + PLAYER_ROW / 2;
 // Pixels of a rectangle that are lit (any channel above 150): texts, icons and frames drawn.
 int lit(const WindowPicture& picture, int left, int top, int right, int bottom)
 {
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = picture.At(x, y);
-            count += p.r > 150 || p.g > 150 || p.b > 150 ? 1 : 0;
-        }
-    return count;
+    return count_pixels(picture, left, top, right, bottom,
+                        [](const PicturePixel& p) { return p.r > 150 || p.g > 150 || p.b > 150; });
 }
 } // namespace
 

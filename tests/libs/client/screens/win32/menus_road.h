@@ -57,18 +57,23 @@ const int CONFIRM_YES_X = 708, CONFIRM_YES_Y = 472;
 const int PLAYERS_LEFT = 662, PLAYERS_RIGHT = 950, PLAYERS_TOP = 124, PLAYER_ROW = 29;
 const int PLAYER_NAME_LEFT = 702, PLAYER_NAME_RIGHT = 832;
 
-// Pixels of a rectangle of the failure texts' red (D9483B, its smoothed edges on the dark panel
-// included): clearly more red than green and blue.
-inline int reddish(const WindowPicture& picture, int left, int top, int right, int bottom)
+// Pixels of a rectangle that pass the test.
+template <typename PixelTest>
+int count_pixels(const WindowPicture& picture, int left, int top, int right, int bottom, PixelTest passes)
 {
     int count = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = picture.At(x, y);
-            count += p.r > p.g + 50 && p.r > p.b + 50 ? 1 : 0;
-        }
+            count += passes(picture.At(x, y)) ? 1 : 0;
     return count;
+}
+
+// Pixels of a rectangle of the failure texts' red (D9483B, its smoothed edges on the dark panel
+// included): clearly more red than green and blue.
+inline int reddish(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    return count_pixels(picture, left, top, right, bottom,
+                        [](const PicturePixel& p) { return p.r > p.g + 50 && p.r > p.b + 50; });
 }
 
 // Pixels of a rectangle that differ between two pictures.
@@ -87,14 +92,8 @@ inline int changed_in(const WindowPicture& before, const WindowPicture& now, int
 // Pixels of a rectangle near white (the lists' names, the chalk text; the selection marker is amber).
 inline int bright(const WindowPicture& picture, int left, int top, int right, int bottom)
 {
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const PicturePixel p = picture.At(x, y);
-            count += p.r > 180 && p.g > 180 && p.b > 180 ? 1 : 0;
-        }
-    return count;
+    return count_pixels(picture, left, top, right, bottom,
+                        [](const PicturePixel& p) { return p.r > 180 && p.g > 180 && p.b > 180; });
 }
 
 // Pixels of a rectangle that are not black: something is drawn there.
