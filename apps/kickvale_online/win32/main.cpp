@@ -4,7 +4,9 @@
 // match's reads the match content the game folder carries); "-match play" enters a match at
 // start, fed without a lobby (game_test_feed), and "-match play <seconds>" holds it at the
 // first open play from that match time on ("-match" alone changes nothing); "-autoplay" lets
-// the bot play the local side (with its log file; "-autoplay verbose" logs every step).
+// the bot play the local side (with its log file; "-autoplay verbose" logs every step);
+// "-viewhold <seconds>" holds the picture of the first match on that match time for a while
+// (game_view_hold).
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/match_app/bot/auto_play_switches.h"
@@ -43,6 +45,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
             xni_main_shell().set_start_state(M3D_STATE_GAME);
         }
     }
+    const char* view_hold = command_line ? std::strstr(command_line, "-viewhold ") : nullptr;
+    if (view_hold)
+        game.get_owned().set_view_hold(static_cast<float>(std::atof(view_hold + std::strlen("-viewhold "))));
     game.get_owned().set_auto_play(auto_play_switches_from_command_line(command_line), GetTickCount());
     xni_main_shell().set_state_slots(&menus, &game);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));

@@ -373,13 +373,14 @@ int c_game_state::update()
     m_bot.update(t, m_user);
     m_opponent.update(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
-    m_camera.update(t);
+    const float shown = m_view_hold.shown_time(*this, t);
+    m_camera.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     m_match.update(t);
     m_hashes.frame(m_match, t);
     m_user.update_markers(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
-    m_scene.update(t);
+    m_scene.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     watch_link();
     m_phases.switch_to(GAME_PHASE_GUI);
@@ -387,7 +388,7 @@ int c_game_state::update()
     m_phases.switch_to(GAME_PHASE_NETWORK);
     m_network.flush();
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
-    m_renderer.render(t, m_scene.get_sky_object(), m_scene.get_ball_layer());
+    m_renderer.render(shown, m_scene.get_sky_object(), m_scene.get_ball_layer());
     return 0;
 }
 

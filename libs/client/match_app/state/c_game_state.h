@@ -17,6 +17,7 @@
 #include "libs/client/match_app/state/game_match_hashes.h"
 #include "libs/client/match_app/state/game_match_rules.h"
 #include "libs/client/match_app/state/game_shirt_table.h"
+#include "libs/client/match_app/state/game_view_hold.h"
 #include "libs/client/match_app/user/c_game_user.h"
 #include "libs/client/match_app/user/game_user_owner.h"
 #include "libs/client/match_view/camera/c_game_camera.h"
@@ -87,6 +88,8 @@ public:
     // The test switch's match: the feed stands in for the lobby and the other client (none:
     // the lobby's match).
     void set_test_feed(game_test_feed* feed) { m_test_feed = feed; }
+    // The test switch's held picture at that match time (negative: none).
+    void set_view_hold(float seconds) { m_view_hold.set_time(seconds); }
     // The auto-play bot's switches (off unless the command line turns them on).
     void set_auto_play(const auto_play_switches& switches, unsigned seed);
     c_game_auto_play& auto_play() { return m_bot; }
@@ -226,6 +229,7 @@ private:
     int m_last_link_state;
     bool m_ended;
     game_test_feed* m_test_feed = nullptr;
+    game_view_hold m_view_hold;
     // The transitions' patterns.
     c_fb_random m_transition_random{0x2545f491u};
     c_game_auto_play m_bot;

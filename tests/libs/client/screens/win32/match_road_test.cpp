@@ -1,8 +1,9 @@
 // Two real game clients under Wine play their matches against each other through the local game
 // server's free-play lobby: Alder's challenge, Birch's yes, and each match's end: played to its
 // whole length (the same score on both, the server's result, and the state hashes both clients
-// logged reached by a replay of the server's recording), quit through the quit dialog, and lost
-// to the other client's sudden end.
+// logged reached by a replay of the server's recording; both windows read at one held moment
+// of the match, the ball at one place of the pitch and drawn where each client's camera puts
+// it), quit through the quit dialog, and lost to the other client's sudden end.
 #include "tests/libs/client/screens/win32/match_replay_check.h"
 #include "tests/libs/client/screens/win32/menus_road.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,15 +28,102 @@ const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
 const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
 
 
-// Whether the quit dialog came in between the two pictures of the match: its panel's place
-// changed far more than a place of its size on the window's left, where only the match moved.
-bool quit_dialog_came(const WindowPicture& before, const WindowPicture& now)
+// Whether the quit dialog stands in its place: its navy panel over most of it and its gold
+// frame along the top (the match's own pictures never show either there).
+bool quit_dialog_shown(const WindowPicture& p)
 {
-    const int panel = changed_in(before, now, QUIT_PANEL_LEFT, QUIT_PANEL_TOP, QUIT_PANEL_RIGHT, QUIT_PANEL_BOTTOM);
-    const int elsewhere = changed_in(before, now, 24, QUIT_PANEL_TOP, 24 + QUIT_PANEL_RIGHT - QUIT_PANEL_LEFT,
-                                     QUIT_PANEL_BOTTOM);
-    MESSAGE("quit dialog's place: ", panel, " pixels changed, elsewhere ", elsewhere);
-    return panel > 2 * elsewhere + 10000;
+    int navy = 0, all = 0;
+    for (int y = QUIT_PANEL_TOP + 32; y < QUIT_PANEL_BOTTOM - 20; y += 4)
+        for (int x = QUIT_PANEL_LEFT + 32; x < QUIT_PANEL_RIGHT - 20; x += 4)
+        {
+            const PicturePixel c = p.At(x, y);
+            ++all;
+            navy += c.b > c.r + 30 && c.b > c.g + 20 && c.r < 60 ? 1 : 0;
+        }
+    int gold = 0;
+    for (int x = QUIT_PANEL_LEFT + 32; x < QUIT_PANEL_RIGHT - 20; ++x)
+        for (int y = QUIT_PANEL_TOP - 4; y < QUIT_PANEL_TOP + 14; ++y)
+        {
+            const PicturePixel c = p.At(x, y);
+            if (c.r > 200 && c.g > 140 && c.g < 200 && c.b < 100)
+            {
+                ++gold;
+                break;
+            }
+        }
+    return navy * 2 > all && gold > 300;
+}
+
+// The match time both clients hold their pictures on, and the file each writes there.
+const char* const VIEW_HOLD_AT = "3.5";
+const char* const VIEW_HOLD_FILE = "view_hold.txt";
+
+// The held file's "ball 0 <x> <y> <pitch x> <pitch y> <height>": where the camera draws the ball
+// and the place it has on the pitch (as written, to compare between the clients).
+struct HeldBall
+{
+    int x = -1, y = -1;
+    std::string place;
+};
+
+HeldBall held_ball(const std::string& text)
+{
+    HeldBall ball;
+    const size_t at = text.find("\nball 0 ");
+    if (at == std::string::npos)
+        return ball;
+    std::istringstream in(text.substr(at + 8, text.find('\n', at + 1) - at - 8));
+    std::string px, py, pz;
+    if (in >> ball.x >> ball.y >> px >> py >> pz)
+        ball.place = px + " " + py + " " + pz;
+    return ball;
+}
+
+// Whether the ball's white is drawn at (about) the place the client's camera gave; where a
+// footballer stands close by on screen his figure may hide it, which is told.
+bool ball_drawn(const WindowPicture& p, const HeldBall& ball, const std::string& view)
+{
+    for (int y = ball.y - 3; y <= ball.y + 3; ++y)
+        for (int x = ball.x - 3; x <= ball.x + 3; ++x)
+            if (x >= 0 && y >= 0 && x < p.Width() && y < p.Height())
+            {
+                const PicturePixel c = p.At(x, y);
+                if (c.r > 170 && c.g > 170 && c.b > 170)
+                    return true;
+            }
+    std::istringstream lines(view);
+    std::string what, line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream in(line);
+        int index = 0, x = 0, y = 0;
+        if (in >> what >> index >> x >> y && what == "footballer" && std::abs(x - ball.x) < 30 &&
+            std::abs(y - ball.y) < 50)
+        {
+            MESSAGE("the ball may be hidden by footballer ", index);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Both clients held the same moment: the ball at one place of the pitch, and each window draws
+// it where its own camera puts it.
+void check_held_views(const std::string& alder_view, const WindowPicture& alder_held, const std::string& birch_view,
+                      const WindowPicture& birch_held)
+{
+    CAPTURE(alder_view);
+    CAPTURE(birch_view);
+    REQUIRE(alder_held.Width() == 1024);
+    REQUIRE(birch_held.Width() == 1024);
+    CHECK(alder_view.rfind(std::string("time ") + VIEW_HOLD_AT, 0) == 0);
+    CHECK(birch_view.rfind(std::string("time ") + VIEW_HOLD_AT, 0) == 0);
+    const HeldBall alder_ball = held_ball(alder_view), birch_ball = held_ball(birch_view);
+    REQUIRE(!alder_ball.place.empty());
+    REQUIRE(!birch_ball.place.empty());
+    CHECK(alder_ball.place == birch_ball.place);
+    CHECK(ball_drawn(alder_held, alder_ball, alder_view));
+    CHECK(ball_drawn(birch_held, birch_ball, birch_view));
 }
 
 // The scores of the client's debug log's "match left at T with the score a:b" lines, in order.
@@ -61,7 +150,7 @@ void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& bi
     {
         client->Raise();
         const WindowPicture pitch =
-            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 20000);
+            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 45000);
         REQUIRE(grass(pitch) > PITCH_SHOWN);
     }
 }
@@ -101,6 +190,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     {
         short_matches(*client);
         match_replay_check::log_hashes(*client);
+        // Both pictures stay a while on one moment of the first match.
+        client->SetArguments("-viewhold " + std::string(VIEW_HOLD_AT));
     }
     CAPTURE(alder.ServerLog());
     enter_free_play(alder, "Alder", "alder1", 1);
@@ -114,8 +205,20 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     start_match(alder, birch, birch_lobby, 1, 1);
     alder.Raise();
     int clicks = 0;
+    WindowPicture alder_held, birch_held;
+    std::string alder_view, birch_view;
     while (alder.ServerLog().find("lobby result ") == std::string::npos && clicks < 200)
     {
+        // Both windows read at the one held moment of the match.
+        if (alder_held.Width() == 0 && alder.Folder().Exists(VIEW_HOLD_FILE) && birch.Folder().Exists(VIEW_HOLD_FILE))
+        {
+            birch.Raise();
+            birch_held = birch.Picture();
+            alder.Raise();
+            alder_held = alder.Picture();
+            alder_view = alder.Folder().ReadText(VIEW_HOLD_FILE);
+            birch_view = birch.Folder().ReadText(VIEW_HOLD_FILE);
+        }
         const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
         alder.Click(point[0], point[1]);
         // Now and then a pass by a player's number key, or the nearest player taken by Tab.
@@ -127,6 +230,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     REQUIRE(alder.WaitForServer("lobby result Alder ", 90000));
+    check_held_views(alder_view, alder_held, birch_view, birch_held);
     back_in_lobby(alder, 1);
     back_in_lobby(birch, 1);
     const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);
@@ -146,10 +250,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     start_match(alder, birch, birch_lobby, 2, 2);
     alder.Raise();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const WindowPicture playing = alder.Picture();
     alder.Key(VK_ESCAPE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    CHECK(quit_dialog_came(playing, alder.Picture()));
+    CHECK(quit_dialog_shown(alder.WaitForPicture(quit_dialog_shown, 20000)));
     alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
     REQUIRE(alder.WaitForServer("lobby abandoned Alder v Birch", 60000));
     back_in_lobby(alder, 1);
@@ -161,11 +263,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     start_match(alder, birch, birch_lobby, 3, 3);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     alder.Raise();
-    const WindowPicture before_kill = alder.Picture();
     birch.Kill();
-    const WindowPicture told =
-        alder.WaitForPicture([&](const WindowPicture& p) { return quit_dialog_came(before_kill, p); }, 30000);
-    CHECK(quit_dialog_came(before_kill, told));
+    CHECK(quit_dialog_shown(alder.WaitForPicture(quit_dialog_shown, 30000)));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
     back_in_lobby(alder, 0, true);

@@ -1,0 +1,87 @@
+#include "libs/client/match_app/state/game_view_hold.h"
+
+#include "libs/client/match_app/state/c_game_state.h"
+#include "libs/foundation/platform/NiSystem.h"
+
+#include <string>
+
+namespace
+{
+const char* const kHoldFile = "view_hold.txt";
+// Wall-clock seconds the picture stays on the held moment, and frames before the file is
+// first written. The file is written anew each frame after: the other side's commands for the
+// held moment may still come in and move what the picture shows.
+const float kHoldSeconds = 12.0f;
+const int kSettleFrames = 10;
+} // namespace
+
+float game_view_hold::shown_time(c_game_state& state, float t)
+{
+    if (m_at < 0.0f || m_done || t < m_at)
+        return t;
+    const float now = ClockSeconds();
+    if (m_held_since < 0.0f)
+    {
+        m_held_since = now;
+        // The held picture is the scene's: the HUD leaves the screen until the hold ends.
+        state.gui().hud().close(false);
+    }
+    if (++m_frames >= kSettleFrames)
+        write(state);
+    if (now - m_held_since >= kHoldSeconds)
+    {
+        m_done = true;
+        state.gui().hud().open();
+        return t;
+    }
+    return m_at;
+}
+
+void game_view_hold::write(c_game_state& state)
+{
+    const std::string part = std::string(kHoldFile) + ".part";
+    std::FILE* file = std::fopen(part.c_str(), "w");
+    if (!file)
+        return;
+    std::fprintf(file, "time %.3f\n", static_cast<double>(m_at));
+    game_write_shown_match(file, state, m_at);
+    std::fclose(file);
+    std::remove(kHoldFile);
+    std::rename(part.c_str(), kHoldFile);
+}
+
+namespace
+{
+bool shown_at(c_game_camera& camera, const NiPoint3& point, int& x, int& y)
+{
+    return camera.pitch_to_screen(point, x, y) == 1;
+}
+} // namespace
+
+void game_write_shown_match(std::FILE* file, c_game_state& state, float t)
+{
+    c_game_camera& camera = state.camera();
+    c_game_player_core* footballers = state.scene().get_footballers();
+    int x = 0, y = 0;
+    for (int i = 0; i < c_game_scene::kPlayers; ++i)
+    {
+        c_game_player_core& one = footballers[i];
+        if (!one.is_visible())
+            continue;
+        const NiPoint3 at = one.get_position_at(t);
+        if (!shown_at(camera, at + NiPoint3(0.0f, 0.0f, 1.0f), x, y))
+            continue;
+        const char* animation = one.get_animations() ? one.get_animations()->name_of(one.get_animation_id_at(t)) : "";
+        c_game_player* shown = state.scene().get_player(i);
+        std::fprintf(file, "footballer %d %d %d %d %s %d %.2f %.2f\n", i, x, y, i / 14,
+                     animation && *animation ? animation : "-", shown && shown->is_in_view() ? 1 : 0,
+                     static_cast<double>(at.x), static_cast<double>(at.y));
+    }
+    const NiPoint3 ball = state.match().get_ball()->get_position_at(t);
+    if (shown_at(camera, ball, x, y))
+        std::fprintf(file, "ball 0 %d %d %.3f %.3f %.3f\n", x, y, static_cast<double>(ball.x),
+                     static_cast<double>(ball.y), static_cast<double>(ball.z));
+    // The ball's shadow lies on the ground under it.
+    if (shown_at(camera, NiPoint3(ball.x, ball.y, 0.0f), x, y))
+        std::fprintf(file, "shadow 0 %d %d\n", x, y);
+}

@@ -1,0 +1,35 @@
+// game_view_hold: the test switch "-viewhold <seconds>" for a match between two clients. When
+// the match time first reaches the given time, the picture stays on exactly that moment for a
+// few seconds while the match, the clock and the link run on underneath; once it has settled
+// the client writes "view_hold.txt" in its working folder (anew each frame of the hold, as the
+// other side's late commands may still change that moment): the held time, the ball's place on
+// the pitch and where the match camera draws it, its shadow and each footballer in view. Both
+// clients of a match hold the same moment, so a test can read both windows at one match time.
+#pragma once
+
+#include <cstdio>
+
+class c_game_state;
+
+class game_view_hold
+{
+public:
+    // Negative: never held.
+    void set_time(float seconds) { m_at = seconds; }
+    // Per match frame at match time t: the time the presentation shows (t, or the held moment).
+    float shown_time(c_game_state& state, float t);
+
+private:
+    void write(c_game_state& state);
+
+    float m_at = -1.0f;
+    float m_held_since = -1.0f;
+    int m_frames = 0;
+    bool m_done = false;
+};
+
+// What the match camera shows at match time t, a line "<what> <index> <x> <y> ..." each:
+// every footballer in view (his middle a metre over his place, with his side, animation,
+// whether the scene counts him in view, and his place), the ball (with its place) and its
+// shadow. Points the camera does not show are left out.
+void game_write_shown_match(std::FILE* file, c_game_state& state, float t);
