@@ -85,7 +85,7 @@ bool Purple(const PicturePixel& p)
 {
     return p.r > 60 && p.b > 60 && p.g + 30 < p.r && p.g + 30 < p.b;
 }
-// The light blue sparks of a level-2 bonus over the grass.
+// The light blue sparks of the held bonus (level 1) over the grass.
 bool Spark(const PicturePixel& p)
 {
     return p.g > 110 && p.b > 110 && p.g > p.r + 40 && p.b > p.r + 40;
@@ -341,6 +341,12 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
         const int sparks = count_in(picture, feet->x - half, top->y - 10, feet->x + half, feet->y + 10, Spark);
         CAPTURE(sparks);
         CHECK(sparks >= 15);
+        // Around a footballer without a bonus (on the pitch, below the boards) hardly any of
+        // their colour.
+        const int height = feet->y - top->y;
+        for (const Place* f : footballers)
+            if (std::abs(f->x - feet->x) > 3 * half && f->y - height > 60)
+                CHECK(count_in(picture, f->x - half, f->y - height, f->x + half, f->y + height / 2, Spark) * 4 < sparks);
     }
     match_client::finish(client, 3000);
 }
