@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,8 @@ namespace
 {
 const int kSquadSize = 14;
 // Frames shown at the held moment before its places are written: at least the first count,
-// then until the camera has stood still for the second (its moves run on the application's
-// clock, not the held match's), at most the third.
+// then until the camera has stood still for the second (it eases toward its aim every frame,
+// held match or not), at most the third.
 const int kSettleFrames = 10;
 const int kStillFrames = 8;
 const int kMostHeldFrames = 600;
@@ -40,6 +41,14 @@ const float kDecalGrowth = 4.0f;
 const float kCircleInner = 2.4f;
 const float kCircleOuter = 3.2f;
 const int kHoldBonus = 1;
+const char* const kPoseAsk = "match_hold_next.txt";
+const char* const kPoseFile = "match_hold_pose.txt";
+
+bool running(const char* animation)
+{
+    return animation && (std::strcmp(animation, "rennen") == 0 || std::strcmp(animation, "lopen") == 0 ||
+                         std::strcmp(animation, "renspring") == 0);
+}
 
 bool keeper_place(int place)
 {
@@ -148,15 +157,24 @@ void game_test_feed::frame(c_game_state& state)
         mark_effects(state, t);
     }
     if (m_written)
+    {
+        switch_pose(state, t);
         return;
+    }
     ++m_held_frames;
-    // Where the camera puts two far-apart spots of the pitch, as a sign of its moving.
-    const c_fb_field& field = *state.match().get_field();
-    int view[4] = {0, 0, 0, 0};
-    state.camera().pitch_to_screen(NiPoint3(0.0f, 0.0f, 0.0f), view[0], view[1]);
-    state.camera().pitch_to_screen(NiPoint3(field.max_x, field.max_y, 0.0f), view[2], view[3]);
-    const bool still = std::equal(view, view + 4, m_last_view);
-    std::copy(view, view + 4, m_last_view);
+    // The camera eases toward its aim a little each frame: still once it moves less than a
+    // millimetre and turns less than a hundred-thousandth of a radian a frame.
+    float view[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    if (c_xni_camera* camera = state.camera().get_xni_camera())
+    {
+        const NiPoint3 at = camera->get_position(), looking = camera->get_direction();
+        const float now[6] = {at.x, at.y, at.z, looking.x, looking.y, looking.z};
+        std::copy(now, now + 6, view);
+    }
+    bool still = true;
+    for (int i = 0; i < 6; ++i)
+        still = still && std::fabs(view[i] - m_last_view[i]) < (i < 3 ? 1.0e-3f : 1.0e-5f);
+    std::copy(view, view + 6, m_last_view);
     m_still_frames = still ? m_still_frames + 1 : 0;
     if ((m_held_frames >= kSettleFrames && m_still_frames >= kStillFrames) || m_held_frames >= kMostHeldFrames)
     {
@@ -396,11 +414,56 @@ void game_test_feed::write_effects(std::FILE* file, c_game_state& state, float t
             write_point(file, camera, "circle_beside", k, on + NiPoint3(on.x >= at.x ? 1.6f : -1.6f, 0.0f, 0.0f));
         }
     }
+    // A running footballer in view, apart from the circle and the bonus, whom the test will
+    // see stand.
+    c_game_player_core* footballers = state.scene().get_footballers();
+    float best = 0.0f;
+    for (const shown_footballer& f : footballers_on_screen(state, t))
+    {
+        const c_fb_animation_table* table = footballers[f.index].get_animations();
+        if (f.index == m_circle_index || f.index == m_bonus_index || !table ||
+            !running(table->name_of(footballers[f.index].get_animation_id_at(t))))
+            continue;
+        float room = room_around(state, t, f.at, f.index);
+        if (m_bonus_index >= 0)
+            room = std::min(room, ground_distance(f.at, footballers[m_bonus_index].get_position_at(t)) - 2.0f);
+        if (room > best)
+        {
+            best = room;
+            m_runner_index = f.index;
+        }
+    }
+    if (m_runner_index >= 0)
+        write_point(file, camera, "runner", m_runner_index,
+                    footballers[m_runner_index].get_position_at(t) + NiPoint3(0.0f, 0.0f, 1.0f));
     // The bonus footballer's feet and middle: his sparks rise around him.
     if (m_bonus_index >= 0)
     {
         const NiPoint3 at = state.scene().get_footballers()[m_bonus_index].get_position_at(t);
         write_point(file, camera, "sparks", m_bonus_index, NiPoint3(at.x, at.y, 0.0f));
         write_point(file, camera, "sparks_top", m_bonus_index, NiPoint3(at.x, at.y, 2.0f));
+    }
+}
+
+void game_test_feed::switch_pose(c_game_state& state, float t)
+{
+    if (m_runner_index < 0)
+        return;
+    if (m_pose_frames < 0)
+    {
+        std::FILE* ask = std::fopen(kPoseAsk, "r");
+        if (!ask)
+            return;
+        std::fclose(ask);
+        c_game_player_core& runner = state.scene().get_footballers()[m_runner_index];
+        runner.add_animation(t, 60.0f, 1.0f, runner.get_animation_id("idle"));
+        m_pose_frames = 0;
+    }
+    if (++m_pose_frames != kSettleFrames)
+        return;
+    if (std::FILE* file = std::fopen(kPoseFile, "w"))
+    {
+        std::fprintf(file, "runner %d idle\n", m_runner_index);
+        std::fclose(file);
     }
 }

@@ -5,7 +5,7 @@
 // footballer in view drawn at his timeline's place in his club's shirt (the two sides' kits and
 // keepers' kits apart), the ball white with its shadow beside it; and the held picture's
 // effects: a ground decal grown by its program, an assist circle under a marked footballer and
-// the sparks of another's bonus.
+// the sparks of another's bonus; then a running footballer told to stand changes his figure.
 #include "tests/libs/client/match_app/win32/match_client.h"
 #include "tests/screen/window_picture.h"
 
@@ -263,7 +263,9 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
         }
         REQUIRE(ball);
         REQUIRE(inside(picture, *ball));
-        CHECK(white_near(picture, ball->x, ball->y));
+        // (At a footballer's feet his legs may cover it.)
+        if (!near_footballer(*ball, 30))
+            CHECK(white_near(picture, ball->x, ball->y));
         // The shadow darkens the grass around the ground under the ball (the ball itself may
         // cover its middle).
         if (shadow && inside(picture, *shadow) && !near_footballer(*shadow, 20))
@@ -279,16 +281,16 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
         }
     }
 
+    auto point = [&](const std::string& what, int index) -> const Place* {
+        for (const Place& p : places)
+            if (p.what == what && p.index == index && inside(picture, p))
+                return &p;
+        return nullptr;
+    };
     // The effects: the decal's ring where its grow program took it (grass where the ungrown
     // ring would lie), the assist circle brightening the grass under the marked footballer
     // against the same grass beside it, the bonus's sparks around the other.
     {
-        auto point = [&](const std::string& what, int index) -> const Place* {
-            for (const Place& p : places)
-                if (p.what == what && p.index == index && inside(picture, p))
-                    return &p;
-            return nullptr;
-        };
         int rings = 0, ring_white = 0, ungrown_grass = 0;
         for (int k = 0; k < 4; ++k)
         {
@@ -347,6 +349,60 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
         for (const Place* f : footballers)
             if (std::abs(f->x - feet->x) > 3 * half && f->y - height > 60)
                 CHECK(count_in(picture, f->x - half, f->y - height, f->x + half, f->y + height / 2, Spark) * 4 < sparks);
+    }
+
+    // A running footballer told to stand changes his figure and then stands still; the other
+    // standing footballers keep theirs (but for a few pixels of their shadows and rings).
+    {
+        const Place* runner = nullptr;
+        for (const Place& p : places)
+            if (p.what == "runner")
+                runner = &p;
+        REQUIRE(runner);
+        REQUIRE(inside(picture, *runner));
+        folder.Write("match_hold_next.txt", "next\n");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!folder.Exists("match_hold_pose.txt") && std::chrono::steady_clock::now() < until &&
+               WaitForSingleObject(client.process.hProcess, 0) == WAIT_TIMEOUT)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        REQUIRE(folder.Exists("match_hold_pose.txt"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WindowPicture standing;
+        REQUIRE(standing.Take(render));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        WindowPicture still;
+        REQUIRE(still.Take(render));
+        // Pixels of a figure's box that differ between two pictures.
+        auto changed = [](const WindowPicture& one, const WindowPicture& two, int x, int y) {
+            int count = 0;
+            for (int j = std::max(0, y - 35); j <= y + 35 && j < one.Height(); ++j)
+                for (int i = std::max(0, x - 15); i <= x + 15 && i < one.Width(); ++i)
+                {
+                    const PicturePixel a = one.At(i, j), b = two.At(i, j);
+                    count += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60 ? 1 : 0;
+                }
+            return count;
+        };
+        // (A running figure keeps running on the spot while the match is held; standing, he
+        // stands still.)
+        const int runner_changed = changed(picture, standing, runner->x, runner->y);
+        CAPTURE(runner->index);
+        CAPTURE(runner_changed);
+        CHECK(runner_changed >= 40);
+        CHECK(changed(standing, still, runner->x, runner->y) <= 3);
+        // (The bonus's sparks keep changing around theirs.)
+        const Place* sparks = nullptr;
+        for (const Place& p : places)
+            if (p.what == "sparks")
+                sparks = &p;
+        for (const Place* f : footballers)
+        {
+            if (f->index == runner->index || f->animation != "idle" || std::abs(f->x - runner->x) < 40 ||
+                (sparks && std::abs(f->x - sparks->x) < 80 && std::abs(f->y - sparks->y) < 160))
+                continue;
+            CAPTURE(f->index);
+            CHECK(changed(picture, standing, f->x, f->y) * 8 < runner_changed);
+        }
     }
     match_client::finish(client, 3000);
 }
