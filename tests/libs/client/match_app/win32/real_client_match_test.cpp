@@ -5,7 +5,8 @@
 // footballer in view drawn at his timeline's place in his club's shirt (the two sides' kits and
 // keepers' kits apart), the ball white with its shadow beside it; and the held picture's
 // effects: a ground decal grown by its program, an assist circle under a marked footballer and
-// the sparks of another's bonus; then a running footballer told to stand changes his figure.
+// the sparks of another's bonus; then a running footballer told to stand changes his figure,
+// and the pointer shows its picture.
 #include "tests/libs/client/match_app/win32/match_client.h"
 #include "tests/screen/window_picture.h"
 
@@ -403,6 +404,28 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
             CAPTURE(f->index);
             CHECK(changed(picture, standing, f->x, f->y) * 8 < runner_changed);
         }
+    }
+
+    // The pointer moved over the grass shows its picture, not a plain square.
+    {
+        POINT origin = {0, 0};
+        ClientToScreen(render, &origin);
+        SetCursorPos(origin.x + 60, origin.y + 690);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        WindowPicture pointed;
+        REQUIRE(pointed.Take(render));
+        int white = 0, drawn = 0;
+        for (int j = 680; j < 730; ++j)
+            for (int i = 50; i < 100; ++i)
+            {
+                const PicturePixel p = pointed.At(i, j);
+                white += White(p) ? 1 : 0;
+                drawn += Grass(p) ? 0 : 1;
+            }
+        CAPTURE(white);
+        CAPTURE(drawn);
+        CHECK(drawn >= 40);
+        CHECK(white < 500);
     }
     match_client::finish(client, 3000);
 }
