@@ -189,6 +189,8 @@ TEST_CASE("skin forge: the stadium's source draws every picture the match asks f
          {"soccer.bmp", "envmap3.bmp", "white.bmp", "Player_shadow.tga", "Player_shadow2.tga",
           "ball_shadow.tga", "decal_bonus1.tga", "decal_bonus2.tga", "decal_bonus3.tga", "decal_bonus4.tga",
           "decal_bonus5.tga", "decal_freetarget.tga", "Player_select.tga", "Opponent_Select.tga",
-          "Marker_rundest.tga", "Decal_Assist_target.tga", "flare.tga"})
+          "Marker_rundest.tga", "Decal_Assist_target.tga", "flare.tga", "icon_invalid.tga", "icon_run.tga",
+          "icon_select.tga", "icon_pass0.tga", "icon_shoot4.tga", "icon_shootgoal0.tga", "icon_sniper4.tga",
+          "icon_custom_action.tga"})
         CHECK_MESSAGE(paths.count(std::string("data/Game/Graphics/") + name) == 1, name);
 }

@@ -1,4 +1,5 @@
 #include "libs/client/match_app/state/c_game_state.h"
+#include "libs/client/match_app/state/game_team_shirts.h"
 #include "libs/client/match_app/state/game_test_feed.h"
 
 #include "libs/client/app/c_m3d_app.h"
@@ -288,6 +289,9 @@ void c_game_state::reset_for_game()
     c_account_data* const clubs[2] = {own_team == 0 ? &own : &other, own_team == 0 ? &other : &own};
     const c_tactic* const tactics[2] = {settings.get_club_tactic(clubs[0]), settings.get_club_tactic(clubs[1])};
     fb_set_up_match_sides(m_match, clubs, tactics, game_flags_for_lobby(m_lobby_kind));
+    for (int team = 0; team < 2; ++team)
+        game_dress_team(m_scene, *m_match.get_team(team), *clubs[team], team == own_team ? 0 : 1, settings.m_database,
+                        m_match_text.c_str());
     m_match.get_team(own_team)->set_kit_variant(0);
     m_match.get_team(1 - own_team)->set_kit_variant(1);
     // The club records carry no stadium value yet: every match plays in the first stadium.

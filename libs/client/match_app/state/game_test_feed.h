@@ -5,11 +5,19 @@
 // the local side on its AI and the other side's footballers where the match places them.
 // With a hold time ("-match play 20") the clock pauses at the first moment of open play from
 // then on (at most 15 s later, at whatever the match shows), and once the picture has settled the feed writes what the match camera projects
-// where to "match_hold.txt" in the working folder, for a test to compare with the window.
+// where to "match_hold.txt" in the working folder, for a test to compare with the window. The
+// held picture also shows the match's effects: a ground decal whose grow program ran from a
+// second before the hold, laid where no footballer or line is near, an assist circle under one
+// footballer standing apart and a bonus, with its ring of sparks, on another. One running
+// footballer in view is named in the file; once the test answers with "match_hold_next.txt"
+// he is told to stand ("idle") and, the picture settled, "match_hold_pose.txt" says so.
 #pragma once
 
 #include "libs/match_engine/protocol/fb_match_transport.h"
 
+#include "libs/engine/core/math/NiPoint3.h"
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,12 +53,28 @@ private:
         std::string body;
     };
     void deliver(c_game_network& network);
+    void start_decal(c_game_state& state);
+    void mark_effects(c_game_state& state, float t);
     void write_hold(c_game_state& state, float t);
+    void write_effects(std::FILE* file, c_game_state& state, float t);
+    void switch_pose(c_game_state& state, float t);
 
     std::vector<reply> m_replies;
     int m_delivered = 0;
     float m_hold_at = -1.0f;
     int m_held_frames = 0;
+    int m_still_frames = 0;
+    float m_last_view[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_written = false;
+    // The running footballer the test sees stand; -1: none.
+    int m_runner_index = -1;
+    int m_pose_frames = -1;
+    bool m_decal_started = false;
+    // The footballers (scene indexes) given the assist circle and the bonus; -1: none.
+    int m_circle_index = -1;
+    int m_bonus_index = -1;
+    bool m_decal_placed = false;
+    NiPoint3 m_decal_spot{0.0f, 0.0f, 0.0f};
 };
 
 // A club of fourteen from the player cards in table order for the formation "4-4-2": a

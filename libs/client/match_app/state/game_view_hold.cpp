@@ -73,9 +73,9 @@ void game_write_shown_match(std::FILE* file, c_game_state& state, float t)
             continue;
         const char* animation = one.get_animations() ? one.get_animations()->name_of(one.get_animation_id_at(t)) : "";
         c_game_player* shown = state.scene().get_player(i);
-        std::fprintf(file, "footballer %d %d %d %d %s %d %.2f %.2f\n", i, x, y, i / 14,
+        std::fprintf(file, "footballer %d %d %d %d %s %d %.2f %.2f %d\n", i, x, y, i / 14,
                      animation && *animation ? animation : "-", shown && shown->is_in_view() ? 1 : 0,
-                     static_cast<double>(at.x), static_cast<double>(at.y));
+                     static_cast<double>(at.x), static_cast<double>(at.y), i % 14);
     }
     const NiPoint3 ball = state.match().get_ball()->get_position_at(t);
     if (shown_at(camera, ball, x, y))

@@ -30,6 +30,6 @@ private:
 
 // What the match camera shows at match time t, a line "<what> <index> <x> <y> ..." each:
 // every footballer in view (his middle a metre over his place, with his side, animation,
-// whether the scene counts him in view, and his place), the ball (with its place) and its
-// shadow. Points the camera does not show are left out.
+// whether the scene counts him in view, his place and his line-up place), the ball (with its
+// place) and its shadow. Points the camera does not show are left out.
 void game_write_shown_match(std::FILE* file, c_game_state& state, float t);

@@ -1,5 +1,6 @@
 #include "libs/client/match_view/players/c_game_player.h"
 
+#include "libs/client/engines/dyn/game_dyn_settings.h"
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/engines/scene/c_pre_render_updater.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #define GAME_PLAYER_SOURCE "Sources/Client/Application/game_player"
 
@@ -376,6 +378,20 @@ int c_game_player::set_mesh_texture(int mesh_type, c_xni_texture* texture, int t
 int c_game_player::set_texture(c_xni_texture* texture, int texture_flags)
 {
     return set_mesh_texture(m_mesh_type, texture, texture_flags);
+}
+
+int c_game_player::set_skin(const char* name)
+{
+    if (!name || !game_dyn_plain_file_name(name))
+    {
+        error_msg("(%d) : error : Unbable to load texture %s\n", __LINE__, name ? name : "");
+        return 0;
+    }
+    const std::string path = std::string("Data\\Game\\Graphics\\Shirts\\") + name;
+    c_xni_texture* texture = graphics_texture(path.c_str());
+    if (!texture || set_texture(texture, kTextureFlags) != 0)
+        error_msg("(%d) : error : Unbable to load texture %s\n", __LINE__, path.c_str());
+    return 0;
 }
 
 void c_game_player::set_bound(const NiPoint3& centre, float radius)

@@ -71,6 +71,9 @@ public:
     int get_mesh_type() const { return m_mesh_type; }
     int set_mesh_texture(int mesh_type, c_xni_texture* texture, int texture_flags);
     int set_texture(c_xni_texture* texture, int texture_flags);
+    // The shirt "Data\\Game\\Graphics\\Shirts\\<name>" from the texture pool on the shown
+    // meshes (a plain file name only); a missing or refused picture is logged. 0.
+    int set_skin(const char* name);
 
     // Once per frame: shown or hidden as the timelines say, placed, turned, and the
     // pre-render updater queued. 0, or 10000 when not initialised.

@@ -61,6 +61,14 @@ public:
     const c_fb_animation_table& get_animation_table() const { return m_animation_table; }
     // Footballer 0..27; none for another index.
     c_game_player* get_player(int index) { return index >= 0 && index < kPlayers ? &m_players[index] : nullptr; }
+    // The footballer showing these timelines; none for timelines not the scene's.
+    c_game_player* player_of(const c_game_player_core* core)
+    {
+        for (int i = 0; i < kPlayers; ++i)
+            if (core == &m_footballers[i])
+                return &m_players[i];
+        return nullptr;
+    }
     c_game_ball* get_ball() { return &m_ball; }
     fb_ball_view* get_ball_view() { return &m_ball_view; }
     game_render_layer* get_ball_layer() { return &m_ball_layer; }
