@@ -58,6 +58,20 @@ bool quit_dialog_shown(const WindowPicture& p)
 const char* const VIEW_HOLD_AT = "3.5";
 const char* const VIEW_HOLD_FILE = "view_hold.txt";
 
+// The held file as it stands (the client writes it anew each frame of its hold, replacing the
+// old one: a read may fall between the two).
+std::string read_held_view(const MenusClient& client)
+{
+    std::string text;
+    for (int tries = 0; tries < 50 && text.empty(); ++tries)
+    {
+        text = client.Folder().ReadText(VIEW_HOLD_FILE);
+        if (text.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return text;
+}
+
 // The held file's "ball 0 <x> <y> <pitch x> <pitch y> <height>": where the camera draws the ball
 // and the place it has on the pitch (as written, to compare between the clients).
 struct HeldBall
@@ -216,8 +230,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
             birch_held = birch.Picture();
             alder.Raise();
             alder_held = alder.Picture();
-            alder_view = alder.Folder().ReadText(VIEW_HOLD_FILE);
-            birch_view = birch.Folder().ReadText(VIEW_HOLD_FILE);
+            alder_view = read_held_view(alder);
+            birch_view = read_held_view(birch);
         }
         const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
         alder.Click(point[0], point[1]);
