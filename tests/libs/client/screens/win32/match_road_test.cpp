@@ -110,8 +110,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     MenusClient birch("match_road_birch");
     for (MenusClient* client : {&alder, &birch})
     {
-        // The match's end held long enough for its end result to be seen.
-        short_matches(*client, 4);
+        short_matches(*client);
         match_replay_check::log_hashes(*client);
     }
     CAPTURE(alder.ServerLog());
@@ -141,7 +140,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         hud.look(alder.Picture());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    // The end result comes up a second into the match's end.
+    // The end result comes up a second into the match's end and stays until the match is left.
     MenusClient::WaitFor(
         [&] {
             const WindowPicture p = alder.Picture();
