@@ -45,7 +45,9 @@ TEST_CASE("hud frame")
         rig.hud.control(id)->set_visible(true);
 
     double match_seconds = 0.0;
-    double hud_seconds = 0.0;
+    double update_seconds = 0.0;
+    double draw_seconds = 0.0;
+    int draws = 0;
     for (int i = 0; i < kFrames; ++i)
     {
         auto start = std::chrono::steady_clock::now();
@@ -54,14 +56,26 @@ TEST_CASE("hud frame")
         MenuFixture::Advance(10);
         start = std::chrono::steady_clock::now();
         rig.hud.update(10);
+        update_seconds += seconds_since(start);
+        // The recording renderer's log of the frame before is let go outside the timing.
+        rig.fixture.renderer->Clear();
+        start = std::chrono::steady_clock::now();
         rig.hud.draw(rig.fixture.renderer, true);
-        hud_seconds += seconds_since(start);
+        draw_seconds += seconds_since(start);
+        draws += static_cast<int>(rig.fixture.renderer->m_kLog.size());
     }
-    const double hud_ms = hud_seconds * 1000.0 / kFrames;
+    const double update_ms = update_seconds * 1000.0 / kFrames;
+    const double draw_ms = draw_seconds * 1000.0 / kFrames;
+    const double hud_ms = update_ms + draw_ms;
     const double match_ms = match_seconds * 1000.0 / kFrames;
     std::printf("%-34s %10s %10s %8s\n", "row", "ms/frame", "baseline", "ratio");
-    std::printf("%-34s %10.4f %10.4f %8.2f\n", "hud update+draw, every panel up", hud_ms, match_ms,
-                match_ms > 0.0 ? hud_ms / match_ms : 0.0);
+    const auto row = [&](const char* name, double ms) {
+        std::printf("%-34s %10.4f %10.4f %8.2f\n", name, ms, match_ms, match_ms > 0.0 ? ms / match_ms : 0.0);
+    };
+    row("hud update, every panel up", update_ms);
+    row("hud draw, every panel up", draw_ms);
+    row("hud update+draw, every panel up", hud_ms);
+    std::printf("(%d draw calls a frame, each recorded by the test renderer)\n", draws / kFrames);
     CHECK(hud_ms < 1.0);
 }
 

@@ -627,6 +627,12 @@ void c_fb_match::card_played(c_fb_player& player, int card_id, float t)
                                        team->find_player_index(player.get_id()), fb_match_event::CARD_PLAYED);
 }
 
+void c_fb_match::team_card_played(c_fb_team& team, int card_id, int first_id, int second_id, float t)
+{
+    if (m_setup.application)
+        m_setup.application->team_card_played(card_id, team.get_index(), first_id, second_id, t);
+}
+
 fb_keeper_ai* c_fb_match::keeper_ai_of(c_fb_player* player)
 {
     fb_player_ai* ai = player ? player->get_ai() : nullptr;

@@ -280,6 +280,8 @@ private:
     void crowd_state(const kf_state_t& k);
     // Counts a move card played on a player of a side (the foul chances weigh it).
     void card_played(c_fb_player& player, int card_id, float t) override;
+    // Tells the application of a team card written for a side.
+    void team_card_played(c_fb_team& team, int card_id, int first_id, int second_id, float t) override;
     int run_handler(int state, kf_state_t* record, float t, bool entering);
     // Notes the player's travelling commands that a state's preparation at s keeps;
     // restore_kept_commands puts them back after the preparation, as if they had arrived

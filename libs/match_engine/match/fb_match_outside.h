@@ -98,4 +98,14 @@ class fb_match_application
 public:
     virtual ~fb_match_application() {}
     virtual void switch_state(int state_id) = 0;
+    // A side wrote a coach or medic card (or a substitution) that is not quiet: the
+    // application shows it. The first and second player ids are -1 when none.
+    virtual void team_card_played(int card_id, int team_index, int first_id, int second_id, float t)
+    {
+        (void)card_id;
+        (void)team_index;
+        (void)first_id;
+        (void)second_id;
+        (void)t;
+    }
 };

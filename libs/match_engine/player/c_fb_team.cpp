@@ -636,7 +636,9 @@ int c_fb_team::AddCardCommand(float t, int card_id, int team_index, int first_id
         network->send_team_card_command(fb_team_card_message{card_id, team_index, first_id, second_id, t,
                                                              squad_id_of(first_id), squad_id_of(second_id),
                                                              quiet ? 1 : 0});
-    // Unless quiet, the HUD shows the card once the match application is there.
+    // Unless quiet, the match shows the card.
+    if (!quiet && m_match)
+        m_match->team_card_played(*this, card_id, first_id, second_id, t);
     return 0;
 }
 

@@ -113,6 +113,7 @@ public:
     void set_substitutions_left(int count) { m_substitutions_left = count < 0 ? 0 : count; }
     int use_substitution();
     void set_substitute_bonus_pending(bool pending) { m_substitute_bonus_pending = pending ? 1 : 0; }
+    bool substitute_bonus_pending() const { return m_substitute_bonus_pending != 0; }
     int get_shootout_goals() const { return m_shootout_goals; }
     void add_shootout_goals(int goals) { m_shootout_goals += goals; }
 

@@ -58,6 +58,15 @@ public:
         (void)card_id;
         (void)t;
     }
+    // A team-card command that is not quiet was written for the side at t (own or received).
+    virtual void team_card_played(c_fb_team& team, int card_id, int first_id, int second_id, float t)
+    {
+        (void)team;
+        (void)card_id;
+        (void)first_id;
+        (void)second_id;
+        (void)t;
+    }
     // The start of a state prepared here, which deleted the players' commands after it, whose
     // opening (PCMD_VOID_OPENING) holds t; -1 without one.
     virtual float voiding_state_start(float t)

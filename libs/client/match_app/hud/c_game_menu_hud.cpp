@@ -238,6 +238,7 @@ bool c_game_menu_hud::release(bool force)
         m_owner->hud_statistics()->clear_events();
     release_card_keys();
     m_steered = nullptr;
+    m_star_kinds.clear();
     set_uninitialized();
     return released;
 }
@@ -259,6 +260,7 @@ void c_game_menu_hud::open()
         m_substitution_open = false;
         m_force_refresh = false;
         m_seen_events = 0;
+        m_star_kinds.clear();
         control(HUD_WISSEL_WINDOW)->set_visible(false);
         control(HUD_WISSEL_BTN)->set_visible(false);
         if (c_game_statistics* statistics = m_owner->hud_statistics())

@@ -11,6 +11,7 @@
 
 #include "libs/engine/core/math/NiColor.h"
 
+#include <unordered_map>
 #include <vector>
 
 class c_ctrl_checkbox;
@@ -77,6 +78,9 @@ public:
     void show_action_player(bool show);
     int player_condition(float t, c_fb_player& player);
 
+    // A coach or medic card (or a substitution) written for the team of that index: animated.
+    void on_team_card(int card_id, int team_index, int first_id, int second_id);
+
     // Statistics, end result, substitution.
     void count_ball_gain(int player_id);
     void count_corner(int player_id);
@@ -102,6 +106,7 @@ public:
 
 private:
     bool bind_hud(int& line);
+    void log_end_result(const int score[2], int own_index, int other_index);
     c_ctrl_text* text(int id) const;
     c_ctrl_image* image(int id) const;
     void set_image(int id, const QNVString& file);
@@ -145,4 +150,6 @@ private:
     int m_last_state;
     int m_seen_events;
     float m_now;
+    // The kind (0 empty, 1 half, 2 full) each star image shows, by image.
+    std::unordered_map<const c_control*, int> m_star_kinds;
 };

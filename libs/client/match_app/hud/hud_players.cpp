@@ -67,7 +67,14 @@ void c_game_menu_hud::fill_stars(c_control* group, c_fb_player& player, int firs
     for (int i = 0; i < 5; ++i)
         if (c_ctrl_image* star = dynamic_cast<c_ctrl_image*>(group->find_control(first_child + i, false)))
         {
-            set_image(star, kStars[stars[i]]);
+            // The picture changes only with the star's kind (every marker's five stars are
+            // filled each frame; a texture lookup each would cost more than the whole frame).
+            const auto shown = m_star_kinds.find(star);
+            if (shown == m_star_kinds.end() || shown->second != stars[i])
+            {
+                set_image(star, kStars[stars[i]]);
+                m_star_kinds[star] = stars[i];
+            }
             star->set_visible(true);
         }
 }

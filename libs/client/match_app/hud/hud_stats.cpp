@@ -11,6 +11,7 @@
 #include "libs/client/menus/c_ctrl_image.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/foundation/log/c_xni_log.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/stats/c_game_statistics.h"
 
@@ -83,8 +84,20 @@ void c_game_menu_hud::observe_card_events(float t)
     {
         const fb_match_event event = statistics->get_event(m_seen_events);
         if (event.type == fb_match_event::CARD_PLAYED)
+        {
+            xni_debug_msg("card %d played on player %d at %.3f\n", event.card_id, event.player_id,
+                          static_cast<double>(event.time));
             m_cards_hud.show_player_card(t, event.card_id, player_by_id(event.player_id), m_owner->hud_user_team());
+        }
     }
+}
+
+void c_game_menu_hud::on_team_card(int card_id, int team_index, int first_id, int second_id)
+{
+    if (!is_initialized() || !m_owner || !m_owner->hud_clock_ready())
+        return;
+    xni_debug_msg("team card %d of team %d played (players %d, %d)\n", card_id, team_index, first_id, second_id);
+    m_cards_hud.show_team_card(m_owner->hud_time(), card_id, team_index, m_owner->hud_user_team());
 }
 
 void c_game_menu_hud::show_end_result(float t, bool show)
@@ -214,6 +227,33 @@ void c_game_menu_hud::show_end_result(float t, bool show)
         set_image(side == 0 ? HUD_IMG_STAT_T1_AVATAR : HUD_IMG_STAT_T2_AVATAR,
                   QNVString::Format("data\\menus\\graphics\\icon_shirt_%d.tga", team->club_class));
     }
+    log_end_result(score, own->get_index(), other->get_index());
+}
+
+void c_game_menu_hud::log_end_result(const int score[2], int own_index, int other_index)
+{
+    // The debug log's account of the end result: the panel's texts beside the record's counters.
+    QNVString texts[2];
+    for (int side = 0; side < 2; ++side)
+        for (int row = 1; row < 9; ++row)
+        {
+            if (row > 1)
+                texts[side] += "|";
+            texts[side] += text(kHudStatTexts[side][row])->get_text();
+        }
+    c_game_statistics* statistics = m_owner->hud_statistics();
+    const int i[2] = {own_index, other_index};
+    const auto count = [&](int (c_game_statistics::*get)(int) const, int side) {
+        return statistics ? (statistics->*get)(i[side]) : 0;
+    };
+    xni_debug_msg("end result %d:%d, texts %s / %s, record: goal attempts %d %d, ball gains %d %d, penalties %d %d, "
+                  "corners %d %d, free kicks %d %d\n",
+                  score[0], score[1], texts[0].c_str(), texts[1].c_str(),
+                  count(&c_game_statistics::get_goal_attempts, 0), count(&c_game_statistics::get_goal_attempts, 1),
+                  count(&c_game_statistics::get_ball_control, 0), count(&c_game_statistics::get_ball_control, 1),
+                  count(&c_game_statistics::get_penalties, 0), count(&c_game_statistics::get_penalties, 1),
+                  count(&c_game_statistics::get_corners, 0), count(&c_game_statistics::get_corners, 1),
+                  count(&c_game_statistics::get_free_kicks, 0), count(&c_game_statistics::get_free_kicks, 1));
 }
 
 void c_game_menu_hud::update_substitution_button(float t)
@@ -264,8 +304,8 @@ void c_game_menu_hud::show_substitution(float t, bool open)
         if (c_control* toggle = control(HUD_TOGGLE_PANEL))
             toggle->set_visible(false);
         c_fb_team* team = m_steered->get_team();
-        (void)team;
-        text(HUD_TC_CHANGE_TITLE)->set_text(ingame_text("G_TXT_WISSEL"));
+        const bool golden = team && team->substitute_bonus_pending();
+        text(HUD_TC_CHANGE_TITLE)->set_text(ingame_text(golden ? "G_TXT_GOUDEN_WISSEL" : "G_TXT_WISSEL"));
         set_image(HUD_IMG_CHANGE_CARD, QNVString::Format("Data\\Menus\\cards\\full\\%d.tga", m_steered->get_player_card_id()));
         update_player_panel(control(HUD_GRP_CHANGE_STATS), t, false, m_steered);
         c_fb_team* own = side_team(0);

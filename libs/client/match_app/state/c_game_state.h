@@ -136,6 +136,10 @@ public:
 
     // fb_match_application
     void switch_state(int state_id) override;
+    void team_card_played(int card_id, int team_index, int first_id, int second_id, float) override
+    {
+        m_gui.hud().on_team_card(card_id, team_index, first_id, second_id);
+    }
 
     // game_camera_owner
     c_fb_match* get_match() override { return &m_match; }

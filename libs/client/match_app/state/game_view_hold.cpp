@@ -11,7 +11,7 @@ const char* const kHoldFile = "view_hold.txt";
 // Wall-clock seconds the picture stays on the held moment, and frames before the file is
 // first written. The file is written anew each frame after: the other side's commands for the
 // held moment may still come in and move what the picture shows.
-const float kHoldSeconds = 12.0f;
+const float kHoldSeconds = 8.0f;
 const int kSettleFrames = 10;
 } // namespace
 
@@ -21,17 +21,12 @@ float game_view_hold::shown_time(c_game_state& state, float t)
         return t;
     const float now = ClockSeconds();
     if (m_held_since < 0.0f)
-    {
         m_held_since = now;
-        // The held picture is the scene's: the HUD leaves the screen until the hold ends.
-        state.gui().hud().close(false);
-    }
     if (++m_frames >= kSettleFrames)
         write(state);
     if (now - m_held_since >= kHoldSeconds)
     {
         m_done = true;
-        state.gui().hud().open();
         return t;
     }
     return m_at;

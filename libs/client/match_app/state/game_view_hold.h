@@ -1,6 +1,6 @@
 // game_view_hold: the test switch "-viewhold <seconds>" for a match between two clients. When
 // the match time first reaches the given time, the picture stays on exactly that moment for a
-// few seconds while the match, the clock and the link run on underneath; once it has settled
+// few seconds while the match, the clock, the link and the HUD run on; once it has settled
 // the client writes "view_hold.txt" in its working folder (anew each frame of the hold, as the
 // other side's late commands may still change that moment): the held time, the ball's place on
 // the pitch and where the match camera draws it, its shadow and each footballer in view. Both

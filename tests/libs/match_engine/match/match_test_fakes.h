@@ -14,6 +14,7 @@
 #include "libs/match_engine/sim/fb_stepped_clock.h"
 #include "libs/match_engine/stats/c_game_statistics.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,13 @@ class fake_application : public fb_match_application
 {
 public:
     void switch_state(int id) override { switched.push_back(id); }
+    // Each team card shown: card id, team index, first and second player id.
+    void team_card_played(int card_id, int team_index, int first_id, int second_id, float) override
+    {
+        team_cards.push_back({card_id, team_index, first_id, second_id});
+    }
     std::vector<int> switched;
+    std::vector<std::array<int, 4>> team_cards;
 };
 
 using manual_match_clock = fb_stepped_clock;

@@ -231,3 +231,19 @@ TEST_CASE("team cards: the substitution card swaps the players and is never appl
     CHECK(untouched(incoming));
     CHECK(untouched(home.get_player(4)));
 }
+
+TEST_CASE("team cards: a command that is not quiet is shown once, written here or received; a quiet one is not")
+{
+    team_match match;
+    match.set_up();
+    c_fb_team& home = match.teams[0];
+    c_fb_team& away = match.teams[1];
+    const int p = home.get_player(6)->get_id();
+    REQUIRE(home.AddCardCommand(1.0f, 10001, 0, p, -1, false, true) == 0);
+    REQUIRE(home.AddCardCommand(1.0f, 10001, 0, p, -1, false, true) == 0); // the same twice: dropped
+    REQUIRE(away.AddCardCommand(2.0f, 20002, 1, -1, -1, false, false) == 0); // the other client's
+    REQUIRE(home.AddCardCommand(3.0f, 10001, 0, p, -1, true, false) == 0); // quiet
+    REQUIRE(match.shown.size() == 2);
+    CHECK(match.shown[0] == "team 0 card 10001 " + std::to_string(p) + " -1 at 1.000000");
+    CHECK(match.shown[1] == "team 1 card 20002 -1 -1 at 2.000000");
+}

@@ -161,6 +161,12 @@ void team_match::substituted(int team_index, int outgoing_id, int incoming_id, f
                      "->" + std::to_string(incoming_id) + " at " + std::to_string(t));
 }
 
+void team_match::team_card_played(c_fb_team& team, int card_id, int first_id, int second_id, float t)
+{
+    shown.push_back("team " + std::to_string(team.get_index()) + " card " + std::to_string(card_id) + " " +
+                    std::to_string(first_id) + " " + std::to_string(second_id) + " at " + std::to_string(t));
+}
+
 void team_match::apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own)
 {
     events.push_back("team card team " + std::to_string(team.get_index()) + " card " +

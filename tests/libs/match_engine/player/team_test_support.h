@@ -121,6 +121,7 @@ public:
     const c_fb_card* get_card(int card_id) override;
     void substituted(int team_index, int outgoing_id, int incoming_id, float t) override;
     void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) override;
+    void team_card_played(c_fb_team& team, int card_id, int first_id, int second_id, float t) override;
 
     // fb_ball_match
     const fb_data_source& data_source() const override { return data.source(); }
@@ -167,6 +168,8 @@ public:
     std::map<int, recording_ai*> ais; // by player id
     std::map<int, c_fb_card*> cards;
     std::vector<std::string> events;
+    // The team cards the match was told to show, as "team <index> card <id> <first> <second> at <t>".
+    std::vector<std::string> shown;
 
 private:
     class holder;

@@ -10,6 +10,8 @@
 
 #include <doctest/doctest.h>
 
+#include <array>
+
 TEST_CASE("HUD: our script binds every control; a script missing one is refused by its name")
 {
     {
@@ -136,12 +138,30 @@ TEST_CASE("HUD: a substitution through the window; the end result shows the scor
     rig.click(HUD_WISSEL_CLICK);
     REQUIRE(rig.hud.substitution_open());
     CHECK(rig.visible(HUD_WISSEL_WINDOW));
+    CHECK(rig.text_of(HUD_TC_CHANGE_TITLE) == "Substitution");
+    // Closed (the steered player with it) and opened again for a player with the substitute
+    // bonus of a coach card pending: the golden one.
+    rig.click(HUD_CHANGE_CLOSE);
+    CHECK(!rig.hud.substitution_open());
+    CHECK(rig.hud.steered_player() == nullptr);
+    own.set_substitute_bonus_pending(true);
+    rig.hud.set_steered_player(rig.m.now(), own.get_player(2));
+    rig.click(HUD_WISSEL_CLICK);
+    REQUIRE(rig.hud.substitution_open());
+    CHECK(rig.text_of(HUD_TC_CHANGE_TITLE) == "Golden substitution");
     rig.click(HUD_FIRST_FIELD_BOX + 6);
     CHECK(rig.hud.steered_player() == own.get_player(6));
     const int outgoing = own.get_player(6)->get_id();
     rig.click(HUD_FIRST_RESERVE_BUTTON);
     CHECK(!rig.hud.substitution_open());
     CHECK(own.get_substitutions_left() == 0);
+    // The match tells the application of the substitution card, which the HUD animates on the
+    // side of the team it names.
+    REQUIRE(rig.m.app.team_cards.size() == 1);
+    CHECK(rig.m.app.team_cards[0] == std::array<int, 4>{FB_CARD_SUBSTITUTION, 0, outgoing, reserve->get_id()});
+    rig.hud.on_team_card(FB_CARD_SUBSTITUTION, 1, -1, -1);
+    rig.frame();
+    CHECK(rig.hud.cards_hud().card(1, 0)->get_card_id() == FB_CARD_SUBSTITUTION);
     for (int i = 0; i < 40; ++i)
         rig.frame();
     CHECK(own.get_player(6)->get_id() == reserve->get_id());

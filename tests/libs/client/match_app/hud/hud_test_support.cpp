@@ -1,6 +1,7 @@
 #include "tests/libs/client/match_app/hud/hud_test_support.h"
 
 #include "libs/client/menus/c_ctrl_text.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "tests/libs/client/menus/button_test_support.h"
 
@@ -30,6 +31,14 @@ hud_rig::hud_rig(bool match)
     : cards({{kMoveCard, "defend", 30.0f, 0.0f, 5.0f}})
     , staged(match)
 {
+    // Our texts in English, where the HUD's captions and titles come from.
+    std::ifstream in(std::string(KV_DATA_SOURCE_DIR) + "/gamedata/data/mainlanguages.dat", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QNVMemoryStream texts;
+    texts.Write(table.data(), static_cast<int>(table.size()));
+    texts.Seek(0);
+    REQUIRE(fixture.settings.m_main_texts.LoadFromStream(&texts));
+    REQUIRE(fixture.settings.m_main_texts.SelectLanguage("EN"));
     if (!match)
         return;
     m.setup.cards = cards.lists();

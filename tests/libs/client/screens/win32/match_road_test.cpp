@@ -1,9 +1,11 @@
 // Two real game clients under Wine play their matches against each other through the local game
 // server's free-play lobby: Alder's challenge, Birch's yes, and each match's end: played to its
-// whole length (the same score on both, the server's result, and the state hashes both clients
-// logged reached by a replay of the server's recording; both windows read at one held moment
+// whole length (the same score on both, the server's result, the state hashes both clients
+// logged reached by a replay of the server's recording, both windows read at one held moment
 // of the match, the ball at one place of the pitch and drawn where each client's camera puts
-// it), quit through the quit dialog, and lost to the other client's sudden end.
+// it, and the HUD's clock, scores, end result and statistics read back), quit through the quit
+// dialog, and lost to the other client's sudden end.
+#include "tests/libs/client/screens/win32/match_hud_check.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
 #include "tests/libs/client/screens/win32/menus_road.h"
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace menus_road;
@@ -140,6 +143,14 @@ void check_held_views(const std::string& alder_view, const WindowPicture& alder_
     CHECK(ball_drawn(birch_held, birch_ball, birch_view));
 }
 
+// The two numbers of a score "a:b".
+std::pair<int, int> score_of(const std::string& text)
+{
+    int a = -1, b = -1;
+    std::sscanf(text.c_str(), "%d:%d", &a, &b);
+    return {a, b};
+}
+
 // The scores of the client's debug log's "match left at T with the score a:b" lines, in order.
 std::vector<std::string> left_scores(const MenusClient& client)
 {
@@ -215,9 +226,11 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     alder.WaitForStill();
 
     // A whole match: Alder plays it with the mouse and the pass and shot keys while Birch's side
-    // is left to its AI. Both play it to its end with the same score, which the server records.
+    // is left to its AI, his HUD watched between the inputs. Both play it to its end with the
+    // same score, which the server records.
     start_match(alder, birch, birch_lobby, 1, 1);
     alder.Raise();
+    match_hud_check::hud_watch hud;
     int clicks = 0;
     WindowPicture alder_held, birch_held;
     std::string alder_view, birch_view;
@@ -241,8 +254,17 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         else if (clicks % 7 == 6)
             alder.Key(VK_TAB);
         ++clicks;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        hud.look(alder.Picture());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    // The end result comes up a second into the match's end and stays until the match is left.
+    MenusClient::WaitFor(
+        [&] {
+            const WindowPicture p = alder.Picture();
+            hud.look(p);
+            return hud.end_seen || grass(p) < PITCH_SHOWN / 2;
+        },
+        30000);
     REQUIRE(alder.WaitForServer("lobby result Alder ", 90000));
     check_held_views(alder_view, alder_held, birch_view, birch_held);
     back_in_lobby(alder, 1);
@@ -251,6 +273,33 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     REQUIRE(alder_scores.size() == 1);
     REQUIRE(birch_scores.size() == 1);
     CHECK(alder_scores[0] == birch_scores[0]);
+    // The HUD: the clock counted down (a new picture of it again and again); each score's
+    // picture at the end is the kick-off's "0" exactly when that side scored nothing; the end
+    // result's banner is Alder's result; both clients' end result shows the agreed score and
+    // the statistics record's counters (Alder side 1 on his client, Birch on Birch's).
+    const std::pair<int, int> score = score_of(alder_scores[0]);
+    MESSAGE("HUD: ", hud.clocks.size(), " clock pictures, end result seen ", hud.end_seen, ", banner ",
+            hud.banner, " wide, score glyphs ", match_hud_check::count(hud.first_scores[0]), "/",
+            match_hud_check::count(hud.first_scores[1]));
+    CHECK(hud.clocks.size() >= 4);
+    REQUIRE_FALSE(hud.first_scores[0].empty());
+    const int sides_score[2] = {score.first, score.second};
+    for (int side = 0; side < 2; ++side)
+    {
+        CAPTURE(side);
+        const int changed = match_hud_check::difference(hud.first_scores[side], hud.last_scores[side]);
+        CHECK((changed > match_hud_check::SAME_TEXT) == (sides_score[side] != 0));
+    }
+    CHECK(hud.end_seen);
+    CHECK(match_hud_check::banner_result(hud.banner) == match_hud_check::result_of(score.first, score.second));
+    const match_hud_check::end_line alder_end = match_hud_check::read_end_line(alder);
+    const match_hud_check::end_line birch_end = match_hud_check::read_end_line(birch);
+    match_hud_check::check_statistics(alder_end);
+    match_hud_check::check_statistics(birch_end);
+    CHECK(alder_end.score[0] == score.first);
+    CHECK(alder_end.score[1] == score.second);
+    CHECK(birch_end.score[0] == score.second);
+    CHECK(birch_end.score[1] == score.first);
     const std::string log = alder.ServerLog();
     const size_t result = log.find("lobby result Alder ");
     CHECK(log.substr(result, log.find('\n', result) - result) == "lobby result Alder " + alder_scores[0] + " Birch");
