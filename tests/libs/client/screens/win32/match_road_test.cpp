@@ -3,8 +3,8 @@
 // whole length (the same score on both, the server's result, and the state hashes both clients
 // logged reached by a replay of the server's recording), quit through the quit dialog, and lost
 // to the other client's sudden end.
+#include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
-#include "tests/libs/client/screens/win32/menus_road.h"
 
 #include <doctest/doctest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace menus_road;
+using namespace lobby_match;
 
 namespace
 {
@@ -25,7 +25,6 @@ const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
 // point holds a team mate or the goal mouth.
 const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
 
-
 // Whether the quit dialog came in between the two pictures of the match: its panel's place
 // changed far more than a place of its size on the window's left, where only the match moved.
 bool quit_dialog_came(const WindowPicture& before, const WindowPicture& now)
@@ -35,60 +34,6 @@ bool quit_dialog_came(const WindowPicture& before, const WindowPicture& now)
                                      QUIT_PANEL_BOTTOM);
     MESSAGE("quit dialog's place: ", panel, " pixels changed, elsewhere ", elsewhere);
     return panel > 2 * elsewhere + 10000;
-}
-
-// The scores of the client's debug log's "match left at T with the score a:b" lines, in order.
-std::vector<std::string> left_scores(const MenusClient& client)
-{
-    std::vector<std::string> scores;
-    const std::string log = client.Folder().ReadText("xni_debug.txt");
-    const std::string mark = "with the score ";
-    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
-    {
-        const size_t end = log.find_first_of("\r\n", at);
-        scores.push_back(log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size()));
-    }
-    return scores;
-}
-
-// Alder's challenge, Birch's yes: the server starts the match and both clients draw the pitch.
-void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& birch_lobby, int challenges, int matches)
-{
-    challenge_birch(alder, birch, birch_lobby, challenges);
-    birch.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
-    REQUIRE(MenusClient::WaitFor([&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; }));
-    for (MenusClient* client : {&alder, &birch})
-    {
-        client->Raise();
-        const WindowPicture pitch =
-            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 20000);
-        REQUIRE(grass(pitch) > PITCH_SHOWN);
-    }
-}
-
-// Whether the lobby's players list shows a club in its second row (the lobby lists its clubs by
-// name: Alder, then Birch; the own row may be lit in the selection's amber).
-bool second_row_named(const WindowPicture& p)
-{
-    return bright(p, PLAYER_NAME_LEFT, PLAYERS_TOP + PLAYER_ROW, PLAYER_NAME_RIGHT, PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
-}
-
-// The client's lobby, back from a match: no pitch, its players list drawn with at least the
-// given number of other clubs named in white (the own row, chosen after a match, is amber), and
-// with Birch's row empty when Birch is gone.
-void back_in_lobby(MenusClient& client, int others, bool birch_gone = false)
-{
-    client.Raise();
-    const auto back_with = [&](const WindowPicture& p) {
-        return grass(p) < PITCH_SHOWN / 2 &&
-               drawn(p, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000 &&
-               named_rows(p) >= others && !(birch_gone && second_row_named(p));
-    };
-    const WindowPicture back = client.WaitForPicture(back_with, 60000);
-    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back), ", second row ", second_row_named(back));
-    CHECK(back_with(back));
-    CHECK(client.Running());
-    client.WaitForStill();
 }
 } // namespace
 

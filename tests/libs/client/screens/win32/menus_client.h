@@ -51,12 +51,15 @@ public:
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", std::to_string(port).c_str());
     }
 
+    // The client's command line after the program's name (before Start), e.g. "-autoplay".
+    void UseArguments(const std::string& arguments) { m_arguments = arguments; }
+
     // Starts the client (again, after its end: the same folder) and waits for its window; the
     // server's log counts from here.
     bool Start()
     {
         m_log_start = m_server.Log().size();
-        if (!game_client_copy::start_client(m_program, "", m_process))
+        if (!game_client_copy::start_client(m_program, m_arguments, m_process))
             return false;
         m_window = game_client_copy::wait_client_window(m_process.dwProcessId, m_caption, 60000);
         m_render = m_window ? GetWindow(m_window, GW_CHILD) : nullptr;
@@ -220,6 +223,7 @@ private:
     GameServerProcess m_server;
     std::filesystem::path m_program;
     std::string m_caption;
+    std::string m_arguments;
     PROCESS_INFORMATION m_process = {};
     HWND m_window = nullptr;
     HWND m_render = nullptr;
