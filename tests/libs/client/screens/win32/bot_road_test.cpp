@@ -5,10 +5,10 @@
 // lobby, the state hashes both logged are reached by a replay of the server's recording, and
 // each bot's log ("Autoplay<number>.log") shows its states and its clicks.
 //
-// scripts/bot-matches.sh plays a set of such matches with these switches: KV_BOT_MATCHES (how
-// many, each between a fresh pair of clients whose bots draw from seeds of their own),
-// KV_BOT_MATCH_SECONDS (the match's length), KV_BOT_SEED (the first match's seed) and
-// KV_BOT_TABLE (a file that gets a line per match).
+// scripts/bot-matches.sh plays a set of such matches in a row with these switches:
+// KV_BOT_MATCHES (how many), KV_BOT_MATCH_SECONDS (the match's length), KV_BOT_SEED (the seed of
+// Alder's bot; Birch's draws from the next) and KV_BOT_KEEP (a folder that gets a line per match
+// in "table.txt" and, at the end, both clients' debug logs and their bots' logs).
 #include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
 
@@ -52,13 +52,41 @@ int count(const std::string& text, const std::string& part)
     return n;
 }
 
-// One match between a fresh Alder and Birch whose bots draw from `seed` and `seed + 1`: its
-// line of the set's table.
-std::string bot_match(int number, unsigned seed, int seconds)
+// The bot log's counts of a client: states, clicks, shots.
+struct bot_counts
 {
+    int states = 0, clicks = 0, shots = 0;
+};
+bot_counts counts_of(const std::string& log)
+{
+    return {count(log, "set_state( "), count(log, "click( "), count(log, "shoot_at_goal()")};
+}
+
+// Copies the client's debug log and its bot's logs into the folder (Windows path), each name
+// led by the club's.
+void keep_logs(const MenusClient& client, const std::string& club, const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const auto& entry : std::filesystem::directory_iterator(client.Folder().Root(), error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name == "xni_debug.txt" || (name.rfind("Autoplay", 0) == 0 && name.size() == 18))
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / (club + "-" + name),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+    }
+}
+} // namespace
+
+TEST_CASE("bot road: two clients with their bots on play a whole match against each other")
+{
+    const int matches = setting("KV_BOT_MATCHES", 1);
+    const int seconds = setting("KV_BOT_MATCH_SECONDS", 8);
+    const unsigned seeds[2] = {static_cast<unsigned>(setting("KV_BOT_SEED", 1)),
+                               static_cast<unsigned>(setting("KV_BOT_SEED", 1)) + 1u};
+    const char* keep = std::getenv("KV_BOT_KEEP");
     MenusClient alder("bot_road_alder");
     MenusClient birch("bot_road_birch");
-    const unsigned seeds[2] = {seed, seed + 1};
     int side = 0;
     for (MenusClient* client : {&alder, &birch})
     {
@@ -73,54 +101,55 @@ std::string bot_match(int number, unsigned seed, int seconds)
     REQUIRE(second_row_named(alder.WaitForPicture(second_row_named)));
     alder.WaitForStill();
 
-    // The bots play the whole match; nobody clicks until both are back in the lobby.
-    start_match(alder, birch, birch_lobby, 1, 1);
-    REQUIRE(alder.WaitForServer("lobby result Alder ", (seconds * 3 + 180) * 1000));
-    back_in_lobby(alder, 1);
-    back_in_lobby(birch, 1);
-    const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);
-    REQUIRE(alder_scores.size() == 1);
-    REQUIRE(birch_scores.size() == 1);
-    CHECK(alder_scores[0] == birch_scores[0]);
-    CHECK(last_result(alder) == "lobby result Alder " + alder_scores[0] + " Birch");
-    // A disagreement is reported as the known fault of the match's end until it is mended;
-    // KV_DETERMINISM_STRICT=1 fails on it.
-    const bool agreed = match_replay_check::check(alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr);
-
-    // Each bot logged its states and its clicks at the pitch.
-    std::string bots;
-    for (MenusClient* client : {&alder, &birch})
+    bot_counts before[2];
+    for (int match = 1; match <= matches; ++match)
     {
-        const std::string log = bot_logs(*client);
-        CAPTURE(log.substr(log.size() > 2000 ? log.size() - 2000 : 0));
-        CHECK(count(log, "set_state( ") >= 3);
-        CHECK(count(log, "click( ") >= 1);
-        bots += ", " + std::to_string(count(log, "set_state( ")) + " states " + std::to_string(count(log, "click( ")) +
-                " clicks " + std::to_string(count(log, "shoot_at_goal()")) + " shots";
+        // The bots play the whole match; nobody clicks until both are back in the lobby.
+        start_match(alder, birch, birch_lobby, match, match);
+        REQUIRE(MenusClient::WaitFor([&] { return count(alder.ServerLog(), "lobby result Alder ") == match; },
+                                     (seconds * 3 + 180) * 1000));
+        back_in_lobby(alder, 1);
+        back_in_lobby(birch, 1);
+        const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);
+        REQUIRE(alder_scores.size() == static_cast<size_t>(match));
+        REQUIRE(birch_scores.size() == static_cast<size_t>(match));
+        const std::string score = alder_scores.back();
+        CHECK(score == birch_scores.back());
+        CHECK(last_result(alder) == "lobby result Alder " + score + " Birch");
+        // A disagreement is reported as the known fault of the match's end until it is mended;
+        // KV_DETERMINISM_STRICT=1 fails on it.
+        const bool agreed =
+            match_replay_check::check(alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr);
+
+        // Each bot logged its states and its clicks at the pitch in this match.
+        std::string bots;
+        int index = 0;
+        for (MenusClient* client : {&alder, &birch})
+        {
+            const std::string log = bot_logs(*client);
+            CAPTURE(log.substr(log.size() > 2000 ? log.size() - 2000 : 0));
+            const bot_counts now = counts_of(log), was = before[index];
+            CHECK(now.states - was.states >= 3);
+            CHECK(now.clicks - was.clicks >= 1);
+            bots += ", " + std::string(index ? "Birch's bot " : "Alder's bot ") + std::to_string(now.states - was.states) +
+                    " states " + std::to_string(now.clicks - was.clicks) + " clicks " +
+                    std::to_string(now.shots - was.shots) + " shots";
+            before[index++] = now;
+        }
+        char line[400];
+        std::snprintf(line, sizeof line, "match %d (bots' seeds %u/%u): Alder %s Birch (Birch's client %s), hashes %s%s",
+                      match, seeds[0], seeds[1], score.c_str(), birch_scores.back().c_str(),
+                      agreed ? "agree" : "DIFFER", bots.c_str());
+        MESSAGE(line);
+        if (keep && *keep)
+            std::ofstream(std::string(keep) + "/table.txt", std::ios::app) << line << "\n";
+    }
+    if (keep && *keep)
+    {
+        keep_logs(alder, "alder", keep);
+        keep_logs(birch, "birch", keep);
     }
     CHECK(alder.Finish() == 0);
     CHECK(birch.Finish() == 0);
-
-    char line[400];
-    std::snprintf(line, sizeof line, "match %d: seeds %u/%u, score Alder %s Birch (Birch's client %s), hashes %s%s",
-                  number, seeds[0], seeds[1], alder_scores[0].c_str(), birch_scores[0].c_str(),
-                  agreed ? "agree" : "DIFFER", bots.c_str());
-    return line;
-}
-} // namespace
-
-TEST_CASE("bot road: two clients with their bots on play a whole match against each other")
-{
-    const int matches = setting("KV_BOT_MATCHES", 1);
-    const int seconds = setting("KV_BOT_MATCH_SECONDS", 8);
-    const unsigned first_seed = static_cast<unsigned>(setting("KV_BOT_SEED", 1));
-    const char* table = std::getenv("KV_BOT_TABLE");
-    for (int match = 1; match <= matches; ++match)
-    {
-        const std::string line = bot_match(match, first_seed + 2u * static_cast<unsigned>(match - 1), seconds);
-        MESSAGE(line);
-        if (table && *table)
-            std::ofstream(table, std::ios::app) << line << "\n";
-    }
     user_registry::forget_account("Kickvale Local");
 }
