@@ -105,6 +105,8 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
     for (int match = 1; match <= matches; ++match)
     {
         // The bots play the whole match; nobody clicks until both are back in the lobby.
+        const size_t logged[2] = {alder.Folder().ReadText("xni_debug.txt").size(),
+                                  birch.Folder().ReadText("xni_debug.txt").size()};
         start_match(alder, birch, birch_lobby, match, match);
         REQUIRE(MenusClient::WaitFor([&] { return count(alder.ServerLog(), "lobby result Alder ") == match; },
                                      (seconds * 3 + 180) * 1000));
@@ -119,7 +121,8 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         // A disagreement is reported as the known fault of the match's end until it is mended;
         // KV_DETERMINISM_STRICT=1 fails on it.
         const bool agreed =
-            match_replay_check::check(alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr);
+            match_replay_check::check(alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr,
+                                                      logged[0], logged[1]);
 
         // Each bot logged its states and its clicks at the pitch in this match.
         std::string bots;

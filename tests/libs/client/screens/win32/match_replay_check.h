@@ -14,6 +14,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,8 +122,10 @@ inline int run(const std::string& command_line, const std::filesystem::path& fol
 // The check, after both clients' match (and its checkpoints' settling) has ended. KV_MATCHSIM
 // names the Windows build's match simulator, KV_DATA_SOURCE_DIR our data (its card tables).
 // Unless `strict`, a checkpoint the three disagree on is reported as a known fault and does not
-// fail the test. Whether all three agreed at every checkpoint compared.
-inline bool check(const MenusClient& first, const MenusClient& second, bool strict = true)
+// fail the test. Whether all three agreed at every checkpoint compared. Clients that played
+// matches before give where their debug logs stood at this match's start.
+inline bool check(const MenusClient& first, const MenusClient& second, bool strict = true,
+                  std::size_t first_from = 0, std::size_t second_from = 0)
 {
     const std::string recording = recording_of(first);
     REQUIRE_MESSAGE(!recording.empty(), "the server recorded no match (its --relay-record)");
@@ -136,8 +139,10 @@ inline bool check(const MenusClient& first, const MenusClient& second, bool stri
     // the end's checkpoint) were not relayed: the checkpoints before still compare.
     CHECK((code == 0 || code == 1));
     const std::map<std::string, std::string> replayed = replayed_hashes(output);
-    const std::map<std::string, std::string> logs[2] = {logged_hashes(first.Folder().ReadText("xni_debug.txt")),
-                                                         logged_hashes(second.Folder().ReadText("xni_debug.txt"))};
+    const std::string texts[2] = {first.Folder().ReadText("xni_debug.txt"), second.Folder().ReadText("xni_debug.txt")};
+    const std::map<std::string, std::string> logs[2] = {
+        logged_hashes(texts[0].substr(std::min(first_from, texts[0].size()))),
+        logged_hashes(texts[1].substr(std::min(second_from, texts[1].size())))};
     int compared = 0;
     bool agreed = true;
     for (const auto& checkpoint : logs[0])
