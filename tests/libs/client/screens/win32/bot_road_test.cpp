@@ -120,9 +120,8 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         CHECK(last_result(alder) == "lobby result Alder " + score + " Birch");
         // A disagreement is reported as the known fault of the match's end until it is mended;
         // KV_DETERMINISM_STRICT=1 fails on it.
-        const bool agreed =
-            match_replay_check::check(alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr,
-                                                      logged[0], logged[1]);
+        const bool agreed = match_replay_check::check(
+            alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr, logged[0], logged[1]);
 
         // Each bot logged its states and its clicks at the pitch in this match.
         std::string bots;
@@ -134,14 +133,16 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
             const bot_counts now = counts_of(log), was = before[index];
             CHECK(now.states - was.states >= 3);
             CHECK(now.clicks - was.clicks >= 1);
-            bots += ", " + std::string(index ? "Birch's bot " : "Alder's bot ") + std::to_string(now.states - was.states) +
-                    " states " + std::to_string(now.clicks - was.clicks) + " clicks " +
+            bots += ", " + std::string(index ? "Birch's bot " : "Alder's bot ") +
+                    std::to_string(now.states - was.states) + " states " +
+                    std::to_string(now.clicks - was.clicks) + " clicks " +
                     std::to_string(now.shots - was.shots) + " shots";
             before[index++] = now;
         }
         char line[400];
-        std::snprintf(line, sizeof line, "match %d (bots' seeds %u/%u): Alder %s Birch (Birch's client %s), hashes %s%s",
-                      match, seeds[0], seeds[1], score.c_str(), birch_scores.back().c_str(),
+        std::snprintf(line, sizeof line,
+                      "match %d (bots' seeds %u/%u): Alder %s Birch (Birch's client %s), hashes %s%s", match,
+                      seeds[0], seeds[1], score.c_str(), birch_scores.back().c_str(),
                       agreed ? "agree" : "DIFFER", bots.c_str());
         MESSAGE(line);
         if (keep && *keep)

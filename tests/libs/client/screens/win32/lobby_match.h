@@ -24,18 +24,20 @@ inline std::vector<std::string> left_scores(const MenusClient& client)
     for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
     {
         const size_t end = log.find_first_of("\r\n", at);
-        scores.push_back(log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size()));
+        scores.push_back(log.substr(at + mark.size(),
+                                    end == std::string::npos ? std::string::npos : end - at - mark.size()));
     }
     return scores;
 }
 
 // Alder's challenge, Birch's yes: the server starts the match and both clients draw the pitch.
-inline void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& birch_lobby, int challenges,
-                        int matches)
+inline void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& birch_lobby,
+                        int challenges, int matches)
 {
     challenge_birch(alder, birch, birch_lobby, challenges);
     birch.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
-    REQUIRE(MenusClient::WaitFor([&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; }));
+    REQUIRE(MenusClient::WaitFor(
+        [&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; }));
     for (MenusClient* client : {&alder, &birch})
     {
         client->Raise();
@@ -49,7 +51,8 @@ inline void start_match(MenusClient& alder, MenusClient& birch, const WindowPict
 // name: Alder, then Birch; the own row may be lit in the selection's amber).
 inline bool second_row_named(const WindowPicture& p)
 {
-    return bright(p, PLAYER_NAME_LEFT, PLAYERS_TOP + PLAYER_ROW, PLAYER_NAME_RIGHT, PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
+    return bright(p, PLAYER_NAME_LEFT, PLAYERS_TOP + PLAYER_ROW, PLAYER_NAME_RIGHT,
+                  PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
 }
 
 // The client's lobby, back from a match: no pitch, its players list drawn with at least the
@@ -58,13 +61,15 @@ inline bool second_row_named(const WindowPicture& p)
 inline void back_in_lobby(MenusClient& client, int others, bool birch_gone = false)
 {
     client.Raise();
-    const auto back_with = [&](const WindowPicture& p) {
+    const auto back_with = [&](const WindowPicture& p)
+    {
         return grass(p) < PITCH_SHOWN / 2 &&
                drawn(p, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000 &&
                named_rows(p) >= others && !(birch_gone && second_row_named(p));
     };
     const WindowPicture back = client.WaitForPicture(back_with, 60000);
-    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back), ", second row ", second_row_named(back));
+    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back), ", second row ",
+            second_row_named(back));
     CHECK(back_with(back));
     CHECK(client.Running());
     client.WaitForStill();
