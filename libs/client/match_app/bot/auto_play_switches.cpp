@@ -1,5 +1,6 @@
 #include "libs/client/match_app/bot/auto_play_switches.h"
 
+#include <cstdlib>
 #include <cstring>
 
 auto_play_switches auto_play_switches_from_command_line(const char* command_line)
@@ -13,8 +14,23 @@ auto_play_switches auto_play_switches_from_command_line(const char* command_line
         return switches;
     switches.on = true;
     switches.log_file = true;
-    while (*word == ' ')
-        ++word;
-    switches.verbose = std::strncmp(word, "verbose", 7) == 0 && (word[7] == '\0' || word[7] == ' ');
+    // The words after the switch, up to the next switch: "verbose", "seed=<number>".
+    for (;;)
+    {
+        while (*word == ' ')
+            ++word;
+        const size_t length = std::strcspn(word, " ");
+        if (length == 0 || *word == '-')
+            break;
+        if (length == 7 && std::strncmp(word, "verbose", 7) == 0)
+            switches.verbose = true;
+        else if (length > 5 && length <= 15 && std::strncmp(word, "seed=", 5) == 0 &&
+                 std::strspn(word + 5, "0123456789") == length - 5)
+        {
+            switches.seeded = true;
+            switches.seed = static_cast<unsigned>(std::strtoul(word + 5, nullptr, 10));
+        }
+        word += length;
+    }
     return switches;
 }

@@ -68,12 +68,15 @@ enum auto_play_cards
     CARD_TABLES,
 };
 
-// The switches: the bot plays only while `on`; the log file and the extra decision lines.
+// The switches: the bot plays only while `on`; the log file and the extra decision lines; the
+// seed of its draws when `seeded` (otherwise its owner's).
 struct auto_play_switches
 {
     bool on = false;
     bool log_file = false;
     bool verbose = false;
+    bool seeded = false;
+    unsigned seed = 0;
 };
 
 // What one frame sees, built before any decision.

@@ -10,7 +10,7 @@ void c_game_state::set_auto_play(const auto_play_switches& switches, unsigned se
 {
     m_bot.set_owner(this);
     m_bot.set_switches(switches);
-    m_bot.seed(seed);
+    m_bot.seed(switches.seeded ? switches.seed : seed);
     m_gui.set_quit_answers_itself(switches.on);
 }
 

@@ -1,6 +1,7 @@
 // The auto-play bot over a staged headless match: its arithmetic, its input primitives and
 // their idle frames, its log, its decisions in staged situations.
 #include "libs/client/match_app/bot/auto_play_geometry.h"
+#include "libs/client/match_app/bot/auto_play_switches.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "tests/TestWorkFolder.h"
 #include "tests/libs/client/match_app/bot/bot_test_support.h"
@@ -85,6 +86,40 @@ TEST_CASE("bot: the interception point, the shot range and the pass terms")
             CAPTURE(r.receiver_goal);
             CHECK(auto_play_pass_score(r.distance, r.receiver_goal, r.ball_goal) == doctest::Approx(r.score));
         }
+    }
+}
+
+TEST_CASE("bot: its switches from the command line")
+{
+    struct row
+    {
+        const char* line;
+        bool on, verbose, seeded;
+        unsigned seed;
+    };
+    const row rows[] = {
+        {nullptr, false, false, false, 0},
+        {"-match play", false, false, false, 0},
+        {"-autoplayer", false, false, false, 0},
+        {"-autoplay", true, false, false, 0},
+        {"-autoplay verbose -match play", true, true, false, 0},
+        {"-match play -autoplay seed=42 verbose", true, true, true, 42},
+        {"-autoplay seed=7", true, false, true, 7},
+        // Only digits make a seed, at most ten of them; a later switch's words are not the bot's.
+        {"-autoplay seed=", true, false, false, 0},
+        {"-autoplay seed=12x", true, false, false, 0},
+        {"-autoplay seed=12345678901", true, false, false, 0},
+        {"-autoplay -match play verbose", true, false, false, 0},
+    };
+    for (const row& r : rows)
+    {
+        CAPTURE(r.line ? r.line : "(none)");
+        const auto_play_switches s = auto_play_switches_from_command_line(r.line);
+        CHECK(s.on == r.on);
+        CHECK(s.log_file == r.on);
+        CHECK(s.verbose == r.verbose);
+        CHECK(s.seeded == r.seeded);
+        CHECK(s.seed == r.seed);
     }
 }
 

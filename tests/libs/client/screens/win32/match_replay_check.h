@@ -14,6 +14,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,8 +122,10 @@ inline int run(const std::string& command_line, const std::filesystem::path& fol
 // The check, after both clients' match (and its checkpoints' settling) has ended. KV_MATCHSIM
 // names the Windows build's match simulator, KV_DATA_SOURCE_DIR our data (its card tables).
 // Unless `strict`, a checkpoint the three disagree on is reported as a known fault and does not
-// fail the test.
-inline void check(const MenusClient& first, const MenusClient& second, bool strict = true)
+// fail the test. Whether all three agreed at every checkpoint compared. Clients that played
+// matches before give where their debug logs stood at this match's start.
+inline bool check(const MenusClient& first, const MenusClient& second, bool strict = true,
+                  std::size_t first_from = 0, std::size_t second_from = 0)
 {
     const std::string recording = recording_of(first);
     REQUIRE_MESSAGE(!recording.empty(), "the server recorded no match (its --relay-record)");
@@ -136,9 +139,12 @@ inline void check(const MenusClient& first, const MenusClient& second, bool stri
     // the end's checkpoint) were not relayed: the checkpoints before still compare.
     CHECK((code == 0 || code == 1));
     const std::map<std::string, std::string> replayed = replayed_hashes(output);
-    const std::map<std::string, std::string> logs[2] = {logged_hashes(first.Folder().ReadText("xni_debug.txt")),
-                                                         logged_hashes(second.Folder().ReadText("xni_debug.txt"))};
+    const std::string texts[2] = {first.Folder().ReadText("xni_debug.txt"), second.Folder().ReadText("xni_debug.txt")};
+    const std::map<std::string, std::string> logs[2] = {
+        logged_hashes(texts[0].substr(std::min(first_from, texts[0].size()))),
+        logged_hashes(texts[1].substr(std::min(second_from, texts[1].size())))};
     int compared = 0;
+    bool agreed = true;
     for (const auto& checkpoint : logs[0])
     {
         const auto other = logs[1].find(checkpoint.first);
@@ -147,12 +153,14 @@ inline void check(const MenusClient& first, const MenusClient& second, bool stri
         CAPTURE(checkpoint.first);
         const auto replay = replayed.find(checkpoint.first);
         REQUIRE_MESSAGE(replay != replayed.end(), "the replay has no checkpoint at this time");
+        const bool same = checkpoint.second == other->second && replay->second == checkpoint.second;
+        agreed = agreed && same;
         if (strict)
         {
             CHECK(checkpoint.second == other->second);
             CHECK(replay->second == checkpoint.second);
         }
-        else if (checkpoint.second != other->second || replay->second != checkpoint.second)
+        else if (!same)
             WARN_MESSAGE(false, "known fault: the clients and the replay disagree at ", checkpoint.first, ": ",
                          checkpoint.second, ", ", other->second, ", replay ", replay->second);
         ++compared;
@@ -160,5 +168,6 @@ inline void check(const MenusClient& first, const MenusClient& second, bool stri
     MESSAGE(compared, " checkpoints compared; the replay had ", replayed.size(), ", the clients' logs ",
             logs[0].size(), " and ", logs[1].size());
     CHECK(compared > 0);
+    return agreed && compared > 0;
 }
 } // namespace match_replay_check

@@ -5,9 +5,9 @@
 // of the match, the ball at one place of the pitch and drawn where each client's camera puts
 // it, and the HUD's clock, scores, end result and statistics read back), quit through the quit
 // dialog, and lost to the other client's sudden end.
+#include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_hud_check.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
-#include "tests/libs/client/screens/win32/menus_road.h"
 
 #include <doctest/doctest.h>
 
@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-using namespace menus_road;
+using namespace lobby_match;
 
 namespace
 {
@@ -151,59 +151,6 @@ std::pair<int, int> score_of(const std::string& text)
     return {a, b};
 }
 
-// The scores of the client's debug log's "match left at T with the score a:b" lines, in order.
-std::vector<std::string> left_scores(const MenusClient& client)
-{
-    std::vector<std::string> scores;
-    const std::string log = client.Folder().ReadText("xni_debug.txt");
-    const std::string mark = "with the score ";
-    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
-    {
-        const size_t end = log.find_first_of("\r\n", at);
-        scores.push_back(log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size()));
-    }
-    return scores;
-}
-
-// Alder's challenge, Birch's yes: the server starts the match and both clients draw the pitch.
-void start_match(MenusClient& alder, MenusClient& birch, const WindowPicture& birch_lobby, int challenges, int matches)
-{
-    challenge_birch(alder, birch, birch_lobby, challenges);
-    birch.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
-    REQUIRE(MenusClient::WaitFor([&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; }));
-    for (MenusClient* client : {&alder, &birch})
-    {
-        client->Raise();
-        const WindowPicture pitch =
-            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 45000);
-        REQUIRE(grass(pitch) > PITCH_SHOWN);
-    }
-}
-
-// Whether the lobby's players list shows a club in its second row (the lobby lists its clubs by
-// name: Alder, then Birch; the own row may be lit in the selection's amber).
-bool second_row_named(const WindowPicture& p)
-{
-    return bright(p, PLAYER_NAME_LEFT, PLAYERS_TOP + PLAYER_ROW, PLAYER_NAME_RIGHT, PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
-}
-
-// The client's lobby, back from a match: no pitch, its players list drawn with at least the
-// given number of other clubs named in white (the own row, chosen after a match, is amber), and
-// with Birch's row empty when Birch is gone.
-void back_in_lobby(MenusClient& client, int others, bool birch_gone = false)
-{
-    client.Raise();
-    const auto back_with = [&](const WindowPicture& p) {
-        return grass(p) < PITCH_SHOWN / 2 &&
-               drawn(p, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000 &&
-               named_rows(p) >= others && !(birch_gone && second_row_named(p));
-    };
-    const WindowPicture back = client.WaitForPicture(back_with, 60000);
-    MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back), ", second row ", second_row_named(back));
-    CHECK(back_with(back));
-    CHECK(client.Running());
-    client.WaitForStill();
-}
 } // namespace
 
 TEST_CASE("match road: two clubs play a whole match with one steered by clicks, quit one through the dialog, and "
@@ -216,7 +163,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         short_matches(*client);
         match_replay_check::log_hashes(*client);
         // Both pictures stay a while on one moment of the first match.
-        client->SetArguments("-viewhold " + std::string(VIEW_HOLD_AT));
+        client->UseArguments("-viewhold " + std::string(VIEW_HOLD_AT));
     }
     CAPTURE(alder.ServerLog());
     enter_free_play(alder, "Alder", "alder1", 1);

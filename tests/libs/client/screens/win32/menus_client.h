@@ -51,8 +51,8 @@ public:
         game_client_copy::set_ini(m_folder.Path("m3d_app.ini"), "Server", "port", std::to_string(port).c_str());
     }
 
-    // The command line of the next starts (none by default).
-    void SetArguments(const std::string& arguments) { m_arguments = arguments; }
+    // The client's command line after the program's name (before Start), e.g. "-autoplay".
+    void UseArguments(const std::string& arguments) { m_arguments = arguments; }
 
     // Starts the client (again, after its end: the same folder) and waits for its window; the
     // server's log counts from here.
