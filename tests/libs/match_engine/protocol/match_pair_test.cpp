@@ -1548,3 +1548,54 @@ TEST_CASE("match pair: a stand cut short by a command a state's cancel deleted s
         CHECK(mine.get(i)->end == theirs.get(i)->end);
     }
 }
+
+TEST_CASE("match pair: commands a state's preparation puts back run again on the client that had run past them too")
+{
+    // Away sent a player's runs: one in a state's opening (void once it is prepared), two
+    // after it. Away prepares the state between the last two runs' starts, home only after
+    // both ran there: both run the kept runs again from the first one, the stand in the gap
+    // the void one left included.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = away.get_team(1)->get_player(5)->get_id();
+    const float s0 = pair.now() + 0.2f;
+    const float cut = s0 + 0.3f;
+    const float opening = cut + 0.1f;
+    const float first = cut + PCMD_VOID_OPENING + 0.1f;
+    const float second = first + 0.3f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(s0);
+    c_fb_player& runner = *away.get_player(id);
+    REQUIRE(runner.add_command(pcmdRun, s0, s0 + 5.0f, 0.0f, at, at + NiPoint3(8.0f, 0.0f, 0.0f), true) == 0);
+    REQUIRE(runner.add_command(pcmdRun, opening, opening + 5.0f, 0.0f, at, at + NiPoint3(0.0f, 8.0f, 0.0f), true) ==
+            0);
+    REQUIRE(runner.add_command(pcmdRun, first, first + 5.0f, 0.0f, at, at + NiPoint3(-8.0f, 0.0f, 0.0f), true) == 0);
+    REQUIRE(runner.add_command(pcmdRun, second, second + 5.0f, 0.0f, at, at + NiPoint3(0.0f, -8.0f, 0.0f), true) ==
+            0);
+    pair.exchange();
+    pair.away.match.run_until(first + 0.05f);
+    pair.home.match.run_until(second + 0.05f);
+    REQUIRE(pair.away.match.now() < second);
+    for (c_fb_match* m : {&away, &home})
+        REQUIRE(m->set_state(cut, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(second + 0.5f);
+    c_game_var& mine = home.get_player(id)->command_timeline();
+    c_game_var& theirs = away.get_player(id)->command_timeline();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+        CHECK(static_cast<const kf_cmd_t*>(mine.get(i))->command ==
+              static_cast<const kf_cmd_t*>(theirs.get(i))->command);
+    }
+    CHECK(home.get_player(id)->get_command_at(opening + 0.1f) == pcmdIdle);
+    CHECK(away.get_player(id)->get_command_at(opening + 0.1f) == pcmdIdle);
+    for (float t : {opening + 0.1f, first + 0.1f, second + 0.1f, second + 0.4f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_position_at(t) == away.get_player(id)->get_position_at(t));
+    }
+}
