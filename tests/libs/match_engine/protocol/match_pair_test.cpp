@@ -1599,3 +1599,34 @@ TEST_CASE("match pair: commands a state's preparation puts back run again on the
         CHECK(home.get_player(id)->get_position_at(t) == away.get_player(id)->get_position_at(t));
     }
 }
+
+TEST_CASE("match pair: a blend from before a state prepared here ends at it and keeps what the state gave the ball")
+{
+    // A receive's blend from just before a restart: away ran it before preparing the restart,
+    // whose preparation cut it and gave the ball to the taker; home prepared the restart and
+    // gave the ball first, and ran the receive only then (it arrived late).
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float blend = pair.now() + 0.2f;
+    const float s = blend + 0.05f;
+    const int taker_id = home.get_team(0)->get_player(7)->get_id();
+    const NiPoint3 from(1.0f, 2.0f, 0.11f);
+    const NiPoint3 to(3.0f, 2.5f, 0.11f);
+    REQUIRE(away.ball().add_command_blend(blend, from, blend + 0.2f, to) == 0);
+    pair.away.match.run_until(blend + 0.02f);
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(s + 0.02f);
+    REQUIRE(away.ball().add_command_set_player(s, taker_id, false) == 0);
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.home.match.run_until(s + 0.02f);
+    REQUIRE(home.ball().add_command_set_player(s, taker_id, false) == 0);
+    pair.home.match.run_until(s + 0.04f);
+    REQUIRE(home.ball().add_command_blend(blend, from, blend + 0.2f, to) == 0);
+    pair.run_until(s + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(s + 0.1f) == taker_id);
+    check_same_ball(home, away, blend, s + 0.5f);
+    CHECK(home.ball().commands().count() == away.ball().commands().count());
+}
