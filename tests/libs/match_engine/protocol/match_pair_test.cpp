@@ -1630,3 +1630,27 @@ TEST_CASE("match pair: a blend from before a state prepared here ends at it and 
     check_same_ball(home, away, blend, s + 0.5f);
     CHECK(home.ball().commands().count() == away.ball().commands().count());
 }
+
+TEST_CASE("match pair: the crowd's reaction to a state taken back goes with it, on the client that had entered it")
+{
+    // Home entered a keeper's catch (its crowd groans); the other client's outcome, the ball
+    // off the field from the same instant, replaced it on both before away got there.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = pair.now() + 0.1f;
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL) == 0);
+    pair.home.match.run_until(s + 0.05f);
+    REQUIRE(home.crowd().state_timeline().get_keyframe_at(s + 0.01f) != nullptr);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(s + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_game_var& crowd = m->crowd().state_timeline();
+        for (int i = 0; i < crowd.count(); ++i)
+            CHECK(static_cast<const kf_state_t*>(crowd.get(i))->value != MATCH_STATE_KEEPER_CATCHES_BALL);
+    }
+    check_same_records(home.crowd().state_timeline(), away.crowd().state_timeline());
+}
