@@ -10,6 +10,7 @@
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"
+#include "libs/match_engine/sim/fb_match_state_hash.h"
 #include "libs/match_engine/sim/fb_sim_animations.h"
 #include "libs/match_engine/sim/fb_relay_transport.h"
 
@@ -1653,4 +1654,31 @@ TEST_CASE("match pair: the crowd's reaction to a state taken back goes with it, 
             CHECK(static_cast<const kf_state_t*>(crowd.get(i))->value != MATCH_STATE_KEEPER_CATCHES_BALL);
     }
     check_same_records(home.crowd().state_timeline(), away.crowd().state_timeline());
+}
+
+TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client has trimmed a restart's history yet")
+{
+    // Each client trims at the frame after it entered a restart; the other may hash the
+    // checkpoint before its own frame gets there. A player's bonus records are history the
+    // trim takes.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_player& player = *home.get_team(0)->get_player(6);
+    const float t0 = pair.now() + 0.1f;
+    for (int n = 0; n < 4; ++n)
+        REQUIRE(player.set_bonus_state(t0 + 0.3f * static_cast<float>(n), 0.2f, 10 + n) == 0);
+    pair.run_until(t0 + 2.5f);
+    const float s = pair.now() + 0.1f;
+    const float checkpoint = s - 0.2f;
+    for (c_fb_match* m : {&home, &pair.away.match.match})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    for (int guard = 0; guard < 100 && !(home.pending_trim > 0.0f); ++guard)
+        pair.home.match.frame();
+    REQUIRE(home.pending_trim == s);
+    const uint64_t untrimmed = fb_match_parts_hash(fb_match_state_parts(home, checkpoint));
+    const int bonus = player.bonus_timeline().count();
+    home.context().var_mgr.trim_all_before(home.pending_trim - 1.0f);
+    REQUIRE(player.bonus_timeline().count() < bonus);
+    CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
