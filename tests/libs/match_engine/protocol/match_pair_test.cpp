@@ -1380,6 +1380,20 @@ TEST_CASE("match pair: a keeper's catch over within one frame of a client is pre
     CHECK(home.ball().owners().count() == away.ball().owners().count());
     CHECK(home.ball().positions().count() == away.ball().positions().count());
     CHECK(home.ball().commands().count() == away.ball().commands().count());
+    // The first catch stopped the players (their switching condition cleared at its start)
+    // and its crowd reacted, on both.
+    check_same_records(home.crowd().state_timeline(), away.crowd().state_timeline());
+    for (int side = 0; side < 2; ++side)
+        for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+        {
+            CAPTURE(side);
+            CAPTURE(slot);
+            c_fb_player* mine = home.get_team(side)->get_player(slot);
+            c_fb_player* theirs = away.get_team(side)->get_player(slot);
+            REQUIRE((mine && theirs));
+            for (int condition = 0; condition < COND_COUNT; ++condition)
+                check_same_records(mine->condition_timeline(condition), theirs->condition_timeline(condition));
+        }
 }
 
 namespace
