@@ -4,6 +4,8 @@
 # and with the host build's natively, and fails unless every build prints the same scores and
 # the same state hashes at every checkpoint as the host (CR LF read as LF); so the Windows
 # builds also agree with each other. Needs the builds (scripts/build.sh, scripts/host-build.sh).
+# KV_CROSS_SEED and KV_CROSS_SEEDS play that many consecutive seeds from that one in place of
+# the few fixed ones (e.g. 40000 and 50: fifty two-minute matches, scripted users on).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/windows-arch.sh"
@@ -17,16 +19,21 @@ for BUILD_DIR in "$@"; do
     . "$here/scripts/wine-env.sh"
     build=$(basename "$BUILD_DIR")
     # Seeds and modes: short matches with the scripted users, one with the AIs alone.
-    for run in "1" "2" "3" "4" "1 --ai-only"; do
+    runs='"1" "2" "3" "4" "1 --ai-only"'
+    if [ -n "${KV_CROSS_SEED:-}" ]; then
+        runs="\"$KV_CROSS_SEED --seeds ${KV_CROSS_SEEDS:-1}\""
+    fi
+    eval "set -- $runs"
+    for run in "$@"; do
         set -- $run
         seed=$1
         shift
         (cd "$work" && wine "$BUILD_DIR/tools/matchsim.exe" --data "Z:$here/data/match" \
             --cards "Z:$here/data/gamedata/data" --seed "$seed" --fast --minutes 2 --quiet "$@") 2>&1 |
-            tr -d '\r' | grep -E 'score|hash' >"$work/windows.txt" || true
+            tr -d '\r' | grep -E 'match seed|score|hash' >"$work/windows.txt" || true
         (cd "$work" && "$HOST_BUILD_DIR/tools/matchsim" --data "$here/data/match" \
             --cards "$here/data/gamedata/data" --seed "$seed" --fast --minutes 2 --quiet "$@") 2>&1 |
-            grep -E 'score|hash' >"$work/host.txt" || true
+            grep -E 'match seed|score|hash' >"$work/host.txt" || true
         if [ ! -s "$work/host.txt" ] || ! cmp -s "$work/windows.txt" "$work/host.txt"; then
             echo "cross-determinism: seed $seed $*: the Windows build $build and the host build differ:" >&2
             diff "$work/windows.txt" "$work/host.txt" >&2 || true

@@ -5,7 +5,7 @@
 # consecutive seeds, the scripted users on: the fixed ones (from 9000: short matches and short
 # finals at the relay's one-frame delay) and ones from a seed that changes each day (printed;
 # KV_MATCHSIM_SEED replays it): short and whole matches at one frame's delay and at several
-# frames with jitter, short finals (extra time and the shoot-out after a draw), and a few with
+# frames with jitter, matches of a few seconds with the real clients' tests' short pauses, short finals (extra time and the shoot-out after a draw), and a few with
 # the AIs alone. At most three simulators run at once. The clients still differ in some of the
 # daily matches: such a difference is reported with the command that replays it, and fails the
 # check only with KV_DETERMINISM_STRICT=1, until those disagreements are mended.
@@ -21,6 +21,8 @@ runs="fixed short|--from 9000 --seeds 12 --minutes 2
 fixed final|--from 9012 --seeds 6 --minutes 2 --final
 short|--seeds 12 --minutes 2
 short, jittered delay|--seeds 12 --minutes 2 --delay 2 --jitter 2
+a few seconds|--seeds 12 --seconds 8 --short-pauses
+a few seconds, jittered delay|--seeds 12 --seconds 8 --short-pauses --delay 2 --jitter 2
 final|--seeds 6 --minutes 2 --final
 final, jittered delay|--seeds 6 --minutes 2 --final --delay 2 --jitter 2
 whole|--seeds 2

@@ -75,7 +75,7 @@ struct matchsim_view
 {
     int score[2] = {0, 0};
     // "time state" lines from the match's state timeline (goals with the score after them),
-    // "time ball held by side/slot" lines from the ball's owners and the play (passes, shots,
+    // "time ball held by side/id" lines from the ball's owners and the play (passes, shots,
     // tackles, duels, keeper answers, fouls, cards, substitutions: matchsim_play_events), in
     // time order.
     std::vector<std::string> events;

@@ -14,11 +14,16 @@
 namespace
 {
 // The ball and the match's pace; the field comes from the source's FieldDb.ini.
-const char* const kBallAndMatch =
+const char* const kBall =
     "[Ball]\r\nRadius=0.11\r\nAirResistance=0\r\nGroundResistance=2\r\nGravity=9.81\r\n"
-    "EnergyLeftAfterBounce=0.6\r\nEnergyLeftAfterBounceNet=0.3\r\n"
-    "[Match]\r\nduration_enterfield=2\r\nduration_kickoff=1\r\nduration_endperiod=2\r\n"
-    "duration_endgame=2\r\nduration_finished=2\r\n";
+    "EnergyLeftAfterBounce=0.6\r\nEnergyLeftAfterBounceNet=0.3\r\n";
+const char* const kPauses = "[Match]\r\nduration_enterfield=2\r\nduration_kickoff=1\r\nduration_endperiod=2\r\n"
+                            "duration_endgame=2\r\nduration_finished=2\r\n";
+// The pauses of the two real clients' match tests: a second or two for every stop of play.
+const char* const kShortPauses =
+    "[Match]\r\nduration_enterfield=1\r\nduration_kickoff=1\r\nduration_endperiod=1\r\nduration_endgame=2\r\n"
+    "duration_finished=2\r\nduration_goal=2\r\nduration_offfield=1\r\nduration_offence=1\r\n"
+    "duration_freekick=2\r\nduration_goalkick=2\r\nduration_throwin=2\r\nduration_corner=2\r\n";
 
 // The key lines of an ini text, without its section and comment lines, each ended by CR LF:
 // they go on in the section the text before them opened.
@@ -70,7 +75,7 @@ bool write_table(const FormationSource& formation, int table, const std::string&
 } // namespace
 
 bool matchsim_write_data(const std::string& source, const std::string& folder, float match_seconds,
-                         bool final, std::string& error)
+                         bool final, std::string& error, bool short_pauses)
 {
     const std::string out = folder + "/" + fb_data_folder();
     std::error_code made;
@@ -88,7 +93,7 @@ bool matchsim_write_data(const std::string& source, const std::string& folder, f
         return false;
     }
     std::ostringstream match;
-    match << kBallAndMatch;
+    match << kBall << (short_pauses ? kShortPauses : kPauses);
     if (match_seconds > 0.0f)
         match << "match_duration=" << match_seconds << "\r\n";
     std::string finals;

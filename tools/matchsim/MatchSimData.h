@@ -7,7 +7,8 @@
 
 // source: the readable data folder (data/match); folder: the base folder to write under
 // (its Data/Game/Football/ is made). match_seconds > 0 sets the match's duration; final adds
-// the source's finals.ini (extra time and the shoot-out after a draw) to section "Match".
+// the source's finals.ini (extra time and the shoot-out after a draw) to section "Match";
+// short_pauses gives every stop of play the second or two of the real clients' match tests.
 // False with a message for a missing or unreadable source.
 bool matchsim_write_data(const std::string& source, const std::string& folder, float match_seconds,
-                         bool final, std::string& error);
+                         bool final, std::string& error, bool short_pauses = false);

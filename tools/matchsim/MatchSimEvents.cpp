@@ -44,14 +44,6 @@ const char* command_event(int command)
     }
 }
 
-std::string who(c_fb_match& match, int player_id)
-{
-    c_fb_player* player = match.get_player(player_id);
-    if (!player || !player->get_team())
-        return "nobody";
-    return std::to_string(player->get_team()->get_index()) + "/" + std::to_string(player_id);
-}
-
 std::string conflict_event(c_fb_match& match, const kf_cr_cmd_t& k)
 {
     if (k.conflict_type == FB_CONFLICT_SHOT_ON_KEEPER)
@@ -60,15 +52,15 @@ std::string conflict_event(c_fb_match& match, const kf_cr_cmd_t& k)
                               : k.outcome == FB_KEEPER_DEFLECTED ? "deflects"
                               : k.outcome == FB_KEEPER_MISSED    ? "dives and misses"
                                                                  : "does nothing";
-        return "keeper " + who(match, k.other_player_id) + " " + outcome + " the shot of " +
-               who(match, k.acting_player_id);
+        return "keeper " + matchsim_who(match, k.other_player_id) + " " + outcome + " the shot of " +
+               matchsim_who(match, k.acting_player_id);
     }
     std::string text = k.card_id == FB_CARD_AUTO_STEAL     ? "steal"
                        : k.card_id == FB_CARD_KEEPER_STEAL ? "keeper steal"
                                                            : "duel card " + std::to_string(k.card_id);
-    text += " by " + who(match, k.acting_player_id);
+    text += " by " + matchsim_who(match, k.acting_player_id);
     if (k.other_player_id >= 0)
-        text += " on " + who(match, k.other_player_id);
+        text += " on " + matchsim_who(match, k.other_player_id);
     return text + (k.outcome == 1 ? " wins" : " loses");
 }
 } // namespace
@@ -87,7 +79,7 @@ std::vector<std::pair<float, std::string>> matchsim_play_events(c_fb_match& matc
             const auto* k = static_cast<const kf_cmd_t*>(commands.get(i));
             const char* name = k->start < t ? command_event(k->command) : nullptr;
             if (name)
-                events.push_back({k->start, std::string(name) + " by " + who(match, id)});
+                events.push_back({k->start, std::string(name) + " by " + matchsim_who(match, id)});
         }
         const c_game_var& cards = player->card_command_timeline();
         for (int i = 0; i < cards.count(); ++i)
@@ -95,7 +87,7 @@ std::vector<std::pair<float, std::string>> matchsim_play_events(c_fb_match& matc
             const auto* k = static_cast<const kf_cmd_t*>(cards.get(i));
             if (k->start < t && k->command == pcmdCard)
                 events.push_back({k->start, "player card " + std::to_string(k->args[PCMD_WORD_CARD_ID]) +
-                                                " by " + who(match, id)});
+                                                " by " + matchsim_who(match, id)});
         }
     }
     const c_game_var& conflicts = match.conflict_timeline();
@@ -114,7 +106,7 @@ std::vector<std::pair<float, std::string>> matchsim_play_events(c_fb_match& matc
                            : k->command == MATCH_CMD_OFFENCE_RED    ? "foul and red card for "
                                                                     : nullptr;
         if (name && k->start < t)
-            events.push_back({k->start, name + who(match, k->args[k_match_command_subject])});
+            events.push_back({k->start, name + matchsim_who(match, k->args[k_match_command_subject])});
     }
     for (int side = 0; side < 2; ++side)
     {
@@ -127,14 +119,22 @@ std::vector<std::pair<float, std::string>> matchsim_play_events(c_fb_match& matc
             const kf_team_card_command card(*k);
             std::string text;
             if (card.card_id() == FB_CARD_SUBSTITUTION)
-                text = "substitution: " + who(match, card.second_id()) + " comes on for " +
-                       who(match, card.first_id());
+                text = "substitution: " + matchsim_who(match, card.second_id()) + " comes on for " +
+                       matchsim_who(match, card.first_id());
             else if (card.card_id() >= FB_CARD_COACH_BASE)
                 text = "coach card " + std::to_string(card.card_id()) + " for side " + std::to_string(side);
             else
-                text = "medic card " + std::to_string(card.card_id()) + " on " + who(match, card.first_id());
+                text = "medic card " + std::to_string(card.card_id()) + " on " + matchsim_who(match, card.first_id());
             events.push_back({k->start, text});
         }
     }
     return events;
+}
+
+std::string matchsim_who(c_fb_match& match, int player_id)
+{
+    c_fb_player* player = match.get_player(player_id);
+    if (!player || !player->get_team())
+        return "nobody";
+    return std::to_string(player->get_team()->get_index()) + "/" + std::to_string(player_id);
 }

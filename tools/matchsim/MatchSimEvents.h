@@ -13,3 +13,6 @@ class c_fb_match;
 
 // Events that started before t, as (time, text); players named "side/id". Unsorted.
 std::vector<std::pair<float, std::string>> matchsim_play_events(c_fb_match& match, float t);
+// A player as "side/id" ("nobody" for an id of no side): the same on both clients, whatever
+// left the field since.
+std::string matchsim_who(c_fb_match& match, int player_id);

@@ -43,7 +43,8 @@ std::vector<std::pair<float, std::string>> matchsim_events_before(c_fb_match& ma
         }
         events.push_back({k->start, line});
     }
-    // Who holds the ball, as side/slot.
+    // Who holds the ball, as side/id: his slot is gone once he was substituted, which one
+    // client may have done by the time it notes this and the other not.
     const c_game_var& owners = match.ball().owners();
     for (int i = 0; i < owners.count(); ++i)
     {
@@ -51,9 +52,7 @@ std::vector<std::pair<float, std::string>> matchsim_events_before(c_fb_match& ma
         c_fb_player* player = k->start < t ? match.get_player(k->value) : nullptr;
         if (!player || !player->get_team())
             continue;
-        c_fb_team& team = *player->get_team();
-        events.push_back({k->start, "ball held by " + std::to_string(team.get_index()) + "/" +
-                                        std::to_string(team.find_player_index(k->value))});
+        events.push_back({k->start, "ball held by " + matchsim_who(match, k->value)});
     }
     for (auto& play : matchsim_play_events(match, t))
         events.push_back(std::move(play));
@@ -92,8 +91,9 @@ void matchsim_watch::after_frame(matchsim_view& view)
     c_fb_match& match = m_match;
     const float now = m_clock.get_game_time();
     // The match trims its history at restarts: what happened is noted while it is there,
-    // once settled (what the other client decided up to then has arrived).
-    if (now >= m_next_events)
+    // once settled (what the other client decided up to then has arrived), and at the latest
+    // before a trim, which each client makes at a frame of its own.
+    if (now >= m_next_events || match.pending_trim > 0.0f)
     {
         note_events(now - FB_CHECKPOINT_DELAY);
         m_next_events = now + k_matchsim_event_interval;

@@ -22,7 +22,8 @@ namespace
 void print_help()
 {
     std::printf(
-        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--final] [--ai-only]\n"
+        "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--seconds S] [--short-pauses]\n"
+        "                [--final] [--ai-only]\n"
         "                [--delay F] [--jitter F] [--data FOLDER] [--cards FOLDER] [--work FOLDER]\n"
         "                [--dump FOLDER] [--quiet] [--replay FILE] [--game-data FOLDER]\n"
         "\n"
@@ -42,6 +43,11 @@ void print_help()
         "  --seeds N      plays N matches, with the seeds S, S+1, ..., S+N-1 (default 1)\n"
         "  --fast         runs the clocks as fast as the processor allows (else in real time)\n"
         "  --minutes M    the match's duration in game minutes (default: the data's own)\n"
+        "  --seconds S    the match's duration in game seconds, for matches of a few seconds\n"
+        "                 (as the real clients' match tests play them); not with --minutes\n"
+        "  --short-pauses every stop of play (entering the field, kick-offs, period ends, the\n"
+        "                 match's end, goals, set pieces) lasts the second or two of the real\n"
+        "                 clients' match tests, in place of the simulator's own pauses\n"
         "  --final        a final: a draw goes to extra time, then to the penalty shoot-out\n"
         "                 (the data folder's finals.ini)\n"
         "  --ai-only      no scripted users: the AIs play both sides alone (the ball holder's\n"
@@ -55,7 +61,8 @@ void print_help()
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
         "  --game-data FOLDER  reads the match data as the game does from FOLDER/Data/Game/Football/\n"
         "                 (a game folder's loose data files, a path relative to the current folder)\n"
-        "                 in place of writing it from --data; not with --minutes, --final, --work\n"
+        "                 in place of writing it from --data; not with --minutes, --seconds,\n"
+        "                 --short-pauses, --final, --work\n"
         "  --dump FOLDER  writes what each checkpoint's hash took in, a line per record, to\n"
         "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
         "  --quiet        prints only the score and hashes per match (and the rates at the end)\n"
@@ -173,6 +180,8 @@ int main(int argc, char** argv)
     long long seed = 1;
     long long seeds = 1;
     long long minutes = 0;
+    long long seconds = 0;
+    bool short_pauses = false;
     bool fast = false;
     bool quiet = false;
     bool users = true;
@@ -197,6 +206,8 @@ int main(int argc, char** argv)
             fast = true;
         else if (std::strcmp(argv[i], "--quiet") == 0)
             quiet = true;
+        else if (std::strcmp(argv[i], "--short-pauses") == 0)
+            short_pauses = true;
         else if (std::strcmp(argv[i], "--ai-only") == 0)
             users = false;
         else if (std::strcmp(argv[i], "--final") == 0)
@@ -217,6 +228,9 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--minutes") == 0 && has_value &&
                  read_number(argv[i + 1], 1, 120, minutes))
             ++i;
+        else if (std::strcmp(argv[i], "--seconds") == 0 && has_value &&
+                 read_number(argv[i + 1], 1, 7200, seconds))
+            ++i;
         else if (std::strcmp(argv[i], "--data") == 0 && has_value)
             data = argv[++i];
         else if (std::strcmp(argv[i], "--work") == 0 && has_value)
@@ -234,9 +248,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (!game_data.empty() && (minutes > 0 || final || !work.empty()))
+    if (!game_data.empty() && (minutes > 0 || seconds > 0 || short_pauses || final || !work.empty()))
     {
-        std::fprintf(stderr, "matchsim: --game-data takes its data as it is: no --minutes, --final or --work\n");
+        std::fprintf(stderr, "matchsim: --game-data takes its data as it is: no --minutes, --seconds, "
+                             "--short-pauses, --final or --work\n");
+        return 2;
+    }
+    if (minutes > 0 && seconds > 0)
+    {
+        std::fprintf(stderr, "matchsim: --minutes or --seconds, not both\n");
         return 2;
     }
     const bool own_work = work.empty() && game_data.empty();
@@ -259,7 +279,8 @@ int main(int argc, char** argv)
     std::string error;
     if (!game_data.empty())
         work = game_data;
-    else if (!matchsim_write_data(data, work, static_cast<float>(minutes) * 60.0f, final, error))
+    else if (!matchsim_write_data(data, work, static_cast<float>(minutes > 0 ? minutes * 60 : seconds), final, error,
+                                  short_pauses))
     {
         std::fprintf(stderr, "matchsim: %s\n", error.c_str());
         return 2;

@@ -512,7 +512,19 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
             t);
         return 0;
     }
+    // A blend from before a state this client has prepared (a receive that arrived late, or
+    // ran here only after the preparation) ends at it: what the state wrote to the ball stays
+    // and runs again after it, as on the client that ran the blend before preparing the state.
+    const float cut = m_match ? m_match->prepared_cut_after(t) : -1.0f;
+    std::vector<kf_ball_cmd_base_t*> kept;
+    if (cut >= 0.0f)
+        for (int i = 0; i < m_kfv_command.count(); ++i)
+            if (!(m_kfv_command.get(i)->start < cut))
+                kept.push_back(copy_ball_command(*static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i))));
     m_kfv_command.delete_from(t);
+    for (kf_ball_cmd_base_t* later : kept)
+        if (m_kfv_command.add_keyframe(later) != 0)
+            delete later;
     kf_ball_cmd_set_blend_t* command = new kf_ball_cmd_set_blend_t();
     command->set_time(t);
     if (t <= end_time)
@@ -520,7 +532,7 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     command->blend_end = command->end;
     command->from = from;
     command->to = to;
-    if (m_kfv_command.add_keyframe(command) != 0)
+    if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command blend from\n", __FILE__, __LINE__);

@@ -44,6 +44,9 @@ public:
     // not) from after t that already ran read it free (the other client decided it and told
     // this one late); they run again with the ball held.
     virtual void run_again_after_ball_joined(float) {}
+    // The start of the first state after t that this client has prepared and whose
+    // preparation cut the ball's commands there; -1 without one.
+    virtual float prepared_cut_after(float) { return -1.0f; }
     // The ball's texture of this match from the dated texture schedule; false without one.
     virtual bool find_ball_texture(std::string&) { return false; }
 };

@@ -2,6 +2,8 @@
 
 #include "libs/match_engine/sound/fb_sound_output.h"
 
+#include <cmath>
+
 namespace
 {
 const int kFailed = 10000;
@@ -134,6 +136,14 @@ void c_fb_crowd::add_state(float t, float duration, float state)
     record->end = t + duration;
     if (m_kfv_crowd_state.add_keyframe(record) != 0)
         delete record;
+}
+
+void c_fb_crowd::forget_from(float t)
+{
+    const float before = std::nextafter(t, -1.0e30f);
+    m_kfv_crowd_state.delete_starting_after(before);
+    m_kfv_crowd_volume.delete_starting_after(before);
+    m_kfv_crowd_layer_volume.delete_starting_after(before);
 }
 
 void c_fb_crowd::add_volume_ramp(float t, float duration, float from, float to)

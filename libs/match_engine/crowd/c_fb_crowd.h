@@ -46,6 +46,9 @@ public:
     int update(float t);
     void add_state(float t, float duration, float state);
     void add_volume_ramp(float t, float duration, float from, float to);
+    // The match's states from t on were written anew (an outcome the other client decided
+    // arrived late): the reactions to the states this client entered there go with them.
+    void forget_from(float t);
 
     // The murmur volume at t (0 without a ramp) and the layer volume (-1 without one).
     float murmur_volume_at(float t);

@@ -549,6 +549,8 @@ int c_fb_match::set_state(float start, float duration, int state_id)
     k->end = start + duration;
     if (m_kfv_state.add_keyframe(k) != 0)
         delete k;
+    else
+        m_crowd.forget_from(start);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "libs/match_engine/clock/c_game_clock.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -346,6 +347,7 @@ void c_fb_match::run_command(const kf_cmd_t& record, float t)
 void c_fb_match::clear_script_from(float t)
 {
     m_kfv_state.delete_from(t);
+    m_crowd.forget_from(std::nextafter(t, 1.0e30f));
     m_timer.clear_from(t);
     // A whistle entered after t is taken back with its state (an outcome the other client
     // decided before it arrived late): so is the play period it began.

@@ -90,8 +90,8 @@ void c_fb_match::prepare_passed_states(float previous, float t)
     // A keeper's catch that began after the last frame and is over by this one (a second
     // catch or hold of his begins within a few milliseconds) never is this client's current
     // state; the other client, whose frame fell inside it, prepared it: deleted what was
-    // written for after its start. So it is prepared here too, before the ball runs what
-    // has become due.
+    // written for after its start, stopped the players and let its crowd react. So it is
+    // prepared here too, before the ball runs what has become due.
     for (int i = 0; i < m_kfv_state.count(); ++i)
     {
         auto* k = static_cast<kf_state_t*>(m_kfv_state.get(i));
@@ -100,6 +100,8 @@ void c_fb_match::prepare_passed_states(float previous, float t)
             continue;
         k->executed = 1;
         cancel_future(k->start);
+        interrupt_players(k->start);
+        crowd_state(*k);
     }
 }
 

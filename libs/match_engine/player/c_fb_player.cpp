@@ -722,7 +722,14 @@ void c_fb_player::put_back_command(const kf_cmd_t& k)
     kf_cmd_t* record = new kf_cmd_t(k);
     record->holds = 0;
     if (m_kfv_cmd_state.add_keyframe(record) != 0)
+    {
         delete record;
+        return;
+    }
+    // One put back to run again runs at the next frame, at its own start, even where this
+    // client had already run a later one (the other client's frames may have fallen before it).
+    if (!k.executed && k.start < m_last_command_time)
+        m_last_command_time = k.start;
 }
 
 void c_fb_player::put_back_commands(const std::vector<kf_cmd_t>& commands)

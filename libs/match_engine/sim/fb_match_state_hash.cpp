@@ -5,6 +5,7 @@
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/player/kf_animation.h"
+#include "libs/match_engine/sim/fb_match_checkpoints.h"
 
 #include <cstdio>
 #include <cstring>
@@ -186,7 +187,43 @@ struct span
 {
     float from;
     float to;
+    // What a restart trims (the history before the record valid a second before it) is gone
+    // from the hash on every client, whether or not its own frames have trimmed it yet.
+    float trimmed_before;
 };
+
+// The restarts whose preparation trims the history a second before their start.
+bool trims_history(int state)
+{
+    switch (state)
+    {
+        case MATCH_STATE_KICK_OFF:
+        case MATCH_STATE_KICK_OFF_SECOND_HALF:
+        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
+        case MATCH_STATE_OFF_FIELD:
+        case MATCH_STATE_CORNER:
+        case MATCH_STATE_FREE_KICK:
+        case MATCH_STATE_GOAL_KICK:
+        case MATCH_STATE_THROW_IN:
+        case MATCH_STATE_PENALTY_INTRO: return true;
+        default: return false;
+    }
+}
+
+// The latest trim a client may have made by the time it hashes the checkpoint at `at`: that of
+// the last restart before the checkpoint's delay ran out (a frame of a client's after it hashes).
+float trim_point(c_fb_match& match, float at)
+{
+    float point = -1.0e30f;
+    const c_game_var& states = match.state_timeline();
+    for (int i = 0; i < states.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(states.get(i));
+        if (k->start < at + FB_CHECKPOINT_DELAY && trims_history(k->value) && k->start - 1.0f > point)
+            point = k->start - 1.0f;
+    }
+    return point;
+}
 
 float first_kick_off(c_fb_match& match)
 {
@@ -197,10 +234,11 @@ float first_kick_off(c_fb_match& match)
     return 0.0f;
 }
 
-void add_timeline(state_hash& h, const c_game_var& timeline, span s, bool match_states = false)
+void add_timeline(state_hash& h, c_game_var& timeline, span s, bool match_states = false)
 {
     const float t = s.to;
-    for (int i = 0; i < timeline.count(); ++i)
+    const int first = timeline.get_keep() == 1 ? 0 : timeline.find_index_at(s.trimmed_before);
+    for (int i = first < 0 ? 0 : first; i < timeline.count(); ++i)
     {
         const kf_base_t* k = timeline.get(i);
         if (!(k->start < t) || k->end <= s.from)
@@ -233,7 +271,7 @@ bool shared_team_timeline(const char* name)
 std::vector<fb_match_part_hash> state_parts(c_fb_match& match, float at, std::string* text)
 {
     std::vector<fb_match_part_hash> parts;
-    const span t{first_kick_off(match), at};
+    const span t{first_kick_off(match), at, trim_point(match, at)};
     state_hash h(text);
     h.line("match");
     h.number(at);

@@ -1,7 +1,9 @@
 // The hash of a match's deterministic state at a match time: the clocks, state and scores at
 // that time, every player's and the ball's position, and the records of the match's, the
 // sides', the players' and the ball's timelines that began before it (ends cut at it) and
-// end after the first kick-off (before it, each client places ball and players by itself);
+// end after the first kick-off (before it, each client places ball and players by itself),
+// without the history the restarts up to the checkpoint's settling trim (each client trims
+// at a frame of its own: the hash is the same whether it has yet or not);
 // the footballers' screen turns are left out (standing players face the ball frame by frame,
 // for the screen only), and a penalty's shot counts as one state on both clients. Floats
 // enter by their bit patterns, so two clients agree only when they computed the same bits.

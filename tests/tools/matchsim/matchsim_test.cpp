@@ -194,3 +194,21 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     for (int side = 0; side < 2; ++side)
         CHECK(matchsim_hashes(again.views[side]) == matchsim_hashes(first.views[side]));
 }
+
+TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on both clients")
+{
+    // Runs sent for the half-time whistle's opening and after it, which one client's preparation
+    // of the whistle, 0.9 s late, put back after it had run some of them already: seeds whose
+    // clients once parted at the match's end (8 s with the real clients' tests' pauses).
+    for (uint32_t seed : {100000u, 100002u, 100004u})
+    {
+        CAPTURE(seed);
+        const matchsim_result result = matchsim_play(matchsim_seconds_match(seed, 8));
+        REQUIRE(result.setup_status == 0);
+        CHECK_MESSAGE(result.finished, result.end_fault);
+        REQUIRE(result.views[0].checkpoints.size() == 2);
+        CHECK(result.views[0].checkpoints[1].time == 12.0f);
+        std::string difference;
+        CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+    }
+}

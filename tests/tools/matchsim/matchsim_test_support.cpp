@@ -21,6 +21,19 @@ matchsim_options matchsim_short_match(uint32_t seed, int minutes, bool final)
     return options;
 }
 
+matchsim_options matchsim_seconds_match(uint32_t seed, int seconds)
+{
+    const std::string folder = "match-data-" + std::to_string(seconds) + "-seconds";
+    std::string error;
+    REQUIRE_MESSAGE(
+        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, static_cast<float>(seconds), false, error, true), error);
+    matchsim_options options;
+    options.data_folder = folder;
+    options.seed = seed;
+    options.fast = true;
+    return options;
+}
+
 std::vector<uint64_t> matchsim_hashes(const matchsim_view& view)
 {
     std::vector<uint64_t> out;

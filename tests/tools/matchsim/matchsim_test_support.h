@@ -9,5 +9,7 @@
 // A short match (one or two minutes) of the seed, its data written into the test's folder; a
 // final goes to extra time and the shoot-out after a draw.
 matchsim_options matchsim_short_match(uint32_t seed, int minutes = 1, bool final = false);
+// A match of a few seconds with the real clients' match tests' short pauses.
+matchsim_options matchsim_seconds_match(uint32_t seed, int seconds);
 // The hashes of a client's checkpoints, in order.
 std::vector<uint64_t> matchsim_hashes(const matchsim_view& view);

@@ -10,6 +10,7 @@
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"
+#include "libs/match_engine/sim/fb_match_state_hash.h"
 #include "libs/match_engine/sim/fb_sim_animations.h"
 #include "libs/match_engine/sim/fb_relay_transport.h"
 
@@ -1379,6 +1380,20 @@ TEST_CASE("match pair: a keeper's catch over within one frame of a client is pre
     CHECK(home.ball().owners().count() == away.ball().owners().count());
     CHECK(home.ball().positions().count() == away.ball().positions().count());
     CHECK(home.ball().commands().count() == away.ball().commands().count());
+    // The first catch stopped the players (their switching condition cleared at its start)
+    // and its crowd reacted, on both.
+    check_same_records(home.crowd().state_timeline(), away.crowd().state_timeline());
+    for (int side = 0; side < 2; ++side)
+        for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+        {
+            CAPTURE(side);
+            CAPTURE(slot);
+            c_fb_player* mine = home.get_team(side)->get_player(slot);
+            c_fb_player* theirs = away.get_team(side)->get_player(slot);
+            REQUIRE((mine && theirs));
+            for (int condition = 0; condition < COND_COUNT; ++condition)
+                check_same_records(mine->condition_timeline(condition), theirs->condition_timeline(condition));
+        }
 }
 
 namespace
@@ -1547,4 +1562,137 @@ TEST_CASE("match pair: a stand cut short by a command a state's cancel deleted s
         CHECK(mine.get(i)->start == theirs.get(i)->start);
         CHECK(mine.get(i)->end == theirs.get(i)->end);
     }
+}
+
+TEST_CASE("match pair: commands a state's preparation puts back run again on the client that had run past them too")
+{
+    // Away sent a player's runs: one in a state's opening (void once it is prepared), two
+    // after it. Away prepares the state between the last two runs' starts, home only after
+    // both ran there: both run the kept runs again from the first one, the stand in the gap
+    // the void one left included.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = away.get_team(1)->get_player(5)->get_id();
+    const float s0 = pair.now() + 0.2f;
+    const float cut = s0 + 0.3f;
+    const float opening = cut + 0.1f;
+    const float first = cut + PCMD_VOID_OPENING + 0.1f;
+    const float second = first + 0.3f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(s0);
+    c_fb_player& runner = *away.get_player(id);
+    REQUIRE(runner.add_command(pcmdRun, s0, s0 + 5.0f, 0.0f, at, at + NiPoint3(8.0f, 0.0f, 0.0f), true) == 0);
+    REQUIRE(runner.add_command(pcmdRun, opening, opening + 5.0f, 0.0f, at, at + NiPoint3(0.0f, 8.0f, 0.0f), true) ==
+            0);
+    REQUIRE(runner.add_command(pcmdRun, first, first + 5.0f, 0.0f, at, at + NiPoint3(-8.0f, 0.0f, 0.0f), true) == 0);
+    REQUIRE(runner.add_command(pcmdRun, second, second + 5.0f, 0.0f, at, at + NiPoint3(0.0f, -8.0f, 0.0f), true) ==
+            0);
+    pair.exchange();
+    pair.away.match.run_until(first + 0.05f);
+    pair.home.match.run_until(second + 0.05f);
+    REQUIRE(pair.away.match.now() < second);
+    for (c_fb_match* m : {&away, &home})
+        REQUIRE(m->set_state(cut, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(second + 0.5f);
+    c_game_var& mine = home.get_player(id)->command_timeline();
+    c_game_var& theirs = away.get_player(id)->command_timeline();
+    REQUIRE(mine.count() == theirs.count());
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(mine.get(i)->start == theirs.get(i)->start);
+        CHECK(mine.get(i)->end == theirs.get(i)->end);
+        CHECK(static_cast<const kf_cmd_t*>(mine.get(i))->command ==
+              static_cast<const kf_cmd_t*>(theirs.get(i))->command);
+    }
+    CHECK(home.get_player(id)->get_command_at(opening + 0.1f) == pcmdIdle);
+    CHECK(away.get_player(id)->get_command_at(opening + 0.1f) == pcmdIdle);
+    for (float t : {opening + 0.1f, first + 0.1f, second + 0.1f, second + 0.4f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_position_at(t) == away.get_player(id)->get_position_at(t));
+    }
+}
+
+TEST_CASE("match pair: a blend from before a state prepared here ends at it and keeps what the state gave the ball")
+{
+    // A receive's blend from just before a restart: away ran it before preparing the restart,
+    // whose preparation cut it and gave the ball to the taker; home prepared the restart and
+    // gave the ball first, and ran the receive only then (it arrived late).
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float blend = pair.now() + 0.2f;
+    const float s = blend + 0.05f;
+    const int taker_id = home.get_team(0)->get_player(7)->get_id();
+    const NiPoint3 from(1.0f, 2.0f, 0.11f);
+    const NiPoint3 to(3.0f, 2.5f, 0.11f);
+    REQUIRE(away.ball().add_command_blend(blend, from, blend + 0.2f, to) == 0);
+    pair.away.match.run_until(blend + 0.02f);
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(s + 0.02f);
+    REQUIRE(away.ball().add_command_set_player(s, taker_id, false) == 0);
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.home.match.run_until(s + 0.02f);
+    REQUIRE(home.ball().add_command_set_player(s, taker_id, false) == 0);
+    pair.home.match.run_until(s + 0.04f);
+    REQUIRE(home.ball().add_command_blend(blend, from, blend + 0.2f, to) == 0);
+    pair.run_until(s + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(s + 0.1f) == taker_id);
+    check_same_ball(home, away, blend, s + 0.5f);
+    CHECK(home.ball().commands().count() == away.ball().commands().count());
+}
+
+TEST_CASE("match pair: the crowd's reaction to a state taken back goes with it, on the client that had entered it")
+{
+    // Home entered a keeper's catch (its crowd groans); the other client's outcome, the ball
+    // off the field from the same instant, replaced it on both before away got there.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = pair.now() + 0.1f;
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL) == 0);
+    pair.home.match.run_until(s + 0.05f);
+    REQUIRE(home.crowd().state_timeline().get_keyframe_at(s + 0.01f) != nullptr);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(s + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_game_var& crowd = m->crowd().state_timeline();
+        for (int i = 0; i < crowd.count(); ++i)
+            CHECK(static_cast<const kf_state_t*>(crowd.get(i))->value != MATCH_STATE_KEEPER_CATCHES_BALL);
+    }
+    check_same_records(home.crowd().state_timeline(), away.crowd().state_timeline());
+}
+
+TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client has trimmed a restart's history yet")
+{
+    // Each client trims at the frame after it entered a restart; the other may hash the
+    // checkpoint before its own frame gets there. A player's bonus records are history the
+    // trim takes.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_player& player = *home.get_team(0)->get_player(6);
+    const float t0 = pair.now() + 0.1f;
+    for (int n = 0; n < 4; ++n)
+        REQUIRE(player.set_bonus_state(t0 + 0.3f * static_cast<float>(n), 0.2f, 10 + n) == 0);
+    pair.run_until(t0 + 2.5f);
+    const float s = pair.now() + 0.1f;
+    const float checkpoint = s - 0.2f;
+    for (c_fb_match* m : {&home, &pair.away.match.match})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    for (int guard = 0; guard < 100 && !(home.pending_trim > 0.0f); ++guard)
+        pair.home.match.frame();
+    REQUIRE(home.pending_trim == s);
+    const uint64_t untrimmed = fb_match_parts_hash(fb_match_state_parts(home, checkpoint));
+    const int bonus = player.bonus_timeline().count();
+    home.context().var_mgr.trim_all_before(home.pending_trim - 1.0f);
+    REQUIRE(player.bonus_timeline().count() < bonus);
+    CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
