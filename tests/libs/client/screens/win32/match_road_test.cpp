@@ -57,6 +57,19 @@ bool quit_dialog_shown(const WindowPicture& p)
     return navy * 2 > all && gold > 300;
 }
 
+// The quit dialog's yes, clicked again until the dialog has gone (on a loaded machine its
+// slide may not yet take clicks when it already stands in its place); whether it went.
+bool answer_quit_yes(MenusClient& client)
+{
+    return MenusClient::WaitFor(
+        [&] {
+            client.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            return !quit_dialog_shown(client.Picture());
+        },
+        30000);
+}
+
 // The match time both clients hold their pictures on, and the file each writes there.
 const char* const VIEW_HOLD_AT = "3.5";
 const char* const VIEW_HOLD_FILE = "view_hold.txt";
@@ -262,7 +275,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     std::this_thread::sleep_for(std::chrono::seconds(1));
     alder.Key(VK_ESCAPE);
     CHECK(quit_dialog_shown(alder.WaitForPicture(quit_dialog_shown, 20000)));
-    alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
+    CHECK(answer_quit_yes(alder));
     REQUIRE(alder.WaitForServer("lobby abandoned Alder v Birch", 60000));
     back_in_lobby(alder, 1);
     back_in_lobby(birch, 1);
@@ -275,8 +288,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     alder.Raise();
     birch.Kill();
     CHECK(quit_dialog_shown(alder.WaitForPicture(quit_dialog_shown, 30000)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    alder.Click(QUIT_DIALOG_YES_X, QUIT_DIALOG_YES_Y);
+    CHECK(answer_quit_yes(alder));
     back_in_lobby(alder, 0, true);
     CHECK(left_scores(alder).size() == 3);
     CHECK(alder.Finish() == 0);
