@@ -95,11 +95,7 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         client->UseArguments("-autoplay seed=" + std::to_string(seeds[side++]));
     }
     CAPTURE(alder.ServerLog());
-    enter_free_play(alder, "Alder", "alder1", 1);
-    const WindowPicture birch_lobby = enter_free_play(birch, "Birch", "birch1", 2);
-    alder.Raise();
-    REQUIRE(second_row_named(alder.WaitForPicture(second_row_named)));
-    alder.WaitForStill();
+    const WindowPicture birch_lobby = enter_both(alder, birch);
 
     bot_counts before[2];
     for (int match = 1; match <= matches; ++match)
@@ -118,8 +114,8 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         const std::string score = alder_scores.back();
         CHECK(score == birch_scores.back());
         CHECK(last_result(alder) == "lobby result Alder " + score + " Birch");
-        // A disagreement is reported as the known fault of the match's end until it is mended;
-        // KV_DETERMINISM_STRICT=1 fails on it.
+        // Longer bot matches have been seen to part at their checkpoints: a disagreement is
+        // reported as a known fault until mended; KV_DETERMINISM_STRICT=1 fails on it.
         const bool agreed = match_replay_check::check(
             alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr, logged[0], logged[1]);
 

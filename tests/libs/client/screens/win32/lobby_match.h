@@ -55,6 +55,18 @@ inline bool second_row_named(const WindowPicture& p)
                   PLAYERS_TOP + 2 * PLAYER_ROW) > 20;
 }
 
+// Alder and then Birch into the free-play lobby, Alder's list showing Birch and still: Birch's
+// lobby picture (where the challenge's dialog comes in).
+inline WindowPicture enter_both(MenusClient& alder, MenusClient& birch)
+{
+    enter_free_play(alder, "Alder", "alder1", 1);
+    const WindowPicture birch_lobby = enter_free_play(birch, "Birch", "birch1", 2);
+    alder.Raise();
+    REQUIRE(second_row_named(alder.WaitForPicture(second_row_named)));
+    alder.WaitForStill();
+    return birch_lobby;
+}
+
 // The client's lobby, back from a match: no pitch, its players list drawn with at least the
 // given number of other clubs named in white (the own row, chosen after a match, is amber), and
 // with Birch's row empty when Birch is gone.

@@ -179,11 +179,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         client->UseArguments("-viewhold " + std::string(VIEW_HOLD_AT));
     }
     CAPTURE(alder.ServerLog());
-    enter_free_play(alder, "Alder", "alder1", 1);
-    const WindowPicture birch_lobby = enter_free_play(birch, "Birch", "birch1", 2);
-    alder.Raise();
-    REQUIRE(second_row_named(alder.WaitForPicture(second_row_named)));
-    alder.WaitForStill();
+    const WindowPicture birch_lobby = enter_both(alder, birch);
 
     // A whole match: Alder plays it with the mouse and the pass and shot keys while Birch's side
     // is left to its AI, his HUD watched between the inputs. Both play it to its end with the
@@ -263,10 +259,9 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     const std::string log = alder.ServerLog();
     const size_t result = log.find("lobby result Alder ");
     CHECK(log.substr(result, log.find('\n', result) - result) == "lobby result Alder " + alder_scores[0] + " Birch");
-    // The match both clients logged is the one the server's recording replays to. With the user
-    // steering one side the clients have been seen to part at the match's end (its first half
-    // agreed): reported as a known fault until mended, failing with KV_DETERMINISM_STRICT=1.
-    match_replay_check::check(alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr);
+    // The match both clients logged is the one the server's recording replays to, at every
+    // checkpoint.
+    match_replay_check::check(alder, birch);
 
     // Quit: Escape asks the quit question; yes ends the match on both sides, abandoned, and both
     // come back to the lobby without a result.
