@@ -179,7 +179,7 @@ void game_test_feed::frame(c_game_state& state)
     m_still_frames = still ? m_still_frames + 1 : 0;
     if ((m_held_frames >= kSettleFrames && m_still_frames >= kStillFrames) || m_held_frames >= kMostHeldFrames)
     {
-        write_hold(state, t);
+        game_replace_file(kHoldFile, [&](std::FILE* file) { write_hold(file, state, t); });
         m_written = true;
     }
 }
@@ -195,12 +195,8 @@ void write_point(std::FILE* file, c_game_camera& camera, const char* what, int i
 }
 } // namespace
 
-void game_test_feed::write_hold(c_game_state& state, float t)
+void game_test_feed::write_hold(std::FILE* file, c_game_state& state, float t)
 {
-    const std::string part = std::string(kHoldFile) + ".part";
-    std::FILE* file = std::fopen(part.c_str(), "w");
-    if (!file)
-        return;
     c_game_camera& camera = state.camera();
     std::fprintf(file, "time %f\n", static_cast<double>(t));
     game_write_shown_match(file, state, t);
@@ -237,9 +233,6 @@ void game_test_feed::write_hold(c_game_state& state, float t)
     write_point(file, camera, "sky", 0, NiPoint3(0.0f, field.max_y + 400.0f, 250.0f));
     write_point(file, camera, "sky", 1, NiPoint3(0.0f, field.min_y - 400.0f, 250.0f));
     write_effects(file, state, t);
-    std::fclose(file);
-    std::remove(kHoldFile);
-    std::rename(part.c_str(), kHoldFile);
 }
 
 void game_test_feed::start_decal(c_game_state& state)

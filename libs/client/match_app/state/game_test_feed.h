@@ -55,7 +55,8 @@ private:
     void deliver(c_game_network& network);
     void start_decal(c_game_state& state);
     void mark_effects(c_game_state& state, float t);
-    void write_hold(c_game_state& state, float t);
+    // The hold file's lines.
+    void write_hold(std::FILE* file, c_game_state& state, float t);
     void write_effects(std::FILE* file, c_game_state& state, float t);
     void switch_pose(c_game_state& state, float t);
 

@@ -3,7 +3,6 @@
 #include "libs/client/match_app/state/c_game_state.h"
 #include "libs/foundation/platform/NiSystem.h"
 
-#include <string>
 
 namespace
 {
@@ -34,15 +33,10 @@ float game_view_hold::shown_time(c_game_state& state, float t)
 
 void game_view_hold::write(c_game_state& state)
 {
-    const std::string part = std::string(kHoldFile) + ".part";
-    std::FILE* file = std::fopen(part.c_str(), "w");
-    if (!file)
-        return;
-    std::fprintf(file, "time %.3f\n", static_cast<double>(m_at));
-    game_write_shown_match(file, state, m_at);
-    std::fclose(file);
-    std::remove(kHoldFile);
-    std::rename(part.c_str(), kHoldFile);
+    game_replace_file(kHoldFile, [&](std::FILE* file) {
+        std::fprintf(file, "time %.3f\n", static_cast<double>(m_at));
+        game_write_shown_match(file, state, m_at);
+    });
 }
 
 namespace

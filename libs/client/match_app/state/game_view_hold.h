@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class c_game_state;
 
@@ -33,3 +34,18 @@ private:
 // whether the scene counts him in view, his place and his line-up place), the ball (with its
 // place) and its shadow. Points the camera does not show are left out.
 void game_write_shown_match(std::FILE* file, c_game_state& state, float t);
+
+// Writes the file named through `write` first as "<name>.part", then in place of the old one,
+// so a reader finds the old file or the whole new one (or, between the two steps, none).
+template <typename Write>
+void game_replace_file(const char* name, Write write)
+{
+    const std::string part = std::string(name) + ".part";
+    std::FILE* file = std::fopen(part.c_str(), "w");
+    if (!file)
+        return;
+    write(file);
+    std::fclose(file);
+    std::remove(name);
+    std::rename(part.c_str(), name);
+}
