@@ -11,6 +11,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -113,14 +114,11 @@ HeldBall held_ball(const std::string& text)
 // footballer stands close by on screen his figure may hide it, which is told.
 bool ball_drawn(const WindowPicture& p, const HeldBall& ball, const std::string& view)
 {
-    for (int y = ball.y - 3; y <= ball.y + 3; ++y)
-        for (int x = ball.x - 3; x <= ball.x + 3; ++x)
-            if (x >= 0 && y >= 0 && x < p.Width() && y < p.Height())
-            {
-                const PicturePixel c = p.At(x, y);
-                if (c.r > 170 && c.g > 170 && c.b > 170)
-                    return true;
-            }
+    const int left = std::max(0, ball.x - 3), top = std::max(0, ball.y - 3);
+    const int right = std::min(p.Width(), ball.x + 4), bottom = std::min(p.Height(), ball.y + 4);
+    if (count_pixels(p, left, top, right, bottom,
+                     [](const PicturePixel& c) { return c.r > 170 && c.g > 170 && c.b > 170; }) > 0)
+        return true;
     std::istringstream lines(view);
     std::string what, line;
     while (std::getline(lines, line))
