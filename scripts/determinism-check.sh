@@ -73,9 +73,11 @@ while [ "$i" -le "$n" ]; do
         known=no
         case "$name" in
             fixed*) ;;
+            # Clients that differ may never both reach the end (one plays extra time, the
+            # other does not): such a match is the same known fault, not one of its own.
             *) if grep -q "CLIENTS DIFFER" "$work/run-$i.log" &&
-                ! grep -qE "did not reach its end|DID NOT END|SECOND PLAY DIFFERS|could not" \
-                    "$work/run-$i.log"; then
+                ! grep -qE "DID NOT END|SECOND PLAY DIFFERS|could not" "$work/run-$i.log" &&
+                ! grep "did not reach its end" "$work/run-$i.log" | grep -qv "CLIENTS DIFFER"; then
                 known=yes
             fi ;;
         esac

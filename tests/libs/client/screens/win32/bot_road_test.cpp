@@ -94,7 +94,7 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         match_replay_check::log_hashes(*client);
         client->UseArguments("-autoplay seed=" + std::to_string(seeds[side++]));
     }
-    CAPTURE(alder.ServerLog());
+    CAPTURE(alder.ServerLogTail());
     const WindowPicture birch_lobby = enter_both(alder, birch);
 
     bot_counts before[2];
@@ -114,10 +114,8 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         const std::string score = alder_scores.back();
         CHECK(score == birch_scores.back());
         CHECK(last_result(alder) == "lobby result Alder " + score + " Birch");
-        // Longer bot matches have been seen to part at their checkpoints: a disagreement is
-        // reported as a known fault until mended; KV_DETERMINISM_STRICT=1 fails on it.
-        const bool agreed = match_replay_check::check(
-            alder, birch, std::getenv("KV_DETERMINISM_STRICT") != nullptr, logged[0], logged[1]);
+        const bool agreed =
+            match_replay_check::check(alder, birch, match_replay_check::strict_requested(), logged[0], logged[1]);
 
         // Each bot logged its states and its clicks at the pitch in this match.
         std::string bots;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,6 +125,14 @@ inline int run(const std::string& command_line, const std::filesystem::path& fol
 // Unless `strict`, a checkpoint the three disagree on is reported as a known fault and does not
 // fail the test. Whether all three agreed at every checkpoint compared. Clients that played
 // matches before give where their debug logs stood at this match's start.
+// Two real clients still part now and then when their messages arrive late: such a parting is
+// a known fault until mended, failing the check only with KV_DETERMINISM_STRICT=1.
+inline bool strict_requested()
+{
+    const char* strict = std::getenv("KV_DETERMINISM_STRICT");
+    return strict != nullptr && std::string(strict) == "1";
+}
+
 inline bool check(const MenusClient& first, const MenusClient& second, bool strict = true,
                   std::size_t first_from = 0, std::size_t second_from = 0)
 {

@@ -124,6 +124,16 @@ public:
         const std::string log = m_server.Log();
         return log.size() > m_log_start ? log.substr(m_log_start) : std::string();
     }
+    // The server log's last lines: what a failure report shows of a long road's log.
+    std::string ServerLogTail(std::size_t lines = 40) const
+    {
+        const std::string log = ServerLog();
+        std::size_t start = log.size();
+        for (std::size_t seen = 0; start > 0 && seen <= lines; --start)
+            if (log[start - 1] == '\n')
+                ++seen;
+        return start == 0 ? log : log.substr(start + 1);
+    }
     // Whether the client still runs.
     bool Running() const { return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
 
