@@ -87,7 +87,7 @@ fb_formation_point FormationSource::Position(int aTable, int aPlayer, int aVaria
 {
     const Player& player = mPlayers[aPlayer];
     fb_formation_point base = player.base[aTable];
-    if (aVariant == 1)
+    if (aVariant == 0)
         base = {FB_FILE_WIDTH - base.x, FB_FILE_LENGTH - base.y};
     const float x = base.x + mFollowX * player.weight * (aBallX - FB_FILE_WIDTH / 2.0f);
     const float y = base.y + mFollowY * player.weight * (aBallY - FB_FILE_LENGTH / 2.0f);
@@ -123,7 +123,7 @@ void FormationSource::FillSpecialSectors(std::vector<fb_formation_point>& aPoint
         {
             fb_formation_point kick_off = mPlayers[player].kick_off;
             fb_formation_point kept_out = {kick_off.x, kick_off.y < kCircleEdge ? kCircleEdge : kick_off.y};
-            if (variant == 1)
+            if (variant == 0)
             {
                 kick_off = {w - kick_off.x, l - kick_off.y};
                 kept_out = {w - kept_out.x, l - kept_out.y};

@@ -8,7 +8,8 @@
 //                                       one line per player 0-10 (0 the keeper); weight scales
 //                                       the follow share; points in file units (x 0..1280
 //                                       across, y 0..1960) for the side that defends the goal at
-//                                       y 1960; the other play direction is mirrored
+//                                       y 1960 (goal 1 on the pitch: play direction 1); play
+//                                       direction 0 defends goal 0, at file y 0, and is mirrored
 // Table 0 (defending) starts from the defend points, table 1 (holding the ball) from the
 // attack points; sector 128 holds the kick-off points, 129 the same kept out of the centre
 // circle, the corner and outside codes follow a ball at that corner or line.
