@@ -100,9 +100,12 @@ done
 # The launcher, the runner it hands over to and the launcher the runner starts again
 # run in a Wine prefix of their own, so that waiting for that prefix's Wine server to
 # end waits for exactly these programs (and the game client, if one was started).
+# A prefix whose first set-up broke off (seen on a loaded machine: its registry written, its
+# system folder nearly empty) starts no program ("could not load kernel32.dll"): made anew.
 WINEPREFIX="$BUILD_DIR/wineprefix-run"
 export WINEPREFIX
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+    rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1 </dev/null || true
     wineserver -w

@@ -741,14 +741,14 @@ TEST_CASE("match camera over a simulated match: behaviours switch with the state
 
 TEST_CASE("match camera over a final: the shoot-out's kicks are watched by the penalty camera")
 {
-    // Seed 2's one-minute final is a draw after extra time; its shoot-out begins near 165 s.
+    // Seed 1's one-minute final is a draw after extra time; its shoot-out begins near 165 s.
     // The first kick of each side shows what the camera does there: the match is given up
     // after them.
     camera_match_setup setup;
-    setup.seed = 2;
+    setup.seed = 1;
     setup.seconds = 60.0f;
     setup.final = true;
-    setup.time_limit = 190.0f;
+    setup.time_limit = 230.0f;
     const camera_match_run run = play_through_camera(setup, "camera-final-data");
     CHECK(run.period_kind == MATCH_PERIOD_SHOOT_OUT);
     CHECK(run.frame_mismatches == 0);

@@ -205,9 +205,12 @@ TEST_CASE("drawn match: every footballer where his timeline puts him, in his sid
             CAPTURE(r.index);
             CAPTURE(r.position.x);
             CAPTURE(r.position.y);
-            // From high above the pitch on the centre's side, not aimed at him: he stands off
-            // the middle of the picture, grass around him.
-            const NiPoint3 eye(0.7f * r.position.x, 0.7f * r.position.y - 8.0f, 22.0f);
+            CAPTURE(r.animation);
+            // From high above the pitch, 6 m from him on the centre's side whichever half he
+            // stands in (each footballer seen at the same steep angle), not aimed at him: he
+            // stands off the middle of the picture, grass around him.
+            const float toward_centre = r.position.y < 0.0f ? 6.0f : -6.0f;
+            const NiPoint3 eye(0.7f * r.position.x, r.position.y + toward_centre, 22.0f);
             const NiPoint3 target(r.position.x + 1.5f, r.position.y + 1.0f, 0.0f);
             const std::vector<Dx8Pixel> background = draw(eye, target, {});
             const std::vector<Dx8Pixel> frame = draw(eye, target, {r.index});
@@ -222,8 +225,10 @@ TEST_CASE("drawn match: every footballer where his timeline puts him, in his sid
             CAPTURE(own.y);
             CAPTURE(x);
             CAPTURE(y);
+            // A kicking footballer leans into the kick: his middle a little lower.
+            const float lean = r.animation == "schieten1" ? 2.0f : 0.0f;
             CHECK(std::fabs(own.x - static_cast<float>(x)) <= 4.0f);
-            CHECK(std::fabs(own.y - static_cast<float>(y)) <= 4.0f);
+            CHECK(std::fabs(own.y - static_cast<float>(y)) <= 4.0f + lean);
         }
     }
 
