@@ -105,6 +105,7 @@ public:
     c_game_gui& gui() { return m_gui; }
     c_game_scene& scene() { return m_scene; }
     c_game_camera& camera() { return m_camera; }
+    game_camera_match_link& camera_link() { return m_camera_link; }
     // Where the match frames' time went (network, engine, presentation, GUI), summed since
     // the last clear.
     game_frame_phases& frame_phases() { return m_phases; }

@@ -16,16 +16,23 @@ const int kSettleFrames = 10;
 
 float game_view_hold::shown_time(c_game_state& state, float t)
 {
-    if (m_at < 0.0f || m_done || t < m_at)
+    // The clock starts again at nought when both sides are in: time spent waiting for the other
+    // side before it is not the match's.
+    if (m_at < 0.0f || m_done || t < m_at || state.match().get_current_state() == MATCH_STATE_CONNECTING)
         return t;
     const float now = ClockSeconds();
     if (m_held_since < 0.0f)
+    {
+        // The camera stays as the held moment has it: the match's later whistles would move it.
         m_held_since = now;
+        state.camera_link().hold(true);
+    }
     if (++m_frames >= kSettleFrames)
         write(state);
     if (now - m_held_since >= kHoldSeconds)
     {
         m_done = true;
+        state.camera_link().hold(false);
         return t;
     }
     return m_at;
@@ -35,7 +42,25 @@ void game_view_hold::write(c_game_state& state)
 {
     game_replace_file(kHoldFile, [&](std::FILE* file) {
         std::fprintf(file, "time %.3f\n", static_cast<double>(m_at));
+        // The camera's behaviour, place and look-at point: what a reader of an odd picture asks first.
+        c_game_camera& camera = state.camera();
+        if (c_xni_camera* shown = camera.get_xni_camera())
+        {
+            const NiPoint3& p = shown->get_position();
+            const NiPoint3& aim = shown->get_target();
+            std::fprintf(file, "camera %d %.2f %.2f %.2f %.2f %.2f %.2f\n", camera.get_current_id(),
+                         static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
+                         static_cast<double>(aim.x), static_cast<double>(aim.y), static_cast<double>(aim.z));
+        }
         game_write_shown_match(file, state, m_at);
+        // The ball's place at the held moment and now, shown or not.
+        const float now = state.clock().get_game_time();
+        for (const float at : {m_at, now})
+        {
+            const NiPoint3 ball = state.match().get_ball()->get_position_at(at);
+            std::fprintf(file, "ball_at %.3f %.2f %.2f %.2f\n", static_cast<double>(at), static_cast<double>(ball.x),
+                         static_cast<double>(ball.y), static_cast<double>(ball.z));
+        }
     });
 }
 

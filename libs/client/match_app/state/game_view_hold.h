@@ -1,8 +1,10 @@
 // game_view_hold: the test switch "-viewhold <seconds>" for a match between two clients. When
-// the match time first reaches the given time, the picture stays on exactly that moment for a
-// few seconds while the match, the clock, the link and the HUD run on; once it has settled
+// the match time first reaches the given time (counted from the kick-off's script, not while
+// waiting for the other side), the picture stays on exactly that moment for a
+// few seconds while the match, the clock, the link and the HUD run on (the camera keeping the
+// behaviour it had: the match's later choices wait for the hold's end); once it has settled
 // the client writes "view_hold.txt" in its working folder (anew each frame of the hold, as the
-// other side's late commands may still change that moment): the held time, the ball's place on
+// other side's late commands may still change that moment): the held time, the camera, the ball's place on
 // the pitch and where the match camera draws it, its shadow and each footballer in view. Both
 // clients of a match hold the same moment, so a test can read both windows at one match time.
 #pragma once

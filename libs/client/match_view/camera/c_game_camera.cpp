@@ -53,6 +53,24 @@ c_game_cam_behaviour* make_behaviour(int id)
 }
 } // namespace
 
+void game_camera_match_link::choose(std::function<void()> choice)
+{
+    if (m_held)
+        m_waiting = std::move(choice);
+    else
+        choice();
+}
+
+void game_camera_match_link::hold(bool held)
+{
+    m_held = held;
+    if (held || !m_waiting)
+        return;
+    const std::function<void()> waiting = std::move(m_waiting);
+    m_waiting = nullptr;
+    waiting();
+}
+
 bool game_camera_match_link::get_position(NiPoint3& position) const
 {
     c_xni_camera* wrapper = m_camera.get_xni_camera();

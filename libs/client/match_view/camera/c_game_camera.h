@@ -10,6 +10,7 @@
 #include "libs/foundation/log/c_xni_debug.h"
 #include "libs/match_engine/match/fb_match_outside.h"
 
+#include <functional>
 #include <memory>
 
 class NiNode;
@@ -76,7 +77,9 @@ private:
     std::unique_ptr<c_game_cam_behaviour> m_behaviours[kSlots];
 };
 
-// The match's face of the game camera (fb_match_camera) over a c_game_camera.
+// The match's face of the game camera (fb_match_camera) over a c_game_camera. While held (a
+// test's held view of one moment), the match's choices of behaviour wait: the last one is
+// made when the hold ends.
 class game_camera_match_link : public fb_match_camera
 {
 public:
@@ -85,21 +88,32 @@ public:
     {
     }
 
-    void select_behaviour(int behaviour) override { m_camera.select_behaviour(behaviour); }
-    void select_user_behaviour() override { m_camera.select_user_behaviour(); }
-    void set_user_behaviour(int behaviour) override { m_camera.set_user_behaviour(behaviour); }
+    void select_behaviour(int behaviour) override
+    {
+        choose([this, behaviour] { m_camera.select_behaviour(behaviour); });
+    }
+    void select_user_behaviour() override
+    {
+        choose([this] { m_camera.select_user_behaviour(); });
+    }
+    void set_user_behaviour(int behaviour) override
+    {
+        choose([this, behaviour] { m_camera.set_user_behaviour(behaviour); });
+    }
     void select_behaviour_at(int behaviour, const NiPoint3& point, const NiPoint3& direction) override
     {
-        m_camera.select_behaviour_at(behaviour, point, direction);
+        choose([this, behaviour, point, direction] { m_camera.select_behaviour_at(behaviour, point, direction); });
     }
     void select_behaviour_looking(int behaviour, const NiPoint3& point, const NiPoint3& target) override
     {
-        m_camera.select_behaviour_looking(behaviour, point, target);
+        choose([this, behaviour, point, target] { m_camera.select_behaviour_looking(behaviour, point, target); });
     }
     void select_behaviour_with_points(int behaviour, const NiPoint3& point, const NiPoint3& direction,
                                       const NiPoint3& other) override
     {
-        m_camera.select_behaviour_with_points(behaviour, point, direction, other);
+        choose([this, behaviour, point, direction, other] {
+            m_camera.select_behaviour_with_points(behaviour, point, direction, other);
+        });
     }
     void set_pitch(float min_x, float min_y, float max_x, float max_y) override
     {
@@ -108,6 +122,12 @@ public:
     bool is_initialized() const override { return m_camera.is_initialized(); }
     bool get_position(NiPoint3& position) const override;
 
+    void hold(bool held);
+
 private:
+    void choose(std::function<void()> choice);
+
     c_game_camera& m_camera;
+    bool m_held = false;
+    std::function<void()> m_waiting;
 };

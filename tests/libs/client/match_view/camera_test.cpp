@@ -129,6 +129,28 @@ TEST_CASE("match camera: the user camera cycles through the selectable behaviour
     CHECK(read_error_log().find("Error: releasing game Camera\n") != std::string::npos);
 }
 
+TEST_CASE("match camera: while the match's face is held its choices wait, and the last is made on release")
+{
+    camera_fixture f("camera_link_hold");
+    REQUIRE(f.status == 0);
+    game_camera_match_link link(f.camera);
+    link.select_behaviour(CT_KICK_OFF);
+    CHECK(f.camera.get_current_id() == CT_KICK_OFF);
+    link.hold(true);
+    link.select_behaviour(CT_GOAL);
+    link.select_behaviour_looking(CT_FREE_ACTION, NiPoint3(1, 2, 0), NiPoint3(4, 6, 0));
+    CHECK(f.camera.get_current_id() == CT_KICK_OFF);
+    link.hold(false);
+    CHECK(f.camera.get_current_id() == CT_FREE_ACTION);
+    CHECK(near_point(f.camera.get_behaviour(CT_FREE_ACTION)->given_target, NiPoint3(4, 6, 0)));
+    // Released with nothing waiting: the camera stays; afterwards choices are made at once.
+    link.hold(true);
+    link.hold(false);
+    CHECK(f.camera.get_current_id() == CT_FREE_ACTION);
+    link.select_behaviour(CT_GOAL);
+    CHECK(f.camera.get_current_id() == CT_GOAL);
+}
+
 TEST_CASE("match camera: screen points meet the ground, clamped to the pitch on request")
 {
     camera_fixture f("camera_pick");
