@@ -1696,3 +1696,40 @@ TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client
     REQUIRE(player.bonus_timeline().count() < bonus);
     CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
+
+TEST_CASE("match pair: a run of the kick-off's taker that arrives after the kick-off was prepared leaves the ball at "
+          "his spot on both clients")
+{
+    // The taker was still walking on when his client prepared the kick-off (a short walk-on);
+    // the other client prepared it before the walk reached it, and the ball joined him at his
+    // spot there first.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float kick_off = now + 0.4f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(kick_off, 1.0f, MATCH_STATE_KICK_OFF) == 0);
+    c_fb_player* taker = home.get_team(0)->get_player(c_fb_team::kFieldSlots - 1);
+    const NiPoint3 from = taker->get_position_at(now);
+    // Away from the ball, which he would otherwise pick up on the way.
+    const NiPoint3 away_from_ball(from.x < home.ball().get_position_at(now).x ? -8.0f : 8.0f, 8.0f, 0.0f);
+    REQUIRE(taker->add_command(pcmdRun, kick_off - 0.05f, now + 2.0f, 90.0f, from, from + away_from_ball, true) ==
+            0);
+    pair.deliver_home_late(kick_off + 0.2f);
+    pair.run_until(kick_off + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().get_owner_at(kick_off + 0.1f) == taker->get_id());
+    check_same_ball(home, away, kick_off, kick_off + 0.5f);
+    // The ball's records as the state hash takes them in: where it joined him too.
+    const auto ball_part = [&](c_fb_match& m)
+    {
+        for (const fb_match_part_hash& part : fb_match_state_parts(m, kick_off + 0.5f))
+            if (part.part == "ball positions")
+                return part.hash;
+        FAIL("no ball positions in the state hash");
+        return uint64_t{0};
+    };
+    CHECK(ball_part(home) == ball_part(away));
+}
