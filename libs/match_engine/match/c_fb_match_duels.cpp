@@ -307,7 +307,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
         else if (acting && card)
         {
             acting->run_commands_due_by(s);
-            const float fall = acting->get_command_end_at(s);
+            const float fall = acting->get_command_own_end_at(s);
             const float d = card->attack[FB_CARD_DURATION];
             const NiPoint3 at = acting->get_position_at(fall);
             acting->add_effect_command(pcmdStunned, fall, fall + d, acting->get_rotation_at(fall), at, at);

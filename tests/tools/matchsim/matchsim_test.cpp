@@ -200,14 +200,30 @@ TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on bot
     // Runs sent for the half-time whistle's opening and after it, which one client's preparation
     // of the whistle, 0.9 s late, put back after it had run some of them already: seeds whose
     // clients once parted at the match's end (8 s with the real clients' tests' pauses).
-    for (uint32_t seed : {100000u, 100002u, 100004u})
+    // With the relay 2 frames late and up to 2 more (the real clients over the network):
+    // 100051, the kick-off's taker still walking on when his run reached the other client;
+    // 100100, a failed steal's fall from the end of a shove that a later one, still
+    // travelling, cut on one client only.
+    const struct
     {
-        CAPTURE(seed);
-        const matchsim_result result = matchsim_play(matchsim_seconds_match(seed, 8));
+        uint32_t seed;
+        int delay;
+        int jitter;
+    } cases[] = {{100000u, 1, 0}, {100002u, 1, 0}, {100004u, 1, 0}, {100051u, 2, 2}, {100100u, 2, 2}};
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.seed);
+        CAPTURE(c.jitter);
+        matchsim_options options = matchsim_seconds_match(c.seed, 8);
+        options.delay_frames = c.delay;
+        options.jitter_frames = c.jitter;
+        const matchsim_result result = matchsim_play(options);
         REQUIRE(result.setup_status == 0);
         CHECK_MESSAGE(result.finished, result.end_fault);
         REQUIRE(result.views[0].checkpoints.size() == 2);
-        CHECK(result.views[0].checkpoints[1].time == 12.0f);
+        // The late relay's seeds have a stoppage that stops the clock.
+        if (c.jitter == 0)
+            CHECK(result.views[0].checkpoints[1].time == 12.0f);
         std::string difference;
         CHECK_MESSAGE(matchsim_agree(result, difference), difference);
     }
