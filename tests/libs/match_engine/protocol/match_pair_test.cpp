@@ -1697,6 +1697,19 @@ TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client
     CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
 
+namespace
+{
+// The ball's records as the state hash takes them in: where each hold and flight begins and ends.
+uint64_t ball_positions_hash(c_fb_match& m, float t)
+{
+    for (const fb_match_part_hash& part : fb_match_state_parts(m, t))
+        if (part.part == "ball positions")
+            return part.hash;
+    FAIL("no ball positions in the state hash");
+    return 0;
+}
+} // namespace
+
 TEST_CASE("match pair: a run of the kick-off's taker that arrives after the kick-off was prepared leaves the ball at "
           "his spot on both clients")
 {
@@ -1722,14 +1735,37 @@ TEST_CASE("match pair: a run of the kick-off's taker that arrives after the kick
     for (c_fb_match* m : {&home, &away})
         REQUIRE(m->ball().get_owner_at(kick_off + 0.1f) == taker->get_id());
     check_same_ball(home, away, kick_off, kick_off + 0.5f);
-    // The ball's records as the state hash takes them in: where it joined him too.
-    const auto ball_part = [&](c_fb_match& m)
-    {
-        for (const fb_match_part_hash& part : fb_match_state_parts(m, kick_off + 0.5f))
-            if (part.part == "ball positions")
-                return part.hash;
-        FAIL("no ball positions in the state hash");
-        return uint64_t{0};
-    };
-    CHECK(ball_part(home) == ball_part(away));
+    CHECK(ball_positions_hash(home, kick_off + 0.5f) == ball_positions_hash(away, kick_off + 0.5f));
+}
+
+TEST_CASE("match pair: a holder's run that arrives after the ball joined him moves where the hold before it ends too")
+{
+    // The ball goes from a home player to an away player, whose run (sent from before the join
+    // and running through it) reaches home only after home joined them: the first hold ends
+    // where the second begins on both clients.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float first_join = now + 0.1f;
+    const float second_join = now + 0.5f;
+    const int first_id = home.get_team(0)->get_player(7)->get_id();
+    c_fb_player& second = *away.get_team(1)->get_player(7);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(first_join, first_id, false) == 0);
+    pair.run_until(first_join + 0.05f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(second_join, second.get_id(), false) == 0);
+    const NiPoint3 from = second.get_position_at(now);
+    REQUIRE(second.add_command(pcmdRun, second_join - 0.2f, second_join + 1.0f, 0.0f, from,
+                               from + NiPoint3(0.0f, 8.0f, 0.0f), true) == 0);
+    pair.away.network.flush();
+    pair.home.match.run_until(second_join + 0.1f);
+    pair.away.match.run_until(second_join + 0.1f);
+    fb_deliver(pair.away.out, pair.home.network);
+    pair.run_until(second_join + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().get_owner_at(second_join + 0.1f) == second.get_id());
+    CHECK(ball_positions_hash(home, second_join + 0.5f) == ball_positions_hash(away, second_join + 0.5f));
 }
