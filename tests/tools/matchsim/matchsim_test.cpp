@@ -230,3 +230,20 @@ TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on bot
         CHECK_MESSAGE(matchsim_agree(result, difference), difference);
     }
 }
+
+TEST_CASE("matchsim: a shoot-out kick whose taker's stand began before the next frame still ends the kick")
+{
+    // A final at a late, jittered relay whose shoot-out once stopped at a kick: the taker's stand
+    // after the kick was written before his client's next frame (a later command of his arrived),
+    // so the kick was never seen ended.
+    matchsim_options options = matchsim_short_match(20803089u, 2, true);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    const matchsim_result result = matchsim_play(options);
+    REQUIRE(result.setup_status == 0);
+    CHECK_MESSAGE(result.finished, result.end_fault);
+    REQUIRE(!result.views[0].checkpoints.empty());
+    CHECK(result.views[0].checkpoints.back().name == "end");
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+}
