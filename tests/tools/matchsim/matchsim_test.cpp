@@ -193,6 +193,14 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     const matchsim_result again = matchsim_play(options);
     for (int side = 0; side < 2; ++side)
         CHECK(matchsim_hashes(again.views[side]) == matchsim_hashes(first.views[side]));
+    // A failed steal's fall where the attacker's shove, cut on his own client by his next one
+    // still travelling to the other, takes him by its own course.
+    options = matchsim_short_match(40044, 2);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    const matchsim_result fall = matchsim_play(options);
+    CHECK_MESSAGE(fall.finished, fall.end_fault);
+    CHECK_MESSAGE(matchsim_agree(fall, difference), difference);
 }
 
 TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on both clients")
