@@ -437,7 +437,22 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
     }
     else if (condition > COND_NONE && condition < COND_COUNT)
     {
-        add_state(m_kfv_condition[condition], t, duration, 1);
+        // A clearing this client wrote within the span already (a state entered before a card
+        // from an earlier time arrived) stays, as on the client that cleared the condition after
+        // setting it.
+        c_game_var& timeline = m_kfv_condition[condition];
+        const kf_base_t* clearing = nullptr;
+        for (int i = 0; i < timeline.count() && !clearing; ++i)
+        {
+            const kf_base_t* k = timeline.get(i);
+            if (k->start > t && k->start < t + duration && static_cast<const kf_state_t*>(k)->value == 0)
+                clearing = k;
+        }
+        const float cleared = clearing ? clearing->start : 0.0f;
+        const float cleared_for = clearing ? clearing->end - clearing->start : 0.0f;
+        add_state(timeline, t, duration, 1);
+        if (clearing)
+            add_state(timeline, cleared, cleared_for, 0);
     }
     return 0;
 }

@@ -1769,3 +1769,30 @@ TEST_CASE("match pair: a holder's run that arrives after the ball joined him mov
         REQUIRE(m->ball().get_owner_at(second_join + 0.1f) == second.get_id());
     CHECK(ball_positions_hash(home, second_join + 0.5f) == ball_positions_hash(away, second_join + 0.5f));
 }
+
+TEST_CASE("match pair: a card's boost from before a state that cleared the conditions ends at it, whichever came first")
+{
+    // Home applied the card and then entered the state (which clears every condition); away
+    // entered the state first and had the card, from an earlier time, only then.
+    match_pair pair;
+    pair.start_play();
+    const float t = pair.now() + 0.1f;
+    const float s = t + 0.02f;
+    c_fb_player& home_player = *pair.home.match.match.get_team(0)->get_player(3);
+    c_fb_player& away_player = *pair.away.match.match.get_team(0)->get_player(3);
+    REQUIRE(home_player.set_conditions(t, 3.0f, COND_BOOST_STAMINA) == 0);
+    REQUIRE(home_player.clear_condition(s, COND_ALL) == 0);
+    REQUIRE(away_player.clear_condition(s, COND_ALL) == 0);
+    REQUIRE(away_player.set_conditions(t, 3.0f, COND_BOOST_STAMINA) == 0);
+    c_game_var& mine = home_player.condition_timeline(COND_BOOST_STAMINA);
+    c_game_var& theirs = away_player.condition_timeline(COND_BOOST_STAMINA);
+    check_same_records(mine, theirs);
+    for (int i = 0; i < mine.count() && i < theirs.count(); ++i)
+        CHECK(static_cast<const kf_state_t*>(mine.get(i))->value ==
+              static_cast<const kf_state_t*>(theirs.get(i))->value);
+    for (c_fb_player* p : {&home_player, &away_player})
+    {
+        CHECK(p->has_condition_at(t + 0.01f, COND_BOOST_STAMINA));
+        CHECK_FALSE(p->has_condition_at(s + 0.5f, COND_BOOST_STAMINA));
+    }
+}
