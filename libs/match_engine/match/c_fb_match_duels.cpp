@@ -7,6 +7,7 @@
 #include "libs/match_engine/ball/fb_ball_math.h"
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/fb_keeper_ai.h"
@@ -307,10 +308,14 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
         else if (acting && card)
         {
             acting->run_commands_due_by(s);
-            const float fall = acting->get_command_end_at(s);
+            // Where his command at s leaves him by its own course: a later one still travelling
+            // may have cut it here and not yet on the other client.
+            const float fall = acting->get_command_own_end_at(s);
             const float d = card->attack[FB_CARD_DURATION];
-            const NiPoint3 at = acting->get_position_at(fall);
-            acting->add_effect_command(pcmdStunned, fall, fall + d, acting->get_rotation_at(fall), at, at);
+            c_game_player_core* body = acting->get_gfx_node();
+            const NiPoint3 at = body ? body->get_position_on_course_at(s, fall) : acting->get_position_at(fall);
+            const float facing = body ? body->get_rotation_on_course_at(s, fall) : acting->get_rotation_at(fall);
+            acting->add_effect_command(pcmdStunned, fall, fall + d, facing, at, at);
             acting->set_conditions(fall, d, COND_STUNNED);
         }
     }

@@ -485,9 +485,15 @@ int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool ente
         set_piece_start = -1.0f;
         return 0;
     }
-    if (is_kick(selected->get_command_at(t)))
+    // The kick has ended: it is still the command at t, or the stand after it has begun (written
+    // before this frame when a later command of the player's arrived).
+    const float current = selected->get_command_start_at(t);
+    const float before = std::nextafter(current, -1.0e30f);
+    const bool kicked = !(current < set_piece_start) && is_kick(selected->get_command_at(before)) &&
+                        !(selected->get_command_start_at(before) < set_piece_start);
+    if (is_kick(selected->get_command_at(t)) || kicked)
     {
-        if (selected->get_command_end_at(t) < t)
+        if (selected->get_command_end_at(t) < t || kicked)
         {
             add_command_penalty_shot_taken(t, event_team, true);
             set_piece_start = -1.0f;

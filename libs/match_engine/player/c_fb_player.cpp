@@ -437,7 +437,22 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
     }
     else if (condition > COND_NONE && condition < COND_COUNT)
     {
-        add_state(m_kfv_condition[condition], t, duration, 1);
+        // A clearing this client wrote within the span already (a state entered before a card
+        // from an earlier time arrived) stays, as on the client that cleared the condition after
+        // setting it.
+        c_game_var& timeline = m_kfv_condition[condition];
+        const kf_base_t* clearing = nullptr;
+        for (int i = 0; i < timeline.count() && !clearing; ++i)
+        {
+            const kf_base_t* k = timeline.get(i);
+            if (k->start > t && k->start < t + duration && static_cast<const kf_state_t*>(k)->value == 0)
+                clearing = k;
+        }
+        const float cleared = clearing ? clearing->start : 0.0f;
+        const float cleared_for = clearing ? clearing->end - clearing->start : 0.0f;
+        add_state(timeline, t, duration, 1);
+        if (clearing)
+            add_state(timeline, cleared, cleared_for, 0);
     }
     return 0;
 }
@@ -619,10 +634,12 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
         return 0;
     if (!place_sent_command(start, end, send))
         return 0;
+    const std::vector<kf_cmd_t> effects = later_effects_kept(start);
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     // Checked and moved above: written as insert_command writes, without moving it again.
     const int status = write_command(id, start, end, facing, from, to, 0.0f, false, send);
+    put_back_commands(effects);
     drop_launches_of_deleted_commands();
     return status;
 }
@@ -636,11 +653,19 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
         return 0;
     if (!place_sent_command(start, end, send))
         return 0;
+    const std::vector<kf_cmd_t> effects = later_effects_kept(start);
     if (!(start < m_reset_time))
         m_kfv_cmd_state.delete_from(start);
     const int status = write_command(id, start, end, facing, from, to, value, true, send);
+    put_back_commands(effects);
     drop_launches_of_deleted_commands();
     return status;
+}
+
+std::vector<kf_cmd_t> c_fb_player::later_effects_kept(float start) const
+{
+    return commands_to_run_again_from(std::nextafter(start, 1.0e30f), [](const kf_cmd_t& k)
+                                      { return k.user == PCMD_USER_EFFECT; });
 }
 
 void c_fb_player::drop_launches_of_deleted_commands()
@@ -754,6 +779,18 @@ float c_fb_player::get_command_end_at(float t)
 {
     const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
     return k ? k->end : 0.0f;
+}
+
+float c_fb_player::get_command_own_end_at(float t)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    if (!k)
+        return 0.0f;
+    const kf_cmd_t& command = *static_cast<const kf_cmd_t*>(k);
+    const float length = pcmd_float(command, PCMD_WORD_DURATION);
+    if (command.command == pcmdIdle || command.command == pcmdIdleFacing || !(length > 0.0f))
+        return k->end;
+    return k->start + length;
 }
 
 NiPoint3 c_fb_player::get_command_target_at(float t)

@@ -199,6 +199,10 @@ public:
     // now; none when the timeline still holds the same command, times and words.
     void put_back_command(const kf_cmd_t& k);
     void put_back_commands(const std::vector<kf_cmd_t>& commands);
+    // The effects (a duel's or a card's) written for after start, kept through a command
+    // written from start: the command ends where the effect begins, whichever of the two this
+    // client had first (the other client may have had them the other way round).
+    std::vector<kf_cmd_t> later_effects_kept(float start) const;
     // Copies of the commands starting at from or later that keep chooses: kept through a
     // deletion from there and put back after it.
     template <typename Keep>
@@ -226,6 +230,10 @@ public:
     int get_command_at(float t);
     float get_command_start_at(float t);
     float get_command_end_at(float t);
+    // Where the command at t ends by its own length, whether or not a later command has cut it
+    // yet (one still travelling may cut it on one client and not yet on the other); a stand's
+    // or a targeted command's present end, as they carry no length of their own.
+    float get_command_own_end_at(float t);
     NiPoint3 get_command_target_at(float t);
     bool is_command_done_at(float t);
     bool is_in_action_at(float t);

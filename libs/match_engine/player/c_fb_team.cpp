@@ -555,6 +555,9 @@ bool c_fb_team::substitute(float t, int outgoing_id, int incoming_id)
     m_slots[slot] = incoming;
     m_slots[kFieldSlots + reserve] = nullptr;
 
+    // The newcomer comes on where the outgoing player's commands due by then leave him, whichever
+    // of the two this client's frame updates first.
+    outgoing->run_commands_due_by(t);
     const NiPoint3 position = outgoing->get_position_at(t);
     c_fb_ball* ball = m_match->get_ball();
     if (ball && ball->get_owner_at(t) == outgoing_id)

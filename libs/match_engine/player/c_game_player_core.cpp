@@ -67,18 +67,21 @@ public:
         start = other->end;
         return 0;
     }
-    NiPoint3 position_at(float t) const
+    NiPoint3 position_at(float t) const { return position_on_whole_course(course_time(t)); }
+    // Read along the whole course, past a cut too.
+    NiPoint3 position_on_whole_course(float t) const
     {
-        return get_position_on_course(course_time(t), course_end(), course_value());
+        return get_position_on_course(t, course_end(), course_value());
     }
 };
 
 class kf_player_turn_t : public kf_course_t<kf_float_t, float, &kf_float_t::value_end>
 {
 public:
-    float value_at(float t) const
+    float value_at(float t) const { return value_on_whole_course(course_time(t)); }
+    // Read along the whole course, past a cut too.
+    float value_on_whole_course(float t) const
     {
-        t = course_time(t);
         const float e = course_end();
         const float v = course_value();
         float f = 0.0f;
@@ -237,6 +240,22 @@ int c_game_player_core::add_rotation(float start, float duration, float from, fl
 float c_game_player_core::get_rotation_at(float t)
 {
     return is_initialized() ? turn_at(m_kfv_rotation, t) : 0.0f;
+}
+
+NiPoint3 c_game_player_core::get_position_on_course_at(float from, float t)
+{
+    const kf_base_t* record = is_initialized() ? m_kfv_position.get_keyframe_at(from) : nullptr;
+    if (!record)
+        return NiPoint3(10000.0f, 0.0f, 10000.0f);
+    return static_cast<const kf_player_move_t*>(record)->position_on_whole_course(t);
+}
+
+float c_game_player_core::get_rotation_on_course_at(float from, float t)
+{
+    const kf_base_t* record = is_initialized() ? m_kfv_rotation.get_keyframe_at(from) : nullptr;
+    if (!record)
+        return 0.0f;
+    return static_cast<const kf_player_turn_t*>(record)->value_on_whole_course(t);
 }
 
 int c_game_player_core::add_screen_turn(float start, float duration, float from, float to)

@@ -33,6 +33,10 @@ public:
     NiPoint3 get_position_at(float t);
     // The end point of the record valid at t, the origin without one.
     NiPoint3 get_target_position_at(float t);
+    // Where the move and the turn valid at from take the player at t along their whole course,
+    // whether or not a later record has cut them short yet.
+    NiPoint3 get_position_on_course_at(float from, float t);
+    float get_rotation_on_course_at(float from, float t);
 
     // Adds a turn in degrees; unlike the other writers it keeps later records.
     int add_rotation(float start, float duration, float from, float to);

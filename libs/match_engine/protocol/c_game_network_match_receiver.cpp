@@ -69,9 +69,13 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
     }
     const float cut = match.prepared_cut_after(start);
     const bool with_state = cut < 0.0f && match.prepared_cut_at(start);
-    const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
-    write(player);
-    player.mark_received_command(start);
+    {
+        const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
+        write(player);
+        player.mark_received_command(start);
+    }
+    // Read once the kept commands are back: a join at a state's start (a kick-off's taker on his
+    // spot) takes the place that state's command gives him, not the written command's.
     match.ball().reread_joins_of(player.get_id(), start, player.get_command_end_at(start));
 }
 } // namespace

@@ -193,6 +193,14 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     const matchsim_result again = matchsim_play(options);
     for (int side = 0; side < 2; ++side)
         CHECK(matchsim_hashes(again.views[side]) == matchsim_hashes(first.views[side]));
+    // A failed steal's fall where the attacker's shove, cut on his own client by his next one
+    // still travelling to the other, takes him by its own course.
+    options = matchsim_short_match(40044, 2);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    const matchsim_result fall = matchsim_play(options);
+    CHECK_MESSAGE(fall.finished, fall.end_fault);
+    CHECK_MESSAGE(matchsim_agree(fall, difference), difference);
 }
 
 TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on both clients")
@@ -200,15 +208,50 @@ TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on bot
     // Runs sent for the half-time whistle's opening and after it, which one client's preparation
     // of the whistle, 0.9 s late, put back after it had run some of them already: seeds whose
     // clients once parted at the match's end (8 s with the real clients' tests' pauses).
-    for (uint32_t seed : {100000u, 100002u, 100004u})
+    // With the relay 2 frames late and up to 2 more (the real clients over the network):
+    // 100051, the kick-off's taker still walking on when his run reached the other client;
+    // 100100, a failed steal's fall from the end of a shove that a later one, still
+    // travelling, cut on one client only; 100101, a substitute coming on where the outgoing
+    // player's last commands had not yet moved him on the other client.
+    const struct
     {
-        CAPTURE(seed);
-        const matchsim_result result = matchsim_play(matchsim_seconds_match(seed, 8));
+        uint32_t seed;
+        int delay;
+        int jitter;
+    } cases[] = {{100000u, 1, 0}, {100002u, 1, 0}, {100004u, 1, 0}, {100051u, 2, 2}, {100100u, 2, 2},
+                 {100101u, 2, 2}};
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.seed);
+        CAPTURE(c.jitter);
+        matchsim_options options = matchsim_seconds_match(c.seed, 8);
+        options.delay_frames = c.delay;
+        options.jitter_frames = c.jitter;
+        const matchsim_result result = matchsim_play(options);
         REQUIRE(result.setup_status == 0);
         CHECK_MESSAGE(result.finished, result.end_fault);
         REQUIRE(result.views[0].checkpoints.size() == 2);
-        CHECK(result.views[0].checkpoints[1].time == 12.0f);
+        // The late relay's seeds have a stoppage that stops the clock.
+        if (c.jitter == 0)
+            CHECK(result.views[0].checkpoints[1].time == 12.0f);
         std::string difference;
         CHECK_MESSAGE(matchsim_agree(result, difference), difference);
     }
+}
+
+TEST_CASE("matchsim: a shoot-out kick whose taker's stand began before the next frame still ends the kick")
+{
+    // A final at a late, jittered relay whose shoot-out once stopped at a kick: the taker's stand
+    // after the kick was written before his client's next frame (a later command of his arrived),
+    // so the kick was never seen ended.
+    matchsim_options options = matchsim_short_match(20803089u, 2, true);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    const matchsim_result result = matchsim_play(options);
+    REQUIRE(result.setup_status == 0);
+    CHECK_MESSAGE(result.finished, result.end_fault);
+    REQUIRE(!result.views[0].checkpoints.empty());
+    CHECK(result.views[0].checkpoints.back().name == "end");
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
 }

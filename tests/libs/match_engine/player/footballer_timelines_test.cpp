@@ -137,6 +137,30 @@ TEST_CASE(
     CHECK(p.animation_timeline().get(0)->end == 4.0f);
 }
 
+TEST_CASE("footballer: a move and turn are read along their whole course from their start, cut by a later one or not")
+{
+    // What a client reads of the player where his command would have ended (a failed steal's
+    // fall), whether or not the next command, still travelling to the other client, cut it here.
+    const NiPoint3 C(6.0f, 0.0f, 0.0f);
+    footballer_fixture never_cut;
+    never_cut.footballer.add_accelerated_move(0.0f, 4.0f, -1.0f, A, B);
+    never_cut.footballer.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+    footballer_fixture f;
+    c_game_player_core& p = f.footballer;
+    p.add_accelerated_move(0.0f, 4.0f, -1.0f, A, B);
+    p.add_rotation(0.0f, 4.0f, 0.0f, 90.0f);
+    p.add_move(2.0f, 300.0f, C, C);
+    p.add_rotation(2.0f, 300.0f, 30.0f, 30.0f);
+    for (float t : {1.0f, 3.0f, 4.0f, 6.0f})
+    {
+        CAPTURE(t);
+        CHECK(p.get_position_on_course_at(0.5f, t) == never_cut.footballer.get_position_at(t));
+        CHECK(p.get_rotation_on_course_at(0.5f, t) == never_cut.footballer.get_rotation_at(t));
+        CHECK(never_cut.footballer.get_position_on_course_at(0.5f, t) == never_cut.footballer.get_position_at(t));
+    }
+    CHECK(p.get_position_on_course_at(0.5f, 3.0f) != p.get_position_at(3.0f));
+}
+
 TEST_CASE("footballer: empty timelines and animations")
 {
     footballer_fixture f;

@@ -1696,3 +1696,103 @@ TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client
     REQUIRE(player.bonus_timeline().count() < bonus);
     CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
+
+namespace
+{
+// The ball's records as the state hash takes them in: where each hold and flight begins and ends.
+uint64_t ball_positions_hash(c_fb_match& m, float t)
+{
+    for (const fb_match_part_hash& part : fb_match_state_parts(m, t))
+        if (part.part == "ball positions")
+            return part.hash;
+    FAIL("no ball positions in the state hash");
+    return 0;
+}
+} // namespace
+
+TEST_CASE("match pair: a run of the kick-off's taker that arrives after the kick-off was prepared leaves the ball at "
+          "his spot on both clients")
+{
+    // The taker was still walking on when his client prepared the kick-off (a short walk-on);
+    // the other client prepared it before the walk reached it, and the ball joined him at his
+    // spot there first.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float kick_off = now + 0.4f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(kick_off, 1.0f, MATCH_STATE_KICK_OFF) == 0);
+    c_fb_player* taker = home.get_team(0)->get_player(c_fb_team::kFieldSlots - 1);
+    const NiPoint3 from = taker->get_position_at(now);
+    // Away from the ball, which he would otherwise pick up on the way.
+    const NiPoint3 away_from_ball(from.x < home.ball().get_position_at(now).x ? -8.0f : 8.0f, 8.0f, 0.0f);
+    REQUIRE(taker->add_command(pcmdRun, kick_off - 0.05f, now + 2.0f, 90.0f, from, from + away_from_ball, true) ==
+            0);
+    pair.deliver_home_late(kick_off + 0.2f);
+    pair.run_until(kick_off + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().get_owner_at(kick_off + 0.1f) == taker->get_id());
+    check_same_ball(home, away, kick_off, kick_off + 0.5f);
+    CHECK(ball_positions_hash(home, kick_off + 0.5f) == ball_positions_hash(away, kick_off + 0.5f));
+}
+
+TEST_CASE("match pair: a holder's run that arrives after the ball joined him moves where the hold before it ends too")
+{
+    // The ball goes from a home player to an away player, whose run (sent from before the join
+    // and running through it) reaches home only after home joined them: the first hold ends
+    // where the second begins on both clients.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float first_join = now + 0.1f;
+    const float second_join = now + 0.5f;
+    const int first_id = home.get_team(0)->get_player(7)->get_id();
+    c_fb_player& second = *away.get_team(1)->get_player(7);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(first_join, first_id, false) == 0);
+    pair.run_until(first_join + 0.05f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(second_join, second.get_id(), false) == 0);
+    const NiPoint3 from = second.get_position_at(now);
+    REQUIRE(second.add_command(pcmdRun, second_join - 0.2f, second_join + 1.0f, 0.0f, from,
+                               from + NiPoint3(0.0f, 8.0f, 0.0f), true) == 0);
+    pair.away.network.flush();
+    pair.home.match.run_until(second_join + 0.1f);
+    pair.away.match.run_until(second_join + 0.1f);
+    fb_deliver(pair.away.out, pair.home.network);
+    pair.run_until(second_join + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().get_owner_at(second_join + 0.1f) == second.get_id());
+    CHECK(ball_positions_hash(home, second_join + 0.5f) == ball_positions_hash(away, second_join + 0.5f));
+}
+
+TEST_CASE("match pair: a card's boost from before a state that cleared the conditions ends at it, whichever came first")
+{
+    // Home applied the card and then entered the state (which clears every condition); away
+    // entered the state first and had the card, from an earlier time, only then.
+    match_pair pair;
+    pair.start_play();
+    const float t = pair.now() + 0.1f;
+    const float s = t + 0.02f;
+    c_fb_player& home_player = *pair.home.match.match.get_team(0)->get_player(3);
+    c_fb_player& away_player = *pair.away.match.match.get_team(0)->get_player(3);
+    REQUIRE(home_player.set_conditions(t, 3.0f, COND_BOOST_STAMINA) == 0);
+    REQUIRE(home_player.clear_condition(s, COND_ALL) == 0);
+    REQUIRE(away_player.clear_condition(s, COND_ALL) == 0);
+    REQUIRE(away_player.set_conditions(t, 3.0f, COND_BOOST_STAMINA) == 0);
+    c_game_var& mine = home_player.condition_timeline(COND_BOOST_STAMINA);
+    c_game_var& theirs = away_player.condition_timeline(COND_BOOST_STAMINA);
+    check_same_records(mine, theirs);
+    for (int i = 0; i < mine.count() && i < theirs.count(); ++i)
+        CHECK(static_cast<const kf_state_t*>(mine.get(i))->value ==
+              static_cast<const kf_state_t*>(theirs.get(i))->value);
+    for (c_fb_player* p : {&home_player, &away_player})
+    {
+        CHECK(p->has_condition_at(t + 0.01f, COND_BOOST_STAMINA));
+        CHECK_FALSE(p->has_condition_at(s + 0.5f, COND_BOOST_STAMINA));
+    }
+}
