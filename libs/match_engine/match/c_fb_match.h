@@ -169,8 +169,10 @@ public:
     // acted (left as it is unless a card decided).
     int resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3& point,
                                float& time, NiPoint3& deflection, int& card_id, int command);
-    // What both clients play from a shot record: the keeper's states and the ball.
-    void keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time);
+    // What both clients play from a shot record: the keeper's states and the ball. A catch
+    // starts from where the deciding client had the keeper (the record's second point).
+    void keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time,
+                              const NiPoint3& keeper_at);
     void keeper_dive_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time);
     void keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point,
                                 float time, const NiPoint3& deflection);

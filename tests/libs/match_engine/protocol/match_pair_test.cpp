@@ -1696,3 +1696,43 @@ TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client
     REQUIRE(player.bonus_timeline().count() < bonus);
     CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
+
+TEST_CASE("match pair: a keeper's catch plays from where the deciding client had him, whatever the other holds of "
+          "him then")
+{
+    // The other client holds a step of the keeper's from before the decision that the deciding
+    // client had not received when it decided (a command of his that crossed the decision).
+    match_pair pair;
+    pair.start_play();
+    const float t0 = pair.now() + 0.2f;
+    const float kick = t0 + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int keeper_id = away.get_team(0)->get_player(0)->get_id();
+    shoot_at_keeper(pair, t0, kick, 0.0f);
+    away.random().set_seed(saving_seed());
+    home.get_player(keeper_id)->get_gfx_node()->add_move(kick - 0.2f, 0.2f, NiPoint3(0.0f, 49.0f, 0.0f),
+                                                         NiPoint3(0.5f, 46.0f, 0.0f));
+    for (int guard = 0; guard < 200 && blend_command_start(home) < 0.0f; ++guard)
+        pair.frame();
+    REQUIRE(away.conflict_timeline().count() == 1);
+    const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+    REQUIRE(decided.outcome == FB_KEEPER_CAUGHT);
+    REQUIRE_FALSE(home.get_player(keeper_id)->get_position_at(decided.start) ==
+                  away.get_player(keeper_id)->get_position_at(decided.start));
+    CHECK(decided.point_b == away.get_player(keeper_id)->get_position_at(decided.start));
+    pair.run_until(decided.extra_time() + 1.0f);
+    const auto blend_target = [](c_fb_match& m) {
+        c_game_var& commands = m.ball().commands();
+        for (int i = 0; i < commands.count(); ++i)
+            if (static_cast<const kf_ball_cmd_base_t*>(commands.get(i))->command == FB_BALL_CMD_BLEND)
+                return static_cast<const kf_ball_cmd_set_blend_t*>(commands.get(i))->to;
+        FAIL("no blend into the keeper's hands");
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    };
+    CHECK(blend_target(home) == blend_target(away));
+    const auto& home_ai = *static_cast<c_fb_keeper_ai*>(home.get_player(keeper_id)->get_ai());
+    const auto& away_ai = *static_cast<c_fb_keeper_ai*>(away.get_player(keeper_id)->get_ai());
+    CHECK(home_ai.get_target_point() == away_ai.get_target_point());
+    CHECK(home_ai.get_catch_kind() == away_ai.get_catch_kind());
+}
