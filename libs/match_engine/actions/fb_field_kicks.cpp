@@ -119,7 +119,7 @@ int fb_field_kick(fb_action& act, int sound, bool curl)
     {
         // The ball bends against its flight in the pitch plane while the kick lasts.
         spin = NiPoint3(-0.6f * l.velocity.x, -0.6f * l.velocity.y, 0.0f);
-        hold = act.k.end - (act.s + l.contact);
+        hold = act.k.written_end() - (act.s + l.contact);
     }
     launch(act, l, hold, spin, sound);
     act.done();
@@ -212,7 +212,7 @@ int fb_field_header(fb_action& act)
 namespace
 {
 // The run-up to the ball lying at `from` and the kick to the target; the curl time runs to
-// the end of the command.
+// the end the command was written with.
 launch_t free_kick(fb_action& act, NiPoint3 target)
 {
     const float s = act.s;
@@ -231,7 +231,9 @@ launch_t free_kick(fb_action& act, NiPoint3 target)
     start.z = r;
     const launch_t l{contact, start, act.launch_velocity(start, target, fb_kick_height(act.k.command), true),
                      target};
-    launch(act, l, act.k.end - (s + contact), k_no_curl, FB_BALL_SOUND_SHOT3);
+    // The command's own end: a later command that cuts it may reach the other client only
+    // after the kick ran there.
+    launch(act, l, act.k.written_end() - (s + contact), k_no_curl, FB_BALL_SOUND_SHOT3);
     act.done();
     return l;
 }

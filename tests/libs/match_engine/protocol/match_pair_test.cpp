@@ -1736,3 +1736,58 @@ TEST_CASE("match pair: a keeper's catch plays from where the deciding client had
     CHECK(home_ai.get_target_point() == away_ai.get_target_point());
     CHECK(home_ai.get_catch_kind() == away_ai.get_catch_kind());
 }
+
+TEST_CASE("match pair: a free kick holds the ball to its own end, whether or not a later command of the taker "
+          "has cut it there yet")
+{
+    // The taker's client writes a later command for him before its frame runs the kick; the
+    // other client runs the kick before that command arrives. The ball held as kicked from
+    // the kick on is what lets it leave the team mate who holds it at the kick.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 0.5f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = home.get_team(0)->get_player(5)->get_id();
+    const int mate = home.get_team(0)->get_player(6)->get_id();
+    const float s = pair.now() + 0.1f;
+    // By their own goal, out of the other side's reach.
+    const NiPoint3 at(0.0f, -44.0f, 0.0f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        m->get_player(id)->get_gfx_node()->add_move(s - 0.1f, 100.0f, at, at);
+        m->get_player(mate)->get_gfx_node()->add_move(s - 0.1f, 100.0f, at + NiPoint3(1.0f, 0.0f, 0.0f),
+                                                      at + NiPoint3(1.0f, 0.0f, 0.0f));
+    }
+    REQUIRE(home.ball().add_command_set_player(s - 0.05f, mate, true) == 0);
+    // Past the run-up's contact.
+    const float end = s + 1.5f;
+    c_fb_player* taker = home.get_player(id);
+    REQUIRE(taker->add_targeted_command(pcmdFreeKick, s, end, 0.0f, at, at + NiPoint3(0.0f, 25.0f, 1.0f), 20.0f,
+                                        true) == 0);
+    pair.exchange();
+    const float cut = s + 0.3f;
+    REQUIRE(taker->add_command(pcmdAwaitBall, cut, cut + 2.0f, 0.0f, at, at, true) == 0);
+    pair.deliver_home_late(s + 0.1f);
+    REQUIRE(away.get_player(id)->command_timeline().get_keyframe_at(s)->end == cut);
+    pair.run_until(end + 0.5f);
+    const auto launch_start = [&](c_fb_match& m) {
+        for (int i = 0; i < m.ball().commands().count(); ++i)
+        {
+            const auto* c = static_cast<const kf_ball_cmd_base_t*>(m.ball().commands().get(i));
+            if (c->command == FB_BALL_CMD_LAUNCH && c->start > s)
+                return c->start;
+        }
+        return -1.0f;
+    };
+    const float kick = launch_start(home);
+    REQUIRE(kick > s);
+    REQUIRE(kick < end);
+    CHECK(launch_start(away) == kick);
+    check_same_records(home.ball().owners(), away.ball().owners());
+    for (float t = kick; t < end + 0.5f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+}
