@@ -81,6 +81,14 @@ void plan_pass_reception(fb_action& act, c_fb_player& receiver, const launch_t& 
         side->set_selected_player(s + l.contact + 0.01f, 300.0f, receiver.get_id());
 }
 
+// A ball on its way into a keeper's hands, or just kicked, is nobody's to take.
+bool kept_from_players(c_fb_ball& ball, float t)
+{
+    float start = t;
+    float end = t;
+    return ball.get_owner_span_at(t, start, end) == FB_BALL_KICKED && t < end;
+}
+
 // Passes and throws carry the receiver's id in the facing word.
 int take_receiver(fb_action& act)
 {
@@ -155,13 +163,13 @@ int fb_field_receive(fb_action& act)
     const char* name = act.sided(b, "aannemenR", "aannemenL");
     const float length = act.len(name);
     const float contact = fb_action::ct(name);
-    // A player who did not reach the point lets the ball pass.
+    // A player who did not reach the point, or meets a ball nobody may take, lets it pass.
     if (fb_distance(act.player.get_position_at(s), act.from) <= 0.5f)
     {
         act.turn(s, length, act.a, act.heading_to(b));
         act.move(s, length, act.from, act.from);
         act.play(s, length, name);
-        if (act.ball && fb_distance(b, act.from) < 1.6f)
+        if (act.ball && fb_distance(b, act.from) < 1.6f && !kept_from_players(*act.ball, s))
         {
             const float t = s + contact;
             act.ball->add_command_blend(s, b, t,

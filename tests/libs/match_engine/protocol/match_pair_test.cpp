@@ -15,6 +15,7 @@
 #include "libs/match_engine/sim/fb_relay_transport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -1790,4 +1791,52 @@ TEST_CASE("match pair: a free kick holds the ball to its own end, whether or not
         CAPTURE(t);
         CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
     }
+}
+
+TEST_CASE("match pair: a receive meets a ball kept from the players as it passes, whether it ran before or after "
+          "the state that follows")
+{
+    // The ball lies by the receiver but is on its way into a keeper's hands: nobody may take it
+    // until he holds it, with the state of his catch. The receiver's client runs the receive
+    // before that state; the other client only after it.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    c_fb_player* taker = home.get_team(0)->get_player(5);
+    const int id = taker->get_id();
+    const int keeper_id = home.get_team(1)->get_player(0)->get_id();
+    const NiPoint3 at(15.0f, 15.0f, 0.0f);
+    const float s = now + 0.6f;
+    const float held = s + 0.15f;
+    home.get_team(0)->set_selected_player(now, 300.0f, id);
+    REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    // After the kick-off's pass: the ball lies free by him.
+    pair.run_until(now + 0.35f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.4f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.4f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+    }
+    pair.run_until(now + 0.45f);
+    REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    pair.home.network.flush();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().keep_from_players(now + 0.5f, held - (now + 0.5f)) == 0);
+        REQUIRE(m->ball().add_command_set_player(held, keeper_id, false) == 0);
+        REQUIRE(m->set_state(held, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL) == 0);
+    }
+    pair.home.match.run_until(s + 0.01f);
+    REQUIRE(pair.home.match.now() < held);
+    const NiPoint3 lies = home.ball().get_position_at(s);
+    REQUIRE(std::fabs(lies.x - at.x) + std::fabs(lies.y - at.y) < 1.6f);
+    pair.deliver_home_late(held + 0.05f);
+    pair.run_until(held + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(held + 0.1f) == keeper_id);
+    check_same_records(home.ball().positions(), away.ball().positions());
+    check_same_records(home.ball().commands(), away.ball().commands());
 }
