@@ -1840,3 +1840,42 @@ TEST_CASE("match pair: a receive meets a ball kept from the players as it passes
     check_same_records(home.ball().positions(), away.ball().positions());
     check_same_records(home.ball().commands(), away.ball().commands());
 }
+
+TEST_CASE("match pair: the ball joined to a player before a command of his for an earlier time ran joins him "
+          "where that command puts him, as on the client that ran it first")
+{
+    // A command written on both clients for a time already passed (a duel's effect on him)
+    // moves him from before the ball joins him: one client's frame had joined the ball when the
+    // command came, the other's not yet.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = home.get_team(0)->get_player(5)->get_id();
+    // The user steers him: no AI of his client writes over the command.
+    home.get_team(0)->set_selected_player(pair.now(), 300.0f, id);
+    const float join = pair.now() + 0.3f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(join, id, false) == 0);
+    const float c = join - 0.05f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(c) + NiPoint3(1.5f, 0.0f, 0.0f);
+    const auto write_effect = [&](c_fb_match& m) {
+        REQUIRE(m.get_player(id)->add_effect_command(pcmdStunned, c, c + 1.0f, 0.0f, at, at) == 0);
+    };
+    write_effect(away);
+    pair.home.match.run_until(join + 0.05f);
+    REQUIRE(home.ball().get_owner_at(join + 0.01f) == id);
+    write_effect(home);
+    pair.run_until(join + 0.5f);
+    c_game_var& mine = home.ball().positions();
+    c_game_var& theirs = away.ball().positions();
+    check_same_records(mine, theirs);
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(static_cast<const kf_ball_nipoint3_base_t*>(mine.get(i))->start_point ==
+              static_cast<const kf_ball_nipoint3_base_t*>(theirs.get(i))->start_point);
+        CHECK(static_cast<const kf_ball_nipoint3_base_t*>(mine.get(i))->end_point ==
+              static_cast<const kf_ball_nipoint3_base_t*>(theirs.get(i))->end_point);
+    }
+}
