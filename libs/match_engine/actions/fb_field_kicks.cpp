@@ -81,6 +81,14 @@ void plan_pass_reception(fb_action& act, c_fb_player& receiver, const launch_t& 
         side->set_selected_player(s + l.contact + 0.01f, 300.0f, receiver.get_id());
 }
 
+// A ball on its way into a keeper's hands, or just kicked, is nobody's to take.
+bool kept_from_players(c_fb_ball& ball, float t)
+{
+    float start = t;
+    float end = t;
+    return ball.get_owner_span_at(t, start, end) == FB_BALL_KICKED && t < end;
+}
+
 // Passes and throws carry the receiver's id in the facing word.
 int take_receiver(fb_action& act)
 {
@@ -119,7 +127,7 @@ int fb_field_kick(fb_action& act, int sound, bool curl)
     {
         // The ball bends against its flight in the pitch plane while the kick lasts.
         spin = NiPoint3(-0.6f * l.velocity.x, -0.6f * l.velocity.y, 0.0f);
-        hold = act.k.end - (act.s + l.contact);
+        hold = act.k.written_end() - (act.s + l.contact);
     }
     launch(act, l, hold, spin, sound);
     act.done();
@@ -155,13 +163,13 @@ int fb_field_receive(fb_action& act)
     const char* name = act.sided(b, "aannemenR", "aannemenL");
     const float length = act.len(name);
     const float contact = fb_action::ct(name);
-    // A player who did not reach the point lets the ball pass.
+    // A player who did not reach the point, or meets a ball nobody may take, lets it pass.
     if (fb_distance(act.player.get_position_at(s), act.from) <= 0.5f)
     {
         act.turn(s, length, act.a, act.heading_to(b));
         act.move(s, length, act.from, act.from);
         act.play(s, length, name);
-        if (act.ball && fb_distance(b, act.from) < 1.6f)
+        if (act.ball && fb_distance(b, act.from) < 1.6f && !kept_from_players(*act.ball, s))
         {
             const float t = s + contact;
             act.ball->add_command_blend(s, b, t,
@@ -212,7 +220,7 @@ int fb_field_header(fb_action& act)
 namespace
 {
 // The run-up to the ball lying at `from` and the kick to the target; the curl time runs to
-// the end of the command.
+// the end the command was written with.
 launch_t free_kick(fb_action& act, NiPoint3 target)
 {
     const float s = act.s;
@@ -231,7 +239,9 @@ launch_t free_kick(fb_action& act, NiPoint3 target)
     start.z = r;
     const launch_t l{contact, start, act.launch_velocity(start, target, fb_kick_height(act.k.command), true),
                      target};
-    launch(act, l, act.k.end - (s + contact), k_no_curl, FB_BALL_SOUND_SHOT3);
+    // The command's own end: a later command that cuts it may reach the other client only
+    // after the kick ran there.
+    launch(act, l, act.k.written_end() - (s + contact), k_no_curl, FB_BALL_SOUND_SHOT3);
     act.done();
     return l;
 }

@@ -604,9 +604,9 @@ void c_fb_ball::reread_joins_of(int player_id, float from, float until)
         const NiPoint3 was = held->start_point;
         held->start_point = held->position_at(held->start);
         held->end_point = held->start_point;
-        // The record before, fitted to where the join was first read, ends where it is now.
+        // The record before that was fitted to the join ends where it is now.
         auto* before = i > 0 ? static_cast<kf_ball_nipoint3_base_t*>(m_kfv_position.get(i - 1)) : nullptr;
-        if (before && before->end < held->start && before->end_point == was)
+        if (before && before->end <= held->start && before->end_point == was)
             before->end_point = held->start_point;
     }
 }

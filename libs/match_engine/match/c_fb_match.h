@@ -169,8 +169,10 @@ public:
     // acted (left as it is unless a card decided).
     int resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3& point,
                                float& time, NiPoint3& deflection, int& card_id, int command);
-    // What both clients play from a shot record: the keeper's states and the ball.
-    void keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time);
+    // What both clients play from a shot record: the keeper's states and the ball. A catch
+    // starts from where the deciding client had the keeper (the record's second point).
+    void keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time,
+                              const NiPoint3& keeper_at);
     void keeper_dive_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time);
     void keeper_deflect_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point,
                                 float time, const NiPoint3& deflection);
@@ -215,6 +217,9 @@ public:
     float set_piece_window = 0.0f;
     float set_piece_start = 0.0f;
     float pending_trim = -1.0f;
+    // The restarts whose preparation trims the history a second before their start (the state
+    // hash leaves out the same history, whether or not a client has trimmed it yet).
+    static bool trims_history(int state);
     bool finals = false;
     bool sudden_death = false;
     bool competition = false;
@@ -233,6 +238,9 @@ public:
     // The start of the first state after t whose preparation already ran here and deleted the
     // player commands after it; -1 without one.
     float prepared_cut_after(float t) override;
+    // Notes the history before a restart for trimming at the frame's end, if the restart
+    // trims it.
+    void trim_before_restart(const kf_state_t& k);
     // Whether a state starting at t was prepared here and deleted the player commands after it.
     bool prepared_cut_at(float t);
     // The start of the state that voids a command travelling between the clients for t: a

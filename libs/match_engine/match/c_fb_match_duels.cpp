@@ -371,7 +371,7 @@ void c_fb_match::apply_shot_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
     }
     switch (k.outcome)
     {
-        case FB_KEEPER_CAUGHT: keeper_catch_outcome(s, *shooter, *keeper, k.point_a, tau); break;
+        case FB_KEEPER_CAUGHT: keeper_catch_outcome(s, *shooter, *keeper, k.point_a, tau, k.point_b); break;
         case FB_KEEPER_MISSED: keeper_dive_outcome(s, *shooter, *keeper, k.point_a, tau); break;
         case FB_KEEPER_DEFLECTED:
             keeper_deflect_outcome(s, *shooter, *keeper, k.point_a, tau, k.point_b);
@@ -836,8 +836,11 @@ void c_fb_match::resolve_kick(float t, c_fb_player& p, int command)
     freeze_field_players(t, time - t);
     uint32_t extra;
     std::memcpy(&extra, &time, sizeof extra);
+    // A catch carries where this client has the keeper: a command of his from before the
+    // decision may reach the other client only after it played the catch.
+    const NiPoint3 second = outcome == FB_KEEPER_CAUGHT ? keeper->get_position_at(t) : deflection;
     add_command_conflict_resolved(t, FB_CONFLICT_SHOT_ON_KEEPER, card_id, p.get_id(), keeper->get_id(), point,
-                                  deflection, outcome, extra, true);
+                                  second, outcome, extra, true);
 }
 
 void c_fb_match::resolve_group_card(float t, c_fb_player& p, const c_fb_card& card)

@@ -241,14 +241,13 @@ int c_fb_match::resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_playe
 // The outcomes, played on both clients from the record.
 
 void c_fb_match::keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 a,
-                                      float tau)
+                                      float tau, const NiPoint3& k)
 {
     fb_keeper_ai* ai = keeper_ai_of(&keeper);
     if (!ai)
         return;
     if (ai->is_running())
         ai->reset_after(t);
-    const NiPoint3 k = keeper.get_position_at(t);
     float d;
     const NiPoint3 u = ground_direction(k, a, d);
     hold_in_front(a, k);

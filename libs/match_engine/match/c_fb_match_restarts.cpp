@@ -138,10 +138,8 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
     const bool kick_out = state_id == MATCH_STATE_KEEPER_HAS_BALL;
     cancel_future(s);
     if (!kick_out)
-    {
         remove_sent_off_players();
-        pending_trim = s;
-    }
+    trim_before_restart(k);
     c_fb_team* taking = get_team(event_team);
     if (!taking)
         return nullptr;
@@ -368,7 +366,7 @@ int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering)
         k.executed = 1;
         cancel_future(s);
         remove_sent_off_players();
-        pending_trim = s;
+        trim_before_restart(k);
         if (shoot_out)
         {
             const int r = get_play_period_at(s);

@@ -105,6 +105,29 @@ void c_fb_match::prepare_passed_states(float previous, float t)
     }
 }
 
+bool c_fb_match::trims_history(int state)
+{
+    switch (state)
+    {
+        case MATCH_STATE_KICK_OFF:
+        case MATCH_STATE_KICK_OFF_SECOND_HALF:
+        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
+        case MATCH_STATE_OFF_FIELD:
+        case MATCH_STATE_CORNER:
+        case MATCH_STATE_FREE_KICK:
+        case MATCH_STATE_GOAL_KICK:
+        case MATCH_STATE_THROW_IN:
+        case MATCH_STATE_PENALTY_INTRO: return true;
+        default: return false;
+    }
+}
+
+void c_fb_match::trim_before_restart(const kf_state_t& k)
+{
+    if (trims_history(k.value))
+        pending_trim = k.start;
+}
+
 float c_fb_match::prepared_cut_after(float t)
 {
     for (int i = 0; i < m_kfv_state.count(); ++i)
@@ -329,7 +352,7 @@ int c_fb_match::handle_state_kick_off(kf_state_t& k, float, bool entering, int s
     if (!k.executed)
     {
         k.executed = 1;
-        pending_trim = s;
+        trim_before_restart(k);
         cancel_future(s);
         remove_sent_off_players();
         const int r = get_play_period_at(s);
@@ -590,7 +613,7 @@ int c_fb_match::handle_state_off_field(kf_state_t& k, float, bool entering)
         k.executed = 1;
         cancel_future(s);
         remove_sent_off_players();
-        pending_trim = s;
+        trim_before_restart(k);
     }
     if (entering)
     {

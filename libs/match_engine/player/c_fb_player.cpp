@@ -517,6 +517,7 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     kf_cmd_t* record = new kf_cmd_t(id);
     record->start = start;
     record->end = end;
+    record->own_end = end;
     // The value travels only with a targeted command (a kick's range); a plain one holds none.
     pcmd_set_float(*record, PCMD_WORD_VALUE, targeted ? value : 0.0f);
     pcmd_set_float(*record, PCMD_WORD_DURATION, targeted ? 0.0f : end - start);

@@ -178,6 +178,11 @@ int c_fb_player::apply_command(float t)
         notify_keeper_of_kick(command);
     }
     m_applying_command = false;
+    // A frame of this client may have joined the ball to him within the command before the
+    // command ran here (a stand written for an end already passed, a command that came late);
+    // the other client's frame, after it: the join is read again from the command.
+    if (c_fb_ball* ball = match->get_ball())
+        ball->reread_joins_of(m_id, command.start, command.end);
     return result;
 }
 

@@ -192,24 +192,6 @@ struct span
     float trimmed_before;
 };
 
-// The restarts whose preparation trims the history a second before their start.
-bool trims_history(int state)
-{
-    switch (state)
-    {
-        case MATCH_STATE_KICK_OFF:
-        case MATCH_STATE_KICK_OFF_SECOND_HALF:
-        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
-        case MATCH_STATE_OFF_FIELD:
-        case MATCH_STATE_CORNER:
-        case MATCH_STATE_FREE_KICK:
-        case MATCH_STATE_GOAL_KICK:
-        case MATCH_STATE_THROW_IN:
-        case MATCH_STATE_PENALTY_INTRO: return true;
-        default: return false;
-    }
-}
-
 // The latest trim a client may have made by the time it hashes the checkpoint at `at`: that of
 // the last restart before the checkpoint's delay ran out (a frame of a client's after it hashes).
 float trim_point(c_fb_match& match, float at)
@@ -219,7 +201,7 @@ float trim_point(c_fb_match& match, float at)
     for (int i = 0; i < states.count(); ++i)
     {
         const auto* k = static_cast<const kf_state_t*>(states.get(i));
-        if (k->start < at + FB_CHECKPOINT_DELAY && trims_history(k->value) && k->start - 1.0f > point)
+        if (k->start < at + FB_CHECKPOINT_DELAY && c_fb_match::trims_history(k->value) && k->start - 1.0f > point)
             point = k->start - 1.0f;
     }
     return point;

@@ -74,8 +74,12 @@ class kf_cmd_t : public kf_interval_t
 public:
     static const int ARGUMENT_COUNT = 12;
     explicit kf_cmd_t(int command = 0);
+    // The end the command was written with, before a later command cut it short (-1: none
+    // written apart from the end).
+    float written_end() const { return own_end >= start ? own_end : end; }
     int command;
     int args[ARGUMENT_COUNT]; // 32-bit words, meaning set by the command family
+    float own_end = -1.0f;
 };
 
 class kf_float_t : public kf_base_t

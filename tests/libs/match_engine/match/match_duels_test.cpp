@@ -590,7 +590,7 @@ TEST_CASE("keeper shots: a saved shot meets the keeper short of him and nobody t
     uint32_t extra;
     std::memcpy(&extra, &time, sizeof extra);
     REQUIRE(s.m.match.add_command_conflict_resolved(2.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, shooter->get_id(),
-                                                    keeper->get_id(), point, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                    keeper->get_id(), point, NiPoint3(0.0f, 45.0f, 0.0f),
                                                     FB_KEEPER_CAUGHT, extra, false) == 0);
     s.m.match.apply_conflict_result(2.0f);
     s.m.match.ball().update(midway);

@@ -205,7 +205,7 @@ TEST_CASE(
         s.kick(0.0f);
         const NiPoint3 a(r.dx, 46.0f, r.z);
         shot_scene::place(s.keeper(), NiPoint3(0.0f, 46.0f, 0.0f));
-        s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, r.tau);
+        s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, r.tau, s.keeper()->get_position_at(3.0f));
         c_fb_keeper_ai& ai = s.keeper_ai();
         CHECK(ai.get_catch_kind() == r.kind);
         // A ball above the bar has no action of its own and no lead.
@@ -272,7 +272,7 @@ TEST_CASE("keeper answer: a shot record applied on either client counts the atte
         const uint64_t before = s.m.match.random().get_state();
         REQUIRE(s.m.match.add_command_conflict_resolved(
                     3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(), s.keeper()->get_id(),
-                    NiPoint3(0.3f, 48.5f, 0.5f), NiPoint3(0.0f, 0.0f, 0.0f), FB_KEEPER_CAUGHT, 0x40800000u,
+                    NiPoint3(0.3f, 48.5f, 0.5f), NiPoint3(0.0f, 49.0f, 0.0f), FB_KEEPER_CAUGHT, 0x40800000u,
                     false) == 0);
         s.m.match.apply_conflict_result(3.05f);
         CHECK(s.m.match.random().get_state() == before);
@@ -300,9 +300,12 @@ TEST_CASE("keeper answer: a ball the keeper catches or plays off is nobody's unt
         const float tau = 3.3f;
         uint32_t extra;
         std::memcpy(&extra, &tau, sizeof extra);
-        REQUIRE(s.m.match.add_command_conflict_resolved(
-                    3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(), s.keeper()->get_id(),
-                    NiPoint3(0.3f, 48.5f, 0.5f), NiPoint3(6.0f, 40.0f, 0.0f), outcome, extra, false) == 0);
+        // A catch's record carries the keeper's place, a deflection's its target.
+        const NiPoint3 second = outcome == FB_KEEPER_CAUGHT ? NiPoint3(0.0f, 49.0f, 0.0f) : NiPoint3(6.0f, 40.0f, 0.0f);
+        REQUIRE(s.m.match.add_command_conflict_resolved(3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1,
+                                                        s.shooter()->get_id(), s.keeper()->get_id(),
+                                                        NiPoint3(0.3f, 48.5f, 0.5f), second, outcome, extra,
+                                                        false) == 0);
         s.m.match.apply_conflict_result(3.0f);
         for (float t : {2.5f, 3.2f, 3.5f, 3.75f})
         {
@@ -576,12 +579,12 @@ TEST_CASE("keeper answer: a catch applied before or after a state that cancels t
         shot_scene::place(s.keeper(), NiPoint3(0.0f, 46.0f, 0.0f));
         const NiPoint3 a(0.5f, 46.0f, 0.5f);
         if (catch_first)
-            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f);
+            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f, s.keeper()->get_position_at(3.0f));
         s.m.match.set_state(3.5f, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL);
         for (float t = 3.05f; t < 3.6f; t += 0.1f)
             s.m.match.update(t);
         if (!catch_first)
-            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f);
+            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f, s.keeper()->get_position_at(3.0f));
         s.m.match.update(4.2f);
         std::vector<std::pair<float, int>> kept;
         c_game_var& line = s.m.match.ball().commands();

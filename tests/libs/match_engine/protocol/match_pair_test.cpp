@@ -15,6 +15,7 @@
 #include "libs/match_engine/sim/fb_relay_transport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -1794,5 +1795,187 @@ TEST_CASE("match pair: a card's boost from before a state that cleared the condi
     {
         CHECK(p->has_condition_at(t + 0.01f, COND_BOOST_STAMINA));
         CHECK_FALSE(p->has_condition_at(s + 0.5f, COND_BOOST_STAMINA));
+    }
+}
+
+TEST_CASE("match pair: a keeper's catch plays from where the deciding client had him, whatever the other holds of "
+          "him then")
+{
+    // The other client holds a step of the keeper's from before the decision that the deciding
+    // client had not received when it decided (a command of his that crossed the decision).
+    match_pair pair;
+    pair.start_play();
+    const float t0 = pair.now() + 0.2f;
+    const float kick = t0 + 0.5f;
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int keeper_id = away.get_team(0)->get_player(0)->get_id();
+    shoot_at_keeper(pair, t0, kick, 0.0f);
+    away.random().set_seed(saving_seed());
+    home.get_player(keeper_id)->get_gfx_node()->add_move(kick - 0.2f, 0.2f, NiPoint3(0.0f, 49.0f, 0.0f),
+                                                         NiPoint3(0.5f, 46.0f, 0.0f));
+    for (int guard = 0; guard < 200 && blend_command_start(home) < 0.0f; ++guard)
+        pair.frame();
+    REQUIRE(away.conflict_timeline().count() == 1);
+    const kf_cr_cmd_t decided = *static_cast<const kf_cr_cmd_t*>(away.conflict_timeline().get(0));
+    REQUIRE(decided.outcome == FB_KEEPER_CAUGHT);
+    REQUIRE_FALSE(home.get_player(keeper_id)->get_position_at(decided.start) ==
+                  away.get_player(keeper_id)->get_position_at(decided.start));
+    CHECK(decided.point_b == away.get_player(keeper_id)->get_position_at(decided.start));
+    pair.run_until(decided.extra_time() + 1.0f);
+    const auto blend_target = [](c_fb_match& m) {
+        c_game_var& commands = m.ball().commands();
+        for (int i = 0; i < commands.count(); ++i)
+            if (static_cast<const kf_ball_cmd_base_t*>(commands.get(i))->command == FB_BALL_CMD_BLEND)
+                return static_cast<const kf_ball_cmd_set_blend_t*>(commands.get(i))->to;
+        FAIL("no blend into the keeper's hands");
+        return NiPoint3(0.0f, 0.0f, 0.0f);
+    };
+    CHECK(blend_target(home) == blend_target(away));
+    const auto& home_ai = *static_cast<c_fb_keeper_ai*>(home.get_player(keeper_id)->get_ai());
+    const auto& away_ai = *static_cast<c_fb_keeper_ai*>(away.get_player(keeper_id)->get_ai());
+    CHECK(home_ai.get_target_point() == away_ai.get_target_point());
+    CHECK(home_ai.get_catch_kind() == away_ai.get_catch_kind());
+}
+
+TEST_CASE("match pair: a free kick holds the ball to its own end, whether or not a later command of the taker "
+          "has cut it there yet")
+{
+    // The taker's client writes a later command for him before its frame runs the kick; the
+    // other client runs the kick before that command arrives. The ball held as kicked from
+    // the kick on is what lets it leave the team mate who holds it at the kick.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    pair.run_until(pair.now() + 0.5f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = home.get_team(0)->get_player(5)->get_id();
+    const int mate = home.get_team(0)->get_player(6)->get_id();
+    const float s = pair.now() + 0.1f;
+    // By their own goal, out of the other side's reach.
+    const NiPoint3 at(0.0f, -44.0f, 0.0f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        m->get_player(id)->get_gfx_node()->add_move(s - 0.1f, 100.0f, at, at);
+        m->get_player(mate)->get_gfx_node()->add_move(s - 0.1f, 100.0f, at + NiPoint3(1.0f, 0.0f, 0.0f),
+                                                      at + NiPoint3(1.0f, 0.0f, 0.0f));
+    }
+    REQUIRE(home.ball().add_command_set_player(s - 0.05f, mate, true) == 0);
+    // Past the run-up's contact.
+    const float end = s + 1.5f;
+    c_fb_player* taker = home.get_player(id);
+    REQUIRE(taker->add_targeted_command(pcmdFreeKick, s, end, 0.0f, at, at + NiPoint3(0.0f, 25.0f, 1.0f), 20.0f,
+                                        true) == 0);
+    pair.exchange();
+    const float cut = s + 0.3f;
+    REQUIRE(taker->add_command(pcmdAwaitBall, cut, cut + 2.0f, 0.0f, at, at, true) == 0);
+    pair.deliver_home_late(s + 0.1f);
+    REQUIRE(away.get_player(id)->command_timeline().get_keyframe_at(s)->end == cut);
+    pair.run_until(end + 0.5f);
+    const auto launch_start = [&](c_fb_match& m) {
+        for (int i = 0; i < m.ball().commands().count(); ++i)
+        {
+            const auto* c = static_cast<const kf_ball_cmd_base_t*>(m.ball().commands().get(i));
+            if (c->command == FB_BALL_CMD_LAUNCH && c->start > s)
+                return c->start;
+        }
+        return -1.0f;
+    };
+    const float kick = launch_start(home);
+    REQUIRE(kick > s);
+    REQUIRE(kick < end);
+    CHECK(launch_start(away) == kick);
+    check_same_records(home.ball().owners(), away.ball().owners());
+    for (float t = kick; t < end + 0.5f; t += 0.1f)
+    {
+        CAPTURE(t);
+        CHECK(home.ball().get_position_at(t) == away.ball().get_position_at(t));
+    }
+}
+
+TEST_CASE("match pair: a receive meets a ball kept from the players as it passes, whether it ran before or after "
+          "the state that follows")
+{
+    // The ball lies by the receiver but is on its way into a keeper's hands: nobody may take it
+    // until he holds it, with the state of his catch. The receiver's client runs the receive
+    // before that state; the other client only after it.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    c_fb_player* taker = home.get_team(0)->get_player(5);
+    const int id = taker->get_id();
+    const int keeper_id = home.get_team(1)->get_player(0)->get_id();
+    const NiPoint3 at(15.0f, 15.0f, 0.0f);
+    const float s = now + 0.6f;
+    const float held = s + 0.15f;
+    home.get_team(0)->set_selected_player(now, 300.0f, id);
+    REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    // After the kick-off's pass: the ball lies free by him.
+    pair.run_until(now + 0.35f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.4f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.4f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+    }
+    pair.run_until(now + 0.45f);
+    REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    pair.home.network.flush();
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().keep_from_players(now + 0.5f, held - (now + 0.5f)) == 0);
+        REQUIRE(m->ball().add_command_set_player(held, keeper_id, false) == 0);
+        REQUIRE(m->set_state(held, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL) == 0);
+    }
+    pair.home.match.run_until(s + 0.01f);
+    REQUIRE(pair.home.match.now() < held);
+    const NiPoint3 lies = home.ball().get_position_at(s);
+    REQUIRE(std::fabs(lies.x - at.x) + std::fabs(lies.y - at.y) < 1.6f);
+    pair.deliver_home_late(held + 0.05f);
+    pair.run_until(held + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(held + 0.1f) == keeper_id);
+    check_same_records(home.ball().positions(), away.ball().positions());
+    check_same_records(home.ball().commands(), away.ball().commands());
+}
+
+TEST_CASE("match pair: the ball joined to a player before a command of his for an earlier time ran joins him "
+          "where that command puts him, as on the client that ran it first")
+{
+    // A command written on both clients for a time already passed (a duel's effect on him)
+    // moves him from before the ball joins him: one client's frame had joined the ball when the
+    // command came, the other's not yet.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = home.get_team(0)->get_player(5)->get_id();
+    // The user steers him: no AI of his client writes over the command.
+    home.get_team(0)->set_selected_player(pair.now(), 300.0f, id);
+    const float join = pair.now() + 0.3f;
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->ball().add_command_set_player(join, id, false) == 0);
+    const float c = join - 0.05f;
+    const NiPoint3 at = away.get_player(id)->get_position_at(c) + NiPoint3(1.5f, 0.0f, 0.0f);
+    const auto write_effect = [&](c_fb_match& m) {
+        REQUIRE(m.get_player(id)->add_effect_command(pcmdStunned, c, c + 1.0f, 0.0f, at, at) == 0);
+    };
+    write_effect(away);
+    pair.home.match.run_until(join + 0.05f);
+    REQUIRE(home.ball().get_owner_at(join + 0.01f) == id);
+    write_effect(home);
+    pair.run_until(join + 0.5f);
+    c_game_var& mine = home.ball().positions();
+    c_game_var& theirs = away.ball().positions();
+    check_same_records(mine, theirs);
+    for (int i = 0; i < mine.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(static_cast<const kf_ball_nipoint3_base_t*>(mine.get(i))->start_point ==
+              static_cast<const kf_ball_nipoint3_base_t*>(theirs.get(i))->start_point);
+        CHECK(static_cast<const kf_ball_nipoint3_base_t*>(mine.get(i))->end_point ==
+              static_cast<const kf_ball_nipoint3_base_t*>(theirs.get(i))->end_point);
     }
 }
