@@ -192,7 +192,7 @@ inline std::string result_of(int own, int other)
 
 // What the client's HUD showed while it was watched: its clock's pictures in order (drawn
 // ones only, a new one when it differs from the one before), the scores' glyphs at the first
-// and the last picture that drew both, the pictures whose team badges were white squares, and
+// and the last picture that drew both as the picture before had, the pictures whose team badges were white squares, and
 // the end result's banner when its panel was seen (the substitution window, of about its size,
 // is told apart and left out).
 struct hud_watch
@@ -223,13 +223,23 @@ struct hud_watch
             text_on_panel(p, SCORES[1], scores[1], DRAWN_GLYPHS / 2))
             for (int side = 0; side < 2; ++side)
             {
-                if (first_scores[side].empty())
-                    first_scores[side] = scores[side];
-                last_scores[side] = scores[side];
+                // A score counts when the picture before drew the same: a picture caught while
+                // the text fades in or out, or under a transition's tile, is left out.
+                if (difference(previous_scores[side], scores[side]) <= SAME_TEXT &&
+                    previous_scores[side].size() == scores[side].size())
+                {
+                    if (first_scores[side].empty())
+                        first_scores[side] = scores[side];
+                    last_scores[side] = scores[side];
+                }
+                previous_scores[side] = scores[side];
                 ++badge_pictures;
                 white_badges += white_square(p, BADGES[side]) ? 1 : 0;
             }
     }
+
+private:
+    std::vector<bool> previous_scores[2];
 };
 
 // The client's end-result line ("end result a:b, texts ... / ..., record: ..."), parsed.
