@@ -717,6 +717,18 @@ void CardPictureSeeds(const std::string& aSource)
     }
 }
 
+// The tables the asset forge draws the match HUD's card pictures from, behind the byte that
+// picks the table in the hud-card-pictures target.
+void HudCardPictureSeeds(const std::string& aSource)
+{
+    char table = 0;
+    for (const char* name : {"cardeffects", "coachcards", "doctorcards"})
+    {
+        const std::string bytes = ReadFile(aSource + "/data/gamedata/data/" + name + ".dat");
+        Seed("hud-card-pictures", std::string(name) + ".dat", std::string(1, table++) + bytes);
+    }
+}
+
 // The update flow: our update server's reply (its list of archives) with the response our
 // HTTP peer gives for an archive from the tests' archive writer, whole or in small pieces;
 // and a reply naming nothing to update.
@@ -808,6 +820,7 @@ int main(int argc, char** argv)
     AsciiSetSeeds();
     WaveSeeds();
     GameTableSeeds(argv[2]);
+    HudCardPictureSeeds(argv[2]);
     CardPictureSeeds(argv[2]);
     FormationSeeds(argv[2]);
     MatchSettingsSeeds(argv[2]);

@@ -270,3 +270,52 @@ TEST_CASE("Game server: doctor and trainer items change a player's form and patc
     CHECK(cedar.own().squad.find_by_id(101)->form == 110);
     request.release(1);
 }
+
+TEST_CASE(
+    "Game server: with the match cards every new club's players carry the move cards and its first coach slot "
+    "the coach card")
+{
+    game_server_setup setup = GameServerSetup("match_cards.db", true);
+    setup.match_cards = true;
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(setup, error), error);
+    c_network_client_request request;
+    REQUIRE(request.init() == 0);
+    REQUIRE(GameRequest(request, server.ports().account, 1000,
+                        "version=57;name=Dana;pwd=dana11;email=dana@example.org;") == 0);
+    for (const char* name : {"Alder", "Dana"})
+    {
+        CAPTURE(name);
+        LobbyClientSide side(name, c_network_client_lobby::kFreePlay, server.ports().lobby);
+        LogIn(request, server, name, name == std::string("Alder") ? "alder1" : "dana11", side);
+        REQUIRE(side.own().squad.count() == starting_squad_size);
+        for (int i = 0; i < side.own().squad.count(); ++i)
+        {
+            const c_squad_player* player = side.own().squad.player_at(i);
+            CAPTURE(player->player_id);
+            for (int slot = 0; slot < 5; ++slot)
+            {
+                const c_card_slot_entry* attack = player->get_attack_move(slot);
+                const c_card_slot_entry* defence = player->get_defense_move(slot);
+                const int expected = slot < 3 ? game_store::match_move_cards()[static_cast<size_t>(slot)] : 0;
+                CHECK((attack ? attack->card_id : 0) == expected);
+                CHECK((defence ? defence->card_id : 0) == expected);
+            }
+        }
+        REQUIRE(side.own().coaches.get_slot(0));
+        CHECK(side.own().coaches.get_slot(0)->card_id == game_store::match_coach_card());
+        CHECK_FALSE(side.own().coaches.get_slot(1));
+    }
+    request.release(1);
+    server.stop();
+
+    // Without the option a new club has none of them; tables without the cards stop the start.
+    const club_record plain = game_store::starting_club({1, 2, 3});
+    CHECK(plain.at("coaches").empty());
+    CHECK(club_read_entries(plain.at("players"))[0][14] == "00000000000000000000");
+    setup.cards.buyback["coach"].erase(game_store::match_coach_card());
+    game_server refused;
+    CHECK_FALSE(refused.start(setup, error));
+    CHECK(error == "the match cards are not in the card tables");
+}

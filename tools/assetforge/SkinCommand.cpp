@@ -2,6 +2,7 @@
 
 #include "libs/foundation/streams/QNVScramble.h"
 #include "tools/assetforge/CardForge.h"
+#include "tools/assetforge/HudCardForge.h"
 #include "tools/assetforge/SkinForge.h"
 #include "tools/imageforge/ImageForge.h"
 
@@ -138,5 +139,35 @@ int CardCommand(int argc, char** argv)
         }
     }
     sources.push_back(SkinForge::Source{"cards", CardForge::Description(cards)});
+    return DrawSkins(argv[first], sources, plain);
+}
+
+int HudCardCommand(int argc, char** argv)
+{
+    bool plain = false;
+    const int first = TakePlainOption(argc, argv, plain);
+    if (argc - first < 3)
+    {
+        std::fputs("assetforge hudcards [--plain] <folder> <palette.txt> <card table>...\n", stderr);
+        return 2;
+    }
+    std::vector<SkinForge::Source> sources(1);
+    if (!ReadSource(argv[first + 1], sources[0]))
+        return 1;
+    std::vector<HudCardForge::Picture> pictures;
+    for (int i = first + 2; i < argc; ++i)
+    {
+        const std::filesystem::path path = argv[i];
+        SkinForge::Source table;
+        std::string error;
+        if (!ReadSource(path, table))
+            return 1;
+        if (!HudCardForge::ReadTable(path.filename().string(), table.text, pictures, error))
+        {
+            std::fprintf(stderr, "assetforge: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    sources.push_back(SkinForge::Source{"hudcards", HudCardForge::Description(pictures)});
     return DrawSkins(argv[first], sources, plain);
 }

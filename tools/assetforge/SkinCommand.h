@@ -6,7 +6,11 @@
 //
 // "cards" [--plain] <folder> <palette.txt> <card table>... draws the picture of every card of
 // the tables (CardForge) the same way, in the palette's colours.
+//
+// "hudcards" [--plain] <folder> <palette.txt> <card table>... draws the match HUD's card
+// pictures that the tables name (HudCardForge) the same way.
 #pragma once
 
 int SkinCommand(int argc, char** argv);
 int CardCommand(int argc, char** argv);
+int HudCardCommand(int argc, char** argv);

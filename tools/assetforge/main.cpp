@@ -33,6 +33,9 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "  assetforge cards [--plain] <folder> <palette.txt> <card table>...\n"
                           "      the 128 x 256 picture of every card of the tables as\n"
                           "      <folder>/data/menus/cards/full/<number>.tga, scrambled (--plain: plain)\n"
+                          "  assetforge hudcards [--plain] <folder> <palette.txt> <card table>...\n"
+                          "      the 64 x 64 match HUD card pictures the tables name (gfx_* and tgafile_*\n"
+                          "      columns) as <folder>/data/Game/Graphics/cards/<file>, scrambled (--plain: plain)\n"
                           "  assetforge sounds [--plain] <folder>\n"
                           "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
                           "      game reads loose data files (--plain: plain WAV files)\n"
@@ -190,6 +193,8 @@ int main(int argc, char** argv)
         return SkinCommand(argc - 2, argv + 2);
     if (command == "cards")
         return CardCommand(argc - 2, argv + 2);
+    if (command == "hudcards")
+        return HudCardCommand(argc - 2, argv + 2);
     if (command == "sounds" && argc == 3)
         return Sounds(argv[2], false);
     if (command == "sounds" && argc == 4 && std::string(argv[2]) == "--plain")

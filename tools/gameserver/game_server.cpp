@@ -11,6 +11,20 @@ namespace
 {
 std::mutex log_lock;
 std::atomic<bool> log_quiet{false};
+
+// Whether the tables hold every match card a new club would take.
+bool match_cards_known(const game_card_tables& aCards)
+{
+    const auto in = [&](const char* aKind, int aId)
+    {
+        const auto table = aCards.buyback.find(aKind);
+        return table != aCards.buyback.end() && table->second.count(aId) > 0;
+    };
+    for (int id : game_store::match_move_cards())
+        if (!in("move", id))
+            return false;
+    return in("coach", game_store::match_coach_card());
+}
 } // namespace
 
 void game_log(const std::string& aLine)
@@ -70,6 +84,12 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     if (!mStore.open(aSetup.database, aSetup.fresh, aError))
         return false;
     mStore.set_player_cards(aSetup.cards.player_ids);
+    if (aSetup.match_cards && !match_cards_known(aSetup.cards))
+    {
+        aError = "the match cards are not in the card tables";
+        return false;
+    }
+    mStore.set_match_cards(aSetup.match_cards);
     mStore.set_card_tables(aSetup.cards);
     mCards = aSetup.cards;
     if (aSetup.seed && !mStore.seed())

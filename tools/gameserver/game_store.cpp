@@ -84,7 +84,20 @@ bool game_store::exec(const char* aSql)
     return mDb && sqlite3_exec(mDb, aSql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-club_record game_store::starting_club(const std::vector<int>& aPlayerCards)
+const std::vector<int>& game_store::match_move_cards()
+{
+    // Light Boots, Second Wind and Quick Feet: cards of either side's play that any player may
+    // carry, playable in open play.
+    static const std::vector<int> cards = {31, 55, 3};
+    return cards;
+}
+
+int game_store::match_coach_card()
+{
+    return 2; // Head Coach: played in open play, and its slot allows one substitution
+}
+
+club_record game_store::starting_club(const std::vector<int>& aPlayerCards, bool aMatchCards)
 {
     club_record club;
     for (const char* list : {"mcards", "bcards", "pcards", "dcards", "tcards", "ccards", "bdcards", "scards",
@@ -99,30 +112,35 @@ club_record game_store::starting_club(const std::vector<int>& aPlayerCards)
     club["credits"] = "1500";
     club["tactic"] = "4-3-3";
     club["pmax"] = "22";
+    static const char digits[] = "0123456789ABCDEF";
+    const auto pair = [](int n) { return std::string{digits[(n >> 4) & 15], digits[n & 15]}; };
+    if (aMatchCards)
+        club["coaches"] = pair(match_coach_card()) + "0000";
     // The squad: starting_squad_size players, the player cards in the table's order and
     // round again when the table has fewer; player ids 101 on. The owned player cards are
     // the squad's and one spare of every player card (free to trade). An empty line-up
-    // lets the client pick its default one.
+    // lets the client pick its default one. With the match cards every player carries them.
     if (aPlayerCards.empty())
         return club;
     std::vector<int> owned(static_cast<size_t>(*std::max_element(aPlayerCards.begin(), aPlayerCards.end())), 0);
     for (int id : aPlayerCards)
         owned[static_cast<size_t>(id - 1)] = 1;
+    // Five attack slots, then five defence slots.
+    std::string moves;
+    for (int side = 0; side < 2; ++side)
+        for (size_t slot = 0; slot < 5; ++slot)
+            moves += pair(aMatchCards && slot < match_move_cards().size() ? match_move_cards()[slot] : 0);
     std::string players;
     for (int i = 0; i < starting_squad_size; ++i)
     {
         const int card = aPlayerCards[static_cast<size_t>(i) % aPlayerCards.size()];
         ++owned[static_cast<size_t>(card - 1)];
         players += (i ? "," : "") + std::to_string(101 + i) + "::1:" + std::to_string(card) +
-                   ":0:::0:0:0:0:0:100:0000000000:00000000000000000000";
+                   ":0:::0:0:0:0:0:100:0000000000:" + moves;
     }
     std::string counts;
-    static const char digits[] = "0123456789ABCDEF";
     for (int n : owned)
-    {
-        counts += digits[(n >> 4) & 15];
-        counts += digits[n & 15];
-    }
+        counts += pair(n);
     club["pcards"] = counts;
     club["players"] = players;
     return club;
@@ -158,7 +176,8 @@ int game_store::create(const std::string& aName, const std::string& aEmail, cons
     if (hash.empty())
         return store_failed;
     statement s(mDb, "INSERT INTO accounts(name, email, password, club) VALUES(?, ?, ?, ?)");
-    s.bind(1, aName).bind(2, aEmail).bind(3, hash).bind(4, club_text(starting_club(mPlayerCards)));
+    s.bind(1, aName).bind(2, aEmail).bind(3, hash).bind(4,
+                                                        club_text(starting_club(mPlayerCards, mMatchCards)));
     const int r = s.step();
     if (r == SQLITE_CONSTRAINT)
         return name_taken;

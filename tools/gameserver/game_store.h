@@ -50,6 +50,8 @@ public:
     void close();
     // The player cards a new club's squad is made of (README: the starting club).
     void set_player_cards(const std::vector<int>& aIds) { mPlayerCards = aIds; }
+    // New clubs also take the match cards (README: the starting club's match cards).
+    void set_match_cards(bool aOn) { mMatchCards = aOn; }
     // The card tables the club requests check cards and prices against.
     void set_card_tables(const game_card_tables& aTables) { mCardTables = aTables; }
     const game_card_tables& card_tables() const { return mCardTables; }
@@ -90,8 +92,12 @@ public:
     int save_event(int aKind, const std::string& aText, const std::vector<std::string>& aClubs,
                    const std::function<void(const std::string&, club_record&)>& aChange);
 
-    // The record of a new club (README: the starting club).
-    static club_record starting_club(const std::vector<int>& aPlayerCards);
+    // The record of a new club (README: the starting club), with the match cards or without.
+    static club_record starting_club(const std::vector<int>& aPlayerCards, bool aMatchCards = false);
+    // The match cards: the move cards on every squad player (attack and defence slots alike)
+    // and the coach card in the first coach slot.
+    static const std::vector<int>& match_move_cards();
+    static int match_coach_card();
     static std::string club_text(const club_record& aClub);
     static club_record parse_club(const std::string& aText);
 
@@ -102,6 +108,7 @@ private:
     int create(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
 
     std::vector<int> mPlayerCards;
+    bool mMatchCards = false;
     game_card_tables mCardTables;
     int mPasswordRounds = password_hash_rounds;
     sqlite3* mDb = nullptr;

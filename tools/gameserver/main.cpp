@@ -1,5 +1,5 @@
 // The local game server for the run command and the screens' tests:
-//   kv_game_server [--db file] [--fresh] [--no-seed] [--quiet] [--relay-record folder]
+//   kv_game_server [--db file] [--fresh] [--no-seed] [--match-cards] [--quiet] [--relay-record folder]
 //                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
 //                  [--trade-lobby N] [--friends N]
 // See README.md. Runs until it is ended (SIGINT or SIGTERM).
@@ -34,6 +34,8 @@ void usage(std::FILE* aOut)
                  "  --cards FOLDER   our card tables: new squads and trade fees come from them\n"
                  "                   (default data/gamedata/data)\n"
                  "  --no-seed        do not add the seed accounts to an empty store\n"
+                 "  --match-cards    new clubs' players carry a few move cards, their first coach\n"
+                 "                   slot a coach card (to play them in a match)\n"
                  "  --quiet          no log lines\n"
                  "  --master N       master server port (default 6002)\n"
                  "  --account N      account server port (default 6003)\n"
@@ -122,6 +124,8 @@ int main(int argc, char** argv)
             setup.seed = false;
         else if (arg == "--quiet")
             setup.quiet = true;
+        else if (arg == "--match-cards")
+            setup.match_cards = true;
         else if (arg == "--cards" && i + 1 < argc)
             cards = argv[++i];
         else if (arg == "--min-version" && i + 1 < argc)

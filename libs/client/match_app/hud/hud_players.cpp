@@ -314,14 +314,19 @@ void c_game_menu_hud::show_action_player(bool show)
         return;
     }
     c_fb_player* player = show ? player_by_id(m_match->event_player) : nullptr;
+    c_control* title = control(HUD_ACTION_PLAYER_TITLE);
     if (player)
     {
         set_image(picture, QNVString::Format("Data\\Menus\\cards\\full\\%d.tga", player->get_player_card_id()));
-        if (c_control* title = control(HUD_ACTION_PLAYER_TITLE))
+        if (title)
         {
             fill_player_header(title, *player);
             fill_stars(title->find_control(4, false), *player, 1);
         }
     }
     info->set_visible(show);
+    // The title is a panel of its own above the picture: it comes and goes with it (left shown,
+    // its stars stayed on the pitch all match).
+    if (title)
+        title->set_visible(show);
 }

@@ -3,7 +3,9 @@
 // through the window happens, and the end result shows the score and the statistics record.
 #include "tests/libs/client/match_app/hud/hud_test_support.h"
 
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/match_app/hud/hud_controls.h"
+#include "libs/client/menus/c_ctrl_progress.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/player/c_fb_player_card.h"
@@ -11,6 +13,21 @@
 #include <doctest/doctest.h>
 
 #include <array>
+
+namespace
+{
+// The bar keeps its segments inside its own control (its width holds the whole range), the
+// lit ones up to its level.
+void check_bar_inside(c_control* control)
+{
+    c_ctrl_progress* bar = dynamic_cast<c_ctrl_progress*>(control);
+    REQUIRE(bar);
+    REQUIRE(bar->get_segment_count() == bar->get_total());
+    const c_xni_decal* last = bar->get_segment(bar->get_segment_count() - 1);
+    CHECK(bar->get_segment(0)->get_x() >= bar->get_pixel_x());
+    CHECK(last->get_x() + last->get_width() <= bar->get_pixel_x() + bar->get_pixel_width());
+}
+} // namespace
 
 TEST_CASE("HUD: our script binds every control; a script missing one is refused by its name")
 {
@@ -111,12 +128,34 @@ TEST_CASE("HUD: clock and score follow the match; a clicked card reaches the mat
     rig.frame();
     CHECK(rig.hud.cards_hud().card(0, 0)->get_card_id() == hud_rig::kMoveCard);
 
+    // The steered player's property bars and the card slots' bars stay inside their controls.
+    for (int row = 1; row <= 7; ++row)
+    {
+        CAPTURE(row);
+        check_bar_inside(rig.hud.control(HUD_GRP_STATS)->find_control(row, false)->find_control(1, false));
+    }
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        CAPTURE(slot);
+        check_bar_inside(rig.hud.control(HUD_GRP_CARDS)->find_control(slot, false)->find_control(0, false));
+    }
+    // The action player's title shows only with the action player (none in open play).
+    CHECK_FALSE(rig.visible(HUD_ACTION_PLAYER_TITLE));
+
     // A goal of team 0: the score text follows when the state begins.
     const float t = rig.m.now() + 0.1f;
     REQUIRE(rig.m.match.add_command_goal(t, 0, rig.selected->get_id(), 1, 0, false) == 0);
     rig.run_until(t + 0.3f);
     CHECK(rig.m.match.get_team(0)->get_score_at(rig.m.now()) == 1);
     CHECK(rig.text_of(253) == "1");
+    // The scorer is the action player, with his title; both go with the goal's state.
+    CHECK(rig.visible(HUD_ACTION_PLAYER_INFO));
+    CHECK(rig.visible(HUD_ACTION_PLAYER_TITLE));
+    while (rig.m.match.get_state_at(rig.m.now()) == MATCH_STATE_GOAL && rig.m.now() < t + 20.0f)
+        rig.frame();
+    rig.frame();
+    CHECK_FALSE(rig.visible(HUD_ACTION_PLAYER_INFO));
+    CHECK_FALSE(rig.visible(HUD_ACTION_PLAYER_TITLE));
 }
 
 TEST_CASE("HUD: a substitution through the window; the end result shows the score and the statistics")

@@ -1,8 +1,9 @@
 // The in-match HUD of a real client read back from its window and its debug log: the clock's
 // and the scores' glyphs (the HUD's near-white texts, or the clock's blink colours: every glyph
 // pixel has a strong red on the HUD's dark panels, where the match behind shows through by a
-// tenth at most), the end result's panel and the width of its banner (draw, lost and won are
-// drawn at three widths), and the debug log's end-result line with the statistics panel's
+// tenth at most), the team badges (a white square is a missing picture), the substitution
+// button and window, the end result's panel and the width of its banner (draw, lost and won
+// are drawn at three widths), and the debug log's end-result line with the statistics panel's
 // texts beside the statistics record's counters.
 #pragma once
 
@@ -72,6 +73,79 @@ inline bool text_on_panel(const WindowPicture& p, const int* r, const std::vecto
     return dark * 2 > area;
 }
 
+// Pixels of the rectangle (at a stride of 4) in the HUD panels' navy, in thousandths.
+inline int navy_share(const WindowPicture& p, int left, int top, int right, int bottom)
+{
+    int navy = 0, all = 0;
+    for (int y = top; y < bottom; y += 4)
+        for (int x = left; x < right; x += 4)
+        {
+            const PicturePixel c = p.At(x, y);
+            navy += c.b > c.r + 25 && c.b > c.g + 10 && c.r < 90 ? 1 : 0;
+            ++all;
+        }
+    return all > 0 ? navy * 1000 / all : 0;
+}
+
+// The substitution window's panel, a field player's box (slot 0 at the top, a row each) and
+// the first reserve's card; the substitution button at the bottom left.
+const int CHANGE_PANEL[4] = {212, 150, 812, 590};
+const int CHANGE_FIELD_BOX_X = 644, CHANGE_FIELD_BOX_Y = 210, CHANGE_FIELD_ROW = 30;
+const int CHANGE_RESERVE_X = 264, CHANGE_RESERVE_Y = 518;
+const int CHANGE_BUTTON[4] = {12, 704, 100, 736};
+
+// Whether the point lies on one of the substitution window's controls: a reserve's card, a
+// field player's box or the close button.
+inline bool on_substitution_control(int x, int y)
+{
+    const int left = CHANGE_PANEL[0], top = CHANGE_PANEL[1];
+    const bool reserve = y >= top + 320 && y < top + 416 &&
+                         ((x >= left + 20 && x < left + 84) || (x >= left + 160 && x < left + 224) ||
+                          (x >= left + 300 && x < left + 364));
+    const bool box = x >= left + 420 && x < left + 444 && y >= top + 48 && y < top + 372;
+    const bool close = x >= left + 560 && x < left + 592 && y >= top + 8 && y < top + 40;
+    return reserve || box || close;
+}
+
+// Whether the substitution window stands over the pitch: its panel's navy, and beside it (where
+// the end result's wider panel would be navy too) the match.
+inline bool substitution_window_shown(const WindowPicture& p)
+{
+    return navy_share(p, CHANGE_PANEL[0] + 8, CHANGE_PANEL[1] + 8, CHANGE_PANEL[2] - 8, CHANGE_PANEL[3] - 8) >
+               600 &&
+           navy_share(p, CHANGE_PANEL[0] - 16, CHANGE_PANEL[1] + 40, CHANGE_PANEL[0] - 4,
+                      CHANGE_PANEL[3] - 40) < 300;
+}
+
+// Whether the substitution button is shown: its face's amber ring (the pitch has no amber).
+inline bool substitution_button_shown(const WindowPicture& p)
+{
+    int amber = 0;
+    for (int y = CHANGE_BUTTON[1]; y < CHANGE_BUTTON[3]; ++y)
+        for (int x = CHANGE_BUTTON[0]; x < CHANGE_BUTTON[2]; ++x)
+        {
+            const PicturePixel c = p.At(x, y);
+            amber += c.r > 170 && c.r > c.g + 30 && c.g > c.b + 30 ? 1 : 0;
+        }
+    return amber > 40;
+}
+
+// The team badges of the score bar (side 1 left, side 2 right).
+const int BADGES[2][4] = {{148, 4, 180, 36}, {844, 4, 876, 36}};
+
+// Whether the rectangle is a white square: a picture the texture pool could not find.
+inline bool white_square(const WindowPicture& p, const int* r)
+{
+    int white = 0;
+    for (int y = r[1]; y < r[3]; ++y)
+        for (int x = r[0]; x < r[2]; ++x)
+        {
+            const PicturePixel c = p.At(x, y);
+            white += c.r > 235 && c.g > 235 && c.b > 235 ? 1 : 0;
+        }
+    return white * 10 > (r[2] - r[0]) * (r[3] - r[1]) * 9;
+}
+
 // Whether the end result's panel covers the window's middle: most of it the panel's navy.
 inline bool end_result_shown(const WindowPicture& p)
 {
@@ -118,16 +192,21 @@ inline std::string result_of(int own, int other)
 
 // What the client's HUD showed while it was watched: its clock's pictures in order (drawn
 // ones only, a new one when it differs from the one before), the scores' glyphs at the first
-// and the last picture that drew both, and the end result's banner when its panel was seen.
+// and the last picture that drew both as the picture before had, the pictures whose team badges were white squares, and
+// the end result's banner when its panel was seen (the substitution window, of about its size,
+// is told apart and left out).
 struct hud_watch
 {
     std::vector<std::vector<bool>> clocks;
     std::vector<bool> first_scores[2], last_scores[2];
     bool end_seen = false;
     int banner = 0;
+    int badge_pictures = 0, white_badges = 0;
 
     void look(const WindowPicture& p)
     {
+        if (substitution_window_shown(p))
+            return;
         if (end_result_shown(p))
         {
             if (!end_seen)
@@ -144,11 +223,23 @@ struct hud_watch
             text_on_panel(p, SCORES[1], scores[1], DRAWN_GLYPHS / 2))
             for (int side = 0; side < 2; ++side)
             {
-                if (first_scores[side].empty())
-                    first_scores[side] = scores[side];
-                last_scores[side] = scores[side];
+                // A score counts when the picture before drew the same: a picture caught while
+                // the text fades in or out, or under a transition's tile, is left out.
+                if (difference(previous_scores[side], scores[side]) <= SAME_TEXT &&
+                    previous_scores[side].size() == scores[side].size())
+                {
+                    if (first_scores[side].empty())
+                        first_scores[side] = scores[side];
+                    last_scores[side] = scores[side];
+                }
+                previous_scores[side] = scores[side];
+                ++badge_pictures;
+                white_badges += white_square(p, BADGES[side]) ? 1 : 0;
             }
     }
+
+private:
+    std::vector<bool> previous_scores[2];
 };
 
 // The client's end-result line ("end result a:b, texts ... / ..., record: ..."), parsed.

@@ -3,8 +3,9 @@
 // whole length (the same score on both, the server's result, the state hashes both clients
 // logged reached by a replay of the server's recording, both windows read at one held moment
 // of the match, the ball at one place of the pitch and drawn where each client's camera puts
-// it, and the HUD's clock, scores, end result and statistics read back), quit through the quit
-// dialog, and lost to the other client's sudden end.
+// it, the HUD's clock, scores, badges, end result and statistics read back, and a move card, a
+// coach card and a substitution played through the HUD by clicks, each logged alike by both
+// clients), quit through the quit dialog, and lost to the other client's sudden end.
 #include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_hud_check.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
@@ -30,7 +31,111 @@ const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
 // across the window's middle): its selected player runs there, or passes or shoots when the
 // point holds a team mate or the goal mouth.
 const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
+// The HUD's first move-card slot and first coach-card slot (the middles of their cards), and
+// the kick-offs' length: long enough for the substitution button to be seen and clicked.
+const int MOVE_SLOT_X = 306, MOVE_SLOT_Y = 694;
+const int COACH_SLOT_X = 828, COACH_SLOT_Y = 600;
+const int KICKOFF_SECONDS = 3;
 
+// The cards the client's debug log tells of, in its order: "card <id> played on player <id>"
+// of every move card the match recorded (the time left out: it is compared through the
+// hashes), and "team card <id> of team <index> played (players <id>, <id>)" of every coach card
+// and substitution.
+struct logged_cards
+{
+    std::vector<std::string> moves, teams;
+};
+
+logged_cards read_logged_cards(const MenusClient& client)
+{
+    logged_cards cards;
+    std::istringstream lines(client.Folder().ReadText("xni_debug.txt"));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        const size_t team = line.find("team card ");
+        if (team != std::string::npos)
+        {
+            cards.teams.push_back(line.substr(team));
+            continue;
+        }
+        int card = 0, player = 0;
+        const size_t move = line.find("card ");
+        if (move != std::string::npos &&
+            std::sscanf(line.c_str() + move, "card %d played on player %d", &card, &player) == 2)
+            cards.moves.push_back("card " + std::to_string(card) + " played on player " +
+                                  std::to_string(player));
+    }
+    return cards;
+}
+
+bool has_team_card(const logged_cards& cards, int card_id)
+{
+    const std::string start = "team card " + std::to_string(card_id) + " ";
+    return std::any_of(cards.teams.begin(), cards.teams.end(),
+                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+// Alder's cards through his HUD during the steered match, one step each frame of the test's
+// loop until each is done: the first move card's slot and the first coach card's slot clicked
+// until his log tells of them (a hidden or greyed slot plays nothing); the substitution
+// button clicked until the window opens (it shows at the second half's kick-off), then in the
+// window the field player of slot 6 chosen and the first reserve sent on.
+struct hud_cards_play
+{
+    bool move = false, coach = false, substitution = false;
+    int button_seen = 0, window_attempts = 0;
+
+    void step(MenusClient& alder, const WindowPicture& p)
+    {
+        const logged_cards cards = read_logged_cards(alder);
+        move = std::any_of(cards.moves.begin(), cards.moves.end(),
+                           [](const std::string& line)
+                           { return line.rfind("card " + std::to_string(MOVE_CARD) + " ", 0) == 0; });
+        coach = has_team_card(cards, FB_COACH_CARD);
+        substitution = has_team_card(cards, FB_SUBSTITUTION);
+        if (!move)
+            alder.Click(MOVE_SLOT_X, MOVE_SLOT_Y);
+        if (!coach)
+            alder.Click(COACH_SLOT_X, COACH_SLOT_Y);
+        if (substitution || window_attempts >= 3)
+            return;
+        if (!match_hud_check::substitution_window_shown(p))
+        {
+            // The button shows only at the second half's kick-off (and at a few other restarts):
+            // clicked in every frame (while it is hidden the click only steers), counted when seen.
+            button_seen += match_hud_check::substitution_button_shown(p) ? 1 : 0;
+            alder.Click((match_hud_check::CHANGE_BUTTON[0] + match_hud_check::CHANGE_BUTTON[2]) / 2,
+                        (match_hud_check::CHANGE_BUTTON[1] + match_hud_check::CHANGE_BUTTON[3]) / 2);
+            return;
+        }
+        ++window_attempts;
+        alder.Click(match_hud_check::CHANGE_FIELD_BOX_X,
+                    match_hud_check::CHANGE_FIELD_BOX_Y + 6 * match_hud_check::CHANGE_FIELD_ROW);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        alder.Click(match_hud_check::CHANGE_RESERVE_X, match_hud_check::CHANGE_RESERVE_Y);
+        MenusClient::WaitFor([&] { return has_team_card(read_logged_cards(alder), FB_SUBSTITUTION); }, 5000);
+    }
+
+    // The first move slot's card (the server's match cards: Light Boots on every player, in his
+    // attack and defence slots alike), the coach card's id in the match and the substitution's.
+    static const int MOVE_CARD = 31, FB_COACH_CARD = 20002, FB_SUBSTITUTION = 20007;
+};
+
+// Both clients logged the same cards: the move cards the match recorded and the team cards
+// written on one side and received on the other.
+void check_cards_agree(const MenusClient& alder, const MenusClient& birch)
+{
+    logged_cards a = read_logged_cards(alder), b = read_logged_cards(birch);
+    CAPTURE(a.moves.size());
+    CAPTURE(b.moves.size());
+    for (std::vector<std::string>* lines : {&a.moves, &a.teams, &b.moves, &b.teams})
+        std::sort(lines->begin(), lines->end());
+    CHECK(a.moves == b.moves);
+    CHECK(a.teams == b.teams);
+}
 
 // Whether the quit dialog stands in its place: its navy panel over most of it and its gold
 // frame along the top (the match's own pictures never show either there).
@@ -175,7 +280,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     MenusClient birch("match_road_birch");
     for (MenusClient* client : {&alder, &birch})
     {
-        short_matches(*client);
+        short_matches(*client, 8, KICKOFF_SECONDS);
         match_replay_check::log_hashes(*client);
         // Both pictures stay a while on one moment of the first match.
         client->UseArguments("-viewhold " + std::string(VIEW_HOLD_AT));
@@ -189,6 +294,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     start_match(alder, birch, birch_lobby, 1, 1);
     alder.Raise();
     match_hud_check::hud_watch hud;
+    hud_cards_play cards;
     int clicks = 0;
     WindowPicture alder_held, birch_held;
     std::string alder_view, birch_view;
@@ -205,14 +311,19 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
             birch_view = read_held_view(birch);
         }
         const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
-        alder.Click(point[0], point[1]);
+        // A point on one of the substitution window's controls is left out until the
+        // substitution is done (the window may have opened since the last picture).
+        if (cards.substitution || !match_hud_check::on_substitution_control(point[0], point[1]))
+            alder.Click(point[0], point[1]);
         // Now and then a pass by a player's number key, or the nearest player taken by Tab.
         if (clicks % 5 == 4)
             alder.Key('2' + clicks / 5 % 8);
         else if (clicks % 7 == 6)
             alder.Key(VK_TAB);
         ++clicks;
-        hud.look(alder.Picture());
+        const WindowPicture picture = alder.Picture();
+        hud.look(picture);
+        cards.step(alder, picture);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // The end result comes up a second into the match's end and stays until the match is left.
@@ -250,10 +361,24 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     }
     CHECK(hud.end_seen);
     CHECK(match_hud_check::banner_result(hud.banner) == match_hud_check::result_of(score.first, score.second));
+    // The badges drew their pictures, never a white square.
+    CHECK(hud.badge_pictures > 0);
+    CHECK(hud.white_badges == 0);
+    // The cards Alder played through his HUD: each logged by both clients alike, and the end
+    // statistics' move cards the same on both.
+    MESSAGE("HUD cards: move ", cards.move, ", coach ", cards.coach, ", substitution ", cards.substitution,
+            " (button seen ", cards.button_seen, " times, window ", cards.window_attempts, ")");
+    CHECK(cards.move);
+    CHECK(cards.coach);
+    CHECK(cards.substitution);
+    check_cards_agree(alder, birch);
     const match_hud_check::end_line alder_end = match_hud_check::read_end_line(alder);
     const match_hud_check::end_line birch_end = match_hud_check::read_end_line(birch);
     match_hud_check::check_statistics(alder_end);
     match_hud_check::check_statistics(birch_end);
+    CHECK(alder_end.texts[0][6] == birch_end.texts[1][6]);
+    CHECK(alder_end.texts[1][6] == birch_end.texts[0][6]);
+    CHECK(alder_end.texts[0][6] != "0");
     CHECK(alder_end.score[0] == score.first);
     CHECK(alder_end.score[1] == score.second);
     CHECK(birch_end.score[0] == score.second);

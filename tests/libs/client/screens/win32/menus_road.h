@@ -315,19 +315,23 @@ inline int named_rows(const WindowPicture& p)
 }
 
 // The match's settings of the two-club test's clients: a match of a few seconds (or the
-// seconds given) with short pauses, written over our match data as the game reads it.
-inline void short_matches(MenusClient& client, int seconds = 8)
+// seconds given) with short pauses (the kick-offs as long as given), written over our match
+// data as the game reads it.
+inline void short_matches(MenusClient& client, int seconds = 8, int kickoff_seconds = 1)
 {
     std::ifstream in(KV_DATA_SOURCE_DIR "/match/FieldDb.ini", std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     REQUIRE_FALSE(source.empty());
     const std::string plain = client.Folder().Path("FieldDb.plain.ini").string();
     client.Folder().Write("FieldDb.plain.ini",
-                          source + "\r\n[Match]\r\nmatch_duration=" + std::to_string(seconds) + "\r\nduration_enterfield=1\r\n"
-                                   "duration_kickoff=1\r\nduration_endperiod=1\r\nduration_endgame=2\r\n"
-                                   "duration_finished=2\r\nduration_goal=2\r\nduration_offfield=1\r\n"
-                                   "duration_offence=1\r\nduration_freekick=2\r\nduration_goalkick=2\r\n"
-                                   "duration_throwin=2\r\nduration_corner=2\r\n");
+                          source + "\r\n[Match]\r\nmatch_duration=" + std::to_string(seconds) +
+                              "\r\nduration_enterfield=1\r\n"
+                              "duration_kickoff=" +
+                              std::to_string(kickoff_seconds) +
+                              "\r\nduration_endperiod=1\r\nduration_endgame=2\r\n"
+                              "duration_finished=2\r\nduration_goal=2\r\nduration_offfield=1\r\n"
+                              "duration_offence=1\r\nduration_freekick=2\r\nduration_goalkick=2\r\n"
+                              "duration_throwin=2\r\nduration_corner=2\r\n");
     DataTool tool;
     REQUIRE_MESSAGE(tool.Run({"scramble", plain,
                               client.Folder().Path("ShipRelease/data/Game/Football/FieldDb.ini").string()}) ==
