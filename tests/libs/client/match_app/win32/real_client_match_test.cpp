@@ -345,10 +345,11 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
         CAPTURE(sparks);
         CHECK(sparks >= 15);
         // Around a footballer without a bonus (on the pitch, below the boards) hardly any of
-        // their colour.
+        // their colour; the opponent's blue kit, lit from the front, falls within it, so
+        // around the own side's footballers.
         const int height = feet->y - top->y;
         for (const Place* f : footballers)
-            if (std::abs(f->x - feet->x) > 3 * half && f->y - height > 60)
+            if (f->side == 0 && std::abs(f->x - feet->x) > 3 * half && f->y - height > 60)
                 CHECK(count_in(picture, f->x - half, f->y - height, f->x + half, f->y + height / 2, Spark) * 4 < sparks);
     }
 
