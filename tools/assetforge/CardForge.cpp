@@ -1,5 +1,7 @@
 #include "tools/assetforge/CardForge.h"
 
+#include "tools/assetforge/CardTableCells.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -22,26 +24,8 @@ const TableName kTables[] = {{"playercards.dat", Kind::player},   {"movecards.da
                              {"trainercards.dat", Kind::trainer}, {"coachcards.dat", Kind::coach},
                              {"buildcards.dat", Kind::building},  {"sponsorcards.dat", Kind::sponsor}};
 
-std::vector<std::string> SplitCells(const std::string& line)
-{
-    std::vector<std::string> cells(1);
-    for (char c : line)
-    {
-        if (c == '\t')
-            cells.emplace_back();
-        else
-            cells.back() += c;
-    }
-    return cells;
-}
-
-int ColumnOf(const std::vector<std::string>& header, const char* name)
-{
-    for (size_t i = 0; i < header.size(); ++i)
-        if (header[i] == name)
-            return static_cast<int>(i);
-    return -1;
-}
+using CardTableCells::ColumnOf;
+using CardTableCells::SplitCells;
 
 // A whole decimal number 1..kMaxNumber, else 0.
 int ParseNumber(const std::string& text)

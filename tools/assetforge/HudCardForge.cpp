@@ -1,5 +1,7 @@
 #include "tools/assetforge/HudCardForge.h"
 
+#include "tools/assetforge/CardTableCells.h"
+
 #include <set>
 #include <sstream>
 
@@ -10,26 +12,8 @@ namespace
 const int kMaxRows = 100000;
 const size_t kMaxName = 64;
 
-std::vector<std::string> SplitCells(const std::string& line)
-{
-    std::vector<std::string> cells(1);
-    for (char c : line)
-    {
-        if (c == '\t')
-            cells.emplace_back();
-        else
-            cells.back() += c;
-    }
-    return cells;
-}
-
-int ColumnOf(const std::vector<std::string>& header, const char* name)
-{
-    for (size_t i = 0; i < header.size(); ++i)
-        if (header[i] == name)
-            return static_cast<int>(i);
-    return -1;
-}
+using CardTableCells::ColumnOf;
+using CardTableCells::SplitCells;
 
 // A plain file name of ours: letters, digits, '_', '-' and '.', ending in ".tga".
 bool PlainTgaName(const std::string& name)
