@@ -193,10 +193,7 @@ TEST_CASE("menus client: the last account name of a world is remembered and pref
 
     // The next start: only the password is typed.
     reach_account_area(client);
-    client.Click(LOGIN_PANEL_X, LOGIN_PANEL_Y);
-    client.WaitForPicture([](const WindowPicture& p) { return long_heading(p) == 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    client.WaitForStill();
+    show_log_in_panel(client);
     client.Click(LOGIN_PASSWORD_X, LOGIN_PASSWORD_Y);
     client.Type("birch1");
     client.Click(LOGIN_X, LOGIN_Y);

@@ -109,6 +109,35 @@ inline void wait_world_request(MenusClient& client)
     REQUIRE(client.WaitForServer("request 1000"));
 }
 
+// Whether the club message dialog is in: its title in the green strip (the world's message
+// comes in the same dialog).
+const int MESSAGE_LEFT = 548, MESSAGE_TOP = 264, MESSAGE_RIGHT = 1000, MESSAGE_BOTTOM = 504;
+inline bool message_shown(const WindowPicture& picture)
+{
+    return bright(picture, MESSAGE_LEFT + 12, MESSAGE_TOP + 6, MESSAGE_RIGHT - 12, MESSAGE_TOP + 24) > 40;
+}
+
+// Whether the account area is in: the green log-in button at the top of its left column, where
+// the world area has its navy welcome panel.
+inline bool account_area_shown(const WindowPicture& picture)
+{
+    return count_pixels(picture, 12, 104, 228, 130,
+                        [](const PicturePixel& p) { return p.g > p.r + 30 && p.g > p.b + 20; }) > 1500;
+}
+
+// Clicks until the picture passes the check (a click during a slide is lost on a loaded
+// machine): each click is given a few seconds to show; whether it did within the time.
+inline bool click_until(MenusClient& client, const std::function<void()>& click,
+                        const std::function<bool(const WindowPicture&)>& shown, int timeout_ms = 60000)
+{
+    return MenusClient::WaitFor(
+        [&] {
+            click();
+            return shown(client.WaitForPicture(shown, 4000));
+        },
+        timeout_ms);
+}
+
 // From the start to the account area of the open world (the second row): the closed world's
 // message answered, the open world chosen.
 inline void reach_account_area(MenusClient& client, const std::function<void(MenusClient&)>& world_request = wait_world_request)
@@ -122,13 +151,21 @@ inline void reach_account_area(MenusClient& client, const std::function<void(Men
     client.WaitForStill();
     CHECK(drawn(world, 288, 168, 964, 226) > 2000); // the two worlds' rows
     CHECK(drawn(world, 548, 264, 1000, 504) > 10000); // the message dialog
-    client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
+    REQUIRE_MESSAGE(click_until(
+                        client, [&] { client.Click(MESSAGE_OK_X, MESSAGE_OK_Y); },
+                        [](const WindowPicture& p) { return !message_shown(p); }),
+                    "the world's message never went");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     client.WaitForStill();
-    client.Click(LOCAL_WORLD_X, LOCAL_WORLD_Y);
-    client.Click(CHOOSE_X, CHOOSE_Y);
     // The world area slides out, the account area in.
-    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 288, 136, 1000, 520) > 20000; });
+    REQUIRE_MESSAGE(click_until(
+                        client,
+                        [&] {
+                            client.Click(LOCAL_WORLD_X, LOCAL_WORLD_Y);
+                            client.Click(CHOOSE_X, CHOOSE_Y);
+                        },
+                        account_area_shown),
+                    "the account area never came in");
     client.WaitForStill();
 }
 
@@ -146,13 +183,21 @@ inline int long_heading(const WindowPicture& picture)
     return count;
 }
 
-inline void log_in(MenusClient& client, const std::string& name, const std::string& password)
+// The account area's log-in panel in place of the registration panel (shown first when the
+// world has no saved account), settled.
+inline void show_log_in_panel(MenusClient& client)
 {
-    client.Click(LOGIN_PANEL_X, LOGIN_PANEL_Y);
-    // The registration panel (a world without a saved account shows it first) gives way.
-    client.WaitForPicture([](const WindowPicture& p) { return long_heading(p) == 0; });
+    REQUIRE_MESSAGE(click_until(
+                        client, [&] { client.Click(LOGIN_PANEL_X, LOGIN_PANEL_Y); },
+                        [](const WindowPicture& p) { return long_heading(p) == 0; }),
+                    "the log-in panel never came in");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     client.WaitForStill();
+}
+
+inline void log_in(MenusClient& client, const std::string& name, const std::string& password)
+{
+    show_log_in_panel(client);
     client.Click(LOGIN_NAME_X, LOGIN_NAME_Y);
     client.Type(name);
     client.Click(LOGIN_PASSWORD_X, LOGIN_PASSWORD_Y);
@@ -178,8 +223,6 @@ const int EXPAND_OK_X = 708, EXPAND_OK_Y = 552;
 // The grounds' seven signposts (left, top, right, bottom).
 const int SIGNPOSTS[7][4] = {{320, 560, 464, 596}, {300, 120, 444, 156}, {520, 120, 664, 156}, {740, 120, 884, 156},
                              {860, 300, 1004, 336}, {560, 340, 704, 376}, {300, 320, 444, 356}};
-// The club message dialog's panel.
-const int MESSAGE_LEFT = 548, MESSAGE_TOP = 264, MESSAGE_RIGHT = 1000, MESSAGE_BOTTOM = 504;
 // The grounds button of the hub; the lower part of the building screens' list panel, where
 // the grounds have no signpost.
 const int GROUNDS_X = 112, GROUNDS_Y = 106;
@@ -201,12 +244,6 @@ const BuildingScreen BUILDINGS[] = {{"trainers", 592, 138, {232, 630, 372, 660}}
 const int FIRST_ROW_LEFT = 240, FIRST_ROW_TOP = 156, FIRST_ROW_RIGHT = 968, FIRST_ROW_BOTTOM = 184;
 // The lobby area's status panel (below its chat), where the club hub has nothing.
 const int STATUS_LEFT = 240, STATUS_TOP = 640, STATUS_RIGHT = 624, STATUS_BOTTOM = 744;
-
-// Whether the club message dialog is in: its title in the green strip.
-inline bool message_shown(const WindowPicture& picture)
-{
-    return bright(picture, MESSAGE_LEFT + 12, MESSAGE_TOP + 6, MESSAGE_RIGHT - 12, MESSAGE_TOP + 24) > 40;
-}
 
 // From the start to the club hub of the world chosen in the account area, logged in as the
 // club given (Alder unless named).
