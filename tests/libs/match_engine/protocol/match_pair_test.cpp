@@ -1798,6 +1798,42 @@ TEST_CASE("match pair: a card's boost from before a state that cleared the condi
     }
 }
 
+TEST_CASE("match pair: a move card's bonus and a later coach card's show the same on both clients, whichever ran "
+          "first")
+{
+    // Home ran the move card and then the coach card a moment later; away had both due within
+    // one frame and ran the side's card first.
+    match_pair pair;
+    pair.start_play();
+    c_fb_card move(25);
+    move.power_level = 1;
+    move.bonus[FB_CARD_DURATION] = 10.0f;
+    c_fb_card coach(20004);
+    coach.power_level = 3;
+    coach.bonus[FB_CARD_DURATION] = 5.0f;
+    const float t = pair.now() + 0.1f;
+    const float s = t + 0.035f;
+    c_fb_player& home_player = *pair.home.match.match.get_team(1)->get_player(9);
+    c_fb_player& away_player = *pair.away.match.match.get_team(1)->get_player(9);
+    fb_apply_card_bonus(move, home_player, t, false, nullptr);
+    fb_apply_card_bonus(coach, home_player, s, false, nullptr);
+    fb_apply_card_bonus(coach, away_player, s, false, nullptr);
+    fb_apply_card_bonus(move, away_player, t, false, nullptr);
+    check_same_records(home_player.bonus_timeline(), away_player.bonus_timeline());
+    for (c_fb_player* p : {&home_player, &away_player})
+    {
+        c_game_var& bonus = p->bonus_timeline();
+        CHECK(bonus.count() == 2);
+        const kf_base_t* first = bonus.get_keyframe_at(t + 0.01f);
+        const kf_base_t* second = bonus.get_keyframe_at(s + 1.0f);
+        REQUIRE(first);
+        REQUIRE(second);
+        CHECK(static_cast<const kf_state_t*>(first)->value == 1);
+        CHECK(static_cast<const kf_state_t*>(second)->value == 3);
+        CHECK(second->end == s + 5.0f);
+    }
+}
+
 TEST_CASE("match pair: a keeper's catch plays from where the deciding client had him, whatever the other holds of "
           "him then")
 {
