@@ -1834,6 +1834,47 @@ TEST_CASE("match pair: a move card's bonus and a later coach card's show the sam
     }
 }
 
+TEST_CASE("match pair: a shove's side follows its target on both clients, wherever each holds the victim")
+{
+    // The victim's place at the shove's start differs between the clients while an outcome or
+    // a command of his from before it still travels; the target the shove was written with
+    // does not.
+    match_pair pair(nullptr, nullptr, true);
+    // The two sides of a shove last differently long.
+    for (paired_client* c : {&pair.home, &pair.away})
+        c->match.animations.add("shoveL", 0.8f);
+    pair.start_play();
+    pair.run_until(pair.now() + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player& shover = *away.get_team(1)->get_player(6);
+    const int shover_id = shover.get_id();
+    const float victim_id = static_cast<float>(home.get_team(0)->get_player(4)->get_id());
+    std::vector<int> sides;
+    for (float side : {3.0f, -3.0f})
+    {
+        const float s = pair.now() + 0.3f;
+        const NiPoint3 at = shover.get_position_at(s);
+        const NiPoint3 f = shover.get_facing_vector_at(s);
+        const NiPoint3 target = at + NiPoint3(f.y * side, -f.x * side, 0.0f);
+        REQUIRE(shover.add_command(pcmdShove, s, s + 0.8f, victim_id, at, target, true) == 0);
+        pair.exchange();
+        pair.run_until(s + 1.0f);
+        c_fb_player* a = home.get_player(shover_id);
+        c_fb_player* b = away.get_player(shover_id);
+        REQUIRE(a->get_command_at(s) == pcmdShove);
+        REQUIRE(b->get_command_at(s) == pcmdShove);
+        for (float u : {s + 0.05f, s + 0.7f})
+        {
+            CAPTURE(u);
+            CHECK(a->get_gfx_node()->get_animation_id_at(u) == b->get_gfx_node()->get_animation_id_at(u));
+            CHECK(a->get_position_at(u) == b->get_position_at(u));
+        }
+        sides.push_back(b->get_gfx_node()->get_animation_id_at(s + 0.05f));
+    }
+    CHECK(sides[0] != sides[1]);
+}
+
 TEST_CASE("match pair: a keeper's catch plays from where the deciding client had him, whatever the other holds of "
           "him then")
 {
