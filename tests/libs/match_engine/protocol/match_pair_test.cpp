@@ -662,6 +662,39 @@ TEST_CASE("match pair: a void command takes on both clients the later commands i
                       away.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.1f));
 }
 
+TEST_CASE("match pair: a command from before a state prepared here takes the later commands its write deleted")
+{
+    // The stand for after the opening was sent first; the run from before the state, written
+    // later, deleted it on its sender, which prepared the state only then. The other client
+    // prepared the state, keeping the stand, before the run arrived.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float s = pair.off_field_from(now + 0.4f);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.5f;
+    REQUIRE(runner->add_command(pcmdIdle, after_opening, after_opening + 300.0f, 0.0f, from, from, true) == 0);
+    pair.exchange();
+    REQUIRE(away.get_player(id)->get_command_start_at(after_opening + 0.1f) == after_opening);
+    const float run = s - 0.1f;
+    REQUIRE(runner->add_command(pcmdRun, run, run + 2.0f, 0.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f), true) ==
+            0);
+    pair.deliver_home_late(s + 0.2f);
+    pair.run_until(after_opening + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.1f) != after_opening);
+    for (float t : {run + 0.05f, s, after_opening + 0.1f})
+    {
+        CAPTURE(t);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+}
+
 TEST_CASE("match pair: a command sent in a state's opening starts after it and outlives a later preparation")
 {
     match_pair pair;
