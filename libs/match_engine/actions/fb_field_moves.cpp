@@ -24,14 +24,13 @@ void mark_opponent(fb_action& act)
     act.face_as_standing();
 }
 
-// The opponent's position at s, the command's target without him.
-NiPoint3 victim_position(const fb_action& act)
+// Where an attack aims: the command's target, where its writer had the opponent. The
+// opponent's own position at s is not read: while an outcome from before s (a steal, a fall)
+// still travels, the two clients hold him in different places there, and the side of the
+// shove, and with it its length, would differ.
+NiPoint3 aim_point(const fb_action& act)
 {
-    c_fb_player* victim = act.match ? act.match->get_player(act.facing_id()) : nullptr;
-    if (!victim)
-        return act.to;
-    victim->run_commands_due_by(act.s);
-    return victim->get_position_at(act.s);
+    return act.to;
 }
 } // namespace
 
@@ -201,7 +200,7 @@ int fb_field_shout(fb_action& act)
 int fb_field_shove(fb_action& act, const char* right, const char* left)
 {
     mark_opponent(act);
-    const char* name = act.sided(victim_position(act), right, left);
+    const char* name = act.sided(aim_point(act), right, left);
     const float length = act.len(name);
     act.move(act.s, length, act.from, act.to);
     act.play(act.s, length, name);
@@ -263,7 +262,7 @@ int fb_field_shirt_pull(fb_action& act)
     mark_opponent(act);
     const float length = act.len("trekshirt");
     const float e =
-        c_fb_player::relative_direction_angle(act.a, act.player.get_position_at(act.s), victim_position(act));
+        c_fb_player::relative_direction_angle(act.a, act.player.get_position_at(act.s), aim_point(act));
     act.turn(act.s, length, e, e);
     act.move(act.s, length, act.from, act.to);
     act.play(act.s, length, "trekshirt");

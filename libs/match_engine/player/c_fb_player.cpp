@@ -415,9 +415,14 @@ float c_fb_player::get_run_speed_at(float t, float factor)
 
 int c_fb_player::add_state(c_game_var& timeline, float t, float duration, int value)
 {
+    return add_state_until(timeline, t, t + duration, value);
+}
+
+int c_fb_player::add_state_until(c_game_var& timeline, float t, float end, int value)
+{
     kf_state_t* record = new kf_state_t(value);
     record->start = t;
-    record->end = t + duration;
+    record->end = end;
     if (timeline.add_keyframe(record) != 0)
     {
         delete record;
@@ -497,7 +502,19 @@ int c_fb_player::get_conflict_state_at(float t)
 
 int c_fb_player::set_bonus_state(float t, float duration, int value)
 {
-    return is_initialized() ? add_state(m_kfv_bonus_state, t, duration, value) : 10000;
+    if (!is_initialized())
+        return 10000;
+    // A bonus from before one this client already holds (a move card and a coach card falling
+    // due within one frame, the side's card run first) ends where the later one starts, as on
+    // the client that ran them in order.
+    float end = t + duration;
+    for (int i = 0; i < m_kfv_bonus_state.count(); ++i)
+    {
+        const kf_base_t* k = m_kfv_bonus_state.get(i);
+        if (k->start > t && k->start < end)
+            end = k->start;
+    }
+    return add_state_until(m_kfv_bonus_state, t, end, value);
 }
 
 bool c_fb_player::refuses_send(bool send) const

@@ -344,6 +344,7 @@ private:
     int write_command(int id, float start, float end, float facing, const NiPoint3& from, const NiPoint3& to,
                       float value, bool targeted, bool send);
     int add_state(c_game_var& timeline, float t, float duration, int value);
+    int add_state_until(c_game_var& timeline, float t, float end, int value);
     int add_card_record(int command, float t, int card_id, int target_id, float value);
     int add_effect_piece(c_game_var& timeline, float start, float end, float from, float to);
 

@@ -26,22 +26,23 @@ NiPoint3 on_ground(const NiPoint3& p)
 // Commands a received write deletes although its sender wrote them after it, put back once it
 // is written. Two cases: the command arrives after a state beginning within it was prepared
 // here (on the sender that preparation came later, kept its own commands and cut this one at
-// the state's start): all from the state's start on. Or it starts with a state prepared here
-// (the sender wrote it in that preparation, and put back its travelling commands from after
-// the opening afterwards): those travelling commands.
+// the state's start): what this client wrote from the state's start on; not the travelling
+// ones, which arrived before it, so its sender wrote them before it and its write deleted
+// them there (a stand after a step, replaced by a later stand before the state was known). Or
+// it starts with a state prepared here (the sender wrote it in that preparation, and put back
+// its travelling commands from after the opening afterwards): those travelling commands.
 class commands_kept_through_write
 {
 public:
-    commands_kept_through_write(c_fb_player& player, float from, bool travelled_only)
+    commands_kept_through_write(c_fb_player& player, float from, bool with_state)
         : m_player(player)
     {
         if (from < 0.0f)
             return;
         // Run again once put back: the written command, which starts before them, moves the
         // player from its own start when it runs, over what they wrote.
-        m_kept =
-            player.commands_to_run_again_from(from, [travelled_only](const kf_cmd_t& k)
-                                              { return !travelled_only || k.user == PCMD_USER_TRAVELLED; });
+        m_kept = player.commands_to_run_again_from(from, [with_state](const kf_cmd_t& k)
+                                                   { return (k.user == PCMD_USER_TRAVELLED) == with_state; });
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;
     commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;

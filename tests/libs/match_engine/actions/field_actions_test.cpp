@@ -182,12 +182,15 @@ TEST_CASE("field actions: commands naming an opponent mark him and keep the play
     }
 }
 
-TEST_CASE("field actions: the left and right variants follow the victim")
+TEST_CASE("field actions: the left and right variants follow the attack's target, not the victim's own place")
 {
+    // The target is where the attack's writer had the victim; the victim's own place at the
+    // start may differ between the clients (an outcome from before it still travelling), so
+    // here he stands on the other side.
     struct row
     {
         int command;
-        NiPoint3 victim;
+        NiPoint3 target;
         const char* playing;
     };
     const row rows[] = {
@@ -203,27 +206,29 @@ TEST_CASE("field actions: the left and right variants follow the victim")
         c_fb_player& player = match.home(5);
         c_fb_player& victim = match.away(4);
         match.stand(player, k_from, 0.0f);
-        match.stand(victim, r.victim, 0.0f);
-        // The target straight ahead: the side is the victim's.
-        player.add_command(r.command, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from, k_to, false);
+        match.stand(victim, NiPoint3(-r.target.x, r.target.y, 0.0f), 0.0f);
+        player.add_command(r.command, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from, r.target, false);
         player.apply_command(1.0f);
         CHECK(match.playing(player, 1.1f) == r.playing);
+        CHECK(player.get_marked_id() == victim.get_id());
     }
-    // A shirt pull faces the victim.
+    // A shirt pull faces its target.
     action_match match;
     c_fb_player& player = match.home(5);
     c_fb_player& victim = match.away(4);
     match.stand(player, k_from, 0.0f);
-    match.stand(victim, NiPoint3(3.0f, 3.0f, 0.0f), 0.0f);
-    player.add_command(pcmdShirtPull, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from, k_from, false);
+    match.stand(victim, NiPoint3(-3.0f, 3.0f, 0.0f), 0.0f);
+    player.add_command(pcmdShirtPull, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from,
+                       NiPoint3(3.0f, 3.0f, 0.0f), false);
     player.apply_command(1.0f);
     CHECK(player.get_rotation_at(1.5f) == doctest::Approx(45.0f));
 }
 
-TEST_CASE("field actions: a victim's commands due by the attack have run, whichever player ran first")
+TEST_CASE("field actions: an attack's side is the same whether or not the victim's run before it has run")
 {
-    // The victim starts to the right and has run to the left by the shove's start; whether a
-    // frame ran his run before the shove differs between the clients, the shove's side must not.
+    // The victim has run from the right to the left by the shove's start, and the shove was
+    // written with him on the right; whether a frame ran his run before the shove differs
+    // between the clients, the shove's side must not.
     for (bool victim_first : {true, false})
     {
         CAPTURE(victim_first);
@@ -234,13 +239,12 @@ TEST_CASE("field actions: a victim's commands due by the attack have run, whiche
         match.stand(victim, NiPoint3(0.5f, 1.0f, 0.0f), 0.0f);
         victim.add_command(pcmdRun, 0.5f, 1.5f, 0.0f, NiPoint3(0.5f, 1.0f, 0.0f), NiPoint3(-5.0f, 1.0f, 0.0f),
                            false);
-        player.add_command(pcmdShove, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from, k_to, false);
+        player.add_command(pcmdShove, 1.0f, 2.0f, static_cast<float>(victim.get_id()), k_from,
+                           NiPoint3(0.5f, 1.0f, 0.0f), false);
         if (victim_first)
             victim.apply_command(0.5f);
         player.apply_command(1.0f);
-        CHECK(match.playing(player, 1.1f) == "shoveL");
-        CHECK(victim.command_timeline().get_keyframe_at(1.0f)->executed);
-        CHECK(victim.get_position_at(1.0f).x < 0.0f);
+        CHECK(match.playing(player, 1.1f) == "shoveR");
     }
 }
 

@@ -662,6 +662,39 @@ TEST_CASE("match pair: a void command takes on both clients the later commands i
                       away.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.1f));
 }
 
+TEST_CASE("match pair: a command from before a state prepared here takes the later commands its write deleted")
+{
+    // The stand for after the opening was sent first; the run from before the state, written
+    // later, deleted it on its sender, which prepared the state only then. The other client
+    // prepared the state, keeping the stand, before the run arrived.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    const float s = pair.off_field_from(now + 0.4f);
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(now);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.5f;
+    REQUIRE(runner->add_command(pcmdIdle, after_opening, after_opening + 300.0f, 0.0f, from, from, true) == 0);
+    pair.exchange();
+    REQUIRE(away.get_player(id)->get_command_start_at(after_opening + 0.1f) == after_opening);
+    const float run = s - 0.1f;
+    REQUIRE(runner->add_command(pcmdRun, run, run + 2.0f, 0.0f, from, from + NiPoint3(8.0f, 0.0f, 0.0f), true) ==
+            0);
+    pair.deliver_home_late(s + 0.2f);
+    pair.run_until(after_opening + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.1f) != after_opening);
+    for (float t : {run + 0.05f, s, after_opening + 0.1f})
+    {
+        CAPTURE(t);
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+    }
+}
+
 TEST_CASE("match pair: a command sent in a state's opening starts after it and outlives a later preparation")
 {
     match_pair pair;
@@ -1796,6 +1829,83 @@ TEST_CASE("match pair: a card's boost from before a state that cleared the condi
         CHECK(p->has_condition_at(t + 0.01f, COND_BOOST_STAMINA));
         CHECK_FALSE(p->has_condition_at(s + 0.5f, COND_BOOST_STAMINA));
     }
+}
+
+TEST_CASE("match pair: a move card's bonus and a later coach card's show the same on both clients, whichever ran "
+          "first")
+{
+    // Home ran the move card and then the coach card a moment later; away had both due within
+    // one frame and ran the side's card first.
+    match_pair pair;
+    pair.start_play();
+    c_fb_card move(25);
+    move.power_level = 1;
+    move.bonus[FB_CARD_DURATION] = 10.0f;
+    c_fb_card coach(20004);
+    coach.power_level = 3;
+    coach.bonus[FB_CARD_DURATION] = 5.0f;
+    const float t = pair.now() + 0.1f;
+    const float s = t + 0.035f;
+    c_fb_player& home_player = *pair.home.match.match.get_team(1)->get_player(9);
+    c_fb_player& away_player = *pair.away.match.match.get_team(1)->get_player(9);
+    fb_apply_card_bonus(move, home_player, t, false, nullptr);
+    fb_apply_card_bonus(coach, home_player, s, false, nullptr);
+    fb_apply_card_bonus(coach, away_player, s, false, nullptr);
+    fb_apply_card_bonus(move, away_player, t, false, nullptr);
+    check_same_records(home_player.bonus_timeline(), away_player.bonus_timeline());
+    for (c_fb_player* p : {&home_player, &away_player})
+    {
+        c_game_var& bonus = p->bonus_timeline();
+        CHECK(bonus.count() == 2);
+        const kf_base_t* first = bonus.get_keyframe_at(t + 0.01f);
+        const kf_base_t* second = bonus.get_keyframe_at(s + 1.0f);
+        REQUIRE(first);
+        REQUIRE(second);
+        CHECK(static_cast<const kf_state_t*>(first)->value == 1);
+        CHECK(static_cast<const kf_state_t*>(second)->value == 3);
+        CHECK(second->end == s + 5.0f);
+    }
+}
+
+TEST_CASE("match pair: a shove's side follows its target on both clients, wherever each holds the victim")
+{
+    // The victim's place at the shove's start differs between the clients while an outcome or
+    // a command of his from before it still travels; the target the shove was written with
+    // does not.
+    match_pair pair(nullptr, nullptr, true);
+    // The two sides of a shove last differently long.
+    for (paired_client* c : {&pair.home, &pair.away})
+        c->match.animations.add("shoveL", 0.8f);
+    pair.start_play();
+    pair.run_until(pair.now() + 1.0f);
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player& shover = *away.get_team(1)->get_player(6);
+    const int shover_id = shover.get_id();
+    const float victim_id = static_cast<float>(home.get_team(0)->get_player(4)->get_id());
+    std::vector<int> sides;
+    for (float side : {3.0f, -3.0f})
+    {
+        const float s = pair.now() + 0.3f;
+        const NiPoint3 at = shover.get_position_at(s);
+        const NiPoint3 f = shover.get_facing_vector_at(s);
+        const NiPoint3 target = at + NiPoint3(f.y * side, -f.x * side, 0.0f);
+        REQUIRE(shover.add_command(pcmdShove, s, s + 0.8f, victim_id, at, target, true) == 0);
+        pair.exchange();
+        pair.run_until(s + 1.0f);
+        c_fb_player* a = home.get_player(shover_id);
+        c_fb_player* b = away.get_player(shover_id);
+        REQUIRE(a->get_command_at(s) == pcmdShove);
+        REQUIRE(b->get_command_at(s) == pcmdShove);
+        for (float u : {s + 0.05f, s + 0.7f})
+        {
+            CAPTURE(u);
+            CHECK(a->get_gfx_node()->get_animation_id_at(u) == b->get_gfx_node()->get_animation_id_at(u));
+            CHECK(a->get_position_at(u) == b->get_position_at(u));
+        }
+        sides.push_back(b->get_gfx_node()->get_animation_id_at(s + 0.05f));
+    }
+    CHECK(sides[0] != sides[1]);
 }
 
 TEST_CASE("match pair: a keeper's catch plays from where the deciding client had him, whatever the other holds of "
