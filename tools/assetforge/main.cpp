@@ -1,6 +1,8 @@
 // assetforge: writes game files from the readable sources in data/ or from code.
+#include "libs/client/match_app/hud/card_sound_files.h"
 #include "libs/client/sound_manager/menu_sound_files.h"
 #include "libs/foundation/streams/QNVScramble.h"
+#include "tools/assetforge/CardSounds.h"
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/assetforge/MenuSounds.h"
 #include "tools/assetforge/PictureForge.h"
@@ -37,7 +39,8 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      the 64 x 64 match HUD card pictures the tables name (gfx_* and tgafile_*\n"
                           "      columns) as <folder>/data/Game/Graphics/cards/<file>, scrambled (--plain: plain)\n"
                           "  assetforge sounds [--plain] <folder>\n"
-                          "      the nine menu sounds as <folder>/data/menus/sounds/*.wav, scrambled as the\n"
+                          "      the nine menu sounds as <folder>/data/menus/sounds/*.wav and the match HUD's\n"
+                          "      four card sounds as <folder>/data/Game/sound/snd_card_*.wav, scrambled as the\n"
                           "      game reads loose data files (--plain: plain WAV files)\n"
                           "  assetforge scramble <in> <out>\n"
                           "      a copy of a file scrambled as the game reads loose data files\n"
@@ -126,15 +129,33 @@ int Picture(const std::string& source_path, const std::string& out_path)
     return 0;
 }
 
+bool WriteSound(const std::filesystem::path& path, std::vector<unsigned char> wave, bool plain)
+{
+    if (!plain)
+        QNVScrambleBytes(wave.data(), static_cast<int>(wave.size()), 0);
+    return WriteBytes(path.string(), std::string(wave.begin(), wave.end()));
+}
+
+// The card sounds go into the one game folder "data/Game" the HUD's pictures and script share:
+// the game asks for "data/game/..." and "data\game\..." alike, and a second folder differing
+// only in case would hide the first from a case-blind lookup.
+std::filesystem::path CardSoundPath(const std::string& folder, const char* request)
+{
+    return std::filesystem::path(folder) / "data/Game/sound" / std::filesystem::path(request).filename();
+}
+
 int Sounds(const std::string& folder, bool plain)
 {
     for (int i = 0; i < kMenuSoundCount; ++i)
     {
         const std::filesystem::path path = std::filesystem::path(folder) / kMenuSoundFiles[i];
-        std::vector<unsigned char> wave = MenuSoundWave(i);
-        if (!plain)
-            QNVScrambleBytes(wave.data(), static_cast<int>(wave.size()), 0);
-        if (!WriteBytes(path.string(), std::string(wave.begin(), wave.end())))
+        if (!WriteSound(path, MenuSoundWave(i), plain))
+            return Fail("cannot write " + path.string());
+    }
+    for (int i = 0; i < kCardSoundCount; ++i)
+    {
+        const std::filesystem::path path = CardSoundPath(folder, kCardSoundFiles[i]);
+        if (!WriteSound(path, CardSoundWave(i), plain))
             return Fail("cannot write " + path.string());
     }
     return 0;

@@ -1,6 +1,7 @@
-// A side set up from a club record: its name, formation, the coach and medic cards the club
-// brings (and with the coaches its substitutions) and the footballers of the club's line-up
-// (places 0-10 on the field, 11-13 on the bench). The match application adds shirts.
+// A side set up from a club record: its name and class (the club's shirt, for the HUD's
+// badges), formation, the coach and medic cards the club brings (and with the coaches its
+// substitutions) and the footballers of the club's line-up (places 0-10 on the field, 11-13 on
+// the bench). The match application adds shirts.
 #pragma once
 
 #include "libs/foundation/text/QNVString.h"

@@ -1,5 +1,7 @@
 #include "libs/client/match_app/hud/c_menu_cards_hud.h"
 
+#include "libs/client/match_app/hud/card_sound_files.h"
+
 #include "libs/client/menus/c_ctrl_image.h"
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_window.h"
@@ -24,12 +26,6 @@ const slot_geometry kGeometry[3] = {
     {{105, 792}, 4, 60, 72, {68, 0}, 20, 0.004f},
     {{75, 822}, 34, 50, 60, {78, 0}, 20, 0.005f},
     {{55, 842}, 60, 40, 48, {88, 0}, 20, 0.006f},
-};
-const char* const kSamples[4] = {
-    "data/game/sound/snd_card_bonus.wav",
-    "data/game/sound/snd_card_attack.wav",
-    "data/game/sound/snd_card_defend.wav",
-    "data/game/sound/snd_card_assist.wav",
 };
 
 int lerp(int a, int b, float f)
@@ -239,7 +235,7 @@ void c_menu_cards_hud::open()
         for (int i = 0; i < 4; ++i)
         {
             if (m_samples[i] < 0)
-                m_samples[i] = m_sounds->add_sample(kSamples[i]);
+                m_samples[i] = m_sounds->add_sample(kCardSoundFiles[i]);
             m_channels[i] = -1;
         }
     m_opened = true;

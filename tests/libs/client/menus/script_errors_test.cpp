@@ -3,6 +3,13 @@
 
 #include <doctest/doctest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
 TEST_CASE("bad menu scripts fail to load with the loader's error line")
 {
     struct script_case
@@ -100,4 +107,47 @@ TEST_CASE("draw lists: layers outside 0..29 take nothing, an inactive applicatio
     window.release(false);
     CHECK(c_control::get_base_init_count() == live - 4);
     CHECK(window.draw(fixture.renderer, false) == 0);
+}
+
+TEST_CASE("our menu scripts: every text a control loads, its buttons' labels too, names a font the client has")
+{
+    // The client's fonts by the names its settings give them, all standing in for one here.
+    MenuFixture fixture;
+    std::ifstream ini(KV_DATA_SOURCE_DIR "/client/m3d_app.ini");
+    std::string line;
+    bool names = false;
+    while (std::getline(ini, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[')
+            names = line == "[FontNames]";
+        else if (names && line.find('=') != std::string::npos && line.substr(line.find('=') + 1) != "Font12b1s")
+            fixture.settings.m_font_names.Add(line.substr(line.find('=') + 1).c_str());
+    }
+    while (fixture.settings.m_font_files.Count() < fixture.settings.m_font_names.Count())
+        fixture.settings.m_font_files.AddWithValue("test.img", &fixture.font);
+    REQUIRE(fixture.settings.m_font_names.Count() >= 6);
+
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KV_DATA_SOURCE_DIR "/menus"))
+    {
+        if (entry.path().extension() != ".cml")
+            continue;
+        const std::string name = entry.path().filename().string();
+        CAPTURE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        MenuFixture::WriteScrambled(name, std::string(std::istreambuf_iterator<char>(in), {}));
+        MenuFixture::TakeErrors();
+        {
+            RecordingWindow window;
+            CHECK(fixture.Load(window, name));
+            window.release(true);
+        }
+        const std::string errors = MenuFixture::TakeErrors();
+        CHECK(errors.find("can't find the requested font") == std::string::npos);
+        std::filesystem::remove(name);
+        ++scripts;
+    }
+    CHECK(scripts > 40);
 }

@@ -19,6 +19,7 @@
 #include "libs/gamedata/cards/ClubCardDefs.h"
 #include "libs/gamedata/cards/SoccerDatabase.h"
 #include "libs/gamedata/club/c_staff_slots.h"
+#include "tests/libs/client/menus/bar_layout_check.h"
 #include "tests/libs/client/screens/account_fixture.h"
 #include "tests/libs/client/screens/screen_reading.h"
 #include "tests/peers/peer_server.h"
@@ -298,6 +299,19 @@ TEST_CASE("doctors: a doctor taken on and dismissed, a place built; too few cred
     CHECK(f.control(MENU_ONLINE_DOCTORS, 200)->is_visible());
     CHECK(shown_text(f.control(MENU_ONLINE_DOCTORS, 200)->find_control(202, true)) == "Club Doctor");
     CHECK(shown_text(row_cell(&list(f, MENU_ONLINE_DOCTORS, STAFF_LIST), 0, 9)) == "0x");
+    // Its two bars fit its row, left of their use counts.
+    for (const int bar : {1, 2})
+    {
+        CAPTURE(bar);
+        c_control* row = row_cell(&list(f, MENU_ONLINE_DOCTORS, STAFF_LIST), 0, 6);
+        c_control* shown = row_cell(&list(f, MENU_ONLINE_DOCTORS, STAFF_LIST), 0, bar);
+        REQUIRE(row);
+        REQUIRE(shown);
+        check_bar_inside(shown, row);
+        const c_control* count = row_cell(&list(f, MENU_ONLINE_DOCTORS, STAFF_LIST), 0, 8 + bar);
+        REQUIRE(count);
+        CHECK(shown->get_pixel_x() + shown->get_pixel_width() <= count->get_pixel_x());
+    }
     CHECK(stored(f)["doctors"] == std::to_string(club.doctors.get(0)->item_id) + ":1:0:0:0:0");
     club_record after = stored(f);
     CHECK(club_count(after, "dcards", DOCTOR_CARD) == 0);

@@ -3,31 +3,15 @@
 // through the window happens, and the end result shows the score and the statistics record.
 #include "tests/libs/client/match_app/hud/hud_test_support.h"
 
-#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/match_app/hud/hud_controls.h"
-#include "libs/client/menus/c_ctrl_progress.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/player/c_fb_player_card.h"
+#include "tests/libs/client/menus/bar_layout_check.h"
 
 #include <doctest/doctest.h>
 
 #include <array>
-
-namespace
-{
-// The bar keeps its segments inside its own control (its width holds the whole range), the
-// lit ones up to its level.
-void check_bar_inside(c_control* control)
-{
-    c_ctrl_progress* bar = dynamic_cast<c_ctrl_progress*>(control);
-    REQUIRE(bar);
-    REQUIRE(bar->get_segment_count() == bar->get_total());
-    const c_xni_decal* last = bar->get_segment(bar->get_segment_count() - 1);
-    CHECK(bar->get_segment(0)->get_x() >= bar->get_pixel_x());
-    CHECK(last->get_x() + last->get_width() <= bar->get_pixel_x() + bar->get_pixel_width());
-}
-} // namespace
 
 TEST_CASE("HUD: our script binds every control; a script missing one is refused by its name")
 {
@@ -223,4 +207,27 @@ TEST_CASE("HUD: a substitution through the window; the end result shows the scor
     CHECK(rig.text_of(111016) == std::to_string(rig.statistics.get_free_kicks(0)));
     CHECK(rig.text_of(111012) == std::to_string(rig.statistics.get_penalties(0)));
     CHECK(rig.statistics.get_corners(1) >= 1);
+}
+
+TEST_CASE("HUD: the score bar's badges show each side's club class as its shirt picture")
+{
+    for (int club_class = 0; club_class < 3; ++club_class)
+    {
+        CAPTURE(club_class);
+        hud_rig rig;
+        rig.m.match.get_team(0)->club_class = static_cast<short>(club_class);
+        rig.m.match.get_team(1)->club_class = static_cast<short>((club_class + 1) % 3);
+        REQUIRE(rig.init(hud_script()) == 0);
+        MenuFixture::TakeErrors();
+        rig.hud.open();
+        // The fixture has no such pictures: the look-ups show in the log by the names asked.
+        const std::string asked = MenuFixture::TakeErrors();
+        for (int shirt = 0; shirt < 3; ++shirt)
+        {
+            CAPTURE(shirt);
+            const bool worn = shirt == club_class || shirt == (club_class + 1) % 3;
+            const std::string name = "icon_shirt_" + std::to_string(shirt) + ".tga>";
+            CHECK((asked.find(name) != std::string::npos) == worn);
+        }
+    }
 }

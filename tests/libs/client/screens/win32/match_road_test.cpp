@@ -372,6 +372,13 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     CHECK(cards.coach);
     CHECK(cards.substitution);
     check_cards_agree(alder, birch);
+    // The cards' sounds and every script's fonts were found on both clients.
+    for (const MenusClient* client : {&alder, &birch})
+    {
+        const std::string errors = client->ErrorLog();
+        CHECK(errors.find("could not open sound file <data/game/sound/snd_card") == std::string::npos);
+        CHECK(errors.find("can't find the requested font") == std::string::npos);
+    }
     const match_hud_check::end_line alder_end = match_hud_check::read_end_line(alder);
     const match_hud_check::end_line birch_end = match_hud_check::read_end_line(birch);
     match_hud_check::check_statistics(alder_end);
