@@ -148,12 +148,17 @@ void c_fb_match::cancel_future(float t)
 {
     m_ball.cancel_from(t);
     for (c_fb_team& team : m_teams)
+    {
+        // Play writes each side's sector half a second ahead from where the ball will be: one
+        // written by a client that had not yet heard of the stop is no formation of anybody's.
+        team.cancel_sectors_after(t);
         for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
             if (c_fb_player* p = team.get_player(k))
             {
                 keep_travelling_commands(*p, t);
                 p->delete_commands_after(t);
             }
+    }
 }
 
 void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)

@@ -1698,6 +1698,40 @@ TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client
     CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
 }
 
+TEST_CASE("match pair: a side's sector written ahead by play on the client that had not yet heard of the stop "
+          "goes with the stop's preparation")
+{
+    // Play writes each side's sector for the next half second from where the ball will be. The
+    // away client runs play past the home client's stop before the stop arrives, while the ball
+    // is due somewhere else: a free kick's taker is chosen by that sector.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    float mark = std::floor(2.0f * now + 1.0f) * 0.5f;
+    if (mark - now < 0.4f)
+        mark += 0.5f;
+    const float s = mark - 0.3f;
+    const NiPoint3 elsewhere(25.0f, 35.0f, 0.11f);
+    REQUIRE(home.get_field()->get_sector(elsewhere) != home.get_team(0)->get_sector_at(s));
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(s + 0.05f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(s + 0.05f, elsewhere) == 0);
+    }
+    REQUIRE(home.add_command_off_field(s, 1, NiPoint3(0.0f, 0.0f, 0.0f), true) == 0);
+    pair.deliver_home_late(mark - 0.05f);
+    REQUIRE(away.get_current_state() == MATCH_STATE_OFF_FIELD);
+    for (int side = 0; side < 2; ++side)
+        for (float t : {s, mark, mark + 1.0f})
+        {
+            CAPTURE(side);
+            CAPTURE(t);
+            CHECK(away.get_team(side)->get_sector_at(t) == home.get_team(side)->get_sector_at(t));
+        }
+}
+
 namespace
 {
 // The ball's records as the state hash takes them in: where each hold and flight begins and ends.
