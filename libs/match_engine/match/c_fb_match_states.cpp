@@ -144,6 +144,17 @@ bool c_fb_match::prepared_cut_at(float t)
     return prepared_cut_after(std::nextafter(t, -1.0e30f)) == t;
 }
 
+bool c_fb_match::cutting_state_starts_at(float t)
+{
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (k->start == t && cancels_commands(k->value))
+            return true;
+    }
+    return false;
+}
+
 void c_fb_match::cancel_future(float t)
 {
     m_ball.cancel_from(t);

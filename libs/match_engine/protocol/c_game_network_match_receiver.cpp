@@ -26,9 +26,10 @@ NiPoint3 on_ground(const NiPoint3& p)
 // Commands a received write deletes although its sender wrote them after it, put back once it
 // is written. Two cases: the command arrives after a state beginning within it was prepared
 // here (on the sender that preparation came later, kept its own commands and cut this one at
-// the state's start): all from the state's start on. Or it starts with a state prepared here
-// (the sender wrote it in that preparation, and put back its travelling commands from after
-// the opening afterwards): those travelling commands.
+// the state's start): all from the state's start on. Or it starts with a state that deletes
+// the commands after it, prepared here yet or not (the sender wrote it in that preparation,
+// and put back its travelling commands from after the opening afterwards): those travelling
+// commands.
 class commands_kept_through_write
 {
 public:
@@ -68,7 +69,7 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
         return;
     }
     const float cut = match.prepared_cut_after(start);
-    const bool with_state = cut < 0.0f && match.prepared_cut_at(start);
+    const bool with_state = cut < 0.0f && match.cutting_state_starts_at(start);
     {
         const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
         write(player);

@@ -697,34 +697,40 @@ TEST_CASE(
 {
     // A marking run through the state's start is cut there by the sender's preparation, which
     // sends the cut and only then puts back the run sent for after the opening. The other
-    // client prepared the state before the cut arrives.
-    match_pair pair;
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    const float now = pair.now();
-    const float s = pair.off_field_from(now + 0.3f);
-    c_fb_player* runner = home.get_team(0)->get_player(7);
-    const int id = runner->get_id();
-    const NiPoint3 from = runner->get_position_at(now);
-    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
-                                from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
-    const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
-    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
-                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
-    pair.exchange();
-    pair.away.match.run_until(s + 0.1f);
-    pair.home.match.run_until(s + 0.1f);
-    REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
-    fb_deliver(pair.home.out, pair.away.network);
-    pair.frame();
-    for (c_fb_match* m : {&home, &away})
-        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
-    for (float t : {s + 0.05f, after_opening + 0.05f})
+    // client prepared the state before the cut arrives, or prepares it only after (the state
+    // known to both ahead, as a period's end is).
+    for (bool away_prepared_first : {true, false})
     {
-        CAPTURE(t);
-        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
-                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+        CAPTURE(away_prepared_first);
+        match_pair pair;
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float now = pair.now();
+        const float s = pair.off_field_from(now + 0.3f);
+        c_fb_player* runner = home.get_team(0)->get_player(7);
+        const int id = runner->get_id();
+        const NiPoint3 from = runner->get_position_at(now);
+        REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
+                                    from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
+        const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+        REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                    from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+        pair.exchange();
+        pair.away.match.run_until(away_prepared_first ? s + 0.1f : s - 0.1f);
+        pair.home.match.run_until(s + 0.1f);
+        REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
+        fb_deliver(pair.home.out, pair.away.network);
+        pair.frame();
+        pair.run_until(s + 0.2f);
+        for (c_fb_match* m : {&home, &away})
+            CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
+        for (float t : {s + 0.05f, after_opening + 0.05f})
+        {
+            CAPTURE(t);
+            check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                              away.get_player(id)->command_timeline().get_keyframe_at(t));
+        }
     }
 }
 
