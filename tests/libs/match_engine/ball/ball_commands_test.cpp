@@ -226,6 +226,32 @@ TEST_CASE("a cancel from before a blend also takes back the owner a later comman
     }
 }
 
+TEST_CASE("a blend into its owner's feet ends where the join finds him, wherever it aimed")
+{
+    // The two clients of a receive: one aimed the blend before the receiver's next command
+    // reached it, the other knew of the command and aimed where it takes him. Both join the
+    // ball to him where he is, and keep the same blend.
+    for (const NiPoint3& aim : {NiPoint3(11.0f, 0.5f, 0.11f), NiPoint3(12.0f, 0.0f, 0.11f)})
+    {
+        CAPTURE(aim.x);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.blend_from_current(1.0f, 2.0f, aim);
+        ball.update(1.0f);
+        kf_int_state_t* owner = new kf_int_state_t(12);
+        owner->start = 2.0f;
+        owner->end = 2.0f;
+        REQUIRE(ball.owners().add_keyframe(owner) == 0);
+        ball.update(2.05f);
+        const auto* blend = static_cast<const kf_ball_nipoint3_base_t*>(ball.positions().get_keyframe_at(1.5f));
+        REQUIRE(blend);
+        REQUIRE(blend->kind == KF_BALL_BLEND);
+        CHECK(blend->end_point == NiPoint3(12.0f, 0.0f, 0.11f));
+        // Half way through it, the ball is half way to him.
+        CHECK(ball.get_position_at(1.5f).x == doctest::Approx((blend->start_point.x + 12.0f) * 0.5f));
+    }
+}
+
 TEST_CASE("a blend runs to its own end whether or not a later command was written before it ran")
 {
     for (bool later_written_first : {false, true})
