@@ -38,7 +38,16 @@ int c_fb_ball::update(float t)
         case KF_BALL_BLEND:
             if ((t < segment->start || t >= segment->end) && m_kfv_position.find_containing(t) < 0 &&
                 owner >= 0)
-                attach_to_player(std::max(owned_from, segment->end), owner, 0.01f);
+            {
+                const float joined = std::max(owned_from, segment->end);
+                attach_to_player(joined, owner, 0.01f);
+                // A blend into its owner's feet ends where he has the ball at the join: the
+                // place it aimed at was read before a later command of his moved him (on the
+                // client that had that command first, the blend aimed there already).
+                const kf_base_t* held = m_kfv_position.get_keyframe_at(joined);
+                if (held && held->kind == KF_BALL_HELD && held->start == joined && segment->end == joined)
+                    segment->end_point = static_cast<const kf_ball_nipoint3_base_t*>(held)->start_point;
+            }
             break;
         default:
             debug.error_msg(" %s(%d) : error : unknown type key frame variable %d\n", __FILE__, __LINE__,

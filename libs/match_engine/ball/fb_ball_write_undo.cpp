@@ -79,6 +79,15 @@ bool fb_ball_write_undo::restore(c_game_var& positions, c_game_var& owners, floa
         const bool done = put_back(w, positions, owners);
         if (done)
         {
+            // A write of segments alone (a blend) leaves the owners as they were: those a later
+            // write took back here changed go back to what that write kept.
+            if (!w.with_owners)
+                for (std::size_t j = i + 1; j < m_writes.size(); ++j)
+                    if (m_writes[j].with_owners && m_writes[j].start > t)
+                    {
+                        put_back_owners(m_writes[j], owners);
+                        break;
+                    }
             m_writes.erase(m_writes.begin() + static_cast<std::ptrdiff_t>(i), m_writes.end());
             return true;
         }
@@ -110,18 +119,21 @@ bool fb_ball_write_undo::put_back(write& w, c_game_var& positions, c_game_var& o
             delete record;
     }
     if (w.with_owners)
-    {
-        const float owners_from =
-            !w.owners.empty() && w.owners.front()->start < w.start ? w.owners.front()->start : w.start;
-        owners.delete_starting_after(before(owners_from));
-        for (std::unique_ptr<kf_int_state_t>& kept : w.owners)
-        {
-            kf_int_state_t* record = kept.release();
-            if (owners.add_keyframe(record) != 0)
-                delete record;
-        }
-    }
+        put_back_owners(w, owners);
     return true;
+}
+
+void fb_ball_write_undo::put_back_owners(write& w, c_game_var& owners)
+{
+    const float owners_from =
+        !w.owners.empty() && w.owners.front()->start < w.start ? w.owners.front()->start : w.start;
+    owners.delete_starting_after(before(owners_from));
+    for (std::unique_ptr<kf_int_state_t>& kept : w.owners)
+    {
+        kf_int_state_t* record = kept.release();
+        if (owners.add_keyframe(record) != 0)
+            delete record;
+    }
 }
 
 void fb_ball_write_undo::clear()

@@ -21,8 +21,8 @@ public:
     // The segment the command wrote after keep (none: it wrote none, nothing is kept).
     void written(kf_ball_nipoint3_base_t* segment);
     // A cancel from t: the earliest kept write starting after t whose segment is still
-    // on the trajectory is taken back with every later one, and what it replaced put back;
-    // true then.
+    // on the trajectory is taken back with every later one, and what it replaced put back
+    // (the owners as the earliest of them that kept owners found them); true then.
     bool restore(c_game_var& positions, c_game_var& owners, float t);
     void clear();
 
@@ -36,6 +36,7 @@ private:
         std::vector<std::unique_ptr<kf_int_state_t>> owners;
     };
     bool put_back(write& w, c_game_var& positions, c_game_var& owners);
+    static void put_back_owners(write& w, c_game_var& owners);
 
     std::deque<write> m_writes;
 };

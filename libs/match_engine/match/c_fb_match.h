@@ -243,6 +243,9 @@ public:
     void trim_before_restart(const kf_state_t& k);
     // Whether a state starting at t was prepared here and deleted the player commands after it.
     bool prepared_cut_at(float t);
+    // Whether a state whose preparation deletes the player commands after its start begins at
+    // t, prepared here yet or not.
+    bool cutting_state_starts_at(float t);
     // The start of the state that voids a command travelling between the clients for t: a
     // state prepared here, whose preparation deleted the commands after its start, with t
     // within its opening; -1 without one.

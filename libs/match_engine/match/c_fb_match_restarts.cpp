@@ -476,7 +476,10 @@ int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool ente
         debug_msg("[* T%d, input action ACTION is not defined ]\n", u);
         return kFailed;
     }
-    c_fb_player* selected = get_player(m_teams[u].get_selected_player_at(s));
+    // The taker is the one the intro gave the ball. The intro's selection of him ends where
+    // this state begins, so the side's selection at its start may be another player's, written
+    // earlier for a later time.
+    c_fb_player* selected = m_teams[u].get_player_by_id(m_ball.get_owner_at(s));
     if (!selected)
     {
         add_command_penalty_shot_taken(t, event_team, true);

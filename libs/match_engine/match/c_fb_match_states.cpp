@@ -144,16 +144,32 @@ bool c_fb_match::prepared_cut_at(float t)
     return prepared_cut_after(std::nextafter(t, -1.0e30f)) == t;
 }
 
+bool c_fb_match::cutting_state_starts_at(float t)
+{
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (k->start == t && cancels_commands(k->value))
+            return true;
+    }
+    return false;
+}
+
 void c_fb_match::cancel_future(float t)
 {
     m_ball.cancel_from(t);
     for (c_fb_team& team : m_teams)
+    {
+        // Play writes each side's sector half a second ahead from where the ball will be: one
+        // written by a client that had not yet heard of the stop is no formation of anybody's.
+        team.cancel_sectors_after(t);
         for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
             if (c_fb_player* p = team.get_player(k))
             {
                 keep_travelling_commands(*p, t);
                 p->delete_commands_after(t);
             }
+    }
 }
 
 void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)

@@ -287,6 +287,12 @@ int c_fb_team::set_sector(float start, float duration, int sector, bool update_c
     return add_state(m_kfv_sector, start, duration, sector);
 }
 
+void c_fb_team::cancel_sectors_after(float t)
+{
+    if (is_initialized())
+        m_kfv_sector.delete_starting_after(t);
+}
+
 int c_fb_team::mark_sector_handled(float t)
 {
     kf_base_t* k = is_initialized() ? m_kfv_sector.get_keyframe_at(t) : nullptr;

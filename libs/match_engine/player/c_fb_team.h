@@ -66,6 +66,8 @@ public:
     // Timelines.
     int get_sector_at(float t);
     int set_sector(float start, float duration, int sector, bool update_cache);
+    // Drops the sectors play wrote ahead for after t, once play stops at t.
+    void cancel_sectors_after(float t);
     int mark_sector_handled(float t);
     int is_sector_handled(float t);
     int get_tactic_at(float t);

@@ -29,8 +29,9 @@ NiPoint3 on_ground(const NiPoint3& p)
 // the state's start): what this client wrote from the state's start on; not the travelling
 // ones, which arrived before it, so its sender wrote them before it and its write deleted
 // them there (a stand after a step, replaced by a later stand before the state was known). Or
-// it starts with a state prepared here (the sender wrote it in that preparation, and put back
-// its travelling commands from after the opening afterwards): those travelling commands.
+// it starts with a state that deletes the commands after it, prepared here yet or not (the
+// sender wrote it in that preparation, and put back its travelling commands from after the
+// opening afterwards): those travelling commands.
 class commands_kept_through_write
 {
 public:
@@ -69,7 +70,7 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
         return;
     }
     const float cut = match.prepared_cut_after(start);
-    const bool with_state = cut < 0.0f && match.prepared_cut_at(start);
+    const bool with_state = cut < 0.0f && match.cutting_state_starts_at(start);
     {
         const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
         write(player);

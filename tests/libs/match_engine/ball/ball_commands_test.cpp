@@ -199,6 +199,59 @@ TEST_CASE("a cancel lets the command left last run to its own end again")
     }
 }
 
+TEST_CASE("a cancel from before a blend also takes back the owner a later command gave the ball after it")
+{
+    // A keeper's catch: a blend into his hands, then he holds it. A state from before the blend
+    // cancels both after they ran; the flight is back, and whichever frame comes next must not
+    // join the ball to the holder the cancelled command wrote.
+    for (float frame : {2.72f, 3.3f})
+    {
+        CAPTURE(frame);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.compute_flight(1.0f, 1, {0.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, kNoEffect);
+        ball.update(1.0f);
+        const int free_at_catch = ball.get_owner_at(2.75f);
+        ball.blend_from_current(2.0f, 2.7f, {2.0f, 15.0f, 0.11f});
+        ball.add_command_set_player(2.7f, 12, false);
+        ball.update(2.0f);
+        ball.update(2.71f);
+        REQUIRE(ball.get_owner_at(2.75f) == 12);
+        ball.cancel_from(1.5f);
+        ball.update(frame);
+        CHECK(ball.get_owner_at(2.75f) == free_at_catch);
+        const kf_base_t* at_catch = ball.positions().get_keyframe_at(2.75f);
+        REQUIRE(at_catch);
+        CHECK(at_catch->kind == KF_BALL_FLIGHT);
+    }
+}
+
+TEST_CASE("a blend into its owner's feet ends where the join finds him, wherever it aimed")
+{
+    // The two clients of a receive: one aimed the blend before the receiver's next command
+    // reached it, the other knew of the command and aimed where it takes him. Both join the
+    // ball to him where he is, and keep the same blend.
+    for (const NiPoint3& aim : {NiPoint3(11.0f, 0.5f, 0.11f), NiPoint3(12.0f, 0.0f, 0.11f)})
+    {
+        CAPTURE(aim.x);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.blend_from_current(1.0f, 2.0f, aim);
+        ball.update(1.0f);
+        kf_int_state_t* owner = new kf_int_state_t(12);
+        owner->start = 2.0f;
+        owner->end = 2.0f;
+        REQUIRE(ball.owners().add_keyframe(owner) == 0);
+        ball.update(2.05f);
+        const auto* blend = static_cast<const kf_ball_nipoint3_base_t*>(ball.positions().get_keyframe_at(1.5f));
+        REQUIRE(blend);
+        REQUIRE(blend->kind == KF_BALL_BLEND);
+        CHECK(blend->end_point == NiPoint3(12.0f, 0.0f, 0.11f));
+        // Half way through it, the ball is half way to him.
+        CHECK(ball.get_position_at(1.5f).x == doctest::Approx((blend->start_point.x + 12.0f) * 0.5f));
+    }
+}
+
 TEST_CASE("a blend runs to its own end whether or not a later command was written before it ran")
 {
     for (bool later_written_first : {false, true})

@@ -52,3 +52,38 @@ TEST_CASE("set pieces: a throw-in's taker is placed at the line by the preparati
                 CHECK(to.y == doctest::Approx(out.y));
             }
 }
+
+TEST_CASE("penalties: the kick of the player the intro gave the ball ends the taking, whatever the side "
+          "selected before")
+{
+    // A selection of somebody else written earlier for a later time (one for the rest of a
+    // period) is cut by the intro's selection of the taker to begin where the intro ends: at
+    // the taking state's start.
+    headless_match m(0);
+    REQUIRE(m.match.start(0.0f) == 0);
+    m.match.set_state(0.0f, 100.0f, MATCH_STATE_PLAY);
+    c_fb_team& side = *m.match.get_team(0);
+    const int other = side.get_player(3)->get_id();
+    m.match.update(1.0f);
+    m.match.event_team = 0;
+    const float intro = 2.0f;
+    const float take = intro + 5.0f;
+    REQUIRE(side.set_selected_player(intro + 1.0f, 100.0f, other) == 0);
+    m.match.set_state(intro, 5.0f, MATCH_STATE_PENALTY_INTRO);
+    m.match.set_state(take, 5.0f, MATCH_STATE_PENALTY_TAKE_SHOT);
+    m.match.update(intro);
+    m.match.update(intro + 0.05f);
+    c_fb_player* taker = side.get_player_by_id(m.match.ball().get_owner_at(take));
+    REQUIRE(taker);
+    REQUIRE(taker->get_id() != other);
+    REQUIRE(side.get_selected_player_at(take) == other);
+    m.match.update(take);
+    m.match.update(take + 0.05f);
+    const float kick = take + 0.2f;
+    const NiPoint3 from = taker->get_position_at(kick);
+    REQUIRE(taker->add_targeted_command(pcmdFreeKick, kick, kick + 1.0f, 0.0f, from,
+                                        NiPoint3(0.0f, 52.0f, 0.5f), 20.0f, false) == 0);
+    for (float t = kick; t < kick + 1.5f; t += 0.05f)
+        m.match.update(t);
+    CHECK(m.net.count("shot_taken") == 1);
+}

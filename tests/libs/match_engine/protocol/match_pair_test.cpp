@@ -730,34 +730,40 @@ TEST_CASE(
 {
     // A marking run through the state's start is cut there by the sender's preparation, which
     // sends the cut and only then puts back the run sent for after the opening. The other
-    // client prepared the state before the cut arrives.
-    match_pair pair;
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    const float now = pair.now();
-    const float s = pair.off_field_from(now + 0.3f);
-    c_fb_player* runner = home.get_team(0)->get_player(7);
-    const int id = runner->get_id();
-    const NiPoint3 from = runner->get_position_at(now);
-    REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
-                                from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
-    const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
-    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
-                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
-    pair.exchange();
-    pair.away.match.run_until(s + 0.1f);
-    pair.home.match.run_until(s + 0.1f);
-    REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
-    fb_deliver(pair.home.out, pair.away.network);
-    pair.frame();
-    for (c_fb_match* m : {&home, &away})
-        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
-    for (float t : {s + 0.05f, after_opening + 0.05f})
+    // client prepared the state before the cut arrives, or prepares it only after (the state
+    // known to both ahead, as a period's end is).
+    for (bool away_prepared_first : {true, false})
     {
-        CAPTURE(t);
-        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
-                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+        CAPTURE(away_prepared_first);
+        match_pair pair;
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float now = pair.now();
+        const float s = pair.off_field_from(now + 0.3f);
+        c_fb_player* runner = home.get_team(0)->get_player(7);
+        const int id = runner->get_id();
+        const NiPoint3 from = runner->get_position_at(now);
+        REQUIRE(runner->add_command(pcmdMark, now + 0.05f, s + 2.0f, 0.0f, from,
+                                    from + NiPoint3(6.0f, 0.0f, 0.0f), true) == 0);
+        const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+        REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                    from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+        pair.exchange();
+        pair.away.match.run_until(away_prepared_first ? s + 0.1f : s - 0.1f);
+        pair.home.match.run_until(s + 0.1f);
+        REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
+        fb_deliver(pair.home.out, pair.away.network);
+        pair.frame();
+        pair.run_until(s + 0.2f);
+        for (c_fb_match* m : {&home, &away})
+            CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
+        for (float t : {s + 0.05f, after_opening + 0.05f})
+        {
+            CAPTURE(t);
+            check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                              away.get_player(id)->command_timeline().get_keyframe_at(t));
+        }
     }
 }
 
@@ -1729,6 +1735,40 @@ TEST_CASE("match pair: a checkpoint's hash is the same whether or not the client
     home.context().var_mgr.trim_all_before(home.pending_trim - 1.0f);
     REQUIRE(player.bonus_timeline().count() < bonus);
     CHECK(fb_match_parts_hash(fb_match_state_parts(home, checkpoint)) == untrimmed);
+}
+
+TEST_CASE("match pair: a side's sector written ahead by play on the client that had not yet heard of the stop "
+          "goes with the stop's preparation")
+{
+    // Play writes each side's sector for the next half second from where the ball will be. The
+    // away client runs play past the home client's stop before the stop arrives, while the ball
+    // is due somewhere else: a free kick's taker is chosen by that sector.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    float mark = std::floor(2.0f * now + 1.0f) * 0.5f;
+    if (mark - now < 0.4f)
+        mark += 0.5f;
+    const float s = mark - 0.3f;
+    const NiPoint3 elsewhere(25.0f, 35.0f, 0.11f);
+    REQUIRE(home.get_field()->get_sector(elsewhere) != home.get_team(0)->get_sector_at(s));
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(s + 0.05f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(s + 0.05f, elsewhere) == 0);
+    }
+    REQUIRE(home.add_command_off_field(s, 1, NiPoint3(0.0f, 0.0f, 0.0f), true) == 0);
+    pair.deliver_home_late(mark - 0.05f);
+    REQUIRE(away.get_current_state() == MATCH_STATE_OFF_FIELD);
+    for (int side = 0; side < 2; ++side)
+        for (float t : {s, mark, mark + 1.0f})
+        {
+            CAPTURE(side);
+            CAPTURE(t);
+            CHECK(away.get_team(side)->get_sector_at(t) == home.get_team(side)->get_sector_at(t));
+        }
 }
 
 namespace
