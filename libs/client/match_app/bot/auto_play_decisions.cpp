@@ -305,10 +305,12 @@ bool c_game_auto_play::shoot_at_goal(const auto_play_snapshot& s)
             targets.push_back({NiPoint3(x, depth(), z), 0.0f});
         }
     }
+    // A target behind a footballer on screen is no shot: the click would point at him (a pass
+    // to a team mate, a run at an opponent), so the next target is tried.
     for (const shot_target& target : targets)
     {
         int x, y;
-        if (!clickable(target.point, x, y))
+        if (!clickable(target.point, x, y) || m_owner->bot_player_under(x, y))
             continue;
         press_card(s, s.own_holder, CARDS_ENHANCE_SHOOTING, "CARD: enhance shooting");
         return click(target.point, x, y, target.depth != 0.0f ? kRight : kLeft, "shoot_at_goal()");
