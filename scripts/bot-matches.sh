@@ -12,7 +12,8 @@
 # first) as each client logged it, whether both clients' state hashes and the replay of the
 # server's recording agreed, and each bot's states, clicks and shots; both clients' debug logs
 # and their bots' logs stay in the folder it names. A disagreement of the hashes is reported,
-# not failed, unless KV_DETERMINISM_STRICT=1. Not part of the test command (minutes a match).
+# not failed, unless KV_DETERMINISM_STRICT=1; KV_BOT_VERBOSE=1 has the bots log every decision
+# step. Not part of the test command (minutes a match).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 matches=${1:-10}
@@ -43,6 +44,7 @@ python3 "$here/tests/start_native_server.py" start "$note" "$HOST_BUILD_DIR/tool
 trap 'python3 "$here/tests/start_native_server.py" stop "$note" || true' EXIT INT TERM
 
 . "$here/scripts/wine-env.sh"
+export KV_BOT_VERBOSE="${KV_BOT_VERBOSE:-0}"
 export KV_UNATTENDED=1 KV_BOT_MATCHES="$matches" KV_BOT_MATCH_SECONDS="$seconds" KV_BOT_SEED="$seed"
 # The folder as the Windows program names it (Wine's drive Z: is the root).
 export KV_BOT_KEEP="Z:$kept"

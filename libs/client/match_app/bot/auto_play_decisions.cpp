@@ -98,10 +98,14 @@ void c_game_auto_play::handle_throw_in(const auto_play_snapshot& s)
         {
             reason = "free kick";
             const float to_goal = distance_m(s.ball_at, goal_centre(*s.other_goal));
-            if (to_goal < 25.0f && press_card(s, s.own_holder, CARDS_ASSISTED_ATTACK, "CARD: assist attack during free-kick"))
+            // A card or a shot ends the turn as a pass does: the taker is not asked again at once.
+            if ((to_goal < 25.0f &&
+                 press_card(s, s.own_holder, CARDS_ASSISTED_ATTACK, "CARD: assist attack during free-kick")) ||
+                (goal_in_view(s) && to_goal < 25.0f && shoot_at_goal(s)))
+            {
+                set_state(STATE_THROW_IN_DONE, true, AP_VALUE_NORMAL);
                 return;
-            if (goal_in_view(s) && to_goal < 25.0f && shoot_at_goal(s))
-                return;
+            }
             receiver = find_player_to_pass_to(s, s.ball_at, s.own_holder_index, false, 10.0f);
             if (!receiver)
                 receiver = find_player_to_pass_to(s, s.ball_at, s.own_holder_index, true, 0.0f);
@@ -301,10 +305,12 @@ bool c_game_auto_play::shoot_at_goal(const auto_play_snapshot& s)
             targets.push_back({NiPoint3(x, depth(), z), 0.0f});
         }
     }
+    // A target behind a footballer on screen is no shot: the click would point at him (a pass
+    // to a team mate, a run at an opponent), so the next target is tried.
     for (const shot_target& target : targets)
     {
         int x, y;
-        if (!clickable(target.point, x, y))
+        if (!clickable(target.point, x, y) || m_owner->bot_player_under(x, y))
             continue;
         press_card(s, s.own_holder, CARDS_ENHANCE_SHOOTING, "CARD: enhance shooting");
         return click(target.point, x, y, target.depth != 0.0f ? kRight : kLeft, "shoot_at_goal()");

@@ -1,5 +1,5 @@
 // What the auto-play bot takes from the game state: the engine clock, the camera's mapping of a
-// pitch point to window pixels, the window's own input path (the same mouse and key events a
+// pitch point to window pixels and whether a footballer covers a pixel, the window's own input path (the same mouse and key events a
 // user's hand makes), the held state of a key for its debug keys, the HUD's answer whether a
 // card may be played now and the assist circles on screen. Tests answer them from a staged
 // headless match.
@@ -31,4 +31,7 @@ public:
     virtual bool bot_can_play_card(float t, int card_id, c_fb_player* player) = 0;
     // Whether the footballer's assist circle shows on screen.
     virtual bool bot_assist_circle(c_fb_player& player) = 0;
+    // Whether a field player of either side covers the window pixel: a click there points at
+    // him (a pass or a run), not at the pitch or the goal behind him.
+    virtual bool bot_player_under(int x, int y) = 0;
 };

@@ -191,6 +191,7 @@ public:
     bool bot_accepts_input() override { return !m_gui.input_locked(); }
     bool bot_can_play_card(float t, int card_id, c_fb_player* player) override;
     bool bot_assist_circle(c_fb_player& player) override;
+    bool bot_player_under(int x, int y) override;
 
 private:
     class camera_decal;

@@ -59,6 +59,19 @@ bool c_game_state::bot_can_play_card(float t, int card_id, c_fb_player* player)
     return m_gui.is_initialized() && m_gui.hud().can_play_card(t, card_id, player);
 }
 
+bool c_game_state::bot_player_under(int x, int y)
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        c_fb_team* team = m_match.get_team(side);
+        for (int i = 1; team && i <= 10; ++i)
+            if (c_fb_player* p = team->get_player(i))
+                if (ray_hits_player(*p, x, y))
+                    return true;
+    }
+    return false;
+}
+
 bool c_game_state::bot_assist_circle(c_fb_player& player)
 {
     for (int i = 0;; ++i)

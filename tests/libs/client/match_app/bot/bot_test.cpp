@@ -296,6 +296,33 @@ TEST_CASE("bot: decisions over staged situations")
         // No usable player: nobody to intercept with either; a usable one again is found.
         CHECK_FALSE(rig.bot.usable(rig.bot.snapshot(), rig.team(0).get_player(3)));
     }
+    SUBCASE("a shot never clicks where a footballer covers the goal on screen")
+    {
+        bot_rig rig(14);
+        rig.give_ball(*rig.team(0).get_player(9));
+        rig.frame();
+        const auto_play_snapshot& s = rig.bot.snapshot();
+        REQUIRE(s.own_holder);
+        // Every column covered: no target left, no click.
+        for (int x = 0; x < bot_rig::kWidth; ++x)
+            rig.covered_columns.insert(x);
+        const size_t clicks = rig.buttons_pressed.size();
+        CHECK_FALSE(rig.bot.shoot_at_goal(s));
+        CHECK(rig.buttons_pressed.size() == clicks);
+        // The goal's left half covered: the shot goes at a target in its right half.
+        const c_fb_goal& goal = *s.other_goal;
+        rig.covered_columns.clear();
+        int centre_x = 0, centre_y = 0;
+        REQUIRE(rig.bot_world_to_screen(NiPoint3((goal.left_x + goal.right_x) * 0.5f, goal.line_y, 0.0f), centre_x,
+                                        centre_y));
+        for (int x = 0; x <= centre_x; ++x)
+            rig.covered_columns.insert(x);
+        for (int i = 0; i < 20; ++i)
+        {
+            REQUIRE(rig.bot.shoot_at_goal(s));
+            CHECK(rig.mouse_x > centre_x);
+        }
+    }
     SUBCASE("cards: none while the HUD allows none")
     {
         bot_rig rig(13);

@@ -106,3 +106,15 @@ void bot_rig::bot_key_up(int key)
     inputs.on_key_up(key);
     user.on_key_up(key);
 }
+
+bool bot_rig::bot_player_under(int x, int y)
+{
+    if (covered_columns.count(x) != 0)
+        return true;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 1; i <= 10; ++i)
+            if (c_fb_player* p = team(side).get_player(i))
+                if (ray_hits_player(*p, x, y))
+                    return true;
+    return false;
+}

@@ -34,7 +34,11 @@ public:
     // game_auto_play_owner
     float bot_engine_seconds() override { return engine_clock; }
     bool bot_world_to_screen(const NiPoint3& point, int& x, int& y) override;
-    void bot_mouse_move(int x, int y) override { inputs.on_mouse_move(x, y); }
+    void bot_mouse_move(int x, int y) override
+    {
+        mouse_x = x;
+        inputs.on_mouse_move(x, y);
+    }
     void bot_button_down(int button, int x, int y) override;
     void bot_button_up(int button, int x, int y) override { inputs.on_button_up(x, y, button); }
     void bot_key_down(int key) override;
@@ -43,6 +47,7 @@ public:
     bool bot_accepts_input() override { return true; }
     bool bot_can_play_card(float, int card_id, c_fb_player*) override { return playable.count(card_id) != 0; }
     bool bot_assist_circle(c_fb_player& player) override { return circles.count(player.get_id()) != 0; }
+    bool bot_player_under(int x, int y) override;
 
     c_game_auto_play bot;
     std::string folder;
@@ -50,8 +55,11 @@ public:
     float focal = 280.0f;
     std::set<int> playable;
     std::set<int> circles;
+    // Window columns a footballer covers from top to bottom (besides the rig's own footballers).
+    std::set<int> covered_columns;
     std::vector<int> keys_pressed;
     std::vector<int> buttons_pressed;
+    int mouse_x = -1;
 
 private:
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);

@@ -8,7 +8,8 @@
 // scripts/bot-matches.sh plays a set of such matches in a row with these switches:
 // KV_BOT_MATCHES (how many), KV_BOT_MATCH_SECONDS (the match's length), KV_BOT_SEED (the seed of
 // Alder's bot; Birch's draws from the next) and KV_BOT_KEEP (a folder that gets a line per match
-// in "table.txt" and, at the end, both clients' debug logs and their bots' logs).
+// in "table.txt" and, at the end, both clients' debug logs and their bots' logs); KV_BOT_VERBOSE=1
+// has the bots log every decision step.
 #include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
 
@@ -92,7 +93,8 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
     {
         short_matches(*client, seconds);
         match_replay_check::log_hashes(*client);
-        client->UseArguments("-autoplay seed=" + std::to_string(seeds[side++]));
+        client->UseArguments(std::string(setting("KV_BOT_VERBOSE", 0) ? "-autoplay verbose" : "-autoplay") +
+                             " seed=" + std::to_string(seeds[side++]));
     }
     CAPTURE(alder.ServerLogTail());
     const WindowPicture birch_lobby = enter_both(alder, birch);
