@@ -1,7 +1,8 @@
 // The local game server (a native program of the host build) as the Windows tests see it: the
 // test command starts one for all the tests of a program before them and ends it after them
 // (CTest fixture, tests/start_native_server.py), with a fresh store, on free loopback ports;
-// its folder is named in a note file (KV_GAME_SERVER_NOTE). A test reads the ports from the
+// its folder is named in a note file (KV_GAME_SERVER_NOTE; a test given a server of its own
+// names that server's note in the variable of the same name). A test reads the ports from the
 // server's "game server ready" line and its log, where each request is a line.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,7 +33,7 @@ public:
         while (std::chrono::steady_clock::now() < end)
         {
             if (m_folder.empty())
-                m_folder = ReadFile(KV_GAME_SERVER_NOTE);
+                m_folder = ReadFile(NotePath());
             if (!m_folder.empty() && ReadPorts(ServerFile("server_ready.txt")))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -44,6 +46,12 @@ public:
     std::string Log() const { return m_folder.empty() ? std::string() : ReadFile(ServerFile("server_log.txt")); }
 
 private:
+    static std::string NotePath()
+    {
+        const char* own = std::getenv("KV_GAME_SERVER_NOTE");
+        return own && *own ? own : KV_GAME_SERVER_NOTE;
+    }
+
     // A file of the server's folder, as this Windows program names it (Wine's Z: drive).
     std::filesystem::path ServerFile(const char* name) const { return "Z:" + m_folder + "/" + name; }
 
