@@ -176,8 +176,15 @@ private:
             if (!CreateProcessA(nullptr, kMutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                 &kStartup, &kProcess))
                 return false;
-            CloseHandle(kProcess.hThread);
-            CloseHandle(kProcess.hProcess);
+            // Wine starts a native program without handles to it: the process handle comes back
+            // empty and the thread handle's field with a stray value, which closed a live handle
+            // of this test now and then (a game client's process: the test lost it and could no
+            // longer end that client). Only the handles of a started Windows program are closed.
+            if (kProcess.hProcess)
+            {
+                CloseHandle(kProcess.hThread);
+                CloseHandle(kProcess.hProcess);
+            }
             return true;
         }
 

@@ -135,7 +135,7 @@ public:
         return start == 0 ? log : log.substr(start + 1);
     }
     // Whether the client still runs.
-    bool Running() const { return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+    bool Running() { return Process() && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
 
     void Move(int x, int y) { PostMessageA(m_render, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
     void Click(int x, int y)
@@ -184,14 +184,14 @@ public:
     // Ends the client at once, as a crash or a killed task does; its exit code.
     DWORD Kill()
     {
-        if (m_process.hProcess && Running())
+        if (Running())
             TerminateProcess(m_process.hProcess, 1);
         return WaitForEnd(10000);
     }
     // Waits for the end without asking for it; the exit code.
     DWORD WaitForEnd(int wait_ms = 60000)
     {
-        if (!m_process.hProcess)
+        if (!Process())
             return m_exit_code;
         if (WaitForSingleObject(m_process.hProcess, wait_ms) != WAIT_OBJECT_0)
             TerminateProcess(m_process.hProcess, 99);
@@ -213,6 +213,23 @@ public:
     HWND Window() const { return m_window; }
 
 private:
+    // The client's process handle. Now and then (two runs under heavy load) it has turned
+    // invalid in this test process while the client ran on: Running() then said no and the client
+    // could not be ended, outliving its test and holding CTest until its time ran out. Such a
+    // handle is opened again by the process's id (none when the process is gone).
+    HANDLE Process()
+    {
+        if (m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_FAILED)
+        {
+            MESSAGE("the client's process handle turned invalid (error ", GetLastError(), "); opened again by its id");
+            m_process.hProcess =
+                OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                            m_process.dwProcessId);
+            m_process.hThread = nullptr;
+        }
+        return m_process.hProcess;
+    }
+
     // Lets the client take the posted messages before the next input.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
     static int Changed(const WindowPicture& a, const WindowPicture& b)
