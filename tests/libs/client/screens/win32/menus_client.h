@@ -159,14 +159,18 @@ public:
     }
     // Brings the window to the top of the display, where its picture can be taken when more
     // than one client runs; waits for a frame drawn there.
-    void Raise()
+    void Raise() const
     {
         SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    // What the client shows now.
+    // What the client shows now. A picture is read from the screen: when another client's window
+    // lies over this one (a client started second comes up under the first now and then), this
+    // one is raised first, or the picture would be the other's.
     WindowPicture Picture() const
     {
+        if (!OnTop())
+            Raise();
         WindowPicture picture;
         REQUIRE(picture.Take(m_render));
         return picture;
@@ -213,6 +217,18 @@ public:
     HWND Window() const { return m_window; }
 
 private:
+    // Whether the window at the middle of the client's picture is the client's own.
+    bool OnTop() const
+    {
+        RECT area;
+        if (!m_render || !GetClientRect(m_render, &area))
+            return true;
+        POINT middle = {area.right / 2, area.bottom / 2};
+        ClientToScreen(m_render, &middle);
+        const HWND at = WindowFromPoint(middle);
+        return !at || GetAncestor(at, GA_ROOT) == m_window;
+    }
+
     // The client's process handle. Now and then (two runs under heavy load) it has turned
     // invalid in this test process while the client ran on: Running() then said no and the client
     // could not be ended, outliving its test and holding CTest until its time ran out. Such a

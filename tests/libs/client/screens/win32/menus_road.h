@@ -118,11 +118,16 @@ inline bool message_shown(const WindowPicture& picture)
 }
 
 // Whether the account area is in: the green log-in button at the top of its left column, where
-// the world area has its navy welcome panel.
+// the world area has its navy welcome panel, or its orange "Account" title at the top left, where
+// the world area's top bar is empty.
 inline bool account_area_shown(const WindowPicture& picture)
 {
-    return count_pixels(picture, 12, 104, 228, 130,
-                        [](const PicturePixel& p) { return p.g > p.r + 30 && p.g > p.b + 20; }) > 1500;
+    const int green = count_pixels(picture, 12, 104, 228, 130,
+                                   [](const PicturePixel& p) { return p.g > p.r + 30 && p.g > p.b + 20; });
+    const int title = count_pixels(picture, 20, 12, 140, 46, [](const PicturePixel& p) {
+        return p.r > 150 && p.g > 90 && p.g < 190 && p.b < 90;
+    });
+    return green > 1500 || title > 150;
 }
 
 // Clicks until the picture passes the check (a click during a slide is lost on a loaded
