@@ -135,7 +135,7 @@ public:
         return start == 0 ? log : log.substr(start + 1);
     }
     // Whether the client still runs.
-    bool Running() { return Process() && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+    bool Running() const { return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
 
     void Move(int x, int y) { PostMessageA(m_render, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
     void Click(int x, int y)
@@ -195,7 +195,7 @@ public:
     // Waits for the end without asking for it; the exit code.
     DWORD WaitForEnd(int wait_ms = 60000)
     {
-        if (!Process())
+        if (!m_process.hProcess)
             return m_exit_code;
         if (WaitForSingleObject(m_process.hProcess, wait_ms) != WAIT_OBJECT_0)
             TerminateProcess(m_process.hProcess, 99);
@@ -227,23 +227,6 @@ private:
         ClientToScreen(m_render, &middle);
         const HWND at = WindowFromPoint(middle);
         return !at || GetAncestor(at, GA_ROOT) == m_window;
-    }
-
-    // The client's process handle. Now and then (two runs under heavy load) it has turned
-    // invalid in this test process while the client ran on: Running() then said no and the client
-    // could not be ended, outliving its test and holding CTest until its time ran out. Such a
-    // handle is opened again by the process's id (none when the process is gone).
-    HANDLE Process()
-    {
-        if (m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_FAILED)
-        {
-            MESSAGE("the client's process handle turned invalid (error ", GetLastError(), "); opened again by its id");
-            m_process.hProcess =
-                OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                            m_process.dwProcessId);
-            m_process.hThread = nullptr;
-        }
-        return m_process.hProcess;
     }
 
     // Lets the client take the posted messages before the next input.
