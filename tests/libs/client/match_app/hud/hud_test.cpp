@@ -231,3 +231,34 @@ TEST_CASE("HUD: the score bar's badges show each side's club class as its shirt 
         }
     }
 }
+
+TEST_CASE("HUD: a press on a footballer's marker goes through to the pitch")
+{
+    // The markers hang over the footballers, where a user clicks to pass, run or shoot (the
+    // opposing keeper's over the goal mouth): the menus must not take those presses.
+    hud_rig rig;
+    REQUIRE(rig.init(hud_script()) == 0);
+    rig.hud.open();
+    rig.run_until(5.0f);
+    REQUIRE(rig.m.match.get_state_at(rig.m.now()) == MATCH_STATE_PLAY);
+    int shown = 0;
+    for (int first : {HUD_FIRST_MARKER_1, HUD_FIRST_MARKER_2})
+        for (int slot = 0; slot <= 10; ++slot)
+        {
+            c_control* marker = rig.hud.control(first + slot);
+            REQUIRE(marker);
+            if (!marker->is_visible())
+                continue;
+            ++shown;
+            CAPTURE(first + slot);
+            const ctrl_rect& r = marker->get_screen_rect();
+            for (const auto& at : {std::make_pair((r.left + r.right) / 2, (r.top + r.bottom) / 2),
+                                   std::make_pair(r.left + 2, r.top + 2), std::make_pair(r.right - 2, r.bottom - 2)})
+            {
+                c_control* hit = rig.hud.find_control_at(&rig.hud, at.first, at.second);
+                for (c_control* c = hit; c; c = c->get_parent())
+                    CHECK(c != marker);
+            }
+        }
+    CHECK(shown == 22);
+}
