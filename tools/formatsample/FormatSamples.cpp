@@ -58,7 +58,7 @@ public:
 
     bool add_player_command(const fb_player_command_message&) override { return false; }
     bool add_targeted_command(const fb_player_command_message&) override { return false; }
-    bool add_player_card(float, int, int, int, bool) override { return false; }
+    bool add_player_card(float, int, int, int, int) override { return false; }
     bool add_player_info(float, int, int, int) override { return false; }
     bool add_team_card(float, int, int, int, int, bool) override { return false; }
     bool set_ball_owner(float, int) override { return false; }

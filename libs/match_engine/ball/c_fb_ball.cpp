@@ -521,10 +521,21 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
         for (int i = 0; i < m_kfv_command.count(); ++i)
             if (!(m_kfv_command.get(i)->start < cut))
                 kept.push_back(copy_ball_command(*static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i))));
+    // Launches the blend deletes that ran here already (it arrived late, from an earlier time):
+    // the ball they set free goes with them, as on a client that never ran them.
+    std::vector<float> undone_launches;
+    for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
+    {
+        const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
+        if (c->command == FB_BALL_CMD_LAUNCH && c->executed && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
+            undone_launches.push_back(c->start);
+    }
     m_kfv_command.delete_from(t);
     for (kf_ball_cmd_base_t* later : kept)
         if (m_kfv_command.add_keyframe(later) != 0)
             delete later;
+    for (float launched : undone_launches)
+        drop_owner_record(launched, FB_BALL_FREE);
     kf_ball_cmd_set_blend_t* command = new kf_ball_cmd_set_blend_t();
     command->set_time(t);
     if (t <= end_time)
@@ -565,6 +576,35 @@ int c_fb_ball::cancel_from(float t)
     extend_last_command();
     m_kfv_sound.delete_from(t);
     return 0;
+}
+
+void c_fb_ball::drop_owner_record(float t, int player_id)
+{
+    int found = -1;
+    for (int i = 0; i < m_kfv_player_guid.count() && found < 0; ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (k->start == t && k->value == player_id)
+            found = i;
+    }
+    if (found < 0)
+        return;
+    // Deleted with what follows it; the others are written again, in start order.
+    const float from = std::nextafter(t, -1.0e30f);
+    std::vector<kf_int_state_t*> later;
+    for (int i = m_kfv_player_guid.first_deleted_from(from); i < m_kfv_player_guid.count(); ++i)
+    {
+        if (i == found)
+            continue;
+        auto* copy = new kf_int_state_t(*static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i)));
+        copy->holds = 0;
+        copy->released = false;
+        later.push_back(copy);
+    }
+    m_kfv_player_guid.delete_from(from);
+    for (kf_int_state_t* record : later)
+        if (m_kfv_player_guid.add_keyframe(record) != 0)
+            delete record;
 }
 
 int c_fb_ball::write_owner(float t, int player_id, float duration)

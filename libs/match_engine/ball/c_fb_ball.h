@@ -126,6 +126,8 @@ private:
     int add_command_record(kf_ball_cmd_base_t* command);
     // After a deletion: the command left last runs to its own end again.
     void extend_last_command();
+    // Removes the owner record of that player starting exactly at t, keeping the others.
+    void drop_owner_record(float t, int player_id);
     void play_due_sounds(float t);
     // One owner record from t; a duration of 0 makes it an instant (see make_instant).
     int write_owner(float t, int player_id, float duration);

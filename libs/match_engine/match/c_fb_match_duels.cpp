@@ -302,7 +302,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
         {
             if (other && card)
                 apply_card_to_player(s, *card, acting, *other);
-            acting->AddCardCommand(s, id, player_id(other), false, false);
+            acting->AddCardCommand(s, id, player_id(other), PCARD_DUEL, false);
             m_ball.set_owner(s, acting->get_id(), false);
         }
         else if (acting && card)
@@ -346,7 +346,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
     {
         if (other && card)
             apply_card_to_player(s, *card, acting, *other);
-        acting->AddCardCommand(s, id, player_id(other), false, false);
+        acting->AddCardCommand(s, id, player_id(other), PCARD_DUEL, false);
         if (success)
             m_ball.set_owner(s, acting->get_id(), false);
     }

@@ -182,8 +182,9 @@ public:
     // fouled player); what the preparation wrote stays. The commands received before it for
     // after t go, as its write deleted them on the sender.
     void end_command_cut_by_void(float t, float prepared_at);
-    // A card played on this player (or stopped), written into "Cmd Cards" and sent.
-    int AddCardCommand(float t, int card_id, int target_id, bool stop, bool send);
+    // A card played on this player (or stopped), written into "Cmd Cards" and sent; play is a
+    // card record's value (PCARD_PLAYED, PCARD_STOP, ...; a bool reads as stop or not).
+    int AddCardCommand(float t, int card_id, int target_id, int play, bool send);
     // News of an opponent's card: sent by its owner, written by the receiver.
     int AddSendInfoCommand(float t, int info_id, int target_id, bool send);
     // Whether a card command of that card starts at t and has not run yet.

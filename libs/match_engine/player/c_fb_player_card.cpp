@@ -149,11 +149,16 @@ int c_fb_player_card::request(float t, c_fb_player* target)
     const float s = t + m_owner->context().g_command_lead_time;
     m_requested_start = s;
     m_acted_ahead = false;
-    const int status = m_owner->AddCardCommand(s, m_card->id, target ? target->get_id() : -1, false, true);
+    // The move's condition is judged here, once, and travels in the record: judged again when
+    // the record falls due, a holder record for an earlier time that reaches one client only
+    // after that would give the bonus on one client alone.
+    const bool held = !target || condition_holds(s, *target);
+    const int status = m_owner->AddCardCommand(s, m_card->id, target ? target->get_id() : -1,
+                                               held ? PCARD_PLAYED : PCARD_MISSED, true);
     // The move's commands go with the card command, for its start: sent when it falls due, they
     // would reach the other client after the user's commands for that time had run there.
     if (status == 0 && m_owner->awaits_card_command(s, m_card->id) && acts_here())
-        m_acted_ahead = target ? condition_holds(s, *target) && act_targeted(s, *target) : act_untargeted(s);
+        m_acted_ahead = target ? held && act_targeted(s, *target) : act_untargeted(s);
     return status;
 }
 
@@ -460,7 +465,7 @@ bool c_fb_player_card::act_untargeted(float t)
     return false;
 }
 
-void c_fb_player_card::play(float t, c_fb_player* target)
+void c_fb_player_card::play(float t, c_fb_player* target, int judged)
 {
     if (!is_initialized() || !m_card || !m_owner)
         return;
@@ -469,9 +474,10 @@ void c_fb_player_card::play(float t, c_fb_player* target)
         play_untargeted(t);
         return;
     }
-    // Both clients judge the move's condition from the state they share, so that both give or
-    // both withhold the bonus; only the owner's client acts on it.
-    const bool apply = condition_holds(t, *target);
+    // Both clients give or withhold the bonus alike: by the judgement the record carries, or,
+    // for a duel's record that both wrote from its result, from the state they share at t; only
+    // the owner's client acts on it.
+    const bool apply = judged == PCARD_DUEL ? condition_holds(t, *target) : judged == PCARD_PLAYED;
     bool acted = false;
     if (m_requested_start == t)
         acted = m_acted_ahead;

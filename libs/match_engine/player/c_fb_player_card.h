@@ -44,8 +44,10 @@ public:
 
     void set_owner(c_fb_player* owner);
     int update(float t);
-    // The card command fell due, with or without a known target.
-    void play(float t, c_fb_player* target);
+    // The card command fell due, with or without a known target; judged is the record's value
+    // (PCARD_PLAYED, PCARD_MISSED: the writer's judgement of the move's condition; PCARD_DUEL:
+    // judged here).
+    void play(float t, c_fb_player* target, int judged);
     void play_untargeted(float t);
     // An active card ends (recovers); false when it was not active.
     bool finish();

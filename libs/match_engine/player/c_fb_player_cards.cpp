@@ -45,8 +45,9 @@ int c_fb_player::add_card_record(int command, float t, int card_id, int target_i
     return 0;
 }
 
-int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, bool send)
+int c_fb_player::AddCardCommand(float t, int card_id, int target_id, int play, bool send)
 {
+    const bool stop = play == PCARD_STOP;
     if (!is_initialized())
         return 10000;
     // Cards reach the other side's players too (duels decided here), so this only logs.
@@ -58,7 +59,7 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, 
     fb_team_match* match = get_match();
     if (match && match->voiding_state_start(t) >= 0.0f)
         return 0;
-    const float value = stop ? 1.0f : 0.0f;
+    const float value = static_cast<float>(play);
     if (same_card_record(m_kfv_cmd_card, t, pcmdCard, card_id, target_id, value, true))
     {
         error_msg(" %s(%d) : error : AddCardCommand called twice with EXCACT same paramters!\n", k_source,
@@ -70,7 +71,7 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, bool stop, 
     if (!m_network)
         return 10000;
     if (send)
-        m_network->send_card_command(fb_player_card_message{t, card_id, m_id, target_id, stop ? 1 : 0});
+        m_network->send_card_command(fb_player_card_message{t, card_id, m_id, target_id, play});
     if (card_id < 1000 && !stop && match)
         match->card_played(*this, card_id, t);
     return 0;

@@ -416,8 +416,8 @@ void c_fb_player::run_card_record(kf_base_t& record)
             card->mirror_info(match->get_player(target_id), command.args[PCMD_WORD_CARD_ID], k->start);
         return;
     }
-    const bool stop = pcmd_float(command, PCMD_WORD_VALUE) != 0.0f;
-    if (stop || !fb_is_card_play_state(match->get_state_at(k->start)))
+    const int play = static_cast<int>(pcmd_float(command, PCMD_WORD_VALUE));
+    if (play == PCARD_STOP || !fb_is_card_play_state(match->get_state_at(k->start)))
     {
         if (!local && !card->is_fixed())
             card->finish();
@@ -425,7 +425,7 @@ void c_fb_player::run_card_record(kf_base_t& record)
     }
     c_fb_player* target = target_id >= 0 ? match->get_player(target_id) : nullptr;
     if (target)
-        card->play(k->start, target);
+        card->play(k->start, target, play);
     else
         card->play_untargeted(k->start);
     if (!local)

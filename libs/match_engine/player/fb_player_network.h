@@ -17,14 +17,34 @@ struct fb_player_command_message
     NiPoint3 to;
 };
 
-// A card played on a player (-11), or the news of an opponent's card (-17, stop unused).
+// The value of a card record ("Cmd Cards"), which travels as a card message's stop byte: how
+// the card plays when it falls due. The card's client judges the move's condition on the
+// ball's holder when it writes the record, and the judgement travels with it, so that a
+// holder record for an earlier time that reaches one client only after the card ran there
+// cannot give the bonus on one client alone.
+enum
+{
+    PCARD_PLAYED = 0, // the condition held (or the move has none): the bonus is given
+    PCARD_STOP = 1,   // the card ends without playing
+    PCARD_MISSED = 2, // played, its condition failed for its writer: no move, no bonus
+    PCARD_DUEL = 3,   // a duel's card, written by both clients from its result (never sent):
+                      // each judges the condition when it runs
+};
+
+// The play a card message's stop byte carries: any other value stops, as the byte always did.
+inline int pcard_play_from_byte(int byte)
+{
+    return byte == PCARD_PLAYED || byte == PCARD_MISSED ? byte : PCARD_STOP;
+}
+
+// A card played on a player (-11), or the news of an opponent's card (-17, play unused).
 struct fb_player_card_message
 {
     float t;
     int card_id;
     int player_id;
     int target_id;
-    int stop;
+    int play; // the card record's value, which travels as the stop byte
 };
 
 // A team card command (coach, medic or substitution) as it travels to the other client.

@@ -73,7 +73,7 @@ public:
 
     bool send_player_command(const fb_player_command_message& message);
     bool send_player_targeted_command(const fb_player_command_message& message);
-    bool send_cmd_card(float time, int card_id, int player_id, int target_id, bool stop);
+    bool send_cmd_card(float time, int card_id, int player_id, int target_id, int play);
     bool send_info(float time, int info_id, int player_id, int target_id);
     bool send_team_card(float time, int card_id, int team, int first_id, int second_id, bool stop);
     bool send_ball_owner(float time, int player_id);

@@ -171,12 +171,12 @@ bool c_game_network_match_receiver::add_targeted_command(const fb_player_command
 }
 
 bool c_game_network_match_receiver::add_player_card(float time, int card_id, int player_id, int target_id,
-                                                    bool stop)
+                                                    int play)
 {
     c_fb_player* p = player(player_id);
     if (!p)
         return false;
-    p->AddCardCommand(time, card_id, travelled_id(target_id, kNoPlayer), stop, false);
+    p->AddCardCommand(time, card_id, travelled_id(target_id, kNoPlayer), play, false);
     return true;
 }
 

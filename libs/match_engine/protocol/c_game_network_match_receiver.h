@@ -35,7 +35,7 @@ public:
 
     bool add_player_command(const fb_player_command_message& message) override;
     bool add_targeted_command(const fb_player_command_message& message) override;
-    bool add_player_card(float time, int card_id, int player_id, int target_id, bool stop) override;
+    bool add_player_card(float time, int card_id, int player_id, int target_id, int play) override;
     bool add_player_info(float time, int info_id, int player_id, int target_id) override;
     bool add_team_card(float time, int card_id, int team, int first_id, int second_id, bool stop) override;
     bool set_ball_owner(float time, int player_id) override;

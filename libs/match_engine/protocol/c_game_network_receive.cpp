@@ -183,7 +183,7 @@ int c_game_network::receive_player_message(int id, const unsigned char* payload)
     if (!is_opponent_player(player_id))
         return 0;
     if (id == MSG_PLAYER_CARD)
-        return m_receiver->add_player_card(time, card_id, player_id, target_id, in.byte() != 0);
+        return m_receiver->add_player_card(time, card_id, player_id, target_id, pcard_play_from_byte(in.byte()));
     return m_receiver->add_player_info(time, card_id, player_id, target_id);
 }
 

@@ -68,7 +68,7 @@ void c_game_network::send_targeted_command(const fb_player_command_message& mess
 
 void c_game_network::send_card_command(const fb_player_card_message& message)
 {
-    send_cmd_card(message.t, message.card_id, message.player_id, message.target_id, message.stop != 0);
+    send_cmd_card(message.t, message.card_id, message.player_id, message.target_id, message.play);
 }
 
 void c_game_network::send_info_command(const fb_player_card_message& message)
@@ -102,10 +102,10 @@ bool c_game_network::send_player_targeted_command(const fb_player_command_messag
                               message.value, message.command, message.player_id});
 }
 
-bool c_game_network::send_cmd_card(float time, int card_id, int player_id, int target_id, bool stop)
+bool c_game_network::send_cmd_card(float time, int card_id, int player_id, int target_id, int play)
 {
     return may_send_card(MSG_PLAYER_CARD, time, card_id, player_id, target_id) &&
-           write_sub_message(MSG_PLAYER_CARD, {time, card_id, player_id, target_id, stop ? 1 : 0});
+           write_sub_message(MSG_PLAYER_CARD, {time, card_id, player_id, target_id, play});
 }
 
 bool c_game_network::send_info(float time, int info_id, int player_id, int target_id)

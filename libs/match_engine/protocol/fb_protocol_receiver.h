@@ -51,7 +51,8 @@ public:
     // Receipt actions.
     virtual bool add_player_command(const fb_player_command_message& message) = 0;
     virtual bool add_targeted_command(const fb_player_command_message& message) = 0;
-    virtual bool add_player_card(float time, int card_id, int player_id, int target_id, bool stop) = 0;
+    // play: a card record's value (PCARD_PLAYED, PCARD_STOP or PCARD_MISSED).
+    virtual bool add_player_card(float time, int card_id, int player_id, int target_id, int play) = 0;
     virtual bool add_player_info(float time, int info_id, int player_id, int target_id) = 0;
     virtual bool add_team_card(float time, int card_id, int team, int first_id, int second_id, bool stop) = 0;
     virtual bool set_ball_owner(float time, int player_id) = 0;

@@ -496,7 +496,7 @@ TEST_CASE("keeper ai: a move card 64 played on a keeper disturbs his AI on both 
         move->in_use = true;
         REQUIRE(move->activate(1.0f, false) == 0);
         c_fb_player& keeper = *match.teams[1].get_player(0);
-        move->play(2.0f, &keeper);
+        move->play(2.0f, &keeper, PCARD_PLAYED);
         c_fb_keeper_ai& ai = *match.keeper_ai(1);
         CHECK(ai.get_disturbance_at(1.9f) == -1.0f);
         CHECK(ai.get_disturbance_at(4.0f) == doctest::Approx(7.0f));

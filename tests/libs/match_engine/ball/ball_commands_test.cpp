@@ -3,6 +3,7 @@
 #include "tests/libs/match_engine/ball/ball_test_support.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -335,4 +336,41 @@ TEST_CASE("the ball on screen wears the texture the dated schedule names for the
     REQUIRE(dated.init(&match, &view) == 0);
     CHECK(view.textures == std::vector<std::string>{"Data\\Game\\Graphics\\ball_gold.tga"});
     dated.release();
+}
+
+TEST_CASE("a receive's blend from before a launch that ran here takes back the ball the launch set free")
+{
+    // The holder's kick and a receive of the ball from his feet, written for an earlier time on
+    // the other client: one client ran the launch before the blend arrived, the other had the
+    // blend first. Both hold the same owners afterwards.
+    std::vector<std::vector<std::pair<float, int>>> owners;
+    for (bool launch_ran_first : {true, false})
+    {
+        CAPTURE(launch_ran_first);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        const NiPoint3 feet_of_1(1.0f, 0.0f, 0.11f);
+        ball.add_command_set_player(1.0f, 1, false);
+        ball.update(1.0f);
+        ball.add_command_launch_from(2.0f, 1, feet_of_1, {0.0f, 10.0f, 3.0f}, 0.0f, kNoEffect,
+                                     FB_BALL_SOUND_SHOT2, false);
+        if (launch_ran_first)
+        {
+            ball.update(2.05f);
+            REQUIRE(ball.get_owner_at(2.0f) == FB_BALL_FREE);
+        }
+        ball.blend_from_current(1.9f, 2.3f, {11.0f, 0.0f, 0.11f});
+        ball.add_command_set_player(2.3f, 11, false);
+        ball.update(2.35f);
+        CHECK(ball.get_owner_at(2.1f) == 1);
+        CHECK(ball.get_owner_at(2.35f) == 11);
+        std::vector<std::pair<float, int>> records;
+        for (int i = 0; i < ball.owners().count(); ++i)
+        {
+            const auto* k = static_cast<const kf_int_state_t*>(ball.owners().get(i));
+            records.emplace_back(k->start, k->value);
+        }
+        owners.push_back(records);
+    }
+    CHECK(owners[0] == owners[1]);
 }

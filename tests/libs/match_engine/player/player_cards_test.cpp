@@ -155,10 +155,11 @@ TEST_CASE("player cards: a played card acts for its own side and gives bonus the
     CAppRCPtr<c_fb_player_card> move = carried(make_card(match, 2, 9, 2), owner);
     REQUIRE(move->activate(1.0f, false) == 0);
 
+    // A duel's record: the card judges its condition here when it falls due.
     SUBCASE("the condition holds: an elbow on X")
     {
         give_ball(match, x);
-        move->play(2.0f, x);
+        move->play(2.0f, x, PCARD_DUEL);
         CHECK(move->get_state() == PLAYER_CARD_ACTIVE);
         // An elbow from a distance starts with the approach run.
         const int command = owner->get_command_at(2.5f);
@@ -170,7 +171,7 @@ TEST_CASE("player cards: a played card acts for its own side and gives bonus the
     }
     SUBCASE("the condition fails: nothing at all")
     {
-        move->play(2.0f, x);
+        move->play(2.0f, x, PCARD_DUEL);
         CHECK(move->get_state() == PLAYER_CARD_ENDED);
         CHECK(owner->get_command_at(2.5f) != pcmdElbow);
         CHECK(owner->get_command_at(2.5f) != pcmdApproach);
@@ -178,40 +179,55 @@ TEST_CASE("player cards: a played card acts for its own side and gives bonus the
     }
 }
 
-TEST_CASE("player cards: the other side's card issues nothing here and gives the bonus as its own client does")
+TEST_CASE("player cards: the other side's card issues nothing here and gives the bonus as its own client judged")
 {
-    team_match match;
-    match.set_up_placed();
-    c_fb_player* foreign = match.teams[1].get_player(4);
-    c_fb_player* x = match.teams[0].get_player(4);
-    // The card as the other client holds it: never in use here.
-    CAppRCPtr<c_fb_player_card> move(fb_make_player_card(make_card(match, 2, 9, 2)));
-    REQUIRE(move);
-    move->set_owner(foreign);
-    const size_t sent = match.net.targeted.size() + match.net.plain.size();
-
-    SUBCASE("X holds the ball: the bonus, as where the elbow is thrown")
+    // The card's client judged the elbow's condition when it wrote the record; the holder here
+    // may differ by then (a steal for an earlier time reached one client late): the record's
+    // judgement decides. Only a duel's record, which both clients wrote, is judged here.
+    struct row
     {
-        give_ball(match, x);
-        move->play(2.0f, x);
-        CHECK(has_bonus_then_malus(foreign, 2.0f));
-    }
-    SUBCASE("X does not: no bonus, as where the card's condition failed")
+        int judged;
+        bool x_holds_here;
+        bool bonus;
+    };
+    const row rows[] = {
+        {PCARD_PLAYED, true, true}, {PCARD_PLAYED, false, true}, {PCARD_MISSED, true, false},
+        {PCARD_MISSED, false, false}, {PCARD_DUEL, true, true}, {PCARD_DUEL, false, false},
+    };
+    for (const row& r : rows)
     {
-        move->play(2.0f, x);
-        CHECK(foreign->get_property_effect_at(3.0f, PROP_SPEED) == 0.0f);
-        CHECK_FALSE(foreign->has_condition_at(3.0f, COND_BOOST_SPEED));
+        CAPTURE(r.judged);
+        CAPTURE(r.x_holds_here);
+        team_match match;
+        match.set_up_placed();
+        c_fb_player* foreign = match.teams[1].get_player(4);
+        c_fb_player* x = match.teams[0].get_player(4);
+        // The card as the other client holds it: never in use here.
+        CAppRCPtr<c_fb_player_card> move(fb_make_player_card(make_card(match, 2, 9, 2)));
+        REQUIRE(move);
+        move->set_owner(foreign);
+        const size_t sent = match.net.targeted.size() + match.net.plain.size();
+        if (r.x_holds_here)
+            give_ball(match, x);
+        move->play(2.0f, x, r.judged);
+        CHECK(has_bonus_then_malus(foreign, 2.0f) == r.bonus);
+        if (!r.bonus)
+        {
+            CHECK(foreign->get_property_effect_at(3.0f, PROP_SPEED) == 0.0f);
+            CHECK_FALSE(foreign->has_condition_at(3.0f, COND_BOOST_SPEED));
+        }
+        CHECK(foreign->get_command_at(2.5f) != pcmdElbow);
+        CHECK(foreign->get_command_at(2.5f) != pcmdApproach);
+        CHECK(match.net.targeted.size() + match.net.plain.size() == sent);
+        CHECK(move->get_state() == PLAYER_CARD_ENDED);
     }
-    CHECK(foreign->get_command_at(2.5f) != pcmdElbow);
-    CHECK(foreign->get_command_at(2.5f) != pcmdApproach);
-    CHECK(match.net.targeted.size() + match.net.plain.size() == sent);
-    CHECK(move->get_state() == PLAYER_CARD_ENDED);
 }
 
 TEST_CASE("player cards: an owner given the ball at the card's own time comes after the card")
 {
     // A duel decided in the frame that wrote the card gives the ball at the card's time; its
     // writer plays the card first, the other client may have the new owner before the card.
+    // (A duel's record, judged where it runs.)
     struct row
     {
         bool x_held_before;
@@ -231,7 +247,7 @@ TEST_CASE("player cards: an owner given the ball at the card's own time comes af
         move->set_owner(foreign);
         give_ball(match, r.x_held_before ? x : other);
         give_ball(match, r.x_held_before ? other : x, 2.0f, 2.0f);
-        move->play(2.0f, x);
+        move->play(2.0f, x, PCARD_DUEL);
         CHECK(has_bonus_then_malus(foreign, 2.0f) == r.bonus);
     }
 }
@@ -367,6 +383,66 @@ TEST_CASE(
         match.frame(1.3f);
         CHECK(own->get_property_effect_at(2.0f, PROP_SPEED) == 0.0f);
         CHECK_FALSE(own->has_condition_at(2.0f, COND_BOOST_SPEED));
+    }
+}
+
+TEST_CASE("player cards: the user's card is judged when written; a holder record arriving later changes nothing")
+{
+    // An elbow on the other side's ball owner X, played ahead of its time: its client judges the
+    // holder then and the record carries the judgement. A holder record for before the card's
+    // time that reaches this client only later (a steal, or X's receive, decided on the other
+    // client) leaves the card as judged, as the other client, which had that record when the
+    // card arrived, plays it by the same judgement.
+    struct row
+    {
+        const char* name;
+        bool x_holds_at_card_time;
+        int judged;
+        bool bonus;
+    };
+    const row rows[] = {
+        {"X holds it: played, and a late steal from him keeps the bonus", true, PCARD_PLAYED, true},
+        {"X passes before the card's time: missed, and a late record giving it back to him gives nothing",
+         false, PCARD_MISSED, false},
+    };
+    for (const row& r : rows)
+    {
+        INFO(r.name);
+        team_match match;
+        match.match_context.g_command_lead_time = 0.25f;
+        match.set_up_placed();
+        make_card(match, 2, 9, 2);
+        PlayerCardDef definition;
+        definition.ID = 7;
+        definition.Type = "M";
+        MoveCardDef elbow;
+        elbow.ID = 2;
+        elbow.Werking = "A";
+        c_squad_player record;
+        record.card = &definition;
+        REQUIRE(record.set_attack_move(&elbow, 0));
+        c_fb_player* own = match.teams[0].get_player(5);
+        own->setup_from_squad(&record, nullptr, 1.0f);
+        c_fb_player* x = match.teams[1].get_player(5);
+        c_fb_player* mate = match.teams[1].get_player(6);
+        give_ball(match, x, 0.0f, r.x_holds_at_card_time ? 100.0f : 2.1f);
+        if (!r.x_holds_at_card_time)
+            give_ball(match, mate, 2.1f, 100.0f);
+        c_fb_player_card* card = own->find_card(2);
+        REQUIRE(card);
+        card->in_use = true;
+        REQUIRE(card->activate(1.0f, false) == 0);
+        match.frame(2.0f);
+        REQUIRE(match.net.cards.size() == 1);
+        CHECK(match.net.cards[0].t == 2.25f);
+        CHECK(match.net.cards[0].target_id == x->get_id());
+        CHECK(match.net.cards[0].play == r.judged);
+
+        // The late record: from 2.1 on, the other holds the ball.
+        give_ball(match, r.x_holds_at_card_time ? mate : x, 2.1f, 100.0f);
+        match.frame(2.3f);
+        CHECK(has_bonus_then_malus(own, 2.25f) == r.bonus);
+        CHECK(card->get_state() == (r.bonus ? PLAYER_CARD_ACTIVE : PLAYER_CARD_ENDED));
     }
 }
 

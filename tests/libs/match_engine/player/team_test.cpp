@@ -779,7 +779,7 @@ TEST_CASE("team: card commands on players: duplicates refused, a stop differs, n
     REQUIRE(own->AddCardCommand(2.0f, 12, foreign->get_id(), true, true) == 0);
     CHECK(own->card_command_timeline().count() == 1);
     REQUIRE(match.net.cards.size() == 2);
-    CHECK(match.net.cards[1].stop == 1);
+    CHECK(match.net.cards[1].play == PCARD_STOP);
     CHECK(match.net.cards[1].player_id == own->get_id());
     CHECK(match.net.cards[1].target_id == foreign->get_id());
 

@@ -113,6 +113,19 @@ TEST_CASE("sub-messages: the bytes of every sender and what the other client app
          "f5"
          "000000402c01031001",
          "card t2 c300 p3 target16 stop1", 0, ""},
+        {"card judged missed by its writer: the judgement travels in the stop byte",
+         [](c_game_network& n)
+         {
+             n.send_card_command(fb_player_card_message{2.0f, 300, 3, 16, PCARD_MISSED});
+             return true;
+         },
+         "f5"
+         "000000402c01031002",
+         "card t2 c300 p3 target16 stop2", 0, ""},
+        {"any other stop byte stops the card", [](c_game_network& n) { return n.send_cmd_card(2.0f, 300, 3, 16, 7); },
+         "f5"
+         "000000402c01031007",
+         "card t2 c300 p3 target16 stop1", 0, ""},
         {"player info through the player's face",
          [](c_game_network& n)
          {

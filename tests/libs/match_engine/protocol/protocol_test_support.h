@@ -62,9 +62,9 @@ public:
     {
         return note("targeted " + describe(m) + " v" + number(m.value));
     }
-    bool add_player_card(float time, int card, int player, int target, bool stop) override
+    bool add_player_card(float time, int card, int player, int target, int play) override
     {
-        return note(text("card t%g c%d p%d target%d stop%d", time, card, player, target, stop ? 1 : 0));
+        return note(text("card t%g c%d p%d target%d stop%d", time, card, player, target, play));
     }
     bool add_player_info(float time, int info, int player, int target) override
     {
