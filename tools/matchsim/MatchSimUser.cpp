@@ -24,6 +24,14 @@ const float k_shot_wide = 0.4f;
 // How often a pass in open play goes into the space ahead of its receiver, in percent.
 const int k_pass_ahead_percent = 25;
 
+// A defender on the ball this close to his own goal line, with a man of the other side this near,
+// clears it (in percent of his decisions).
+const float k_clear_zone = 25.0f;
+const float k_clear_pressure = 4.0f;
+const int k_clear_percent = 50;
+// Closer to his goal line than this, beside the posts, a clearance may go behind.
+const float k_behind_zone = 8.0f;
+
 // Seconds between two decisions of a person at the keyboard, in tenths.
 const int k_think_min = 3;
 const int k_think_spread = 4;
@@ -343,6 +351,8 @@ void matchsim_user::with_ball(float t, c_fb_player& holder)
         shoot(t, holder);
         return;
     }
+    if (!keeper && clear(t, holder))
+        return;
     if (!keeper && chance(6) && play_move_card(t, holder, true))
         return;
     if (keeper || chance(distance < 25.0f ? 30 : 45))
@@ -367,6 +377,36 @@ void matchsim_user::with_ball(float t, c_fb_player& holder)
     to.x = std::fmax(field.min_x + 1.0f, std::fmin(field.max_x - 1.0f, to.x));
     holder.issue_command(pcmdRun, command_time(t), to, true);
     ++m_counts.runs;
+}
+
+bool matchsim_user::clear(float t, c_fb_player& holder)
+{
+    c_fb_team* side = team();
+    c_fb_team* others = m_match->get_opponent_team(side->get_index());
+    const NiPoint3 at = holder.get_position_at(t);
+    const c_fb_goal& own = m_match->get_field()->goal(side->get_play_direction_at(t) == 1 ? 1 : 0);
+    const float from_line = std::fabs(at.y - own.line_y);
+    if (!others || from_line > k_clear_zone)
+        return false;
+    c_fb_player* near = others->find_nearest_player(t, at, 0);
+    if (!near || flat_distance(near->get_position_at(t), at) > k_clear_pressure || !chance(k_clear_percent))
+        return false;
+    // Away from the goal, out over the nearer side line; beside the posts close to his own goal
+    // line he may put it behind instead.
+    c_fb_field& field = *m_match->get_field();
+    const float outward = at.x < 0.0f ? -1.0f : 1.0f;
+    const float up = own.line_y < 0.0f ? 1.0f : -1.0f;
+    const float half_goal = 0.5f * (own.right_x - own.left_x);
+    NiPoint3 to;
+    if (from_line < k_behind_zone && std::fabs(at.x) > half_goal + 2.0f && chance(50))
+        to = NiPoint3(at.x + outward * (2.0f + 0.1f * static_cast<float>(m_random.next_below(60))),
+                      own.line_y - up * 3.0f, 0.0f);
+    else
+        to = NiPoint3(outward * (field.max_x + 3.0f),
+                      at.y + up * (10.0f + 0.1f * static_cast<float>(m_random.next_below(200))), 0.0f);
+    holder.issue_command(pcmdShot, command_time(t), to, true);
+    ++m_counts.clearances;
+    return true;
 }
 
 void matchsim_user::defend(float t, c_fb_player& selected, c_fb_player& holder)

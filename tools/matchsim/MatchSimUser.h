@@ -28,6 +28,7 @@ struct matchsim_user_counts
     int runs = 0;
     int passes = 0;
     int shots = 0;
+    int clearances = 0;
     int set_pieces = 0;
     int move_cards = 0;
     int medic_cards = 0;
@@ -72,6 +73,8 @@ private:
     c_fb_player* team_slot(int index);
 
     void with_ball(float t, c_fb_player& holder);
+    // Under pressure near his own goal: the man on the ball kicks it out of danger.
+    bool clear(float t, c_fb_player& holder);
     void defend(float t, c_fb_player& selected, c_fb_player& holder);
     void chase_loose_ball(float t, c_fb_player& selected);
     void set_piece(float t, c_fb_player& taker, c_fb_player* receiver);

@@ -61,6 +61,17 @@ TEST_CASE("matchsim: the scripted users pass, shoot and play cards; the same see
     CHECK(other.views[0].events != first.views[0].events);
 }
 
+TEST_CASE("matchsim: a user pressed near his own goal clears the ball, and both clients agree")
+{
+    // Seed 2: a player of side 0, pressed on the ball in his own third, kicks it away.
+    const matchsim_result first = matchsim_play(matchsim_short_match(2));
+    REQUIRE(first.setup_status == 0);
+    CHECK(first.finished);
+    CHECK(first.views[0].user.clearances > 0);
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(first, difference), difference);
+}
+
 TEST_CASE("matchsim: without the users the AIs play alone and both clients agree")
 {
     matchsim_options options = matchsim_short_match(1, 2);

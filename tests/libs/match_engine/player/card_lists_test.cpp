@@ -250,6 +250,17 @@ TEST_CASE("our card data holds a card for each move, coach and duel card the mat
     CHECK(steal->effect_radius > 0.0f);
     CHECK(steal->conquer_ball);
     CHECK(keeper_steal->conquer_ball);
+    // A foul is booked only when its card knocks the man out: the hard tackles defenders carry
+    // do; the steal every player makes does not (it would floor every man it robs).
+    for (int number : {9, 10, 60, 62})
+    {
+        CAPTURE(number);
+        const CAppRCPtr<c_fb_card> tackle = cards.get_card(number);
+        CHECK(tackle->type == FB_CARD_TYPE_ATTACK);
+        CHECK(tackle->side_effect == COND_KO);
+        CHECK(database.GetMoveCard(number)->Exclusief.Find("V") >= 0);
+    }
+    CHECK(steal->side_effect != COND_KO);
     // Coach cards with effects of their own, an attack on the other side, and the substitution.
     for (int id : {20003, 20004, 20005, 20006, FB_CARD_SUBSTITUTION})
     {
