@@ -1686,6 +1686,41 @@ TEST_CASE("match pair: a blend from before a state prepared here ends at it and 
     CHECK(home.ball().commands().count() == away.ball().commands().count());
 }
 
+TEST_CASE("match pair: a keeper's steal holds the ball from its contact through a catch's blend from before it, "
+          "whether or not the client had entered the steal's stop")
+{
+    // The steal, decided earlier, gives the keeper the ball and his stop at its contact; a
+    // catch of a shot keeps the ball from the players and blends it towards his hands from
+    // just before it. Home writes the catch before the stop's command ran there, away after
+    // it prepared the stop.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float b = pair.now() + 0.2f;
+    const float w = b + 0.003f;
+    const int keeper_id = home.get_team(1)->get_player(0)->get_id();
+    const NiPoint3 spot = home.field().goal(1).half_penalty_spot;
+    const NiPoint3 from(1.0f, -40.0f, 0.3f);
+    const NiPoint3 hands(2.0f, -41.0f, 1.5f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().add_command_set_player(w, keeper_id, false) == 0);
+        m->add_command_keeper_has_ball(w, 1, spot, false);
+    }
+    pair.run_until(b - 0.02f);
+    REQUIRE(home.ball().keep_from_players(b, 0.8f) == 0);
+    REQUIRE(home.ball().add_command_blend(b, from, b + 0.8f, hands) == 0);
+    pair.away.match.run_until(w + 0.01f);
+    REQUIRE(away.get_current_state() == MATCH_STATE_KEEPER_CATCHES_BALL);
+    REQUIRE(away.ball().keep_from_players(b, 0.8f) == 0);
+    REQUIRE(away.ball().add_command_blend(b, from, b + 0.8f, hands) == 0);
+    pair.run_until(w + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(w + 0.1f) == keeper_id);
+    check_same_ball(home, away, b, w + 1.0f);
+}
+
 TEST_CASE("match pair: the crowd's reaction to a state taken back goes with it, on the client that had entered it")
 {
     // Home entered a keeper's catch (its crowd groans); the other client's outcome, the ball
