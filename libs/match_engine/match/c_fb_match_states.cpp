@@ -182,6 +182,23 @@ bool c_fb_match::stops_play_at_start(const kf_cmd_t& command)
     }
 }
 
+bool c_fb_match::stop_to_prepare_before(float t)
+{
+    for (int i = 0; i < m_kfv_state.count() && m_kfv_state.get(i)->start < t; ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (!k->executed && cancels_commands(k->value))
+            return true;
+    }
+    for (int i = 0; i < m_kfv_command.count() && m_kfv_command.get(i)->start < t; ++i)
+    {
+        const auto* k = static_cast<const kf_cmd_t*>(m_kfv_command.get(i));
+        if (!k->executed && stops_play_at_start(*k))
+            return true;
+    }
+    return false;
+}
+
 bool c_fb_match::prepared_cut_at(float t)
 {
     return prepared_cut_after(std::nextafter(t, -1.0e30f)) == t;

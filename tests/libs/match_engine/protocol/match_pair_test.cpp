@@ -725,6 +725,44 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
                       away.get_player(id)->command_timeline().get_keyframe_at(start));
 }
 
+TEST_CASE("match pair: a command sent after a state's preparation within an effect the preparation deleted is "
+          "kept by the client still before the state")
+{
+    // A failed steal's fall written for after the whistle: the sender's preparation deleted it
+    // and the sender sends a run through its span; the other client still holds the fall.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = pair.now() + 0.3f;
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const float fall = s + 0.1f;
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_fb_player* p = m->get_player(id);
+        const NiPoint3 at = p->get_position_at(fall);
+        REQUIRE(p->add_effect_command(pcmdStunned, fall, fall + 2.0f, 0.0f, at, at) == 0);
+    }
+    pair.off_field_from(s);
+    pair.home.match.run_until(s + 0.1f);
+    REQUIRE_FALSE(home.get_player(id)->starts_within_effect(fall + 0.5f));
+    const float t = pair.home.match.now() + 0.05f;
+    const NiPoint3 from = runner->get_position_at(t);
+    REQUIRE(runner->add_command(pcmdRun, t, t + 1.0f, 0.0f, from, from + NiPoint3(0.0f, 6.0f, 0.0f), true) ==
+            0);
+    const float start = t + PCMD_VOID_OPENING;
+    REQUIRE(home.get_player(id)->get_command_at(start) == pcmdRun);
+    pair.exchange();
+    REQUIRE(pair.away.match.now() < s);
+    pair.run_until(s + 2.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_at(start) == pcmdRun);
+    for (float at : {fall, start, s + 2.0f})
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(at),
+                          away.get_player(id)->command_timeline().get_keyframe_at(at));
+}
+
 TEST_CASE(
     "match pair: a command its sender's preparation writes keeps the travelling commands after the opening")
 {
