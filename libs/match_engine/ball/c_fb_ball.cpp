@@ -512,10 +512,11 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
             t);
         return 0;
     }
-    // A blend from before a state this client has prepared (a receive that arrived late, or
-    // ran here only after the preparation) ends at it: what the state wrote to the ball stays
-    // and runs again after it, as on the client that ran the blend before preparing the state.
-    const float cut = m_match ? m_match->prepared_cut_after(t) : -1.0f;
+    // A blend from before a stop (a receive that arrived late, or ran here only after the
+    // stop's preparation; a keeper's catch decided before the stop of his steal) ends at it:
+    // what was written to the ball for the stop's start stays and runs again after it, whether
+    // this client has prepared the stop, holds its state yet to come, or only its command.
+    const float cut = m_match ? m_match->cutting_state_after(t) : -1.0f;
     std::vector<kf_ball_cmd_base_t*> kept;
     if (cut >= 0.0f)
         for (int i = 0; i < m_kfv_command.count(); ++i)

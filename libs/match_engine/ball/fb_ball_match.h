@@ -47,6 +47,9 @@ public:
     // The start of the first state after t that this client has prepared and whose
     // preparation cut the ball's commands there; -1 without one.
     virtual float prepared_cut_after(float) { return -1.0f; }
+    // The start of the first state after t whose preparation cuts the ball's commands there,
+    // prepared here yet or not; -1 without one.
+    virtual float cutting_state_after(float) { return -1.0f; }
     // The ball's texture of this match from the dated texture schedule; false without one.
     virtual bool find_ball_texture(std::string&) { return false; }
 };

@@ -238,6 +238,13 @@ public:
     // The start of the first state after t whose preparation already ran here and deleted the
     // player commands after it; -1 without one.
     float prepared_cut_after(float t) override;
+    float cutting_state_after(float t) override;
+    // Whether the command's script begins a state that cuts the commands at its own start.
+    bool stops_play_at_start(const kf_cmd_t& command);
+    // Whether a stop that cuts the commands begins before t and is not yet prepared here (its
+    // state to come, or only its command written): what was written for after its start goes
+    // with its preparation.
+    bool stop_to_prepare_before(float t);
     // Notes the history before a restart for trimming at the frame's end, if the restart
     // trims it.
     void trim_before_restart(const kf_state_t& k);

@@ -139,6 +139,66 @@ float c_fb_match::prepared_cut_after(float t)
     return -1.0f;
 }
 
+float c_fb_match::cutting_state_after(float t)
+{
+    float first = -1.0f;
+    for (int i = 0; i < m_kfv_state.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (t < k->start && cancels_commands(k->value))
+        {
+            first = k->start;
+            break;
+        }
+    }
+    // A stop's command not yet run here begins its state at its own time: a client whose frame
+    // has passed it holds the state already.
+    for (int i = 0; i < m_kfv_command.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_cmd_t*>(m_kfv_command.get(i));
+        if (!(t < k->start) || k->executed || !stops_play_at_start(*k))
+            continue;
+        if (first < 0.0f || k->start < first)
+            first = k->start;
+        break;
+    }
+    return first;
+}
+
+bool c_fb_match::stops_play_at_start(const kf_cmd_t& command)
+{
+    switch (command.command)
+    {
+        case MATCH_CMD_GOAL:
+        case MATCH_CMD_OFF_FIELD:
+        case MATCH_CMD_CORNER:
+        case MATCH_CMD_OFFENCE:
+        case MATCH_CMD_OFFENCE_YELLOW:
+        case MATCH_CMD_OFFENCE_RED:
+        case MATCH_CMD_KEEPER_HAS_BALL:
+        case MATCH_CMD_PENALTY: return true;
+        case MATCH_CMD_GOAL_KICK: return get_time_left_at(command.start) > 0.0f;
+        default: return false;
+    }
+}
+
+bool c_fb_match::stop_to_prepare_before(float t)
+{
+    for (int i = 0; i < m_kfv_state.count() && m_kfv_state.get(i)->start < t; ++i)
+    {
+        const auto* k = static_cast<const kf_state_t*>(m_kfv_state.get(i));
+        if (!k->executed && cancels_commands(k->value))
+            return true;
+    }
+    for (int i = 0; i < m_kfv_command.count() && m_kfv_command.get(i)->start < t; ++i)
+    {
+        const auto* k = static_cast<const kf_cmd_t*>(m_kfv_command.get(i));
+        if (!k->executed && stops_play_at_start(*k))
+            return true;
+    }
+    return false;
+}
+
 bool c_fb_match::prepared_cut_at(float t)
 {
     return prepared_cut_after(std::nextafter(t, -1.0e30f)) == t;

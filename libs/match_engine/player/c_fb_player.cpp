@@ -596,10 +596,10 @@ int c_fb_player::add_effect_command(int id, float start, float end, float facing
     return status;
 }
 
-bool c_fb_player::starts_within_effect(float t)
+float c_fb_player::effect_start_at(float t)
 {
     const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
-    return k && k->user == PCMD_USER_EFFECT && k->start <= t && t < k->end;
+    return k && k->user == PCMD_USER_EFFECT && k->start <= t && t < k->end ? k->start : -1.0f;
 }
 
 void c_fb_player::mark_command(float start, int user)

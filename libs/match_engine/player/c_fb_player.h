@@ -175,7 +175,10 @@ public:
     // Whether t falls within a card's or duel result's effect on this player. A travelling
     // command for such a time is refused, sent or received: the effect's write deleted it on a
     // client that held it first, so one written after the effect goes too, on both clients.
-    bool starts_within_effect(float t);
+    bool starts_within_effect(float t) { return effect_start_at(t) >= 0.0f; }
+    // The start of the card's or duel result's effect on this player whose span holds t; -1
+    // outside one.
+    float effect_start_at(float t);
     // A command for t arrived void: as on its sender, where it was written and then deleted
     // by a preparation at prepared_at, the command it cut ends at t: one begun before that
     // preparation's state, or with it when it travelled or is an effect (a foul's on the

@@ -55,13 +55,16 @@ private:
 };
 
 // Writes a received player command. One starting within an effect on the player is refused,
-// as the effect deleted it on its sender. One for the opening of a state prepared here is
+// as the effect deleted it on its sender, unless a stop not yet prepared here begins before the
+// effect: the sender's preparation deleted the effect first (a failed steal's fall written for
+// after the whistle, a run to the sideline sent after it). One for the opening of a state prepared here is
 // void, as the sender's preparation deleted it (the command it cut still ends there); one from
 // before a state prepared here is cut at its start.
 template <typename Write>
 void write_received(c_fb_match& match, c_fb_player& player, float start, Write write)
 {
-    if (player.starts_within_effect(start))
+    const float effect = player.effect_start_at(start);
+    if (effect >= 0.0f && !match.stop_to_prepare_before(effect))
         return;
     const float voided_by = match.voiding_state_start(start);
     if (voided_by >= 0.0f)

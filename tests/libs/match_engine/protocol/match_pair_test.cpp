@@ -725,6 +725,44 @@ TEST_CASE("match pair: a command sent in a state's opening starts after it and o
                       away.get_player(id)->command_timeline().get_keyframe_at(start));
 }
 
+TEST_CASE("match pair: a command sent after a state's preparation within an effect the preparation deleted is "
+          "kept by the client still before the state")
+{
+    // A failed steal's fall written for after the whistle: the sender's preparation deleted it
+    // and the sender sends a run through its span; the other client still holds the fall.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = pair.now() + 0.3f;
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const float fall = s + 0.1f;
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_fb_player* p = m->get_player(id);
+        const NiPoint3 at = p->get_position_at(fall);
+        REQUIRE(p->add_effect_command(pcmdStunned, fall, fall + 2.0f, 0.0f, at, at) == 0);
+    }
+    pair.off_field_from(s);
+    pair.home.match.run_until(s + 0.1f);
+    REQUIRE_FALSE(home.get_player(id)->starts_within_effect(fall + 0.5f));
+    const float t = pair.home.match.now() + 0.05f;
+    const NiPoint3 from = runner->get_position_at(t);
+    REQUIRE(runner->add_command(pcmdRun, t, t + 1.0f, 0.0f, from, from + NiPoint3(0.0f, 6.0f, 0.0f), true) ==
+            0);
+    const float start = t + PCMD_VOID_OPENING;
+    REQUIRE(home.get_player(id)->get_command_at(start) == pcmdRun);
+    pair.exchange();
+    REQUIRE(pair.away.match.now() < s);
+    pair.run_until(s + 2.5f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_at(start) == pcmdRun);
+    for (float at : {fall, start, s + 2.0f})
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(at),
+                          away.get_player(id)->command_timeline().get_keyframe_at(at));
+}
+
 TEST_CASE(
     "match pair: a command its sender's preparation writes keeps the travelling commands after the opening")
 {
@@ -1684,6 +1722,41 @@ TEST_CASE("match pair: a blend from before a state prepared here ends at it and 
         CHECK(m->ball().get_owner_at(s + 0.1f) == taker_id);
     check_same_ball(home, away, blend, s + 0.5f);
     CHECK(home.ball().commands().count() == away.ball().commands().count());
+}
+
+TEST_CASE("match pair: a keeper's steal holds the ball from its contact through a catch's blend from before it, "
+          "whether or not the client had entered the steal's stop")
+{
+    // The steal, decided earlier, gives the keeper the ball and his stop at its contact; a
+    // catch of a shot keeps the ball from the players and blends it towards his hands from
+    // just before it. Home writes the catch before the stop's command ran there, away after
+    // it prepared the stop.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float b = pair.now() + 0.2f;
+    const float w = b + 0.003f;
+    const int keeper_id = home.get_team(1)->get_player(0)->get_id();
+    const NiPoint3 spot = home.field().goal(1).half_penalty_spot;
+    const NiPoint3 from(1.0f, -40.0f, 0.3f);
+    const NiPoint3 hands(2.0f, -41.0f, 1.5f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().add_command_set_player(w, keeper_id, false) == 0);
+        m->add_command_keeper_has_ball(w, 1, spot, false);
+    }
+    pair.run_until(b - 0.02f);
+    REQUIRE(home.ball().keep_from_players(b, 0.8f) == 0);
+    REQUIRE(home.ball().add_command_blend(b, from, b + 0.8f, hands) == 0);
+    pair.away.match.run_until(w + 0.01f);
+    REQUIRE(away.get_current_state() == MATCH_STATE_KEEPER_CATCHES_BALL);
+    REQUIRE(away.ball().keep_from_players(b, 0.8f) == 0);
+    REQUIRE(away.ball().add_command_blend(b, from, b + 0.8f, hands) == 0);
+    pair.run_until(w + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->ball().get_owner_at(w + 0.1f) == keeper_id);
+    check_same_ball(home, away, b, w + 1.0f);
 }
 
 TEST_CASE("match pair: the crowd's reaction to a state taken back goes with it, on the client that had entered it")
