@@ -125,6 +125,8 @@ public:
     int state() const { return m_state; }
     int state_value() const { return m_state_value; }
     bool controlling() const { return m_controlling; }
+    // Whether the bot is on and steering (not paused with G): its clicks are the user's input.
+    bool steering() const { return m_switches.on && m_controlling; }
     static const char* state_name(int state);
 
     bool click(const NiPoint3& target, int x, int y, int button, const char* reason);

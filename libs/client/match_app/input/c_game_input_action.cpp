@@ -42,10 +42,10 @@ void c_game_input_action::repeat(float t)
     }
 }
 
-void c_game_input_action::update(float t, float now, const xni_key_state_source& keys)
+void c_game_input_action::update(float t, float now, const xni_key_state_source& keys, bool debounce_off)
 {
     // Debounce: a press too soon after an active update is dropped.
-    if (m_delay > 0.0f && m_last_active_time + m_delay > t)
+    if (!debounce_off && m_delay > 0.0f && m_last_active_time + m_delay > t)
         m_events = static_cast<uint16_t>(m_events & ~(kDown | kHeldOver));
 
     m_update_x = m_x;

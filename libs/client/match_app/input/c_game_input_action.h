@@ -46,8 +46,9 @@ public:
     void set_value(float value) { m_value = value; }
 
     // The frame's update at match time t; now is the engine clock in seconds; held keys are
-    // polled through the key source.
-    void update(float t, float now, const xni_key_state_source& keys);
+    // polled through the key source; without debounce (the auto-play bot's clicks) no press
+    // is dropped for following an active update closely.
+    void update(float t, float now, const xni_key_state_source& keys, bool debounce_off = false);
 
     int get_id() const { return m_id; }
     int get_code() const { return m_code; }

@@ -70,7 +70,7 @@ int c_game_input_manager::update(float t)
     const float clock = now();
     m_activity->last_input_time = std::max(m_activity->last_input_time, clock);
     for (auto& entry : m_actions)
-        entry.second->update(t, clock, key_states);
+        entry.second->update(t, clock, key_states, m_auto_play);
     return 0;
 }
 

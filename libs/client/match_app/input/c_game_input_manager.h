@@ -51,6 +51,12 @@ public:
     bool is_enabled() const { return m_enabled; }
     int action_count() const { return static_cast<int>(m_actions.size()); }
 
+    // While the auto-play bot steers, its clicks (press and release within one frame) are not
+    // debounced: the release takes one update and the press the next, which the debounce would
+    // drop whenever frames come faster than its delay.
+    void set_auto_play(bool on) { m_auto_play = on; }
+    bool auto_play() const { return m_auto_play; }
+
     bool user_was_active() const { return m_activity->user_was_active(); }
     const game_input_activity& activity() const { return *m_activity; }
 
@@ -66,6 +72,7 @@ private:
 
     void* m_owner;
     bool m_enabled;
+    bool m_auto_play = false;
     std::map<int, CAppRCPtr<c_game_input_action>> m_actions;
     game_input_activity* m_activity;
 };

@@ -74,6 +74,23 @@ TEST_CASE("input action: a mouse press within the debounce delay after an active
     CHECK(r.frame(7, 1.2f) == (IA_STATE_PRESSED | IA_STATE_HELD));
 }
 
+TEST_CASE("input action: at a fast frame rate a one-frame click presses only while the auto-play bot steers")
+{
+    // The bot presses and releases within one frame: the release takes the next update and the
+    // press the one after, which at 75 frames a second comes within the debounce delay.
+    for (bool bot : {false, true})
+    {
+        CAPTURE(bot);
+        rig r;
+        REQUIRE(r.manager.add_action(7, kLeft, IA_DEVICE_BUTTON, kMouseDelay, 0.0f) == 0);
+        r.manager.set_auto_play(bot);
+        r.manager.on_button_down(10, 20, kLeft);
+        r.manager.on_button_up(10, 20, kLeft);
+        CHECK(r.frame(7, 1.0f) == IA_STATE_RELEASED);
+        CHECK(r.frame(7, 1.0133f) == (bot ? (IA_STATE_PRESSED | IA_STATE_HELD) : 0));
+    }
+}
+
 TEST_CASE("input action: a held button repeats its press every interval; a stall repeats once")
 {
     rig r;
