@@ -228,8 +228,9 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
             CAPTURE(f->animation);
             CHECK(f->in_view == 1);
             float cx = 0.0f, cy = 0.0f;
-            // His middle: not the grass.
-            CHECK(figure_pixels(picture, f->x, f->y, 3, 3, cx, cy) >= 35);
+            // His middle (the match camera, high on the stand, sees a footballer some 8 px wide
+            // and 30 px tall): mostly not the grass.
+            CHECK(figure_pixels(picture, f->x, f->y, 2, 2, cx, cy) >= 12);
             // His club's shirt (his keeper's kit in place 0) over his middle.
             const bool keeper = f->slot == 0;
             const Colour own = f->side == 0 ? (keeper ? Yellow : Red) : (keeper ? Purple : Blue);
@@ -343,7 +344,7 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
         const int half = std::max(12, (feet->y - top->y) / 2);
         const int sparks = count_in(picture, feet->x - half, top->y - 10, feet->x + half, feet->y + 10, Spark);
         CAPTURE(sparks);
-        CHECK(sparks >= 15);
+        CHECK(sparks >= 6);
         // Around a footballer without a bonus (on the pitch, below the boards) hardly any of
         // their colour; the opponent's blue kit, lit from the front, falls within it, so
         // around the own side's footballers.

@@ -225,9 +225,9 @@ TEST_CASE("drawn match: every footballer where his timeline puts him, in his sid
             CAPTURE(own.y);
             CAPTURE(x);
             CAPTURE(y);
-            // A kicking footballer leans into the kick: his middle a little lower.
+            // A kicking footballer leans into the kick: his middle a little lower and toward it.
             const float lean = r.animation == "schieten1" ? 2.0f : 0.0f;
-            CHECK(std::fabs(own.x - static_cast<float>(x)) <= 4.0f);
+            CHECK(std::fabs(own.x - static_cast<float>(x)) <= 4.0f + lean);
             CHECK(std::fabs(own.y - static_cast<float>(y)) <= 4.0f + lean);
         }
     }
