@@ -48,7 +48,7 @@ public:
     // The frame's update at match time t; now is the engine clock in seconds; held keys are
     // polled through the key source; without debounce (the auto-play bot's clicks) no press
     // is dropped for following an active update closely.
-    void update(float t, float now, const xni_key_state_source& keys, bool debounce_off = false);
+    void update(float t, float now, const xni_key_state_source& keys, bool debounce_off);
 
     int get_id() const { return m_id; }
     int get_code() const { return m_code; }

@@ -55,7 +55,6 @@ public:
     // debounced: the release takes one update and the press the next, which the debounce would
     // drop whenever frames come faster than its delay.
     void set_auto_play(bool on) { m_auto_play = on; }
-    bool auto_play() const { return m_auto_play; }
 
     bool user_was_active() const { return m_activity->user_was_active(); }
     const game_input_activity& activity() const { return *m_activity; }
