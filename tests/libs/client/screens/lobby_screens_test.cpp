@@ -113,8 +113,9 @@ TEST_CASE("lobby: two clubs meet in a free-play lobby entered from the lobby lis
         CHECK(text_at(f, MENU_LOBBY_PLAYERS, PLAYERS_HEADER) == f.text("lobby_players", "header_main") + " (2) ");
 
         say(f, "hello Birch");
+        // Alder's own line comes back from the server, maybe a frame after Birch has it.
         REQUIRE(f.run([&] { return birch.heard("hello Birch"); }, 5000));
-        CHECK(chat_shows(f, "Alder " + f.text("chats", "header_says") + ": hello Birch"));
+        CHECK(f.run([&] { return chat_shows(f, "Alder " + f.text("chats", "header_says") + ": hello Birch"); }, 5000));
         REQUIRE(birch.client.send_chat("first"));
         REQUIRE(birch.client.send_chat("second"));
         REQUIRE(f.run([&] { return chat_shows(f, "second"); }, 5000));
