@@ -32,6 +32,13 @@ const int k_clear_percent = 50;
 // Closer to his goal line than this, beside the posts, a clearance may go behind.
 const float k_behind_zone = 8.0f;
 
+// A defender goes in with a tackle card when the man on the ball is within the card's reach and
+// this near (metres), in percent of his decisions.
+const float k_tackle_distance = 2.0f;
+const int k_tackle_percent = 50;
+// The cards a defender plays on the other side's man on the ball.
+const int k_target_ball_owner = 2;
+
 // Seconds between two decisions of a person at the keyboard, in tenths.
 const int k_think_min = 3;
 const int k_think_spread = 4;
@@ -255,24 +262,68 @@ bool matchsim_user::play_keeper_card(float t, c_fb_player& holder)
     return play_card_of(t, *keeper, keeper->get_defense_moves());
 }
 
+bool matchsim_user::tackle(float t, c_fb_player& selected, c_fb_player& holder)
+{
+    // Never on the keeper: the cards leave him alone.
+    c_fb_team* others = holder.get_team();
+    if (m_match->get_state_at(t) != MATCH_STATE_PLAY || !others ||
+        others->find_player_index(holder.get_id()) == 0)
+        return false;
+    const float d = flat_distance(selected.get_position_at(t), holder.get_position_at(t));
+    if (d > k_tackle_distance)
+        return false;
+    const auto& cards = selected.get_defense_moves();
+    std::vector<c_fb_player_card*> within;
+    for (const auto& card : cards)
+    {
+        const c_fb_card* def = card ? card->get_card().get() : nullptr;
+        if (def && card->get_state() == PLAYER_CARD_IDLE && def->type == FB_CARD_TYPE_ATTACK &&
+            def->target == k_target_ball_owner && d < def->action_radius && d > def->minimum_action_radius)
+            within.push_back(card.get());
+    }
+    if (within.empty() || !chance(k_tackle_percent))
+        return false;
+    c_fb_player_card& card =
+        *within[static_cast<std::size_t>(m_random.next_below(static_cast<int>(within.size())))];
+    if (!play_chosen_card(t, selected, cards, card))
+        return false;
+    ++m_counts.tackle_cards;
+    return true;
+}
+
 bool matchsim_user::play_card_of(float t, c_fb_player& player,
                                  const std::vector<CAppRCPtr<c_fb_player_card>>& cards)
 {
+    if (cards.empty() || !may_play_card(t, player, cards))
+        return false;
+    const auto& card = cards[static_cast<std::size_t>(m_random.next_below(static_cast<int>(cards.size())))];
+    return card && play_chosen_card(t, player, cards, *card);
+}
+
+bool matchsim_user::may_play_card(float t, c_fb_player& player,
+                                  const std::vector<CAppRCPtr<c_fb_player_card>>& cards)
+{
     if (player.get_conflict_state_at(t) == 1 || player.is_in_action_at(t))
         return false;
-    if (cards.empty())
-        return false;
     // A card of a kind already armed or running waits, as its slot does.
-    for (const auto& card : cards)
-        if (card && (card->get_state() == PLAYER_CARD_ARMED || card->get_state() == PLAYER_CARD_ACTIVE))
+    for (const auto& other : cards)
+        if (other && (other->get_state() == PLAYER_CARD_ARMED || other->get_state() == PLAYER_CARD_ACTIVE))
             return false;
-    const auto& card = cards[static_cast<std::size_t>(m_random.next_below(static_cast<int>(cards.size())))];
-    if (!card || !card->get_card() || card->get_state() != PLAYER_CARD_IDLE)
+    return true;
+}
+
+bool matchsim_user::play_chosen_card(float t, c_fb_player& player,
+                                     const std::vector<CAppRCPtr<c_fb_player_card>>& cards,
+                                     c_fb_player_card& card)
+{
+    if (!may_play_card(t, player, cards))
         return false;
-    if (m_match->get_period_elapsed_at(t) < card->get_card()->use_delay)
+    if (!card.get_card() || card.get_state() != PLAYER_CARD_IDLE)
         return false;
-    card->in_use = true;
-    if (card->activate(t, false) != 0)
+    if (m_match->get_period_elapsed_at(t) < card.get_card()->use_delay)
+        return false;
+    card.in_use = true;
+    if (card.activate(t, false) != 0)
         return false;
     ++m_counts.move_cards;
     return true;
@@ -411,6 +462,8 @@ bool matchsim_user::clear(float t, c_fb_player& holder)
 
 void matchsim_user::defend(float t, c_fb_player& selected, c_fb_player& holder)
 {
+    if (tackle(t, selected, holder))
+        return;
     if (chance(8) && play_move_card(t, selected, false))
         return;
     // Towards where the holder will be a moment later.

@@ -2,7 +2,8 @@
 // keyboard does: it keeps a selected player, and at the moments a person would click it writes
 // the same player commands the local user's clicks write (runs, passes with the receiver
 // waiting, shots, throw-ins and set-piece kicks, all at the command lead time and sent), plays
-// move cards on the steered player, the keeper's cards before the other side shoots, coach
+// move cards on the steered player (a tackle card as soon as the other side's man on the ball is
+// close enough for it), the keeper's cards before the other side shoots, coach
 // cards, a medic card and a substitution as the card slots do.
 // Its choices come from a generator of its own, seeded per side; it only acts on its own
 // client, and nothing it decides is shared except through those commands.
@@ -31,6 +32,7 @@ struct matchsim_user_counts
     int clearances = 0;
     int set_pieces = 0;
     int move_cards = 0;
+    int tackle_cards = 0; // of the move cards, those played on the man on the ball
     int medic_cards = 0;
     int coach_cards = 0;
     int substitutions = 0;
@@ -82,10 +84,19 @@ private:
     void pass(float t, c_fb_player& passer, c_fb_player& receiver);
     void shoot(float t, c_fb_player& shooter);
     bool play_move_card(float t, c_fb_player& player, bool attacking);
+    // A tackle card of the steered player's, once the other side's man on the ball is within its
+    // reach.
+    bool tackle(float t, c_fb_player& selected, c_fb_player& holder);
     // One of the own keeper's defence cards, while the other side's man on the ball may shoot.
     bool play_keeper_card(float t, c_fb_player& holder);
     // A random one of the cards, unless one of them is armed or running or the player is busy.
     bool play_card_of(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards);
+    // Whether the player may play a card of the list now: not while he is busy in a duel or an
+    // action, nor while one of them is armed or running.
+    bool may_play_card(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards);
+    // That card of the list, on the same terms.
+    bool play_chosen_card(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards,
+                          c_fb_player_card& card);
     void play_team_cards(float t, c_fb_player* selected);
     // The first ready one of the side's team cards, on the target player or the whole side.
     bool play_team_card(float t, const std::vector<CAppRCPtr<c_fb_team_card>>& cards, c_fb_player* target);

@@ -32,7 +32,8 @@ void print_help()
         "set up from club records made from the card tables, a scripted user on each client\n"
         "steering its side as a person does (runs, passes, some into the space ahead of the\n"
         "receiver, shots, some wide of the posts, clearances under pressure near the own goal,\n"
-        "set pieces, move cards, a medic card, a substitution) beside the AIs. Prints per match the score, the event list (states,\n"
+        "set pieces, move cards, tackle cards on a man on the ball close by, a medic card, a\n"
+        "substitution) beside the AIs. Prints per match the score, the event list (states,\n"
         "ball holders, passes, shots, tackles, duels, keeper answers, fouls, cards, substitutions;\n"
         "noted as the match goes, before it trims its history at restarts),\n"
         "what each user did, the fouls, cards, corners, throw-ins and goal kicks of the event list\n"
@@ -320,10 +321,10 @@ int main(int argc, char** argv)
         {
             const matchsim_user_counts& u = first.views[side].user;
             std::printf(
-                "  client %d user: %d runs, %d passes, %d shots, %d clearances, %d set pieces, %d move cards, "
-                "%d coach cards, %d medic cards, %d substitutions\n",
-                side, u.runs, u.passes, u.shots, u.clearances, u.set_pieces, u.move_cards, u.coach_cards,
-                u.medic_cards, u.substitutions);
+                "  client %d user: %d runs, %d passes, %d shots, %d clearances, %d set pieces, %d move cards "
+                "(%d tackles), %d coach cards, %d medic cards, %d substitutions\n",
+                side, u.runs, u.passes, u.shots, u.clearances, u.set_pieces, u.move_cards, u.tackle_cards,
+                u.coach_cards, u.medic_cards, u.substitutions);
         }
         // Team 0's client's list; the clients' lists agree where their hashes do.
         const matchsim_event_counts counts =

@@ -72,6 +72,25 @@ TEST_CASE("matchsim: a user pressed near his own goal clears the ball, and both 
     CHECK_MESSAGE(matchsim_agree(first, difference), difference);
 }
 
+TEST_CASE(
+    "matchsim: a user near the other side's man on the ball goes in with a tackle card, and both clients agree")
+{
+    // Seed 60060, two minutes: side 1's defender, close to side 0's man on the ball, plays his
+    // scything slide on him; it wins the ball and is booked.
+    const matchsim_result first = matchsim_play(matchsim_short_match(60060, 2));
+    REQUIRE(first.setup_status == 0);
+    CHECK(first.finished);
+    CHECK(first.views[1].user.tackle_cards > 0);
+    for (int side = 0; side < 2; ++side)
+    {
+        CAPTURE(side);
+        CHECK(count_events(first.views[side], "duel card 9 by 1/") > 0);
+        CHECK(count_events(first.views[side], "foul and ") > 0);
+    }
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(first, difference), difference);
+}
+
 TEST_CASE("matchsim: without the users the AIs play alone and both clients agree")
 {
     matchsim_options options = matchsim_short_match(1, 2);
