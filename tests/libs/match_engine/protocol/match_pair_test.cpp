@@ -1944,6 +1944,46 @@ TEST_CASE("match pair: a card's boost from before a state that cleared the condi
     }
 }
 
+TEST_CASE("match pair: a coach card's attack due after a stop's start holds on both clients, whether the card ran "
+          "before the stop was entered or after")
+{
+    // Home's side plays the card that confuses the other side. Home finds the stop, from a
+    // moment before the card, in the frame the card fell due, after running the card; away
+    // enters the stop and has the card only afterwards.
+    our_match_cards home_cards;
+    our_match_cards away_cards;
+    match_pair pair(home_cards.lists(), away_cards.lists());
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    REQUIRE(home.get_card(20005));
+    REQUIRE(home.get_card(20005)->side_effect == COND_CONFUSED);
+    REQUIRE(home.get_team(0)->add_coach_card(5) > 0);
+    const float card = pair.now() + 0.2f;
+    REQUIRE(home.get_team(0)->AddCardCommand(card, 20005, 0, -1, -1, false, true) == 0);
+    pair.home.network.flush();
+    pair.home.match.run_until(card + 0.01f);
+    const float s = card - 0.03f;
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(card + 0.01f);
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    pair.run_until(card + 0.5f);
+    for (int slot : {2, 7})
+    {
+        CAPTURE(slot);
+        c_fb_player& mine = *home.get_team(1)->get_player(slot);
+        c_fb_player& theirs = *away.get_team(1)->get_player(slot);
+        check_same_records(mine.condition_timeline(COND_CONFUSED), theirs.condition_timeline(COND_CONFUSED));
+        for (c_fb_player* p : {&mine, &theirs})
+        {
+            CHECK_FALSE(p->has_condition_at(s + 0.01f, COND_CONFUSED));
+            CHECK(p->has_condition_at(card + 0.3f, COND_CONFUSED));
+        }
+    }
+}
+
 TEST_CASE("match pair: a move card's bonus and a later coach card's show the same on both clients, whichever ran "
           "first")
 {
