@@ -174,8 +174,14 @@ int fb_field_receive(fb_action& act)
             const float t = s + contact;
             act.ball->add_command_blend(s, b, t,
                                         act.player.get_position_at(t) + act.player.get_ball_offset_at(t));
+            act.done();
+            return 0;
         }
     }
+    // Run again once something for an earlier time arrived (an owner of a ball that was free
+    // when it first ran), a receive that no longer meets the ball takes back the blend it wrote.
+    if (act.ball)
+        act.ball->drop_blend_at(s);
     act.done();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "libs/foundation/tables/QNVIniFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -427,6 +428,40 @@ void c_fb_ball::drop_launches_without_command(int launcher_id, const std::functi
     for (kf_ball_cmd_base_t* command : kept)
         if (m_kfv_command.add_keyframe(command) != 0)
             delete command;
+}
+
+void c_fb_ball::drop_blend_at(float t)
+{
+    if (!is_initialized() || !command_starting_at<kf_ball_cmd_set_blend_t>(m_kfv_command, t, FB_BALL_CMD_BLEND))
+        return;
+    const float from = std::nextafter(t, -1.0e30f);
+    m_write_undo.restore(m_kfv_position, m_kfv_player_guid, from);
+    std::vector<kf_ball_cmd_base_t*> kept;
+    for (int i = m_kfv_command.first_deleted_from(from); i < m_kfv_command.count(); ++i)
+    {
+        const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
+        if (c->start == t && c->command == FB_BALL_CMD_BLEND)
+            continue;
+        kf_ball_cmd_base_t* copy = copy_ball_command(*c);
+        copy->executed = 0;
+        kept.push_back(copy);
+    }
+    m_kfv_command.delete_from(from);
+    // The command the blend cut short runs on to its own end or the next command, as on a
+    // client that never had the blend.
+    extend_last_command();
+    if (!kept.empty() && m_kfv_command.count() > 0)
+    {
+        kf_base_t* before = m_kfv_command.get(m_kfv_command.count() - 1);
+        const float until = kept.front()->start;
+        if (before->end < until)
+            before->end = std::min(until, static_cast<kf_ball_cmd_base_t*>(before)->own_end());
+    }
+    for (kf_ball_cmd_base_t* command : kept)
+        if (m_kfv_command.add_keyframe(command) != 0)
+            delete command;
+    if (m_last_command_time > from)
+        m_last_command_time = from;
 }
 
 void c_fb_ball::extend_last_command()

@@ -89,6 +89,10 @@ public:
     bool places_holder_at(float t);
     int blend_from_current(float t, float end_time, const NiPoint3& to);
     int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
+    // Takes back a blend written for exactly t, with what it wrote over the trajectory and the
+    // owners (a receive that ran again and no longer takes the ball: it had met a free ball,
+    // and an owner for before it arrived since). The commands after it run again.
+    void drop_blend_at(float t);
     int add_sound(float t, int sound);
     // Deletes the commands and sounds from t, and what a blend or an owner's command from t
     // or later wrote over the trajectory and the owners, whether or not it already ran here.

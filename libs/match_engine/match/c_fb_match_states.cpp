@@ -281,6 +281,8 @@ void c_fb_match::interrupt_players(float t)
                 p->cut_action_at(t);
                 p->clear_condition(t, kSwitchingCondition);
             }
+    for (c_fb_team& team : m_teams)
+        team.restore_card_conditions_after(t);
 }
 
 void c_fb_match::halt_players(float t)
@@ -292,6 +294,8 @@ void c_fb_match::halt_players(float t)
                 p->issue_command(pcmdIdle, t, p->get_target_position_at(t), false);
                 p->clear_condition(t, kSwitchingCondition);
             }
+    for (c_fb_team& team : m_teams)
+        team.restore_card_conditions_after(t);
 }
 
 bool c_fb_match::check_goal(float t)

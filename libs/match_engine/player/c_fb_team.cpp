@@ -681,6 +681,28 @@ int c_fb_team::process_card_command(float t)
     return 0;
 }
 
+int c_fb_team::restore_card_conditions_after(float t)
+{
+    if (!is_initialized() || !m_match)
+        return 10000;
+    // A stop at t, entered here after a card due later had run (the stop found in the frame
+    // the card fell due, or from a message that arrived after), cleared the card's conditions;
+    // on a client that ran the card after the stop they hold.
+    const bool own = m_match->local_user_team() == m_team_index;
+    for (int i = 0; i < m_kfv_cmd_card.count(); ++i)
+    {
+        const kf_base_t* found = m_kfv_cmd_card.get(i);
+        if (found->start <= t || !found->executed)
+            continue;
+        const kf_cmd_t& record = *static_cast<const kf_cmd_t*>(found);
+        const kf_team_card_command command(record);
+        if (command.team_index() == m_team_index && record.command == KF_TEAM_CARD_COMMAND &&
+            command.card_id() != FB_CARD_SUBSTITUTION)
+            fb_restore_team_card_conditions(*this, record, own);
+    }
+    return 0;
+}
+
 // The club's team cards.
 
 namespace

@@ -145,6 +145,9 @@ public:
     const std::vector<CAppRCPtr<c_fb_team_card>>& get_medic_cards() const { return m_medic_cards; }
     // The first own team card with that card id, coach cards first; none when absent.
     CAppRCPtr<c_fb_team_card> find_team_card(int card_id) const;
+    // Writes again the conditions of this side's cards that ran for a time after t, which the
+    // players' clearing at a stop from t deleted.
+    int restore_card_conditions_after(float t);
 
     QNVString club_name;
     short club_class;

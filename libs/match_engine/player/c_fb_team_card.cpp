@@ -114,6 +114,28 @@ void c_fb_team_card::bonus_and_malus(float t, c_fb_player& player)
     fb_apply_card_malus(*m_card, player, t + m_card->bonus[FB_CARD_DURATION], true);
 }
 
+int c_fb_team_card::own_targets(c_fb_player* player, c_fb_player** out)
+{
+    const int id = m_card->id;
+    int n = 0;
+    if (player)
+        out[n++] = player;
+    else if (id == k_coach_last_slots)
+    {
+        // The two occupied field slots with the highest numbers.
+        for (int slot = c_fb_team::kFieldSlots - 1; slot >= 0 && n < 2; --slot)
+            if (c_fb_player* p = m_team->get_player(slot))
+                out[n++] = p;
+    }
+    else if (id != k_coach_substitute_bonus && id != FB_CARD_SUBSTITUTION)
+    {
+        for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+            if (c_fb_player* p = m_team->get_player(slot))
+                out[n++] = p;
+    }
+    return n;
+}
+
 int c_fb_team_card::apply(float t, c_fb_player* player)
 {
     if (!ready_to_act())
@@ -122,31 +144,31 @@ int c_fb_team_card::apply(float t, c_fb_player* player)
         return 10000;
     }
     const int id = m_card->id;
-    if (player)
-        bonus_and_malus(t, *player);
-    else if (id == k_coach_last_slots)
-    {
-        // The two occupied field slots with the highest numbers.
-        int done = 0;
-        for (int slot = c_fb_team::kFieldSlots - 1; slot >= 0 && done < 2; --slot)
-            if (c_fb_player* p = m_team->get_player(slot))
-            {
-                bonus_and_malus(t, *p);
-                ++done;
-            }
-    }
-    else if (id == k_coach_substitute_bonus)
+    if (!player && id == k_coach_substitute_bonus)
         m_team->set_substitute_bonus_pending(true);
-    else if (id != FB_CARD_SUBSTITUTION)
-    {
-        if (id == k_coach_intimidation)
-            m_team->set_intimidation(t, m_card->bonus[FB_CARD_DURATION]);
-        for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
-            if (c_fb_player* p = m_team->get_player(slot))
-                bonus_and_malus(t, *p);
-    }
+    else if (!player && id == k_coach_intimidation)
+        m_team->set_intimidation(t, m_card->bonus[FB_CARD_DURATION]);
+    c_fb_player* targets[c_fb_team::kFieldSlots];
+    const int n = own_targets(player, targets);
+    for (int i = 0; i < n; ++i)
+        bonus_and_malus(t, *targets[i]);
     m_progress.set(t, t + m_card->duration_ready, 0.0f, 100.0f);
     m_state = TEAM_CARD_RUNNING;
+    return 0;
+}
+
+int c_fb_team_card::restore_conditions(float t, c_fb_player* player, c_fb_team* opponents)
+{
+    if (!ready_to_act())
+        return 10000;
+    if (opponents)
+        for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+            if (c_fb_player* p = opponents->get_player(slot))
+                fb_apply_card_conditions(*m_card, *p, t, true);
+    c_fb_player* targets[c_fb_team::kFieldSlots];
+    const int n = own_targets(player, targets);
+    for (int i = 0; i < n; ++i)
+        fb_apply_card_conditions(*m_card, *targets[i], t, false);
     return 0;
 }
 
@@ -162,29 +184,51 @@ int c_fb_team_card::apply_attack(float t, c_fb_team* team)
     return 0;
 }
 
+namespace
+{
+// The card a due command plays: the side's own on the client that controls it (none when
+// quiet), else a temporary one made from the match's card of that id.
+CAppRCPtr<c_fb_team_card> card_of_command(c_fb_team& team, const kf_team_card_command& command, bool own)
+{
+    fb_team_match* match = team.get_match();
+    if (!match || command.card_id() == FB_CARD_SUBSTITUTION)
+        return CAppRCPtr<c_fb_team_card>();
+    if (own)
+        return command.quiet() ? CAppRCPtr<c_fb_team_card>() : team.find_team_card(command.card_id());
+    c_fb_card* definition = const_cast<c_fb_card*>(match->get_card(command.card_id()));
+    if (!definition)
+        return CAppRCPtr<c_fb_team_card>();
+    CAppRCPtr<c_fb_team_card> card(new c_fb_team_card(definition));
+    card->set_team(&team);
+    return card;
+}
+
+c_fb_team* opponents_of(c_fb_team& team)
+{
+    return team.get_match()->get_team(team.get_index() == 0 ? 1 : 0);
+}
+} // namespace
+
 int fb_apply_team_card_command(c_fb_team& team, const kf_cmd_t& record, bool own)
 {
     const kf_team_card_command command(record);
-    fb_team_match* match = team.get_match();
-    if (!match || command.card_id() == FB_CARD_SUBSTITUTION)
+    CAppRCPtr<c_fb_team_card> card = card_of_command(team, command, own);
+    if (!card)
         return 0;
-    CAppRCPtr<c_fb_team_card> card;
-    if (own)
-    {
-        card = team.find_team_card(command.card_id());
-        if (!card || command.quiet())
-            return 0;
-    }
-    else
-    {
-        c_fb_card* definition = const_cast<c_fb_card*>(match->get_card(command.card_id()));
-        if (!definition)
-            return 0;
-        card = new c_fb_team_card(definition);
-        card->set_team(&team);
-    }
+    fb_team_match* match = team.get_match();
     c_fb_player* first = command.first_id() >= 0 ? match->get_player(command.first_id()) : nullptr;
     if (card->get_card()->type == 9 && !first)
-        card->apply_attack(record.start, match->get_team(team.get_index() == 0 ? 1 : 0));
+        card->apply_attack(record.start, opponents_of(team));
     return card->apply(record.start, first);
+}
+
+int fb_restore_team_card_conditions(c_fb_team& team, const kf_cmd_t& record, bool own)
+{
+    const kf_team_card_command command(record);
+    CAppRCPtr<c_fb_team_card> card = card_of_command(team, command, own);
+    if (!card)
+        return 0;
+    c_fb_player* first = command.first_id() >= 0 ? team.get_match()->get_player(command.first_id()) : nullptr;
+    const bool attacks = card->get_card()->type == 9 && !first;
+    return card->restore_conditions(record.start, first, attacks ? opponents_of(team) : nullptr);
 }

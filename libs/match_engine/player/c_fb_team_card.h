@@ -40,6 +40,9 @@ public:
     int apply(float t, c_fb_player* player);
     // The attack part on every occupied field slot of the given side.
     int apply_attack(float t, c_fb_team* team);
+    // Writes again the conditions alone that `apply` wrote from t (and `apply_attack` on the
+    // opponents, when given), after a stop before t cleared them.
+    int restore_conditions(float t, c_fb_player* player, c_fb_team* opponents);
     int get_progress_at(float t) const { return m_progress.at(t); }
 
     CAppRCPtr<c_fb_card> get_card() const { return m_card; }
@@ -51,6 +54,9 @@ public:
 private:
     bool ready_to_act() const;
     void bonus_and_malus(float t, c_fb_player& player);
+    // The players of its own side the card works on, into out (room for the field slots):
+    // the one player given, else by card id; none for a card that only sets a flag.
+    int own_targets(c_fb_player* player, c_fb_player** out);
 
     bool m_in_use;
     CAppRCPtr<c_fb_card> m_card;
@@ -65,3 +71,6 @@ private:
 // with the side's own card on the client that controls it, else with a temporary card made
 // from the match's card of that id. The substitution is not applied here.
 int fb_apply_team_card_command(c_fb_team& team, const kf_cmd_t& command, bool own);
+// The conditions alone of such a command that already ran, written again (see
+// `c_fb_team_card::restore_conditions`).
+int fb_restore_team_card_conditions(c_fb_team& team, const kf_cmd_t& command, bool own);

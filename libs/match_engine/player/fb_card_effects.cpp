@@ -105,3 +105,20 @@ void fb_apply_card_attack(const c_fb_card& card, c_fb_player& player, float t)
         player.set_conditions(t, a, card.side_effect);
     add_constant_effects(player, card.attack, t, a);
 }
+
+void fb_apply_card_conditions(const c_fb_card& card, c_fb_player& player, float t, bool opponent)
+{
+    if (opponent)
+    {
+        const float a = card.attack[FB_CARD_DURATION];
+        if (a > 0.0f && is_harm(card.side_effect))
+            player.set_conditions(t, a, card.side_effect);
+        return;
+    }
+    const float d = card.bonus[FB_CARD_DURATION];
+    if (d > 0.0f && is_boost(card.side_effect))
+        player.set_conditions(t, d, card.side_effect);
+    const float m = card.malus[FB_CARD_DURATION];
+    if (m > 0.0f && is_harm(card.side_effect))
+        player.set_conditions(t + d, m, card.side_effect);
+}

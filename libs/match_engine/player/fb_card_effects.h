@@ -37,3 +37,8 @@ void fb_apply_card_malus(const c_fb_card& card, c_fb_player& player, float s, bo
 // The attack part on an opponent from t for the attack duration: the confuse, stun or
 // knock-out side effect and each non-zero attack value.
 void fb_apply_card_attack(const c_fb_card& card, c_fb_player& player, float t);
+// The conditions alone that the calls above write from t: the bonus's boost and the malus's
+// harm after it on a player of the card's side, or the attack's harm on an opponent. A stop
+// clears every condition from its start on; a card falling due after the stop writes these
+// again, so that it holds whichever of the two this client ran first.
+void fb_apply_card_conditions(const c_fb_card& card, c_fb_player& player, float t, bool opponent);

@@ -7,6 +7,9 @@
 
 #include <doctest/doctest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 bool load_card_table(SoccerDatabase& database, bool (SoccerDatabase::*loader)(QNVStream*),
@@ -64,4 +67,23 @@ void match_test_cards::carry(c_fb_player& player, std::initializer_list<int> ids
     for (int id : ids)
         REQUIRE(record.set_defense_move(m_database.GetMoveCard(id), slot++));
     REQUIRE(player.setup_from_squad(&record, nullptr, 1.0f) == 0);
+}
+
+std::string our_card_table(const char* name)
+{
+    const std::filesystem::path path = std::filesystem::path(KV_DATA_SOURCE_DIR) / "gamedata" / "data" / name;
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!text.empty() && text.back() != '\n')
+        text += "\r\n";
+    return text;
+}
+
+our_match_cards::our_match_cards()
+{
+    REQUIRE(load_card_table(m_database, &SoccerDatabase::LoadCardEffects, our_card_table("cardeffects.dat")));
+    REQUIRE(load_card_table(m_database, &SoccerDatabase::LoadMoveCards, our_card_table("movecards.dat")));
+    REQUIRE(load_card_table(m_database, &SoccerDatabase::LoadDoctorCards, our_card_table("doctorcards.dat")));
+    REQUIRE(load_card_table(m_database, &SoccerDatabase::LoadCoachCards, our_card_table("coachcards.dat")));
+    REQUIRE(m_lists.init(&m_database) == 0);
 }

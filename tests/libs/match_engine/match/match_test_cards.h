@@ -45,3 +45,19 @@ private:
     PlayerCardDef m_keeper;
     std::vector<std::unique_ptr<c_squad_player>> m_records;
 };
+
+// Our card table of that name (data/gamedata/data), as the data tools read it.
+std::string our_card_table(const char* name);
+
+// The match's card lists built from our card tables: move, medic and coach cards as a real
+// match has them.
+class our_match_cards
+{
+public:
+    our_match_cards();
+    const fb_match_cards* lists() const { return &m_lists; }
+
+private:
+    SoccerDatabase m_database;
+    fb_match_cards m_lists;
+};

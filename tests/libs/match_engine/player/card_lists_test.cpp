@@ -15,22 +15,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 namespace
 {
-// Our card tables, as the data tools read them.
-std::string card_table(const char* name)
-{
-    const std::filesystem::path path = std::filesystem::path(KV_DATA_SOURCE_DIR) / "gamedata" / "data" / name;
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string ending_with_line_break(std::string text)
 {
     if (!text.empty() && text.back() != '\n')
@@ -75,11 +64,11 @@ struct card_database
     SoccerDatabase database;
     explicit card_database(bool with_virtual_effects = true)
     {
-        std::string effects = without_rows(ending_with_line_break(card_table("cardeffects.dat")),
+        std::string effects = without_rows(ending_with_line_break(our_card_table("cardeffects.dat")),
                                            {"CE1000", "CE1001", "Wissel"});
         if (with_virtual_effects)
             effects += effect_row("CE1000", "ball_attack", 1) + effect_row("Wissel", "none", 100);
-        std::string coaches = ending_with_line_break(card_table("coachcards.dat"));
+        std::string coaches = ending_with_line_break(our_card_table("coachcards.dat"));
         // Copies of coach card 2 under their own ids and numbers.
         std::string second = coaches.substr(coaches.find("\n2\t") + 2);
         second = second.substr(0, second.find('\n') + 1);
@@ -92,8 +81,8 @@ struct card_database
             coaches += row;
         }
         REQUIRE(load_card_table(database, &SoccerDatabase::LoadCardEffects, effects));
-        REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
-        REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
+        REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, our_card_table("movecards.dat")));
+        REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, our_card_table("doctorcards.dat")));
         REQUIRE(load_card_table(database, &SoccerDatabase::LoadCoachCards, coaches));
         REQUIRE(database.CardCount(SoccerDatabase::kCoach) == 7);
     }
@@ -222,10 +211,10 @@ TEST_CASE("our card data holds a card for each move, coach and duel card the mat
 {
     SoccerDatabase database;
     REQUIRE(load_card_table(database, &SoccerDatabase::LoadCardEffects,
-                            ending_with_line_break(card_table("cardeffects.dat"))));
-    REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, card_table("movecards.dat")));
-    REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, card_table("doctorcards.dat")));
-    REQUIRE(load_card_table(database, &SoccerDatabase::LoadCoachCards, card_table("coachcards.dat")));
+                            ending_with_line_break(our_card_table("cardeffects.dat"))));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadMoveCards, our_card_table("movecards.dat")));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadDoctorCards, our_card_table("doctorcards.dat")));
+    REQUIRE(load_card_table(database, &SoccerDatabase::LoadCoachCards, our_card_table("coachcards.dat")));
     fb_match_cards cards;
     REQUIRE(cards.init(&database) == 0);
     // Every move card the match knows by number, up to the last one, makes a player card.

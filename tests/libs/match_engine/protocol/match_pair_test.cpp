@@ -1944,6 +1944,46 @@ TEST_CASE("match pair: a card's boost from before a state that cleared the condi
     }
 }
 
+TEST_CASE("match pair: a coach card's attack due after a stop's start holds on both clients, whether the card ran "
+          "before the stop was entered or after")
+{
+    // Home's side plays the card that confuses the other side. Home finds the stop, from a
+    // moment before the card, in the frame the card fell due, after running the card; away
+    // enters the stop and has the card only afterwards.
+    our_match_cards home_cards;
+    our_match_cards away_cards;
+    match_pair pair(home_cards.lists(), away_cards.lists());
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    REQUIRE(home.get_card(20005));
+    REQUIRE(home.get_card(20005)->side_effect == COND_CONFUSED);
+    REQUIRE(home.get_team(0)->add_coach_card(5) > 0);
+    const float card = pair.now() + 0.2f;
+    REQUIRE(home.get_team(0)->AddCardCommand(card, 20005, 0, -1, -1, false, true) == 0);
+    pair.home.network.flush();
+    pair.home.match.run_until(card + 0.01f);
+    const float s = card - 0.03f;
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(card + 0.01f);
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    pair.run_until(card + 0.5f);
+    for (int slot : {2, 7})
+    {
+        CAPTURE(slot);
+        c_fb_player& mine = *home.get_team(1)->get_player(slot);
+        c_fb_player& theirs = *away.get_team(1)->get_player(slot);
+        check_same_records(mine.condition_timeline(COND_CONFUSED), theirs.condition_timeline(COND_CONFUSED));
+        for (c_fb_player* p : {&mine, &theirs})
+        {
+            CHECK_FALSE(p->has_condition_at(s + 0.01f, COND_CONFUSED));
+            CHECK(p->has_condition_at(card + 0.3f, COND_CONFUSED));
+        }
+    }
+}
+
 TEST_CASE("match pair: a move card's bonus and a later coach card's show the same on both clients, whichever ran "
           "first")
 {
@@ -2162,6 +2202,51 @@ TEST_CASE("match pair: a receive meets a ball kept from the players as it passes
         CHECK(m->ball().get_owner_at(held + 0.1f) == keeper_id);
     check_same_records(home.ball().positions(), away.ball().positions());
     check_same_records(home.ball().commands(), away.ball().commands());
+}
+
+TEST_CASE("match pair: a receive that met a free ball lets it be once an owner from before it arrives, as on the "
+          "client that had the owner first")
+{
+    // The ball lies free by away's receiver; a player of home's side takes it a moment before
+    // the receive. Away has that owner before its receive runs; home has the receive ahead and
+    // runs it before it hears of the owner.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float now = pair.now();
+    c_fb_player* receiver = away.get_team(1)->get_player(5);
+    const int id = receiver->get_id();
+    const int other_id = away.get_team(0)->get_player(3)->get_id();
+    const NiPoint3 at(15.0f, 15.0f, 0.0f);
+    const float s = now + 0.6f;
+    const float taken = s - 0.1f;
+    away.get_team(1)->set_selected_player(now, 300.0f, id);
+    REQUIRE(receiver->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    pair.run_until(now + 0.35f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.4f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.4f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+    }
+    pair.run_until(now + 0.45f);
+    REQUIRE(receiver->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    REQUIRE(away.ball().add_command_set_player(taken, other_id, false) == 0);
+    pair.run_until(s + 0.05f);
+    REQUIRE(has_blend_segment(home));
+    REQUIRE_FALSE(has_blend_segment(away));
+    REQUIRE(home.ball().add_command_set_player(taken, other_id, false) == 0);
+    pair.run_until(s + 0.8f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        CHECK_FALSE(has_blend_segment(*m));
+        CHECK(m->ball().get_owner_at(s + 0.01f) == other_id);
+    }
+    check_same_records(home.ball().positions(), away.ball().positions());
+    check_same_records(home.ball().commands(), away.ball().commands());
+    check_same_records(home.ball().owners(), away.ball().owners());
 }
 
 TEST_CASE("match pair: the ball joined to a player before a command of his for an earlier time ran joins him "
