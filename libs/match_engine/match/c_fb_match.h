@@ -189,6 +189,8 @@ public:
     // Prepares the states that began after the previous frame and are over by t.
     void prepare_passed_states(float previous, float t);
     void remove_sent_off_players();
+    // Runs every player's commands due before t that this client's frames have not run yet.
+    void run_players_commands_before(float t);
     void interrupt_players(float t);
     void halt_players(float t);
     bool check_goal(float t);

@@ -137,6 +137,10 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
     const float s = k.start;
     const bool kick_out = state_id == MATCH_STATE_KEEPER_HAS_BALL;
     cancel_future(s);
+    // The taker is found by where the players stand at s and a throw-in's others keep their
+    // facing: read once the commands due before s ran, as on a client whose frame fell
+    // between such a command's start and s.
+    run_players_commands_before(s);
     if (!kick_out)
         remove_sent_off_players();
     trim_before_restart(k);

@@ -272,6 +272,15 @@ void c_fb_match::remove_sent_off_players()
                     team.remove_player(p->get_id());
 }
 
+void c_fb_match::run_players_commands_before(float t)
+{
+    const float before = std::nextafter(t, -1.0e30f);
+    for (c_fb_team& team : m_teams)
+        for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+            if (c_fb_player* p = team.get_player(k))
+                p->run_commands_due_by(before);
+}
+
 void c_fb_match::interrupt_players(float t)
 {
     for (c_fb_team& team : m_teams)

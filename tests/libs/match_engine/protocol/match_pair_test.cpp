@@ -2287,3 +2287,46 @@ TEST_CASE("match pair: the ball joined to a player before a command of his for a
               static_cast<const kf_ball_nipoint3_base_t*>(theirs.get(i))->end_point);
     }
 }
+
+TEST_CASE("match pair: a throw-in stands the others facing as their commands due before it left them, whichever "
+          "frame ran those commands")
+{
+    // An away player's run begins just before a throw-in and turns him. Away's frames fall
+    // between the run's start and the throw-in's; home's one frame passes both, preparing the
+    // throw-in before its players' update ran the run.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = away.get_team(1)->get_player(5)->get_id();
+    // The user steers him: no AI of his client writes over the run.
+    away.get_team(1)->set_selected_player(pair.now(), 300.0f, id);
+    const float s = pair.now() + 0.3f;
+    const float run = s - 0.02f;
+    for (c_fb_match* m : {&home, &away})
+    {
+        m->event_team = 0;
+        m->event_position = NiPoint3(-35.0f, 10.0f, 0.0f);
+        REQUIRE(m->set_state(s, 10.0f, MATCH_STATE_THROW_IN) == 0);
+    }
+    c_fb_player& runner = *away.get_player(id);
+    const NiPoint3 from = runner.get_position_at(run);
+    // Square to where he faces: the run turns him.
+    const float facing = runner.get_rotation_at(run) + 90.0f;
+    const NiPoint3 to = from + c_fb_player::direction_from_angle(facing) * 5.0f;
+    REQUIRE(runner.add_command(pcmdRun, run, run + 1.0f, facing, from, to, true) == 0);
+    pair.exchange();
+    REQUIRE(pair.home.match.now() < run);
+    pair.home.match.frame(s + 0.01f - pair.home.match.now());
+    pair.away.match.run_until(s + 0.01f, 0.01f);
+    pair.run_until(s + 0.5f);
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->get_current_state() == MATCH_STATE_THROW_IN);
+    CHECK(home.get_player(id)->get_rotation_at(s) == away.get_player(id)->get_rotation_at(s));
+    const auto* mine = static_cast<const kf_cmd_t*>(home.get_player(id)->command_timeline().get_keyframe_at(s));
+    const auto* theirs = static_cast<const kf_cmd_t*>(away.get_player(id)->command_timeline().get_keyframe_at(s));
+    REQUIRE(mine);
+    REQUIRE(theirs);
+    CHECK(mine->start == s);
+    CHECK(pcmd_float(*mine, PCMD_WORD_FACING) == pcmd_float(*theirs, PCMD_WORD_FACING));
+}
