@@ -2156,6 +2156,27 @@ TEST_CASE("match pair: a free kick holds the ball to its own end, whether or not
     }
 }
 
+namespace
+{
+// The receiver, selected, awaits a pass to `at`; after the kick-off's pass the ball lies free
+// by him on both clients, and his receive for s is written on his own client (not yet sent).
+void free_ball_by_receiver(match_pair& pair, c_fb_team& team, c_fb_player& receiver, const NiPoint3& at, float now,
+                           float s)
+{
+    team.set_selected_player(now, 300.0f, receiver.get_id());
+    REQUIRE(receiver.add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    pair.run_until(now + 0.35f);
+    for (c_fb_match* m : {&pair.home.match.match, &pair.away.match.match})
+    {
+        REQUIRE(m->ball().attach_to_player(now + 0.4f, FB_BALL_FREE, 2.0f) == 0);
+        REQUIRE(m->ball().add_command_set_position(now + 0.4f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
+    }
+    pair.run_until(now + 0.45f);
+    REQUIRE(receiver.add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+}
+} // namespace
+
 TEST_CASE("match pair: a receive meets a ball kept from the players as it passes, whether it ran before or after "
           "the state that follows")
 {
@@ -2168,23 +2189,11 @@ TEST_CASE("match pair: a receive meets a ball kept from the players as it passes
     c_fb_match& away = pair.away.match.match;
     const float now = pair.now();
     c_fb_player* taker = home.get_team(0)->get_player(5);
-    const int id = taker->get_id();
     const int keeper_id = home.get_team(1)->get_player(0)->get_id();
     const NiPoint3 at(15.0f, 15.0f, 0.0f);
     const float s = now + 0.6f;
     const float held = s + 0.15f;
-    home.get_team(0)->set_selected_player(now, 300.0f, id);
-    REQUIRE(taker->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
-    pair.exchange();
-    // After the kick-off's pass: the ball lies free by him.
-    pair.run_until(now + 0.35f);
-    for (c_fb_match* m : {&home, &away})
-    {
-        REQUIRE(m->ball().attach_to_player(now + 0.4f, FB_BALL_FREE, 2.0f) == 0);
-        REQUIRE(m->ball().add_command_set_position(now + 0.4f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
-    }
-    pair.run_until(now + 0.45f);
-    REQUIRE(taker->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    free_ball_by_receiver(pair, *home.get_team(0), *taker, at, now, s);
     pair.home.network.flush();
     for (c_fb_match* m : {&home, &away})
     {
@@ -2216,22 +2225,11 @@ TEST_CASE("match pair: a receive that met a free ball lets it be once an owner f
     c_fb_match& away = pair.away.match.match;
     const float now = pair.now();
     c_fb_player* receiver = away.get_team(1)->get_player(5);
-    const int id = receiver->get_id();
     const int other_id = away.get_team(0)->get_player(3)->get_id();
     const NiPoint3 at(15.0f, 15.0f, 0.0f);
     const float s = now + 0.6f;
     const float taken = s - 0.1f;
-    away.get_team(1)->set_selected_player(now, 300.0f, id);
-    REQUIRE(receiver->add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
-    pair.exchange();
-    pair.run_until(now + 0.35f);
-    for (c_fb_match* m : {&home, &away})
-    {
-        REQUIRE(m->ball().attach_to_player(now + 0.4f, FB_BALL_FREE, 2.0f) == 0);
-        REQUIRE(m->ball().add_command_set_position(now + 0.4f, at + NiPoint3(1.3f, 0.0f, 0.0f)) == 0);
-    }
-    pair.run_until(now + 0.45f);
-    REQUIRE(receiver->add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    free_ball_by_receiver(pair, *away.get_team(1), *receiver, at, now, s);
     pair.exchange();
     REQUIRE(away.ball().add_command_set_player(taken, other_id, false) == 0);
     pair.run_until(s + 0.05f);
