@@ -32,7 +32,9 @@ std::vector<std::pair<float, std::string>> matchsim_events_before(c_fb_match& ma
     for (int i = 0; i < states.count(); ++i)
     {
         const auto* k = static_cast<const kf_state_t*>(states.get(i));
-        if (!(k->start < t) || k->value == MATCH_STATE_NONE)
+        // Waiting for the other client is each client's own, before the match: the one that
+        // waits longer sees it before entering the field replaces it.
+        if (!(k->start < t) || k->value == MATCH_STATE_NONE || k->value == MATCH_STATE_CONNECTING)
             continue;
         std::string line = matchsim_state_name(fb_shared_match_state(k->value));
         if (k->value == MATCH_STATE_GOAL)

@@ -233,6 +233,25 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     CHECK_MESSAGE(matchsim_agree(fall, difference), difference);
 }
 
+TEST_CASE("matchsim: a relay a dozen frames late leaves the event lists alike from the start")
+{
+    // The client that waits longer for the other saw its waiting state before the field was
+    // entered; the event list starts where the match does on both.
+    matchsim_options options = matchsim_seconds_match(80015, 8);
+    options.delay_frames = 12;
+    options.jitter_frames = 12;
+    const matchsim_result result = matchsim_play(options);
+    REQUIRE(result.setup_status == 0);
+    CHECK_MESSAGE(result.finished, result.end_fault);
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+    for (int side = 0; side < 2; ++side)
+    {
+        REQUIRE_FALSE(result.views[side].events.empty());
+        CHECK(result.views[side].events.front().find("ENTER_FIELD") != std::string::npos);
+    }
+}
+
 TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on both clients")
 {
     // Runs sent for the half-time whistle's opening and after it, which one client's preparation
