@@ -15,6 +15,29 @@ bool is_harm(int side_effect)
     return side_effect >= COND_CONFUSED && side_effect <= COND_KO;
 }
 
+// The conditions a card writes: the bonus's boost from t, the malus's harm from s (after the
+// bonus), the attack's harm on an opponent from t.
+void bonus_condition(const c_fb_card& card, c_fb_player& player, float t)
+{
+    const float d = card.bonus[FB_CARD_DURATION];
+    if (d > 0.0f && is_boost(card.side_effect))
+        player.set_conditions(t, d, card.side_effect);
+}
+
+void malus_condition(const c_fb_card& card, c_fb_player& player, float s)
+{
+    const float m = card.malus[FB_CARD_DURATION];
+    if (m > 0.0f && is_harm(card.side_effect))
+        player.set_conditions(s, m, card.side_effect);
+}
+
+void attack_condition(const c_fb_card& card, c_fb_player& player, float t)
+{
+    const float a = card.attack[FB_CARD_DURATION];
+    if (a > 0.0f && is_harm(card.side_effect))
+        player.set_conditions(t, a, card.side_effect);
+}
+
 // Each non-zero value of a set as a constant effect over [t, t + duration).
 void add_constant_effects(c_fb_player& player, const float* values, float t, float duration)
 {
@@ -72,11 +95,8 @@ void fb_apply_card_bonus(const c_fb_card& card, c_fb_player& player, float t, bo
         *raised_form = -1.0f;
     const float d = card.bonus[FB_CARD_DURATION];
     if (d > 0.0f)
-    {
         player.set_bonus_state(t, d, card.power_level);
-        if (is_boost(card.side_effect))
-            player.set_conditions(t, d, card.side_effect);
-    }
+    bonus_condition(card, player, t);
     if (raise_form && card.bonus[PROP_VORM] != 0.0f)
     {
         const float form = player.get_base_property(PROP_VORM);
@@ -92,33 +112,24 @@ void fb_apply_card_bonus(const c_fb_card& card, c_fb_player& player, float t, bo
 
 void fb_apply_card_malus(const c_fb_card& card, c_fb_player& player, float s, bool with_condition)
 {
-    const float m = card.malus[FB_CARD_DURATION];
-    if (with_condition && m > 0.0f && is_harm(card.side_effect))
-        player.set_conditions(s, m, card.side_effect);
-    add_constant_effects(player, card.malus, s, m);
+    if (with_condition)
+        malus_condition(card, player, s);
+    add_constant_effects(player, card.malus, s, card.malus[FB_CARD_DURATION]);
 }
 
 void fb_apply_card_attack(const c_fb_card& card, c_fb_player& player, float t)
 {
-    const float a = card.attack[FB_CARD_DURATION];
-    if (a > 0.0f && is_harm(card.side_effect))
-        player.set_conditions(t, a, card.side_effect);
-    add_constant_effects(player, card.attack, t, a);
+    attack_condition(card, player, t);
+    add_constant_effects(player, card.attack, t, card.attack[FB_CARD_DURATION]);
 }
 
 void fb_apply_card_conditions(const c_fb_card& card, c_fb_player& player, float t, bool opponent)
 {
     if (opponent)
     {
-        const float a = card.attack[FB_CARD_DURATION];
-        if (a > 0.0f && is_harm(card.side_effect))
-            player.set_conditions(t, a, card.side_effect);
+        attack_condition(card, player, t);
         return;
     }
-    const float d = card.bonus[FB_CARD_DURATION];
-    if (d > 0.0f && is_boost(card.side_effect))
-        player.set_conditions(t, d, card.side_effect);
-    const float m = card.malus[FB_CARD_DURATION];
-    if (m > 0.0f && is_harm(card.side_effect))
-        player.set_conditions(t + d, m, card.side_effect);
+    bonus_condition(card, player, t);
+    malus_condition(card, player, t + card.bonus[FB_CARD_DURATION]);
 }
