@@ -285,7 +285,7 @@ bool matchsim_user::tackle(float t, c_fb_player& selected, c_fb_player& holder)
         return false;
     c_fb_player_card& card =
         *within[static_cast<std::size_t>(m_random.next_below(static_cast<int>(within.size())))];
-    if (!play_chosen_card(t, selected, cards, card))
+    if (!may_play_card(t, selected, cards) || !play_chosen_card(t, card))
         return false;
     ++m_counts.tackle_cards;
     return true;
@@ -297,7 +297,7 @@ bool matchsim_user::play_card_of(float t, c_fb_player& player,
     if (cards.empty() || !may_play_card(t, player, cards))
         return false;
     const auto& card = cards[static_cast<std::size_t>(m_random.next_below(static_cast<int>(cards.size())))];
-    return card && play_chosen_card(t, player, cards, *card);
+    return card && play_chosen_card(t, *card);
 }
 
 bool matchsim_user::may_play_card(float t, c_fb_player& player,
@@ -312,12 +312,8 @@ bool matchsim_user::may_play_card(float t, c_fb_player& player,
     return true;
 }
 
-bool matchsim_user::play_chosen_card(float t, c_fb_player& player,
-                                     const std::vector<CAppRCPtr<c_fb_player_card>>& cards,
-                                     c_fb_player_card& card)
+bool matchsim_user::play_chosen_card(float t, c_fb_player_card& card)
 {
-    if (!may_play_card(t, player, cards))
-        return false;
     if (!card.get_card() || card.get_state() != PLAYER_CARD_IDLE)
         return false;
     if (m_match->get_period_elapsed_at(t) < card.get_card()->use_delay)

@@ -94,9 +94,8 @@ private:
     // Whether the player may play a card of the list now: not while he is busy in a duel or an
     // action, nor while one of them is armed or running.
     bool may_play_card(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards);
-    // That card of the list, on the same terms.
-    bool play_chosen_card(float t, c_fb_player& player, const std::vector<CAppRCPtr<c_fb_player_card>>& cards,
-                          c_fb_player_card& card);
+    // That card, once `may_play_card` allowed its list: when it is idle and its delay passed.
+    bool play_chosen_card(float t, c_fb_player_card& card);
     void play_team_cards(float t, c_fb_player* selected);
     // The first ready one of the side's team cards, on the target player or the whole side.
     bool play_team_card(float t, const std::vector<CAppRCPtr<c_fb_team_card>>& cards, c_fb_player* target);
