@@ -324,6 +324,20 @@ float c_fb_ball::get_last_kick_time_before(float t) const
     return -1.0f;
 }
 
+float c_fb_ball::get_launch_time_before(int launcher_id, float t) const
+{
+    if (!is_initialized())
+        return -1.0f;
+    for (int i = m_kfv_command.count() - 1; i >= 0; --i)
+    {
+        const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
+        if (c->start < t && c->command == FB_BALL_CMD_LAUNCH &&
+            static_cast<const kf_ball_cmd_launch_t*>(c)->launcher_id == launcher_id)
+            return c->start;
+    }
+    return -1.0f;
+}
+
 int c_fb_ball::add_command_record(kf_ball_cmd_base_t* command)
 {
     // A command written after a later one (an owner decided ahead for the keeper's reach, then

@@ -71,6 +71,9 @@ public:
     int get_last_owner_before(float t) const;
     int get_last_kicker_before(float t) const;
     float get_last_kick_time_before(float t) const;
+    // When the launcher's last launch written before t starts, -1 for none. Read from the
+    // launches themselves, so it does not depend on which of his commands ran since.
+    float get_launch_time_before(int launcher_id, float t) const;
 
     // Commands.
     int add_command_set_position(float t, const NiPoint3& position);

@@ -7,6 +7,9 @@
 #include "libs/match_engine/objects/fb_ball_settings.h"
 #include "libs/match_engine/field/c_fb_field.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 const NiPoint3 kZero(0.0f, 0.0f, 0.0f);
@@ -31,7 +34,19 @@ int c_fb_ball::compute_flight(float t0, int launcher_id, const NiPoint3& start_p
 {
     const fb_ball_settings& s = settings();
     m_kfv_position.delete_from(t0);
+    // A window keeping the ball from the players written ahead (a keeper's catch decided for
+    // later in the flight) outlives the launch: the client that had the launch run before the
+    // catch arrived holds it as the one that had the catch first.
+    std::vector<std::pair<float, float>> kept;
+    for (int i = m_kfv_player_guid.count() - 1; i >= 0 && m_kfv_player_guid.get(i)->start > t0; --i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (k->value == FB_BALL_KICKED && k->end > k->start)
+            kept.emplace_back(k->start, k->end - k->start);
+    }
     attach_to_player(t0, FB_BALL_FREE, 0.01f);
+    for (auto w = kept.rbegin(); w != kept.rend(); ++w)
+        write_owner(w->first, FB_BALL_KICKED, w->second);
 
     int counter = kSafetyCounter;
     float t = t0;

@@ -365,7 +365,7 @@ void c_fb_match::apply_shot_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
     // he meets it at the foot).
     if (k.outcome == FB_KEEPER_CAUGHT || k.outcome == FB_KEEPER_DEFLECTED)
     {
-        const float kicked = shooter->get_kick_time();
+        const float kicked = m_ball.get_launch_time_before(shooter->get_id(), s);
         if (kicked >= 0.0f && tau >= kicked)
             m_ball.keep_from_players(kicked, tau - kicked);
     }

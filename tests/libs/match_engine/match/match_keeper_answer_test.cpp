@@ -51,12 +51,17 @@ struct shot_scene
         p->add_base_property(property, -200.0f);
         p->add_base_property(property, value);
     }
-    // A shot kicked at 2.0 from 20 m out, along y, crossing the line at x, aimed at `target`.
+    // A shot kicked at 2.0 from 20 m out, along y, crossing the line at x, aimed at `target`:
+    // the ball's launch (not yet run) and what the kick leaves the shooter.
     void kick(float x, float target_y = 50.0f, float lift = 0.0f)
     {
         place(shooter(), NiPoint3(x, 30.0f, 0.0f));
-        shooter()->set_kick_outputs(2.0f, NiPoint3(x, 30.0f, 0.11f), NiPoint3(0.0f, 30.0f, lift),
-                                    NiPoint3(0.0f, 0.0f, 0.0f));
+        const NiPoint3 from(x, 30.0f, 0.11f);
+        const NiPoint3 velocity(0.0f, 30.0f, lift);
+        const NiPoint3 spin(0.0f, 0.0f, 0.0f);
+        m.match.ball().add_command_launch_from(2.0f, shooter()->get_id(), from, velocity, 0.0f, spin, 0,
+                                               false);
+        shooter()->set_kick_outputs(2.0f, from, velocity, spin);
         shooter()->set_last_kick_target(NiPoint3(x, target_y, 0.0f));
     }
 
@@ -205,7 +210,8 @@ TEST_CASE(
         s.kick(0.0f);
         const NiPoint3 a(r.dx, 46.0f, r.z);
         shot_scene::place(s.keeper(), NiPoint3(0.0f, 46.0f, 0.0f));
-        s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, r.tau, s.keeper()->get_position_at(3.0f));
+        s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, r.tau,
+                                       s.keeper()->get_position_at(3.0f));
         c_fb_keeper_ai& ai = s.keeper_ai();
         CHECK(ai.get_catch_kind() == r.kind);
         // A ball above the bar has no action of its own and no lead.
@@ -287,41 +293,59 @@ TEST_CASE("keeper answer: a shot record applied on either client counts the atte
     }
 }
 
-TEST_CASE("keeper answer: a ball the keeper catches or plays off is nobody's until his hands hold it")
+TEST_CASE(
+    "keeper answer: a ball the keeper catches or plays off is nobody's until his hands hold it, whether "
+    "or not a later command of the shooter or the kick's launch ran first")
 {
     // Decided at 3.0 for a keeper's time of 3.3: his action (0.8 s) starts at once and ends
-    // at 3.8, after the ball's flight to him.
+    // at 3.8, after the ball's flight to him. The record may reach a client after the
+    // shooter's next command ran there, which clears what his kick left him, or before the
+    // kick's launch ran there.
     const int outcomes[] = {FB_KEEPER_CAUGHT, FB_KEEPER_DEFLECTED};
     for (int outcome : outcomes)
-    {
-        CAPTURE(outcome);
-        shot_scene s;
-        s.kick(0.0f);
-        const float tau = 3.3f;
-        uint32_t extra;
-        std::memcpy(&extra, &tau, sizeof extra);
-        // A catch's record carries the keeper's place, a deflection's its target.
-        const NiPoint3 second = outcome == FB_KEEPER_CAUGHT ? NiPoint3(0.0f, 49.0f, 0.0f) : NiPoint3(6.0f, 40.0f, 0.0f);
-        REQUIRE(s.m.match.add_command_conflict_resolved(3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1,
-                                                        s.shooter()->get_id(), s.keeper()->get_id(),
-                                                        NiPoint3(0.3f, 48.5f, 0.5f), second, outcome, extra,
-                                                        false) == 0);
-        s.m.match.apply_conflict_result(3.0f);
-        for (float t : {2.5f, 3.2f, 3.5f, 3.75f})
-        {
-            CAPTURE(t);
-            float start = 0.0f;
-            float end = 0.0f;
-            // A record of the kicked ball that still lasts: the pickup test leaves the ball alone.
-            CHECK(s.m.match.ball().get_owner_span_at(t, start, end) == FB_BALL_KICKED);
-            CHECK(end > t);
-        }
-        s.m.match.ball().update(3.9f);
-        if (outcome == FB_KEEPER_CAUGHT)
-            CHECK(s.m.match.ball().get_owner_at(3.85f) == s.keeper()->get_id());
-        else
-            CHECK(s.m.match.ball().get_last_kicker_before(3.85f) == s.keeper()->get_id());
-    }
+        for (bool later_command_ran : {false, true})
+            for (bool launch_ran : {false, true})
+            {
+                CAPTURE(outcome);
+                CAPTURE(later_command_ran);
+                CAPTURE(launch_ran);
+                shot_scene s;
+                s.kick(0.0f);
+                if (launch_ran)
+                    s.m.match.ball().update(2.05f);
+                if (later_command_ran)
+                    s.shooter()->set_kick_outputs(-1.0f, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                  NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 0.0f));
+                const float tau = 3.3f;
+                uint32_t extra;
+                std::memcpy(&extra, &tau, sizeof extra);
+                // A catch's record carries the keeper's place, a deflection's its target.
+                const NiPoint3 second =
+                    outcome == FB_KEEPER_CAUGHT ? NiPoint3(0.0f, 49.0f, 0.0f) : NiPoint3(6.0f, 40.0f, 0.0f);
+                REQUIRE(s.m.match.add_command_conflict_resolved(
+                            3.0f, FB_CONFLICT_SHOT_ON_KEEPER, -1, s.shooter()->get_id(), s.keeper()->get_id(),
+                            NiPoint3(0.3f, 48.5f, 0.5f), second, outcome, extra, false) == 0);
+                s.m.match.apply_conflict_result(3.0f);
+                // Before and after the ball ran its commands (the launch, if it had not yet).
+                for (float now : {3.0f, 3.9f})
+                {
+                    s.m.match.ball().update(now);
+                    for (float t : {2.5f, 3.2f, 3.5f, 3.75f})
+                    {
+                        CAPTURE(now);
+                        CAPTURE(t);
+                        float start = 0.0f;
+                        float end = 0.0f;
+                        // A record of the kicked ball that still lasts: the pickup test leaves the ball alone.
+                        CHECK(s.m.match.ball().get_owner_span_at(t, start, end) == FB_BALL_KICKED);
+                        CHECK(end > t);
+                    }
+                }
+                if (outcome == FB_KEEPER_CAUGHT)
+                    CHECK(s.m.match.ball().get_owner_at(3.85f) == s.keeper()->get_id());
+                else
+                    CHECK(s.m.match.ball().get_last_kicker_before(3.85f) == s.keeper()->get_id());
+            }
 }
 
 TEST_CASE("keeper answer: the keeper's running deflection card plays the shot away from goal, then is spent")
@@ -579,12 +603,14 @@ TEST_CASE("keeper answer: a catch applied before or after a state that cancels t
         shot_scene::place(s.keeper(), NiPoint3(0.0f, 46.0f, 0.0f));
         const NiPoint3 a(0.5f, 46.0f, 0.5f);
         if (catch_first)
-            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f, s.keeper()->get_position_at(3.0f));
+            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f,
+                                           s.keeper()->get_position_at(3.0f));
         s.m.match.set_state(3.5f, 3.0f, MATCH_STATE_KEEPER_CATCHES_BALL);
         for (float t = 3.05f; t < 3.6f; t += 0.1f)
             s.m.match.update(t);
         if (!catch_first)
-            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f, s.keeper()->get_position_at(3.0f));
+            s.m.match.keeper_catch_outcome(3.0f, *s.shooter(), *s.keeper(), a, 4.0f,
+                                           s.keeper()->get_position_at(3.0f));
         s.m.match.update(4.2f);
         std::vector<std::pair<float, int>> kept;
         c_game_var& line = s.m.match.ball().commands();
