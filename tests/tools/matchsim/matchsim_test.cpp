@@ -95,11 +95,7 @@ TEST_CASE("matchsim: without the users the AIs play alone and both clients agree
 {
     matchsim_options options = matchsim_short_match(1, 2);
     options.users = false;
-    const matchsim_result result = matchsim_play(options);
-    REQUIRE(result.setup_status == 0);
-    CHECK(result.finished);
-    std::string difference;
-    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+    const matchsim_result result = matchsim_play_agreeing(options);
     CHECK(result.views[0].user.passes == 0);
     CHECK(count_events(result.views[0], " pass by ") == 0);
 }
@@ -186,11 +182,7 @@ TEST_CASE("matchsim: a final level at full time goes to extra time, and every ma
     for (uint32_t seed = 1; seed <= 8 && !extra_time; ++seed)
     {
         CAPTURE(seed);
-        const matchsim_result result = matchsim_play(matchsim_short_match(seed, 1, true));
-        REQUIRE(result.setup_status == 0);
-        CHECK_MESSAGE(result.finished, result.end_fault);
-        std::string difference;
-        CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+        const matchsim_result result = matchsim_play_agreeing(matchsim_short_match(seed, 1, true));
         std::vector<std::string> names;
         for (const matchsim_checkpoint& c : result.views[0].checkpoints)
             names.push_back(c.name);
@@ -215,11 +207,7 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     matchsim_options options = matchsim_short_match(3);
     options.delay_frames = 2;
     options.jitter_frames = 2;
-    const matchsim_result first = matchsim_play(options);
-    REQUIRE(first.setup_status == 0);
-    CHECK_MESSAGE(first.finished, first.end_fault);
-    std::string difference;
-    CHECK_MESSAGE(matchsim_agree(first, difference), difference);
+    const matchsim_result first = matchsim_play_agreeing(options);
     const matchsim_result again = matchsim_play(options);
     for (int side = 0; side < 2; ++side)
         CHECK(matchsim_hashes(again.views[side]) == matchsim_hashes(first.views[side]));
@@ -228,9 +216,17 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     options = matchsim_short_match(40044, 2);
     options.delay_frames = 2;
     options.jitter_frames = 2;
-    const matchsim_result fall = matchsim_play(options);
-    CHECK_MESSAGE(fall.finished, fall.end_fault);
-    CHECK_MESSAGE(matchsim_agree(fall, difference), difference);
+    matchsim_play_agreeing(options);
+}
+
+TEST_CASE(
+    "matchsim: with the relay a dozen frames late a keeper's catch arriving after the shooter's next command "
+    "ran leaves the clients alike")
+{
+    matchsim_options options = matchsim_short_match(80025, 2);
+    options.delay_frames = 12;
+    options.jitter_frames = 12;
+    matchsim_play_agreeing(options);
 }
 
 TEST_CASE("matchsim: a relay a dozen frames late leaves the event lists alike from the start")
@@ -240,11 +236,7 @@ TEST_CASE("matchsim: a relay a dozen frames late leaves the event lists alike fr
     matchsim_options options = matchsim_seconds_match(80015, 8);
     options.delay_frames = 12;
     options.jitter_frames = 12;
-    const matchsim_result result = matchsim_play(options);
-    REQUIRE(result.setup_status == 0);
-    CHECK_MESSAGE(result.finished, result.end_fault);
-    std::string difference;
-    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+    const matchsim_result result = matchsim_play_agreeing(options);
     for (int side = 0; side < 2; ++side)
     {
         REQUIRE_FALSE(result.views[side].events.empty());
@@ -267,8 +259,8 @@ TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on bot
         uint32_t seed;
         int delay;
         int jitter;
-    } cases[] = {{100000u, 1, 0}, {100002u, 1, 0}, {100004u, 1, 0}, {100051u, 2, 2}, {100100u, 2, 2},
-                 {100101u, 2, 2}};
+    } cases[] = {{100000u, 1, 0}, {100002u, 1, 0}, {100004u, 1, 0},
+                 {100051u, 2, 2}, {100100u, 2, 2}, {100101u, 2, 2}};
     for (const auto& c : cases)
     {
         CAPTURE(c.seed);
@@ -276,15 +268,11 @@ TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on bot
         matchsim_options options = matchsim_seconds_match(c.seed, 8);
         options.delay_frames = c.delay;
         options.jitter_frames = c.jitter;
-        const matchsim_result result = matchsim_play(options);
-        REQUIRE(result.setup_status == 0);
-        CHECK_MESSAGE(result.finished, result.end_fault);
+        const matchsim_result result = matchsim_play_agreeing(options);
         REQUIRE(result.views[0].checkpoints.size() == 2);
         // The late relay's seeds have a stoppage that stops the clock.
         if (c.jitter == 0)
             CHECK(result.views[0].checkpoints[1].time == 12.0f);
-        std::string difference;
-        CHECK_MESSAGE(matchsim_agree(result, difference), difference);
     }
 }
 
@@ -296,11 +284,7 @@ TEST_CASE("matchsim: a shoot-out kick whose taker's stand began before the next 
     matchsim_options options = matchsim_short_match(20803089u, 2, true);
     options.delay_frames = 2;
     options.jitter_frames = 2;
-    const matchsim_result result = matchsim_play(options);
-    REQUIRE(result.setup_status == 0);
-    CHECK_MESSAGE(result.finished, result.end_fault);
+    const matchsim_result result = matchsim_play_agreeing(options);
     REQUIRE(!result.views[0].checkpoints.empty());
     CHECK(result.views[0].checkpoints.back().name == "end");
-    std::string difference;
-    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
 }

@@ -26,12 +26,23 @@ matchsim_options matchsim_seconds_match(uint32_t seed, int seconds)
     const std::string folder = "match-data-" + std::to_string(seconds) + "-seconds";
     std::string error;
     REQUIRE_MESSAGE(
-        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, static_cast<float>(seconds), false, error, true), error);
+        matchsim_write_data(KV_MATCH_DATA_SOURCE, folder, static_cast<float>(seconds), false, error, true),
+        error);
     matchsim_options options;
     options.data_folder = folder;
     options.seed = seed;
     options.fast = true;
     return options;
+}
+
+matchsim_result matchsim_play_agreeing(const matchsim_options& options)
+{
+    matchsim_result result = matchsim_play(options);
+    REQUIRE(result.setup_status == 0);
+    CHECK_MESSAGE(result.finished, result.end_fault);
+    std::string difference;
+    CHECK_MESSAGE(matchsim_agree(result, difference), difference);
+    return result;
 }
 
 std::vector<uint64_t> matchsim_hashes(const matchsim_view& view)

@@ -11,5 +11,7 @@
 matchsim_options matchsim_short_match(uint32_t seed, int minutes = 1, bool final = false);
 // A match of a few seconds with the real clients' match tests' short pauses.
 matchsim_options matchsim_seconds_match(uint32_t seed, int seconds);
+// Plays the match and checks that it was set up, ended by the rules and that both clients agree.
+matchsim_result matchsim_play_agreeing(const matchsim_options& options);
 // The hashes of a client's checkpoints, in order.
 std::vector<uint64_t> matchsim_hashes(const matchsim_view& view);
