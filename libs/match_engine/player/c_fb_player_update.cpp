@@ -160,12 +160,17 @@ int c_fb_player::apply_command(float t)
     fb_player_actions* actions = match ? match->actions() : nullptr;
     if (!actions)
         return 0;
-    const kf_cmd_t command = k;
     // The command turns the player from its start on: turns an earlier command planned beyond
     // it go, as its moves do (or they would outlive it on the client that ran that command),
     // also one starting at the same instant (a command the other client replaced before it ran).
     if (m_gfx_node)
         m_gfx_node->delete_turns_from(std::nextafter(k.start, -1.0e30f));
+    if (k.user == PCMD_USER_REFACE)
+    {
+        pcmd_set_float(k, PCMD_WORD_FACING, get_rotation_at(k.start));
+        k.user = 0;
+    }
+    const kf_cmd_t command = k;
     m_applying_command = true;
     int result = 0;
     if (is_keeper())

@@ -25,6 +25,11 @@ enum
 const int PCMD_USER_TRAVELLED = 1;
 // The user word of the command a card or duel result starts on its target at the effect's time.
 const int PCMD_USER_EFFECT = 2;
+// The user word of a stand or a throw-in's place this client wrote that a received command for
+// an earlier time left in place (a state prepared here lies between them): it takes its facing
+// when it runs again, from the commands before it, as on the client that had that command
+// before writing it.
+const int PCMD_USER_REFACE = 3;
 
 // How long after the start of a state whose preparation deletes the players' later commands
 // (its opening) a travelling command is void. A command starts a clock's command lead after

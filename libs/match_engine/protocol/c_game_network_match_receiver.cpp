@@ -2,6 +2,7 @@
 
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/protocol/fb_protocol_ids.h"
 
@@ -35,7 +36,7 @@ NiPoint3 on_ground(const NiPoint3& p)
 class commands_kept_through_write
 {
 public:
-    commands_kept_through_write(c_fb_player& player, float from, bool with_state)
+    commands_kept_through_write(c_fb_match& match, c_fb_player& player, float from, bool with_state)
         : m_player(player)
     {
         if (from < 0.0f)
@@ -44,14 +45,35 @@ public:
         // player from its own start when it runs, over what they wrote.
         m_kept = player.commands_to_run_again_from(from, [with_state](const kf_cmd_t& k)
                                                    { return (k.user == PCMD_USER_TRAVELLED) == with_state; });
+        if (with_state)
+            return;
+        // A stand kept here was written after the command the received one cut, facing as that
+        // one left the player; so was a throw-in's place, which keeps his facing.
+        for (kf_cmd_t& k : m_kept)
+            if (k.command == pcmdIdle ||
+                (k.command == pcmdPlace && match.get_state_at(k.start) == MATCH_STATE_THROW_IN))
+                k.user = PCMD_USER_REFACE;
+        m_replan = true;
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;
     commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;
-    ~commands_kept_through_write() { m_player.put_back_commands(m_kept); }
+    ~commands_kept_through_write()
+    {
+        for (const kf_cmd_t& k : m_kept)
+        {
+            // A run to a restart's place this client planned from where the player was then:
+            // planned again from where the written command leaves him, as its sender planned it.
+            if (m_replan && k.command == pcmdRun && k.user == 0)
+                m_player.issue_command(pcmdRun, k.start, pcmd_point(k, PCMD_WORD_TO), false);
+            else
+                m_player.put_back_command(k);
+        }
+    }
 
 private:
     c_fb_player& m_player;
     std::vector<kf_cmd_t> m_kept;
+    bool m_replan = false;
 };
 
 // Writes a received player command. One starting within an effect on the player is refused,
@@ -75,7 +97,8 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
     const float cut = match.prepared_cut_after(start);
     const bool with_state = cut < 0.0f && match.cutting_state_starts_at(start);
     {
-        const commands_kept_through_write kept(player, with_state ? start + PCMD_VOID_OPENING : cut, with_state);
+        const commands_kept_through_write kept(match, player, with_state ? start + PCMD_VOID_OPENING : cut,
+                                               with_state);
         write(player);
         player.mark_received_command(start);
     }

@@ -220,13 +220,29 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
 }
 
 TEST_CASE(
-    "matchsim: with the relay a dozen frames late a keeper's catch arriving after the shooter's next command "
-    "ran leaves the clients alike")
+    "matchsim: with the relay six or twelve frames late a command arriving after what a client wrote after "
+    "it leaves the clients alike")
 {
-    matchsim_options options = matchsim_short_match(80025, 2);
-    options.delay_frames = 12;
-    options.jitter_frames = 12;
-    matchsim_play_agreeing(options);
+    const struct
+    {
+        uint32_t seed;
+        int delay; // frames, and as many of jitter
+        const char* what;
+    } cases[] = {
+        {80006, 6, "a run arriving after the stand written where the command it cut ended"},
+        {80007, 6, "a run arriving after a goal kick's runs to the places were planned from where it cut"},
+        {80029, 12, "a command arriving after a throw-in's places took the facing it changes"},
+        {80025, 12, "a keeper's catch arriving after the shooter's next command ran"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = c.what;
+        CAPTURE(what);
+        matchsim_options options = matchsim_short_match(c.seed, 2);
+        options.delay_frames = c.delay;
+        options.jitter_frames = c.delay;
+        matchsim_play_agreeing(options);
+    }
 }
 
 TEST_CASE("matchsim: a relay a dozen frames late leaves the event lists alike from the start")
