@@ -280,6 +280,22 @@ int c_fb_ball::get_owner_span_at(float t, float& start, float& end)
     return record->value;
 }
 
+bool c_fb_ball::held_by_within(int player_id, float from, float until) const
+{
+    if (!is_initialized() || player_id < 0)
+        return false;
+    for (int i = 0; i < m_kfv_player_guid.count(); ++i)
+    {
+        const kf_base_t* record = m_kfv_player_guid.get(i);
+        const kf_base_t* next = i + 1 < m_kfv_player_guid.count() ? m_kfv_player_guid.get(i + 1) : nullptr;
+        // Each owner holds from his record's start to the next record's.
+        const bool overlaps = record->start <= until && (!next || next->start > from);
+        if (overlaps && static_cast<const kf_int_state_t*>(record)->value == player_id)
+            return true;
+    }
+    return false;
+}
+
 int c_fb_ball::get_last_owner_before(float t) const
 {
     if (!is_initialized())

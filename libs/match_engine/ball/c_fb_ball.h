@@ -69,6 +69,8 @@ public:
     int get_owner_at(float t);
     int get_owner_span_at(float t, float& start, float& end);
     int get_last_owner_before(float t) const;
+    // Whether the player holds the ball at some time from `from` to `until`.
+    bool held_by_within(int player_id, float from, float until) const;
     int get_last_kicker_before(float t) const;
     float get_last_kick_time_before(float t) const;
     // When the launcher's last launch written before t starts, -1 for none. Read from the

@@ -105,6 +105,11 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
     // Read once the kept commands are back: a join at a state's start (a kick-off's taker on his
     // spot) takes the place that state's command gives him, not the written command's.
     match.ball().reread_joins_of(player.get_id(), start, player.get_command_end_at(start));
+    // The ball moves with the player holding it: what the others read of it since ran here
+    // without his command, and runs again as after a join told late.
+    const float now = match.current_time();
+    if (start < now && match.ball().held_by_within(player.get_id(), start, now))
+        match.run_again_after_ball_joined(start);
 }
 } // namespace
 

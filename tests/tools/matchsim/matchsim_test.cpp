@@ -229,6 +229,7 @@ TEST_CASE(
         int delay; // frames, and as many of jitter
         const char* what;
     } cases[] = {
+        {80003, 6, "a command of the ball's holder arriving after a receive turned to where the ball was"},
         {80006, 6, "a run arriving after the stand written where the command it cut ended"},
         {80007, 6, "a run arriving after a goal kick's runs to the places were planned from where it cut"},
         {80029, 12, "a command arriving after a throw-in's places took the facing it changes"},
