@@ -590,9 +590,16 @@ void c_fb_player::mark_received_command(float start)
 int c_fb_player::add_effect_command(int id, float start, float end, float facing, const NiPoint3& from,
                                     const NiPoint3& to)
 {
+    // The commands that travelled for after its end stay, whether they came before the effect
+    // was written or after (a client refuses only those starting within an effect on arrival).
+    const std::vector<kf_cmd_t> sent_after =
+        commands_to_run_again_from(end, [](const kf_cmd_t& k) { return k.user == PCMD_USER_TRAVELLED; });
     const int status = add_command(id, start, end, facing, from, to, false);
     if (status == 0)
+    {
         mark_command(start, PCMD_USER_EFFECT);
+        put_back_commands(sent_after);
+    }
     return status;
 }
 
@@ -614,7 +621,11 @@ void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
     kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
     const bool before = k && (k->start < prepared_at || (k->start == prepared_at && k->user != 0));
     if (before && k->start < t && t < k->end)
+    {
+        const float uncut_end = k->end;
         k->end = t;
+        drop_stand_at_uncut_end(t, uncut_end);
+    }
     // Written on its sender, it deleted the commands after it that the sender had sent before
     // it (they are here already); only then did the preparation delete it.
     if (!is_initialized())
@@ -628,6 +639,21 @@ void c_fb_player::end_command_cut_by_void(float t, float prepared_at)
     m_kfv_cmd_state.delete_from(t);
     put_back_commands(others);
     drop_launches_of_deleted_commands();
+}
+
+void c_fb_player::drop_stand_at_uncut_end(float cut, float uncut_end)
+{
+    // This client's frame found the cut command ended where it used to end and stood him there;
+    // on its sender he stands from the cut on, which the next frame writes here too.
+    const kf_base_t* stand = m_kfv_cmd_state.get_keyframe_at(uncut_end);
+    if (!stand || stand->start != uncut_end || stand->user != 0 ||
+        static_cast<const kf_cmd_t*>(stand)->command != pcmdIdle)
+        return;
+    const std::vector<kf_cmd_t> others = commands_from(
+        cut, [uncut_end](const kf_cmd_t& k) { return k.start != uncut_end || k.command != pcmdIdle || k.user != 0; });
+    undo_run_command(*stand);
+    m_kfv_cmd_state.delete_from(cut);
+    put_back_commands(others);
 }
 
 int c_fb_player::insert_command(int id, float start, float end, float facing, const NiPoint3& from,

@@ -169,7 +169,7 @@ public:
     // Marks the command starting at start as travelled: it was written from a message.
     void mark_received_command(float start);
     // A command a card or duel result starts on this player, written on each client (not sent)
-    // and marked as such an effect.
+    // and marked as such an effect; the commands that travelled for after it stay.
     int add_effect_command(int id, float start, float end, float facing, const NiPoint3& from,
                            const NiPoint3& to);
     // Whether t falls within a card's or duel result's effect on this player. A travelling
@@ -321,6 +321,8 @@ private:
     void drop_launches_of_deleted_commands();
     // Undoes what the command k wrote of the footballer, if it ran.
     void undo_run_command(const kf_base_t& k);
+    // The stand written at a command's end, once a void command arriving late cut it earlier.
+    void drop_stand_at_uncut_end(float cut, float uncut_end);
     void undo_commands_run_after(float t);
     // Undoes the footballer records of a command already run that a new one at its start replaces.
     void undo_command_replaced_at(float start);

@@ -220,7 +220,7 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
 }
 
 TEST_CASE(
-    "matchsim: with the relay six or twelve frames late a command arriving after what a client wrote after "
+    "matchsim: with the relay four to twelve frames late a command arriving after what a client wrote after "
     "it leaves the clients alike")
 {
     const struct
@@ -229,6 +229,8 @@ TEST_CASE(
         int delay; // frames, and as many of jitter
         const char* what;
     } cases[] = {
+        {80044, 4, "a run arriving void after the stand written where the run it cut ended"},
+        {80022, 8, "a failed steal's fall arriving after the stealer's tackle was sent"},
         {80003, 6, "a command of the ball's holder arriving after a receive turned to where the ball was"},
         {80006, 6, "a run arriving after the stand written where the command it cut ended"},
         {80007, 6, "a run arriving after a goal kick's runs to the places were planned from where it cut"},

@@ -199,6 +199,29 @@ TEST_CASE("player commands: a void command's cut reaches a command begun with th
     }
 }
 
+TEST_CASE("player commands: a void command's cut takes away the stand this client wrote where the cut command used to end")
+{
+    // The run 4..8 is cut at 5.2; a stand this client wrote at 8 goes (its sender stands from
+    // 5.2 on); a stand an effect wrote stays, as does a later command.
+    for (const bool effect : {false, true})
+    {
+        CAPTURE(effect);
+        player_fixture f;
+        c_fb_player& p = f.player;
+        REQUIRE(p.add_command(pcmdRun, 4.0f, 8.0f, 0.0f, origin, spot, false) == 0);
+        if (effect)
+            REQUIRE(p.add_effect_command(pcmdIdle, 8.0f, 10.0f, 0.0f, spot, spot) == 0);
+        else
+            REQUIRE(p.insert_command(pcmdIdle, 8.0f, 10.0f, 0.0f, spot, spot, false) == 0);
+        REQUIRE(p.insert_command(pcmdRun, 10.0f, 12.0f, 0.0f, spot, origin, false) == 0);
+        p.end_command_cut_by_void(5.2f, 5.0f);
+        const std::vector<interval_t> kept = effect
+                                                 ? std::vector<interval_t>{{4.0f, 5.2f}, {8.0f, 10.0f}, {10.0f, 12.0f}}
+                                                 : std::vector<interval_t>{{4.0f, 5.2f}, {10.0f, 12.0f}};
+        CHECK(intervals_of(p.command_timeline()) == kept);
+    }
+}
+
 TEST_CASE("player commands: sent values and record words")
 {
     player_fixture f;

@@ -2286,6 +2286,41 @@ TEST_CASE("match pair: the ball joined to a player before a command of his for a
     }
 }
 
+TEST_CASE("match pair: a duel's effect keeps the commands sent for after it, whichever client wrote the effect first")
+{
+    // A failed steal's fall reaches the stealer's client after it sent his tackle: the approach
+    // within the fall and the tackle after it. The other client wrote the fall first and
+    // refuses the approach when it arrives.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player* stealer = home.get_team(0)->get_player(7);
+    const int id = stealer->get_id();
+    // The user steers him: no AI of his client writes over the commands.
+    home.get_team(0)->set_selected_player(pair.now(), 300.0f, id);
+    const float now = pair.now();
+    const float fall = now + 0.1f;
+    const float up = fall + 1.0f;
+    const NiPoint3 at = stealer->get_position_at(fall);
+    const auto write_fall = [&](c_fb_match& m)
+    { REQUIRE(m.get_player(id)->add_effect_command(pcmdStunned, fall, up, 0.0f, at, at) == 0); };
+    write_fall(away);
+    REQUIRE(stealer->add_command(pcmdRun, now + 0.2f, now + 0.8f, 0.0f, at, at + NiPoint3(0.0f, 4.0f, 0.0f), true) ==
+            0);
+    const float tackle = up + 0.2f;
+    REQUIRE(stealer->add_command(pcmdRun, tackle, tackle + 0.6f, 0.0f, at, at + NiPoint3(4.0f, 0.0f, 0.0f), true) ==
+            0);
+    pair.exchange();
+    write_fall(home);
+    pair.run_until(tackle + 1.0f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_at(tackle + 0.1f) == pcmdRun);
+    for (float t : {fall + 0.5f, up + 0.1f, tackle + 0.1f})
+        check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                          away.get_player(id)->command_timeline().get_keyframe_at(t));
+}
+
 TEST_CASE("match pair: a throw-in stands the others facing as their commands due before it left them, whichever "
           "frame ran those commands")
 {
