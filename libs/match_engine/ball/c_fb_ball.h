@@ -137,6 +137,9 @@ private:
     void extend_last_command();
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
+    // Drops the held segment at t with what follows it when the ball has no owner at t.
+    void drop_held_without_owner(float t);
+    int handle_command_in_order(kf_ball_cmd_base_t* command);
     void play_due_sounds(float t);
     // One owner record from t; a duration of 0 makes it an instant (see make_instant).
     int write_owner(float t, int player_id, float duration);

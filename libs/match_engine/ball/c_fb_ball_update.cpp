@@ -4,6 +4,7 @@
 #include "libs/match_engine/sound/fb_sound_output.h"
 
 #include <algorithm>
+#include <cmath>
 
 int c_fb_ball::update(float t)
 {
@@ -29,7 +30,7 @@ int c_fb_ball::update(float t)
     {
         case KF_BALL_HELD:
             if (owner < 0)
-                m_kfv_position.delete_from(segment->start - 0.0001f);
+                drop_held_without_owner(t);
             break;
         case KF_BALL_FLIGHT:
             if (owner >= 0)
@@ -57,6 +58,13 @@ int c_fb_ball::update(float t)
     if (m_view)
         m_view->set_position(shown);
     return 0;
+}
+
+void c_fb_ball::drop_held_without_owner(float t)
+{
+    const kf_ball_nipoint3_base_t* segment = segment_at(t);
+    if (segment && segment->kind == KF_BALL_HELD && get_owner_at(t) < 0)
+        m_kfv_position.delete_from(segment->start - 0.0001f);
 }
 
 void c_fb_ball::play_due_sounds(float t)
@@ -93,9 +101,19 @@ int c_fb_ball::handle_commands(float t)
     {
         kf_ball_cmd_base_t* command = static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(i));
         if (!command->executed)
-            do_handle_command(command);
+            handle_command_in_order(command);
     }
-    return do_handle_command(static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(last)));
+    return handle_command_in_order(static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(last)));
+}
+
+int c_fb_ball::handle_command_in_order(kf_ball_cmd_base_t* command)
+{
+    // What a frame just before the command would have done to a held segment whose owner has
+    // gone, before the command writes what follows it: whether a frame of this client fell
+    // there must not decide it.
+    if (command)
+        drop_held_without_owner(std::nextafter(command->start, -1.0e30f));
+    return do_handle_command(command);
 }
 
 int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)

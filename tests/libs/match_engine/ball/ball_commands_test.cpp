@@ -315,6 +315,38 @@ TEST_CASE("a flight or a finished blend joins its owner where the two meet, whic
     }
 }
 
+TEST_CASE("a held segment whose owner has gone goes before the command after it runs, whichever frame finds it")
+{
+    // A keeper's touch holds the ball from 1.0; his answer keeps it from players from just
+    // before and blends it on from 1.1. One client's frame falls between, the other's only after.
+    std::vector<std::pair<float, int>> first;
+    for (float frame : {1.05f, 1.2f})
+    {
+        CAPTURE(frame);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.add_command_set_player(1.0f, 11, false);
+        ball.update(1.0f);
+        REQUIRE(ball.positions().get_keyframe_at(1.05f)->kind == KF_BALL_HELD);
+        kf_int_state_t* kept = new kf_int_state_t(FB_BALL_KICKED);
+        kept->start = 0.99f;
+        kept->end = 1.1f;
+        REQUIRE(ball.owners().add_keyframe(kept) == 0);
+        REQUIRE(ball.blend_from_current(1.1f, 1.5f, {4.0f, 0.0f, 0.11f}) == 0);
+        for (float t : {frame, 1.2f, 1.3f})
+            ball.update(t);
+        std::vector<std::pair<float, int>> segments;
+        for (int i = 0; i < ball.positions().count(); ++i)
+            segments.emplace_back(ball.positions().get(i)->start, ball.positions().get(i)->kind);
+        const kf_base_t* at_touch = ball.positions().get_keyframe_at(1.05f);
+        CHECK_FALSE((at_touch && at_touch->kind == KF_BALL_HELD && at_touch->start == 1.0f));
+        if (first.empty())
+            first = segments;
+        else
+            CHECK(segments == first);
+    }
+}
+
 TEST_CASE("the ball on screen wears the texture the dated schedule names for the match")
 {
     struct texture_view : fb_ball_view
