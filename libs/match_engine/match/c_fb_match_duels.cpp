@@ -390,6 +390,10 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     const int n = card.id;
     target.run_commands_due_by(t);
     target.process_card_commands(t);
+    // The acting player's facing is read below: as his commands due by then left it, whether or
+    // not this client's frame ran them yet.
+    if (acting && acting != &target)
+        acting->run_commands_due_by(t);
     const NiPoint3 at = target.get_position_at(t);
     const float facing = target.get_rotation_at(t);
     float effect = d;

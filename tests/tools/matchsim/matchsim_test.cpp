@@ -248,6 +248,24 @@ TEST_CASE(
     }
 }
 
+TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a frame's place once decided")
+{
+    const struct
+    {
+        uint32_t seed;
+        const char* what;
+    } cases[] = {
+        {110198, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
+        {110523, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = c.what;
+        CAPTURE(what);
+        matchsim_play_agreeing(matchsim_short_match(c.seed, 2));
+    }
+}
+
 TEST_CASE("matchsim: a relay a dozen frames late leaves the event lists alike from the start")
 {
     // The client that waits longer for the other saw its waiting state before the field was
