@@ -150,8 +150,17 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
             // A ball held by another player than the launcher stays where it is.
             const int owner = get_owner_at(s);
             if (!(owner >= 0 && owner != launch->launcher_id))
+            {
+                // Kept for a cancel from before the launch that arrives after it ran (a keeper's
+                // catch decided on the other client): the flight goes, what it cut comes back.
+                m_write_undo.keep(m_kfv_position, &m_kfv_player_guid, s);
                 compute_flight(s, launch->launcher_id, launch->start_position, launch->start_velocity,
                                launch->effect);
+                kf_base_t* flight = m_kfv_position.get_keyframe_at(s);
+                m_write_undo.written(flight && flight->kind == KF_BALL_FLIGHT && flight->start == s
+                                         ? static_cast<kf_ball_nipoint3_base_t*>(flight)
+                                         : nullptr);
+            }
             break;
         }
         case FB_BALL_CMD_SET_PLAYER:

@@ -257,6 +257,7 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
     } cases[] = {
         {110198, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
         {110523, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
+        {110642, "a keeper's catch told late to the client whose frame had already flown his deflection"},
     };
     for (const auto& c : cases)
     {

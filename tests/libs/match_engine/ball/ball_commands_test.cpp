@@ -347,6 +347,52 @@ TEST_CASE("a held segment whose owner has gone goes before the command after it 
     }
 }
 
+TEST_CASE("a cancel from before a launch that ran here takes its flight back, as on the client that never ran it")
+{
+    // A keeper's catch, decided on the other client, cancels from before a kick this client's
+    // frame already flew; the other client cancelled it before it ran.
+    struct timeline_view
+    {
+        std::vector<std::pair<float, float>> segments;
+        std::vector<int> kinds;
+        std::vector<std::pair<float, int>> owners;
+        bool operator==(const timeline_view& o) const
+        {
+            return segments == o.segments && kinds == o.kinds && owners == o.owners;
+        }
+    };
+    std::vector<timeline_view> views;
+    for (bool ran : {false, true})
+    {
+        CAPTURE(ran);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.add_command_set_player(1.0f, 11, false);
+        ball.update(1.0f);
+        ball.add_command_launch_from(1.2f, 11, {11.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, 0.0f, kNoEffect,
+                                     FB_BALL_SOUND_SHOT2, false);
+        if (ran)
+        {
+            ball.update(1.3f);
+            REQUIRE(ball.positions().get_keyframe_at(1.25f)->kind == KF_BALL_FLIGHT);
+        }
+        ball.cancel_from(1.1f);
+        ball.update(1.4f);
+        CHECK(ball.get_position_at(1.5f) == NiPoint3(11.0f, 0.0f, 0.11f));
+        timeline_view view;
+        for (int i = 0; i < ball.positions().count(); ++i)
+        {
+            view.segments.emplace_back(ball.positions().get(i)->start, ball.positions().get(i)->end);
+            view.kinds.push_back(ball.positions().get(i)->kind);
+        }
+        for (int i = 0; i < ball.owners().count(); ++i)
+            view.owners.emplace_back(ball.owners().get(i)->start,
+                                     static_cast<const kf_int_state_t*>(ball.owners().get(i))->value);
+        views.push_back(view);
+    }
+    CHECK(views[1] == views[0]);
+}
+
 TEST_CASE("the ball on screen wears the texture the dated schedule names for the match")
 {
     struct texture_view : fb_ball_view
