@@ -140,6 +140,8 @@ private:
     // Drops the held segment at t with what follows it when the ball has no owner at t.
     void drop_held_without_owner(float t);
     int handle_command_in_order(kf_ball_cmd_base_t* command);
+    // The position segment of that kind starting exactly at s (what a command just wrote), or none.
+    kf_ball_nipoint3_base_t* segment_starting_at(float s, int kind);
     void play_due_sounds(float t);
     // One owner record from t; a duration of 0 makes it an instant (see make_instant).
     int write_owner(float t, int player_id, float duration);

@@ -116,6 +116,13 @@ int c_fb_ball::handle_command_in_order(kf_ball_cmd_base_t* command)
     return do_handle_command(command);
 }
 
+kf_ball_nipoint3_base_t* c_fb_ball::segment_starting_at(float s, int kind)
+{
+    kf_base_t* segment = m_kfv_position.get_keyframe_at(s);
+    return segment && segment->kind == kind && segment->start == s ? static_cast<kf_ball_nipoint3_base_t*>(segment)
+                                                                   : nullptr;
+}
+
 int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
 {
     if (!command)
@@ -156,10 +163,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                 m_write_undo.keep(m_kfv_position, &m_kfv_player_guid, s);
                 compute_flight(s, launch->launcher_id, launch->start_position, launch->start_velocity,
                                launch->effect);
-                kf_base_t* flight = m_kfv_position.get_keyframe_at(s);
-                m_write_undo.written(flight && flight->kind == KF_BALL_FLIGHT && flight->start == s
-                                         ? static_cast<kf_ball_nipoint3_base_t*>(flight)
-                                         : nullptr);
+                m_write_undo.written(segment_starting_at(s, KF_BALL_FLIGHT));
             }
             break;
         }
@@ -177,10 +181,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
             {
                 m_write_undo.keep(m_kfv_position, &m_kfv_player_guid, s);
                 attach_to_player(s, set->player_id, 2.0f);
-                kf_base_t* held = m_kfv_position.get_keyframe_at(s);
-                m_write_undo.written(held && held->kind == KF_BALL_HELD && held->start == s
-                                         ? static_cast<kf_ball_nipoint3_base_t*>(held)
-                                         : nullptr);
+                m_write_undo.written(segment_starting_at(s, KF_BALL_HELD));
             }
             else
                 attach_to_player(s, set->player_id, 2.0f);
