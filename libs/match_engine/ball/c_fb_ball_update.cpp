@@ -63,8 +63,22 @@ int c_fb_ball::update(float t)
 void c_fb_ball::drop_held_without_owner(float t)
 {
     const kf_ball_nipoint3_base_t* segment = segment_at(t);
-    if (segment && segment->kind == KF_BALL_HELD && get_owner_at(t) < 0)
-        m_kfv_position.delete_from(segment->start - 0.0001f);
+    if (!segment || segment->kind != KF_BALL_HELD || get_owner_at(t) >= 0)
+        return;
+    // Only the segment of the last player who had the ball: one an earlier holder's was
+    // written for stays (it held the ball until the next one took it), or every later frame
+    // would drop one more.
+    for (int i = m_kfv_player_guid.count() - 1; i >= 0; --i)
+    {
+        const auto* record = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (record->start <= t && record->value >= 0)
+        {
+            if (record->start > segment->start)
+                return;
+            break;
+        }
+    }
+    m_kfv_position.delete_from(segment->start - 0.0001f);
 }
 
 void c_fb_ball::play_due_sounds(float t)

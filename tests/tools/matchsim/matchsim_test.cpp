@@ -217,6 +217,12 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     options.delay_frames = 2;
     options.jitter_frames = 2;
     matchsim_play_agreeing(options);
+    // The match's end told late: a free kick both clients took after it left a record freeing
+    // the ball, and the clients ran different numbers of frames after it.
+    options = matchsim_short_match(110070, 2);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    matchsim_play_agreeing(options);
 }
 
 TEST_CASE(

@@ -347,6 +347,39 @@ TEST_CASE("a held segment whose owner has gone goes before the command after it 
     }
 }
 
+TEST_CASE("an owner record that frees the ball drops the last holder's segment only, however many frames follow")
+{
+    // Player 11 holds the ball from 1.0, player 12 from 2.0; a record frees it at 3.0 with no
+    // flight after it (a kick whose launch a whistle took back). One client runs one frame
+    // after it, the other four: 11's segment stays on both.
+    std::vector<std::pair<float, int>> first;
+    for (int frames : {1, 4})
+    {
+        CAPTURE(frames);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.add_command_set_player(1.0f, 11, false);
+        ball.update(1.0f);
+        ball.add_command_set_player(2.0f, 12, false);
+        ball.update(2.0f);
+        ball.attach_to_player(3.0f, FB_BALL_FREE, 2.0f);
+        for (int i = 1; i <= frames; ++i)
+            ball.update(3.0f + 0.1f * static_cast<float>(i));
+        std::vector<std::pair<float, int>> segments;
+        for (int i = 0; i < ball.positions().count(); ++i)
+            segments.emplace_back(ball.positions().get(i)->start, ball.positions().get(i)->kind);
+        const kf_base_t* held_by_11 = ball.positions().get_keyframe_at(1.5f);
+        REQUIRE(held_by_11);
+        CHECK(held_by_11->kind == KF_BALL_HELD);
+        CHECK(held_by_11->start == 1.0f);
+        CHECK_FALSE(ball.positions().get_keyframe_at(2.5f)->start == 2.0f);
+        if (first.empty())
+            first = segments;
+        else
+            CHECK(segments == first);
+    }
+}
+
 TEST_CASE("a cancel from before a launch that ran here takes its flight back, as on the client that never ran it")
 {
     // A keeper's catch, decided on the other client, cancels from before a kick this client's
