@@ -638,10 +638,32 @@ int c_fb_ball::cancel_from(float t)
     const kf_base_t* segment = m_kfv_position.get_keyframe_at(t);
     if (segment && segment->kind == KF_BALL_BLEND)
         m_kfv_position.delete_from(t);
+    drop_owners_of_cancelled_launch(t);
     m_kfv_command.delete_from(t);
     extend_last_command();
     m_kfv_sound.delete_from(t);
     return 0;
+}
+
+void c_fb_ball::drop_owners_of_cancelled_launch(float t)
+{
+    // A launch writes its kicked and free records when it is written, not when it runs: gone
+    // with it, the ball stays with whoever had it, as on a client that never wrote the launch.
+    for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
+    {
+        const kf_base_t* command = m_kfv_command.get(i);
+        if (static_cast<const kf_ball_cmd_base_t*>(command)->command != FB_BALL_CMD_LAUNCH)
+            continue;
+        for (int k = 0; k < m_kfv_player_guid.count(); ++k)
+        {
+            const auto* kicked = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(k));
+            if (kicked->start == command->start && kicked->value == FB_BALL_KICKED)
+            {
+                m_kfv_player_guid.delete_starting_after(std::nextafter(command->start, -1.0e30f));
+                return;
+            }
+        }
+    }
 }
 
 void c_fb_ball::drop_owner_record(float t, int player_id)

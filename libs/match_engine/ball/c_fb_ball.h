@@ -135,6 +135,8 @@ private:
     int add_command_record(kf_ball_cmd_base_t* command);
     // After a deletion: the command left last runs to its own end again.
     void extend_last_command();
+    // Removes the owner records of the first launch a cancel from t deletes, and what follows.
+    void drop_owners_of_cancelled_launch(float t);
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
     // Drops the held segment at t with what follows it when the ball has no owner at t.

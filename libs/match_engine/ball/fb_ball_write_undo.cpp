@@ -35,6 +35,16 @@ int first_touched(const c_game_var& timeline, float t)
     return containing >= 0 ? containing : timeline.first_deleted_from(t);
 }
 
+// The first owner record a write from t may replace: an instant at t itself goes when the
+// owners are put back from t, so it is kept too.
+int first_owner_touched(const c_game_var& owners, float t)
+{
+    int i = first_touched(owners, t);
+    while (i > 0 && !(owners.get(i - 1)->start < t))
+        --i;
+    return i;
+}
+
 float before(float t)
 {
     return std::nextafter(t, -1.0e30f);
@@ -50,7 +60,7 @@ void fb_ball_write_undo::keep(const c_game_var& positions, const c_game_var* own
     if (owners)
     {
         w.with_owners = true;
-        for (int i = first_touched(*owners, t); i < owners->count(); ++i)
+        for (int i = first_owner_touched(*owners, t); i < owners->count(); ++i)
             w.owners.push_back(copy_as<kf_int_state_t, kf_int_state_t>(owners->get(i)));
     }
     m_writes.push_back(std::move(w));

@@ -394,17 +394,21 @@ TEST_CASE("a cancel from before a launch that ran here takes its flight back, as
             return segments == o.segments && kinds == o.kinds && owners == o.owners;
         }
     };
+    // A kick held on the foot a while writes its kicked and free records with the launch: they
+    // go with it, and the ball stays at the holder's feet as where the kick was never written.
+    enum class launch { never, written, ran };
     std::vector<timeline_view> views;
-    for (bool ran : {false, true})
+    for (launch ran : {launch::never, launch::written, launch::ran})
     {
-        CAPTURE(ran);
+        CAPTURE(static_cast<int>(ran));
         ball_fixture fixture;
         c_fb_ball& ball = fixture.ball;
         ball.add_command_set_player(1.0f, 11, false);
         ball.update(1.0f);
-        ball.add_command_launch_from(1.2f, 11, {11.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, 0.0f, kNoEffect,
-                                     FB_BALL_SOUND_SHOT2, false);
-        if (ran)
+        if (ran != launch::never)
+            ball.add_command_launch_from(1.2f, 11, {11.0f, 0.0f, 0.11f}, {0.0f, 10.0f, 3.0f}, 0.1f, kNoEffect,
+                                         FB_BALL_SOUND_SHOT2, false);
+        if (ran == launch::ran)
         {
             ball.update(1.3f);
             REQUIRE(ball.positions().get_keyframe_at(1.25f)->kind == KF_BALL_FLIGHT);
@@ -412,6 +416,7 @@ TEST_CASE("a cancel from before a launch that ran here takes its flight back, as
         ball.cancel_from(1.1f);
         ball.update(1.4f);
         CHECK(ball.get_position_at(1.5f) == NiPoint3(11.0f, 0.0f, 0.11f));
+        CHECK(ball.get_owner_at(1.5f) == 11);
         timeline_view view;
         for (int i = 0; i < ball.positions().count(); ++i)
         {
@@ -424,6 +429,7 @@ TEST_CASE("a cancel from before a launch that ran here takes its flight back, as
         views.push_back(view);
     }
     CHECK(views[1] == views[0]);
+    CHECK(views[2] == views[0]);
 }
 
 TEST_CASE("the ball on screen wears the texture the dated schedule names for the match")
