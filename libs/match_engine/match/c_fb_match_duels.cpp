@@ -24,6 +24,8 @@ const float kFar = 1.0e9f;
 const float kAutoStealApproach = 0.6f;
 const float kTackleCap = 0.47f;
 const float kOffenceCap = 0.5f;
+// Falls kept for a command of the acting player that arrives late; a relay delay reaches no further.
+const std::size_t kFallsKept = 8;
 
 bool in_range(int v, int low, int high)
 {
@@ -265,6 +267,44 @@ void c_fb_match::apply_conflict(float s, const kf_cr_cmd_t& k)
     }
 }
 
+void c_fb_match::fall_place(c_fb_player& acting, float s, float fall, NiPoint3& at, float& facing)
+{
+    c_game_player_core* body = acting.get_gfx_node();
+    at = body ? body->get_position_on_course_at(s, fall) : acting.get_position_at(fall);
+    facing = body ? body->get_rotation_on_course_at(s, fall) : acting.get_rotation_at(fall);
+}
+
+void c_fb_match::move_falls_read_after(c_fb_player& player, float start)
+{
+    // The client that decided the duel read the command its sender had already replaced by one
+    // for an earlier time, still travelling; the sender's client read that one: both end with it.
+    for (auto f = m_falls.begin(); f != m_falls.end();)
+    {
+        if (f->player_id != player.get_id() || start > f->duel)
+        {
+            ++f;
+            continue;
+        }
+        player.run_commands_due_by(f->duel);
+        const float fall = player.get_command_own_end_at(f->duel);
+        if (fall == f->fall)
+        {
+            ++f;
+            continue;
+        }
+        NiPoint3 at;
+        float facing = 0.0f;
+        fall_place(player, f->duel, fall, at, facing);
+        if (!player.move_effect(f->fall, fall, fall + f->duration, facing, at, COND_STUNNED))
+        {
+            f = m_falls.erase(f);
+            continue;
+        }
+        f->fall = fall;
+        ++f;
+    }
+}
+
 void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player* acting, c_fb_player* other,
                                      const c_fb_card* card)
 {
@@ -312,11 +352,14 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
             // may have cut it here and not yet on the other client.
             const float fall = acting->get_command_own_end_at(s);
             const float d = card->attack[FB_CARD_DURATION];
-            c_game_player_core* body = acting->get_gfx_node();
-            const NiPoint3 at = body ? body->get_position_on_course_at(s, fall) : acting->get_position_at(fall);
-            const float facing = body ? body->get_rotation_on_course_at(s, fall) : acting->get_rotation_at(fall);
+            NiPoint3 at;
+            float facing = 0.0f;
+            fall_place(*acting, s, fall, at, facing);
             acting->add_effect_command(pcmdStunned, fall, fall + d, facing, at, at);
             acting->set_conditions(fall, d, COND_STUNNED);
+            m_falls.push_back({acting->get_id(), s, fall, d});
+            if (m_falls.size() > kFallsKept)
+                m_falls.erase(m_falls.begin());
         }
     }
     else if (id == 63)

@@ -603,6 +603,37 @@ int c_fb_player::add_effect_command(int id, float start, float end, float facing
     return status;
 }
 
+bool c_fb_player::move_effect(float from, float start, float end, float facing, const NiPoint3& at, int condition)
+{
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(from) : nullptr;
+    if (!k || k->start != from || k->user != PCMD_USER_EFFECT)
+        return false;
+    const int id = static_cast<const kf_cmd_t*>(k)->command;
+    const float before = std::nextafter(from, -1.0e30f);
+    const std::vector<kf_cmd_t> kept = commands_to_run_again_from(
+        std::nextafter(from, 1.0e30f),
+        [](const kf_cmd_t& c) { return c.user == PCMD_USER_TRAVELLED || c.user == PCMD_USER_EFFECT; });
+    undo_commands_run_after(before);
+    m_kfv_cmd_state.delete_starting_after(before);
+    put_back_commands(kept);
+    if (condition > COND_NONE && condition < COND_COUNT)
+    {
+        // The condition's span from the old start goes; the records after it stay.
+        c_game_var& timeline = m_kfv_condition[condition];
+        std::vector<kf_state_t> later;
+        for (int i = 0; i < timeline.count(); ++i)
+            if (timeline.get(i)->start > from)
+                later.push_back(*static_cast<const kf_state_t*>(timeline.get(i)));
+        timeline.delete_starting_after(before);
+        for (const kf_state_t& state : later)
+            add_state_until(timeline, state.start, state.end, state.value);
+    }
+    const int status = add_effect_command(id, start, end, facing, at, at);
+    if (condition > COND_NONE && condition < COND_COUNT)
+        set_conditions(start, end - start, condition);
+    return status == 0;
+}
+
 float c_fb_player::effect_start_at(float t)
 {
     const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;

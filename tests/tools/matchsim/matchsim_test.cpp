@@ -223,6 +223,12 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     options.delay_frames = 2;
     options.jitter_frames = 2;
     matchsim_play_agreeing(options);
+    // A failed steal decided from the automatic steal's shove its sender had already planned
+    // afresh for an earlier time: the fall moves when that one arrives.
+    options = matchsim_short_match(110034, 2);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    matchsim_play_agreeing(options);
 }
 
 TEST_CASE(
@@ -264,6 +270,7 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
         {110198, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
         {110523, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
         {110642, "a keeper's catch told late to the client whose frame had already flown his deflection"},
+        {110167, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
     };
     for (const auto& c : cases)
     {

@@ -222,6 +222,43 @@ TEST_CASE("player commands: a void command's cut takes away the stand this clien
     }
 }
 
+TEST_CASE("player commands: an effect moved to a new start holds what one written there first holds")
+{
+    // A fall written from 6 (the end of a run 4..6 as this client had it), then moved to 5.5 (the
+    // run this client now holds ends there), beside one written from 5.5 at once. A command that
+    // travelled for after the fall stays; so does the stun's span, moved with it.
+    std::vector<interval_t> first;
+    for (const bool moved : {false, true})
+    {
+        CAPTURE(moved);
+        player_fixture f;
+        c_fb_player& p = f.player;
+        REQUIRE(p.add_command(pcmdRun, 4.0f, moved ? 6.0f : 5.5f, 0.0f, origin, spot, false) == 0);
+        const float fall = moved ? 6.0f : 5.5f;
+        REQUIRE(p.add_effect_command(pcmdStunned, fall, fall + 1.5f, 0.0f, spot, spot) == 0);
+        REQUIRE(p.set_conditions(fall, 1.5f, COND_STUNNED) == 0);
+        REQUIRE(p.add_command(pcmdRun, 8.0f, 9.0f, 0.0f, spot, origin, false) == 0);
+        p.mark_received_command(8.0f);
+        if (moved)
+        {
+            // This client's stand after the old fall goes with it.
+            REQUIRE(p.insert_command(pcmdIdle, 7.5f, 8.0f, 0.0f, spot, spot, false) == 0);
+            CHECK_FALSE(p.move_effect(6.5f, 5.5f, 7.0f, 0.0f, spot, COND_STUNNED));
+            CHECK(p.move_effect(6.0f, 5.5f, 7.0f, 0.0f, spot, COND_STUNNED));
+        }
+        CHECK(p.has_condition_at(5.6f, COND_STUNNED));
+        CHECK(p.has_condition_at(6.9f, COND_STUNNED));
+        CHECK_FALSE(p.has_condition_at(7.2f, COND_STUNNED));
+        CHECK(p.get_command_at(5.6f) == pcmdStunned);
+        CHECK(p.effect_start_at(6.2f) == 5.5f);
+        const std::vector<interval_t> kept = intervals_of(p.command_timeline());
+        if (first.empty())
+            first = kept;
+        else
+            CHECK(kept == first);
+    }
+}
+
 TEST_CASE("player commands: sent values and record words")
 {
     player_fixture f;
