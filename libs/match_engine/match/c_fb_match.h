@@ -134,9 +134,10 @@ public:
                                       const NiPoint3& point_a, const NiPoint3& point_b, int outcome,
                                       uint32_t extra, bool send);
     int apply_conflict_result(float t);
-    // A command of that player for start arrived: a failed steal's fall read from his command
-    // at or after start moves to where the command now there ends.
-    void move_falls_read_after(c_fb_player& player, float start);
+    // A command of that player for start arrived: an effect read from him at or after start (a
+    // failed steal's fall from where his command ends, a knock-out's push along his facing) is
+    // written again from what he holds now.
+    void move_effects_read_after(c_fb_player& player, float start);
     void detect_ball_contact(float t);
     void resolve_conflicts(float t);
     // The client whose side holds the ball, else last held it, else the one of team 0.
@@ -333,6 +334,22 @@ private:
                         const c_fb_card* card);
     void resolve_keeper_steal(float t, c_fb_player& player, c_fb_player* target, const c_fb_card* card);
     void apply_conflict(float t, const kf_cr_cmd_t& k);
+    // The last effects applied here that read the acting player at t, which a command of his
+    // still travelling may change: a failed steal's fall on him (push 0), from where his command
+    // at t ends; a knock-out's push of the target, along his facing.
+    struct effect_read
+    {
+        int acting_id;
+        int target_id;
+        float t;
+        float start;
+        float end;
+        float facing;
+        NiPoint3 from;
+        NiPoint3 to;
+        float push;
+    };
+    void note_effect_read(const effect_read& effect);
     // Where a fall from fall leaves the player, along the course of his command at s.
     static void fall_place(c_fb_player& acting, float s, float fall, NiPoint3& at, float& facing);
     void apply_card_conflict(float t, const kf_cr_cmd_t& k, c_fb_player* acting, c_fb_player* other,
@@ -404,14 +421,5 @@ private:
     std::map<int, std::unique_ptr<holder>> m_holders;
     // Travelling commands kept by a preparation (player id and record), put back after it.
     std::vector<std::pair<int, kf_cmd_t>> m_kept_commands;
-    // The last failed steals' falls applied here: each starts where the acting player's command
-    // at the duel ends, which a command of his still travelling may change.
-    struct fall_read
-    {
-        int player_id;
-        float duel;
-        float fall;
-        float duration;
-    };
-    std::vector<fall_read> m_falls;
+    std::vector<effect_read> m_effects_read;
 };

@@ -24,8 +24,9 @@ const float kFar = 1.0e9f;
 const float kAutoStealApproach = 0.6f;
 const float kTackleCap = 0.47f;
 const float kOffenceCap = 0.5f;
-// Falls kept for a command of the acting player that arrives late; a relay delay reaches no further.
-const std::size_t kFallsKept = 8;
+// Effects kept for a command of the acting player that arrives late; a relay delay reaches no
+// further.
+const std::size_t kEffectsReadKept = 8;
 
 bool in_range(int v, int low, int high)
 {
@@ -274,34 +275,52 @@ void c_fb_match::fall_place(c_fb_player& acting, float s, float fall, NiPoint3& 
     facing = body ? body->get_rotation_on_course_at(s, fall) : acting.get_rotation_at(fall);
 }
 
-void c_fb_match::move_falls_read_after(c_fb_player& player, float start)
+void c_fb_match::note_effect_read(const effect_read& effect)
 {
-    // The client that decided the duel read the command its sender had already replaced by one
+    m_effects_read.push_back(effect);
+    if (m_effects_read.size() > kEffectsReadKept)
+        m_effects_read.erase(m_effects_read.begin());
+}
+
+void c_fb_match::move_effects_read_after(c_fb_player& player, float start)
+{
+    // The client that decided the duel read a command its sender had already replaced by one
     // for an earlier time, still travelling; the sender's client read that one: both end with it.
-    for (auto f = m_falls.begin(); f != m_falls.end();)
+    for (auto e = m_effects_read.begin(); e != m_effects_read.end();)
     {
-        if (f->player_id != player.get_id() || start > f->duel)
+        if (e->acting_id != player.get_id() || start > e->t)
         {
-            ++f;
+            ++e;
             continue;
         }
-        player.run_commands_due_by(f->duel);
-        const float fall = player.get_command_own_end_at(f->duel);
-        if (fall == f->fall)
+        player.run_commands_due_by(e->t);
+        bool moved = true;
+        if (e->push == 0.0f)
         {
-            ++f;
-            continue;
+            // A fall from where his command at the duel ends.
+            const float fall = player.get_command_own_end_at(e->t);
+            if (fall != e->start)
+            {
+                fall_place(player, e->t, fall, e->from, e->facing);
+                const float length = e->end - e->start;
+                moved = player.move_effect(e->start, fall, fall + length, e->facing, e->from, e->from, COND_STUNNED);
+                e->start = fall;
+                e->end = fall + length;
+            }
         }
-        NiPoint3 at;
-        float facing = 0.0f;
-        fall_place(player, f->duel, fall, at, facing);
-        if (!player.move_effect(f->fall, fall, fall + f->duration, facing, at, COND_STUNNED))
+        else
         {
-            f = m_falls.erase(f);
-            continue;
+            // A knock-out's push along his facing.
+            const NiPoint3 to = e->from + player.get_facing_vector_at(e->t) * e->push;
+            c_fb_player* target = get_player(e->target_id);
+            if (!(to == e->to))
+                moved = target && target->move_effect(e->start, e->start, e->end, e->facing, e->from, to, COND_NONE);
+            e->to = to;
         }
-        f->fall = fall;
-        ++f;
+        if (moved)
+            ++e;
+        else
+            e = m_effects_read.erase(e);
     }
 }
 
@@ -357,9 +376,7 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
             fall_place(*acting, s, fall, at, facing);
             acting->add_effect_command(pcmdStunned, fall, fall + d, facing, at, at);
             acting->set_conditions(fall, d, COND_STUNNED);
-            m_falls.push_back({acting->get_id(), s, fall, d});
-            if (m_falls.size() > kFallsKept)
-                m_falls.erase(m_falls.begin());
+            note_effect_read({acting->get_id(), acting->get_id(), s, fall, fall + d, facing, at, at, 0.0f});
         }
     }
     else if (id == 63)
@@ -480,13 +497,17 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         float before = 0.0f;
         if (n == 5 || n == 6)
             before = pulled();
-        NiPoint3 to = target.get_position_at(t + before);
-        if (acting &&
-            (in_range(running, pcmdWalk, pcmdTurnRun) || running == pcmdApproach || running == pcmdMark))
-            to = to + acting->get_facing_vector_at(t) * (n == 3 ? 2.5f : 2.0f);
+        const NiPoint3 from = target.get_position_at(t + before);
+        NiPoint3 to = from;
+        const bool pushed =
+            acting && (in_range(running, pcmdWalk, pcmdTurnRun) || running == pcmdApproach || running == pcmdMark);
+        const float push = n == 3 ? 2.5f : 2.0f;
+        if (pushed)
+            to = to + acting->get_facing_vector_at(t) * push;
         const float length = target.command_duration(pcmdJump) + before;
-        target.add_effect_command(pcmdJump, t + before, t + length, facing,
-                                  target.get_position_at(t + before), to);
+        target.add_effect_command(pcmdJump, t + before, t + length, facing, from, to);
+        if (pushed)
+            note_effect_read({acting->get_id(), target.get_id(), t, t + before, t + length, facing, from, to, push});
     }
     else
     {

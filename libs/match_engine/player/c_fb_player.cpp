@@ -603,7 +603,8 @@ int c_fb_player::add_effect_command(int id, float start, float end, float facing
     return status;
 }
 
-bool c_fb_player::move_effect(float from, float start, float end, float facing, const NiPoint3& at, int condition)
+bool c_fb_player::move_effect(float from, float start, float end, float facing, const NiPoint3& at,
+                              const NiPoint3& to, int condition)
 {
     const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(from) : nullptr;
     if (!k || k->start != from || k->user != PCMD_USER_EFFECT)
@@ -628,7 +629,7 @@ bool c_fb_player::move_effect(float from, float start, float end, float facing, 
         for (const kf_state_t& state : later)
             add_state_until(timeline, state.start, state.end, state.value);
     }
-    const int status = add_effect_command(id, start, end, facing, at, at);
+    const int status = add_effect_command(id, start, end, facing, at, to);
     if (condition > COND_NONE && condition < COND_COUNT)
         set_conditions(start, end - start, condition);
     return status == 0;

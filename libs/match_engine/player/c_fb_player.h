@@ -172,11 +172,13 @@ public:
     // and marked as such an effect; the commands that travelled for after it stay.
     int add_effect_command(int id, float start, float end, float facing, const NiPoint3& from,
                            const NiPoint3& to);
-    // Moves the effect this client wrote from `from` to [start, end) with the condition it set
-    // for its span: the command its time was read from changed since (one that travelled for an
-    // earlier time arrived). The commands that travelled and the other effects stay; what this
-    // client wrote after the effect goes. False (nothing changed) when no effect starts there.
-    bool move_effect(float from, float start, float end, float facing, const NiPoint3& at, int condition);
+    // Writes the effect this client wrote from `from` again over [start, end), from `at` to `to`,
+    // with the condition it set from its start (none: COND_NONE): what it was read from changed
+    // since (a command that travelled for an earlier time arrived). The commands that travelled
+    // and the other effects stay; what this client wrote after the effect goes. False (nothing
+    // changed) when no effect starts there.
+    bool move_effect(float from, float start, float end, float facing, const NiPoint3& at, const NiPoint3& to,
+                     int condition);
     // Whether t falls within a card's or duel result's effect on this player. A travelling
     // command for such a time is refused, sent or received: the effect's write deleted it on a
     // client that held it first, so one written after the effect goes too, on both clients.

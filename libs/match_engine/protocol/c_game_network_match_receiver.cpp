@@ -110,7 +110,7 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
     const float now = match.current_time();
     if (start < now && match.ball().held_by_within(player.get_id(), start, now))
         match.run_again_after_ball_joined(start);
-    match.move_falls_read_after(player, start);
+    match.move_effects_read_after(player, start);
 }
 } // namespace
 

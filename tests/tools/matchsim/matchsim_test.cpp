@@ -229,6 +229,12 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     options.delay_frames = 2;
     options.jitter_frames = 2;
     matchsim_play_agreeing(options);
+    // A knock-out decided from an attack its sender had already planned afresh: the push along
+    // the attacker's facing is written again when the new plan arrives.
+    options = matchsim_short_match(110072, 2);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    matchsim_play_agreeing(options);
 }
 
 TEST_CASE(

@@ -243,8 +243,8 @@ TEST_CASE("player commands: an effect moved to a new start holds what one writte
         {
             // This client's stand after the old fall goes with it.
             REQUIRE(p.insert_command(pcmdIdle, 7.5f, 8.0f, 0.0f, spot, spot, false) == 0);
-            CHECK_FALSE(p.move_effect(6.5f, 5.5f, 7.0f, 0.0f, spot, COND_STUNNED));
-            CHECK(p.move_effect(6.0f, 5.5f, 7.0f, 0.0f, spot, COND_STUNNED));
+            CHECK_FALSE(p.move_effect(6.5f, 5.5f, 7.0f, 0.0f, spot, spot, COND_STUNNED));
+            CHECK(p.move_effect(6.0f, 5.5f, 7.0f, 0.0f, spot, spot, COND_STUNNED));
         }
         CHECK(p.has_condition_at(5.6f, COND_STUNNED));
         CHECK(p.has_condition_at(6.9f, COND_STUNNED));
