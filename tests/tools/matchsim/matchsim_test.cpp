@@ -211,30 +211,29 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     const matchsim_result again = matchsim_play(options);
     for (int side = 0; side < 2; ++side)
         CHECK(matchsim_hashes(again.views[side]) == matchsim_hashes(first.views[side]));
-    // A failed steal's fall where the attacker's shove, cut on his own client by his next one
-    // still travelling to the other, takes him by its own course.
-    options = matchsim_short_match(40044, 2);
-    options.delay_frames = 2;
-    options.jitter_frames = 2;
-    matchsim_play_agreeing(options);
-    // The match's end told late: a free kick both clients took after it left a record freeing
-    // the ball, and the clients ran different numbers of frames after it.
-    options = matchsim_short_match(110070, 2);
-    options.delay_frames = 2;
-    options.jitter_frames = 2;
-    matchsim_play_agreeing(options);
-    // A failed steal decided from the automatic steal's shove its sender had already planned
-    // afresh for an earlier time: the fall moves when that one arrives.
-    options = matchsim_short_match(110034, 2);
-    options.delay_frames = 2;
-    options.jitter_frames = 2;
-    matchsim_play_agreeing(options);
-    // A knock-out decided from an attack its sender had already planned afresh: the push along
-    // the attacker's facing is written again when the new plan arrives.
-    options = matchsim_short_match(110072, 2);
-    options.delay_frames = 2;
-    options.jitter_frames = 2;
-    matchsim_play_agreeing(options);
+    const struct
+    {
+        uint32_t seed;
+        const char* what;
+    } cases[] = {
+        {40044, "a failed steal's fall where the attacker's shove, cut on his own client by his next one "
+                "still travelling to the other, takes him by its own course"},
+        {110070, "the match's end told late: a free kick both clients took after it left a record freeing the "
+                 "ball, and the clients ran different numbers of frames after it"},
+        {110034, "a failed steal decided from the automatic steal's shove its sender had already planned "
+                 "afresh for an earlier time: the fall moves when that one arrives"},
+        {110072, "a knock-out decided from an attack its sender had already planned afresh: the push along "
+                 "the attacker's facing is written again when the new plan arrives"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = c.what;
+        CAPTURE(what);
+        options = matchsim_short_match(c.seed, 2);
+        options.delay_frames = 2;
+        options.jitter_frames = 2;
+        matchsim_play_agreeing(options);
+    }
 }
 
 TEST_CASE(

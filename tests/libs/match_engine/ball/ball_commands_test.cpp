@@ -10,6 +10,24 @@ namespace
 {
 const NiPoint3 kNoEffect(0.0f, 0.0f, 0.0f);
 
+// The ball's segments as start and kind, to compare two clients' trajectories.
+std::vector<std::pair<float, int>> segments_of(c_fb_ball& ball)
+{
+    std::vector<std::pair<float, int>> segments;
+    for (int i = 0; i < ball.positions().count(); ++i)
+        segments.emplace_back(ball.positions().get(i)->start, ball.positions().get(i)->kind);
+    return segments;
+}
+
+// The first client's segments are kept; each later client's must be the same.
+void check_as_first(std::vector<std::pair<float, int>>& first, const std::vector<std::pair<float, int>>& segments)
+{
+    if (first.empty())
+        first = segments;
+    else
+        CHECK(segments == first);
+}
+
 int count_commands(c_fb_ball& ball, int number)
 {
     int n = 0;
@@ -335,15 +353,9 @@ TEST_CASE("a held segment whose owner has gone goes before the command after it 
         REQUIRE(ball.blend_from_current(1.1f, 1.5f, {4.0f, 0.0f, 0.11f}) == 0);
         for (float t : {frame, 1.2f, 1.3f})
             ball.update(t);
-        std::vector<std::pair<float, int>> segments;
-        for (int i = 0; i < ball.positions().count(); ++i)
-            segments.emplace_back(ball.positions().get(i)->start, ball.positions().get(i)->kind);
         const kf_base_t* at_touch = ball.positions().get_keyframe_at(1.05f);
         CHECK_FALSE((at_touch && at_touch->kind == KF_BALL_HELD && at_touch->start == 1.0f));
-        if (first.empty())
-            first = segments;
-        else
-            CHECK(segments == first);
+        check_as_first(first, segments_of(ball));
     }
 }
 
@@ -365,18 +377,12 @@ TEST_CASE("an owner record that frees the ball drops the last holder's segment o
         ball.attach_to_player(3.0f, FB_BALL_FREE, 2.0f);
         for (int i = 1; i <= frames; ++i)
             ball.update(3.0f + 0.1f * static_cast<float>(i));
-        std::vector<std::pair<float, int>> segments;
-        for (int i = 0; i < ball.positions().count(); ++i)
-            segments.emplace_back(ball.positions().get(i)->start, ball.positions().get(i)->kind);
         const kf_base_t* held_by_11 = ball.positions().get_keyframe_at(1.5f);
         REQUIRE(held_by_11);
         CHECK(held_by_11->kind == KF_BALL_HELD);
         CHECK(held_by_11->start == 1.0f);
         CHECK_FALSE(ball.positions().get_keyframe_at(2.5f)->start == 2.0f);
-        if (first.empty())
-            first = segments;
-        else
-            CHECK(segments == first);
+        check_as_first(first, segments_of(ball));
     }
 }
 

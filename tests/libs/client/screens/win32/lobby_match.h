@@ -35,9 +35,17 @@ inline void start_match(MenusClient& alder, MenusClient& birch, const WindowPict
                         int challenges, int matches)
 {
     challenge_birch(alder, birch, birch_lobby, challenges);
-    birch.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
-    REQUIRE(MenusClient::WaitFor(
-        [&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; }));
+    const auto started = [&] { return count_lines(alder.ServerLog(), "lobby match Alder v Birch") == matches; };
+    // Birch's yes, clicked again while the dialog stays: on a loaded machine a click that comes
+    // before the dialog takes input is lost.
+    for (int tries = 0; tries < 5 && !started(); ++tries)
+    {
+        if (tries > 0 && !(changed_in_dialog(birch_lobby, birch.Picture()) > DIALOG_SHOWN))
+            break;
+        birch.Click(CHALLENGE_LEFT_BUTTON_X, CHALLENGE_BUTTONS_Y);
+        MenusClient::WaitFor(started, 8000);
+    }
+    REQUIRE(MenusClient::WaitFor(started));
     for (MenusClient* client : {&alder, &birch})
     {
         client->Raise();
