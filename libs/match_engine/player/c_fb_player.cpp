@@ -227,6 +227,7 @@ int c_fb_player::stop()
     m_kfv_cmd_state.clear();
     m_kfv_bonus_state.clear();
     m_kfv_cmd_card.clear();
+    m_effect_journal.close();
     for (c_game_var& timeline : m_kfv_property)
         timeline.clear();
     for (c_game_var& timeline : m_kfv_condition)
@@ -247,6 +248,7 @@ int c_fb_player::reset_at(float t)
     m_kfv_cmd_state.delete_from(t);
     drop_launches_of_deleted_commands();
     m_kfv_bonus_state.delete_from(t);
+    m_effect_journal.close();
     if (m_gfx_node)
         m_gfx_node->reset_timelines(t);
     return 0;
@@ -360,7 +362,9 @@ int c_fb_player::add_property_effect(float t, int p, float duration, float from,
 {
     if (!is_initialized() || !valid_property(p))
         return 10000;
+    const effect_write_scope scope(*this, {EFFECT_PROPERTY, t, duration, p, from, to});
     c_game_var& timeline = m_kfv_property[p];
+    keep_for_undo(timeline);
     const float t_end = t + duration;
     const auto ramp = [&](float x) { return ramp_at(t, t_end, from, to, x); };
 
@@ -435,10 +439,14 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
 {
     if (!is_initialized())
         return 10000;
+    const effect_write_scope scope(*this, {EFFECT_CONDITIONS, t, duration, condition, 0.0f, 0.0f});
     if (condition == COND_NONE)
     {
         for (int c = 1; c < COND_COUNT; ++c)
+        {
+            keep_for_undo(m_kfv_condition[c]);
             add_state(m_kfv_condition[c], t, duration, 0);
+        }
     }
     else if (condition > COND_NONE && condition < COND_COUNT)
     {
@@ -446,6 +454,7 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
         // from an earlier time arrived) stays, as on the client that cleared the condition after
         // setting it.
         c_game_var& timeline = m_kfv_condition[condition];
+        keep_for_undo(timeline);
         const kf_base_t* clearing = nullptr;
         for (int i = 0; i < timeline.count() && !clearing; ++i)
         {
@@ -466,6 +475,7 @@ int c_fb_player::clear_condition(float t, int condition)
 {
     if (!is_initialized())
         return 10000;
+    const effect_write_scope scope(*this, {EFFECT_CLEAR_CONDITION, t, 0.0f, condition, 0.0f, 0.0f});
     if (condition == COND_ALL)
     {
         set_conditions(t, 1.0f, COND_NONE);
@@ -474,7 +484,10 @@ int c_fb_player::clear_condition(float t, int condition)
         return 0;
     }
     if (condition >= 0 && condition < COND_COUNT)
+    {
+        keep_for_undo(m_kfv_condition[condition]);
         return add_state(m_kfv_condition[condition], t, 1.0f, 0);
+    }
     return 0;
 }
 
@@ -504,6 +517,8 @@ int c_fb_player::set_bonus_state(float t, float duration, int value)
 {
     if (!is_initialized())
         return 10000;
+    const effect_write_scope scope(*this, {EFFECT_BONUS, t, duration, value, 0.0f, 0.0f});
+    keep_for_undo(m_kfv_bonus_state);
     // A bonus from before one this client already holds (a move card and a coach card falling
     // due within one frame, the side's card run first) ends where the later one starts, as on
     // the client that ran them in order.
@@ -617,22 +632,28 @@ bool c_fb_player::move_effect(float from, float start, float end, float facing, 
     undo_commands_run_after(before);
     m_kfv_cmd_state.delete_starting_after(before);
     put_back_commands(kept);
-    if (condition > COND_NONE && condition < COND_COUNT)
-    {
-        // The condition's span from the old start goes; the records after it stay.
-        c_game_var& timeline = m_kfv_condition[condition];
-        std::vector<kf_state_t> later;
-        for (int i = 0; i < timeline.count(); ++i)
-            if (timeline.get(i)->start > from)
-                later.push_back(*static_cast<const kf_state_t*>(timeline.get(i)));
-        timeline.delete_starting_after(before);
-        for (const kf_state_t& state : later)
-            add_state_until(timeline, state.start, state.end, state.value);
-    }
     const int status = add_effect_command(id, start, end, facing, at, to);
-    if (condition > COND_NONE && condition < COND_COUNT)
-        set_conditions(start, end - start, condition);
+    move_condition(from, start, end, condition);
     return status == 0;
+}
+
+void c_fb_player::move_condition(float from, float start, float end, int condition)
+{
+    if (!(condition > COND_NONE && condition < COND_COUNT))
+        return;
+    const effect_write_scope scope(*this, {EFFECT_MOVE_CONDITION, start, end - start, condition, from, 0.0f});
+    // The condition's span from the old start goes; the records after it stay.
+    c_game_var& timeline = m_kfv_condition[condition];
+    keep_for_undo(timeline);
+    const float before = std::nextafter(from, -1.0e30f);
+    std::vector<kf_state_t> later;
+    for (int i = 0; i < timeline.count(); ++i)
+        if (timeline.get(i)->start > from)
+            later.push_back(*static_cast<const kf_state_t*>(timeline.get(i)));
+    timeline.delete_starting_after(before);
+    for (const kf_state_t& state : later)
+        add_state_until(timeline, state.start, state.end, state.value);
+    set_conditions(start, end - start, condition);
 }
 
 float c_fb_player::effect_start_at(float t)
@@ -792,7 +813,8 @@ int c_fb_player::delete_commands_after(float t)
     if (m_kfv_cmd_state.count() > 0)
         extend_cut_stand(*static_cast<kf_cmd_t*>(m_kfv_cmd_state.get(m_kfv_cmd_state.count() - 1)));
     drop_launches_of_deleted_commands();
-    m_kfv_cmd_card.delete_from(t);
+    undo_card_plays_after(t);
+    delete_card_records_after(t);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();
 }

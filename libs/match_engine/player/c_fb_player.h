@@ -6,6 +6,7 @@
 
 #include "libs/match_engine/player/c_fb_player_card.h"
 #include "libs/match_engine/player/c_game_player_core.h"
+#include "libs/match_engine/player/fb_effect_journal.h"
 #include "libs/match_engine/player/fb_player_ai.h"
 #include "libs/match_engine/player/fb_player_network.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
@@ -157,6 +158,8 @@ public:
     int add_conflict_state(float t, float duration, int value);
     int get_conflict_state_at(float t);
     int set_bonus_state(float t, float duration, int value);
+    // Undo kept for card plays is dropped once the history before them is trimmed.
+    void forget_effect_undos() { m_effect_journal.close(); }
 
     // Commands. A command sent for a player this client does not own is refused before
     // anything is written or deleted.
@@ -192,6 +195,8 @@ public:
     // fouled player); what the preparation wrote stays. The commands received before it for
     // after t go, as its write deleted them on the sender.
     void end_command_cut_by_void(float t, float prepared_at);
+    // Card records last this long unless a later one cuts them.
+    static constexpr float kCardRecordLength = 0.5f;
     // A card played on this player (or stopped), written into "Cmd Cards" and sent; play is a
     // card record's value (PCARD_PLAYED, PCARD_STOP, ...; a bool reads as stop or not).
     int AddCardCommand(float t, int card_id, int target_id, int play, bool send);
@@ -359,7 +364,32 @@ private:
     int add_state(c_game_var& timeline, float t, float duration, int value);
     int add_state_until(c_game_var& timeline, float t, float end, int value);
     int add_card_record(int command, float t, int card_id, int target_id, float value);
+    void delete_card_records_after(float t);
     int add_effect_piece(c_game_var& timeline, float start, float end, float from, float to);
+    // Keeps the effect timeline for the card plays' undo, before it is written.
+    void keep_for_undo(c_game_var& timeline);
+    // Notes a write of the effect timelines for that undo (the outermost of nested ones);
+    // false while the writes are made again.
+    void begin_effect_write(const fb_effect_write& write);
+    void end_effect_write() { --m_effect_depth; }
+    struct effect_write_scope
+    {
+        effect_write_scope(c_fb_player& player, const fb_effect_write& write)
+            : m_player(player)
+        {
+            m_player.begin_effect_write(write);
+        }
+        ~effect_write_scope() { m_player.end_effect_write(); }
+        effect_write_scope(const effect_write_scope&) = delete;
+        effect_write_scope& operator=(const effect_write_scope&) = delete;
+        c_fb_player& m_player;
+    };
+    void write_effect_again(const fb_effect_write& write);
+    // The condition's span from `from` moved to [start, end).
+    void move_condition(float from, float start, float end, int condition);
+    void play_card_record(c_fb_player_card& card, c_fb_player* target, const kf_base_t& k, int play);
+    // Puts back what the plays of card records starting after t wrote (the deletion takes them).
+    void undo_card_plays_after(float t);
 
     int m_started;
     c_game_player_core* m_gfx_node; // not owned
@@ -397,6 +427,8 @@ private:
     c_game_var m_kfv_cmd_card;
     c_game_var m_kfv_condition[COND_COUNT];
     c_game_var m_kfv_conflict_state;
+    fb_effect_journal m_effect_journal;
+    int m_effect_depth = 0;
     std::vector<CAppRCPtr<c_fb_player_card>> m_attack_moves;
     std::vector<CAppRCPtr<c_fb_player_card>> m_defense_moves;
 };

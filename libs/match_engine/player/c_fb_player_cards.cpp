@@ -28,7 +28,7 @@ int c_fb_player::add_card_record(int command, float t, int card_id, int target_i
 {
     kf_cmd_t* record = new kf_cmd_t(command);
     record->start = t;
-    record->end = t + 0.5f;
+    record->end = t + kCardRecordLength;
     // A record written after a later one (it came over the network late) ends where that one
     // starts, as it would had it come first: the later one is not pushed back.
     const int next = m_kfv_cmd_card.find_first_after(t);
@@ -104,6 +104,65 @@ int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool se
     if (send)
         m_network->send_info_command(fb_player_card_message{t, info_id, m_id, target_id, 0});
     return add_card_record(pcmdInfo, t, info_id, target_id, 0.0f);
+}
+
+void c_fb_player::play_card_record(c_fb_player_card& card, c_fb_player* target, const kf_base_t& k, int play)
+{
+    m_effect_journal.begin_play(k.start);
+    if (target)
+        card.play(k.start, target, play);
+    else
+        card.play_untargeted(k.start);
+    m_effect_journal.end_play();
+}
+
+void c_fb_player::keep_for_undo(c_game_var& timeline)
+{
+    if (m_effect_depth >= 0)
+        m_effect_journal.keep(timeline);
+}
+
+void c_fb_player::begin_effect_write(const fb_effect_write& write)
+{
+    // Below zero while writes are made again: nothing is noted then.
+    if (m_effect_depth++ == 0)
+        m_effect_journal.note(write);
+}
+
+void c_fb_player::undo_card_plays_after(float t)
+{
+    std::vector<fb_effect_write> again;
+    if (!m_effect_journal.take_plays_after(t, again))
+        return;
+    const int depth = m_effect_depth;
+    m_effect_depth = -1000;
+    for (const fb_effect_write& write : again)
+        write_effect_again(write);
+    m_effect_depth = depth;
+}
+
+void c_fb_player::write_effect_again(const fb_effect_write& w)
+{
+    switch (w.kind)
+    {
+        case EFFECT_BONUS: set_bonus_state(w.t, w.duration, w.which); break;
+        case EFFECT_CONDITIONS: set_conditions(w.t, w.duration, w.which); break;
+        case EFFECT_PROPERTY: add_property_effect(w.t, w.which, w.duration, w.from, w.to); break;
+        case EFFECT_CLEAR_CONDITION: clear_condition(w.t, w.which); break;
+        case EFFECT_MOVE_CONDITION: move_condition(w.from, w.t, w.t + w.duration, w.which); break;
+        default: break;
+    }
+}
+
+void c_fb_player::delete_card_records_after(float t)
+{
+    m_kfv_cmd_card.delete_from(t);
+    // The record left last ends where it was written to end: a later one the deletion took had
+    // cut it, on this client alone when the other never wrote that one.
+    const int n = m_kfv_cmd_card.count();
+    kf_base_t* last = n > 0 ? m_kfv_cmd_card.get(n - 1) : nullptr;
+    if (last && last->end < last->start + kCardRecordLength)
+        last->end = last->start + kCardRecordLength;
 }
 
 float c_fb_player::get_overall_rating()

@@ -124,17 +124,59 @@ void c_fb_player::run_commands_due_by(float s)
     }
 }
 
+namespace
+{
+// Commands whose run sends nothing and reads the ball, if at all, only to turn and meet it.
+bool runs_quietly(int command)
+{
+    switch (command)
+    {
+        case pcmdIdle:
+        case pcmdIdleFacing:
+        case pcmdIdle2:
+        case pcmdAwaitBall:
+        case pcmdWalk:
+        case pcmdRun:
+        case pcmdRun2:
+        case pcmdTurnRun:
+        case pcmdReceive: return true;
+        default: return false;
+    }
+}
+} // namespace
+
 void c_fb_player::run_again_after_ball_joined(float t)
 {
     fb_team_match* match = get_match();
-    if (!match || is_local_side() || m_applying_command)
+    if (!match || m_applying_command)
         return;
     const float now = match->current_time();
+    const auto ran_here = [&](const kf_base_t* k)
+    { return k->start > t && !(k->start > now) && !(k->start < m_reset_time) && k->executed; };
+    const int first = std::max(m_kfv_cmd_state.find_index_at(t), 0);
+    if (is_local_side())
+    {
+        // This client's own players ran their commands as planned here; only a receive read
+        // the ball (the other client decided the new owner and told this one late), and it
+        // runs again with what follows it when all of that runs quietly.
+        bool receive = false;
+        for (int n = first; n < m_kfv_cmd_state.count(); ++n)
+        {
+            const kf_cmd_t* k = static_cast<const kf_cmd_t*>(m_kfv_cmd_state.get(n));
+            if (!ran_here(k))
+                continue;
+            if (!runs_quietly(k->command))
+                return;
+            receive = receive || k->command == pcmdReceive;
+        }
+        if (!receive)
+            return;
+    }
     bool ran = false;
-    for (int n = std::max(m_kfv_cmd_state.find_index_at(t), 0); n < m_kfv_cmd_state.count(); ++n)
+    for (int n = first; n < m_kfv_cmd_state.count(); ++n)
     {
         kf_base_t* k = m_kfv_cmd_state.get(n);
-        if (k->start > t && !(k->start > now) && !(k->start < m_reset_time) && k->executed)
+        if (ran_here(k))
         {
             k->executed = 0;
             ran = true;
@@ -428,11 +470,7 @@ void c_fb_player::run_card_record(kf_base_t& record)
             card->finish();
         return;
     }
-    c_fb_player* target = target_id >= 0 ? match->get_player(target_id) : nullptr;
-    if (target)
-        card->play(k->start, target, play);
-    else
-        card->play_untargeted(k->start);
+    play_card_record(*card, target_id >= 0 ? match->get_player(target_id) : nullptr, *k, play);
     if (!local)
         card->mirror_play(command.args[PCMD_WORD_CARD_ID]);
 }

@@ -224,6 +224,12 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
                  "afresh for an earlier time: the fall moves when that one arrives"},
         {110072, "a knock-out decided from an attack its sender had already planned afresh: the push along "
                  "the attacker's facing is written again when the new plan arrives"},
+        {110216, "a move card one client ran before it heard of the foul from just before it: its bonus and "
+                 "its effects go when the stop arrives"},
+        {110181, "a receive its own client ran before the other told it of a steal just before: it turns again "
+                 "to the ball at the stealer's feet"},
+        {110439, "a keeper's card record cut short by his next card, which a foul from before it then took: it "
+                 "ends as on the client that never had that card"},
     };
     for (const auto& c : cases)
     {

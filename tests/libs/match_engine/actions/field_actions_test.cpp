@@ -337,8 +337,12 @@ TEST_CASE("field actions: a receive run before its player's taking the ball reac
     CHECK(told_late.ball_commands == told_first.ball_commands);
     REQUIRE(told_first.ball_commands.size() == 2);
     CHECK(told_first.ball_commands[1].second == FB_BALL_CMD_BLEND);
-    // The local side's commands were sent as they ran: they stand.
-    CHECK(receive_with_owner_told(true, true).playing == "aannemenR");
+    // The local side's receive sends nothing as it runs: it runs again as well, as the deciding
+    // client ran it.
+    const received own_first = receive_with_owner_told(false, true);
+    const received own_late = receive_with_owner_told(true, true);
+    CHECK(own_late.playing == own_first.playing);
+    CHECK(own_late.facing == own_first.facing);
     // The ball joins someone else: the other side's receive that read it free runs again too.
     const received taken_first = receive_with_owner_told(false, false, true);
     const received taken_late = receive_with_owner_told(true, false, true);

@@ -635,6 +635,35 @@ TEST_CASE("match pair: a card or its news played for a state's opening is void o
     }
 }
 
+TEST_CASE("match pair: a card record cut short by a later one a state's preparation deleted ends as on the client "
+          "that never had the later one")
+{
+    // Home played a second card soon after the first and then prepared a stop between them;
+    // away prepared the stop first and had the second card only then, void.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = home.get_team(0)->get_player(7)->get_id();
+    const float first = pair.now() + 0.3f;
+    const float s = first + 0.1f;
+    REQUIRE(home.get_player(id)->AddCardCommand(first, 69, -1, false, true) == 0);
+    pair.exchange();
+    REQUIRE(home.get_player(id)->AddCardCommand(s + 0.1f, 70, -1, false, true) == 0);
+    REQUIRE(home.get_player(id)->card_command_timeline().get(0)->end == s + 0.1f);
+    pair.home.network.flush();
+    for (c_fb_match* m : {&home, &away})
+        REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.deliver_home_late(s + 0.05f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_game_var& records = m->get_player(id)->card_command_timeline();
+        REQUIRE(records.count() == 1);
+        CHECK(records.get(0)->start == first);
+        CHECK(records.get(0)->end == first + c_fb_player::kCardRecordLength);
+    }
+}
+
 TEST_CASE("match pair: a void command takes on both clients the later commands its write deleted")
 {
     // The run for after the opening was sent first; the command for the opening, written
@@ -1120,21 +1149,40 @@ TEST_CASE(
     }
 }
 
+namespace
+{
+// Both clients in play, team 0's player in the slot carrying the move card on both.
+struct carded_pair
+{
+    carded_pair(const match_test_move& move, int slot)
+        : home_cards({move})
+        , away_cards({move})
+        , pair(home_cards.lists(), away_cards.lists())
+    {
+        pair.start_play();
+        home_cards.carry(*home().get_team(0)->get_player(slot), {move.id});
+        away_cards.carry(*away().get_team(0)->get_player(slot), {move.id});
+        id = home().get_team(0)->get_player(slot)->get_id();
+    }
+    c_fb_match& home() { return pair.home.match.match; }
+    c_fb_match& away() { return pair.away.match.match; }
+    match_test_cards home_cards;
+    match_test_cards away_cards;
+    match_pair pair;
+    int id = -1;
+};
+} // namespace
+
 TEST_CASE("match pair: two card records of one player falling due within one frame both run on both clients")
 {
     // The card his user played ahead, then a duel's card record on him a moment later, both
     // written before the card's client reaches either: that client's next frame runs both, in
     // order, as the other client, whose frame fell between them, did.
-    const std::initializer_list<match_test_move> moves = {{65, "defend", 9.0f, 3.0f, 20.0f}};
-    match_test_cards home_cards(moves);
-    match_test_cards away_cards(moves);
-    match_pair pair(home_cards.lists(), away_cards.lists());
-    pair.start_play();
-    c_fb_match& home = pair.home.match.match;
-    c_fb_match& away = pair.away.match.match;
-    home_cards.carry(*home.get_team(0)->get_player(0), {65});
-    away_cards.carry(*away.get_team(0)->get_player(0), {65});
-    const int keeper_id = home.get_team(0)->get_player(0)->get_id();
+    carded_pair carded({65, "defend", 9.0f, 3.0f, 20.0f}, 0);
+    match_pair& pair = carded.pair;
+    c_fb_match& home = carded.home();
+    c_fb_match& away = carded.away();
+    const int keeper_id = carded.id;
     const int rival_id = home.get_team(1)->get_player(9)->get_id();
 
     // Both records fall between two of the card client's frames (0.05 s apart).
@@ -2020,6 +2068,64 @@ TEST_CASE("match pair: a move card's bonus and a later coach card's show the sam
     }
 }
 
+TEST_CASE("match pair: a move card one client ran before it heard of a stop from before it leaves no effect, and "
+          "what was written on the player after it stays")
+{
+    // Home, the card's client, prepares the stop before the card falls due; away runs the card
+    // and has the stop only afterwards, and between them a duel's effect on the player from the
+    // stop's instant (written on both).
+    carded_pair carded({25, "defend", 9.0f, 0.0f, 20.0f}, 4);
+    match_pair& pair = carded.pair;
+    c_fb_match& home = carded.home();
+    c_fb_match& away = carded.away();
+    const int id = carded.id;
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_fb_player_card* held = m->get_player(id)->find_card(25);
+        REQUIRE(held);
+        c_fb_card& card = *held->get_card();
+        card.power_level = 2;
+        card.side_effect = COND_BOOST_SPEED;
+        card.bonus[FB_CARD_DURATION] = 3.0f;
+        card.bonus[PROP_SPEED] = 20.0f;
+        card.malus[FB_CARD_DURATION] = 2.0f;
+        card.malus[PROP_SPEED] = -5.0f;
+    }
+    const float played = pair.now() + 0.3f;
+    const float s = played - 0.05f;
+    REQUIRE(home.get_player(id)->AddCardCommand(played, 25, -1, false, true) == 0);
+    pair.home.network.flush();
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    REQUIRE(home.get_player(id)->add_property_effect(s, PROP_SPEED, 1.5f, -10.0f, -10.0f) == 0);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.away.match.run_until(played + 0.01f);
+    REQUIRE(away.get_player(id)->bonus_timeline().count() > 0);
+    REQUIRE(away.get_player(id)->add_property_effect(s, PROP_SPEED, 1.5f, -10.0f, -10.0f) == 0);
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(played + 0.5f);
+
+    c_fb_player& mine = *home.get_player(id);
+    c_fb_player& theirs = *away.get_player(id);
+    for (c_fb_player* p : {&mine, &theirs})
+    {
+        CHECK(p->bonus_timeline().count() == 0);
+        CHECK_FALSE(p->has_condition_at(played + 0.1f, COND_BOOST_SPEED));
+        CHECK(p->get_property_effect_at(played, PROP_SPEED) == -10.0f);
+    }
+    check_same_records(mine.condition_timeline(COND_BOOST_SPEED), theirs.condition_timeline(COND_BOOST_SPEED));
+    c_game_var& speed = mine.property_timeline(PROP_SPEED);
+    c_game_var& their_speed = theirs.property_timeline(PROP_SPEED);
+    check_same_records(speed, their_speed);
+    for (int i = 0; i < speed.count() && i < their_speed.count(); ++i)
+    {
+        CAPTURE(i);
+        CHECK(static_cast<const kf_float_t*>(speed.get(i))->value_start ==
+              static_cast<const kf_float_t*>(their_speed.get(i))->value_start);
+        CHECK(static_cast<const kf_float_t*>(speed.get(i))->value_end ==
+              static_cast<const kf_float_t*>(their_speed.get(i))->value_end);
+    }
+}
+
 TEST_CASE("match pair: a shove's side follows its target on both clients, wherever each holds the victim")
 {
     // The victim's place at the shove's start differs between the clients while an outcome or
@@ -2176,6 +2282,46 @@ void free_ball_by_receiver(match_pair& pair, c_fb_team& team, c_fb_player& recei
     REQUIRE(receiver.add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
 }
 } // namespace
+
+TEST_CASE("match pair: a receive of this client's player that ran before the ball's new owner arrived turns where "
+          "the owner holds it, as on the client that decided him")
+{
+    // Away decides that a player of home's takes the ball from away's holder a moment before
+    // home's receiver receives; home hears of it only after running the receive.
+    match_pair pair(nullptr, nullptr, true);
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    c_fb_player& receiver = *home.get_team(0)->get_player(6);
+    const int id = receiver.get_id();
+    const int holder = home.get_team(1)->get_player(9)->get_id();
+    const int taker = home.get_team(0)->get_player(2)->get_id();
+    const float now = pair.now();
+    const NiPoint3 at = receiver.get_position_at(now);
+    const float s = now + 0.6f;
+    REQUIRE(home.ball().set_owner(now + 0.1f, holder, true) == 0);
+    REQUIRE(receiver.add_command(pcmdAwaitBall, now + 0.2f, s, 0.0f, at, at, true) == 0);
+    REQUIRE(receiver.add_command(pcmdReceive, s, s + 0.6f, 0.0f, at, at, true) == 0);
+    pair.exchange();
+    pair.run_until(now + 0.3f);
+    REQUIRE(away.ball().get_owner_at(now + 0.3f) == holder);
+    REQUIRE(away.ball().set_owner(now + 0.4f, taker, true) == 0);
+    pair.away.network.flush();
+    pair.home.match.run_until(s + 0.05f);
+    pair.away.match.run_until(s + 0.05f);
+    fb_deliver(pair.away.out, pair.home.network);
+    pair.frame();
+    pair.run_until(s + 1.0f);
+    REQUIRE(home.ball().get_owner_at(s) == taker);
+    for (const float t : {s + 0.3f, s + 0.6f, s + 0.8f})
+    {
+        CAPTURE(t);
+        CHECK(home.get_player(id)->get_rotation_at(t) == away.get_player(id)->get_rotation_at(t));
+    }
+    // The stand after the receive faces where the receive left him, on both.
+    check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(s + 0.7f),
+                      away.get_player(id)->command_timeline().get_keyframe_at(s + 0.7f));
+}
 
 TEST_CASE("match pair: a receive meets a ball kept from the players as it passes, whether it ran before or after "
           "the state that follows")
