@@ -139,6 +139,9 @@ private:
     void drop_owners_of_cancelled_launch(float t);
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
+    // What a frame at t does to the trajectory besides showing it: the ball joins the owner it
+    // has at t (in flight only when asked), or a held segment whose owner has gone is dropped.
+    void follow_owner_at(float t, bool in_flight);
     // Drops the held segment at t with what follows it when the ball has no owner at t.
     void drop_held_without_owner(float t);
     int handle_command_in_order(kf_ball_cmd_base_t* command);

@@ -21,6 +21,17 @@ int c_fb_ball::update(float t)
     }
     // Evaluated before anything below removes the segment.
     const NiPoint3 shown = segment->position_at(t);
+    follow_owner_at(t, true);
+    if (m_view)
+        m_view->set_position(shown);
+    return 0;
+}
+
+void c_fb_ball::follow_owner_at(float t, bool in_flight)
+{
+    kf_ball_nipoint3_base_t* segment = segment_at(t);
+    if (!segment)
+        return;
     float owned_from = t;
     float owner_end = t;
     const int owner = get_owner_span_at(t, owned_from, owner_end);
@@ -33,7 +44,7 @@ int c_fb_ball::update(float t)
                 drop_held_without_owner(t);
             break;
         case KF_BALL_FLIGHT:
-            if (owner >= 0)
+            if (owner >= 0 && in_flight)
                 attach_to_player(std::max(owned_from, segment->start), owner, 0.01f);
             break;
         case KF_BALL_BLEND:
@@ -55,9 +66,6 @@ int c_fb_ball::update(float t)
                             segment->kind);
             break;
     }
-    if (m_view)
-        m_view->set_position(shown);
-    return 0;
 }
 
 void c_fb_ball::drop_held_without_owner(float t)
@@ -122,11 +130,12 @@ int c_fb_ball::handle_commands(float t)
 
 int c_fb_ball::handle_command_in_order(kf_ball_cmd_base_t* command)
 {
-    // What a frame just before the command would have done to a held segment whose owner has
-    // gone, before the command writes what follows it: whether a frame of this client fell
-    // there must not decide it.
+    // What a frame just before the command would have done (a held segment whose owner has gone
+    // dropped, a blend's ball joining its owner at its end), before the command writes what
+    // follows it: whether a frame of this client fell there must not decide it. A ball in flight
+    // joins an owner at a frame only: the flight may be one a command before this one takes back.
     if (command)
-        drop_held_without_owner(std::nextafter(command->start, -1.0e30f));
+        follow_owner_at(std::nextafter(command->start, -1.0e30f), false);
     return do_handle_command(command);
 }
 

@@ -343,7 +343,7 @@ int c_fb_match::update(float t)
         for (c_fb_team& team : m_teams)
             for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
                 if (c_fb_player* p = team.get_player(k))
-                    p->forget_effect_undos();
+                    p->note_trim(pending_trim - 1.0f);
         pending_trim = -1.0f;
     }
     process_command_at(t);

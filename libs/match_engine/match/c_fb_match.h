@@ -195,8 +195,12 @@ public:
     void remove_sent_off_players();
     // Runs every player's commands due before t that this client's frames have not run yet.
     void run_players_commands_before(float t);
+    // A state's entry at t: every player's action cut there (or a stand written) and his
+    // conditions cleared, the cards' conditions after t restored; the state's own on him, taken
+    // out again if a state from before t takes its place.
     void interrupt_players(float t);
-    void halt_players(float t);
+    void halt_players(float t, int state);
+    void restore_card_conditions_of_entry(float t);
     bool check_goal(float t);
     int get_ball_out_kind(float t);
     bool handle_ball_out(float t);

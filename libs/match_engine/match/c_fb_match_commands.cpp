@@ -557,7 +557,7 @@ void c_fb_match::script_offence(float t, int id)
             return;
         }
     }
-    halt_players(b);
+    halt_players(b, MATCH_STATE_FREE_KICK);
     set_state(b, get_state_duration(MATCH_STATE_FREE_KICK), MATCH_STATE_FREE_KICK);
 }
 

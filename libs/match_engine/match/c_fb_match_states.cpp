@@ -283,28 +283,39 @@ void c_fb_match::run_players_commands_before(float t)
 
 void c_fb_match::interrupt_players(float t)
 {
+    const int state = get_state_at(t);
     for (c_fb_team& team : m_teams)
         for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
             if (c_fb_player* p = team.get_player(k))
             {
                 p->cut_action_at(t);
+                p->begin_state_entry(t, state);
                 p->clear_condition(t, kSwitchingCondition);
             }
-    for (c_fb_team& team : m_teams)
-        team.restore_card_conditions_after(t);
+    restore_card_conditions_of_entry(t);
 }
 
-void c_fb_match::halt_players(float t)
+void c_fb_match::halt_players(float t, int state)
 {
     for (c_fb_team& team : m_teams)
         for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
             if (c_fb_player* p = team.get_player(k))
             {
                 p->issue_command(pcmdIdle, t, p->get_target_position_at(t), false);
+                p->begin_state_entry(t, state);
                 p->clear_condition(t, kSwitchingCondition);
             }
+    restore_card_conditions_of_entry(t);
+}
+
+void c_fb_match::restore_card_conditions_of_entry(float t)
+{
     for (c_fb_team& team : m_teams)
         team.restore_card_conditions_after(t);
+    for (c_fb_team& team : m_teams)
+        for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+            if (c_fb_player* p = team.get_player(k))
+                p->end_state_entry();
 }
 
 bool c_fb_match::check_goal(float t)

@@ -813,7 +813,7 @@ int c_fb_player::delete_commands_after(float t)
     if (m_kfv_cmd_state.count() > 0)
         extend_cut_stand(*static_cast<kf_cmd_t*>(m_kfv_cmd_state.get(m_kfv_cmd_state.count() - 1)));
     drop_launches_of_deleted_commands();
-    undo_card_plays_after(t);
+    undo_plays_after(t);
     delete_card_records_after(t);
     m_kfv_conflict_state.delete_from(t);
     return end_active_cards();

@@ -158,8 +158,12 @@ public:
     int add_conflict_state(float t, float duration, int value);
     int get_conflict_state_at(float t);
     int set_bonus_state(float t, float duration, int value);
-    // Undo kept for card plays is dropped once the history before them is trimmed.
-    void forget_effect_undos() { m_effect_journal.close(); }
+    // The match trimmed its history before t: the undo of plays makes the trim again in turn.
+    void note_trim(float t) { m_effect_journal.note({EFFECT_TRIM, t, 0.0f, 0, 0.0f, 0.0f}); }
+    // The effect writes of a state's entry at t (clearing the conditions), until the end: taken
+    // out again when a state from before t takes its place.
+    void begin_state_entry(float t, int state);
+    void end_state_entry();
 
     // Commands. A command sent for a player this client does not own is refused before
     // anything is written or deleted.
@@ -388,8 +392,9 @@ private:
     // The condition's span from `from` moved to [start, end).
     void move_condition(float from, float start, float end, int condition);
     void play_card_record(c_fb_player_card& card, c_fb_player* target, const kf_base_t& k, int play);
-    // Puts back what the plays of card records starting after t wrote (the deletion takes them).
-    void undo_card_plays_after(float t);
+    // Puts back what the plays of card records starting after t wrote (the deletion takes them),
+    // and the entries of states after t another state took the place of.
+    void undo_plays_after(float t);
 
     int m_started;
     c_game_player_core* m_gfx_node; // not owned

@@ -108,7 +108,7 @@ int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool se
 
 void c_fb_player::play_card_record(c_fb_player_card& card, c_fb_player* target, const kf_base_t& k, int play)
 {
-    m_effect_journal.begin_play(k.start);
+    m_effect_journal.begin_play(k.start, -1);
     if (target)
         card.play(k.start, target, play);
     else
@@ -129,10 +129,24 @@ void c_fb_player::begin_effect_write(const fb_effect_write& write)
         m_effect_journal.note(write);
 }
 
-void c_fb_player::undo_card_plays_after(float t)
+void c_fb_player::begin_state_entry(float t, int state)
 {
+    m_effect_journal.begin_play(t, state);
+}
+
+void c_fb_player::end_state_entry()
+{
+    m_effect_journal.end_play();
+}
+
+void c_fb_player::undo_plays_after(float t)
+{
+    // A card's record after t goes with the deletion; a state's entry, once another state holds
+    // its start.
+    fb_team_match* match = get_match();
+    const auto gone = [match](float start, int state) { return state < 0 || !match || match->get_state_at(start) != state; };
     std::vector<fb_effect_write> again;
-    if (!m_effect_journal.take_plays_after(t, again))
+    if (!m_effect_journal.take_plays_after(t, gone, again))
         return;
     const int depth = m_effect_depth;
     m_effect_depth = -1000;
@@ -150,6 +164,7 @@ void c_fb_player::write_effect_again(const fb_effect_write& w)
         case EFFECT_PROPERTY: add_property_effect(w.t, w.which, w.duration, w.from, w.to); break;
         case EFFECT_CLEAR_CONDITION: clear_condition(w.t, w.which); break;
         case EFFECT_MOVE_CONDITION: move_condition(w.from, w.t, w.t + w.duration, w.which); break;
+        case EFFECT_TRIM: m_effect_journal.trim_kept(w.t); break;
         default: break;
     }
 }

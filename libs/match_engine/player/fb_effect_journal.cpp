@@ -18,11 +18,11 @@ void fb_effect_journal::close()
     m_plays.clear();
 }
 
-void fb_effect_journal::begin_play(float start)
+void fb_effect_journal::begin_play(float start, int state)
 {
     if (m_plays.size() >= k_max_plays)
         close();
-    m_plays.push_back({start, m_writes.size(), m_writes.size()});
+    m_plays.push_back({start, state, m_writes.size(), m_writes.size()});
 }
 
 void fb_effect_journal::end_play()
@@ -69,7 +69,14 @@ void fb_effect_journal::note(const fb_effect_write& write)
     m_writes.push_back(write);
 }
 
-bool fb_effect_journal::take_plays_after(float t, std::vector<fb_effect_write>& again)
+void fb_effect_journal::trim_kept(float t)
+{
+    for (const copy& kept : m_copies)
+        kept.timeline->trim_before(t);
+}
+
+bool fb_effect_journal::take_plays_after(float t, const std::function<bool(float, int)>& gone,
+                                         std::vector<fb_effect_write>& again)
 {
     again.clear();
     std::vector<bool> taken(m_writes.size(), false);
@@ -77,7 +84,7 @@ bool fb_effect_journal::take_plays_after(float t, std::vector<fb_effect_write>& 
     std::vector<play> kept_plays;
     for (const play& p : m_plays)
     {
-        if (p.start > t)
+        if (p.start > t && gone(p.start, p.state))
         {
             any = true;
             for (std::size_t i = p.first; i < p.end; ++i)

@@ -230,6 +230,8 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
                  "to the ball at the stealer's feet"},
         {110439, "a keeper's card record cut short by his next card, which a foul from before it then took: it "
                  "ends as on the client that never had that card"},
+        {110796, "a keeper's catch one client entered, clearing the conditions, before the foul from just "
+                 "before it arrived: the stun from the foul's duel holds on both"},
     };
     for (const auto& c : cases)
     {

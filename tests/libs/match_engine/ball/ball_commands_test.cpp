@@ -386,6 +386,39 @@ TEST_CASE("an owner record that frees the ball drops the last holder's segment o
     }
 }
 
+TEST_CASE("a blend joins its owner at its end before the next command runs, whichever frame finds it")
+{
+    // Player 11 receives: the ball blends to his feet from 1.0 to 1.2; a steal gives it to
+    // player 12 at 1.25. One client's frame falls between the blend's end and the steal, the
+    // other's only after: both see 11 take the ball at 1.2.
+    std::vector<std::pair<float, int>> first;
+    for (float frame : {1.22f, 1.3f})
+    {
+        CAPTURE(frame);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        REQUIRE(ball.blend_from_current(1.0f, 1.2f, {11.0f, 0.0f, 0.11f}) == 0);
+        ball.update(1.0f);
+        kf_int_state_t* receiver = new kf_int_state_t(11);
+        receiver->start = 1.0f;
+        receiver->end = 1.0f;
+        REQUIRE(ball.owners().add_keyframe(receiver) == 0);
+        ball.add_command_set_player(1.25f, 12, false);
+        for (float t : {frame, 1.3f, 1.4f})
+            ball.update(t);
+        std::vector<std::pair<float, int>> owners;
+        for (int i = 0; i < ball.owners().count(); ++i)
+            owners.emplace_back(ball.owners().get(i)->start,
+                                static_cast<const kf_int_state_t*>(ball.owners().get(i))->value);
+        CHECK(ball.get_owner_at(1.22f) == 11);
+        CHECK(ball.get_owner_at(1.3f) == 12);
+        if (first.empty())
+            first = owners;
+        else
+            CHECK(owners == first);
+    }
+}
+
 TEST_CASE("a cancel from before a launch that ran here takes its flight back, as on the client that never ran it")
 {
     // A keeper's catch, decided on the other client, cancels from before a kick this client's

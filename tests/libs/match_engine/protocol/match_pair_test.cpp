@@ -1992,6 +1992,33 @@ TEST_CASE("match pair: a card's boost from before a state that cleared the condi
     }
 }
 
+TEST_CASE("match pair: the conditions a state's entry cleared come back once a state from before it takes its place")
+{
+    // Away entered a stop of its own (clearing every condition) and then had a duel's stun
+    // from before it and a stop from before both, which takes the first stop's place; home
+    // only ever had the stun and the earlier stop.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const int id = home.get_team(0)->get_player(9)->get_id();
+    const float later = pair.now() + 0.3f;
+    const float earlier = later - 0.05f;
+    REQUIRE(away.set_state(later, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.away.match.run_until(later + 0.05f);
+    for (c_fb_match* m : {&home, &away})
+    {
+        REQUIRE(m->get_player(id)->set_conditions(earlier, 1.5f, COND_STUNNED) == 0);
+        REQUIRE(m->set_state(earlier, 5.0f, MATCH_STATE_OFFENCE) == 0);
+    }
+    pair.run_until(later + 0.5f);
+    c_fb_player& mine = *home.get_player(id);
+    c_fb_player& theirs = *away.get_player(id);
+    check_same_records(mine.condition_timeline(COND_STUNNED), theirs.condition_timeline(COND_STUNNED));
+    for (c_fb_player* p : {&mine, &theirs})
+        CHECK(p->has_condition_at(later + 0.1f, COND_STUNNED));
+}
+
 TEST_CASE("match pair: a coach card's attack due after a stop's start holds on both clients, whether the card ran "
           "before the stop was entered or after")
 {
