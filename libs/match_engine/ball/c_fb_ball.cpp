@@ -739,8 +739,31 @@ void c_fb_ball::reread_joins_of(int player_id, float from, float until)
     }
 }
 
+std::vector<std::pair<float, int>> c_fb_ball::launch_owners_after(float t)
+{
+    std::vector<std::pair<float, int>> kept;
+    for (int i = m_kfv_player_guid.first_deleted_from(t); i < m_kfv_player_guid.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (k->value != FB_BALL_KICKED || k->start != k->end ||
+            !command_starting_at<kf_ball_cmd_launch_t>(m_kfv_command, k->start, FB_BALL_CMD_LAUNCH))
+            continue;
+        kept.emplace_back(k->start, FB_BALL_KICKED);
+        // The free record where its hold on the foot ends.
+        const auto* next = i + 1 < m_kfv_player_guid.count()
+                               ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i + 1))
+                               : nullptr;
+        if (next && next->value == FB_BALL_FREE && next->start == next->end)
+            kept.emplace_back(next->start, FB_BALL_FREE);
+    }
+    return kept;
+}
+
 int c_fb_ball::attach_to_player(float t, int player_id, float duration)
 {
+    // A launch for later writes its kicked and free records when it is written: on the client
+    // that wrote it after this join, they are there too.
+    const std::vector<std::pair<float, int>> launched = launch_owners_after(t);
     if (m_kfv_player_guid.delete_from(t) != 0)
         debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__, __LINE__);
     if (player_id >= 0)
@@ -750,6 +773,8 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
     }
     if (write_owner(t, player_id, 0.0f) != 0)
         return kFailed;
+    for (const auto& owner : launched)
+        write_owner(owner.first, owner.second, 0.0f);
     const fb_ball_holder* holder = (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
     if (!holder)
         return 0;

@@ -13,6 +13,8 @@
 #include "libs/foundation/log/c_xni_debug.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct fb_ball_settings;
 class fb_sound_output;
@@ -137,6 +139,8 @@ private:
     void extend_last_command();
     // Removes the owner records of the first launch a cancel from t deletes, and what follows.
     void drop_owners_of_cancelled_launch(float t);
+    // The kicked and free records after t that launches written ahead left (start and owner).
+    std::vector<std::pair<float, int>> launch_owners_after(float t);
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
     // What a frame at t does to the trajectory besides showing it: the ball joins the owner it

@@ -19,6 +19,16 @@ std::vector<std::pair<float, int>> segments_of(c_fb_ball& ball)
     return segments;
 }
 
+// The ball's owner records as start and owner.
+std::vector<std::pair<float, int>> owners_of(c_fb_ball& ball)
+{
+    std::vector<std::pair<float, int>> owners;
+    for (int i = 0; i < ball.owners().count(); ++i)
+        owners.emplace_back(ball.owners().get(i)->start,
+                            static_cast<const kf_int_state_t*>(ball.owners().get(i))->value);
+    return owners;
+}
+
 // The first client's segments are kept; each later client's must be the same.
 void check_as_first(std::vector<std::pair<float, int>>& first, const std::vector<std::pair<float, int>>& segments)
 {
@@ -406,16 +416,38 @@ TEST_CASE("a blend joins its owner at its end before the next command runs, whic
         ball.add_command_set_player(1.25f, 12, false);
         for (float t : {frame, 1.3f, 1.4f})
             ball.update(t);
-        std::vector<std::pair<float, int>> owners;
-        for (int i = 0; i < ball.owners().count(); ++i)
-            owners.emplace_back(ball.owners().get(i)->start,
-                                static_cast<const kf_int_state_t*>(ball.owners().get(i))->value);
         CHECK(ball.get_owner_at(1.22f) == 11);
         CHECK(ball.get_owner_at(1.3f) == 12);
-        if (first.empty())
-            first = owners;
-        else
-            CHECK(owners == first);
+        check_as_first(first, owners_of(ball));
+    }
+}
+
+TEST_CASE("a join from before a kick written ahead keeps the kick's kicked record, whichever was written first")
+{
+    // Player 1 holds the ball; his kick for 2.0 writes its kicked record when it is written. A
+    // join of his for 1.5 (a receive told late) comes after the kick on one client and before
+    // it on the other.
+    const NiPoint3 feet_of_1(1.0f, 0.0f, 0.11f);
+    std::vector<std::pair<float, int>> first;
+    for (bool join_first : {false, true})
+    {
+        CAPTURE(join_first);
+        ball_fixture fixture;
+        c_fb_ball& ball = fixture.ball;
+        ball.add_command_set_player(1.0f, 1, false);
+        ball.update(1.0f);
+        const auto kick = [&ball, &feet_of_1]
+        {
+            ball.add_command_launch_from(2.0f, 1, feet_of_1, {0.0f, 10.0f, 3.0f}, 0.2f, kNoEffect,
+                                         FB_BALL_SOUND_SHOT2, false);
+        };
+        if (!join_first)
+            kick();
+        REQUIRE(ball.attach_to_player(1.5f, 1, 0.01f) == 0);
+        if (join_first)
+            kick();
+        CHECK(ball.get_owner_at(2.1f) == FB_BALL_KICKED);
+        check_as_first(first, owners_of(ball));
     }
 }
 
