@@ -134,7 +134,8 @@ TEST_SUITE("network")
 
         std::string body = scrambled("name=Kick;pwd=x;");
         REQUIRE(client.send_request(1000, body.data(), static_cast<int>(body.size()), 2000, 1001));
-        CHECK(client.get_pending_count() == 1);
+        // Pending until its reply is matched, which the receiving thread may have done already.
+        CHECK(client.get_pending_count() <= 1);
 
         // Read the reply text straight from the record, as the clients do.
         bool matched = false;
