@@ -143,9 +143,10 @@ private:
     std::vector<std::pair<float, int>> launch_owners_after(float t);
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
-    // What a frame at t does to the trajectory besides showing it: the ball joins the owner it
-    // has at t (in flight only when asked), or a held segment whose owner has gone is dropped.
-    void follow_owner_at(float t, bool in_flight);
+    // What a frame at t does to the trajectory (its segment there) besides showing it: the ball
+    // joins the owner it has at t (in flight only when asked), or a held segment whose owner has
+    // gone is dropped.
+    void follow_owner_at(float t, kf_ball_nipoint3_base_t& segment, bool in_flight);
     // Drops the held segment at t with what follows it when the ball has no owner at t.
     void drop_held_without_owner(float t);
     int handle_command_in_order(kf_ball_cmd_base_t* command);

@@ -21,23 +21,20 @@ int c_fb_ball::update(float t)
     }
     // Evaluated before anything below removes the segment.
     const NiPoint3 shown = segment->position_at(t);
-    follow_owner_at(t, true);
+    follow_owner_at(t, *segment, true);
     if (m_view)
         m_view->set_position(shown);
     return 0;
 }
 
-void c_fb_ball::follow_owner_at(float t, bool in_flight)
+void c_fb_ball::follow_owner_at(float t, kf_ball_nipoint3_base_t& segment, bool in_flight)
 {
-    kf_ball_nipoint3_base_t* segment = segment_at(t);
-    if (!segment)
-        return;
     float owned_from = t;
     float owner_end = t;
     const int owner = get_owner_span_at(t, owned_from, owner_end);
     // The ball joins its owner from the moment the owner and the segment meet, not at this
     // client's frame, so that both clients write the same records.
-    switch (segment->kind)
+    switch (segment.kind)
     {
         case KF_BALL_HELD:
             if (owner < 0)
@@ -45,25 +42,25 @@ void c_fb_ball::follow_owner_at(float t, bool in_flight)
             break;
         case KF_BALL_FLIGHT:
             if (owner >= 0 && in_flight)
-                attach_to_player(std::max(owned_from, segment->start), owner, 0.01f);
+                attach_to_player(std::max(owned_from, segment.start), owner, 0.01f);
             break;
         case KF_BALL_BLEND:
-            if ((t < segment->start || t >= segment->end) && m_kfv_position.find_containing(t) < 0 &&
+            if ((t < segment.start || t >= segment.end) && m_kfv_position.find_containing(t) < 0 &&
                 owner >= 0)
             {
-                const float joined = std::max(owned_from, segment->end);
+                const float joined = std::max(owned_from, segment.end);
                 attach_to_player(joined, owner, 0.01f);
                 // A blend into its owner's feet ends where he has the ball at the join: the
                 // place it aimed at was read before a later command of his moved him (on the
                 // client that had that command first, the blend aimed there already).
                 const kf_base_t* held = m_kfv_position.get_keyframe_at(joined);
-                if (held && held->kind == KF_BALL_HELD && held->start == joined && segment->end == joined)
-                    segment->end_point = static_cast<const kf_ball_nipoint3_base_t*>(held)->start_point;
+                if (held && held->kind == KF_BALL_HELD && held->start == joined && segment.end == joined)
+                    segment.end_point = static_cast<const kf_ball_nipoint3_base_t*>(held)->start_point;
             }
             break;
         default:
             debug.error_msg(" %s(%d) : error : unknown type key frame variable %d\n", __FILE__, __LINE__,
-                            segment->kind);
+                            segment.kind);
             break;
     }
 }
@@ -135,7 +132,11 @@ int c_fb_ball::handle_command_in_order(kf_ball_cmd_base_t* command)
     // follows it: whether a frame of this client fell there must not decide it. A ball in flight
     // joins an owner at a frame only: the flight may be one a command before this one takes back.
     if (command)
-        follow_owner_at(std::nextafter(command->start, -1.0e30f), false);
+    {
+        const float before = std::nextafter(command->start, -1.0e30f);
+        if (kf_ball_nipoint3_base_t* segment = segment_at(before))
+            follow_owner_at(before, *segment, false);
+    }
     return do_handle_command(command);
 }
 

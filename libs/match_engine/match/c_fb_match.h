@@ -200,7 +200,8 @@ public:
     // out again if a state from before t takes its place.
     void interrupt_players(float t);
     void halt_players(float t, int state);
-    void restore_card_conditions_of_entry(float t);
+    // The cards' conditions after t restored, then every player's state entry ended.
+    void finish_state_entry(float t);
     bool check_goal(float t);
     int get_ball_out_kind(float t);
     bool handle_ball_out(float t);

@@ -292,7 +292,7 @@ void c_fb_match::interrupt_players(float t)
                 p->begin_state_entry(t, state);
                 p->clear_condition(t, kSwitchingCondition);
             }
-    restore_card_conditions_of_entry(t);
+    finish_state_entry(t);
 }
 
 void c_fb_match::halt_players(float t, int state)
@@ -305,10 +305,10 @@ void c_fb_match::halt_players(float t, int state)
                 p->begin_state_entry(t, state);
                 p->clear_condition(t, kSwitchingCondition);
             }
-    restore_card_conditions_of_entry(t);
+    finish_state_entry(t);
 }
 
-void c_fb_match::restore_card_conditions_of_entry(float t)
+void c_fb_match::finish_state_entry(float t)
 {
     for (c_fb_team& team : m_teams)
         team.restore_card_conditions_after(t);

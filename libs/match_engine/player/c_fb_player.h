@@ -370,10 +370,11 @@ private:
     int add_card_record(int command, float t, int card_id, int target_id, float value);
     void delete_card_records_after(float t);
     int add_effect_piece(c_game_var& timeline, float start, float end, float from, float to);
-    // Keeps the effect timeline for the card plays' undo, before it is written.
+    // Keeps the effect timeline for the undo of card plays and state entries, before it is
+    // written.
     void keep_for_undo(c_game_var& timeline);
-    // Notes a write of the effect timelines for that undo (the outermost of nested ones);
-    // false while the writes are made again.
+    // Notes a write of the effect timelines for that undo (the outermost of nested ones; none
+    // while the writes are made again).
     void begin_effect_write(const fb_effect_write& write);
     void end_effect_write() { --m_effect_depth; }
     struct effect_write_scope
@@ -434,6 +435,7 @@ private:
     c_game_var m_kfv_conflict_state;
     fb_effect_journal m_effect_journal;
     int m_effect_depth = 0;
+    bool m_writing_effects_again = false;
     std::vector<CAppRCPtr<c_fb_player_card>> m_attack_moves;
     std::vector<CAppRCPtr<c_fb_player_card>> m_defense_moves;
 };

@@ -118,14 +118,13 @@ void c_fb_player::play_card_record(c_fb_player_card& card, c_fb_player* target, 
 
 void c_fb_player::keep_for_undo(c_game_var& timeline)
 {
-    if (m_effect_depth >= 0)
+    if (!m_writing_effects_again)
         m_effect_journal.keep(timeline);
 }
 
 void c_fb_player::begin_effect_write(const fb_effect_write& write)
 {
-    // Below zero while writes are made again: nothing is noted then.
-    if (m_effect_depth++ == 0)
+    if (m_effect_depth++ == 0 && !m_writing_effects_again)
         m_effect_journal.note(write);
 }
 
@@ -148,11 +147,10 @@ void c_fb_player::undo_plays_after(float t)
     std::vector<fb_effect_write> again;
     if (!m_effect_journal.take_plays_after(t, gone, again))
         return;
-    const int depth = m_effect_depth;
-    m_effect_depth = -1000;
+    m_writing_effects_again = true;
     for (const fb_effect_write& write : again)
         write_effect_again(write);
-    m_effect_depth = depth;
+    m_writing_effects_again = false;
 }
 
 void c_fb_player::write_effect_again(const fb_effect_write& w)
