@@ -35,7 +35,8 @@ TEST_CASE("Game server: a competition plays its matchdays into the scoreboard an
         // Matchday 1: Eli and Fay draw 1:1, Dee is free.
         const int draw[2] = {1, 1};
         PlayPairing(clubs, eli, fay, draw);
-        CHECK(CompetitionStatus(dee, "Dee") == kStatusBye);
+        // Dee's own status reaches his client like the others' (not by the time the match ended).
+        REQUIRE(clubs.Run([&] { return CompetitionStatus(dee, "Dee") == kStatusBye; }));
         REQUIRE(clubs.Run([&] { return Line(dee, "Eli")->drawn == 1 && Line(dee, "Fay")->drawn == 1; }));
         REQUIRE(clubs.Run([&] { return dee.client.competition.results.FindMatchday(0) != nullptr; }));
         CHECK(dee.client.competition.results.FindMatchday(0)->Count() == 1);
