@@ -285,11 +285,15 @@ TEST_CASE("menus client: the club hub shows its grounds, builds a doctor's place
     CHECK(bright(doctors, NOTE_LEFT + 16, NOTE_TOP + 4, NOTE_RIGHT - 16, NOTE_TOP + 24) > 20); // its heading
     client.WaitForStill();
     client.Click(BUILD_X, BUILD_Y);
-    client.WaitForPicture(
-        [](const WindowPicture& p) { return drawn(p, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000; });
-    // Looked at once its slide has ended.
+    // The panel and its price; looked at once its slide has ended (a client slowed down by a
+    // loaded machine may stand still between two frames of the slide).
+    const auto expand_shown = [](const WindowPicture& p) {
+        return drawn(p, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000 &&
+               bright(p, EXPAND_LEFT + 56, EXPAND_TOP + 96, EXPAND_RIGHT - 24, EXPAND_TOP + 162) > 20;
+    };
+    client.WaitForPicture(expand_shown);
     client.WaitForStill();
-    const WindowPicture expand = client.Picture();
+    const WindowPicture expand = client.WaitForPicture(expand_shown);
     CHECK(drawn(expand, EXPAND_LEFT, EXPAND_TOP, EXPAND_RIGHT, EXPAND_BOTTOM) > 60000);
     CHECK(bright(expand, EXPAND_LEFT + 56, EXPAND_TOP + 96, EXPAND_RIGHT - 24, EXPAND_TOP + 162) > 20); // the price
     client.Click(PAY_CREDITS_X, PAY_CREDITS_Y);
