@@ -264,6 +264,11 @@ public:
     // Whether a state whose preparation deletes the player commands after its start begins at
     // t, prepared here yet or not.
     bool cutting_state_starts_at(float t);
+    // A received command starting at s is written with no state known here at s: the travelling
+    // commands of the player's it deletes from after a state's opening are noted, as its sender
+    // may have written it in the preparation of a state at s not yet prepared here, and kept
+    // them through it (keep_travelling_commands puts them back then).
+    void note_travelling_deleted_by(c_fb_player& p, float s);
     // The start of the state that voids a command travelling between the clients for t: a
     // state prepared here, whose preparation deleted the commands after its start, with t
     // within its opening; -1 without one.
@@ -426,5 +431,14 @@ private:
     std::map<int, std::unique_ptr<holder>> m_holders;
     // Travelling commands kept by a preparation (player id and record), put back after it.
     std::vector<std::pair<int, kf_cmd_t>> m_kept_commands;
+    // Travelling commands a received command deleted (note_travelling_deleted_by), by the
+    // received command's start.
+    struct deleted_travelling
+    {
+        int player_id;
+        float deleted_at;
+        kf_cmd_t command;
+    };
+    std::vector<deleted_travelling> m_deleted_travelling;
     std::vector<effect_read> m_effects_read;
 };

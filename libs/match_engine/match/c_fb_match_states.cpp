@@ -6,6 +6,7 @@
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -16,6 +17,8 @@ const int kSwitchingCondition = 14;
 const float kWhistleWindow = 0.9f;
 const float kEndPeriodWhistled = -256.0f;
 const float kEndMatchWhistled = -255.0f;
+// How long a received command's deleted travelling commands are kept for a state at its start.
+const float kDeletedTravellingKept = 10.0f;
 
 float max0(float v)
 {
@@ -235,13 +238,54 @@ void c_fb_match::cancel_future(float t)
 void c_fb_match::keep_travelling_commands(c_fb_player& p, float s)
 {
     // Sent knowing of the state at s (for its start, or after its opening): the other client
-    // may get them only after its own preparation.
+    // may get them only after its own preparation. One of this client's own for the state's
+    // start was written before this preparation, which writes the player's command there.
     // Run again once put back: the deletion undid what they wrote when they ran.
-    const std::vector<kf_cmd_t> travelled = p.commands_to_run_again_from(
-        s, [s](const kf_cmd_t& k)
-        { return k.user == PCMD_USER_TRAVELLED && (k.start == s || !(k.start < s + PCMD_VOID_OPENING)); });
+    fb_player_network* net = network();
+    const bool received = !(net && net->owns_player(p.get_id()));
+    std::vector<kf_cmd_t> travelled = p.commands_to_run_again_from(
+        s,
+        [s, received](const kf_cmd_t& k)
+        {
+            return k.user == PCMD_USER_TRAVELLED &&
+                   ((k.start == s && received) || !(k.start < s + PCMD_VOID_OPENING));
+        });
+    // Those a command received here before this preparation deleted, written on its sender in
+    // the same preparation, come back with them.
+    const std::size_t present = travelled.size();
+    for (auto it = m_deleted_travelling.begin(); it != m_deleted_travelling.end();)
+    {
+        if (it->player_id != p.get_id() || it->deleted_at != s)
+        {
+            ++it;
+            continue;
+        }
+        const auto same = [&](const kf_cmd_t& k)
+        { return k.start == it->command.start && k.command == it->command.command; };
+        if (std::none_of(travelled.begin(), travelled.begin() + present, same))
+            travelled.push_back(it->command);
+        it = m_deleted_travelling.erase(it);
+    }
+    std::stable_sort(travelled.begin(), travelled.end(),
+                     [](const kf_cmd_t& a, const kf_cmd_t& b) { return a.start < b.start; });
     for (const kf_cmd_t& command : travelled)
         m_kept_commands.push_back({p.get_id(), command});
+}
+
+void c_fb_match::note_travelling_deleted_by(c_fb_player& p, float s)
+{
+    const int id = p.get_id();
+    // What a later command deletes went on its sender too, which had them when it wrote it;
+    // notes from long before are of no state still to come.
+    m_deleted_travelling.erase(std::remove_if(m_deleted_travelling.begin(), m_deleted_travelling.end(),
+                                              [&](const deleted_travelling& d) {
+                                                  return (d.player_id == id && !(d.command.start < s)) ||
+                                                         d.deleted_at < s - kDeletedTravellingKept;
+                                              }),
+                               m_deleted_travelling.end());
+    for (const kf_cmd_t& k : p.commands_to_run_again_from(s + PCMD_VOID_OPENING, [](const kf_cmd_t& k)
+                                                          { return k.user == PCMD_USER_TRAVELLED; }))
+        m_deleted_travelling.push_back({id, s, k});
 }
 
 void c_fb_match::restore_kept_commands()

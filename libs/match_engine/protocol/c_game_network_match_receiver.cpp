@@ -6,6 +6,7 @@
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/protocol/fb_protocol_ids.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -25,35 +26,41 @@ NiPoint3 on_ground(const NiPoint3& p)
 }
 
 // Commands a received write deletes although its sender wrote them after it, put back once it
-// is written. Two cases: the command arrives after a state beginning within it was prepared
-// here (on the sender that preparation came later, kept its own commands and cut this one at
-// the state's start): what this client wrote from the state's start on; not the travelling
-// ones, which arrived before it, so its sender wrote them before it and its write deleted
-// them there (a stand after a step, replaced by a later stand before the state was known). Or
-// it starts with a state that deletes the commands after it, prepared here yet or not (the
-// sender wrote it in that preparation, and put back its travelling commands from after the
-// opening afterwards): those travelling commands.
+// is written. Two cases, which may come together: the command arrives after a state beginning
+// within it was prepared here (on the sender that preparation came later, kept its own commands
+// and cut this one at the state's start): what this client wrote from the state's start on
+// (from cut); not the travelling ones, which arrived before it, so its sender wrote them before
+// it and its write deleted them there (a stand after a step, replaced by a later stand before
+// the state was known). Or it starts with a state that deletes the commands after it, prepared
+// here yet or not (the sender wrote it in that preparation, and put back its travelling
+// commands from after the opening afterwards): those travelling commands (from travelled_from).
 class commands_kept_through_write
 {
 public:
-    commands_kept_through_write(c_fb_match& match, c_fb_player& player, float from, bool with_state)
+    commands_kept_through_write(c_fb_match& match, c_fb_player& player, float cut, float travelled_from)
         : m_player(player)
     {
-        if (from < 0.0f)
-            return;
         // Run again once put back: the written command, which starts before them, moves the
         // player from its own start when it runs, over what they wrote.
-        m_kept = player.commands_to_run_again_from(from, [with_state](const kf_cmd_t& k)
-                                                   { return (k.user == PCMD_USER_TRAVELLED) == with_state; });
-        if (with_state)
-            return;
-        // A stand kept here was written after the command the received one cut, facing as that
-        // one left the player; so was a throw-in's place, which keeps his facing.
-        for (kf_cmd_t& k : m_kept)
-            if (k.command == pcmdIdle ||
-                (k.command == pcmdPlace && match.get_state_at(k.start) == MATCH_STATE_THROW_IN))
-                k.user = PCMD_USER_REFACE;
-        m_replan = true;
+        if (cut >= 0.0f)
+        {
+            m_kept = player.commands_to_run_again_from(cut, [](const kf_cmd_t& k)
+                                                       { return k.user != PCMD_USER_TRAVELLED; });
+            // A stand kept here was written after the command the received one cut, facing as
+            // that one left the player; so was a throw-in's place, which keeps his facing.
+            for (kf_cmd_t& k : m_kept)
+                if (k.command == pcmdIdle ||
+                    (k.command == pcmdPlace && match.get_state_at(k.start) == MATCH_STATE_THROW_IN))
+                    k.user = PCMD_USER_REFACE;
+        }
+        if (travelled_from >= 0.0f)
+        {
+            for (const kf_cmd_t& k : player.commands_to_run_again_from(
+                     travelled_from, [](const kf_cmd_t& k) { return k.user == PCMD_USER_TRAVELLED; }))
+                m_kept.push_back(k);
+            std::stable_sort(m_kept.begin(), m_kept.end(),
+                             [](const kf_cmd_t& a, const kf_cmd_t& b) { return a.start < b.start; });
+        }
     }
     commands_kept_through_write(const commands_kept_through_write&) = delete;
     commands_kept_through_write& operator=(const commands_kept_through_write&) = delete;
@@ -63,7 +70,7 @@ public:
         {
             // A run to a restart's place this client planned from where the player was then:
             // planned again from where the written command leaves him, as its sender planned it.
-            if (m_replan && k.command == pcmdRun && k.user == 0)
+            if (k.command == pcmdRun && k.user == 0)
                 m_player.issue_command(pcmdRun, k.start, pcmd_point(k, PCMD_WORD_TO), false);
             else
                 m_player.put_back_command(k);
@@ -73,8 +80,16 @@ public:
 private:
     c_fb_player& m_player;
     std::vector<kf_cmd_t> m_kept;
-    bool m_replan = false;
 };
+
+// Whether the command is a run cutting an approach or a marking run at its start: what a
+// state's preparation writes for the player there (he ends it at his target). Its sender may
+// have written it in the preparation of a state at that start not yet written here.
+bool cuts_approach(c_fb_player& player, int command, float start)
+{
+    const int cut = player.get_command_at(start);
+    return command == pcmdRun && (cut == pcmdApproach || cut == pcmdMark);
+}
 
 // Writes a received player command. One starting within an effect on the player is refused,
 // as the effect deleted it on its sender, unless a stop not yet prepared here begins before the
@@ -83,7 +98,7 @@ private:
 // void, as the sender's preparation deleted it (the command it cut still ends there); one from
 // before a state prepared here is cut at its start.
 template <typename Write>
-void write_received(c_fb_match& match, c_fb_player& player, float start, Write write)
+void write_received(c_fb_match& match, c_fb_player& player, int command, float start, Write write)
 {
     const float effect = player.effect_start_at(start);
     if (effect >= 0.0f && !match.stop_to_prepare_before(effect))
@@ -95,10 +110,12 @@ void write_received(c_fb_match& match, c_fb_player& player, float start, Write w
         return;
     }
     const float cut = match.prepared_cut_after(start);
-    const bool with_state = cut < 0.0f && match.cutting_state_starts_at(start);
+    const bool with_state = match.cutting_state_starts_at(start);
+    if (cut < 0.0f && !with_state && cuts_approach(player, command, start))
+        match.note_travelling_deleted_by(player, start);
     {
-        const commands_kept_through_write kept(match, player, with_state ? start + PCMD_VOID_OPENING : cut,
-                                               with_state);
+        const commands_kept_through_write kept(match, player, cut,
+                                               with_state ? start + PCMD_VOID_OPENING : -1.0f);
         write(player);
         player.mark_received_command(start);
     }
@@ -182,7 +199,7 @@ bool c_game_network_match_receiver::add_player_command(const fb_player_command_m
     c_fb_player* p = player(m.player_id);
     if (!p)
         return false;
-    write_received(m_match, *p, m.start,
+    write_received(m_match, *p, m.command, m.start,
                    [&](c_fb_player& player) {
                        player.add_command(m.command, m.start, m.end, m.facing, on_ground(m.from),
                                           on_ground(m.to), false);
@@ -196,7 +213,7 @@ bool c_game_network_match_receiver::add_targeted_command(const fb_player_command
     if (!p)
         return false;
     write_received(
-        m_match, *p, m.start,
+        m_match, *p, m.command, m.start,
         [&](c_fb_player& player)
         { player.add_targeted_command(m.command, m.start, m.end, m.facing, m.from, m.to, m.value, false); });
     return true;

@@ -797,17 +797,38 @@ TEST_CASE(
 {
     // A marking run through the state's start is cut there by the sender's preparation, which
     // sends the cut and only then puts back the run sent for after the opening. The other
-    // client prepared the state before the cut arrives, or prepares it only after (the state
-    // known to both ahead, as a period's end is).
-    for (bool away_prepared_first : {true, false})
+    // client prepared the state before the cut arrives (and a second one just after it, as a
+    // keeper's catch may come twice), or prepares it only after: known to both ahead, as a
+    // period's end is, or written there only when its frame reaches it, as a keeper's catch is.
+    enum class away_had
     {
-        CAPTURE(away_prepared_first);
+        both_prepared,
+        prepared,
+        known,
+        nothing
+    };
+    for (away_had had : {away_had::both_prepared, away_had::prepared, away_had::known, away_had::nothing})
+    {
+        CAPTURE(static_cast<int>(had));
         match_pair pair;
         pair.start_play();
         c_fb_match& home = pair.home.match.match;
         c_fb_match& away = pair.away.match.match;
         const float now = pair.now();
-        const float s = pair.off_field_from(now + 0.3f);
+        const float s = now + 0.3f;
+        const float second = s + 0.08f;
+        for (c_fb_match* m : {&home, &away})
+        {
+            if (m == &away && had == away_had::nothing)
+                continue;
+            if (had == away_had::both_prepared)
+            {
+                REQUIRE(m->set_state(s, second - s, MATCH_STATE_OFF_FIELD) == 0);
+                REQUIRE(m->set_state(second, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+            }
+            else
+                REQUIRE(m->set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        }
         c_fb_player* runner = home.get_team(0)->get_player(7);
         const int id = runner->get_id();
         const NiPoint3 from = runner->get_position_at(now);
@@ -817,11 +838,18 @@ TEST_CASE(
         REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
                                     from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
         pair.exchange();
-        pair.away.match.run_until(away_prepared_first ? s + 0.1f : s - 0.1f);
+        const bool away_first = had == away_had::both_prepared || had == away_had::prepared;
+        pair.away.match.run_until(away_first ? second + 0.05f : s - 0.1f);
         pair.home.match.run_until(s + 0.1f);
         REQUIRE(home.get_player(id)->get_command_at(s) == pcmdRun);
         fb_deliver(pair.home.out, pair.away.network);
         pair.frame();
+        if (had == away_had::nothing)
+        {
+            REQUIRE(away.get_player(id)->get_command_start_at(after_opening + 0.05f) != after_opening);
+            REQUIRE(pair.away.match.now() < s);
+            REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        }
         pair.run_until(s + 0.2f);
         for (c_fb_match* m : {&home, &away})
             CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
@@ -832,6 +860,99 @@ TEST_CASE(
                               away.get_player(id)->command_timeline().get_keyframe_at(t));
         }
     }
+}
+
+TEST_CASE("match pair: a command its sender wrote for a state's start before preparing it gives way to the "
+          "preparation's")
+{
+    // The sender starts a marking run in the frame the ball leaves the field, at the very time
+    // the state then begins, with a run for after the opening; the preparation cuts the marking
+    // run there with a run of its own and keeps the later one. The other client gets them
+    // before or after its own preparation.
+    for (bool away_prepared_first : {true, false})
+    {
+        CAPTURE(away_prepared_first);
+        match_pair pair;
+        pair.start_play();
+        c_fb_match& home = pair.home.match.match;
+        c_fb_match& away = pair.away.match.match;
+        const float s = pair.home.match.now() + 0.3f;
+        pair.home.match.run_until(s - 0.05f);
+        c_fb_player* runner = home.get_team(0)->get_player(7);
+        const int id = runner->get_id();
+        const NiPoint3 from = runner->get_position_at(s);
+        REQUIRE(runner->add_command(pcmdMark, s, s + 2.0f, 0.0f, from, from + NiPoint3(6.0f, 0.0f, 0.0f),
+                                    true) == 0);
+        const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+        REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                    from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+        REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        pair.home.match.run_until(s + 0.1f);
+        const kf_cmd_t* cut =
+            static_cast<const kf_cmd_t*>(home.get_player(id)->command_timeline().get_keyframe_at(s));
+        REQUIRE(cut);
+        CHECK(cut->command == pcmdRun);
+        REQUIRE(pair.away.match.now() < s);
+        if (away_prepared_first)
+        {
+            REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+            pair.away.match.run_until(s + 0.1f);
+        }
+        fb_deliver(pair.home.out, pair.away.network);
+        pair.frame();
+        if (!away_prepared_first)
+        {
+            REQUIRE(pair.away.match.now() < s);
+            REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+        }
+        pair.run_until(s + 0.2f);
+        for (c_fb_match* m : {&home, &away})
+        {
+            CHECK(m->get_player(id)->get_command_at(s) == pcmdRun);
+            CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) == after_opening);
+        }
+        for (float t : {s, after_opening + 0.05f})
+        {
+            CAPTURE(t);
+            check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(t),
+                              away.get_player(id)->command_timeline().get_keyframe_at(t));
+        }
+    }
+}
+
+TEST_CASE(
+    "match pair: a stand its sender wrote in play at a state's start takes the travelling commands after "
+    "it on both clients")
+{
+    // A keeper's stand written in the frame a period ends, at the very time the end begins: it
+    // deleted the run sent for later on its sender, before the end was known there. The other
+    // client gets it before it writes the end.
+    match_pair pair;
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    const float s = pair.home.match.now() + 0.3f;
+    c_fb_player* runner = home.get_team(0)->get_player(7);
+    const int id = runner->get_id();
+    const NiPoint3 from = runner->get_position_at(s);
+    const float after_opening = s + PCMD_VOID_OPENING + 0.1f;
+    REQUIRE(runner->add_command(pcmdRun, after_opening, after_opening + 0.6f, 0.0f, from,
+                                from + NiPoint3(0.0f, 4.0f, 0.0f), true) == 0);
+    pair.exchange();
+    pair.home.match.run_until(s - 0.05f);
+    REQUIRE(runner->add_command(pcmdIdle, s, s + 300.0f, 0.0f, from, from, true) == 0);
+    REQUIRE(home.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.home.match.run_until(s + 0.1f);
+    REQUIRE(pair.away.match.now() < s);
+    fb_deliver(pair.home.out, pair.away.network);
+    pair.frame();
+    REQUIRE(pair.away.match.now() < s);
+    REQUIRE(away.set_state(s, 3.0f, MATCH_STATE_OFF_FIELD) == 0);
+    pair.run_until(after_opening + 0.2f);
+    for (c_fb_match* m : {&home, &away})
+        CHECK(m->get_player(id)->get_command_start_at(after_opening + 0.05f) != after_opening);
+    check_same_record(home.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.05f),
+                      away.get_player(id)->command_timeline().get_keyframe_at(after_opening + 0.05f));
 }
 
 TEST_CASE("match pair: a travelling command that ran before the cut arrived runs again once put back")
