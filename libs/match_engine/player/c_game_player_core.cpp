@@ -3,6 +3,8 @@
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/kf_animation.h"
 
+#include <cmath>
+
 namespace
 {
 // A move or a turn cut short by a later record keeps its course up to the cut: what a command
@@ -45,6 +47,7 @@ public:
     }
 
 protected:
+    bool is_cut() const { return m_cut; }
     // Where the course is read at t: after a cut it holds the value the course had at the cut.
     float course_time(float t) const { return m_cut && t > this->end ? this->end : t; }
     float course_end() const { return m_cut ? m_course_end : this->end; }
@@ -91,8 +94,41 @@ public:
     }
 };
 
-// An animation cut short by a later one plays to its own end again once that one is deleted.
-using kf_player_animation_t = kf_course_t<kf_animation_t>;
+// An animation cut short by a later one plays to its own end again once that one is deleted,
+// and the one its command chained to that end (the stand after a keeper's move), deleted by
+// the later one, follows it again: as on a client that never had the later one.
+class kf_player_animation_t : public kf_course_t<kf_animation_t>
+{
+public:
+    using kf_course_t::kf_course_t;
+    // Notes the record starting at this one's own end, about to be deleted by the first record
+    // cutting this one short or taking that record's place.
+    void keep_follower(const kf_base_t* next)
+    {
+        const auto* chained = dynamic_cast<const kf_animation_t*>(next);
+        if (is_cut() || m_has_follower || !chained || chained->start != end)
+            return;
+        m_follower = kf_animation_t(chained->animation_id, chained->rate);
+        m_follower.start = chained->start;
+        m_follower.end = chained->end;
+        m_has_follower = true;
+    }
+    // The noted follower, once the course runs to its end again; null without one.
+    kf_player_animation_t* take_follower()
+    {
+        if (!m_has_follower || m_follower.start != end)
+            return nullptr;
+        m_has_follower = false;
+        auto* record = new kf_player_animation_t(m_follower.animation_id, m_follower.rate);
+        record->start = m_follower.start;
+        record->end = m_follower.end;
+        return record;
+    }
+
+private:
+    kf_animation_t m_follower;
+    bool m_has_follower = false;
+};
 
 // Deletes the records after the one valid at t. The one left last, when a deleted one had cut
 // it short, runs its course again: as on a client that never had the deleted records.
@@ -102,6 +138,17 @@ void delete_from_restoring(c_game_var& timeline, float t)
     if (timeline.count() > 0)
         if (course_keeper* last = dynamic_cast<course_keeper*>(timeline.get(timeline.count() - 1)))
             last->restore_course();
+}
+
+// The animation left last, its course run again, is followed again by the one chained to it.
+void restore_follower(c_game_var& animations)
+{
+    if (animations.count() == 0)
+        return;
+    auto* last = dynamic_cast<kf_player_animation_t*>(animations.get(animations.count() - 1));
+    kf_player_animation_t* follower = last ? last->take_follower() : nullptr;
+    if (follower && animations.add_keyframe(follower) != 0)
+        delete follower;
 }
 
 // The record ending where a newly added one starts is fitted to it, whichever way it came to
@@ -285,6 +332,12 @@ int c_game_player_core::add_animation(float start, float duration, float rate, i
 {
     if (!is_initialized())
         return 10000;
+    // The animation this one cuts short, or follows at its end in place of the one chained
+    // there, keeps what followed it.
+    if (auto* before = dynamic_cast<kf_player_animation_t*>(
+            m_kfv_animation.get_keyframe_at(std::nextafter(start, -1.0e30f))))
+        if (before->start < start && !(before->end < start))
+            before->keep_follower(m_kfv_animation.get_keyframe_at(before->end));
     m_kfv_animation.delete_from(start);
     kf_animation_t* record = new kf_player_animation_t(id, rate);
     record->start = start;
@@ -312,6 +365,7 @@ int c_game_player_core::reset_timelines(float t)
         delete_from_restoring(m_kfv_position, t);
         delete_from_restoring(m_kfv_rotation, t);
         delete_from_restoring(m_kfv_animation, t);
+        restore_follower(m_kfv_animation);
         delete_from_restoring(m_kfv_screen_turn, t);
     }
     else

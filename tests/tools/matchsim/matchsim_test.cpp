@@ -317,14 +317,16 @@ TEST_CASE("matchsim: matches of a few seconds with short pauses end alike on bot
     // 100051, the kick-off's taker still walking on when his run reached the other client;
     // 100100, a failed steal's fall from the end of a shove that a later one, still
     // travelling, cut on one client only; 100101, a substitute coming on where the outgoing
-    // player's last commands had not yet moved him on the other client.
+    // player's last commands had not yet moved him on the other client; 110035 and 110196, a
+    // keeper's stand after his move, which the next command that ran on one client only and
+    // a foul then deleted took with it there.
     const struct
     {
         uint32_t seed;
         int delay;
         int jitter;
-    } cases[] = {{100000u, 1, 0}, {100002u, 1, 0}, {100004u, 1, 0},
-                 {100051u, 2, 2}, {100100u, 2, 2}, {100101u, 2, 2}};
+    } cases[] = {{100000u, 1, 0}, {100002u, 1, 0}, {100004u, 1, 0}, {100051u, 2, 2},
+                 {100100u, 2, 2}, {100101u, 2, 2}, {110035u, 2, 2}, {110196u, 2, 2}};
     for (const auto& c : cases)
     {
         CAPTURE(c.seed);

@@ -5,6 +5,8 @@
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 
+#include <cmath>
+
 namespace
 {
 struct footballer_fixture
@@ -135,6 +137,36 @@ TEST_CASE(
     CHECK(p.position_timeline().get(0)->end == 4.0f);
     CHECK(p.rotation_timeline().get(0)->end == 4.0f);
     CHECK(p.animation_timeline().get(0)->end == 4.0f);
+}
+
+TEST_CASE(
+    "footballer: the stand written after an animation comes back with it once the one that cut it short or "
+    "took the stand's place is deleted")
+{
+    // A keeper's move with the stand after it; a later command's animation cuts the move short
+    // (at 2 s) or starts where the stand did (at 4 s); that command is then deleted and what
+    // it wrote undone, as on the client that never ran it.
+    footballer_fixture never_cut;
+    never_cut.footballer.add_animation(0.0f, 4.0f, 1.0f, 1);
+    never_cut.footballer.add_animation(4.0f, 300.0f, 1.0f, 0);
+    for (float later : {2.0f, 4.0f})
+    {
+        CAPTURE(later);
+        footballer_fixture f;
+        c_game_player_core& p = f.footballer;
+        p.add_animation(0.0f, 4.0f, 1.0f, 1);
+        p.add_animation(4.0f, 300.0f, 1.0f, 0);
+        p.add_animation(later, 0.8f, 1.0f, 1);
+        p.add_animation(later + 0.8f, 300.0f, 1.0f, 0);
+        p.reset_timelines(std::nextafter(later, -1.0e30f));
+        CHECK(intervals_of(p.animation_timeline()) ==
+              intervals_of(never_cut.footballer.animation_timeline()));
+        for (float t : {3.0f, 4.5f, 10.0f})
+        {
+            CAPTURE(t);
+            CHECK(p.get_animation_id_at(t) == never_cut.footballer.get_animation_id_at(t));
+        }
+    }
 }
 
 TEST_CASE("footballer: a move and turn are read along their whole course from their start, cut by a later one or not")
