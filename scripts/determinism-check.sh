@@ -6,9 +6,9 @@
 # finals at the relay's one-frame delay) and ones from a seed that changes each day (printed;
 # KV_MATCHSIM_SEED replays it): short and whole matches at one frame's delay and at several
 # frames with jitter, matches of a few seconds with the real clients' tests' short pauses, short finals (extra time and the shoot-out after a draw), and a few with
-# the AIs alone. At most three simulators run at once. The clients still differ in some of the
-# daily matches: such a difference is reported with the command that replays it, and fails the
-# check only with KV_DETERMINISM_STRICT=1, until those disagreements are mended.
+# the AIs alone. At most three simulators run at once. A difference between the clients fails
+# the check and is reported with the command that replays it; KV_DETERMINISM_STRICT=0 only
+# reports one in the daily seeds (while a newly found one is being mended).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 matchsim=${1:-${HOST_BUILD_DIR:-$here/build-host}/tools/matchsim}
@@ -68,21 +68,22 @@ while [ "$i" -le "$n" ]; do
         echo "determinism check: $name, seeds $first..$last: every match ended, agreed and repeated"
     else
         # A match that does not end or does not repeat fails the check, whatever the set's
-        # other matches did; so does any difference between the clients in the fixed seeds.
-        # The daily seeds' differences alone are known faults, reported on the standard output.
+        # other matches did; so does any difference between the clients. With
+        # KV_DETERMINISM_STRICT=0 the daily seeds' differences alone are reported on the
+        # standard output.
         known=no
         case "$name" in
             fixed*) ;;
             # Clients that differ may never both reach the end (one plays extra time, the
-            # other does not): such a match is the same known fault, not one of its own.
+            # other does not): such a match is the same difference, not a fault of its own.
             *) if grep -q "CLIENTS DIFFER" "$work/run-$i.log" &&
                 ! grep -qE "DID NOT END|SECOND PLAY DIFFERS|could not" "$work/run-$i.log" &&
                 ! grep "did not reach its end" "$work/run-$i.log" | grep -qv "CLIENTS DIFFER"; then
                 known=yes
             fi ;;
         esac
-        if [ "$known" = yes ] && [ "${KV_DETERMINISM_STRICT:-0}" != 1 ]; then
-            fd=1; what="KNOWN FAULT, the clients differ"
+        if [ "$known" = yes ] && [ "${KV_DETERMINISM_STRICT:-1}" = 0 ]; then
+            fd=1; what="REPORTED, the clients differ"
         else
             status=1; fd=2; what="FAILED"
         fi

@@ -358,6 +358,8 @@ private:
         NiPoint3 from;
         NiPoint3 to;
         float push;
+        // A fall's length as its card gives it: the end less the start may round apart.
+        float length;
     };
     void note_effect_read(const effect_read& effect);
     // Where a fall from fall leaves the player, along the course of his command at s.

@@ -302,10 +302,10 @@ void c_fb_match::move_effects_read_after(c_fb_player& player, float start)
             if (fall != e->start)
             {
                 fall_place(player, e->t, fall, e->from, e->facing);
-                const float length = e->end - e->start;
-                moved = player.move_effect(e->start, fall, fall + length, e->facing, e->from, e->from, COND_STUNNED);
+                moved = player.move_effect(e->start, fall, fall + e->length, e->facing, e->from, e->from,
+                                           COND_STUNNED);
                 e->start = fall;
-                e->end = fall + length;
+                e->end = fall + e->length;
             }
         }
         else
@@ -376,7 +376,8 @@ void c_fb_match::apply_card_conflict(float s, const kf_cr_cmd_t& k, c_fb_player*
             fall_place(*acting, s, fall, at, facing);
             acting->add_effect_command(pcmdStunned, fall, fall + d, facing, at, at);
             acting->set_conditions(fall, d, COND_STUNNED);
-            note_effect_read({acting->get_id(), acting->get_id(), s, fall, fall + d, facing, at, at, 0.0f});
+            note_effect_read(
+                {acting->get_id(), acting->get_id(), s, fall, fall + d, facing, at, at, 0.0f, d});
         }
     }
     else if (id == 63)
@@ -493,7 +494,9 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
     }
     else if (k == COND_KO)
     {
-        const int running = target.get_command_at(t);
+        // A command that ended before t moves him no more, whether or not the stand after it is
+        // written here yet (each client writes it when its frame finds the command ended).
+        const int running = target.get_command_end_at(t) > t ? target.get_command_at(t) : -1;
         float before = 0.0f;
         if (n == 5 || n == 6)
             before = pulled();
@@ -507,7 +510,8 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         const float length = target.command_duration(pcmdJump) + before;
         target.add_effect_command(pcmdJump, t + before, t + length, facing, from, to);
         if (pushed)
-            note_effect_read({acting->get_id(), target.get_id(), t, t + before, t + length, facing, from, to, push});
+            note_effect_read({acting->get_id(), target.get_id(), t, t + before, t + length, facing, from, to,
+                              push, length - before});
     }
     else
     {

@@ -464,7 +464,17 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
         }
         const float cleared = clearing ? clearing->start : 0.0f;
         const float cleared_for = clearing ? clearing->end - clearing->start : 0.0f;
-        add_state(timeline, t, duration, 1);
+        // One from before a setting this client already holds (a card from an earlier time
+        // arriving after a later one) ends where that one starts, as on the client that set them
+        // in order.
+        float end = t + duration;
+        for (int i = 0; i < timeline.count(); ++i)
+        {
+            const kf_base_t* k = timeline.get(i);
+            if (k->start > t && k->start < end && static_cast<const kf_state_t*>(k)->value != 0)
+                end = k->start;
+        }
+        add_state_until(timeline, t, end, 1);
         if (clearing)
             add_state(timeline, cleared, cleared_for, 0);
     }

@@ -218,20 +218,28 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
     } cases[] = {
         {40044, "a failed steal's fall where the attacker's shove, cut on his own client by his next one "
                 "still travelling to the other, takes him by its own course"},
-        {110070, "the match's end told late: a free kick both clients took after it left a record freeing the "
-                 "ball, and the clients ran different numbers of frames after it"},
+        {110070,
+         "the match's end told late: a free kick both clients took after it left a record freeing the "
+         "ball, and the clients ran different numbers of frames after it"},
         {110034, "a failed steal decided from the automatic steal's shove its sender had already planned "
                  "afresh for an earlier time: the fall moves when that one arrives"},
         {110072, "a knock-out decided from an attack its sender had already planned afresh: the push along "
                  "the attacker's facing is written again when the new plan arrives"},
         {110216, "a move card one client ran before it heard of the foul from just before it: its bonus and "
                  "its effects go when the stop arrives"},
-        {110181, "a receive its own client ran before the other told it of a steal just before: it turns again "
-                 "to the ball at the stealer's feet"},
-        {110439, "a keeper's card record cut short by his next card, which a foul from before it then took: it "
-                 "ends as on the client that never had that card"},
+        {110181,
+         "a receive its own client ran before the other told it of a steal just before: it turns again "
+         "to the ball at the stealer's feet"},
+        {110439,
+         "a keeper's card record cut short by his next card, which a foul from before it then took: it "
+         "ends as on the client that never had that card"},
         {110796, "a keeper's catch one client entered, clearing the conditions, before the foul from just "
                  "before it arrived: the stun from the foul's duel holds on both"},
+        {20829019,
+         "a failed steal's fall moved when the attack it follows arrived: it keeps its card's length "
+         "to the last bit"},
+        {20822012, "a knock-out on a man whose run had ended, the stand after it written on one client only: "
+                   "no push on either"},
     };
     for (const auto& c : cases)
     {

@@ -139,6 +139,22 @@ TEST_CASE("player conditions: set, clear one, clear all")
     CHECK(p.set_conditions(0.0f, 1.0f, 99) == 0);
 }
 
+TEST_CASE("player conditions: two settings give the same records in either order")
+{
+    // A card's stun from before one this client set already (the earlier card's duel arriving
+    // late) ends where the later one starts, as on the client that set them in order.
+    player_fixture in_order;
+    in_order.player.set_conditions(1.0f, 2.0f, COND_STUNNED);
+    in_order.player.set_conditions(1.5f, 7.0f, COND_STUNNED);
+    player_fixture late;
+    late.player.set_conditions(1.5f, 7.0f, COND_STUNNED);
+    late.player.set_conditions(1.0f, 2.0f, COND_STUNNED);
+    CHECK(intervals_of(late.player.condition_timeline(COND_STUNNED)) ==
+          std::vector<interval_t>{{1.0f, 1.5f}, {1.5f, 8.5f}});
+    CHECK(intervals_of(late.player.condition_timeline(COND_STUNNED)) ==
+          intervals_of(in_order.player.condition_timeline(COND_STUNNED)));
+}
+
 TEST_CASE("player names and position letters")
 {
     CHECK(QNVString(fb_property_name(PROP_VORM)) == QNVString("propVorm"));
