@@ -195,7 +195,18 @@ void c_network_connection::receive_loop()
     int code = 0;
     for (;;)
     {
-        code = mSocket.WaitReadable(0);
+        // A bounded wait: a close from another thread between this read of the socket and the
+        // wait would leave an endless wait on a handle that may already name another socket.
+        code = mSocket.WaitReadable(1);
+        if (code == QNVSocket::QNV_SOCKET_TIMED_OUT)
+        {
+            if (!mOpen.load())
+            {
+                code = 0;
+                break;
+            }
+            continue;
+        }
         if (code != 0)
             break;
         int received = 0;
