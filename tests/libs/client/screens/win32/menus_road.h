@@ -131,13 +131,16 @@ inline bool account_area_shown(const WindowPicture& picture)
 }
 
 // Clicks until the picture passes the check (a click during a slide is lost on a loaded
-// machine): each click is given a few seconds to show; whether it did within the time.
+// machine): each click is given a few seconds to show, and a slide it began ends before it is
+// judged (clicked again mid-slide, the same place may belong to the screen coming in); whether
+// it did within the time.
 inline bool click_until(MenusClient& client, const std::function<void()>& click,
                         const std::function<bool(const WindowPicture&)>& shown, int timeout_ms = 60000)
 {
     return MenusClient::WaitFor(
         [&] {
             click();
+            client.WaitForStill(10000);
             return shown(client.WaitForPicture(shown, 4000));
         },
         timeout_ms);
