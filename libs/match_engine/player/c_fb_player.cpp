@@ -450,31 +450,26 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
     }
     else if (condition > COND_NONE && condition < COND_COUNT)
     {
-        // A clearing this client wrote within the span already (a state entered before a card
-        // from an earlier time arrived) stays, as on the client that cleared the condition after
-        // setting it.
+        // What this client wrote within the span already, as on the client that wrote it after
+        // this: a clearing (a state entered before a card from an earlier time arrived) stays;
+        // a setting (a card from an earlier time arriving after a later one) ends this one at
+        // its start.
         c_game_var& timeline = m_kfv_condition[condition];
         keep_for_undo(timeline);
         const kf_base_t* clearing = nullptr;
-        for (int i = 0; i < timeline.count() && !clearing; ++i)
-        {
-            const kf_base_t* k = timeline.get(i);
-            if (k->start > t && k->start < t + duration && static_cast<const kf_state_t*>(k)->value == 0)
-                clearing = k;
-        }
-        const float cleared = clearing ? clearing->start : 0.0f;
-        const float cleared_for = clearing ? clearing->end - clearing->start : 0.0f;
-        // One from before a setting this client already holds (a card from an earlier time
-        // arriving after a later one) ends where that one starts, as on the client that set them
-        // in order.
-        float end = t + duration;
+        const kf_base_t* setting = nullptr;
         for (int i = 0; i < timeline.count(); ++i)
         {
             const kf_base_t* k = timeline.get(i);
-            if (k->start > t && k->start < end && static_cast<const kf_state_t*>(k)->value != 0)
-                end = k->start;
+            if (!(k->start > t && k->start < t + duration))
+                continue;
+            const kf_base_t*& first = static_cast<const kf_state_t*>(k)->value == 0 ? clearing : setting;
+            if (!first)
+                first = k;
         }
-        add_state_until(timeline, t, end, 1);
+        const float cleared = clearing ? clearing->start : 0.0f;
+        const float cleared_for = clearing ? clearing->end - clearing->start : 0.0f;
+        add_state_until(timeline, t, setting ? setting->start : t + duration, 1);
         if (clearing)
             add_state(timeline, cleared, cleared_for, 0);
     }
