@@ -7,6 +7,8 @@
 # tests/CMakeLists.txt) run on a display and in a Wine prefix of their own, so groups of tests
 # that each hold the screen, the game's window or the user's registry for a while run side by
 # side (scripts/wine-seat/wine puts each test on its seat).
+# KV_STRESS=1: the tests run beside a bounded load, busy processes on half the processors (at
+# least one), as on a machine doing other work; they must pass under it as they do without.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
@@ -39,7 +41,20 @@ export KV_SEAT_NAMES="$seats" KV_SEAT_WRAPPER="$here/scripts/wine-seat"
 # pipe and CTest waits for them forever (the programs the tests start: scripts/wine-seat/wine).
 # Now and then Wine fails to start a test program at all (it ends in a few hundredths of a
 # second with no output): a failed test runs once more, and the log shows both runs.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+stress_load=""
+stop_stress_load() { [ -z "$stress_load" ] || kill $stress_load 2>/dev/null || true; }
+trap stop_stress_load EXIT
+if [ "${KV_STRESS:-0}" = 1 ]; then
+    busy=$(($(nproc) / 2))
+    [ "$busy" -ge 1 ] || busy=1
+    echo "== the Windows tests run beside $busy busy processes (KV_STRESS=1)"
+    for _ in $(seq "$busy"); do
+        sh -c 'while :; do :; done' &
+        stress_load="$stress_load $!"
+    done
+fi
+rc=0
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     wineserver -p
     wine wineboot >/dev/null 2>&1 </dev/null
     displays=""
@@ -58,4 +73,5 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     for seat in $KV_SEAT_NAMES; do (. "$KV_WINE_SEATS/$seat"; wineserver -k) || true; done
     wineserver -k
     [ -z "$displays" ] || kill $displays 2>/dev/null || true
-    exit $rc' ctest-run "$@"
+    exit $rc' ctest-run "$@" || rc=$?
+exit $rc

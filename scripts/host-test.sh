@@ -18,8 +18,15 @@ failures=$HOST_BUILD_DIR/host-test-failures.txt
 : >"$failures"
 failed() { echo "$1" | tee -a "$failures" >&2; status=1; }
 # A test that fails is run once more, as on the Windows side: the network and timing cases
-# share the machine with the other builds.
-if ! (cd "$HOST_BUILD_DIR" && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@"); then
+# share the machine with the other builds. Its output is kept beside the build: the test command
+# names the tests that needed the second attempt (scripts/second-attempts.sh).
+ctest_status=$HOST_BUILD_DIR/host-ctest.status
+{
+    rc=0
+    (cd "$HOST_BUILD_DIR" && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@") 2>&1 || rc=$?
+    echo $rc >"$ctest_status"
+} | tee "$HOST_BUILD_DIR/host-ctest.log"
+if [ "$(cat "$ctest_status")" -ne 0 ]; then
     failed "host-test: these host tests failed:"
     sed 's/^/    /' "$HOST_BUILD_DIR/Testing/Temporary/LastTestsFailed.log" >>"$failures" 2>/dev/null || true
 fi

@@ -10,10 +10,18 @@
 # under 64-bit Wine (scripts/windows-arch.sh). The i686 build is always compiled (there without
 # its test programs), so a 32-bit compile fault still fails. The Windows builds compile while
 # the host tests run, the tested one first; the other goes on while the Windows tests run.
-# Extra arguments go to the Windows build's ctest. Fails when the run left the work tree
-# changed (a test wrote into the repository).
+# Extra arguments go to the Windows build's ctest; --stress first runs the Windows tests beside
+# a bounded load of busy processes on half the processors (scripts/ctest.sh, KV_STRESS=1). Fails
+# when the run left the work tree changed (a test wrote into the repository). Its last lines name
+# every test that passed only on its second attempt, with their count, and the run's wall time.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+started=$(date +%s)
+if [ "${1:-}" = "--stress" ]; then
+    shift
+    KV_STRESS=1
+    export KV_STRESS
+fi
 "$here/scripts/setup.sh"
 # Static checks first: they take a second and fail the run before anything builds.
 python3 "$here/scripts/check-include-cycles.py" "$here"
@@ -126,6 +134,11 @@ if [ -e "$here/.git" ] && [ -n "$(git -C "$here" status --porcelain)" ]; then
     git -C "$here" status --porcelain >&2
     status=1
 fi
+# A test that needed its second attempt passes the run but is a fault to find: named here.
+"$here/scripts/second-attempts.sh" host "${HOST_BUILD_DIR:-$here/build-host}/host-ctest.log" \
+    "$KV_WINDOWS_ARCH" "${ctest_log:-/nonexistent}"
 echo "== $windows_tests"
+elapsed=$(($(date +%s) - started))
+echo "== wall time: $((elapsed / 60)) min $((elapsed % 60)) s on $(nproc) processors"
 if [ "$status" -eq 0 ]; then echo "== all tests passed"; else echo "== FAILED (see above)"; fi
 exit $status

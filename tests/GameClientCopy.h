@@ -109,6 +109,27 @@ inline HWND wait_client_window(DWORD process, const std::string& caption, int ti
     }
 }
 
+// The client's render window, the child of its main window that takes the mouse: the main
+// window exists (with its caption) a moment before its children do, and on a loaded machine that
+// moment is long enough to be found in; a status bar may come first among them. Waits up to
+// timeout_ms for it; none when it never came.
+inline HWND wait_render_window(HWND main, int timeout_ms)
+{
+    for (int waited = 0;; waited += 50)
+    {
+        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            char class_name[64] = "";
+            GetClassNameA(child, class_name, sizeof(class_name));
+            if (std::string(class_name) == "Nimbus Application" && IsWindowVisible(main))
+                return child;
+        }
+        if (waited >= timeout_ms || !IsWindow(main))
+            return nullptr;
+        Sleep(50);
+    }
+}
+
 // Starts the program in its folder with the arguments; false when it does not start.
 inline bool start_client(const std::filesystem::path& program, const std::string& arguments,
                          PROCESS_INFORMATION& process)

@@ -145,9 +145,8 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
     const std::filesystem::path program = match_client::prepare(folder, caption);
     match_client::run client;
     REQUIRE(match_client::open(program, "-match play 12", caption, client));
-    HWND render = GetWindow(client.window, GW_CHILD);
-    if (!render)
-        render = client.window;
+    const HWND render = game_client_copy::wait_render_window(client.window, 60000);
+    REQUIRE(render);
 
     // The hold comes some 20 s after the start (the clock runs from the kick-off's script).
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);

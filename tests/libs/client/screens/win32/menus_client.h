@@ -62,10 +62,8 @@ public:
         if (!game_client_copy::start_client(m_program, m_arguments, m_process))
             return false;
         m_window = game_client_copy::wait_client_window(m_process.dwProcessId, m_caption, 60000);
-        m_render = m_window ? GetWindow(m_window, GW_CHILD) : nullptr;
-        if (!m_render)
-            m_render = m_window;
-        return m_window != nullptr;
+        m_render = m_window ? game_client_copy::wait_render_window(m_window, 60000) : nullptr;
+        return m_render != nullptr;
     }
 
     // Waits until the condition holds (checked every 100 ms); whether it did.
