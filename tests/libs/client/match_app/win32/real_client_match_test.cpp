@@ -402,8 +402,11 @@ TEST_CASE("real client with -match play: the held match drawn where the field, t
             if (f->index == runner->index || f->animation != "idle" || std::abs(f->x - runner->x) < 40 ||
                 (sparks && std::abs(f->x - sparks->x) < 80 && std::abs(f->y - sparks->y) < 160))
                 continue;
+            // A standing figure breathes (his animation runs on while the match is held): on a
+            // loaded machine, where seconds pass between the two pictures, up to 14 pixels of
+            // his box differ; the runner's by 60 and more.
             CAPTURE(f->index);
-            CHECK(changed(picture, standing, f->x, f->y) * 8 < runner_changed);
+            CHECK(changed(picture, standing, f->x, f->y) <= 25);
         }
     }
 

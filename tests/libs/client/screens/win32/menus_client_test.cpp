@@ -98,12 +98,15 @@ TEST_CASE("menus client: the options change the sound switches and volumes, kept
     wait_world_request(client);
     client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 548, 264, 1000, 504) > 10000; });
     client.WaitForStill();
-    client.Click(MESSAGE_OK_X, MESSAGE_OK_Y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    REQUIRE_MESSAGE(click_until(
+                        client, [&] { client.Click(MESSAGE_OK_X, MESSAGE_OK_Y); },
+                        [](const WindowPicture& p) { return !message_shown(p); }),
+                    "the world's message never went");
     client.WaitForStill();
-    client.Click(OPTIONS_X, OPTIONS_Y);
-    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, 548, 248, 1000, 520) > 10000; });
-    client.WaitForStill();
+    REQUIRE_MESSAGE(click_until(
+                        client, [&] { client.Click(OPTIONS_X, OPTIONS_Y); },
+                        [](const WindowPicture& p) { return drawn(p, 548, 248, 1000, 520) > 10000; }),
+                    "the options never came");
     const WindowPicture options = client.Picture();
     CHECK(drawn(options, 548, 248, 1000, 520) > 10000);
     client.Click(VOLUME_QUARTER_X, MUSIC_VOLUME_Y);

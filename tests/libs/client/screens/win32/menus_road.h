@@ -137,13 +137,16 @@ inline bool account_area_shown(const WindowPicture& picture)
 inline bool click_until(MenusClient& client, const std::function<void()>& click,
                         const std::function<bool(const WindowPicture&)>& shown, int timeout_ms = 60000)
 {
-    return MenusClient::WaitFor(
+    const bool done = MenusClient::WaitFor(
         [&] {
             click();
             client.WaitForStill(10000);
             return shown(client.WaitForPicture(shown, 4000));
         },
         timeout_ms);
+    if (!done)
+        MESSAGE("the clicks never showed; the client's error log:\n", client.ErrorLog());
+    return done;
 }
 
 // From the start to the account area of the open world (the second row): the closed world's
