@@ -13,7 +13,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 TEST_SUITE("launcher")
 {
@@ -275,6 +277,83 @@ TEST_SUITE("launcher")
         CloseHandle(process);
     }
 
+    // The README's road against the bot (scripts/run.sh --bot-client): the bot's client runs
+    // from a folder of its own; the start page's button still starts the user's client, and
+    // the bot's window is put beside it.
+    TEST_CASE("start page: beside the bot's real client, the user's client starts and the two stand side by side")
+    {
+        LauncherTestFolder folder("start_beside_bot");
+        game_client_copy::copy_game(folder.Root());
+        const std::string caption = "Kickvale Online (launcher test)";
+        game_client_copy::set_ini(folder.Path("xni_app.ini"), "App", "Name", caption.c_str());
+        const std::filesystem::path bot = folder.Root() / "bot-client";
+        std::filesystem::create_directories(bot);
+        const std::filesystem::path bot_program = game_client_copy::copy_game(bot);
+        const std::string bot_caption = "Kickvale Online (bot)";
+        game_client_copy::set_ini(bot / "xni_app.ini", "App", "Name", bot_caption.c_str());
+        PROCESS_INFORMATION bot_process = {};
+        REQUIRE(game_client_copy::start_client(bot_program, "-autoplay", bot_process));
+        CloseHandle(bot_process.hThread);
+        HWND bot_window = game_client_copy::wait_client_window(0, bot_caption, 60000);
+        REQUIRE(bot_window != nullptr);
+
+        // The run command's placer, started as it starts it: a native program, through Wine.
+        const std::string line = std::string("Z:\\bin\\sh -c \"exec ") + KV_NATIVE_PYTHON3 + " " + KV_PLACE_WINDOW +
+                                 " '" + bot_caption + "' 60\"";
+        std::vector<char> mutable_line(line.begin(), line.end());
+        mutable_line.push_back('\0');
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION placer = {};
+        REQUIRE(CreateProcessA(nullptr, mutable_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &placer));
+        if (placer.hProcess) // a native program comes without handles under Wine
+        {
+            CloseHandle(placer.hThread);
+            CloseHandle(placer.hProcess);
+        }
+        DisplayMode mode;
+        mode.width = 1280;
+        mode.height = 1024;
+        mode.bits_per_pixel = 32;
+        {
+            StartPage page(folder, mode, "[LANGUAGE]\r\nID=NL\r\n");
+            FormStart->BtnLowClick();
+            CHECK(FormMain->Ended());
+        }
+        HWND window = game_client_copy::wait_client_window(0, caption, 60000);
+        CHECK(window != nullptr);
+
+        RECT bot_rect = {};
+        CHECK(PumpUntil([&] { return GetWindowRect(bot_window, &bot_rect) && bot_rect.left > 0; }, 60000));
+        if (window)
+        {
+            RECT user_rect = {};
+            GetWindowRect(window, &user_rect);
+            const int width = user_rect.right - user_rect.left;
+            CHECK(user_rect.left == 0);
+            CHECK(bot_rect.right - bot_rect.left == width);
+            // Side by side where the screen is wide enough, else as far right as it goes.
+            CHECK(bot_rect.left == (std::min)(static_cast<int>(width), GetSystemMetrics(SM_CXSCREEN) - width));
+        }
+
+        HANDLE bot_handle = bot_process.hProcess;
+        for (HWND w : {window, bot_window})
+        {
+            if (!w)
+                continue;
+            DWORD id = 0;
+            GetWindowThreadProcessId(w, &id);
+            HANDLE process = w == bot_window ? bot_handle : OpenProcess(SYNCHRONIZE, FALSE, id);
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            if (process)
+            {
+                CHECK(WaitForSingleObject(process, 60000) == WAIT_OBJECT_0);
+                CloseHandle(process);
+            }
+        }
+    }
+
     TEST_CASE("start page: a running game client comes to the front, no second start")
     {
         LauncherTestFolder folder("start_running");
@@ -305,6 +384,62 @@ TEST_SUITE("launcher")
             CHECK_FALSE(PumpUntil([&] { return folder.Exists("game_starts.txt"); }, 1500));
         }
         PostMessageA(game, WM_CLOSE, 0, 0);
+        WaitForSingleObject(process.hProcess, 5000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+
+    TEST_CASE("start page: a game client of another folder is passed over and ours starts")
+    {
+        // As with scripts/run.sh --bot-client: a second client runs from a folder of its own.
+        LauncherTestFolder folder("start_beside_other");
+        InstallFakeGame(folder);
+        std::filesystem::create_directories(folder.Path("other"));
+        std::filesystem::copy_file(folder.Path(kGameProgramFile), folder.Path("other\\" + std::string(kGameProgramFile)));
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        std::string command = "\"" + folder.Path("other\\" + std::string(kGameProgramFile)) + "\" 20";
+        REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+        HWND other = nullptr;
+        REQUIRE(PumpUntil([&] { return (other = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 30000));
+        REQUIRE(folder.Exists("other\\game_starts.txt"));
+
+        DisplayMode mode;
+        mode.width = 1280;
+        mode.height = 1024;
+        mode.bits_per_pixel = 32;
+        {
+            StartPage page(folder, mode, "");
+            FormStart->BtnMediumClick();
+            CHECK(FormMain->Ended());
+        }
+        // Ours records its start beside itself; the other one saw no second start.
+        CHECK(PumpUntil([&] { return folder.Exists("game_starts.txt"); }, 30000));
+        CHECK(CountLines(folder.Read("other\\game_starts.txt")) == 1);
+        // Both windows are there; closing ours leaves the other one.
+        REQUIRE(PumpUntil(
+            [&]
+            {
+                int windows = 0;
+                for (HWND w = FindWindowA(kGameWindowClass, nullptr); w;
+                     w = FindWindowExA(nullptr, w, kGameWindowClass, nullptr))
+                    ++windows;
+                return windows == 2;
+            },
+            30000));
+        for (HWND w = FindWindowA(kGameWindowClass, nullptr); w; w = FindWindowExA(nullptr, w, kGameWindowClass, nullptr))
+            if (w != other)
+                PostMessageA(w, WM_CLOSE, 0, 0);
+        CHECK(PumpUntil(
+            [&]
+            {
+                return FindWindowExA(nullptr, other, kGameWindowClass, nullptr) == nullptr &&
+                       FindWindowA(kGameWindowClass, nullptr) == other;
+            },
+            10000));
+        PostMessageA(other, WM_CLOSE, 0, 0);
         WaitForSingleObject(process.hProcess, 5000);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
