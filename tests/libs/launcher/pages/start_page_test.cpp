@@ -297,21 +297,13 @@ TEST_SUITE("launcher")
         HWND bot_window = game_client_copy::wait_client_window(0, bot_caption, 60000);
         REQUIRE(bot_window != nullptr);
 
-        // The run command's placer, started as it starts it: a native program, through Wine.
-        const std::string line = std::string("Z:\\bin\\sh -c \"exec ") + KV_NATIVE_PYTHON3 + " " + KV_PLACE_WINDOW +
-                                 " '" + bot_caption + "' 60\"";
-        std::vector<char> mutable_line(line.begin(), line.end());
-        mutable_line.push_back('\0');
+        // The run command's placer, started as it starts it: at once, beside the launcher.
+        std::string place = "\"" + game_client_copy::host_path(KV_PLACE_WINDOW).string() + "\" \"" + bot_caption + "\" 60";
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION placer = {};
-        REQUIRE(CreateProcessA(nullptr, mutable_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &placer));
-        if (placer.hProcess) // a native program comes without handles under Wine
-        {
-            CloseHandle(placer.hThread);
-            CloseHandle(placer.hProcess);
-        }
+        REQUIRE(CreateProcessA(nullptr, &place[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &placer));
+        CloseHandle(placer.hThread);
         DisplayMode mode;
         mode.width = 1280;
         mode.height = 1024;
@@ -324,8 +316,13 @@ TEST_SUITE("launcher")
         HWND window = game_client_copy::wait_client_window(0, caption, 60000);
         CHECK(window != nullptr);
 
+        CHECK(WaitForSingleObject(placer.hProcess, 90000) == WAIT_OBJECT_0);
+        DWORD placed = 1;
+        GetExitCodeProcess(placer.hProcess, &placed);
+        CloseHandle(placer.hProcess);
+        CHECK(placed == 0);
         RECT bot_rect = {};
-        CHECK(PumpUntil([&] { return GetWindowRect(bot_window, &bot_rect) && bot_rect.left > 0; }, 60000));
+        GetWindowRect(bot_window, &bot_rect);
         if (window)
         {
             RECT user_rect = {};
