@@ -69,6 +69,27 @@ TEST_SUITE("launcher")
         return lines;
     }
 
+    // Starts a program by its command line (its thread handle closed).
+    PROCESS_INFORMATION StartCommand(std::string aCommand)
+    {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        REQUIRE(CreateProcessA(nullptr, &aCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+        CloseHandle(process.hThread);
+        return process;
+    }
+
+    DisplayMode LargeDesktop()
+    {
+        DisplayMode mode;
+        mode.width = 1280;
+        mode.height = 1024;
+        mode.bits_per_pixel = 32;
+        return mode;
+    }
+
     // The start page with the desktop of aMode and the stored settings aIni.
     struct StartPage
     {
@@ -298,18 +319,10 @@ TEST_SUITE("launcher")
         REQUIRE(bot_window != nullptr);
 
         // The run command's placer, started as it starts it: at once, beside the launcher.
-        std::string place = "\"" + game_client_copy::host_path(KV_PLACE_WINDOW).string() + "\" \"" + bot_caption + "\" 60";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION placer = {};
-        REQUIRE(CreateProcessA(nullptr, &place[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &placer));
-        CloseHandle(placer.hThread);
-        DisplayMode mode;
-        mode.width = 1280;
-        mode.height = 1024;
-        mode.bits_per_pixel = 32;
+        PROCESS_INFORMATION placer = StartCommand(
+            "\"" + game_client_copy::host_path(KV_PLACE_WINDOW).string() + "\" \"" + bot_caption + "\" 60");
         {
-            StartPage page(folder, mode, "[LANGUAGE]\r\nID=NL\r\n");
+            StartPage page(folder, LargeDesktop(), "[LANGUAGE]\r\nID=NL\r\n");
             FormStart->BtnLowClick();
             CHECK(FormMain->Ended());
         }
@@ -393,22 +406,14 @@ TEST_SUITE("launcher")
         InstallFakeGame(folder);
         std::filesystem::create_directories(folder.Path("other"));
         std::filesystem::copy_file(folder.Path(kGameProgramFile), folder.Path("other\\" + std::string(kGameProgramFile)));
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process = {};
-        std::string command = "\"" + folder.Path("other\\" + std::string(kGameProgramFile)) + "\" 20";
-        REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
+        PROCESS_INFORMATION process =
+            StartCommand("\"" + folder.Path("other\\" + std::string(kGameProgramFile)) + "\" 20");
         HWND other = nullptr;
         REQUIRE(PumpUntil([&] { return (other = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 30000));
         REQUIRE(folder.Exists("other\\game_starts.txt"));
 
-        DisplayMode mode;
-        mode.width = 1280;
-        mode.height = 1024;
-        mode.bits_per_pixel = 32;
         {
-            StartPage page(folder, mode, "");
+            StartPage page(folder, LargeDesktop(), "");
             FormStart->BtnMediumClick();
             CHECK(FormMain->Ended());
         }
@@ -438,7 +443,6 @@ TEST_SUITE("launcher")
             10000));
         PostMessageA(other, WM_CLOSE, 0, 0);
         WaitForSingleObject(process.hProcess, 5000);
-        CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
 
