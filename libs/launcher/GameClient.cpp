@@ -7,9 +7,9 @@
 const char* const kGameWindowClass = "Nimbus Application";
 const char* const kGameProgramFile = "KickvaleOnline.prg";
 
-bool BringGameWindowForward()
+bool BringGameWindowForward(const QNVString& aFolder)
 {
-    return KvPlatform::BringWindowForward(kGameWindowClass);
+    return KvPlatform::BringWindowForward(kGameWindowClass, aFolder.c_str());
 }
 
 bool StartGameClient(const QNVString& aFolder, int& aError)

@@ -9,7 +9,9 @@ namespace KvPlatform
 // system cannot tell.
 bool DesktopMode(int& aWidth, int& aHeight, int& aBitsPerPixel);
 
-// Brings the first top-level window of the window class to the front, restoring it when
-// minimised; false when no such window exists.
-bool BringWindowForward(const char* aWindowClass);
+// Brings the first top-level window of the window class whose program file lies in
+// aProgramFolder (a full path ending in a backslash) to the front, restoring it when
+// minimised; false when no such window exists. A window of the class whose program runs
+// from another folder (another install, a second copy kept apart) is passed over.
+bool BringWindowForward(const char* aWindowClass, const char* aProgramFolder);
 } // namespace KvPlatform

@@ -142,7 +142,7 @@ void TFormStart::WriteFullScreenSetting()
 
 bool TFormStart::StartGame()
 {
-    if (BringGameWindowForward())
+    if (BringGameWindowForward(LauncherFolder()))
         return true;
     int error = 0;
     if (StartGameClient(LauncherFolder(), error))

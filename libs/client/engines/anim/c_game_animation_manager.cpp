@@ -30,7 +30,9 @@ c_game_animation_manager::c_game_animation_manager()
 
 c_game_animation_manager::~c_game_animation_manager()
 {
-    release(0);
+    // Its footballer's release has released it already: no error for that.
+    if (is_initialized())
+        release(0);
     m_keyframe_manager = nullptr;
 }
 

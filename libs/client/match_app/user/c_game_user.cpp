@@ -80,7 +80,9 @@ int c_game_user::fail_uninitialised(int line) const
 
 int c_game_user::init(game_user_owner* owner, int team_index)
 {
-    release(false);
+    // A second set-up lets go of the first; a first one has nothing to let go (no error).
+    if (is_initialized())
+        release(false);
     if (!owner)
     {
         error_msg(" %s(%d) : error : state ptr was not initiliazed\n", __FILE__, __LINE__);

@@ -40,7 +40,10 @@ c_game_player::c_game_player()
 
 c_game_player::~c_game_player()
 {
-    release(0);
+    // The scene releases its footballers before they go: one released already holds nothing
+    // more (its counted references go with it), and is no error.
+    if (is_initialized())
+        release(0);
 }
 
 c_xni_texture* c_game_player::graphics_texture(const char* file_name) const

@@ -8,7 +8,7 @@ bool DesktopMode(int&, int&, int&)
     return false;
 }
 
-bool BringWindowForward(const char*)
+bool BringWindowForward(const char*, const char*)
 {
     return false;
 }

@@ -13,7 +13,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 TEST_SUITE("launcher")
 {
@@ -65,6 +67,27 @@ TEST_SUITE("launcher")
         for (char c : aText)
             lines += c == '\n';
         return lines;
+    }
+
+    // Starts a program by its command line (its thread handle closed).
+    PROCESS_INFORMATION StartCommand(std::string aCommand)
+    {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        REQUIRE(CreateProcessA(nullptr, &aCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+        CloseHandle(process.hThread);
+        return process;
+    }
+
+    DisplayMode LargeDesktop()
+    {
+        DisplayMode mode;
+        mode.width = 1280;
+        mode.height = 1024;
+        mode.bits_per_pixel = 32;
+        return mode;
     }
 
     // The start page with the desktop of aMode and the stored settings aIni.
@@ -275,6 +298,72 @@ TEST_SUITE("launcher")
         CloseHandle(process);
     }
 
+    // The README's road against the bot (scripts/run.sh --bot-client): the bot's client runs
+    // from a folder of its own; the start page's button still starts the user's client, and
+    // the bot's window is put beside it.
+    TEST_CASE("start page: beside the bot's real client, the user's client starts and the two stand side by side")
+    {
+        LauncherTestFolder folder("start_beside_bot");
+        game_client_copy::copy_game(folder.Root());
+        const std::string caption = "Kickvale Online (launcher test)";
+        game_client_copy::set_ini(folder.Path("xni_app.ini"), "App", "Name", caption.c_str());
+        const std::filesystem::path bot = folder.Root() / "bot-client";
+        std::filesystem::create_directories(bot);
+        const std::filesystem::path bot_program = game_client_copy::copy_game(bot);
+        const std::string bot_caption = "Kickvale Online (bot)";
+        game_client_copy::set_ini(bot / "xni_app.ini", "App", "Name", bot_caption.c_str());
+        PROCESS_INFORMATION bot_process = {};
+        REQUIRE(game_client_copy::start_client(bot_program, "-autoplay", bot_process));
+        CloseHandle(bot_process.hThread);
+        HWND bot_window = game_client_copy::wait_client_window(0, bot_caption, 60000);
+        REQUIRE(bot_window != nullptr);
+
+        // The run command's placer, started as it starts it: at once, beside the launcher.
+        PROCESS_INFORMATION placer = StartCommand(
+            "\"" + game_client_copy::host_path(KV_PLACE_WINDOW).string() + "\" \"" + bot_caption + "\" 60");
+        {
+            StartPage page(folder, LargeDesktop(), "[LANGUAGE]\r\nID=NL\r\n");
+            FormStart->BtnLowClick();
+            CHECK(FormMain->Ended());
+        }
+        HWND window = game_client_copy::wait_client_window(0, caption, 60000);
+        CHECK(window != nullptr);
+
+        CHECK(WaitForSingleObject(placer.hProcess, 90000) == WAIT_OBJECT_0);
+        DWORD placed = 1;
+        GetExitCodeProcess(placer.hProcess, &placed);
+        CloseHandle(placer.hProcess);
+        CHECK(placed == 0);
+        RECT bot_rect = {};
+        GetWindowRect(bot_window, &bot_rect);
+        if (window)
+        {
+            RECT user_rect = {};
+            GetWindowRect(window, &user_rect);
+            const int width = user_rect.right - user_rect.left;
+            CHECK(user_rect.left == 0);
+            CHECK(bot_rect.right - bot_rect.left == width);
+            // Side by side where the screen is wide enough, else as far right as it goes.
+            CHECK(bot_rect.left == (std::min)(static_cast<int>(width), GetSystemMetrics(SM_CXSCREEN) - width));
+        }
+
+        HANDLE bot_handle = bot_process.hProcess;
+        for (HWND w : {window, bot_window})
+        {
+            if (!w)
+                continue;
+            DWORD id = 0;
+            GetWindowThreadProcessId(w, &id);
+            HANDLE process = w == bot_window ? bot_handle : OpenProcess(SYNCHRONIZE, FALSE, id);
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            if (process)
+            {
+                CHECK(WaitForSingleObject(process, 60000) == WAIT_OBJECT_0);
+                CloseHandle(process);
+            }
+        }
+    }
+
     TEST_CASE("start page: a running game client comes to the front, no second start")
     {
         LauncherTestFolder folder("start_running");
@@ -307,6 +396,53 @@ TEST_SUITE("launcher")
         PostMessageA(game, WM_CLOSE, 0, 0);
         WaitForSingleObject(process.hProcess, 5000);
         CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+
+    TEST_CASE("start page: a game client of another folder is passed over and ours starts")
+    {
+        // As with scripts/run.sh --bot-client: a second client runs from a folder of its own.
+        LauncherTestFolder folder("start_beside_other");
+        InstallFakeGame(folder);
+        std::filesystem::create_directories(folder.Path("other"));
+        std::filesystem::copy_file(folder.Path(kGameProgramFile), folder.Path("other\\" + std::string(kGameProgramFile)));
+        PROCESS_INFORMATION process =
+            StartCommand("\"" + folder.Path("other\\" + std::string(kGameProgramFile)) + "\" 20");
+        HWND other = nullptr;
+        REQUIRE(PumpUntil([&] { return (other = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 30000));
+        REQUIRE(folder.Exists("other\\game_starts.txt"));
+
+        {
+            StartPage page(folder, LargeDesktop(), "");
+            FormStart->BtnMediumClick();
+            CHECK(FormMain->Ended());
+        }
+        // Ours records its start beside itself; the other one saw no second start.
+        CHECK(PumpUntil([&] { return folder.Exists("game_starts.txt"); }, 30000));
+        CHECK(CountLines(folder.Read("other\\game_starts.txt")) == 1);
+        // Both windows are there; closing ours leaves the other one.
+        REQUIRE(PumpUntil(
+            [&]
+            {
+                int windows = 0;
+                for (HWND w = FindWindowA(kGameWindowClass, nullptr); w;
+                     w = FindWindowExA(nullptr, w, kGameWindowClass, nullptr))
+                    ++windows;
+                return windows == 2;
+            },
+            30000));
+        for (HWND w = FindWindowA(kGameWindowClass, nullptr); w; w = FindWindowExA(nullptr, w, kGameWindowClass, nullptr))
+            if (w != other)
+                PostMessageA(w, WM_CLOSE, 0, 0);
+        CHECK(PumpUntil(
+            [&]
+            {
+                return FindWindowExA(nullptr, other, kGameWindowClass, nullptr) == nullptr &&
+                       FindWindowA(kGameWindowClass, nullptr) == other;
+            },
+            10000));
+        PostMessageA(other, WM_CLOSE, 0, 0);
+        WaitForSingleObject(process.hProcess, 5000);
         CloseHandle(process.hProcess);
     }
 

@@ -11,13 +11,19 @@
 #include "libs/update/UpdateVersion.h"
 #include "tests/libs/launcher/HttpTestPort.h"
 #include "tests/peers/peer_server.h"
+#include "tests/GameClientCopy.h"
 
 #include "libs/foundation/platform/QNVRegistryKey.h"
 
 #include <windows.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST_SUITE("launcher update road")
@@ -361,53 +367,71 @@ TEST_SUITE("launcher update road")
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    void RunRoad(const char* aName, const TestZipEntry& aScript, const char* aMode)
+    // A launcher at version 1 is offered the two archives; once at version 3, nothing.
+    struct RoadServers
     {
-        LauncherTestFolder folder(aName);
-        REQUIRE(std::filesystem::exists(std::filesystem::path(KV_GAME_DIR) / "Kickvale.prg"));
-        CopyProgram(folder, "Kickvale.exe");
-        CopyProgram(folder, "Kickvale.prg");
-
+        RoadServers(const std::string& aFirst, const std::string& aSecond)
+            : server(MakeScript())
+        {
+            http.serve("/road/first.zip", http_reply::ok(aFirst, 30));
+            http.serve("/road/second.zip", http_reply::ok(aSecond, 17));
+            httpPort = StartHttpTestPeer(http);
+            REQUIRE(httpPort != 0);
+            port = server.start_in_range(kRoadFirstPort, 40, 120000);
+            REQUIRE(port != 0);
+        }
+        peer_script MakeScript()
+        {
+            peer_script script;
+            script.on_call(kUpdateCheckMessage,
+                           [this](const peer_frame& aFrame)
+                           {
+                               std::string text = aFrame.text();
+                               {
+                                   std::lock_guard<std::mutex> guard(askedLock);
+                                   asked.push_back(text);
+                               }
+                               if (text.find("version=1;") != std::string::npos)
+                                   return peer_steps{peer_step::frame(kUpdateCheckMessage,
+                                                                      "error=0;list=2|1|127.0.0.1/road/first.zip|10,"
+                                                                      "3|1|127.0.0.1/road/second.zip|10;")};
+                               return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=;")};
+                           });
+            return script;
+        }
+        std::vector<std::string> Asked()
+        {
+            std::lock_guard<std::mutex> guard(askedLock);
+            return asked;
+        }
+        // Requests for each archive so far.
+        int Fetched(const char* aPath)
+        {
+            int count = 0;
+            for (const std::string& request : http.requests())
+                count += request.rfind(std::string("GET ") + aPath + " ", 0) == 0 ? 1 : 0;
+            return count;
+        }
         http_peer http;
-        http.serve("/road/first.zip", http_reply::ok(Archive({TestZipEntry::Folder("maps/"),
-                                                              TestZipEntry::File("maps/m1.txt", "map one")}),
-                                                     30));
-        http.serve("/road/second.zip",
-                   http_reply::ok(Archive({TestZipEntry::File("notes.txt", "second"), aScript}), 17));
-        int httpPort = StartHttpTestPeer(http);
-        REQUIRE(httpPort != 0);
-
+        int httpPort = 0;
         std::vector<std::string> asked;
         std::mutex askedLock;
-        peer_script script;
-        script.on_call(
-            kUpdateCheckMessage,
-            [&](const peer_frame& aFrame)
-            {
-                std::string text = aFrame.text();
-                {
-                    std::lock_guard<std::mutex> guard(askedLock);
-                    asked.push_back(text);
-                }
-                if (text.find("version=1;") != std::string::npos)
-                    return peer_steps{peer_step::frame(
-                        kUpdateCheckMessage,
-                        "error=0;list=2|1|127.0.0.1/road/first.zip|10,3|1|127.0.0.1/road/second.zip|10;")};
-                return peer_steps{peer_step::frame(kUpdateCheckMessage, "error=0;list=;")};
-            });
-        peer_server server(script);
-        int port = server.start_in_range(kRoadFirstPort, 40, 120000);
-        REQUIRE(port != 0);
-        folder.Write("m3d_app.ini", UpdateIni(port, "", "", httpPort));
+        peer_server server;
+        int port = 0;
+    };
 
+    // Starts the launcher of the folder and waits until the launcher the runner starts again
+    // shows its start page; then closes it. True when the start page was reached.
+    bool WalkRoad(const LauncherTestFolder& aFolder)
+    {
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process = {};
-        std::string program = folder.Path("Kickvale.exe");
+        std::string program = aFolder.Path("Kickvale.exe");
         std::vector<char> line(program.begin(), program.end());
         line.push_back('\0');
         REQUIRE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.Path("").c_str(), &startup, &process));
+                               aFolder.Path("").c_str(), &startup, &process));
         CloseHandle(process.hThread);
         // The first launcher ends once it has handed the script over (8 s countdown).
         CHECK(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0);
@@ -420,33 +444,10 @@ TEST_SUITE("launcher update road")
         {
             search = WindowSearch();
             EnumWindows(FindLauncher, reinterpret_cast<LPARAM>(&search));
-            if (search.startPage)
+            if (search.startPage || aFolder.Exists("update_errors.txt"))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        CHECK(search.startPage);
-        {
-            std::lock_guard<std::mutex> guard(askedLock);
-            REQUIRE(asked.size() == 2);
-            CHECK(asked[0].find("version=1;") == 0);
-            CHECK(asked[1].find("version=3;") == 0);
-        }
-        // Each archive fetched once.
-        int first = 0, second = 0;
-        for (const std::string& request : http.requests())
-        {
-            first += request.rfind("GET /road/first.zip ", 0) == 0 ? 1 : 0;
-            second += request.rfind("GET /road/second.zip ", 0) == 0 ? 1 : 0;
-        }
-        CHECK(first == 1);
-        CHECK(second == 1);
-        CHECK(folder.Read("maps/m1.txt") == "map one");
-        CHECK(folder.Read("notes.txt") == "second");
-        CHECK(std::filesystem::is_directory(folder.Path("made"))); // the script ran
-        CHECK(folder.Read("flag.ini").find("mode=") != std::string::npos);
-        CHECK(ReadVersionNumber() == 3); // written by the runner
-        CHECK_FALSE(folder.Exists("update_errors.txt"));
-        CAPTURE(aMode);
         if (search.main)
         {
             DWORD pid = 0;
@@ -459,6 +460,40 @@ TEST_SUITE("launcher update road")
                 CloseHandle(again);
             }
         }
+        return search.startPage;
+    }
+
+    void RunRoad(const char* aName, const TestZipEntry& aScript, const char* aMode)
+    {
+        LauncherTestFolder folder(aName);
+        REQUIRE(std::filesystem::exists(std::filesystem::path(KV_GAME_DIR) / "Kickvale.prg"));
+        CopyProgram(folder, "Kickvale.exe");
+        CopyProgram(folder, "Kickvale.prg");
+        RoadServers servers(Archive({TestZipEntry::Folder("maps/"), TestZipEntry::File("maps/m1.txt", "map one")}),
+                            Archive({TestZipEntry::File("notes.txt", "second"), aScript}));
+        folder.Write("m3d_app.ini", UpdateIni(servers.port, "", "", servers.httpPort));
+
+        CAPTURE(aMode);
+        CHECK(WalkRoad(folder));
+        const std::vector<std::string> asked = servers.Asked();
+        REQUIRE(asked.size() == 2);
+        CHECK(asked[0].find("version=1;") == 0);
+        CHECK(asked[1].find("version=3;") == 0);
+        // Each archive fetched once.
+        CHECK(servers.Fetched("/road/first.zip") == 1);
+        CHECK(servers.Fetched("/road/second.zip") == 1);
+        CHECK(folder.Read("maps/m1.txt") == "map one");
+        CHECK(folder.Read("notes.txt") == "second");
+        CHECK(std::filesystem::is_directory(folder.Path("made"))); // the script ran
+        CHECK(folder.Read("flag.ini").find("mode=") != std::string::npos);
+        CHECK(ReadVersionNumber() == 3); // written by the runner
+        CHECK_FALSE(folder.Exists("update_errors.txt"));
+    }
+
+    std::string ReadBytes(const std::filesystem::path& aFile)
+    {
+        std::ifstream in(aFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     }
 
@@ -476,5 +511,29 @@ TEST_SUITE("launcher update road")
                 TestZipEntry::File("Kickvale.wsf",
                                    "CreateDir(made)\r\nWriteIniValue(flag.ini,road,mode,file)\r\n"),
                 "-f");
+    }
+
+    TEST_CASE("the whole road with the run command's demo update, replayed after the version file is deleted")
+    {
+        LauncherTestFolder folder("road_demo");
+        CopyProgram(folder, "Kickvale.exe");
+        CopyProgram(folder, "Kickvale.prg");
+        const std::filesystem::path demo = game_client_copy::host_path(KV_DEMO_UPDATE_DIR);
+        RoadServers servers(ReadBytes(demo / "update2.zip"), ReadBytes(demo / "update3.zip"));
+        REQUIRE(servers.http.requests().empty());
+        folder.Write("m3d_app.ini", UpdateIni(servers.port, "", "", servers.httpPort));
+        for (int run = 1; run <= 3; ++run)
+        {
+            CAPTURE(run);
+            if (run > 1)
+                REQUIRE(std::filesystem::remove(folder.Path("data/version.dat")));
+            REQUIRE(WalkRoad(folder));
+            CHECK_FALSE(folder.Exists("update_errors.txt"));
+            CHECK(std::filesystem::is_directory(folder.Path("demo/script-ran")));
+            CHECK(folder.Ini("demo/demo.ini", "Demo", "Installed") == "3");
+            CHECK(ReadVersionNumber() == 3);
+            CHECK(servers.Fetched("/road/second.zip") == run);
+        }
+        CHECK(servers.Asked().size() == 6);
     }
 }
