@@ -102,6 +102,16 @@ void game_test_feed::enter(c_settings_manager& settings, c_game_network& network
     m_replies.push_back({MSG_CONNECTED, std::string(4, '\0')});
 }
 
+void game_test_feed::sound_started(float t, const char* file)
+{
+    if (!m_sounds)
+        m_sounds = std::fopen("match_sounds.txt", "w");
+    if (!m_sounds)
+        return;
+    std::fprintf(m_sounds, "%.3f %s\n", t, file);
+    std::fflush(m_sounds);
+}
+
 void game_test_feed::deliver(c_game_network& network)
 {
     std::vector<reply> replies;
