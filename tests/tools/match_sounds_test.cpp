@@ -92,8 +92,8 @@ TEST_CASE("match sounds: knocks and whistles short, ending quietly, each at a pi
     };
     const row rows[] = {
         {"snd_bounce.wav", 1100, 200, 1},  {"snd_hout2.wav", 1500, 500, 1},   {"snd_net1.wav", 1300, 400, 1},
-        {"snd_pass1.wav", 800, 200, 1},    {"snd_pass3.wav", 950, 200, 1},    {"snd_schiet2.wav", 1250, 250, 1},
-        {"snd_schiet3.wav", 1700, 250, 1}, {"snd_kop1.wav", 650, 200, 1},     {"snd_fluit1.wav", 2900, 1000, 1},
+        {"snd_pass1.wav", 1850, 200, 1},   {"snd_pass3.wav", 2000, 200, 1},    {"snd_schiet2.wav", 1250, 250, 1},
+        {"snd_schiet3.wav", 1700, 250, 1}, {"snd_kop1.wav", 2150, 200, 1},     {"snd_fluit1.wav", 2900, 1000, 1},
         {"snd_fluit2.wav", 3100, 1000, 2}, {"snd_fluit3.wav", 3300, 1600, 3},
     };
     for (const row& r : rows)

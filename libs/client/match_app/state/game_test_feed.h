@@ -12,7 +12,8 @@
 // footballer in view is named in the file; once the test answers with "match_hold_next.txt"
 // he is told to stand ("idle") and, the picture settled, "match_hold_pose.txt" says so.
 // Every sample the match starts is listed in "match_sounds.txt" (working folder) with the
-// frame's match time, for a test to find in what the sound output played.
+// frame's match time and the high-resolution counter's seconds, for a test to find in what the
+// sound output played.
 #pragma once
 
 #include "libs/match_engine/protocol/fb_match_transport.h"
