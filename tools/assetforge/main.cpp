@@ -4,6 +4,7 @@
 #include "libs/foundation/streams/QNVScramble.h"
 #include "tools/assetforge/CardSounds.h"
 #include "tools/assetforge/GlyphSetForge.h"
+#include "tools/assetforge/MatchSounds.h"
 #include "tools/assetforge/MenuSounds.h"
 #include "tools/assetforge/PictureForge.h"
 #include "tools/assetforge/SkinCommand.h"
@@ -40,8 +41,9 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      columns) as <folder>/data/Game/Graphics/cards/<file>, scrambled (--plain: plain)\n"
                           "  assetforge sounds [--plain] <folder>\n"
                           "      the nine menu sounds as <folder>/data/menus/sounds/*.wav and the match HUD's\n"
-                          "      four card sounds as <folder>/data/Game/sound/snd_card_*.wav, scrambled as the\n"
-                          "      game reads loose data files (--plain: plain WAV files)\n"
+                          "      four card sounds as <folder>/data/Game/sound/snd_card_*.wav, the match's ball,\n"
+                          "      whistle and crowd sounds beside them, scrambled as the game reads loose data\n"
+                          "      files (--plain: plain WAV files)\n"
                           "  assetforge scramble <in> <out>\n"
                           "      a copy of a file scrambled as the game reads loose data files\n"
 #ifdef KV_ASSETFORGE_FREETYPE
@@ -156,6 +158,12 @@ int Sounds(const std::string& folder, bool plain)
     {
         const std::filesystem::path path = CardSoundPath(folder, kCardSoundFiles[i]);
         if (!WriteSound(path, CardSoundWave(i), plain))
+            return Fail("cannot write " + path.string());
+    }
+    for (const std::string& file : MatchSoundFiles())
+    {
+        const std::filesystem::path path = CardSoundPath(folder, file.c_str());
+        if (!WriteSound(path, MatchSoundWave(file), plain))
             return Fail("cannot write " + path.string());
     }
     return 0;

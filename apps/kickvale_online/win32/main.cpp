@@ -6,7 +6,9 @@
 // first open play from that match time on ("-match" alone changes nothing); "-autoplay" lets
 // the bot play the local side (with its log file; "-autoplay verbose" logs every step);
 // "-viewhold <seconds>" holds the picture of the first match on that match time for a while
-// (game_view_hold).
+// (game_view_hold). The sounds play through the system's wave output; a machine without one
+// keeps the sound layer's silent output, so the game runs as it does with sound switched off.
+#include "libs/bass/win32/KvBassWaveOut.h"
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/match_app/bot/auto_play_switches.h"
@@ -28,6 +30,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     QNVSetProgram(QNVProgram::GameClient);
     NiEngineStartup();
     NiAnimationStartup();
+    static KvBassWaveOutBackend wave_out;
+    if (wave_out.device_description(0))
+        KvBassUseBackend(&wave_out);
     static m3d_menu_state_slot<c_menu_state> menus;
     static m3d_game_state_slot<c_game_state> game;
     const char* match_switch = command_line ? std::strstr(command_line, "-match") : nullptr;

@@ -4,6 +4,7 @@
 #include "libs/match_engine/objects/fb_data_source.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/sound/fb_sound_output.h"
+#include "libs/match_engine/sound/match_sound_files.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
 
@@ -17,24 +18,6 @@ namespace
 const int kFailed = 10000;
 const int kMissing = 5002;
 const float kSoundSpan = 1000.0f;
-
-// The sample files of sound numbers 1-9, in the order they are loaded.
-struct ball_sample
-{
-    int sound;
-    const char* file;
-};
-const ball_sample kSamples[] = {
-    {FB_BALL_SOUND_BOUNCE, "data/game/sound/snd_bounce.wav"},
-    {FB_BALL_SOUND_POST, "data/game/sound/snd_hout2.wav"},
-    {FB_BALL_SOUND_BOUNDARY, "data/game/sound/snd_hout2.wav"},
-    {FB_BALL_SOUND_NET, "data/game/sound/snd_net1.wav"},
-    {FB_BALL_SOUND_PASS1, "data/game/sound/snd_pass1.wav"},
-    {FB_BALL_SOUND_PASS3, "data/game/sound/snd_pass3.wav"},
-    {FB_BALL_SOUND_SHOT2, "data/game/sound/snd_schiet2.wav"},
-    {FB_BALL_SOUND_SHOT3, "data/game/sound/snd_schiet3.wav"},
-    {FB_BALL_SOUND_HEADER, "data/game/sound/snd_kop1.wav"},
-};
 
 // Owner and effect records are instants that stay valid until the next record; one at -1
 // lasts until 999.
@@ -198,7 +181,7 @@ int c_fb_ball::on_start(float t)
     }
     if (m_sound)
     {
-        for (const ball_sample& sample : kSamples)
+        for (const fb_ball_sound_file& sample : kBallSoundFiles)
             m_samples[sample.sound] = m_sound->add_sample(sample.file);
     }
     return 0;

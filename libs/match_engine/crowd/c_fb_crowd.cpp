@@ -1,6 +1,7 @@
 #include "libs/match_engine/crowd/c_fb_crowd.h"
 
 #include "libs/match_engine/sound/fb_sound_output.h"
+#include "libs/match_engine/sound/match_sound_files.h"
 
 #include <cmath>
 
@@ -10,10 +11,7 @@ const int kFailed = 10000;
 const float kDuckedVolume = 0.3f;
 const float kDuckRecovery = 1.0f;
 
-const char* const kSampleFiles[FB_CROWD_SAMPLES] = {
-    "data/game/sound/snd_SIRO1.wav", "data/game/sound/snd_JUICH.wav", "data/game/sound/snd_OOH.wav",
-    "data/game/sound/snd_JUICH.wav", "data/game/sound/snd_OOH.wav",
-};
+static_assert(kCrowdSoundFileCount == FB_CROWD_SAMPLES, "one file per crowd slot");
 
 float ramp_at(const kf_float_t& ramp, float t)
 {
@@ -101,7 +99,7 @@ int c_fb_crowd::start(float)
         return kFailed;
     }
     for (int i = 0; i < FB_CROWD_SAMPLES; ++i)
-        m_samples[i] = m_sound ? m_sound->add_sample(kSampleFiles[i]) : -1;
+        m_samples[i] = m_sound ? m_sound->add_sample(kCrowdSoundFiles[i]) : -1;
     m_kfv_crowd_volume.clear();
     m_kfv_crowd_state.clear();
     m_last_state_time = 0.0f;

@@ -7,6 +7,7 @@
 #include "libs/match_engine/stats/c_game_statistics.h"
 #include "libs/match_engine/player/fb_player_ai.h"
 #include "libs/match_engine/sound/fb_sound_output.h"
+#include "libs/match_engine/sound/match_sound_files.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 
 #include "libs/foundation/tables/QNVIniFile.h"
@@ -56,9 +57,6 @@ bool scene_ready(const c_game_player_core* footballers)
             return false;
     return true;
 }
-
-const char* const k_whistles[3] = {"data/game/sound/snd_fluit1.wav", "data/game/sound/snd_fluit2.wav",
-                                   "data/game/sound/snd_fluit3.wav"};
 } // namespace
 
 class c_fb_match::holder : public fb_ball_holder
@@ -276,8 +274,8 @@ int c_fb_match::start(float t)
     if (m_setup.camera)
         m_setup.camera->set_user_behaviour(CT_USER_DEFAULT);
     if (m_setup.sound)
-        for (int i = 0; i < 3; ++i)
-            m_whistles[i] = m_setup.sound->add_sample(k_whistles[i]);
+        for (int i = 0; i < kWhistleSoundFileCount; ++i)
+            m_whistles[i] = m_setup.sound->add_sample(kWhistleSoundFiles[i]);
     m_setup.clock->set_synchronising(true);
     m_running = 1;
     return 0;

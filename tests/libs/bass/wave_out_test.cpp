@@ -1,10 +1,8 @@
 // The wave-output back end played for real. Under Wine, ALSA's file plugin takes the system's
-// audio into a raw file; the tone player (programs/tone_player.cpp) plays a tone into it and
-// the test measures what arrived. ALSA reads its configuration path from the Unix environment,
-// which under Wine a Windows program hands on from its own block only to Unix programs (a
-// Windows child inherits the parent's start-up environment), so the player is started through
-// Wine's loader with the path set.
+// audio into a raw file (alsa_file_sink.h); the tone player (programs/tone_player.cpp) plays a
+// tone into it and the test measures what arrived.
 #include "tests/TestWorkFolder.h"
+#include "tests/libs/bass/alsa_file_sink.h"
 #include "tests/libs/bass/tone_measure.h"
 
 #include <windows.h>
@@ -22,36 +20,6 @@ const double kToneFrames = 0.3 * kRate;
 // The player's tone is a parabolic sine at half of full scale; its RMS is sqrt(8/15) of the peak.
 const double kFullLevel = 0.5 * 32767.0 * 0.7302967;
 
-// The default output into "sound_out.raw" in the current folder, in the format the output was
-// opened with.
-const char* const kAlsaFileSink =
-    "pcm.!default { type file; slave.pcm \"null\"; file \"sound_out.raw\"; format \"raw\" }\n";
-
-// Wine's loader (a Unix program) as a Windows path; empty when not under Wine.
-std::string WineLoader()
-{
-    char path[MAX_PATH] = {};
-    DWORD length = GetEnvironmentVariableA("WINELOADER", path, sizeof(path));
-    if (length == 0 || length >= sizeof(path) || path[0] != '/')
-        return std::string();
-    return std::string("Z:") + path;
-}
-
-// Our environment with ALSA's configuration path set to the system's files and "asound.conf"
-// of the current folder, as a block for CreateProcess.
-std::string SinkEnvironment()
-{
-    std::string block;
-    char* strings = GetEnvironmentStringsA();
-    for (const char* entry = strings; *entry; entry += std::strlen(entry) + 1)
-        if (std::strncmp(entry, "ALSA_CONFIG_PATH=", 17) != 0)
-            block.append(entry).push_back('\0');
-    FreeEnvironmentStringsA(strings);
-    block.append("ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:asound.conf").push_back('\0');
-    block.push_back('\0');
-    return block;
-}
-
 // Runs the tone player in the folder and waits until it has exited; answers its report's
 // result ("ok" or what failed).
 std::string RunTonePlayer(const TestScratchFolder& folder, const std::string& loader, int channelVolume,
@@ -65,7 +33,7 @@ std::string RunTonePlayer(const TestScratchFolder& folder, const std::string& lo
         return "no event";
     std::string command = "\"" + loader + "\" \"" KV_TONE_PLAYER "\" report.txt " + event + " " +
                           std::to_string(channelVolume) + " " + std::to_string(masterVolume);
-    std::string environment = SinkEnvironment();
+    std::string environment = alsa_file_sink::Environment();
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -96,7 +64,7 @@ std::string RunTonePlayer(const TestScratchFolder& folder, const std::string& lo
 
 TEST_CASE("wave output plays a 1 kHz tone at the level of the volumes set")
 {
-    const std::string loader = WineLoader();
+    const std::string loader = alsa_file_sink::WineLoader();
     if (loader.empty())
     {
         MESSAGE("not under Wine: no ALSA file sink to record the output");
@@ -115,7 +83,7 @@ TEST_CASE("wave output plays a 1 kHz tone at the level of the volumes set")
         CAPTURE(c.channel);
         CAPTURE(c.master);
         TestScratchFolder folder(("tone_" + std::to_string(i)).c_str());
-        folder.Write("asound.conf", kAlsaFileSink);
+        folder.Write("asound.conf", alsa_file_sink::kConfig);
         REQUIRE(RunTonePlayer(folder, loader, c.channel, c.master) == "ok");
         const std::string raw = folder.Read("sound_out.raw");
         REQUIRE(raw.size() % 4 == 0);

@@ -164,6 +164,8 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     setup.ball_view = m_scene.get_ball_view();
     setup.cards = &m_cards;
     setup.statistics = &m_statistics;
+    m_sound.set_manager(gui_sounds());
+    setup.sound = &m_sound;
     if (m_match.init(setup) != 0)
         return fail(__LINE__, "could not initialize the match class");
     took("match init");
@@ -266,7 +268,10 @@ int c_game_state::enter()
     if (m_lobby)
         m_lobby_kind = static_cast<int16_t>(m_lobby->get_lobby_kind());
     if (m_test_feed && m_application)
+    {
         m_test_feed->enter(m_application->get_settings_manager(), m_network);
+        m_sound.set_listener([this](const char* file) { m_test_feed->sound_started(m_clock.get_game_time(), file); });
+    }
     show_match_scene(true);
     reset_for_game();
     return 1;

@@ -17,6 +17,7 @@
 #include "libs/client/match_app/state/game_match_hashes.h"
 #include "libs/client/match_app/state/game_match_rules.h"
 #include "libs/client/match_app/state/game_shirt_table.h"
+#include "libs/client/match_app/state/game_sound_output.h"
 #include "libs/client/match_app/state/game_view_hold.h"
 #include "libs/client/match_app/user/c_game_user.h"
 #include "libs/client/match_app/user/game_user_owner.h"
@@ -220,6 +221,7 @@ private:
     fb_match_cards m_cards;
     c_fb_action_machines m_actions;
     c_game_statistics m_statistics;
+    game_sound_output m_sound;
     c_fb_match m_match;
     c_game_network_match_receiver m_receiver;
     c_game_input_manager m_input;

@@ -11,6 +11,7 @@
 #include "libs/gamedata/club/c_account_data.h"
 #include "libs/gamedata/club/c_squad_player.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
+#include "libs/foundation/platform/PlatformClock.h"
 #include "libs/match_engine/protocol/c_game_network.h"
 #include "libs/match_engine/protocol/fb_protocol_ids.h"
 
@@ -100,6 +101,20 @@ void game_test_feed::enter(c_settings_manager& settings, c_game_network& network
     network.bind(this);
     // The server's word that both clients are in: code 0.
     m_replies.push_back({MSG_CONNECTED, std::string(4, '\0')});
+}
+
+void game_test_feed::sound_started(float t, const char* file)
+{
+    if (!m_sounds)
+        m_sounds = std::fopen("match_sounds.txt", "w");
+    if (!m_sounds)
+        return;
+    // The high-resolution counter's seconds beside the match time: where it sounded in real time.
+    long long ticks = 0;
+    const long long frequency = KvPlatform::PerformanceFrequency();
+    const double now = KvPlatform::PerformanceCounter(ticks) && frequency > 0 ? double(ticks) / double(frequency) : 0.0;
+    std::fprintf(m_sounds, "%.3f %.4f %s\n", t, now, file);
+    std::fflush(m_sounds);
 }
 
 void game_test_feed::deliver(c_game_network& network)

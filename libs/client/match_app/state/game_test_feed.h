@@ -11,6 +11,9 @@
 // footballer standing apart and a bonus, with its ring of sparks, on another. One running
 // footballer in view is named in the file; once the test answers with "match_hold_next.txt"
 // he is told to stand ("idle") and, the picture settled, "match_hold_pose.txt" says so.
+// Every sample the match starts is listed in "match_sounds.txt" (working folder) with the
+// frame's match time and the high-resolution counter's seconds, for a test to find in what the
+// sound output played.
 #pragma once
 
 #include "libs/match_engine/protocol/fb_match_transport.h"
@@ -46,6 +49,9 @@ public:
     // How many answers were delivered (the connect included).
     int delivered() const { return m_delivered; }
 
+    // The match started the sample of the file in the frame at match time t.
+    void sound_started(float t, const char* file);
+
 private:
     struct reply
     {
@@ -76,6 +82,7 @@ private:
     int m_bonus_index = -1;
     bool m_decal_placed = false;
     NiPoint3 m_decal_spot{0.0f, 0.0f, 0.0f};
+    std::FILE* m_sounds = nullptr;
 };
 
 // A club of fourteen from the player cards in table order for the formation "4-4-2": a
