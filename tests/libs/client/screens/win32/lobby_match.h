@@ -50,7 +50,7 @@ inline void start_match(MenusClient& alder, MenusClient& birch, const WindowPict
     {
         client->Raise();
         const WindowPicture pitch =
-            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 45000);
+            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 120000);
         REQUIRE(grass(pitch) > PITCH_SHOWN);
     }
 }

@@ -477,7 +477,7 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     {
         client->Raise();
         const WindowPicture pitch =
-            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 15000);
+            client->WaitForPicture([](const WindowPicture& p) { return grass(p) > PITCH_SHOWN; }, 120000);
         CHECK(grass(pitch) > PITCH_SHOWN);
     }
     REQUIRE(alder.WaitForServer("lobby result ", 90000));

@@ -400,6 +400,7 @@ inline int grass(const WindowPicture& p)
     return count;
 }
 const int PITCH_SHOWN = 5000;
+// A match's loading on a loaded machine has taken over a minute: the pitch is waited for that long.
 
 // From the start into the free-play lobby of the test command's world as that club; the
 // lobby's picture once its players list shows the given number of named rows.
