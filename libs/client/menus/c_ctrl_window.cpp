@@ -169,12 +169,17 @@ int c_ctrl_window::draw_layer(NiRenderer* renderer, int layer, bool frame)
         return count;
     if (frame)
         renderer->BeginFrame();
+    // Handed over together: the renderer draws alike neighbours (a text's glyphs, a bar's
+    // segments) in one call.
+    m_drawn.clear();
     for (int i = 0; i < count; ++i)
     {
         c_xni_decal* decal = static_cast<c_xni_decal*>(list.Get(i));
         if (decal->is_on_screen() && decal->get_polygon())
-            decal->get_polygon()->Draw(renderer);
+            m_drawn.push_back(decal->get_polygon());
     }
+    if (!m_drawn.empty())
+        renderer->DrawScreenPolygons(m_drawn.data(), static_cast<unsigned int>(m_drawn.size()));
     if (frame)
         renderer->EndFrame();
     return count;

@@ -17,7 +17,10 @@
 
 #include "libs/client/menus/c_control.h"
 
+#include <vector>
+
 class NiRenderer;
+class NiScreenPolygon;
 class QNVIniFile;
 class QNVMLRoot;
 class QNVPackFile;
@@ -110,4 +113,5 @@ protected:
     unsigned char m_opened_pending = 0;
     QNVList m_layers[LAYER_COUNT]; // c_xni_decal*, ascending by address, not owned
     unsigned char m_loaded = 0;
+    std::vector<NiScreenPolygon*> m_drawn; // a layer's polygons while it is drawn
 };

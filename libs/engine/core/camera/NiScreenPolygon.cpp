@@ -126,6 +126,17 @@ void NiScreenPolygon::Draw(NiRenderer* pkRenderer)
     pkRenderer->DrawScreenPolygon(this);
 }
 
+bool NiScreenPolygon::DrawsLike(const NiScreenPolygon& kOther) const
+{
+    if (m_usVertices != kOther.m_usVertices || !m_pVertex || !kOther.m_pVertex ||
+        (m_pTexture == nullptr) != (kOther.m_pTexture == nullptr) ||
+        (m_pColor == nullptr) != (kOther.m_pColor == nullptr))
+        return false;
+    if (m_spPropertyState == kOther.m_spPropertyState)
+        return true;
+    return m_spPropertyState && kOther.m_spPropertyState && m_spPropertyState->DrawsLike(*kOther.m_spPropertyState);
+}
+
 NiObject* NiScreenPolygon::CopyForClone()
 {
     return new NiScreenPolygon(m_usVertices, m_pVertex, m_pTexture, m_pColor, true,

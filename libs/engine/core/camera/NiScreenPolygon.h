@@ -32,6 +32,9 @@ class NiScreenPolygon : public NiObject
 
     // Sets the renderer's states (no effects) and hands the polygon to it.
     void Draw(NiRenderer* pkRenderer);
+    // Whether the other polygon has the same vertex layout (count, colours, texture
+    // coordinates) and a state that draws alike, so a renderer may draw both in one call.
+    bool DrawsLike(const NiScreenPolygon& kOther) const;
 
     unsigned short GetVertexCount() const { return m_usVertices; }
     NiPoint3* GetVertices() const { return m_pVertex; }

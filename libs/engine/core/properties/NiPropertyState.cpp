@@ -13,6 +13,8 @@
 #include "libs/engine/core/properties/NiWireframeProperty.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 
+#include <typeinfo>
+
 namespace
 {
 
@@ -80,6 +82,57 @@ NiPropertyState::~NiPropertyState()
 {
     for (int i = NiProperty::MAX_TYPES; i-- > 0;)
         m_aspProperties[i] = nullptr;
+}
+
+namespace
+{
+bool SameMap(const NiTexturingProperty::Map* pkA, const NiTexturingProperty::Map* pkB)
+{
+    if (!pkA || !pkB)
+        return pkA == pkB;
+    return typeid(*pkA) == typeid(NiTexturingProperty::Map) && typeid(*pkB) == typeid(NiTexturingProperty::Map) &&
+           pkA->m_spTexture == pkB->m_spTexture && pkA->m_eClamp == pkB->m_eClamp &&
+           pkA->m_eFilter == pkB->m_eFilter && pkA->m_uiTexCoord == pkB->m_uiTexCoord && pkA->m_sL == pkB->m_sL &&
+           pkA->m_sK == pkB->m_sK;
+}
+
+bool SameSettings(const NiProperty* pkA, const NiProperty* pkB)
+{
+    if (pkA == pkB)
+        return true;
+    if (!pkA || !pkB || typeid(*pkA) != typeid(*pkB) || pkA->GetFlags() != pkB->GetFlags())
+        return false;
+    if (const NiAlphaProperty* pkAlpha = dynamic_cast<const NiAlphaProperty*>(pkA))
+        return pkAlpha->GetTestRef() == static_cast<const NiAlphaProperty*>(pkB)->GetTestRef();
+    if (const NiVertexColorProperty* pkColor = dynamic_cast<const NiVertexColorProperty*>(pkA))
+    {
+        const NiVertexColorProperty* pkOther = static_cast<const NiVertexColorProperty*>(pkB);
+        return pkColor->GetSourceMode() == pkOther->GetSourceMode() &&
+               pkColor->GetLightingMode() == pkOther->GetLightingMode();
+    }
+    if (const NiTexturingProperty* pkTexturing = dynamic_cast<const NiTexturingProperty*>(pkA))
+    {
+        const NiTexturingProperty* pkOther = static_cast<const NiTexturingProperty*>(pkB);
+        if (pkTexturing->GetApplyMode() != pkOther->GetApplyMode() ||
+            pkTexturing->IsMultiTexture() != pkOther->IsMultiTexture() ||
+            pkTexturing->GetDecalCount() != pkOther->GetDecalCount() ||
+            pkTexturing->GetMapCount() != pkOther->GetMapCount())
+            return false;
+        for (unsigned int i = 0; i < pkTexturing->GetMapCount(); ++i)
+            if (!SameMap(pkTexturing->GetMap(i), pkOther->GetMap(i)))
+                return false;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+bool NiPropertyState::DrawsLike(const NiPropertyState& kOther) const
+{
+    for (int i = 0; i < NiProperty::MAX_TYPES; ++i)
+        if (!SameSettings(m_aspProperties[i].Get(), kOther.m_aspProperties[i].Get()))
+            return false;
+    return true;
 }
 
 NiProperty* NiPropertyState::GetProperty(int iType) const

@@ -20,6 +20,10 @@ public:
     NiProperty* GetProperty(int iType) const;
     // Stores the property in the slot of its type.
     void SetProperty(NiProperty* pkProperty);
+    // Whether drawing with the other state sets the same render states: per type the same
+    // property, or for the kinds an object usually owns alone (alpha, vertex colour and a
+    // texturing property of plain maps) one of equal settings.
+    bool DrawsLike(const NiPropertyState& kOther) const;
 
     // The default property of a type (a freshly constructed one of that class); none for a
     // type outside 0-11. The engine's start-up makes them all at once

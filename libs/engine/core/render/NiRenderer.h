@@ -117,6 +117,9 @@ class NiRenderer : public NiObject
     virtual bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) = 0;
     // The overlays of a camera: a screen polygon and a screen texture.
     virtual void DrawScreenPolygon(NiScreenPolygon* pkPolygon) = 0;
+    // Screen polygons in their order (none skipped). A renderer may draw neighbours that draw
+    // alike (NiScreenPolygon::DrawsLike) in one call; by default each is drawn on its own.
+    virtual void DrawScreenPolygons(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount);
     virtual void DrawScreenTexture(NiScreenTexture* pkScreenTexture) = 0;
     virtual void SetPlaneMask(unsigned int uiWord0, unsigned int uiFlag, unsigned int uiWord1,
                               unsigned int uiMask) = 0;

@@ -161,6 +161,8 @@ class NiDX8Renderer : public NiRenderer
                        const NiBound& kWorldBound) override;
     bool DrawLines(NiLinesData* pkData, const NiTransform& kWorld, const NiBound& kWorldBound) override;
     void DrawScreenPolygon(NiScreenPolygon* pkPolygon) override;
+    // Neighbouring quads that draw alike go in one call.
+    void DrawScreenPolygons(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount) override;
     void DrawScreenTexture(NiScreenTexture* pkScreenTexture) override;
     // Makes a tri shape's or strips object's buffers ready; they are filled at the next frame
     // start. Pack flag 0x1 then frees the data's own arrays except those flagged to stay.
@@ -303,6 +305,8 @@ private:
     bool PackPartitionBuffers(NiGeometryData* pkData, NiSkinInstance* pkSkin,
                               NiSkinPartition::Partition* pkPartition, NiDX8GeometryBufferData* pkHolder);
     bool PackScreenPolygonBuffers(NiScreenPolygon* pkPolygon, NiDX8GeometryBufferData* pkHolder);
+    // Quads that draw alike, as one list of triangles through the dynamic ring.
+    void DrawScreenQuads(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount);
     bool PackScreenTextureBuffers(NiScreenTexture* pkScreenTexture, NiDX8GeometryBufferData* pkHolder);
     // Index list and count of geometry or a partition; none when the list is gone.
     void PackIndices(const unsigned short* pusIndices, unsigned int uiCount,

@@ -714,6 +714,62 @@ void NiDX8Renderer::DrawScreenPolygon(NiScreenPolygon* pkPolygon)
     m_pkDevice->SetTransform(TS_PROJECTION, m_afProjection);
 }
 
+void NiDX8Renderer::DrawScreenPolygons(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount)
+{
+    // A menu's glyphs, bar segments and frame pieces are many small quads of a few looks:
+    // one call per run of alike neighbours in place of one per quad.
+    const unsigned int uiMostQuads = 0xFFFF / 4;
+    unsigned int i = 0;
+    while (i < uiCount)
+    {
+        NiScreenPolygon* pkFirst = ppkPolygons[i];
+        unsigned int uiEnd = i + 1;
+        if (pkFirst && pkFirst->GetVertexCount() == 4)
+            while (uiEnd < uiCount && uiEnd - i < uiMostQuads && ppkPolygons[uiEnd] &&
+                   pkFirst->DrawsLike(*ppkPolygons[uiEnd]))
+                ++uiEnd;
+        if (uiEnd - i > 1)
+            DrawScreenQuads(ppkPolygons + i, uiEnd - i);
+        else if (pkFirst)
+            pkFirst->Draw(this);
+        i = uiEnd;
+    }
+}
+
+void NiDX8Renderer::DrawScreenQuads(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount)
+{
+    if (!m_bInScene)
+        return;
+    Holder kHolder;
+    kHolder.m_pkGroup = static_cast<NiDX8BufferGroup*>(DynamicGroup());
+    kHolder.m_pkRange =
+        m_spVertexManager->PackScreenPolygons(ppkPolygons, uiCount, m_fNearDepth, m_fDepthRange, &kHolder);
+    if (!kHolder.m_pkRange)
+        return;
+    kHolder.m_uiPrimitiveType = PT_TRIANGLELIST;
+    kHolder.m_uiPrimitiveCount = 2 * uiCount;
+    kHolder.m_uiStripCount = 1;
+    kHolder.m_uiStatus = Holder::PACKED | (ppkPolygons[0]->GetTextures() ? 1u << Holder::TEXTURE_SETS_SHIFT : 0u);
+    // A quad's two triangles are the ones its fan makes.
+    kHolder.m_pkIndexBuffer =
+        m_spIndexManager->ResizeTempPointConnectivity(uiCount, false, USAGE_WRITEONLY, POOL_MANAGED);
+    if (!kHolder.m_pkIndexBuffer)
+    {
+        kHolder.m_pkRange = nullptr;
+        return;
+    }
+    kHolder.m_pkIndexBuffer->AddRef();
+    SetCurrentPropertyState(ppkPolygons[0]->GetPropertyState());
+    SetCurrentEffectState(nullptr);
+    m_kCurrentBound = NiBound();
+    m_pkDevice->SetTransform(TS_VIEW, m_afIdentity);
+    m_pkDevice->SetTransform(TS_PROJECTION, m_afScreenSpace);
+    DrawObject(nullptr, nullptr, NiTransform(), NiBound(), &kHolder, false);
+    m_pkDevice->SetTransform(TS_VIEW, m_afView);
+    m_pkDevice->SetTransform(TS_PROJECTION, m_afProjection);
+    kHolder.m_pkRange = nullptr;
+}
+
 void NiDX8Renderer::DrawScreenTexture(NiScreenTexture* pkScreenTexture)
 {
     if (!m_bInScene || !pkScreenTexture || pkScreenTexture->GetNumScreenRects() == 0)

@@ -361,15 +361,42 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* p
     const unsigned int uiVertices = pkPolygon->GetVertexCount();
     if (uiVertices == 0)
         return nullptr;
-    const NiColorA* pkColors = pkPolygon->GetColors();
-    const NiPoint2* pkTextures = pkPolygon->GetTextures();
-    const Layout kLayout = ScreenLayout(FVF_XYZ, 12, pkColors != nullptr, pkTextures != nullptr);
+    const Layout kLayout = ScreenLayout(FVF_XYZ, 12, pkPolygon->GetColors() != nullptr,
+                                        pkPolygon->GetTextures() != nullptr);
     const Target kTarget = Begin(pkHolder, kLayout, uiVertices, pkGiven, pvDestination, FIT_EXACT);
-    unsigned char* pucOut = kTarget.m_pucOut;
-    if (!pucOut)
+    if (!kTarget.m_pucOut)
         return nullptr;
-    const NiPoint3* pkPositions = pkPolygon->GetVertices();
-    for (unsigned int i = 0; i < uiVertices; ++i)
+    WriteScreenPolygon(kTarget.m_pucOut, kLayout, *pkPolygon, fScaleA, fScaleB);
+    return End(kTarget);
+}
+
+NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygons(NiScreenPolygon* const* ppkPolygons,
+                                                               unsigned int uiCount, float fScaleA,
+                                                               float fScaleB, NiDX8GeometryBufferData* pkHolder)
+{
+    if (!ppkPolygons || uiCount == 0 || !pkHolder || !ppkPolygons[0] || !ppkPolygons[0]->GetVertices())
+        return nullptr;
+    const NiScreenPolygon& kFirst = *ppkPolygons[0];
+    const unsigned int uiEach = kFirst.GetVertexCount();
+    if (uiEach == 0)
+        return nullptr;
+    const Layout kLayout = ScreenLayout(FVF_XYZ, 12, kFirst.GetColors() != nullptr, kFirst.GetTextures() != nullptr);
+    const Target kTarget = Begin(pkHolder, kLayout, uiEach * uiCount, nullptr, nullptr, FIT_EXACT);
+    if (!kTarget.m_pucOut)
+        return nullptr;
+    for (unsigned int i = 0; i < uiCount; ++i)
+        WriteScreenPolygon(kTarget.m_pucOut + i * uiEach * kLayout.m_uiStride, kLayout, *ppkPolygons[i], fScaleA,
+                           fScaleB);
+    return End(kTarget);
+}
+
+void NiDX8VertexBufferManager::WriteScreenPolygon(unsigned char* pucOut, const Layout& kLayout,
+                                                  const NiScreenPolygon& kPolygon, float fScaleA, float fScaleB)
+{
+    const NiColorA* pkColors = kPolygon.GetColors();
+    const NiPoint2* pkTextures = kPolygon.GetTextures();
+    const NiPoint3* pkPositions = kPolygon.GetVertices();
+    for (unsigned int i = 0; i < kPolygon.GetVertexCount(); ++i)
     {
         unsigned char* pucVertex = pucOut + i * kLayout.m_uiStride;
         const float fW = fScaleA + fScaleB * pkPositions[i].z;
@@ -383,7 +410,6 @@ NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenPolygon(NiScreenPolygon* p
             Put(pucVertex + kLayout.m_uiTextureOffset, afUV, 8);
         }
     }
-    return End(kTarget);
 }
 
 NiDX8BufferRange* NiDX8VertexBufferManager::PackScreenTexture(

@@ -67,6 +67,10 @@ public:
     NiDX8BufferRange* PackScreenPolygon(NiScreenPolygon* pkPolygon, float fScaleA, float fScaleB,
                                         NiDX8GeometryBufferData* pkHolder, NiDX8BufferRange* pkGiven,
                                         void* pvDestination);
+    // Polygons of one layout (NiScreenPolygon::DrawsLike) one after another, as PackScreenPolygon
+    // packs one.
+    NiDX8BufferRange* PackScreenPolygons(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount,
+                                         float fScaleA, float fScaleB, NiDX8GeometryBufferData* pkHolder);
     // Pre-transformed vertices (x, y, 0, 1) with optional colours and texture coordinates.
     NiDX8BufferRange* PackScreenTexture(NiDX8GeometryBufferData* pkHolder, unsigned int uiVertices,
                                         const float* pfPositions, const NiColorA* pkColors,
@@ -116,6 +120,9 @@ private:
                                   const unsigned short* pusMap, unsigned int uiVertices) const;
     void WriteColorsAndTextures(unsigned char* pucOut, const Layout& kLayout, const NiGeometryData* pkData,
                                 const unsigned short* pusMap, unsigned int uiVertices) const;
+    // A screen polygon's vertices, positions (x w, y w, w) with w = a + b z.
+    static void WriteScreenPolygon(unsigned char* pucOut, const Layout& kLayout, const NiScreenPolygon& kPolygon,
+                                   float fScaleA, float fScaleB);
 
     NiDX8Device* m_pkDevice;
     unsigned int m_uiMaxTextureSets;

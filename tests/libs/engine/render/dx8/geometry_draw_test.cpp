@@ -7,6 +7,7 @@
 #include "libs/engine/core/geometry/NiTriShapeData.h"
 #include "libs/engine/core/geometry/NiTriStrips.h"
 #include "libs/engine/core/geometry/NiTriStripsData.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/core/scene/NiNode.h"
 #include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace NiD3D;
 
@@ -176,6 +178,52 @@ TEST_CASE("screen polygon: a fan in screen space, the camera's matrices restored
     CHECK(pkBuffer->At<float>(32) == doctest::Approx(0.9f));
     CHECK(pkBuffer->At<unsigned int>(12) == 0xFFFF0000u);
     CHECK(spPolygon->GetChanged() == 0);
+    kScene.spRenderer->EndFrame();
+}
+
+TEST_CASE("screen polygons: neighbouring quads that draw alike go in one indexed list, the rest one by one")
+{
+    Scene kScene;
+    // Each quad owns its state and alpha property, as a menu's decals do; quads 0 to 2 blend
+    // alike, quad 3 does not, quad 4 is a triangle.
+    NiPoint3 akCorners[5][4];
+    NiColorA akColors[4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
+    NiPoint2 akUV[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    std::vector<NiScreenPolygonPtr> kPolygons;
+    std::vector<NiScreenPolygon*> kDrawn;
+    for (int i = 0; i < 5; ++i)
+    {
+        const float x = 0.1f * static_cast<float>(i);
+        akCorners[i][0] = {x, 0.1f, 0.0f};
+        akCorners[i][1] = {x + 0.05f, 0.1f, 0.0f};
+        akCorners[i][2] = {x + 0.05f, 0.2f, 0.0f};
+        akCorners[i][3] = {x, 0.2f, 0.0f};
+        NiPropertyStatePtr spState = new NiPropertyState();
+        NiAlphaProperty* pkAlpha = new NiAlphaProperty();
+        pkAlpha->SetAlphaBlending(i != 3);
+        spState->SetProperty(pkAlpha);
+        kPolygons.push_back(new NiScreenPolygon(i == 4 ? 3 : 4, akCorners[i], akUV, akColors, true, spState));
+        kDrawn.push_back(kPolygons.back());
+    }
+    CHECK(kPolygons[0]->DrawsLike(*kPolygons[2]));
+    CHECK_FALSE(kPolygons[2]->DrawsLike(*kPolygons[3]));
+    CHECK_FALSE(kPolygons[3]->DrawsLike(*kPolygons[4]));
+    const std::array<float, 16> kProjection = kScene.pkDevice->m_kTransforms[TS_PROJECTION];
+    kScene.spRenderer->BeginFrame();
+    kScene.spRenderer->DrawScreenPolygons(kDrawn.data(), static_cast<unsigned int>(kDrawn.size()));
+    CHECK(kScene.Draws() ==
+          Lines{"DrawIndexedPrimitive 4 0 12 0 6", "DrawPrimitive 6 0 2", "DrawPrimitive 6 0 1"});
+    CHECK(kScene.pkDevice->m_kTransforms[TS_PROJECTION] == kProjection);
+    // The run's vertices follow one another, each quad's as its fan has them.
+    FakeVertexBuffer* pkRun = kScene.pkDevice->m_kVertexBuffers[0];
+    const unsigned int uiStride = 24;
+    CHECK(pkRun->m_kDesc.FVF == (FVF_XYZ | FVF_DIFFUSE | FVF_TEX1));
+    CHECK(pkRun->At<float>(4 * uiStride) == doctest::Approx(0.1f * 0.1f));
+    CHECK(pkRun->At<float>(9 * uiStride) == doctest::Approx(0.25f * 0.1f));
+    CHECK(pkRun->At<unsigned int>(11 * uiStride + 12) == 0xFF00FF00u);
+    CHECK(pkRun->At<float>(10 * uiStride + 16) == 1.0f);
+    FakeIndexBuffer* pkIndices = kScene.pkDevice->m_kIndexBuffers[0];
+    CHECK(pkIndices->At<unsigned short>(2 * (2 * 6 + 4)) == 10);
     kScene.spRenderer->EndFrame();
 }
 
