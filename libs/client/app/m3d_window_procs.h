@@ -10,5 +10,5 @@ void m3d_restore_window_procs();
 // The primary-language byte of the active keyboard layout.
 unsigned char m3d_keyboard_language();
 // The pointer's query: where the system cursor is in the window's client area and whether
-// it is over that window.
+// it is over that window (an answer at most a tenth of a second old).
 bool m3d_cursor_query(void* window, bool& over_window);

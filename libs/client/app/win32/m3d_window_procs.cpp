@@ -7,6 +7,7 @@
 
 namespace
 {
+const DWORD kCursorAnswerMs = 100;
 HWND g_main_window = nullptr;
 HWND g_render_window = nullptr;
 WNDPROC g_main_previous = nullptr;
@@ -80,9 +81,25 @@ unsigned char m3d_keyboard_language()
 
 bool m3d_cursor_query(void* window, bool& over_window)
 {
+    // Where the pointer is takes a round trip to the window system (under Wine a few
+    // milliseconds on a busy machine): asked once a frame it cost a match a tenth of its
+    // frame. The answer is kept for a tenth of a second, plenty for showing or hiding the
+    // pointer as it crosses the window's edge.
+    static HWND asked_for = nullptr;
+    static DWORD asked_at = 0;
+    static bool answer = false;
+    const DWORD now = GetTickCount();
+    if (asked_for && asked_for == static_cast<HWND>(window) && now - asked_at < kCursorAnswerMs)
+    {
+        over_window = answer;
+        return true;
+    }
     POINT point;
     if (!GetCursorPos(&point))
         return false;
-    over_window = WindowFromPoint(point) == static_cast<HWND>(window);
+    answer = WindowFromPoint(point) == static_cast<HWND>(window);
+    asked_for = static_cast<HWND>(window);
+    asked_at = now;
+    over_window = answer;
     return true;
 }
