@@ -167,6 +167,7 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
 
     m_caster = caster;
     xni_attach_effect(m_effect, affected);
+    m_drawn = false;
     state = 1;
     return 0;
 }
@@ -242,18 +243,31 @@ int c_xni_shadow_object::render(float time)
         !m_effect->GetSwitch() || !xni_scene_app_of(m_services).is_active())
         return 0;
     position_camera(time);
-    m_spRenderer->PushRenderTarget(m_texture);
-    m_spRenderer->PushBackgroundColor(NiColor(1.0f, 1.0f, 1.0f));
-    m_camera->ClearViewport(NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
-    m_camera->SetScene(m_caster);
-    m_spRenderer->SetAccumulator(m_recorder);
-    m_camera->Render();
-    m_camera->DisplayFrame();
-    m_spRenderer->SetAccumulator(xni_scene_app_of(m_services).get_accumulator());
-    m_spRenderer->PopRenderTarget();
-    m_spRenderer->PopBackgroundColor();
+    const bool draw = !m_drawn || m_calls % m_refresh_every == 0;
+    ++m_calls;
+    if (draw)
+    {
+        m_spRenderer->PushRenderTarget(m_texture);
+        m_spRenderer->PushBackgroundColor(NiColor(1.0f, 1.0f, 1.0f));
+        m_camera->ClearViewport(NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
+        m_camera->SetScene(m_caster);
+        m_spRenderer->SetAccumulator(m_recorder);
+        m_camera->Render();
+        m_camera->DisplayFrame();
+        m_spRenderer->SetAccumulator(xni_scene_app_of(m_services).get_accumulator());
+        m_spRenderer->PopRenderTarget();
+        m_spRenderer->PopBackgroundColor();
+        m_drawn = true;
+    }
     update_projection();
     return 0;
+}
+
+void c_xni_shadow_object::set_refresh(unsigned int every, unsigned int phase)
+{
+    m_refresh_every = every ? every : 1;
+    m_calls = phase % m_refresh_every;
+    m_drawn = false;
 }
 
 int c_xni_shadow_object::release(int force)

@@ -31,8 +31,13 @@ public:
     // static shadow.
     int create(NiNode* caster, NiNode* affected, NiRenderer* renderer, unsigned int detail);
     int set_affected_node(NiNode* node);
-    // Once per frame; 0, or 10000 when uninitialised.
+    // Once per frame; 0, or 10000 when uninitialised. With a refresh interval n the caster's
+    // silhouette is drawn in one call of every n (and always in the first); the calls
+    // between aim the projection at where the caster is now, carrying its last silhouette.
     int render(float time);
+    // 1 (the default): every call draws. The phase spreads the drawing of many shadows over
+    // the frames; the next call draws whatever the phase.
+    void set_refresh(unsigned int every, unsigned int phase);
     int position_camera(float time);
     int update_projection();
     int release(int force);
@@ -64,4 +69,7 @@ private:
     NiPointer<c_xni_property_recorder> m_recorder;
     NiIntrusiveOwnerNode<c_xni_shadow_object> m_link;
     const xni_services* m_services = nullptr;
+    unsigned int m_refresh_every = 1;
+    unsigned int m_calls = 0;
+    bool m_drawn = false;
 };

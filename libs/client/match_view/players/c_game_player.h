@@ -149,6 +149,7 @@ private:
     int m_bonus_level = 0;
     c_xni_shadow_object m_dynamic_shadow;
     int m_shadow_detail = 6;
+    unsigned int m_shadow_phase = 0; // which frames redraw the projected shadow's silhouette
     NiPoint3 m_light_direction{1.0f, 1.0f, 1.25f};
     NiNode* m_shadow_receiver = nullptr; // the shadow decal's node
     c_xni_env_map m_env_map;

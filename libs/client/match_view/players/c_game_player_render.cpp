@@ -33,6 +33,10 @@ const bonus_ring kBonusRings[] = {
     {NiColor(1.0f, 1.0f, 1.0f), 2.0f, 0.5f, 1.5f, 0.5f},
     {NiColor(1.0f, 0.1f, 0.1f), 2.0f, 0.5f, 1.5f, 0.5f},
 };
+// A projected shadow's silhouette is drawn anew every other frame, half the footballers in
+// each; in the frames between it follows its footballer with the pose of the frame before.
+const unsigned int kShadowRefresh = 2;
+unsigned int g_shadows_made = 0;
 const int kRingParticles = 200;
 // Each ring's spawner draws from its own source: this seed and the bonus change count.
 const unsigned int kRingSeed = 7717u;
@@ -213,6 +217,8 @@ int c_game_player::set_shadow_type(int type)
         return 10000;
     }
     m_shadow_decal.get_node()->SetScale(type == 1 ? 1.0f : 4.0f);
+    if (type == 2 && m_dynamic_shadow.is_initialized())
+        m_dynamic_shadow.set_refresh(kShadowRefresh, m_shadow_phase);
     if (m_shown)
         m_shadow_decal.show();
     m_shadow_decal.get_node()->Update(0.0f, true);
@@ -248,6 +254,8 @@ int c_game_player::init_dynamic_shadow()
         error_msg(" %s(%d) : error : could not init dynamic shadow\n", GAME_PLAYER_SOURCE, __LINE__);
         return 10000;
     }
+    m_shadow_phase = g_shadows_made++;
+    m_dynamic_shadow.set_refresh(kShadowRefresh, m_shadow_phase);
     return 0;
 }
 

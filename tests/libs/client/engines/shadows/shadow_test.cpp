@@ -6,6 +6,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -191,6 +192,46 @@ TEST_CASE("shadow: render draws the caster with the overrides into the texture a
     CHECK(scene.renderer->GetAccumulator() == app.get_accumulator());
     CHECK(scene.renderer->GetRenderTarget() == nullptr);
     CHECK(scene.renderer->GetFrameNesting() == 0);
+}
+
+TEST_CASE("shadow: a refresh interval draws the silhouette in every n-th frame, the projection in every one")
+{
+    SceneTestSetup setup;
+    TestSceneApp app;
+    ShadowScene scene;
+    c_xni_shadow_object shadow;
+    shadow.set_services(app.services());
+    REQUIRE(shadow.create(scene.caster, scene.pitch, scene.renderer, 5) == 0);
+    const auto drawn = [&] {
+        return std::count(scene.renderer->m_kLog.begin(), scene.renderer->m_kLog.end(), "ApplyRenderTarget texture");
+    };
+    struct Case
+    {
+        unsigned int every, phase;
+        std::vector<int> draws; // after each of five frames
+    };
+    // The first frame always draws; the phase picks the frames after it.
+    const Case cases[] = {{1, 0, {1, 2, 3, 4, 5}}, {2, 0, {1, 1, 2, 2, 3}}, {2, 1, {1, 2, 2, 3, 3}},
+                          {3, 2, {1, 2, 2, 2, 3}}, {0, 5, {1, 2, 3, 4, 5}}};
+    for (const Case& c : cases)
+    {
+        CAPTURE(c.every);
+        CAPTURE(c.phase);
+        shadow.set_refresh(c.every, c.phase);
+        scene.renderer->Clear();
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            CAPTURE(frame);
+            scene.MoveBall(NiPoint3(static_cast<float>(frame), 0, 0));
+            REQUIRE(shadow.render(0.0f) == 0);
+            CHECK(drawn() == c.draws[frame]);
+            // Drawn or not, the ball's centre projects to the texture's middle.
+            const NiTextureEffect* effect = shadow.get_effect();
+            const NiPoint3 centre = effect->GetModelProjectionMatrix() * NiPoint3(static_cast<float>(frame), 0, 0) +
+                                    effect->GetModelProjectionTranslation();
+            CHECK(centre.x == doctest::Approx(0.5f));
+        }
+    }
 }
 
 TEST_CASE("shadow: affected node changes, release and the list of shadow objects")
