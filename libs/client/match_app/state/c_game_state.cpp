@@ -9,6 +9,7 @@
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
 #include "libs/client/match_view/scene/c_game_stadium_array.h"
+#include "libs/client/startup/xni_crash_guard.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
@@ -269,6 +270,7 @@ int c_game_state::enter()
         m_test_feed->enter(m_application->get_settings_manager(), m_network);
     show_match_scene(true);
     reset_for_game();
+    m_watchdog.set_dump(xni_write_hang_dump);
     m_watchdog.start();
     return 1;
 }

@@ -117,15 +117,16 @@ std::string game_match_watchdog::look()
                   static_cast<double>(m_match_time.load()), m_state.load(), m_step.load(),
                   static_cast<double>(m_remote_time.load()), m_synchronising ? " (waiting for it)" : "",
                   static_cast<double>(m_last_match_command.load()), static_cast<double>(m_last_ball_command.load()));
-    char line[512];
+    char line[768];
     if (now - last_frame >= kStallMs)
     {
         if (m_told_frame == last_frame)
             return std::string();
         m_told_frame = last_frame;
-        std::snprintf(line, sizeof line, "match watchdog: %s for %lld s: %s\n",
+        const std::string dump = in_frame && m_dump ? m_dump() : std::string();
+        std::snprintf(line, sizeof line, "match watchdog: %s for %lld s: %s%s%s\n",
                       in_frame ? "a match frame has not ended" : "no match frame has run",
-                      (now - last_frame) / 1000, where);
+                      (now - last_frame) / 1000, where, dump.empty() ? "" : "; dump ", dump.c_str());
     }
     else if (now - advanced >= kStallMs)
     {

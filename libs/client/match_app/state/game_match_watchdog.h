@@ -3,7 +3,8 @@
 // and a thread of the watchdog's own looks once a second: when no frame has ended for 30 s
 // (the main thread is stuck inside one) or the match time has stood for 30 s while frames go
 // on (the clock waits for the other client), it writes one line saying so and where, once
-// per stall. The marks are the game state's own (one watchdog per game state); the thread
+// per stall; a frame stuck that long is dumped too (every thread's stack), where a crash's
+// dump goes. The marks are the game state's own (one watchdog per game state); the thread
 // only reads them.
 #pragma once
 
@@ -35,6 +36,8 @@ public:
     using clock_source = long long (*)();
     // Where the line goes (the error log, which passes it to the debug log too).
     using line_sink = void (*)(const char* line);
+    // Writes a dump of every thread's stack, its path or empty (none by default).
+    using dump_writer = std::string (*)();
 
     static constexpr long long kStallMs = 30000;
 
@@ -45,6 +48,8 @@ public:
 
     void set_clock(clock_source clock) { m_clock = clock; }
     void set_sink(line_sink sink) { m_sink = sink; }
+    // A frame that has not ended is dumped too, its path told in the line.
+    void set_dump(dump_writer dump) { m_dump = dump; }
 
     // A match starts being watched (its thread started unless with_thread is false, for tests
     // that look themselves) and stops: outside a match nothing is told.
@@ -66,6 +71,7 @@ private:
 
     clock_source m_clock;
     line_sink m_sink;
+    dump_writer m_dump = nullptr;
 
     std::atomic<bool> m_watching{false};
     std::atomic<long long> m_frame_begun{0};

@@ -1,5 +1,5 @@
-// The match watchdog on a clock the test moves: a frame stuck in a step and a match time that
-// stands are each told once per stall, with where the match is; nothing is told short of the
+// The match watchdog on a clock the test moves: a frame stuck in a step (dumped) and a match
+// time that stands are each told once per stall, with where the match is; nothing is told short of the
 // limit or outside a match; and its own thread tells a stuck frame while the test's "main
 // thread" never comes back.
 #include "libs/client/match_app/state/game_match_watchdog.h"
@@ -41,6 +41,11 @@ game_watch_frame frame_at(float t, int state)
     return frame;
 }
 
+std::string test_dump()
+{
+    return "Log\\hang.dmp";
+}
+
 void clear_lines()
 {
     std::lock_guard<std::mutex> lock(g_lines_mutex);
@@ -53,6 +58,7 @@ TEST_CASE("match watchdog: a stuck frame and a standing match time, told once pe
     game_match_watchdog dog;
     dog.set_clock(test_clock);
     dog.set_sink(test_sink);
+    dog.set_dump(test_dump);
     clear_lines();
     g_now = 1000;
 
@@ -69,7 +75,8 @@ TEST_CASE("match watchdog: a stuck frame and a standing match time, told once pe
     const std::string stuck = dog.look();
     CHECK(stuck.find("a match frame has not ended for 30 s") != std::string::npos);
     CHECK(stuck.find("match time 125.500, state 17, step \"match\"") != std::string::npos);
-    CHECK(stuck.find("last match command at 124.500, last ball command at 125.250") != std::string::npos);
+    CHECK(stuck.find("last match command at 124.500, last ball command at 125.250; dump Log\\hang.dmp") !=
+          std::string::npos);
     g_now += 5000;
     CHECK(dog.look().empty()); // told once
     CHECK(g_lines.size() == 1);
