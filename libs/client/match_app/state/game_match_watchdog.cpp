@@ -3,7 +3,6 @@
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/QNVClock.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace
@@ -45,10 +44,7 @@ void game_match_watchdog::start(bool with_thread)
     m_watching = true;
     if (!with_thread)
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = false;
-    }
+    m_stop = false;
     m_thread.Start([this] { run(); });
 }
 
@@ -57,25 +53,23 @@ void game_match_watchdog::stop()
     m_watching = false;
     if (!m_thread.Started())
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_stop = true;
     m_thread.Join();
 }
 
 void game_match_watchdog::run()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    // A look a second, in short sleeps so that a stop is not kept waiting.
+    const unsigned kNapMs = 250;
+    unsigned slept = 0;
     while (!m_stop)
     {
-        m_wake.wait_for(lock, std::chrono::seconds(1));
-        if (m_stop)
-            break;
-        lock.unlock();
+        KvPlatform::SleepMs(kNapMs);
+        slept += kNapMs;
+        if (slept < 1000)
+            continue;
+        slept = 0;
         look();
-        lock.lock();
     }
 }
 

@@ -11,8 +11,6 @@
 #include "libs/foundation/platform/PlatformThread.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 // What a frame knows of the match when it starts.
@@ -91,7 +89,5 @@ private:
     long long m_told_advance = -1;
 
     KvPlatform::Thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
+    std::atomic<bool> m_stop{false};
 };
