@@ -24,7 +24,8 @@ void print_help()
     std::printf(
         "Usage: matchsim [--seed N] [--seeds N] [--fast] [--minutes M] [--seconds S] [--short-pauses]\n"
         "                [--final] [--ai-only]\n"
-        "                [--delay F] [--jitter F] [--data FOLDER] [--cards FOLDER] [--work FOLDER]\n"
+        "                [--delay F] [--jitter F] [--frame-ms MS] [--data FOLDER] [--cards FOLDER]\n"
+        "                [--work FOLDER]\n"
         "                [--dump FOLDER] [--quiet] [--replay FILE] [--game-data FOLDER]\n"
         "\n"
         "Plays matches between two simulated clients of the match engine (team 0's and team 1's,\n"
@@ -57,6 +58,8 @@ void print_help()
         "                 (default 1: before the other's next frame)\n"
         "  --jitter F     and up to F frames later still, drawn per frame from the match's seed,\n"
         "                 in the order sent (default 0)\n"
+        "  --frame-ms MS  each client's frame lasts MS milliseconds of real time (default 40; a\n"
+        "                 slow client's frames are long, up to the clock's largest step of 200)\n"
         "  --data FOLDER  the readable match data (default %s)\n"
         "  --cards FOLDER the card tables (default %s)\n"
         "  --work FOLDER  where the scrambled data files are written (default: a temporary folder)\n"
@@ -189,6 +192,7 @@ int main(int argc, char** argv)
     bool final = false;
     long long delay = 1;
     long long jitter = 0;
+    long long frame_ms = 40;
     std::string data = KV_MATCH_DATA_SOURCE;
     std::string cards = KV_CARD_DATA_SOURCE;
     std::string work;
@@ -217,6 +221,9 @@ int main(int argc, char** argv)
             ++i;
         else if (std::strcmp(argv[i], "--jitter") == 0 && has_value &&
                  read_number(argv[i + 1], 0, 100, jitter))
+            ++i;
+        else if (std::strcmp(argv[i], "--frame-ms") == 0 && has_value &&
+                 read_number(argv[i + 1], 5, 500, frame_ms))
             ++i;
         else if (std::strcmp(argv[i], "--cards") == 0 && has_value)
             cards = argv[++i];
@@ -303,6 +310,7 @@ int main(int argc, char** argv)
         options.final = final;
         options.delay_frames = static_cast<int>(delay);
         options.jitter_frames = static_cast<int>(jitter);
+        options.frame_step = static_cast<float>(frame_ms) / 1000.0f; // 40: exactly the default
         const matchsim_result first = matchsim_play(options);
         std::printf("match seed %u\n", options.seed);
         if (first.setup_status != 0)

@@ -9,6 +9,8 @@
 
 #include "libs/client/startup/xni_run_context.h"
 
+#include <string>
+
 // The run routine: the application's whole life; its result is the exit code.
 typedef int (*xni_run_routine)(void* instance, void* previous_instance, char* command_line, int show,
                                xni_run_context& run);
@@ -21,6 +23,11 @@ int xni_run_app(void* instance, void* previous_instance, char* command_line, int
 // exit code 3 after a crash.
 int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,
                      xni_run_routine run_routine, xni_run_context& run);
+
+// Writes a minidump of the running process (every thread's stack) where a crash's goes, and
+// ends nothing: the evidence of a main thread that never comes back, taken from another thread.
+// The path written; empty where none could be (the host writes none).
+std::string xni_write_hang_dump();
 
 // The exit code of a crashed run.
 const int XNI_CRASH_EXIT_CODE = 3;

@@ -9,6 +9,7 @@
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
 #include "libs/client/match_view/scene/c_game_stadium_array.h"
+#include "libs/client/startup/xni_crash_guard.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
@@ -274,6 +275,8 @@ int c_game_state::enter()
     }
     show_match_scene(true);
     reset_for_game();
+    m_watchdog.set_dump(xni_write_hang_dump);
+    m_watchdog.start();
     return 1;
 }
 
@@ -316,6 +319,7 @@ void c_game_state::reset_for_game()
 int c_game_state::leave()
 {
     xni_debug_msg("************* STOPPING ****************\n");
+    m_watchdog.stop();
     if (m_match.is_initialized())
     {
         const float t = m_clock.get_game_time();
@@ -332,6 +336,21 @@ int c_game_state::leave()
     m_input.disable();
     show_match_scene(false);
     return c_m3d_state::leave();
+}
+
+void c_game_state::watch_frame(float t)
+{
+    game_watch_frame frame;
+    frame.match_time = t;
+    frame.state = m_match.get_state_at(t);
+    frame.remote_time = m_clock.get_remote_game_time();
+    frame.synchronising = m_clock.is_synchronising();
+    const auto last_start = [](c_game_var& timeline)
+    { return timeline.count() > 0 ? timeline.get(timeline.count() - 1)->start : -1.0f; };
+    frame.last_match_command = last_start(m_match.command_timeline());
+    if (c_fb_ball* ball = m_match.get_ball())
+        frame.last_ball_command = last_start(ball->commands());
+    m_watchdog.frame_begins(frame);
 }
 
 void c_game_state::watch_link()
@@ -358,6 +377,7 @@ int c_game_state::update()
     if (!is_initialized())
         return 0;
     game_frame_phases::frame timed(m_phases, GAME_PHASE_NETWORK);
+    m_watchdog.step("receive");
     if (m_lobby)
     {
         m_lobby->update();
@@ -381,26 +401,36 @@ int c_game_state::update()
     m_input.update(t);
     if (!m_match.is_initialized())
         return 0;
+    watch_frame(t);
+    m_watchdog.step("user");
     m_user.update(t);
+    m_watchdog.step("bot");
     m_bot.update(t, m_user);
+    m_watchdog.step("opponent");
     m_opponent.update(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
+    m_watchdog.step("camera");
     const float shown = m_view_hold.shown_time(*this, t);
     m_camera.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
+    m_watchdog.step("match");
     m_match.update(t);
     m_hashes.frame(m_match, t);
     m_user.update_markers(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
+    m_watchdog.step("scene");
     m_scene.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     watch_link();
     m_phases.switch_to(GAME_PHASE_GUI);
+    m_watchdog.step("GUI");
     m_gui.update(t);
     m_phases.switch_to(GAME_PHASE_NETWORK);
     m_network.flush();
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
+    m_watchdog.step("render");
     m_renderer.render(shown, m_scene.get_sky_object(), m_scene.get_ball_layer());
+    m_watchdog.frame_ends();
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "libs/client/match_app/state/game_frame_phases.h"
 #include "libs/client/match_app/state/game_match_hashes.h"
 #include "libs/client/match_app/state/game_match_rules.h"
+#include "libs/client/match_app/state/game_match_watchdog.h"
 #include "libs/client/match_app/state/game_shirt_table.h"
 #include "libs/client/match_app/state/game_sound_output.h"
 #include "libs/client/match_app/state/game_view_hold.h"
@@ -205,6 +206,7 @@ private:
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);
     c_xni_texture* pointer_texture(const char* file_name);
     void watch_link();
+    void watch_frame(float t);
 
     // First: the footballers, clock and match use it until they are destroyed.
     fb_match_context m_context;
@@ -242,4 +244,6 @@ private:
     c_fb_random m_transition_random{0x2545f491u};
     c_game_auto_play m_bot;
     game_frame_phases m_phases;
+    // Last: its thread reads the frame's marks until it is stopped.
+    game_match_watchdog m_watchdog;
 };

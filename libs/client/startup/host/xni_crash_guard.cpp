@@ -6,3 +6,8 @@ int xni_guarded_main(void* instance, void* previous_instance, char* command_line
 {
     return run_routine ? run_routine(instance, previous_instance, command_line, show, run) : 0;
 }
+
+std::string xni_write_hang_dump()
+{
+    return std::string();
+}

@@ -28,8 +28,8 @@ typedef BOOL(WINAPI* MiniDumpWriteDumpFunction)(HANDLE, DWORD, HANDLE, MINIDUMP_
                                                 PMINIDUMP_CALLBACK_INFORMATION);
 
 // The dump holds threads, stacks and modules but no data segments: globals may carry the
-// user's log-in, which must not land in a file in the clear.
-int xni_write_crash_dump(EXCEPTION_POINTERS* pointers)
+// user's log-in, which must not land in a file in the clear. The path written, or empty.
+std::string xni_write_dump(EXCEPTION_POINTERS* pointers)
 {
     std::string folder = xni_crash_dump_folder(KvPlatform::ProgramPath());
     KvPlatform::CreateFolder(folder.c_str());
@@ -44,18 +44,19 @@ int xni_write_crash_dump(EXCEPTION_POINTERS* pointers)
         help ? reinterpret_cast<MiniDumpWriteDumpFunction>(
                    reinterpret_cast<void*>(GetProcAddress(help, "MiniDumpWriteDump")))
              : nullptr;
+    bool written = false;
     if (write_dump && file != INVALID_HANDLE_VALUE)
     {
         MINIDUMP_EXCEPTION_INFORMATION information;
         information.ThreadId = GetCurrentThreadId();
         information.ExceptionPointers = pointers;
         information.ClientPointers = TRUE;
-        write_dump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &information, nullptr,
-                   nullptr);
+        written = write_dump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+                             pointers ? &information : nullptr, nullptr, nullptr) != FALSE;
     }
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
-    return 1;
+    return written ? path : std::string();
 }
 
 [[noreturn]] void xni_end_crashed_run()
@@ -81,7 +82,7 @@ LONG WINAPI xni_crash_filter(EXCEPTION_POINTERS* pointers)
         xni_end_crashed_run();
 
     EnterCriticalSection(&xni_crash_lock);
-    xni_write_crash_dump(pointers);
+    xni_write_dump(pointers);
     LeaveCriticalSection(&xni_crash_lock);
 
     if (!g_xni_startup.windowed && g_run && g_run->release_display)
@@ -89,6 +90,11 @@ LONG WINAPI xni_crash_filter(EXCEPTION_POINTERS* pointers)
     xni_end_crashed_run();
 }
 } // namespace
+
+std::string xni_write_hang_dump()
+{
+    return xni_write_dump(nullptr);
+}
 
 int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,
                      xni_run_routine run_routine, xni_run_context& run)

@@ -40,7 +40,7 @@ size_t CountDumps(const std::filesystem::path& folder)
 } // namespace
 
 TEST_CASE("crash guard: an access violation leaves a dump under Log, gives the display back through the "
-          "run context and ends with exit code 3")
+          "run context and ends with exit code 3; a hang dump ends nothing")
 {
     // A copy in the test's folder, so the dump lands there ("Log" beside the program).
     TestScratchFolder folder("crash_guard");
@@ -61,4 +61,10 @@ TEST_CASE("crash guard: an access violation leaves a dump under Log, gives the d
     CHECK(std::filesystem::is_directory(log));
     CHECK(CountDumps(log) == 1);
     CHECK(std::filesystem::exists(released)); // full screen by default: the display goes back
+
+    // A hang dump taken from another thread ends nothing: a dump, and the run goes on to 0 (the
+    // crash's dump goes first: both may be named by the same second).
+    std::filesystem::remove_all(log);
+    CHECK(RunGuardProgram(program, "hang") == 0);
+    CHECK(CountDumps(log) == 1);
 }

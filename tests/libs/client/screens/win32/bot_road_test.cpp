@@ -3,7 +3,8 @@
 // menus (log-in, the lobby, Alder's challenge, Birch's yes), the bots play the match alone. It
 // ends with the same score on both clients and in the server's result, both come back to the
 // lobby, the state hashes both logged are reached by a replay of the server's recording, and
-// each bot's log ("Autoplay<number>.log") shows its states and its clicks.
+// each bot's log ("Autoplay<number>.log") shows its states and its clicks, and neither client's
+// match watchdog found its frames stuck for 30 s.
 //
 // scripts/bot-matches.sh plays a set of such matches in a row with these switches:
 // KV_BOT_MATCHES (how many), KV_BOT_MATCH_SECONDS (the match's length), KV_BOT_SEED (the seed of
@@ -106,8 +107,26 @@ TEST_CASE("bot road: two clients with their bots on play a whole match against e
         const size_t logged[2] = {alder.Folder().ReadText("xni_debug.txt").size(),
                                   birch.Folder().ReadText("xni_debug.txt").size()};
         start_match(alder, birch, birch_lobby, match, match);
-        REQUIRE(MenusClient::WaitFor([&] { return count(alder.ServerLog(), "lobby result Alder ") == match; },
-                                     (seconds * 3 + 180) * 1000));
+        const bool ended = MenusClient::WaitFor(
+            [&] { return count(alder.ServerLog(), "lobby result Alder ") == match; }, (seconds * 3 + 180) * 1000);
+        // A match that never ends (a frozen client) leaves its logs, the watchdog's lines among them.
+        if (!ended && keep && *keep)
+        {
+            keep_logs(alder, "alder", keep);
+            keep_logs(birch, "birch", keep);
+        }
+        REQUIRE(ended);
+        // Neither client's frames stood still on the way (a match time that stood while a slow
+        // other client loaded is told too, but is no fault of this one).
+        int which = 0;
+        for (MenusClient* client : {&alder, &birch})
+        {
+            const std::string log = client->Folder().ReadText("xni_debug.txt");
+            const size_t from = logged[which++];
+            const std::string match_log = log.substr(from < log.size() ? from : 0);
+            CHECK(count(match_log, "match watchdog: a match frame has not ended") == 0);
+            CHECK(count(match_log, "match watchdog: no match frame has run") == 0);
+        }
         back_in_lobby(alder, 1);
         back_in_lobby(birch, 1);
         const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);

@@ -1,7 +1,9 @@
 // Runs a routine under the crash guard. With "crash" on the command line the routine writes
 // through a null pointer: the guard must write its dump under "Log" beside this program, give
 // the display back through the run context it was handed (here: write "display_released.txt"
-// beside this program) and end the run with exit code 3; without it the run ends with 0.
+// beside this program) and end the run with exit code 3; without it the run ends with 0. With
+// "hang" another thread writes a hang dump while the main thread waits, as the match watchdog
+// does for a main thread that never comes back: 0 when the dump it names exists, else 1.
 #include "libs/client/startup/xni_crash_guard.h"
 
 #include <windows.h>
@@ -9,11 +11,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
 int run_routine(void*, void*, char* command_line, int, xni_run_context&)
 {
+    if (command_line && std::strstr(command_line, "hang"))
+    {
+        std::string dump;
+        std::thread watcher([&dump] { dump = xni_write_hang_dump(); });
+        watcher.join();
+        return !dump.empty() && GetFileAttributesA(dump.c_str()) != INVALID_FILE_ATTRIBUTES ? 0 : 1;
+    }
     if (command_line && std::strstr(command_line, "crash"))
     {
         volatile int* nowhere = nullptr;
