@@ -146,3 +146,53 @@ TEST_CASE("lobby main: a challenge that comes in while another dialog is modal w
     CHECK(f.run([&] { return c_ctrl_window::get_modal_window() == f.screen(MENU_LOBBY_CHALLENGE_RECEIVED); }));
     CHECK(birch.client.get_challenge()->declined == 0);
 }
+
+TEST_CASE("lobby main: the buttons by lobby kind, and the log-off button by the tournament's phase and own status")
+{
+    LobbyFixture f;
+    f.add_event_guest("Entrant1", c_network_client_lobby::kTournament);
+    REQUIRE(f.run([&] { return f.guests.back()->in_lobby(); }, 10000));
+    f.log_in_to_hub("Alder", "alder1");
+    f.open_lobby_list();
+    f.enter_event_lobby(true);
+    const auto at = [&](int id) {
+        c_control* button = f.control(MENU_LOBBY_MAIN, id);
+        REQUIRE(button);
+        // The row's x is its slide's; the layout places the buttons by their y.
+        return button->is_visible() ? std::to_string(button->get_y()) : std::string("hidden");
+    };
+    // Games, schedule, no scoreboard; power chips and formation one place lower than in free
+    // play; the event's side panel in place of the trade lobby's.
+    CHECK(f.control(MENU_LOBBY_MAIN, 151)->is_visible());
+    CHECK(f.control(MENU_LOBBY_MAIN, 152)->is_visible());
+    CHECK_FALSE(f.control(MENU_LOBBY_MAIN, 153)->is_visible());
+    CHECK(at(158) == "114");
+    CHECK(at(159) == "152");
+    CHECK(f.control(MENU_LOBBY_MAIN, 160)->is_visible());
+    CHECK_FALSE(f.control(MENU_LOBBY_MAIN, 165)->is_visible());
+
+    // The log-off button while the tournament runs (the lobby's games to play set): off while
+    // the club takes part, on once it is out or done; on in the waiting and closing phases.
+    c_network_client_lobby& lobby = f.lobby();
+    REQUIRE(lobby.get_lobby());
+    lobby.get_lobby()->free_flag = 3;
+    LobbyPlayer* own = lobby.get_players()->Find("Alder");
+    REQUIRE(own);
+    c_control* logoff = f.control(MENU_LOBBY_MAIN, 350);
+    const struct
+    {
+        int phase, status;
+        bool enabled;
+    } rows[] = {{2, 0, false},  {2, 1, false},  {2, 2, false}, {3, 3, false}, {3, 6, false}, {3, 7, false},
+                {3, 9, false},  {3, 4, true},   {3, 5, true},  {3, 8, true},  {3, 10, true}, {3, 11, true},
+                {3, 12, true},  {3, 13, true},  {3, 14, true}, {1, 3, true},  {4, 2, true}};
+    for (const auto& row : rows)
+    {
+        CAPTURE(row.phase);
+        CAPTURE(row.status);
+        lobby.tournament.phase = row.phase;
+        own->tournament.status = row.status;
+        f.lobby_main().update_logoff_button();
+        CHECK(logoff->is_enabled() == row.enabled);
+    }
+}

@@ -216,7 +216,8 @@ float g_request_clock = 0.0f;
 std::string countdown_text(TradeFixture& f, const char* key, int minutes, int seconds)
 {
     std::string text = f.text("trade_challenge_received", key);
-    text.replace(text.find("#min"), 4, std::to_string(minutes));
+    if (text.find("#min") != std::string::npos)
+        text.replace(text.find("#min"), 4, std::to_string(minutes));
     text.replace(text.find("#sec"), 4, std::to_string(seconds));
     return text;
 }
