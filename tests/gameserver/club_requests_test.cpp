@@ -145,13 +145,60 @@ TEST_CASE("Game server: a client below the minimum version gets error 12 from ev
         {server.ports().account, 1002, "name=Alder;version=57;pwd=alder1;", game_error_outdated},
         {server.ports().account, 1002, "name=Alder;pwd=alder1;", game_error_outdated}, // no version
         {server.ports().account, 1002, "name=Alder;version=59;pwd=alder1;", 0},
-        {server.ports().club, 1004, "shirt=3;name=Alder;version=1;pwd=alder1;", game_error_outdated},
-        {server.ports().club, 1004, "shirt=3;name=Alder;version=58;pwd=alder1;", 0},
+        {server.ports().account, 1004, "shirt=3;name=Alder;version=1;pwd=alder1;", game_error_outdated},
+        {server.ports().account, 1004, "shirt=3;name=Alder;version=58;pwd=alder1;", 0},
+        {server.ports().club, 4000, "cid=0;version=1;bid=0;name=Alder;pwd=alder1;price=0;", game_error_outdated},
     };
     for (const auto& c : cases)
     {
         CAPTURE(c.text);
         CHECK(GameRequest(request, c.port, c.id, c.text) == c.code);
+    }
+    request.release(1);
+}
+
+TEST_CASE("Game server: each request server answers only the requests the client sends to it")
+{
+    game_server server;
+    std::string error;
+    REQUIRE_MESSAGE(server.start(GameServerSetup("owners.db", true), error), error);
+    c_network_client_request request;
+    REQUIRE(request.init() == 0);
+    const std::string login = "version=57;name=Alder;pwd=alder1;";
+    const struct
+    {
+        int port;
+        int id;
+        std::string text;
+    } wrong[] = {
+        // The account server's: log-in, the profile and formation saves.
+        {server.ports().club, 1002, login},
+        {server.ports().club, 1004, "shirt=3;" + login},
+        {server.ports().club, 1005, "tactic=442;formation=;" + login},
+        // The club server's: buy-back, the squad's and the staff's requests.
+        {server.ports().account, 2004, "cardtype=1;cardid=1;price=1;" + login},
+        {server.ports().account, 3005, login},
+        {server.ports().account, 5000, "cardid=1;" + login},
+        {server.ports().master, 4000, "cid=0;bid=0;price=1;" + login},
+    };
+    for (const auto& c : wrong)
+    {
+        CAPTURE(c.id);
+        CAPTURE(c.port);
+        CHECK(GameRequest(request, c.port, c.id, c.text) == 1);
+    }
+    // Both take a level of the player places: the team screen sends it to the club server,
+    // the staff and building screens theirs to the account server.
+    REQUIRE(server.store().change_club("Alder",
+                                       [](club_record& c)
+                                       {
+                                           c["credits"] = "100000";
+                                           return true;
+                                       }) == game_store::ok);
+    for (const int port : {server.ports().club, server.ports().account})
+    {
+        CAPTURE(port);
+        CHECK(GameRequest(request, port, 4000, "cid=0;version=57;bid=1;name=Alder;pwd=alder1;price=0;") != 1);
     }
     request.release(1);
 }

@@ -56,8 +56,8 @@ std::string log_in(game_store& aStore, const game_text& aRequest)
 std::map<int, game_request_handler> account_handlers(game_store& aStore)
 {
     game_store* store = &aStore;
-    // The formation and profile saves go to the account server too.
-    std::map<int, game_request_handler> handlers = club_handlers(aStore);
+    std::map<int, game_request_handler> handlers;
+    add_account_club_handlers(aStore, handlers);
     handlers.insert(
         {{1000, [store](const game_text& r) { return register_account(*store, r); }},
          {1001, [store](const game_text& r)

@@ -271,13 +271,19 @@ std::map<int, game_request_handler> club_handlers(game_store& aStore)
 {
     game_store* store = &aStore;
     std::map<int, game_request_handler> handlers;
-    handlers[1004] = [store](const game_text& r) { return club_profile(*store, r); };
-    handlers[1005] = [store](const game_text& r) { return save_formation(*store, r); };
     handlers[2004] = [store](const game_text& r) { return buy_back(*store, r); };
     handlers[4000] = [store](const game_text& r) { return upgrade(*store, r); };
     add_squad_handlers(aStore, handlers);
     add_staff_handlers(aStore, handlers);
     return handlers;
+}
+
+void add_account_club_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers)
+{
+    game_store* store = &aStore;
+    aHandlers[1004] = [store](const game_text& r) { return club_profile(*store, r); };
+    aHandlers[1005] = [store](const game_text& r) { return save_formation(*store, r); };
+    aHandlers[4000] = [store](const game_text& r) { return upgrade(*store, r); };
 }
 
 peer_script club_script(game_store& aStore, int aMinVersion)

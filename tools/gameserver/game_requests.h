@@ -1,8 +1,8 @@
 #pragma once
 
 // The request servers' common shape: a scrambled request text, checked and read once,
-// answered by one plain reply of the same id. Unknown ids and unreadable texts get
-// "error=1;"; with a minimum version, a request whose "version" is below it (or missing)
+// answered by one plain reply of the same id. Each server takes only the requests the client
+// sends to it; other ids and unreadable texts get "error=1;"; with a minimum version, a request whose "version" is below it (or missing)
 // gets "error=12;" (the client leaves for its update); every request is logged in one line.
 
 #include "tests/peers/peer_script.h"
@@ -28,12 +28,15 @@ bool game_valid_login_text(const std::string& aText);
 bool game_valid_formation(const std::string& aText);
 
 class game_store;
-// The club requests (club server; the formation and profile saves also reach the
-// account server).
+// The club requests of the club server: buy-back 2004, the squad's, staff's and sponsors'
+// requests and the team's player places (4000).
 std::map<int, game_request_handler> club_handlers(game_store& aStore);
+// The club requests of the account server: the profile (1004) and formation (1005) saves and
+// the buildings' levels (4000).
+void add_account_club_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
 // The squad requests (2001-2003, 3000, 3002, 3005) and the staff and sponsor requests
 // (5000-5301) of the club server.
 void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
 void add_staff_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
-// The account requests, with the club requests the account server also takes.
+// The account requests (1000-1002, 1006) with the account server's club requests.
 std::map<int, game_request_handler> account_handlers(game_store& aStore);

@@ -12,6 +12,7 @@
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/match_app/bot/auto_play_switches.h"
+#include "libs/client/match_app/input/c_game_input_manager.h"
 #include "libs/client/match_app/state/c_game_state.h"
 #include "libs/client/match_app/state/game_test_feed.h"
 #include "libs/client/screens/state/c_menu_state.h"
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
@@ -54,6 +56,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     if (view_hold)
         game.get_owned().set_view_hold(static_cast<float>(std::atof(view_hold + std::strlen("-viewhold "))));
     game.get_owned().set_auto_play(auto_play_switches_from_command_line(command_line), GetTickCount());
+    menu_match_link link;
+    link.hand_over = [](int lobby_kind, const QNVString& match_text) {
+        game.get_owned().set_lobby_kind(lobby_kind);
+        game.get_owned().set_match_text(match_text);
+    };
+    link.user_was_active = [] { return game_input_shared_activity().user_was_active(); };
+    menus.get_owned().set_match_link(std::move(link));
     xni_main_shell().set_state_slots(&menus, &game);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));
     static xni_run_context run;

@@ -99,7 +99,9 @@ void c_menu_online_sponsors::show_detail()
         return;
     if (auto* text = find_child<c_ctrl_memobox>(m_detail, DETAIL_TEXT))
         text->set_text(card->Tekst);
-    set_earning_text(find_child<c_ctrl_text>(m_detail, DETAIL_EARNING), card->EP);
+    // The detail keeps its own colour; only the rows are coloured by the sign.
+    if (auto* earning = find_child<c_ctrl_text>(m_detail, DETAIL_EARNING))
+        earning->set_text(earning_text(card->EP));
 }
 
 void c_menu_online_sponsors::update_buttons()

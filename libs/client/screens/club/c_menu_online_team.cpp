@@ -1347,7 +1347,7 @@ void c_menu_online_team::on_modal_result(int result)
         end_applied(apply_use_item());
         break;
     case ACTION_CONFIRM_BUY_SLOT:
-        if (send_building_upgrade(*this, *state, CLUB_PLAYER_PLACES))
+        if (send_building_upgrade(*this, *state, CLUB_PLAYER_PLACES, CLUB_CLUB_SERVER))
             m_action = ACTION_BUY_SLOT;
         else
             set_action(ACTION_IDLE);

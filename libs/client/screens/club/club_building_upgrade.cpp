@@ -75,7 +75,8 @@ bool ask_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const club
     return true;
 }
 
-bool send_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const club_building& building)
+bool send_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const club_building& building,
+                           club_server server)
 {
     auto* dialog = state.screen<c_menu_online_expand>(MENU_ONLINE_EXPAND);
     c_settings_manager* settings = state.get_settings();
@@ -88,7 +89,7 @@ bool send_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const clu
     if (text.IsEmpty() || (dialog->get_payment() == c_menu_online_expand::PAY_CARD && !card))
         return false;
     return send_club_request(screen, state, UPGRADE_REQUEST, text, "rqs_add_header_upgrade", "rqs_add_action_upgrade",
-                             CLUB_ACCOUNT_SERVER);
+                             server);
 }
 
 void apply_building_upgrade(c_menu_state& state, const club_building& building)
@@ -97,17 +98,16 @@ void apply_building_upgrade(c_menu_state& state, const club_building& building)
     c_settings_manager* settings = state.get_settings();
     if (dialog && settings && building_level(settings->m_own_club, building) < building.most)
     {
+        // The server has built the level: it rises whatever the record still shows of the
+        // payment (the card may have left the owned list since the dialog offered it).
         c_account_data& club = settings->m_own_club;
         const BuildCardDef* card = dialog->get_card();
+        club.*building.level += 1;
         if (dialog->get_payment() == c_menu_online_expand::PAY_CREDITS)
-        {
-            club.*building.level += 1;
             club.spend_credits(dialog->get_price());
-        }
-        else if (dialog->get_payment() == c_menu_online_expand::PAY_CARD && card &&
-                 club.cards[c_account_data::kBuilding].remove_one(card->ID) >= 0)
+        else if (dialog->get_payment() == c_menu_online_expand::PAY_CARD && card)
         {
-            club.*building.level += 1;
+            club.cards[c_account_data::kBuilding].remove_one(card->ID);
             club.cards[c_account_data::kBuildingsInUse].add(card->ID, 1);
         }
     }

@@ -1,9 +1,11 @@
 // club_building_upgrade: one more level of a club building, as every club screen with a
 // building buys it: the expansion dialog asks how to pay (credits or an owned expansion card
-// of that building), request 4000 goes to the account server through the club request dialog,
-// and once the server has taken it the club record gets the level and books the payment.
+// of that building), request 4000 goes through the club request dialog (to the account server;
+// the team screen's player places to the club server), and once the server has taken it the
+// club record gets the level and books the payment.
 #pragma once
 
+#include "libs/client/screens/club/club_screen_requests.h"
 #include "libs/foundation/text/QNVString.h"
 
 class c_account_data;
@@ -50,12 +52,14 @@ QNVString building_upgrade_text(int payment, int card_id, int bid, int version, 
 // by part_name when one is given). False when the menus lack the dialog or another one runs.
 bool ask_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const club_building& building,
                           const QNVString& part_name = QNVString());
-// Request 4000 with the payment chosen in the expansion dialog, through the club request
-// dialog with the screen's texts "rqs_add_header_upgrade" and "rqs_add_action_upgrade".
-bool send_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const club_building& building);
+// Request 4000 with the payment chosen in the expansion dialog to that server, through the
+// club request dialog with the screen's texts "rqs_add_header_upgrade" and "rqs_add_action_upgrade".
+bool send_building_upgrade(c_ctrl_window& screen, c_menu_state& state, const club_building& building,
+                           club_server server = CLUB_ACCOUNT_SERVER);
 // The server took the upgrade: below the highest level the level rises by one and the payment
 // chosen in the expansion dialog is booked (its price off the credits, or its card from the
-// owned expansion cards to those in use). Plays the sound of good news either way.
+// owned expansion cards, where still listed, to those in use). Plays the sound of good news
+// either way.
 void apply_building_upgrade(c_menu_state& state, const club_building& building);
 
 // The building's text box (the screen's "info_building_1" below the highest level,

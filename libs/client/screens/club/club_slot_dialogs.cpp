@@ -54,10 +54,15 @@ bool ask_club_removal(c_ctrl_window& screen, c_menu_state& state, const BasicCar
     return true;
 }
 
+QNVString earning_text(int earning)
+{
+    return earning >= 0 ? "+" + QNVString::FromInt(earning) : QNVString::FromInt(earning);
+}
+
 void set_earning_text(c_ctrl_text* text, int earning)
 {
     if (!text)
         return;
-    text->set_text(earning >= 0 ? "+" + QNVString::FromInt(earning) : QNVString::FromInt(earning));
+    text->set_text(earning_text(earning));
     text->set_text_color(earning >= 0 ? EARNING_UP : EARNING_DOWN);
 }

@@ -25,3 +25,5 @@ bool ask_club_removal(c_ctrl_window& screen, c_menu_state& state, const BasicCar
                       const char* name_mark);
 // "+n" in the rising colour, or the negative value in the falling one.
 void set_earning_text(c_ctrl_text* text, int earning);
+// An earning as those texts show it: "+" before a value of 0 or more, a negative one with its minus.
+QNVString earning_text(int earning);

@@ -171,6 +171,8 @@ void c_menu_request_wait::run_phase()
             else
             {
                 set_lamp_failed(m_lamp_connect);
+                if (m_connect_failure_fails_send)
+                    set_lamp_failed(m_lamp_send);
             }
             set_phase(PHASE_FAILED);
         }

@@ -83,6 +83,8 @@ protected:
     void show_outcome(const QNVString& text, bool error);
 
     int m_phase = PHASE_IDLE;
+    // A connection that cannot be opened fails the send lamp too (the club's dialogs).
+    bool m_connect_failure_fails_send = false;
     QNVString m_caller_section;
     c_control* m_panel = nullptr;
     c_ctrl_text* m_header = nullptr;

@@ -40,6 +40,7 @@ private:
     c_network_client_lobby* lobby() const;
     void add_line(const QNVString& text, int style, int offset);
     void send_input();
+    void show_hovered_card();
     void toggle_notice_flag();
     void sync_notice_flag();
     void update_layout();

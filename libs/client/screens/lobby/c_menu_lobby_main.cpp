@@ -9,12 +9,14 @@
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/friends/c_menu_friends.h"
 #include "libs/client/screens/lobby/c_menu_lobby_chat.h"
-#include "libs/client/screens/lobby/c_menu_lobby_message.h"
 #include "libs/client/screens/lobby/c_menu_lobby_players.h"
 #include "libs/client/screens/lobby/c_menu_lobby_powerchips.h"
 #include "libs/client/screens/lobby/c_menu_lobby_status.h"
 #include "libs/client/screens/lobby/c_menu_lobby_tabs.h"
+#include "libs/client/screens/club/c_menu_online_formation.h"
 #include "libs/client/screens/main/c_menu_main.h"
+#include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
+#include "libs/client/screens/trade/c_menu_trade_collection.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
 #include "libs/client/states/m3d_state_ids.h"
@@ -54,8 +56,6 @@ const menu_screen_id SUB_SCREENS[c_menu_lobby_main::SUB_SCREEN_COUNT] = {
     MENU_LOBBY_CHAT,  MENU_LOBBY_GAMES,   MENU_LOBBY_SCHEDULE,   MENU_LOBBY_SCOREBOARD,  MENU_LOBBY_PRICE,
     MENU_LOBBY_INSPECT, MENU_FRIENDS,     MENU_LOBBY_POWERCHIPS, MENU_ONLINE_FORMATION};
 const int GAME_START_SOUND = 7;
-// How long the notice of a part the menus do not have stays.
-const int STAND_IN_SECONDS = 10;
 } // namespace
 
 c_menu_lobby_main::c_menu_lobby_main()
@@ -85,6 +85,11 @@ bool c_menu_lobby_main::bind_controls()
     c_menu_state* state = menu_state();
     for (int i = 0; i < SUB_SCREEN_COUNT; ++i)
         m_sub_screens[i] = state ? state->get_screen(SUB_SCREENS[i]) : nullptr;
+    // The trade collection beside the chat quotes its cards into the chat's input.
+    auto* collection = state ? state->screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION) : nullptr;
+    auto* chat = state ? state->screen<c_menu_lobby_chat>(MENU_LOBBY_CHAT) : nullptr;
+    if (collection && chat)
+        collection->set_quote_target([chat](const QNVString& quote) { chat->append_input(quote); });
     return true;
 }
 
@@ -104,9 +109,7 @@ void c_menu_lobby_main::reset()
 {
     m_welcome_posted = 0;
     m_match_started = 0;
-    if (c_menu_state* state = menu_state())
-        if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
-            chips->reset();
+    m_logoff_due = 0;
 }
 
 // ---- enabling
@@ -151,6 +154,12 @@ void c_menu_lobby_main::open()
         players->reset();
     if (auto* tabs = state->screen<c_menu_lobby_tabs>(MENU_LOBBY_TABS))
         tabs->reset();
+    if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
+        chips->reset();
+    if (auto* collection = state->screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION))
+        collection->reset();
+    if (auto* card_info = state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO))
+        card_info->clear();
     lay_out_buttons();
     select_sub_screen(SUB_CHAT);
     set_mode(MODE_ENTERING);
@@ -289,21 +298,6 @@ void c_menu_lobby_main::close_sub_screen(int index)
                 screen->close(true);
 }
 
-void c_menu_lobby_main::show_stand_in(int index)
-{
-    c_menu_state* state = menu_state();
-    auto* message = state ? state->screen<c_menu_lobby_message>(MENU_LOBBY_MESSAGE) : nullptr;
-    if (!message || get_modal_window())
-        return;
-    message->show_message(get_window_text("button_" + QNVString::FromInt(index)), get_window_text("notbuilt"), 0,
-                          STAND_IN_SECONDS);
-    if (c_ctrl_window* main = state->get_screen(MENU_MAIN))
-        main->disable_input();
-    disable();
-    m_stand_in_shown = true;
-    message->show_modal(this);
-}
-
 // ---- input
 
 void c_menu_lobby_main::on_click(c_control* control)
@@ -320,34 +314,60 @@ void c_menu_lobby_main::on_click(c_control* control)
         if (id == BUTTON_IDS[i])
         {
             select_sub_screen(i);
-            if (!m_sub_screens[i])
-                show_stand_in(i);
             return;
         }
 }
 
 // ---- the mode
 
-void c_menu_lobby_main::show_dialog(menu_screen_id dialog)
+namespace
 {
+// The dialog each dialog mode shows.
+menu_screen_id mode_dialog(int mode)
+{
+    switch (mode)
+    {
+    case c_menu_lobby_main::MODE_ERROR: return MENU_LOBBY_ERROR;
+    case c_menu_lobby_main::MODE_CHALLENGE_RECEIVED: return MENU_LOBBY_CHALLENGE_RECEIVED;
+    case c_menu_lobby_main::MODE_CHALLENGE_AUTO: return MENU_LOBBY_CHALLENGE_AUTO;
+    case c_menu_lobby_main::MODE_CHALLENGE_STARTED: return MENU_LOBBY_CHALLENGE_STARTED;
+    case c_menu_lobby_main::MODE_ROUND_SKIPPED: return MENU_LOBBY_CHALLENGE_SKIPPED;
+    case c_menu_lobby_main::MODE_FINISHED: return MENU_LOBBY_FINISCHED;
+    case c_menu_lobby_main::MODE_TRADE_RECEIVED: return MENU_TRADE_CHALLENGE_RECEIVED;
+    case c_menu_lobby_main::MODE_TRADE_STARTED: return MENU_TRADE_CHALLENGE_STARTED;
+    case c_menu_lobby_main::MODE_LOGOFF: return MENU_LOBBY_LOGOFF;
+    default: return MENU_SCREEN_COUNT;
+    }
+}
+} // namespace
+
+bool c_menu_lobby_main::show_dialog(int mode, menu_screen_id dialog)
+{
+    // Only one dialog is modal at a time. One that is up (the options, the quit question)
+    // keeps this one waiting: what called for it stays in the lobby client's record, and the
+    // idle mode offers it again once that dialog has closed.
     c_menu_state* state = menu_state();
+    c_ctrl_window* window = state ? state->get_screen(dialog) : nullptr;
+    if (!window || get_modal_window())
+        return false;
     if (c_menu_main* main = state->screen<c_menu_main>(MENU_MAIN))
         main->disable();
     disable();
-    c_ctrl_window* window = state->get_screen(dialog);
-    if (window && !get_modal_window())
-    {
-        window->show_modal(this);
-        return;
-    }
-    // A dialog the menus do not have answers as its user would by turning the request down.
-    on_modal_result(1);
+    m_mode = mode;
+    window->show_modal(this);
+    return true;
 }
 
 void c_menu_lobby_main::set_mode(int mode)
 {
     c_menu_state* state = menu_state();
     c_menu_main* main = state ? state->screen<c_menu_main>(MENU_MAIN) : nullptr;
+    const menu_screen_id dialog = mode_dialog(mode);
+    if (dialog != MENU_SCREEN_COUNT)
+    {
+        show_dialog(mode, dialog);
+        return;
+    }
     m_mode = mode;
     switch (mode)
     {
@@ -358,33 +378,6 @@ void c_menu_lobby_main::set_mode(int mode)
         if (main)
             main->enable(false);
         enable();
-        break;
-    case MODE_ERROR:
-        show_dialog(MENU_LOBBY_ERROR);
-        break;
-    case MODE_CHALLENGE_RECEIVED:
-        show_dialog(MENU_LOBBY_CHALLENGE_RECEIVED);
-        break;
-    case MODE_CHALLENGE_AUTO:
-        show_dialog(MENU_LOBBY_CHALLENGE_AUTO);
-        break;
-    case MODE_CHALLENGE_STARTED:
-        show_dialog(MENU_LOBBY_CHALLENGE_STARTED);
-        break;
-    case MODE_ROUND_SKIPPED:
-        show_dialog(MENU_LOBBY_CHALLENGE_SKIPPED);
-        break;
-    case MODE_FINISHED:
-        show_dialog(MENU_LOBBY_FINISCHED);
-        break;
-    case MODE_TRADE_RECEIVED:
-        show_dialog(MENU_TRADE_CHALLENGE_RECEIVED);
-        break;
-    case MODE_TRADE_STARTED:
-        show_dialog(MENU_TRADE_CHALLENGE_STARTED);
-        break;
-    case MODE_LOGOFF:
-        show_dialog(MENU_LOBBY_LOGOFF);
         break;
     case MODE_MATCH:
         state->exit_to_state(M3D_STATE_GAME);
@@ -465,7 +458,10 @@ void c_menu_lobby_main::open_challenge(const QNVString& name, bool incoming)
         const int challenge = client->get_challenge()->state;
         if (challenge != 1 && challenge != 2)
             return;
-        set_mode(challenge == 1 ? MODE_CHALLENGE_RECEIVED : MODE_CHALLENGE_AUTO);
+        const int mode = challenge == 1 ? MODE_CHALLENGE_RECEIVED : MODE_CHALLENGE_AUTO;
+        set_mode(mode);
+        if (m_mode != mode)
+            return;
         if (c_sound_manager* sound = state->get_sound_manager())
             sound->play(GAME_START_SOUND);
         return;
@@ -486,6 +482,8 @@ void c_menu_lobby_main::open_trade_request(const QNVString& name, bool incoming)
     if (incoming)
     {
         set_mode(MODE_TRADE_RECEIVED);
+        if (m_mode != MODE_TRADE_RECEIVED)
+            return;
         if (c_sound_manager* sound = menu_state()->get_sound_manager())
             sound->play(GAME_START_SOUND);
         return;
@@ -497,9 +495,10 @@ void c_menu_lobby_main::open_trade_request(const QNVString& name, bool incoming)
 void c_menu_lobby_main::end_challenge()
 {
     c_network_client_lobby* client = lobby();
+    const c_lobby_challenge& challenge = *client->get_challenge();
     if (m_mode == MODE_ROUND_SKIPPED)
         client->clear_challenge();
-    else if (!client->get_challenge()->declined)
+    else if (!challenge.declined && !challenge.timed_out)
         client->cancel_challenge();
     set_mode(MODE_IDLE);
 }
@@ -507,7 +506,8 @@ void c_menu_lobby_main::end_challenge()
 void c_menu_lobby_main::end_trade_request()
 {
     c_network_client_lobby* client = lobby();
-    if (!client->get_challenge()->declined)
+    const c_lobby_challenge& challenge = *client->get_challenge();
+    if (!challenge.declined && !challenge.timed_out)
         client->cancel_trade();
     set_mode(MODE_IDLE);
 }
@@ -533,8 +533,9 @@ void c_menu_lobby_main::after_finish()
 void c_menu_lobby_main::leave_after_finish()
 {
     c_network_client_lobby* client = lobby();
-    const int logout = client->get_challenge()->logged_out;
-    set_mode(logout != 0 ? MODE_LOGOFF : MODE_IDLE);
+    if (client->get_challenge()->logged_out != 0)
+        m_logoff_due = 1;
+    set_mode(m_logoff_due ? MODE_LOGOFF : MODE_IDLE);
     client->clear_challenge();
 }
 
@@ -543,16 +544,6 @@ void c_menu_lobby_main::on_modal_result(int result)
     c_network_client_lobby* client = lobby();
     if (!client)
         return;
-    if (m_stand_in_shown)
-    {
-        m_stand_in_shown = false;
-        if (c_ctrl_window* main = menu_state()->get_screen(MENU_MAIN))
-            main->enable_input(0);
-        enable();
-        if (result == 2)
-            set_mode(MODE_ERROR);
-        return;
-    }
     switch (m_mode)
     {
     case MODE_ERROR:
@@ -637,6 +628,22 @@ void c_menu_lobby_main::update_mode()
     }
     case MODE_IDLE:
     {
+        // A power chip refused or not applied leaves the lobby; one in progress holds the rest.
+        if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
+        {
+            const int phase = chips->get_phase();
+            if (phase == c_menu_lobby_powerchips::PHASE_LEAVE)
+            {
+                set_mode(MODE_LOGOFF);
+                return;
+            }
+            if (phase != c_menu_lobby_powerchips::PHASE_IDLE)
+                return;
+        }
+        // The line-up's save or its message is pending in the formation screen.
+        if (auto* formation = state->screen<c_menu_online_formation>(MENU_ONLINE_FORMATION))
+            if (formation->get_action() != 0)
+                return;
         if (client->check_banned(true))
         {
             set_mode(MODE_ERROR);
@@ -648,20 +655,14 @@ void c_menu_lobby_main::update_mode()
             refresh_lobby(true);
             return;
         }
-        // A power chip refused or not applied leaves the lobby; one in progress holds the rest.
-        if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
+        // Back from a match the user only watched, or told by the event's end to go: the
+        // log-off dialog (offered again while another dialog keeps it waiting).
+        if (m_logoff_due || (m_match_started && !state->user_was_active_in_match()))
         {
-            const int phase = chips->get_phase();
-            if (phase == c_menu_lobby_powerchips::PHASE_LEAVE)
-            {
-                set_mode(MODE_LOGOFF);
-                return;
-            }
-            if (phase == c_menu_lobby_powerchips::PHASE_CONFIRM || phase == c_menu_lobby_powerchips::PHASE_REQUEST)
-                return;
+            set_mode(MODE_LOGOFF);
+            refresh_lobby(true);
+            return;
         }
-        // How active the user was in the last match is the match's to tell; until it does,
-        // a user back from a match counts as active and stays in the lobby.
         const c_lobby_challenge& challenge = *client->get_challenge();
         switch (challenge.state)
         {

@@ -61,7 +61,6 @@ public:
     void open_challenge(const QNVString& name, bool incoming);
     void open_trade_request(const QNVString& name, bool incoming);
     void select_sub_screen(int index);
-    // The screen of a sub-screen index; none for one the menus do not have yet.
     c_ctrl_window* get_sub_screen(int index) const;
     static menu_screen_id sub_screen_id(int index);
     void refresh_club_panels();
@@ -87,8 +86,8 @@ private:
     void post_welcome();
     void update_mode();
     void refresh_lobby(bool with_logoff_button);
-    void show_dialog(menu_screen_id dialog);
-    void show_stand_in(int index);
+    // Shows the dialog of a mode; false (the mode unchanged) while another dialog is modal.
+    bool show_dialog(int mode, menu_screen_id dialog);
     void end_challenge();
     void end_trade_request();
     void after_finish();
@@ -100,8 +99,9 @@ private:
     int m_current = NO_SUB_SCREEN;
     unsigned char m_welcome_posted = 0;
     unsigned char m_match_started = 0;
+    // The event's end asked for the log-off dialog.
+    unsigned char m_logoff_due = 0;
     unsigned char m_buttons_enabled = 1;
-    bool m_stand_in_shown = false;
     c_ctrl_window* m_sub_screens[SUB_SCREEN_COUNT] = {};
     c_control* m_top_bar = nullptr;
     c_control* m_event_side = nullptr; // 160

@@ -8,6 +8,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbutton.h"
 #include "libs/client/menus/ctrl_color.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/lobby/c_menu_lobby_inspect.h"
 #include "libs/client/screens/lobby/c_menu_lobby_main.h"
@@ -281,7 +282,7 @@ void c_menu_lobby_players::on_fill_row(c_control* list, const ctrl_row_info& row
     if (c_ctrl_text* name = dynamic_cast<c_ctrl_text*>(cells[CELL_NAME]))
         name->set_text_color(own ? m_own_color : m_other_color);
     set_picture(*this, cells[CELL_SHIRT], "data/menus/graphics/icon_shirt_" + QNVString::FromInt(player->shirt) + ".tga");
-    // Cell CELL_RANK takes the rank marks of the card display helpers once the menus have them.
+    set_rank_icons(cells[CELL_RANK], player->rank);
     set_picture(*this, cells[CELL_BLOCKED], player->blocked ? "data/menus/graphics/icon_friends_block.tga" : ICON_EMPTY);
 
     switch (kind)
@@ -311,9 +312,7 @@ void c_menu_lobby_players::on_fill_row(c_control* list, const ctrl_row_info& row
 void c_menu_lobby_players::fill_event_row(const LobbyPlayer& player, c_control** cells, bool tournament)
 {
     // The count badge: tournaments or competitions won.
-    cells[CELL_BADGE]->set_visible(true);
-    set_cell_text(cells[CELL_BADGE],
-                  QNVString::FromInt(tournament ? player.tournaments_won : player.competitions_won));
+    set_count_badge(cells[CELL_BADGE], tournament ? player.tournaments_won : player.competitions_won);
     if (!tournament)
     {
         const int status = player.competition.status;

@@ -8,6 +8,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/common/c_menu_request_wait.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
@@ -353,6 +354,7 @@ void c_menu_online_lobbies::fill_club_panel()
     for (int id = 0; id < 8; ++id)
         if (c_ctrl_text* text = dynamic_cast<c_ctrl_text*>(m_club_texts->find_control(id, false)))
             text->set_text(texts[id]);
+    set_rank_icons(m_club_texts->find_control(2, false), club.rank);
 }
 
 QNVString c_menu_online_lobbies::rank_text(int min_rank)

@@ -145,9 +145,20 @@ void c_menu_online_main::close(bool animate)
 
 void c_menu_online_main::on_notify(c_control* control)
 {
-    // The wipe has covered the sub-screen's area: the sub-screen closes behind it.
+    // The wipe has covered the sub-screen's area: the sub-screen closes behind it, and the
+    // screens that remember rows and tabs forget them for the area's next opening.
     if (control == m_wipe && m_wipe->get_mode() == c_ctrl_wipe::MODE_ON)
+    {
         close_sub_screen(m_current_position);
+        reset_sub_screens();
+    }
+}
+
+void c_menu_online_main::reset_sub_screens()
+{
+    for (c_ctrl_window* screen : m_sub_screens)
+        if (menu_area_reset* view = dynamic_cast<menu_area_reset*>(screen))
+            view->reset();
 }
 
 // ---- sub-screens
@@ -216,10 +227,7 @@ void c_menu_online_main::leave_club_area()
     state->close_online_area();
     state->open_account_area();
     m_last_position = NO_POSITION;
-    // The sub-screens forget their rows and tabs for the next visit.
-    for (c_ctrl_window* screen : m_sub_screens)
-        if (menu_area_reset* view = dynamic_cast<menu_area_reset*>(screen))
-            view->reset();
+    reset_sub_screens();
 }
 
 void c_menu_online_main::ask_quit()

@@ -56,14 +56,16 @@ public:
     int get_last_position() const { return m_last_position; }
     int get_pending_action() const { return m_pending_action; }
     bool is_notice_shown() const { return m_notice_shown != 0; }
-    // The screen of a table position; none for a screen the menus do not have yet.
+    // The screen of a table position.
     c_ctrl_window* get_sub_screen(int position) const;
-    // Puts another screen at a table position (one the menus do not have yet); none clears it.
+    // Puts another screen at a table position (a test's); none clears it.
     void set_sub_screen(int position, c_ctrl_window* screen);
     // The screen id of a table position.
     static menu_screen_id sub_screen_id(int position);
 
 private:
+    // The team, collection and club screens forget their remembered rows and tabs.
+    void reset_sub_screens();
     void select_sub_screen(int position);
     bool close_sub_screen(int position);
     void ask_quit();

@@ -12,6 +12,7 @@ const float SHADE_ALPHA = 0.19f;
 c_menu_online_request::c_menu_online_request()
     : c_menu_request_wait("online_request")
 {
+    m_connect_failure_fails_send = true;
 }
 
 void c_menu_online_request::set_context(const QNVString& section, bool close_on_failure)

@@ -13,6 +13,7 @@ const int ID_CANCEL = 151;
 c_menu_online_save::c_menu_online_save()
     : c_menu_request_wait("online_save")
 {
+    m_connect_failure_fails_send = true;
 }
 
 void c_menu_online_save::set_server(const QNVString& host, int port)

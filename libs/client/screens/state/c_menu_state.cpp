@@ -12,6 +12,8 @@
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
 
+#include <cstdint>
+
 #define MENU_STATE_SOURCE "Menus/c_menu_state"
 
 namespace
@@ -267,6 +269,11 @@ void c_menu_state::request_state_change(int id)
     exit_to_state(id);
 }
 
+bool c_menu_state::user_was_active_in_match() const
+{
+    return !m_match_link.user_was_active || m_match_link.user_was_active();
+}
+
 void c_menu_state::exit_to_state(int id)
 {
     if (id == M3D_STATE_GAME || id == M3D_STATE_QUIT || id == M3D_STATE_OPEN_WEBSITE ||
@@ -280,6 +287,9 @@ void c_menu_state::exit_to_state(int id)
         request(nullptr, MENU_REQUEST_HIDE_POINTER, 0, 0);
         request(nullptr, MENU_REQUEST_COVER, c_menu_manager::REQUEST_WAIT, 2);
     }
+    if (id == M3D_STATE_GAME && m_application && m_match_link.hand_over)
+        m_match_link.hand_over(static_cast<int16_t>(m_lobby_client.get_lobby_kind()),
+                               m_lobby_client.get_lobby_match_text());
     request(nullptr, MENU_REQUEST_SWITCH_STATE, c_menu_manager::REQUEST_WAIT, id);
 }
 

@@ -14,6 +14,7 @@
 #include "libs/client/screens/state/menu_screen_ids.h"
 #include "libs/client/states/c_m3d_state.h"
 
+#include <functional>
 #include <memory>
 
 class NiNode;
@@ -25,6 +26,16 @@ class c_m3d_mouse;
 class c_settings_manager;
 class c_sound_manager;
 class QNVString;
+
+// What the menus and the match tell each other across a switch; the program wires both
+// (the menus do not know the match state). Empty ones do nothing and count the user active.
+struct menu_match_link
+{
+    // Before the switch to the match: the chosen lobby's kind and match text.
+    std::function<void(int lobby_kind, const QNVString& match_text)> hand_over;
+    // After it: whether the user took part in the last match (inputs, not only watching).
+    std::function<bool()> user_was_active;
+};
 
 class c_menu_state : public c_m3d_state
 {
@@ -67,6 +78,8 @@ public:
     // Leaves the menus for the state id (exit_to_state).
     void request_state_change(int id) override;
     void exit_to_state(int id);
+    void set_match_link(menu_match_link link) { m_match_link = std::move(link); }
+    bool user_was_active_in_match() const;
     // The installed version is out of date: end and start the launcher.
     void exit_for_update();
 
@@ -135,5 +148,6 @@ private:
     c_menu_manager m_menu_manager;
     c_complex_scene* m_complex_scene = nullptr;
     int m_area = AREA_NONE;
+    menu_match_link m_match_link;
     std::unique_ptr<c_ctrl_window> m_screens[MENU_SCREEN_COUNT];
 };

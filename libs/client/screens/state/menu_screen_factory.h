@@ -1,5 +1,5 @@
 // menu_screen_factory: makes the screen of an id for the menu state that will own it; none
-// for a screen the menus do not have yet (the state then registers nothing in its place).
+// for an id outside the table (the state then registers nothing in its place).
 #pragma once
 
 #include "libs/client/screens/state/menu_screen_ids.h"

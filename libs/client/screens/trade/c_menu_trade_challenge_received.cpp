@@ -3,6 +3,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/common/dialog_tracks.h"
+#include "libs/client/screens/lobby/lobby_dialog_parts.h"
 #include "libs/client/screens/main/c_menu_main.h"
 #include "libs/client/screens/state/c_menu_state.h"
 
@@ -88,10 +89,7 @@ bool c_menu_trade_challenge_received::count_down()
 {
     const int left = COUNTDOWN_SECONDS - static_cast<int>(seconds_now() - m_start);
     const int shown = left > 0 ? left : 0;
-    QNVString text = get_window_text(shown >= 60 ? "autoreject_1" : "autoreject_0");
-    text.Replace("#min", QNVString::FromInt(shown / 60));
-    text.Replace("#sec", shown >= 60 ? QNVString::FromIntPadded(shown % 60, 2) : QNVString::FromInt(shown));
-    m_countdown->set_text(text);
+    m_countdown->set_text(lobby_countdown_text(*this, shown, "autoreject", 60));
     return left > 0;
 }
 

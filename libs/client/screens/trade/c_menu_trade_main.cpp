@@ -236,9 +236,6 @@ void c_menu_trade_main::enter(int state)
             disable_main_and_input();
             if (c_ctrl_window* error = menus ? menus->get_screen(MENU_LOBBY_ERROR) : nullptr)
                 error->show_modal(this);
-            else
-                // The lobby's own error dialog is not there: the trade's message tells the loss.
-                show_message(get_window_text("lost_header"), get_window_text("lost_body"));
             break;
         case STATE_TERMINATED:
         {
@@ -288,20 +285,27 @@ void c_menu_trade_main::on_modal_result(int result)
 {
     switch (m_state)
     {
+        // A dialog closed some other way (result -1) changes nothing.
         case STATE_EXCHANGE:
             if (result == c_menu_trade_exchange::RESULT_DONE)
                 finish_exchange();
             else if (result == c_menu_trade_exchange::RESULT_FAILED)
                 enter(STATE_TO_WORLD);
-            else
+            else if (result == 1 || result == 3)
                 enter(STATE_TRADING);
             break;
         case STATE_CONFIRM:
-            enter(result == c_menu_trade_comfirm::RESULT_DEAL ? STATE_EXCHANGE : STATE_TRADING);
+            if (result == c_menu_trade_comfirm::RESULT_DEAL)
+                enter(STATE_EXCHANGE);
+            else if (result >= 1 && result <= 3)
+                enter(STATE_TRADING);
             break;
         case STATE_ERROR: enter(STATE_TO_WORLD); break;
         case STATE_TERMINATED: enter(STATE_TO_LOBBY); break;
-        case STATE_MAX: enter(STATE_TRADING); break;
+        case STATE_MAX:
+            if (result == 0 || result == 1 || result == 3)
+                enter(STATE_TRADING);
+            break;
         default: break;
     }
 }

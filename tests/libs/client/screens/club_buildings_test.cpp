@@ -19,6 +19,7 @@
 #include "libs/gamedata/cards/ClubCardDefs.h"
 #include "libs/gamedata/cards/SoccerDatabase.h"
 #include "libs/gamedata/club/c_staff_slots.h"
+#include "libs/gamedata/lobby/c_world_list.h"
 #include "tests/libs/client/menus/bar_layout_check.h"
 #include "tests/libs/client/screens/account_fixture.h"
 #include "tests/libs/client/screens/screen_reading.h"
@@ -206,6 +207,10 @@ TEST_CASE("expansion dialog: one more player place from the team screen, paid wi
                  });
     auto& team = open_screen<c_menu_online_team>(f, SIGNPOST_TEAM, MENU_ONLINE_TEAM);
     const auto team_action = [&] { return team.get_action(); };
+    // The team's places are the club server's: the account server out of reach changes nothing.
+    auto* world = const_cast<c_world_record*>(f.settings().m_world_list.selected());
+    REQUIRE(world);
+    world->servers[CLUB_ACCOUNT_SERVER].port = 1;
     c_account_data& club = f.settings().m_own_club;
     const int places = club.pmax;
     const int price = f.settings().m_database.GetSlotPrice("PLAYER", places + 1);
@@ -263,6 +268,19 @@ TEST_CASE("expansion dialog: one more player place from the team screen, paid wi
     CHECK(after["pmax"] == std::to_string(places + 2));
     CHECK(club_count(after, "bdcards", LODGE_CARD) == 2);
     CHECK(club_count(after, "bused", LODGE_CARD) == 1);
+
+    // The card gone from the record while the request runs: the server has built the level,
+    // and the record follows it.
+    f.click_control(MENU_ONLINE_TEAM, TEAM_BUY);
+    expand_dialog(f);
+    f.click_control(MENU_ONLINE_EXPAND, PAY_CARD);
+    press(f, MENU_ONLINE_EXPAND, DIALOG_OK);
+    for (int i = 0; i < 10 && club.cards[c_account_data::kBuilding].get_count(LODGE_CARD) > 0; ++i)
+        club.cards[c_account_data::kBuilding].remove_one(LODGE_CARD);
+    wait_idle(f, team_action);
+    CHECK(club.pmax == places + 3);
+    CHECK(club.cards[c_account_data::kBuildingsInUse].get_count(LODGE_CARD) == 2);
+    CHECK(stored(f)["pmax"] == std::to_string(places + 3));
 }
 
 TEST_CASE("doctors: a doctor taken on and dismissed, a place built; too few credits, no free place and no free "
@@ -490,6 +508,12 @@ TEST_CASE("sponsors and coaches: a sponsor into the first free slot and out agai
     CHECK(club.get_sponsors_ep() > earning);
     CHECK(stored(f)["sponsors"] == "01020000");
     CHECK(shown_text(row_cell(&list(f, MENU_ONLINE_SPONSORS, STAFF_LIST), 1, 5)) == "+20");
+    // The detail: "+" and the value in the panel's own colour.
+    auto* detail_earning = dynamic_cast<c_ctrl_text*>(f.control(MENU_ONLINE_SPONSORS, 208));
+    REQUIRE(detail_earning);
+    CHECK(shown_text(detail_earning) == "+20");
+    CHECK(detail_earning->get_text_color().r == doctest::Approx(0xF4 / 255.0f));
+    CHECK(detail_earning->get_text_color().g == doctest::Approx(0xF1 / 255.0f));
 
     // Out of slot 0: recorded as removed; the first row is selected again.
     click_row(f, MENU_ONLINE_SPONSORS, STAFF_LIST, 0);

@@ -155,7 +155,7 @@ TEST_CASE("club request dialog: each failure shows its lamps and text, and OK gi
          14},
         {"closed mid-request", {peer_step::close()}, false, DONE, DONE, FAILED, "", 503},
         {"silent server: time-out", {}, true, DONE, DONE, FAILED, "", 502},
-        {"stopped server", {}, false, FAILED, IDLE, IDLE, "", 501},
+        {"stopped server: nothing connected, nothing sent", {}, false, FAILED, FAILED, IDLE, "", 501},
     };
     for (const row& r : rows)
     {

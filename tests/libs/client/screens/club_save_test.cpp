@@ -4,6 +4,7 @@
 #include "libs/client/menus/c_ctrl_led.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/network/c_network_client_request.h"
+#include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_save.h"
 #include "tests/libs/client/screens/account_fixture.h"
@@ -207,6 +208,15 @@ TEST_CASE(
         for (size_t at; (at = expected.find("#error")) != std::string::npos;)
             expected.replace(at, 6, std::to_string(r.code));
         CHECK(shown_text(f.control(MENU_ONLINE_SAVE, OUTCOME)) == one_spaced(expected));
+        // Nothing connected is nothing sent: the connect and send lamps red; a reply has both.
+        for (const int id : {101, 103})
+        {
+            CAPTURE(id);
+            auto* lamp = dynamic_cast<c_ctrl_led*>(f.control(MENU_ONLINE_SAVE, id));
+            REQUIRE(lamp);
+            const NiColorA& on = lamp->get_on_color();
+            CHECK((on.r == SCREEN_ERROR_RED.r && on.g == SCREEN_ERROR_RED.g) == (r.reply == nullptr));
+        }
         f.click_control(MENU_ONLINE_SAVE, CANCEL);
         REQUIRE(f.run_until([&] { return f.state.get_area() == c_menu_state::AREA_ACCOUNT; }));
         CHECK(screen.results == std::vector<int>{1});

@@ -251,6 +251,11 @@ TEST_CASE("team: the squad, its order and the selected player's tabs")
 
     // Nothing changed: leaving sends nothing.
     CHECK(screen.may_close());
+    // Every close of the club area forgets the order and the player, not only a log-off.
+    f.state.close_online_area();
+    REQUIRE(f.run_until([&] { return !f.is_open(MENU_ONLINE_MAIN) && !f.is_open(MENU_ONLINE_TEAM); }, 5000));
+    CHECK(screen.get_sort_mode() == 0);
+    CHECK(screen.get_selected_player() == nullptr);
 }
 
 TEST_CASE("team: a rename, a move card on and off a player and a doctor's item; leaving saves once; a fresh "

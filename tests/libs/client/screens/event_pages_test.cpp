@@ -308,6 +308,20 @@ TEST_CASE("schedule page: a tournament of eight clubs on the local server shows 
     CHECK(shown_text(cell_text(first, 1, 0)) == names[0]);
     CHECK(shown_text(cell_text(first, 1, 3)) == names[1]);
     CHECK(shown_text(cell_text(first, 1, 4)) == "vs");
+
+    // The players beside it: each row's badge counts the club's tournaments won.
+    auto* players = dynamic_cast<c_ctrl_listview*>(f.control(MENU_LOBBY_PLAYERS, 320));
+    REQUIRE(players);
+    REQUIRE(f.run([&] { return players->get_count() == 9; }));
+    for (int row = players->get_top(); row < players->get_top() + players->get_visible() && row < 9; ++row)
+    {
+        const LobbyPlayer* player = f.lobby().get_players()->Find(shown_text(row_cell(players, row, 4)).c_str());
+        REQUIRE(player);
+        c_control* badge = row_cell(players, row, 7);
+        REQUIRE(badge);
+        CHECK(badge->is_visible());
+        CHECK(shown_text(badge->find_control(5, false)) == std::to_string(player->tournaments_won) + "x");
+    }
 }
 
 TEST_CASE("scoreboard page: a competition on the local server shows its clubs in the table")

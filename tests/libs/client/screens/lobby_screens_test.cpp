@@ -4,6 +4,7 @@
 // travel both ways, the games list follows a match two others start, log-off leads back to
 // the club hub; a refused entry, a lost connection and a crowded lobby are handled.
 #include "libs/client/lobby/c_network_client_lobby.h"
+#include "libs/client/menus/c_ctrl_image.h"
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/menus/c_ctrl_memobox.h"
 #include "libs/client/menus/c_ctrl_text.h"
@@ -110,6 +111,16 @@ TEST_CASE("lobby: two clubs meet in a free-play lobby entered from the lobby lis
         REQUIRE(met);
         CHECK(std::chrono::steady_clock::now() - start < std::chrono::seconds(1));
         CHECK(shown_names(f) == "Alder;Birch;");
+        // Each row has the five rank icons beside the name and no count badge in free play.
+        auto* list = dynamic_cast<c_ctrl_listview*>(f.control(MENU_LOBBY_PLAYERS, PLAYERS_LIST));
+        for (int row = 0; row < 2; ++row)
+        {
+            c_control* ranks = row_cell(list, row, 6);
+            REQUIRE(ranks);
+            for (int i = 0; i < 5; ++i)
+                CHECK(dynamic_cast<c_ctrl_image*>(ranks->find_control(i, false)));
+            CHECK_FALSE(row_cell(list, row, 7)->is_visible());
+        }
         CHECK(text_at(f, MENU_LOBBY_PLAYERS, PLAYERS_HEADER) == f.text("lobby_players", "header_main") + " (2) ");
 
         say(f, "hello Birch");

@@ -5,6 +5,11 @@
 // changes nothing, and offers beyond what the club owns refused.
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/c_ctrl_listview.h"
+#include "libs/client/menus/c_ctrl_memobox.h"
+#include "libs/client/menus/c_ctrl_textbox.h"
+#include "libs/client/screens/lobby/c_menu_lobby_main.h"
+#include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
+#include "libs/client/screens/trade/c_menu_trade_collection.h"
 #include "libs/client/screens/trade/c_menu_trade_challenge_received.h"
 #include "libs/client/screens/trade/c_menu_trade_challenge_started.h"
 #include "libs/client/screens/trade/c_menu_trade_comfirm.h"
@@ -203,6 +208,21 @@ TEST_CASE("trade: a request of A cancelled or declined leaves both club records 
     }
 }
 
+namespace
+{
+float g_request_clock = 0.0f;
+
+// The text of that key with "#min" and "#sec" filled in.
+std::string countdown_text(TradeFixture& f, const char* key, int minutes, int seconds)
+{
+    std::string text = f.text("trade_challenge_received", key);
+    if (text.find("#min") != std::string::npos)
+        text.replace(text.find("#min"), 4, std::to_string(minutes));
+    text.replace(text.find("#sec"), 4, std::to_string(seconds));
+    return text;
+}
+} // namespace
+
 TEST_CASE("trade: a request from B declined changes nothing")
 {
     TradeFixture f(true);
@@ -211,9 +231,22 @@ TEST_CASE("trade: a request from B declined changes nothing")
     REQUIRE(f.birch->client.request_trade("Alder"));
     REQUIRE(f.run([&] { return lobby.get_challenge()->state == c_lobby_challenge::kTradeReceived; }));
     auto* received = f.state.screen<c_menu_trade_challenge_received>(MENU_TRADE_CHALLENGE_RECEIVED);
+    g_request_clock = 100.0f;
+    received->set_clock([] { return g_request_clock; });
     received->show_modal(nullptr);
     CHECK(shown_text(f.control(MENU_TRADE_CHALLENGE_RECEIVED, 107)).find("Birch") != std::string::npos);
+    REQUIRE(f.run([&] { return received->get_dialog_state() == 1; }));
+    // The countdown: the whole minutes and the seconds over them, plain numbers.
+    c_control* countdown = f.control(MENU_TRADE_CHALLENGE_RECEIVED, 108);
+    CHECK(shown_text(countdown) == countdown_text(f, "autoreject_1", 1, 30));
+    g_request_clock += 25.0f;
+    f.frame();
+    CHECK(shown_text(countdown) == countdown_text(f, "autoreject_1", 1, 5));
+    g_request_clock += 20.0f;
+    f.frame();
+    CHECK(shown_text(countdown) == countdown_text(f, "autoreject_0", 0, 45));
     f.press(MENU_TRADE_CHALLENGE_RECEIVED, DIALOG_NO);
+    received->set_clock(nullptr);
     CHECK(c_ctrl_window::get_modal_result() == 1);
     check_unchanged(f, start, 1, 1);
 }
@@ -327,6 +360,14 @@ TEST_CASE("trade: offers beyond what the club owns are refused")
     CHECK(offer.get_my_items().count() == 5);
     f.press(MENU_TRADE_MESSAGE, DIALOG_YES);
     REQUIRE(f.run([&] { return f.trade_main().get_screen_state() == c_menu_trade_main::STATE_TRADING; }));
+    // The message closed without its button (result -1) leaves the screen where it was.
+    f.trade_main().show_max_message(5);
+    REQUIRE(f.run([&] { return f.screen(MENU_TRADE_MESSAGE)->is_open(); }));
+    f.screen(MENU_TRADE_MESSAGE)->close(false);
+    REQUIRE(f.run([&] { return !c_ctrl_window::get_modal_window(); }));
+    CHECK(f.trade_main().get_screen_state() == c_menu_trade_main::STATE_MAX);
+    f.trade_main().on_modal_result(3);
+    CHECK(f.trade_main().get_screen_state() == c_menu_trade_main::STATE_TRADING);
 
     // Removing: row 0 of the offer is the first card (no credits offered).
     dynamic_cast<c_ctrl_listview*>(f.control(MENU_TRADE_OFFER, MY_OFFER))->scroll_to(0);
@@ -335,4 +376,58 @@ TEST_CASE("trade: offers beyond what the club owns are refused")
     f.press(MENU_TRADE_OFFER, REMOVE);
     CHECK(offer.get_my_items().count() == 4);
     REQUIRE(f.run([&] { return f.birch->client.trade.offer.get_his_items().count() == 4; }));
+}
+
+TEST_CASE("trade lobby: a card named in the chat shows in the card panel when clicked; the collection quotes into the chat")
+{
+    TradeFixture f;
+    f.state.open_lobby_area(true);
+    REQUIRE(f.run([&] {
+        return f.is_open(MENU_LOBBY_MAIN) &&
+               f.state.screen<c_menu_lobby_main>(MENU_LOBBY_MAIN)->get_mode() == c_menu_lobby_main::MODE_IDLE;
+    }));
+    REQUIRE(f.is_open(MENU_TRADE_CARDINFO));
+    BasicCardDef* named = nullptr;
+    int kind = -1;
+    REQUIRE(f.settings().m_database.LookupCardReference("#1002", &named, &kind));
+
+    // Birch names the card; Alder's chat colours the reference and takes a click on it.
+    REQUIRE(f.birch->client.send_chat("look at #1002 here"));
+    auto* box = dynamic_cast<c_ctrl_textbox*>(f.control(MENU_LOBBY_CHAT, 101));
+    REQUIRE(box);
+    REQUIRE(f.run([&] { return shown_text(box).find("#1002") != std::string::npos; }));
+    const ctrl_rect& r = box->get_screen_rect();
+    int x = -1, y = -1;
+    for (int row = r.top + 1; row < r.bottom && x < 0; row += 2)
+        for (int column = r.left + 1; column < r.right && x < 0; column += 3)
+        {
+            f.move(column, row);
+            if (box->is_word_hovered() && std::string(box->get_word().c_str()) == "#1002")
+                x = column, y = row;
+        }
+    REQUIRE(x >= 0);
+    auto* card_info = f.state.screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO);
+    CHECK(card_info->get_card() != named);
+    f.click(x, y);
+    CHECK(card_info->get_card() == named);
+    CHECK(card_info->get_kind() == kind);
+    // A plain word shows nothing new.
+    card_info->clear();
+    f.move(r.left + 2, r.top + 2);
+    f.click(r.left + 2, r.top + 2);
+    CHECK(card_info->get_card() == nullptr);
+
+    // The collection's tab: the quote goes into the chat's input as the card's name and number.
+    f.click_control(MENU_LOBBY_TABS, 152);
+    REQUIRE(f.run([&] { return f.is_open(MENU_TRADE_COLLECTION); }));
+    auto* collection = f.state.screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION);
+    REQUIRE(f.run([&] { return f.control(MENU_TRADE_COLLECTION, 170)->is_enabled(); }));
+    auto* list = dynamic_cast<c_ctrl_listview*>(f.control(MENU_TRADE_COLLECTION, 320));
+    c_card_inventory_entry* entry = collection->entry_at(list->get_selected());
+    REQUIRE(entry);
+    f.click_control(MENU_TRADE_COLLECTION, 170);
+    auto* input = dynamic_cast<c_ctrl_memobox*>(f.control(MENU_LOBBY_CHAT, 111));
+    REQUIRE(input);
+    CHECK(std::string(input->get_text().c_str()) ==
+          std::string(entry->card->Name.c_str()) + " (#" + std::to_string(entry->card->Number) + ")");
 }
