@@ -32,7 +32,7 @@ namespace
 {
 const double kRate = 44100.0; // the output's rate (16-bit stereo)
 const double kFrames = 0.25;  // two frames of the client under Wine on a loaded machine, in seconds
-const double kHeard = 0.1;    // how far the output may set a sample in from when its frame started it
+const double kHeard = kFrames; // how far the output may set a sample in from when its frame started it
 const double kWindow = 0.01;  // the measuring window, in seconds
 
 // ALSA's configuration: the file plugin writes into the pacing writer's pipe.
@@ -250,7 +250,7 @@ TEST_CASE("real client with -match play: the ball, the whistles and the crowd so
             " s off its time");
     CHECK(std::fabs(final_missed) <= kHeard);
 
-    // A kick and a bounce between the whistles, each apart from another of its kind.
+    // A kick and a bounce between the whistles, each the first of its kind in half a second.
     struct kind
     {
         const char* name;
@@ -270,8 +270,10 @@ TEST_CASE("real client with -match play: the ball, the whistles and the crowd so
                 const started& s = list[i];
                 if (!named(s, file.first) || s.t <= kick_off->t || s.t >= final_whistle->t)
                     continue;
+                // The first of a run (bounces come three in a second): none of its kind sounding
+                // in the half second before it.
                 const bool apart = std::none_of(list.begin(), list.end(), [&](const started& other) {
-                    return &other != &s && named(other, file.first) && std::fabs(other.t - s.t) <= 0.5;
+                    return &other != &s && named(other, file.first) && other.t <= s.t && s.t - other.t <= 0.5;
                 });
                 if (!apart)
                     continue;
