@@ -6,7 +6,6 @@
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/screens/lobby/lobby_dialog_parts.h"
 #include "libs/client/screens/state/c_menu_state.h"
-#include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
 namespace
@@ -192,12 +191,8 @@ void c_menu_lobby_chat::on_click(c_control* control)
 // the chat.
 void c_menu_lobby_chat::show_hovered_card()
 {
-    c_menu_state* state = menu_state();
-    auto* card_info = state ? state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO) : nullptr;
-    if (!m_hovered_card || !card_info)
-        return;
-    card_info->show_card(m_hovered_kind, m_hovered_card, 0);
-    card_info->set_focus(false);
+    if (m_hovered_card && m_links.show_trade_card)
+        m_links.show_trade_card(m_hovered_kind, m_hovered_card);
 }
 
 void c_menu_lobby_chat::toggle_notice_flag()

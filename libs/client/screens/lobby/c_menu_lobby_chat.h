@@ -5,6 +5,7 @@
 #pragma once
 
 #include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/lobby/lobby_screen_links.h"
 
 class BasicCardDef;
 class c_ctrl_checkbox;
@@ -15,6 +16,8 @@ class c_network_client_lobby;
 class c_menu_lobby_chat : public c_menu_screen
 {
 public:
+    // The screens above the lobby it asks (handed in when it is made).
+    void set_links(lobby_screen_links links) { m_links = std::move(links); }
     static constexpr float SEND_PAUSE_SECONDS = 5.0f;
 
     c_menu_lobby_chat();
@@ -37,6 +40,7 @@ public:
     void on_click(c_control* control) override;
 
 private:
+    lobby_screen_links m_links;
     c_network_client_lobby* lobby() const;
     void add_line(const QNVString& text, int style, int offset);
     void send_input();

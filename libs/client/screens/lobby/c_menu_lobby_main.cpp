@@ -13,10 +13,7 @@
 #include "libs/client/screens/lobby/c_menu_lobby_powerchips.h"
 #include "libs/client/screens/lobby/c_menu_lobby_status.h"
 #include "libs/client/screens/lobby/c_menu_lobby_tabs.h"
-#include "libs/client/screens/club/c_menu_online_formation.h"
 #include "libs/client/screens/main/c_menu_main.h"
-#include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
-#include "libs/client/screens/trade/c_menu_trade_collection.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/sound_manager/c_sound_manager.h"
 #include "libs/client/states/m3d_state_ids.h"
@@ -86,10 +83,9 @@ bool c_menu_lobby_main::bind_controls()
     for (int i = 0; i < SUB_SCREEN_COUNT; ++i)
         m_sub_screens[i] = state ? state->get_screen(SUB_SCREENS[i]) : nullptr;
     // The trade collection beside the chat quotes its cards into the chat's input.
-    auto* collection = state ? state->screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION) : nullptr;
     auto* chat = state ? state->screen<c_menu_lobby_chat>(MENU_LOBBY_CHAT) : nullptr;
-    if (collection && chat)
-        collection->set_quote_target([chat](const QNVString& quote) { chat->append_input(quote); });
+    if (chat && m_links.quote_collection_into)
+        m_links.quote_collection_into([chat](const QNVString& quote) { chat->append_input(quote); });
     return true;
 }
 
@@ -156,10 +152,8 @@ void c_menu_lobby_main::open()
         tabs->reset();
     if (auto* chips = state->screen<c_menu_lobby_powerchips>(MENU_LOBBY_POWERCHIPS))
         chips->reset();
-    if (auto* collection = state->screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION))
-        collection->reset();
-    if (auto* card_info = state->screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO))
-        card_info->clear();
+    if (m_links.reset_trade_panels)
+        m_links.reset_trade_panels();
     lay_out_buttons();
     select_sub_screen(SUB_CHAT);
     set_mode(MODE_ENTERING);
@@ -641,9 +635,8 @@ void c_menu_lobby_main::update_mode()
                 return;
         }
         // The line-up's save or its message is pending in the formation screen.
-        if (auto* formation = state->screen<c_menu_online_formation>(MENU_ONLINE_FORMATION))
-            if (formation->get_action() != 0)
-                return;
+        if (m_links.formation_pending && m_links.formation_pending())
+            return;
         if (client->check_banned(true))
         {
             set_mode(MODE_ERROR);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "libs/client/screens/common/c_menu_screen.h"
+#include "libs/client/screens/lobby/lobby_screen_links.h"
 #include "libs/client/screens/state/menu_area_reset.h"
 #include "libs/client/screens/state/menu_screen_ids.h"
 
@@ -20,6 +21,8 @@ class c_network_client_lobby;
 class c_menu_lobby_main : public c_menu_screen, public menu_area_reset
 {
 public:
+    // The screens above the lobby it asks (handed in when it is made).
+    void set_links(lobby_screen_links links) { m_links = std::move(links); }
     enum
     {
         SUB_SCREEN_COUNT = 9,
@@ -77,6 +80,7 @@ public:
     void disable_input() override { disable(); }
 
 private:
+    lobby_screen_links m_links;
     c_network_client_lobby* lobby() const;
     QNVString own_name() const;
     void lay_out_buttons();

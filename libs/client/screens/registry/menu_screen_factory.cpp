@@ -52,6 +52,7 @@
 #include "libs/client/screens/online/c_menu_online_removecard.h"
 #include "libs/client/screens/online/c_menu_online_request.h"
 #include "libs/client/screens/online/c_menu_online_save.h"
+#include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
 #include "libs/client/screens/trade/c_menu_trade_challenge_received.h"
 #include "libs/client/screens/trade/c_menu_trade_challenge_started.h"
@@ -65,7 +66,39 @@
 #include "libs/client/screens/world/c_menu_world_request.h"
 #include "libs/client/screens/world/c_menu_world_select.h"
 
-std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&)
+namespace
+{
+// The lobby's screens reach the club's formation screen and the trade lobby's panels through
+// the state's screens, looked up when asked.
+lobby_screen_links lobby_links(c_menu_state& state)
+{
+    lobby_screen_links links;
+    links.formation_pending = [&state] {
+        auto* formation = state.screen<c_menu_online_formation>(MENU_ONLINE_FORMATION);
+        return formation && formation->get_action() != 0;
+    };
+    links.reset_trade_panels = [&state] {
+        if (auto* collection = state.screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION))
+            collection->reset();
+        if (auto* card_info = state.screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO))
+            card_info->clear();
+    };
+    links.quote_collection_into = [&state](std::function<void(const QNVString&)> target) {
+        if (auto* collection = state.screen<c_menu_trade_collection>(MENU_TRADE_COLLECTION))
+            collection->set_quote_target(std::move(target));
+    };
+    links.show_trade_card = [&state](int kind, const BasicCardDef* card) {
+        auto* card_info = state.screen<c_menu_trade_cardinfo>(MENU_TRADE_CARDINFO);
+        if (!card_info)
+            return;
+        card_info->show_card(kind, card, 0);
+        card_info->set_focus(false);
+    };
+    return links;
+}
+} // namespace
+
+std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state& state)
 {
     switch (id)
     {
@@ -164,9 +197,17 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
     case MENU_LOBBY_GAMES:
         return std::make_unique<c_menu_lobby_games>();
     case MENU_LOBBY_CHAT:
-        return std::make_unique<c_menu_lobby_chat>();
+    {
+        auto chat = std::make_unique<c_menu_lobby_chat>();
+        chat->set_links(lobby_links(state));
+        return chat;
+    }
     case MENU_LOBBY_MAIN:
-        return std::make_unique<c_menu_lobby_main>();
+    {
+        auto main = std::make_unique<c_menu_lobby_main>();
+        main->set_links(lobby_links(state));
+        return main;
+    }
     case MENU_LOBBY_SCHEDULE:
         return std::make_unique<c_menu_lobby_schedule>();
     case MENU_LOBBY_SCOREBOARD:

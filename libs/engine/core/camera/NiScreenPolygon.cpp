@@ -117,6 +117,15 @@ void NiScreenPolygon::FreeArrays()
     m_pColor = nullptr;
 }
 
+// The renderers' default for a list of screen polygons (beside the polygon, which the render
+// folder does not know): each drawn on its own.
+void NiRenderer::DrawScreenPolygons(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount)
+{
+    for (unsigned int i = 0; i < uiCount; ++i)
+        if (ppkPolygons[i])
+            ppkPolygons[i]->Draw(this);
+}
+
 void NiScreenPolygon::Draw(NiRenderer* pkRenderer)
 {
     if (!pkRenderer)

@@ -1,6 +1,5 @@
 #include "libs/engine/core/render/NiRenderer.h"
 
-#include "libs/engine/core/camera/NiScreenPolygon.h"
 #include "libs/engine/core/containers/NiTNodeList.h"
 #include "libs/engine/core/object/NiViewerStrings.h"
 #include "libs/engine/core/render/NiAccumulator.h"
@@ -179,13 +178,6 @@ void NiRenderer::PurgeSkinPartitionData(NiSkinPartition*)
 
 void NiRenderer::PurgeSpare(NiObject*)
 {
-}
-
-void NiRenderer::DrawScreenPolygons(NiScreenPolygon* const* ppkPolygons, unsigned int uiCount)
-{
-    for (unsigned int i = 0; i < uiCount; ++i)
-        if (ppkPolygons[i])
-            ppkPolygons[i]->Draw(this);
 }
 
 void NiRenderer::PurgeScreenPolygonData(NiScreenPolygon*)
