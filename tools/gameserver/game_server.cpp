@@ -1,11 +1,12 @@
 #include "tools/gameserver/game_server.h"
 
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 #include "tools/gameserver/lobby_state.h"
 
 #include <atomic>
-#include <climits>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace
 {
@@ -13,6 +14,22 @@ std::mutex log_lock;
 std::atomic<bool> log_quiet{false};
 
 // Whether the tables hold every match card a new club would take.
+// The request servers (one request a connection, a password hash each) take a worker a
+// core; the lobbies and the friends server hold their clubs' connections open.
+game_transport_limits request_limits()
+{
+    game_transport_limits limits;
+    limits.workers = static_cast<int>(std::max(2u, std::min(8u, std::thread::hardware_concurrency())));
+    return limits;
+}
+
+game_transport_limits member_limits()
+{
+    game_transport_limits limits;
+    limits.workers = 2;
+    return limits;
+}
+
 bool match_cards_known(const game_card_tables& aCards)
 {
     const auto in = [&](const char* aKind, int aId)
@@ -47,10 +64,19 @@ game_server::~game_server()
     stop();
 }
 
-bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError)
+size_t game_server::open_connections()
 {
-    std::unique_ptr<peer_server> server(new peer_server(aScript));
-    if (!server->start(aPort, INT_MAX))
+    size_t open = 0;
+    for (const auto& server : mServers)
+        open += server->open_connections();
+    return open;
+}
+
+bool game_server::listen(const peer_script& aScript, const game_transport_limits& aLimits, int& aPort,
+                         const char* aRole, std::string& aError)
+{
+    std::unique_ptr<game_transport> server(new game_transport(aScript, aLimits));
+    if (!server->start(aPort))
     {
         aError = std::string("the ") + aRole + " server cannot listen on port " + std::to_string(aPort);
         return false;
@@ -70,7 +96,7 @@ bool game_server::start_lobby(int aKind, int& aPort, const game_server_setup& aS
     if (aKind == 1 || aKind == 2)
         lobby.event.reset(new lobby_event(mStore, lobby, aKind, aSetup.events));
     static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
-    if (!listen(lobby_script(mStore, lobby, aKind, mCards), aPort, roles[aKind], aError))
+    if (!listen(lobby_script(mStore, lobby, aKind, mCards), member_limits(), aPort, roles[aKind], aError))
         return false;
     attach_lobby(lobby, mServers.back().get());
     if (lobby.event)
@@ -100,17 +126,17 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mPorts = aSetup.ports;
     // The master and lobby-list servers name the other ports, so they start last.
     mFriends = make_friends_state();
-    bool ok = listen(account_script(mStore, aSetup.min_version), mPorts.account, "account", aError) &&
-              listen(club_script(mStore, aSetup.min_version), mPorts.club, "club", aError) &&
+    bool ok = listen(account_script(mStore, aSetup.min_version), request_limits(), mPorts.account, "account", aError) &&
+              listen(club_script(mStore, aSetup.min_version), request_limits(), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aSetup, aError) &&
               start_lobby(3, mPorts.trade_lobby, aSetup, aError) &&
               start_lobby(1, mPorts.tournament_lobby, aSetup, aError) &&
               start_lobby(2, mPorts.competition_lobby, aSetup, aError) &&
-              listen(friends_script(mStore, *mFriends), mPorts.friends, "friends", aError);
+              listen(friends_script(mStore, *mFriends), member_limits(), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), mPorts.lobby_list, "lobby-list", aError) &&
-         listen(master_script(mPorts, aSetup.min_version), mPorts.master, "master", aError);
+    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), request_limits(), mPorts.lobby_list, "lobby-list", aError) &&
+         listen(master_script(mPorts, aSetup.min_version), request_limits(), mPorts.master, "master", aError);
     if (!ok)
         stop();
     return ok;
