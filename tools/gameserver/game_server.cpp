@@ -16,16 +16,25 @@ std::atomic<bool> log_quiet{false};
 // Whether the tables hold every match card a new club would take.
 // The request servers (one request a connection, a password hash each) take a worker a
 // core; the lobbies and the friends server hold their clubs' connections open.
-game_transport_limits request_limits()
+game_transport_limits limits_of(const game_server_setup& aSetup)
 {
     game_transport_limits limits;
+    limits.half_frame_ms = aSetup.half_frame_ms;
+    limits.silent_ms = aSetup.silent_ms;
+    limits.stall_ms = aSetup.stall_ms;
+    return limits;
+}
+
+game_transport_limits request_limits(const game_server_setup& aSetup)
+{
+    game_transport_limits limits = limits_of(aSetup);
     limits.workers = static_cast<int>(std::max(2u, std::min(8u, std::thread::hardware_concurrency())));
     return limits;
 }
 
-game_transport_limits member_limits()
+game_transport_limits member_limits(const game_server_setup& aSetup)
 {
-    game_transport_limits limits;
+    game_transport_limits limits = limits_of(aSetup);
     limits.workers = 2;
     return limits;
 }
@@ -96,7 +105,7 @@ bool game_server::start_lobby(int aKind, int& aPort, const game_server_setup& aS
     if (aKind == 1 || aKind == 2)
         lobby.event.reset(new lobby_event(mStore, lobby, aKind, aSetup.events));
     static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
-    if (!listen(lobby_script(mStore, lobby, aKind, mCards), member_limits(), aPort, roles[aKind], aError))
+    if (!listen(lobby_script(mStore, lobby, aKind, mCards), member_limits(aSetup), aPort, roles[aKind], aError))
         return false;
     attach_lobby(lobby, mServers.back().get());
     if (lobby.event)
@@ -126,17 +135,17 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mPorts = aSetup.ports;
     // The master and lobby-list servers name the other ports, so they start last.
     mFriends = make_friends_state();
-    bool ok = listen(account_script(mStore, aSetup.min_version), request_limits(), mPorts.account, "account", aError) &&
-              listen(club_script(mStore, aSetup.min_version), request_limits(), mPorts.club, "club", aError) &&
+    bool ok = listen(account_script(mStore, aSetup.min_version), request_limits(aSetup), mPorts.account, "account", aError) &&
+              listen(club_script(mStore, aSetup.min_version), request_limits(aSetup), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aSetup, aError) &&
               start_lobby(3, mPorts.trade_lobby, aSetup, aError) &&
               start_lobby(1, mPorts.tournament_lobby, aSetup, aError) &&
               start_lobby(2, mPorts.competition_lobby, aSetup, aError) &&
-              listen(friends_script(mStore, *mFriends), member_limits(), mPorts.friends, "friends", aError);
+              listen(friends_script(mStore, *mFriends), member_limits(aSetup), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), request_limits(), mPorts.lobby_list, "lobby-list", aError) &&
-         listen(master_script(mPorts, aSetup.min_version), request_limits(), mPorts.master, "master", aError);
+    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), request_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
+         listen(master_script(mPorts, aSetup.min_version), request_limits(aSetup), mPorts.master, "master", aError);
     if (!ok)
         stop();
     return ok;

@@ -53,6 +53,12 @@ struct game_server_setup
     event_settings events;
     game_ports ports;
     std::string relay_record; // a folder: each match's in-match messages recorded there (empty: none)
+    // A connection ends when a frame it began is not whole after half_frame_ms, when it
+    // sends no frame for silent_ms (at a lobby or the friends server: until it logged in),
+    // and when what it is sent has not moved for stall_ms.
+    int half_frame_ms = 10000;
+    int silent_ms = 30000;
+    int stall_ms = 10000;
 };
 
 // One log line (to stderr) unless quiet; safe from every thread.

@@ -28,6 +28,7 @@ struct fuzz_world
 {
     fuzz_world()
     {
+        game_log_quiet(true);
         std::string error;
         store.open(":memory:", false, error);
         store.set_password_rounds(1);
