@@ -323,3 +323,20 @@ TEST_CASE("Game server: a slow password hash holds up no other club's request")
     slow.join();
     CHECK(during > 0);
 }
+
+TEST_CASE("Game server: after a password change the old password no longer logs in, however often it did")
+{
+    game_store store;
+    std::string error;
+    REQUIRE_MESSAGE(store.open("changed.db", true, error), error);
+    store.set_password_rounds(1);
+    REQUIRE(store.seed());
+    for (int i = 0; i < 2; ++i)
+        REQUIRE(store.log_in("Alder", "alder1", nullptr) == game_store::ok);
+    CHECK(store.log_in("Alder", "alder2", nullptr) == game_store::wrong_login);
+    REQUIRE(store.change_password("Alder", "alder@example.org", "alder1", "alder2") == game_store::ok);
+    CHECK(store.log_in("Alder", "alder1", nullptr) == game_store::wrong_login);
+    CHECK(store.log_in("Alder", "alder2", nullptr) == game_store::ok);
+    // The old password no longer changes it either.
+    CHECK(store.change_password("Alder", "alder@example.org", "alder1", "alder3") == game_store::wrong_login);
+}

@@ -222,8 +222,12 @@ int game_store::log_in(const std::string& aName, const std::string& aPassword, c
         stored = s.text(0);
         club = s.text(1);
     }
-    if (!password_hash_check(aPassword, stored))
-        return wrong_login;
+    if (!mPasswords.known(stored, aPassword))
+    {
+        if (!password_hash_check(aPassword, stored))
+            return wrong_login;
+        mPasswords.remember(stored, aPassword);
+    }
     if (aClub)
         *aClub = parse_club(club);
     return ok;

@@ -112,6 +112,7 @@ private:
     bool mMatchCards = false;
     game_card_tables mCardTables;
     int mPasswordRounds = password_hash_rounds;
+    password_memo mPasswords; // passwords of the log-ins that matched
     sqlite3* mDb = nullptr;
     std::mutex mLock;
 };
