@@ -196,6 +196,21 @@ bool run_round(const char* aLabel, int aPort, bool aChat)
     return ok;
 }
 
+// A server with an empty store in aDatabase and no seed accounts.
+bool start_server(game_server& aServer, const std::string& aDatabase)
+{
+    game_server_setup setup;
+    setup.database = aDatabase;
+    setup.fresh = true;
+    setup.seed = false;
+    setup.quiet = true;
+    std::string error;
+    if (aServer.start(setup, error))
+        return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+
 // The request part: one connection per request, as the client makes them.
 struct load_figures
 {
@@ -284,17 +299,8 @@ bool run_requests()
 
     const std::string database = (std::filesystem::temp_directory_path() / "kv-bench-gameserver-load.db").string();
     game_server server;
-    game_server_setup setup;
-    setup.database = database;
-    setup.fresh = true;
-    setup.seed = false;
-    setup.quiet = true;
-    std::string error;
-    if (!server.start(setup, error))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!start_server(server, database))
         return false;
-    }
     // Every club at the full hash cost; made on a few threads.
     std::vector<std::thread> makers;
     for (int t = 0; t < 8; ++t)
@@ -333,17 +339,8 @@ int main()
 
     const std::string database = (std::filesystem::temp_directory_path() / "kv-bench-gameserver.db").string();
     game_server server;
-    game_server_setup setup;
-    setup.database = database;
-    setup.fresh = true;
-    setup.seed = false;
-    setup.quiet = true;
-    std::string error;
-    if (!server.start(setup, error))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!start_server(server, database))
         return 1;
-    }
     server.store().set_password_rounds(1); // the bench measures the lobby, not the hash
     for (int i = 0; i < clients; ++i)
         server.store().register_account("Club" + std::to_string(i), "c@example.org", "pw");
