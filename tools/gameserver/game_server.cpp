@@ -13,9 +13,6 @@ namespace
 std::mutex log_lock;
 std::atomic<bool> log_quiet{false};
 
-// Whether the tables hold every match card a new club would take.
-// The request servers (one request a connection, a password hash each) take a worker a
-// core; the lobbies and the friends server hold their clubs' connections open.
 game_transport_limits limits_of(const game_server_setup& aSetup)
 {
     game_transport_limits limits;
@@ -25,20 +22,16 @@ game_transport_limits limits_of(const game_server_setup& aSetup)
     return limits;
 }
 
-game_transport_limits request_limits(const game_server_setup& aSetup)
+// Each role takes a worker a core, up to 8: the request servers check password hashes,
+// the lobbies fan their clubs' news out.
+game_transport_limits role_limits(const game_server_setup& aSetup)
 {
     game_transport_limits limits = limits_of(aSetup);
     limits.workers = static_cast<int>(std::max(2u, std::min(8u, std::thread::hardware_concurrency())));
     return limits;
 }
 
-game_transport_limits member_limits(const game_server_setup& aSetup)
-{
-    game_transport_limits limits = limits_of(aSetup);
-    limits.workers = 2;
-    return limits;
-}
-
+// Whether the tables hold every match card a new club would take.
 bool match_cards_known(const game_card_tables& aCards)
 {
     const auto in = [&](const char* aKind, int aId)
@@ -105,7 +98,7 @@ bool game_server::start_lobby(int aKind, int& aPort, const game_server_setup& aS
     if (aKind == 1 || aKind == 2)
         lobby.event.reset(new lobby_event(mStore, lobby, aKind, aSetup.events));
     static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
-    if (!listen(lobby_script(mStore, lobby, aKind, mCards), member_limits(aSetup), aPort, roles[aKind], aError))
+    if (!listen(lobby_script(mStore, lobby, aKind, mCards), role_limits(aSetup), aPort, roles[aKind], aError))
         return false;
     attach_lobby(lobby, mServers.back().get());
     if (lobby.event)
@@ -135,17 +128,17 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mPorts = aSetup.ports;
     // The master and lobby-list servers name the other ports, so they start last.
     mFriends = make_friends_state();
-    bool ok = listen(account_script(mStore, aSetup.min_version), request_limits(aSetup), mPorts.account, "account", aError) &&
-              listen(club_script(mStore, aSetup.min_version), request_limits(aSetup), mPorts.club, "club", aError) &&
+    bool ok = listen(account_script(mStore, aSetup.min_version), role_limits(aSetup), mPorts.account, "account", aError) &&
+              listen(club_script(mStore, aSetup.min_version), role_limits(aSetup), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aSetup, aError) &&
               start_lobby(3, mPorts.trade_lobby, aSetup, aError) &&
               start_lobby(1, mPorts.tournament_lobby, aSetup, aError) &&
               start_lobby(2, mPorts.competition_lobby, aSetup, aError) &&
-              listen(friends_script(mStore, *mFriends), member_limits(aSetup), mPorts.friends, "friends", aError);
+              listen(friends_script(mStore, *mFriends), role_limits(aSetup), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), request_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
-         listen(master_script(mPorts, aSetup.min_version), request_limits(aSetup), mPorts.master, "master", aError);
+    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), role_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
+         listen(master_script(mPorts, aSetup.min_version), role_limits(aSetup), mPorts.master, "master", aError);
     if (!ok)
         stop();
     return ok;

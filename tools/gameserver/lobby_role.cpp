@@ -136,15 +136,9 @@ std::string player_list(game_store& aStore, lobby_state& aState)
 // (310); the event lobbies do so themselves.
 void tell_others(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
 {
-    std::vector<int> others;
-    {
-        std::lock_guard<std::mutex> guard(aState.lock);
-        for (const auto& club : aState.names)
-            if (club.first != aConnection)
-                others.push_back(club.first);
-    }
-    for (int other : others)
-        lobby_send_to(aState, other, aType, aBody);
+    // Through the chat's fan-out: one send per club for all that is queued meanwhile, in
+    // the one order of the lobby's chat.
+    aState.chat.queue(aConnection, peer_frame_bytes(aType, aBody));
 }
 
 peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
