@@ -546,6 +546,9 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
                           : "lobby match not recorded: cannot write to " + aState.record_folder);
     }
     {
+        // Both starts are queued before either side's first in-match message can be relayed
+        // (the relay looks the opponent up under this lock): no side hears of the match
+        // from its opponent before its own start. Queuing never waits for a client.
         std::lock_guard<std::mutex> guard(aState.lock);
         for (int t = 0; t < 2; ++t)
         {
@@ -555,11 +558,12 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
             aState.match[connections[t]] = lobby_state::match_side();
             aState.match[connections[t]].team = t + 1;
         }
+        for (int t = 0; t < 2; ++t)
+            lobby_send_to(aState, connections[t], 530,
+                          "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" +
+                              game_store::club_text(clubs[1 - t]));
     }
     game_log("lobby match " + aNames[0] + " v " + aNames[1]);
-    for (int t = 0; t < 2; ++t)
-        lobby_send_to(aState, connections[t], 530,
-                      "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" + game_store::club_text(clubs[1 - t]));
     if (aState.kind == 0)
         lobby_send_all(aState, 400,
                        "game=" + lobby_game_key(connections[0], connections[1]) + ":" + aNames[0] + ":0:" + aNames[1] +
