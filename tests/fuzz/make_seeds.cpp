@@ -18,6 +18,8 @@
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_server.h"
 #include "tools/gameserver/game_store.h"
+#include "tests/fuzz/FuzzGameSessions.h"
+#include "tests/peers/peer_script.h"
 
 #include "libs/engine/anim/NiAnimationStartup.h"
 #include "libs/engine/anim/collision/BoundingVolumeKinds.h"
@@ -794,6 +796,52 @@ void RequestReplySeeds(const std::string& aSource)
          std::string(1, '\x10') + answer(account, 5000, "version=1;cardid=1;name=Vale;pwd=vale1;"));
 }
 
+// Sessions of clients at the game server: a log-in, the lobby's loading and requests, a
+// match through the relay, a trade, the friends server; and the hostile ones (a club
+// twice by the case of its name, requests before a log-in, two log-ins on one connection).
+void GameSessionSeeds()
+{
+    const auto login = [](const char* aName, const char* aPassword)
+    { return peer_scrambled(std::string("name=") + aName + ";pwd=" + aPassword + ";version=1;"); };
+    const int account = 0, lobby = 1, trade = 2, friends = 3;
+    using R = std::string;
+    Seed("gameserver-sessions", "account",
+         FuzzSessionRecord(account, 0, 1000, peer_scrambled("name=Newer;email=n@example.org;pwd=newer1;")) +
+             FuzzSessionRecord(account, 1, 1002, peer_scrambled("name=newer;pwd=newer1;")) +
+             FuzzSessionRecord(account, 2, 1006,
+                               peer_scrambled("name=Newer;email=n@example.org;pwd=newer1;newpwd=newer2;")) +
+             FuzzSessionRecord(account, 3, 1004, peer_scrambled("name=Selfie;pwd=selfie1;shirt=4294967395;")));
+    Seed("gameserver-sessions", "match",
+         FuzzSessionRecord(lobby, 0, 0, login("Selfie", "selfie1")) + FuzzSessionRecord(lobby, 0, 110, "") +
+             FuzzSessionRecord(lobby, 1, 0, login("Other", "other1")) + FuzzSessionRecord(lobby, 1, 110, "") +
+             FuzzSessionRecord(lobby, 0, 200, "txt=hello;") + FuzzSessionRecord(lobby, 0, 500, "name=other;") +
+             FuzzSessionRecord(lobby, 1, 520, "name=Selfie;formation=;tactic=4-4-2;") +
+             FuzzSessionRecord(lobby, 0, -5, R("\x01\x02", 2)) + FuzzSessionRecord(lobby, 1, 600, "team=2;") +
+             FuzzSessionRecord(lobby, 0, 602, "reason=0;") + FuzzSessionRecord(lobby, 1, 602, "reason=0;") +
+             FuzzSessionEnd(lobby, 0) + FuzzSessionRecord(lobby, 1, 10, "formation=;tactic=4-3-3;"));
+    Seed("gameserver-sessions", "trade",
+         FuzzSessionRecord(trade, 0, 0, login("Selfie", "selfie1")) + FuzzSessionRecord(trade, 0, 970, "") +
+             FuzzSessionRecord(trade, 1, 0, login("Other", "other1")) + FuzzSessionRecord(trade, 1, 970, "") +
+             FuzzSessionRecord(trade, 0, 900, "name=Other;") + FuzzSessionRecord(trade, 1, 910, "") +
+             FuzzSessionRecord(trade, 0, 940, "tradeid=1;credits=20;player=1;") +
+             FuzzSessionRecord(trade, 1, 940, "tradeid=2;credits=0;") +
+             FuzzSessionRecord(trade, 0, 950, "tradeid=2;") + FuzzSessionRecord(trade, 1, 950, "tradeid=1;"));
+    Seed("gameserver-sessions", "hostile",
+         FuzzSessionRecord(trade, 0, 970, "") + FuzzSessionRecord(trade, 0, 0, login("Selfie", "selfie1")) +
+             FuzzSessionRecord(trade, 1, 0, login("SELFIE", "selfie1")) +
+             FuzzSessionRecord(trade, 0, 0, login("Other", "other1")) +
+             FuzzSessionRecord(trade, 2, 0, login("selfie", "selfie1")) +
+             FuzzSessionRecord(trade, 2, 900, "name=SELFIE;") + FuzzSessionRecord(lobby, 3, 110, "") +
+             FuzzSessionRecord(lobby, 3, -1, "x"));
+    Seed("gameserver-sessions", "friends",
+         FuzzSessionRecord(friends, 0, 1000, peer_scrambled("name=Selfie;location=Lobby;shirt=3;")) +
+             FuzzSessionRecord(friends, 1, 1000, peer_scrambled("name=other;location=Trade lobby;shirt=1;")) +
+             FuzzSessionRecord(friends, 0, 1002, peer_scrambled("friend=OTHER;")) +
+             FuzzSessionRecord(friends, 0, 1001, peer_scrambled("to=other;txt=hi;")) +
+             FuzzSessionRecord(friends, 2, 1000, peer_scrambled("name=SELFIE;location=Lobby;shirt=3;")) +
+             FuzzSessionEnd(friends, 0) + FuzzSessionRecord(friends, 1, 1003, peer_scrambled("friend=selfie;")));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -825,6 +873,7 @@ int main(int argc, char** argv)
     FormationSeeds(argv[2]);
     MatchSettingsSeeds(argv[2]);
     KeyframeSeeds();
+    GameSessionSeeds();
     ClientSettingsSeeds(argv[2]);
     UpdaterSeeds();
     UpdateFlowSeeds();

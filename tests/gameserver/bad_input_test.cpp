@@ -34,6 +34,8 @@ TEST_CASE("Game server: bad requests get error replies and change nothing")
         {ports.club, 1005, "name=Alder;pwd=alder1;formation=1,2,x,4,5,6,7,8,9,10,11,12,13,14;",
          game_store::bad_request},
         {ports.club, 1004, "name=Alder;pwd=alder1;shirt=100;", game_store::bad_request},
+        {ports.club, 1004, "name=Alder;pwd=alder1;shirt=4294967395;", game_store::bad_request}, // 99 past 2^32
+        {ports.club, 1004, "name=Alder;pwd=alder1;shirt=-4294967295;", game_store::bad_request},
         {ports.club, 3000, "name=Alder;pwd=nope;", game_store::wrong_login},
     };
     for (const auto& c : cases)

@@ -21,3 +21,16 @@ TEST_CASE("Game server: stored passwords are salted hashes that only the passwor
         CHECK_FALSE(password_hash_check("alder1", s));
     }
 }
+
+TEST_CASE("Game server: a remembered password lets only itself through, and only for its stored hash")
+{
+    password_memo memo;
+    const std::string stored = password_hash_make("alder1", 1);
+    CHECK_FALSE(memo.known(stored, "alder1"));
+    memo.remember(stored, "alder1");
+    CHECK(memo.known(stored, "alder1"));
+    CHECK_FALSE(memo.known(stored, "Alder1"));
+    CHECK_FALSE(memo.known(stored, ""));
+    // A new stored hash of the same password (a password change) is not remembered.
+    CHECK_FALSE(memo.known(password_hash_make("alder1", 1), "alder1"));
+}

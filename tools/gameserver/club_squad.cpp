@@ -36,7 +36,7 @@ const int refused = game_store::refused;
 
 int number(const std::string& aText)
 {
-    return std::atoi(aText.c_str());
+    return game_int(aText, 0);
 }
 
 // The entry of player aId, or null; entries too short to be players are left alone.

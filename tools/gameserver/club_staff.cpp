@@ -18,7 +18,7 @@ const int sponsor_slots = 4;
 
 int capacity(club_record& aClub, const char* aKey)
 {
-    return aClub.count(aKey) ? std::atoi(aClub[aKey].c_str()) : 1;
+    return aClub.count(aKey) ? game_int(aClub[aKey], 1) : 1;
 }
 
 // Doctors and trainers: the list key, its building level, the card counts and the table.
@@ -48,7 +48,7 @@ int add_item(game_store& aStore, const staff_kind& aKind, const game_text& aRequ
     int id = 0;
     for (const char* list : {doctors.list, trainers.list})
         for (const auto& item : club_read_entries(aClub[list]))
-            id = std::max(id, std::atoi(item[0].c_str()));
+            id = std::max(id, game_int(item[0]));
     ++id;
     items.push_back({std::to_string(id), std::to_string(card), "0", "0", "0", "0"});
     aClub[aKind.list] = club_write_entries(items);
@@ -62,10 +62,10 @@ int remove_item(game_store& aStore, const staff_kind& aKind, const game_text& aR
     const int id = aRequest.number("slotid", 0);
     auto items = club_read_entries(aClub[aKind.list]);
     const auto item = std::find_if(items.begin(), items.end(), [id](const std::vector<std::string>& aItem)
-                                   { return aItem.size() == 6 && id > 0 && std::atoi(aItem[0].c_str()) == id; });
+                                   { return aItem.size() == 6 && id > 0 && game_int(aItem[0]) == id; });
     if (item == items.end())
         return refused;
-    const int card = std::atoi((*item)[1].c_str());
+    const int card = game_int((*item)[1]);
     if (club_buyback(aStore, aKind.table, card) > 0)
         club_record_removed(aClub, aKind.removed, card);
     items.erase(item);

@@ -3,7 +3,7 @@
 // rankings (100). Every club that lists a friend and is online hears of that friend's
 // log-in, location and log-off (200). A second log-in of a name sends the first connection
 // the close notice (202), on which the client ends it; that connection counts no more.
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 #include "tools/gameserver/friends_ranking.h"
 #include "tools/gameserver/game_server.h"
 #include "tools/gameserver/game_text.h"
@@ -21,9 +21,9 @@ struct game_server::friends_state
         std::string shirt;
     };
     std::mutex lock;
-    peer_server* server = nullptr;
+    game_transport* server = nullptr;
     std::map<int, presence> online;    // connection -> who
-    std::map<std::string, int> by_key; // lower-case name -> connection
+    std::map<std::string, int, game_name_less> by_key; // name (the store's rule) -> connection
 };
 
 namespace
@@ -33,12 +33,6 @@ typedef game_server::friends_state friends_state;
 const size_t max_location = 64;
 const size_t max_chat_line = 1024;
 
-std::string key_of(std::string aName)
-{
-    std::transform(aName.begin(), aName.end(), aName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return aName;
-}
 
 void send_to(friends_state& aState, int aConnection, const peer_steps& aSteps)
 {
@@ -70,7 +64,7 @@ friend_status status_of(game_store& aStore, friends_state& aState, const std::st
 {
     {
         std::lock_guard<std::mutex> guard(aState.lock);
-        const auto found = aState.by_key.find(key_of(aName));
+        const auto found = aState.by_key.find(aName);
         if (found != aState.by_key.end())
         {
             friend_status status;
@@ -91,7 +85,7 @@ void tell_watchers(game_store& aStore, friends_state& aState, const std::string&
         std::lock_guard<std::mutex> guard(aState.lock);
         for (const std::string& owner : owners)
         {
-            const auto found = aState.by_key.find(key_of(owner));
+            const auto found = aState.by_key.find(owner);
             if (found != aState.by_key.end())
                 watchers.push_back(found->second);
         }
@@ -132,14 +126,16 @@ peer_steps log_in(game_store& aStore, friends_state& aState, const peer_frame& a
     int earlier = -1;
     {
         std::lock_guard<std::mutex> guard(aState.lock);
-        const auto found = aState.by_key.find(key_of(me.name));
+        const auto found = aState.by_key.find(me.name);
         if (found != aState.by_key.end())
         {
             earlier = found->second;
             aState.online.erase(earlier);
         }
         aState.online[aFrame.connection] = me;
-        aState.by_key[key_of(me.name)] = aFrame.connection;
+        aState.by_key[me.name] = aFrame.connection;
+        if (aState.server)
+            aState.server->settle(aFrame.connection); // a logged-in club may stay silent
     }
     // The client ends that connection itself on the notice (a close from here could reach
     // it first, and a lost connection drops what the client has not read yet).
@@ -160,7 +156,7 @@ peer_steps chat(friends_state& aState, const peer_frame& aFrame, const game_text
     int target = -1;
     {
         std::lock_guard<std::mutex> guard(aState.lock);
-        const auto found = aState.by_key.find(key_of(aRequest.get("to")));
+        const auto found = aState.by_key.find(aRequest.get("to"));
         if (found != aState.by_key.end())
             target = found->second;
     }
@@ -181,7 +177,7 @@ peer_steps add_friend(game_store& aStore, friends_state& aState, const peer_fram
         return refuse(game_store::bad_request);
     if (name.empty())
         return refuse(game_store::unknown_name);
-    if (key_of(name) == key_of(owner))
+    if (game_same_name(name, owner))
         return refuse(game_store::refused);
     if (!aStore.add_friend(owner, name))
         return refuse(game_store::store_failed);
@@ -233,7 +229,7 @@ void leave(game_store& aStore, friends_state& aState, int aConnection)
         if (found == aState.online.end())
             return; // never logged in, or replaced by a later log-in
         name = found->second.name;
-        aState.by_key.erase(key_of(name));
+        aState.by_key.erase(name);
         aState.online.erase(found);
     }
     tell_watchers(aStore, aState, name, offline(aStore, name).text());
@@ -245,7 +241,7 @@ std::shared_ptr<game_server::friends_state> make_friends_state()
     return std::make_shared<game_server::friends_state>();
 }
 
-void attach_friends(game_server::friends_state& aState, peer_server* aServer)
+void attach_friends(game_server::friends_state& aState, game_transport* aServer)
 {
     std::lock_guard<std::mutex> guard(aState.lock);
     aState.server = aServer;

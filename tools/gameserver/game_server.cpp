@@ -1,16 +1,35 @@
 #include "tools/gameserver/game_server.h"
 
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 #include "tools/gameserver/lobby_state.h"
 
 #include <atomic>
-#include <climits>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace
 {
 std::mutex log_lock;
 std::atomic<bool> log_quiet{false};
+
+game_transport_limits limits_of(const game_server_setup& aSetup)
+{
+    game_transport_limits limits;
+    limits.half_frame_ms = aSetup.half_frame_ms;
+    limits.silent_ms = aSetup.silent_ms;
+    limits.stall_ms = aSetup.stall_ms;
+    return limits;
+}
+
+// Each role takes a worker a core, up to 8: the request servers check password hashes,
+// the lobbies fan their clubs' news out.
+game_transport_limits role_limits(const game_server_setup& aSetup)
+{
+    game_transport_limits limits = limits_of(aSetup);
+    limits.workers = static_cast<int>(std::max(2u, std::min(8u, std::thread::hardware_concurrency())));
+    return limits;
+}
 
 // Whether the tables hold every match card a new club would take.
 bool match_cards_known(const game_card_tables& aCards)
@@ -47,10 +66,19 @@ game_server::~game_server()
     stop();
 }
 
-bool game_server::listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError)
+size_t game_server::open_connections()
 {
-    std::unique_ptr<peer_server> server(new peer_server(aScript));
-    if (!server->start(aPort, INT_MAX))
+    size_t open = 0;
+    for (const auto& server : mServers)
+        open += server->open_connections();
+    return open;
+}
+
+bool game_server::listen(const peer_script& aScript, const game_transport_limits& aLimits, int& aPort,
+                         const char* aRole, std::string& aError)
+{
+    std::unique_ptr<game_transport> server(new game_transport(aScript, aLimits));
+    if (!server->start(aPort))
     {
         aError = std::string("the ") + aRole + " server cannot listen on port " + std::to_string(aPort);
         return false;
@@ -70,7 +98,7 @@ bool game_server::start_lobby(int aKind, int& aPort, const game_server_setup& aS
     if (aKind == 1 || aKind == 2)
         lobby.event.reset(new lobby_event(mStore, lobby, aKind, aSetup.events));
     static const char* const roles[] = {"lobby", "tournament lobby", "competition lobby", "trade lobby"};
-    if (!listen(lobby_script(mStore, lobby, aKind, mCards), aPort, roles[aKind], aError))
+    if (!listen(lobby_script(mStore, lobby, aKind, mCards), role_limits(aSetup), aPort, roles[aKind], aError))
         return false;
     attach_lobby(lobby, mServers.back().get());
     if (lobby.event)
@@ -100,17 +128,17 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mPorts = aSetup.ports;
     // The master and lobby-list servers name the other ports, so they start last.
     mFriends = make_friends_state();
-    bool ok = listen(account_script(mStore, aSetup.min_version), mPorts.account, "account", aError) &&
-              listen(club_script(mStore, aSetup.min_version), mPorts.club, "club", aError) &&
+    bool ok = listen(account_script(mStore, aSetup.min_version), role_limits(aSetup), mPorts.account, "account", aError) &&
+              listen(club_script(mStore, aSetup.min_version), role_limits(aSetup), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aSetup, aError) &&
               start_lobby(3, mPorts.trade_lobby, aSetup, aError) &&
               start_lobby(1, mPorts.tournament_lobby, aSetup, aError) &&
               start_lobby(2, mPorts.competition_lobby, aSetup, aError) &&
-              listen(friends_script(mStore, *mFriends), mPorts.friends, "friends", aError);
+              listen(friends_script(mStore, *mFriends), role_limits(aSetup), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), mPorts.lobby_list, "lobby-list", aError) &&
-         listen(master_script(mPorts, aSetup.min_version), mPorts.master, "master", aError);
+    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), role_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
+         listen(master_script(mPorts, aSetup.min_version), role_limits(aSetup), mPorts.master, "master", aError);
     if (!ok)
         stop();
     return ok;

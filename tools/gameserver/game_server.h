@@ -2,9 +2,9 @@
 
 // The local game server: every server the client talks to (master, account, club,
 // lobby list, lobby with the match relay, friends), each on its own loopback port, sharing one
-// store. Each role answers through the scripted test server's transport (tests/peers):
-// one thread per connection, the client's framing and scrambler, a frame too long for
-// the client's buffer ends that connection only.
+// store. Each role answers through its own game_transport (the client's framing and
+// scrambler, a few threads for all its connections, bounded queues and time-outs); a frame
+// too long for the client's buffer ends that connection only.
 
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_store.h"
@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-class peer_server;
+class game_transport;
+struct game_transport_limits;
 class peer_script;
 
 struct game_ports
@@ -52,6 +53,12 @@ struct game_server_setup
     event_settings events;
     game_ports ports;
     std::string relay_record; // a folder: each match's in-match messages recorded there (empty: none)
+    // A connection ends when a frame it began is not whole after half_frame_ms, when it
+    // sends no frame for silent_ms (at a lobby or the friends server: until it logged in),
+    // and when what it is sent has not moved for stall_ms.
+    int half_frame_ms = 10000;
+    int silent_ms = 30000;
+    int stall_ms = 10000;
 };
 
 // One log line (to stderr) unless quiet; safe from every thread.
@@ -69,19 +76,22 @@ public:
     bool start(const game_server_setup& aSetup, std::string& aError);
     void stop();
     const game_ports& ports() const { return mPorts; }
+    // Connections open at all the roles.
+    size_t open_connections();
     game_store& store() { return mStore; }
 
     struct lobby_state;
     struct friends_state;
 
 private:
-    bool listen(const peer_script& aScript, int& aPort, const char* aRole, std::string& aError);
+    bool listen(const peer_script& aScript, const game_transport_limits& aLimits, int& aPort, const char* aRole,
+                std::string& aError);
     bool start_lobby(int aKind, int& aPort, const game_server_setup& aSetup, std::string& aError);
 
     game_store mStore;
     game_card_tables mCards;
     game_ports mPorts;
-    std::vector<std::unique_ptr<peer_server>> mServers;
+    std::vector<std::unique_ptr<game_transport>> mServers;
     std::vector<std::shared_ptr<lobby_state>> mLobbies;
     std::shared_ptr<friends_state> mFriends;
 };
@@ -89,7 +99,7 @@ private:
 // The role scripts (one file each).
 peer_script friends_script(game_store& aStore, game_server::friends_state& aState);
 std::shared_ptr<game_server::friends_state> make_friends_state();
-void attach_friends(game_server::friends_state& aState, peer_server* aServer);
+void attach_friends(game_server::friends_state& aState, game_transport* aServer);
 peer_script master_script(const game_ports& aPorts, int aMinVersion);
 peer_script account_script(game_store& aStore, int aMinVersion);
 peer_script club_script(game_store& aStore, int aMinVersion);
@@ -99,5 +109,5 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
                          const game_card_tables& aCards);
 std::shared_ptr<game_server::lobby_state> make_lobby_state();
 // Ties a lobby to its server and starts its chat; detach ends the chat (servers stopped).
-void attach_lobby(game_server::lobby_state& aState, peer_server* aServer);
+void attach_lobby(game_server::lobby_state& aState, game_transport* aServer);
 void detach_lobby(game_server::lobby_state& aState);

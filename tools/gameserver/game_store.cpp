@@ -1,5 +1,6 @@
 #include "tools/gameserver/game_store.h"
 
+#include "tools/gameserver/game_text.h"
 #include "tools/gameserver/password_hash.h"
 
 #include <sqlite3.h>
@@ -170,9 +171,9 @@ club_record game_store::parse_club(const std::string& aText)
     return club;
 }
 
-int game_store::create(const std::string& aName, const std::string& aEmail, const std::string& aPassword)
+int game_store::create(const std::string& aName, const std::string& aEmail, const std::string& aHash)
 {
-    const std::string hash = password_hash_make(aPassword, mPasswordRounds);
+    const std::string& hash = aHash;
     if (hash.empty())
         return store_failed;
     statement s(mDb, "INSERT INTO accounts(name, email, password, club) VALUES(?, ?, ?, ?)");
@@ -194,26 +195,41 @@ bool game_store::seed()
                                     {"Birch", "birch@example.org", "birch1"},
                                     {"Cedar", "cedar@example.org", "cedar1"}};
     for (const auto& s : seeds)
-        if (create(s[0], s[1], s[2]) != ok)
+        if (create(s[0], s[1], password_hash_make(s[2], mPasswordRounds)) != ok)
             return false;
     return true;
 }
 
+// The password hashes are made and checked outside the store's lock: they take the
+// time, and requests of other clubs go on meanwhile.
 int game_store::register_account(const std::string& aName, const std::string& aEmail, const std::string& aPassword)
 {
+    const std::string hash = password_hash_make(aPassword, mPasswordRounds);
     std::lock_guard<std::mutex> guard(mLock);
-    return create(aName, aEmail, aPassword);
+    return create(aName, aEmail, hash);
 }
 
 int game_store::log_in(const std::string& aName, const std::string& aPassword, club_record* aClub)
 {
-    std::lock_guard<std::mutex> guard(mLock);
-    statement s(mDb, "SELECT password, club FROM accounts WHERE name = ?");
-    s.bind(1, aName);
-    if (s.step() != SQLITE_ROW || !password_hash_check(aPassword, s.text(0)))
-        return wrong_login;
+    std::string stored;
+    std::string club;
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        statement s(mDb, "SELECT password, club FROM accounts WHERE name = ?");
+        s.bind(1, aName);
+        if (s.step() != SQLITE_ROW)
+            return wrong_login;
+        stored = s.text(0);
+        club = s.text(1);
+    }
+    if (!mPasswords.known(stored, aPassword))
+    {
+        if (!password_hash_check(aPassword, stored))
+            return wrong_login;
+        mPasswords.remember(stored, aPassword);
+    }
     if (aClub)
-        *aClub = parse_club(s.text(1));
+        *aClub = parse_club(club);
     return ok;
 }
 
@@ -230,17 +246,25 @@ int game_store::check_email(const std::string& aName, const std::string& aEmail)
 int game_store::change_password(const std::string& aName, const std::string& aEmail, const std::string& aOld,
                                 const std::string& aNew)
 {
-    std::lock_guard<std::mutex> guard(mLock);
+    std::string stored;
     {
+        std::lock_guard<std::mutex> guard(mLock);
         statement s(mDb, "SELECT email, password FROM accounts WHERE name = ?");
         s.bind(1, aName);
-        if (s.step() != SQLITE_ROW || s.text(0) != aEmail || !password_hash_check(aOld, s.text(1)))
+        if (s.step() != SQLITE_ROW || s.text(0) != aEmail)
             return wrong_login;
+        stored = s.text(1);
     }
+    if (!password_hash_check(aOld, stored))
+        return wrong_login;
     const std::string hash = password_hash_make(aNew, mPasswordRounds);
-    statement u(mDb, "UPDATE accounts SET password = ? WHERE name = ?");
-    u.bind(1, hash).bind(2, aName);
-    return !hash.empty() && u.step() == SQLITE_DONE ? ok : store_failed;
+    std::lock_guard<std::mutex> guard(mLock);
+    // Only over the password that was checked: a change that came between wins.
+    statement u(mDb, "UPDATE accounts SET password = ? WHERE name = ? AND password = ?");
+    u.bind(1, hash).bind(2, aName).bind(3, stored);
+    if (hash.empty() || u.step() != SQLITE_DONE)
+        return store_failed;
+    return sqlite3_changes(mDb) == 1 ? ok : wrong_login;
 }
 
 bool game_store::read_club(const std::string& aName, club_record& aOut)
@@ -275,6 +299,10 @@ int game_store::change_club(const std::string& aName, const std::function<bool(c
 int game_store::change_two_clubs(const std::string& aFirst, const std::string& aSecond,
                                  const std::function<bool(club_record&, club_record&)>& aChange)
 {
+    // One club on both sides (a name in two cases) would be read twice and the second
+    // write would undo the first: refused.
+    if (!aSecond.empty() && game_same_name(aFirst, aSecond))
+        return refused;
     std::lock_guard<std::mutex> guard(mLock);
     if (!exec("BEGIN IMMEDIATE"))
         return store_failed;

@@ -3,7 +3,8 @@
 // The game server's state in one SQLite file: accounts (name, e-mail, salted password
 // hash, club record), friends, finished match results and the event lobbies' events. Every change is one
 // transaction, so a request either changes everything it should or nothing. Safe to call
-// from several threads (one lock around the database).
+// from several threads: one lock around the database, never held while a password hash
+// is made or checked.
 
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/password_hash.h"
@@ -105,12 +106,13 @@ private:
     bool exec(const char* aSql);
     bool read_club(const std::string& aName, club_record& aOut);
     bool write_club(const std::string& aName, const club_record& aClub);
-    int create(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
+    int create(const std::string& aName, const std::string& aEmail, const std::string& aHash);
 
     std::vector<int> mPlayerCards;
     bool mMatchCards = false;
     game_card_tables mCardTables;
     int mPasswordRounds = password_hash_rounds;
+    password_memo mPasswords; // passwords of the log-ins that matched
     sqlite3* mDb = nullptr;
     std::mutex mLock;
 };

@@ -1,5 +1,7 @@
 #include "tools/gameserver/game_text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 bool game_text::parse(const std::string& aText)
@@ -40,12 +42,40 @@ std::string game_text::get(const std::string& aKey) const
 
 int game_text::number(const std::string& aKey, int aDefault) const
 {
-    const std::string v = get(aKey);
-    if (v.empty() || v.size() > 10)
+    return game_int(get(aKey), aDefault);
+}
+
+int game_int(const std::string& aText, int aDefault)
+{
+    const size_t digits = aText.size() - (!aText.empty() && aText[0] == '-' ? 1 : 0);
+    if (digits == 0 || digits > 10 || aText.find_first_not_of("0123456789", aText.size() - digits) != std::string::npos)
         return aDefault;
-    char* end = nullptr;
-    const long n = std::strtol(v.c_str(), &end, 10);
-    return (*end != '\0') ? aDefault : static_cast<int>(n);
+    const long long n = std::strtoll(aText.c_str(), nullptr, 10);
+    return n < INT_MIN || n > INT_MAX ? aDefault : static_cast<int>(n);
+}
+
+namespace
+{
+// SQLite's NOCASE folding: ASCII letters only.
+char folded(char aChar)
+{
+    return aChar >= 'A' && aChar <= 'Z' ? static_cast<char>(aChar - 'A' + 'a') : aChar;
+}
+} // namespace
+
+bool game_same_name(const std::string& aFirst, const std::string& aSecond)
+{
+    return !game_name_less()(aFirst, aSecond) && !game_name_less()(aSecond, aFirst);
+}
+
+bool game_name_less::operator()(const std::string& aFirst, const std::string& aSecond) const
+{
+    return std::lexicographical_compare(aFirst.begin(), aFirst.end(), aSecond.begin(), aSecond.end(),
+                                        [](char a, char b)
+                                        {
+                                            return static_cast<unsigned char>(folded(a)) <
+                                                   static_cast<unsigned char>(folded(b));
+                                        });
 }
 
 game_reply& game_reply::add(const std::string& aKey, const std::string& aValue)

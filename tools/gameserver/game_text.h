@@ -19,7 +19,7 @@ struct game_text
     bool parse(const std::string& aText);
     bool has(const std::string& aKey) const { return values.count(aKey) != 0; }
     std::string get(const std::string& aKey) const;
-    // The value as a decimal number, aDefault when missing or not a number.
+    // The value as a decimal number, aDefault when missing, not a number or beyond an int.
     int number(const std::string& aKey, int aDefault = 0) const;
 };
 
@@ -40,3 +40,14 @@ std::string game_error(int aCode);
 // A value may hold no ';' and no '=' (it would end or split the pair), nor ',' or ':'
 // where it sits inside a list; names and chat lines are checked with this.
 bool game_text_is_plain(const std::string& aValue, size_t aMaxLength);
+
+// A decimal number of an int's range in aText (an optional '-' and digits only), or aDefault.
+int game_int(const std::string& aText, int aDefault = 0);
+
+// Club names follow the store's rule (ASCII letters alike whatever their case): "Selfie" and
+// "SELFIE" are one club in every lobby, trade and list of the servers.
+bool game_same_name(const std::string& aFirst, const std::string& aSecond);
+struct game_name_less
+{
+    bool operator()(const std::string& aFirst, const std::string& aSecond) const;
+};

@@ -4,7 +4,7 @@
 // trainer's items a club uses on a squad player while in the lobby (604 -> 604: "vorm" a
 // trainer's form boost, "blessure" a doctor, "xp" with "xppatchid" a trainer's XP patch,
 // each with "target" the player; the same rules and store change as request 3009).
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 #include "tools/gameserver/club_edit.h"
 #include "tools/gameserver/game_text.h"
 #include "tools/gameserver/lobby_state.h"

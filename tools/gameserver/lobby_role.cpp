@@ -8,7 +8,7 @@
 // that it left (520).
 // The tournament and competition lobbies hand their schedules, pairings, line-ups and
 // match results to their event (lobby_event.h).
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 #include "tools/gameserver/event_record.h"
 #include "tools/gameserver/game_text.h"
 #include "tools/gameserver/game_requests.h"
@@ -82,16 +82,19 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
         game_log(line + "-> error=" + std::to_string(game_store::wrong_login));
         return {peer_step::frame(1, game_error(game_store::wrong_login)), peer_step::close()};
     }
-    const std::string name = request.get("name");
+    // The club goes by its name as registered, however this log-in spelled it.
+    const std::string name = aStore.account_name(request.get("name"));
     {
         std::lock_guard<std::mutex> guard(aState.lock);
-        if (aState.connections.count(name) != 0)
+        if (name.empty() || aState.connections.count(name) != 0 || aState.names.count(aFrame.connection) != 0)
         {
             game_log(line + "name=" + name + " -> error=" + std::to_string(game_store::refused));
             return {peer_step::frame(1, game_error(game_store::refused)), peer_step::close()};
         }
         aState.names[aFrame.connection] = name;
         aState.connections[name] = aFrame.connection;
+        if (aState.server)
+            aState.server->settle(aFrame.connection); // a logged-in club may stay silent
     }
     game_log(line + "name=" + name + " -> error=0");
     const bool event = aState.kind == 1 || aState.kind == 2;
@@ -133,15 +136,9 @@ std::string player_list(game_store& aStore, lobby_state& aState)
 // (310); the event lobbies do so themselves.
 void tell_others(lobby_state& aState, int aConnection, int aType, const std::string& aBody)
 {
-    std::vector<int> others;
-    {
-        std::lock_guard<std::mutex> guard(aState.lock);
-        for (const auto& club : aState.names)
-            if (club.first != aConnection)
-                others.push_back(club.first);
-    }
-    for (int other : others)
-        lobby_send_to(aState, other, aType, aBody);
+    // Through the chat's fan-out: one send per club for all that is queued meanwhile, in
+    // the one order of the lobby's chat.
+    aState.chat.queue(aConnection, peer_frame_bytes(aType, aBody));
 }
 
 peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& aFrame)
@@ -150,10 +147,10 @@ peer_steps challenge(game_store& aStore, lobby_state& aState, const peer_frame& 
     const std::string challenger = lobby_name_of(aState, aFrame.connection);
     if (challenger.empty() || !request.parse(aFrame.body))
         return {peer_step::frame(501, game_error(game_store::bad_request))};
-    const std::string challenged = request.get("name");
-    const int target = lobby_connection_of(aState, challenged);
+    const int target = lobby_connection_of(aState, request.get("name"));
+    const std::string challenged = lobby_name_of(aState, target);
     club_record club;
-    if (target < 0 || challenged == challenger || !aStore.club(challenged, club))
+    if (target < 0 || game_same_name(challenged, challenger) || !aStore.club(challenged, club))
         return {peer_step::frame(501, game_error(game_store::unknown_name))};
     {
         std::lock_guard<std::mutex> guard(aState.lock);
@@ -181,7 +178,7 @@ peer_steps answer(game_store& aStore, lobby_state& aState, const peer_frame& aFr
     game_text request;
     const std::string challenged = lobby_name_of(aState, aFrame.connection);
     const std::string challenger = take_challenger(aState, challenged);
-    if (challenger.empty() || !request.parse(aFrame.body) || request.get("name") != challenger)
+    if (challenger.empty() || !request.parse(aFrame.body) || !game_same_name(request.get("name"), challenger))
         return {};
     // The challenged side's line-up and tactic for this match are the ones it answered with.
     const std::string names[2] = {challenger, challenged};
@@ -209,7 +206,7 @@ peer_steps decline(lobby_state& aState, const peer_frame& aFrame)
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         for (auto pair = aState.challenger_of.begin(); pair != aState.challenger_of.end(); ++pair)
-            if (pair->second == sender)
+            if (game_same_name(pair->second, sender))
             {
                 challenged = pair->first;
                 aState.challenger_of.erase(pair);
@@ -433,10 +430,17 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
     peer_script s;
     s.keep_frames(false).backlog(128).concurrent();
     s.on_call(0, [=](const peer_frame& f) { return log_in(*store, *state, f); });
-    s.on_call(100, [=](const peer_frame&)
+    // Before its log-in a connection is answered nothing but the log-in.
+    const auto member = [state](peer_handler aHandler) -> peer_handler
+    {
+        return [state, aHandler](const peer_frame& f)
+        { return lobby_name_of(*state, f.connection).empty() ? peer_steps{} : aHandler(f); };
+    };
+    const auto on_member = [&s, member](int aType, peer_handler aHandler) { s.on_call(aType, member(aHandler)); };
+    on_member(100, [=](const peer_frame&)
               { return peer_steps{peer_step::frame(101, "error=0;list=" + player_list(*store, *state) + ";")}; });
     // The games request ends a club's loading: an event lobby counts it in from then on.
-    s.on_call(110, [=](const peer_frame& f)
+    on_member(110, [=](const peer_frame& f)
               {
                   if (state->event)
                       state->event->ready(lobby_name_of(*state, f.connection));
@@ -445,7 +449,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
                                   "data=" + player_entry(*store, lobby_name_of(*state, f.connection)) + ";");
                   return peer_steps{peer_step::frame(111, "error=0;list=;")};
               });
-    s.on_call(10, [=](const peer_frame& f)
+    on_member(10, [=](const peer_frame& f)
               {
                   club_record club;
                   log_off_save(*store, lobby_name_of(*state, f.connection), f);
@@ -453,23 +457,23 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
                   return peer_steps{peer_step::frame(
                       11, game_reply().add("error", 0).add("rank", club["rank"]).add("credits", club["credits"]).text())};
               });
-    s.on_call(200, [=](const peer_frame& f) { return chat(*state, f); });
-    s.on_call(500, [=](const peer_frame& f) { return challenge(*store, *state, f); });
-    s.on_call(510, [=](const peer_frame& f) { return decline(*state, f); });
+    on_member(200, [=](const peer_frame& f) { return chat(*state, f); });
+    on_member(500, [=](const peer_frame& f) { return challenge(*store, *state, f); });
+    on_member(510, [=](const peer_frame& f) { return decline(*state, f); });
     if (aKind != 3)
-        s.on_call(700, [=](const peer_frame& f) { return lobby_inspect(*store, *state, f); });
-    s.on_call(520, [=](const peer_frame& f) { return answer(*store, *state, f); });
+        on_member(700, [=](const peer_frame& f) { return lobby_inspect(*store, *state, f); });
+    on_member(520, [=](const peer_frame& f) { return answer(*store, *state, f); });
     // The schedules of the tournament (120) and competition (130) lobbies; the line-up of
     // a paired club (530).
     for (const int schedule : {120, 130})
-        s.on_call(schedule, [=](const peer_frame&)
+        on_member(schedule, [=](const peer_frame&)
                   {
                       const int reply = schedule + 1;
                       if (!state->event || (schedule == 120) != (state->kind == 1))
                           return peer_steps{peer_step::frame(reply, game_error(game_store::bad_request))};
                       return peer_steps{peer_step::frame(reply, state->event->schedule_reply())};
                   });
-    s.on_call(530, [=](const peer_frame& f)
+    on_member(530, [=](const peer_frame& f)
               {
                   game_text request;
                   if (state->event && f.body.size() <= 1024 && request.parse(f.text(false)))
@@ -479,14 +483,14 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
               });
     // The trade lobby's list of running trades (none here) ends a club's loading there: the
     // others hear of it from then on.
-    s.on_call(970, [=](const peer_frame& f)
+    on_member(970, [=](const peer_frame& f)
               {
                   if (state->kind == 3)
                       tell_others(*state, f.connection, 300,
                                   "data=" + player_entry(*store, lobby_name_of(*state, f.connection)) + ";");
                   return peer_steps{peer_step::frame(913, "error=0;list=;")};
               });
-    s.otherwise_call(
+    s.otherwise_call(member(
         [=](const peer_frame& f)
         {
             peer_steps steps;
@@ -495,7 +499,7 @@ peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, i
             if (aKind != 3 && lobby_power_chip(*store, *state, f, steps))
                 return steps;
             return relay(*store, *state, f);
-        });
+        }));
     s.on_close([=](int aConnection)
                {
                    game_log("lobby #" + std::to_string(aConnection) + " closed");
@@ -542,6 +546,9 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
                           : "lobby match not recorded: cannot write to " + aState.record_folder);
     }
     {
+        // Both starts are queued before either side's first in-match message can be relayed
+        // (the relay looks the opponent up under this lock): no side hears of the match
+        // from its opponent before its own start. Queuing never waits for a client.
         std::lock_guard<std::mutex> guard(aState.lock);
         for (int t = 0; t < 2; ++t)
         {
@@ -551,11 +558,12 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
             aState.match[connections[t]] = lobby_state::match_side();
             aState.match[connections[t]].team = t + 1;
         }
+        for (int t = 0; t < 2; ++t)
+            lobby_send_to(aState, connections[t], 530,
+                          "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" +
+                              game_store::club_text(clubs[1 - t]));
     }
     game_log("lobby match " + aNames[0] + " v " + aNames[1]);
-    for (int t = 0; t < 2; ++t)
-        lobby_send_to(aState, connections[t], 530,
-                      "team=" + std::to_string(t + 1) + ";name=" + aNames[1 - t] + ";" + game_store::club_text(clubs[1 - t]));
     if (aState.kind == 0)
         lobby_send_all(aState, 400,
                        "game=" + lobby_game_key(connections[0], connections[1]) + ":" + aNames[0] + ":0:" + aNames[1] +

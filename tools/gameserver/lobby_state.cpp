@@ -1,13 +1,13 @@
 #include "tools/gameserver/lobby_state.h"
 
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 
 std::shared_ptr<game_server::lobby_state> make_lobby_state()
 {
     return std::make_shared<game_server::lobby_state>();
 }
 
-void attach_lobby(game_server::lobby_state& aState, peer_server* aServer)
+void attach_lobby(game_server::lobby_state& aState, game_transport* aServer)
 {
     {
         std::lock_guard<std::mutex> guard(aState.lock);

@@ -23,10 +23,11 @@ struct game_server::lobby_state
     int kind = 0; // 0 free play, 1 tournament, 2 competition, 3 trade
     lobby_chat chat;
     std::unique_ptr<lobby_event> event; // tournament and competition lobbies
-    peer_server* server = nullptr;
+    game_transport* server = nullptr;
     std::map<int, std::string> names;                 // connection -> club name
-    std::map<std::string, int> connections;           // club name -> connection
-    std::map<std::string, std::string> challenger_of; // challenged -> challenger
+    // Keyed by club name, in the store's rule (game_name_less): one club whatever the case.
+    std::map<std::string, int, game_name_less> connections;           // club name -> connection
+    std::map<std::string, std::string, game_name_less> challenger_of; // challenged -> challenger
     std::map<int, int> opponent;                      // connection -> its match opponent's
     // A running match, by connection: the side it plays (1 the challenger, 2 the other),
     // the goals of each side as that connection reported them (600) and its end text
@@ -43,10 +44,10 @@ struct game_server::lobby_state
     std::map<int, std::shared_ptr<relay_recorder>> recording;
     // Trades, by club name: the asked partner (until accepted), the partner of a running
     // trade, the last offer text and the trade id each side confirmed (-1: none).
-    std::map<std::string, std::string> trade_asker_of;
-    std::map<std::string, std::string> trade_partner;
-    std::map<std::string, std::string> offer;
-    std::map<std::string, int> confirmed;
+    std::map<std::string, std::string, game_name_less> trade_asker_of;
+    std::map<std::string, std::string, game_name_less> trade_partner;
+    std::map<std::string, std::string, game_name_less> offer;
+    std::map<std::string, int, game_name_less> confirmed;
 };
 
 typedef game_server::lobby_state lobby_state;

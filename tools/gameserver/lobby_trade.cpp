@@ -7,7 +7,7 @@
 // confirmations dropped, 911 to both; the trade goes on); 920 from a trading side ends the
 // trade (912 to the partner). Fees: each side pays the lobby's fixed fee plus its
 // percentage of the buyback values of the cards it receives (README).
-#include "tests/peers/peer_server.h"
+#include "tools/gameserver/game_transport.h"
 #include "tools/gameserver/game_text.h"
 #include "tools/gameserver/lobby_state.h"
 
@@ -171,16 +171,17 @@ bool lobby_trade_message(game_store& aStore, lobby_state& aState, const game_car
     {
         case 900:
         {
-            const std::string partner = text.get("name");
-            const int target = lobby_connection_of(aState, partner);
+            // The partner as it logged in here (the request may spell it in any case).
+            const int target = lobby_connection_of(aState, text.get("name"));
+            const std::string partner = lobby_name_of(aState, target);
             bool busy;
             {
                 std::lock_guard<std::mutex> guard(aState.lock);
                 busy = aState.trade_partner.count(partner) != 0 || aState.trade_partner.count(sender) != 0;
-                if (!busy && target >= 0 && partner != sender && !sender.empty())
+                if (!busy && target >= 0 && !game_same_name(partner, sender) && !sender.empty())
                     aState.trade_asker_of[partner] = sender;
             }
-            if (!readable || sender.empty() || target < 0 || partner == sender || busy)
+            if (!readable || sender.empty() || target < 0 || game_same_name(partner, sender) || busy)
             {
                 aOut.push_back(peer_step::frame(902, game_error(game_store::unknown_name)));
                 return true;

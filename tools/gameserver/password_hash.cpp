@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cstdlib>
@@ -78,4 +79,46 @@ bool password_hash_check(const std::string& aPassword, const std::string& aStore
     if (!derive(aPassword, salt.data(), static_cast<int>(salt.size()), rounds, hash))
         return false;
     return CRYPTO_memcmp(hash, expected.data(), hash_bytes) == 0;
+}
+
+namespace
+{
+// Remembered passwords before the memo starts again (a few hundred kilobytes).
+const size_t memo_entries = 8192;
+} // namespace
+
+password_memo::password_memo()
+{
+    if (RAND_bytes(mKey, sizeof(mKey)) != 1)
+        std::abort(); // no key: no memo may be trusted
+}
+
+std::string password_memo::digest(const std::string& aStored, const std::string& aPassword) const
+{
+    // The stored hash (salt and all) and the password, apart by a byte neither holds.
+    const std::string text = aStored + '\n' + aPassword;
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), mKey, sizeof(mKey), reinterpret_cast<const unsigned char*>(text.data()), text.size(), out,
+              &length))
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(out), length);
+}
+
+bool password_memo::known(const std::string& aStored, const std::string& aPassword)
+{
+    const std::string key = digest(aStored, aPassword);
+    std::lock_guard<std::mutex> guard(mLock);
+    return !key.empty() && mKnown.count(key) != 0;
+}
+
+void password_memo::remember(const std::string& aStored, const std::string& aPassword)
+{
+    const std::string key = digest(aStored, aPassword);
+    std::lock_guard<std::mutex> guard(mLock);
+    if (key.empty())
+        return;
+    if (mKnown.size() >= memo_entries)
+        mKnown.clear();
+    mKnown.insert(key);
 }
