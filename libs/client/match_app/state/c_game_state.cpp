@@ -395,8 +395,6 @@ int c_game_state::update()
     m_clock.update();
     const float t = m_clock.get_game_time();
     m_frame_rate.watch(t, m_match.get_state_at(t), static_cast<float>(m_clock.get_fps()));
-    // A match too slow for them loses the footballers' projected shadows until the next one.
-    m_scene.set_dynamic_shadows(m_frame_rate.detail_on());
     m_input.set_auto_play(m_bot.steering());
     m_input.update(t);
     if (!m_match.is_initialized())
