@@ -52,29 +52,9 @@ std::string filled(ScreensFixture& f, const char* section, const char* key,
     return one_spaced(text);
 }
 
-// Waits until the button is enabled, then clicks it.
-void press(LobbyFixture& f, menu_screen_id screen, int id)
-{
-    c_control* button = f.control(screen, id);
-    REQUIRE(button);
-    REQUIRE_MESSAGE(f.run([&] { return button->is_enabled(); }, 10000), "button ", id, " stays disabled");
-    f.click_control(screen, id);
-}
-
 bool idle(LobbyFixture& f)
 {
     return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_IDLE && !c_ctrl_window::get_modal_window();
-}
-
-// Alder in the free-play lobby with Birch, both listing each other.
-LobbyGuest& meet_birch(LobbyFixture& f)
-{
-    LobbyGuest& birch = f.add_guest("Birch", "birch1");
-    birch.client.connect();
-    REQUIRE(f.run([&] { return birch.in_lobby(); }));
-    f.enter_lobby("Alder", "alder1");
-    REQUIRE(f.run([&] { return birch.lists("Alder") && f.lobby().get_players()->Find("Birch"); }, 5000));
-    return birch;
 }
 
 // Birch challenges Alder; the received dialog opens and takes clicks.

@@ -239,3 +239,21 @@ c_menu_lobby_main& LobbyFixture::lobby_main()
 {
     return *state.screen<c_menu_lobby_main>(MENU_LOBBY_MAIN);
 }
+
+void press(LobbyFixture& f, menu_screen_id screen, int id)
+{
+    c_control* button = f.control(screen, id);
+    REQUIRE(button);
+    REQUIRE_MESSAGE(f.run([&] { return button->is_enabled(); }, 10000), "button ", id, " stays disabled");
+    f.click_control(screen, id);
+}
+
+LobbyGuest& meet_birch(LobbyFixture& f)
+{
+    LobbyGuest& birch = f.add_guest("Birch", "birch1");
+    birch.client.connect();
+    REQUIRE(f.run([&] { return birch.in_lobby(); }));
+    f.enter_lobby("Alder", "alder1");
+    REQUIRE(f.run([&] { return birch.lists("Alder") && f.lobby().get_players()->Find("Birch"); }, 5000));
+    return birch;
+}

@@ -68,3 +68,8 @@ public:
     std::vector<LobbyGuest*> guests;
     std::vector<std::unique_ptr<LobbyGuest>> owned;
 };
+
+// Waits until the screen's button is enabled, then clicks it.
+void press(LobbyFixture& f, menu_screen_id screen, int id);
+// Alder in the free-play lobby with Birch, both listing each other; Birch.
+LobbyGuest& meet_birch(LobbyFixture& f);

@@ -44,24 +44,6 @@ int welcome_lines(LobbyFixture& f)
             ++count;
     return count;
 }
-
-LobbyGuest& meet_birch(LobbyFixture& f)
-{
-    LobbyGuest& birch = f.add_guest("Birch", "birch1");
-    birch.client.connect();
-    REQUIRE(f.run([&] { return birch.in_lobby(); }));
-    f.enter_lobby("Alder", "alder1");
-    REQUIRE(f.run([&] { return birch.lists("Alder") && f.lobby().get_players()->Find("Birch"); }, 5000));
-    return birch;
-}
-
-void press(LobbyFixture& f, menu_screen_id screen, int id)
-{
-    c_control* button = f.control(screen, id);
-    REQUIRE(button);
-    REQUIRE_MESSAGE(f.run([&] { return button->is_enabled(); }, 10000), "button ", id, " stays disabled");
-    f.click_control(screen, id);
-}
 } // namespace
 
 TEST_CASE("lobby main: back from a match, an idle user is offered the log-off and an active one stays")

@@ -86,13 +86,6 @@ void click_squad_player(LobbyFixture& f, int player_id)
     REQUIRE(f.run([&] { return list->get_selected() == row; }));
 }
 
-void press(LobbyFixture& f, menu_screen_id screen, int id)
-{
-    c_control* button = f.control(screen, id);
-    REQUIRE(button);
-    REQUIRE_MESSAGE(f.run([&] { return button->is_enabled(); }, 10000), "button ", id, " stays disabled");
-    f.click_control(screen, id);
-}
 } // namespace
 
 TEST_CASE("lobby inspect: another club's team comes from the server once, the own club at once")
