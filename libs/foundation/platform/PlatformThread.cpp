@@ -1,6 +1,8 @@
 #include "libs/foundation/platform/PlatformThread.h"
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <system_error>
 
 namespace KvPlatform
@@ -25,14 +27,23 @@ bool Thread::Start(std::function<void()> aBody)
 {
     if (mThread.joinable())
         return false;
+    // The body waits until the handle is in place here: a body that lets itself go at once
+    // (Join from inside) would otherwise find no handle yet, and the handle assigned after it
+    // would stay joinable for ever.
+    auto placed = std::make_shared<std::promise<void>>();
+    std::shared_future<void> gate = placed->get_future().share();
     try
     {
-        mThread = std::thread(std::move(aBody));
+        mThread = std::thread([gate, body = std::move(aBody)]() {
+            gate.wait();
+            body();
+        });
     }
     catch (const std::system_error&)
     {
         return false;
     }
+    placed->set_value();
     return true;
 }
 

@@ -150,4 +150,25 @@ TEST_SUITE("platform face")
         thread.Join();
         CHECK(runs.load() == 2);
     }
+
+    TEST_CASE("a thread that lets itself go at once, before its start has returned, is let go")
+    {
+        // The new thread may run before the starting one has stored its handle.
+        KvPlatform::Thread thread;
+        int let_go = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            std::atomic<bool> joined{false};
+            REQUIRE(thread.Start([&thread, &joined] {
+                thread.Join();
+                joined.store(true);
+            }));
+            for (int waited = 0; !joined.load() && waited < 5000; ++waited)
+                KvPlatform::SleepMs(1);
+            let_go += joined.load() && !thread.Started() ? 1 : 0;
+            if (thread.Started())
+                thread.Join();
+        }
+        CHECK(let_go == 300);
+    }
 }
