@@ -312,9 +312,11 @@ TEST_CASE("lobby finished: a tournament won on the local server shows its prize,
     f.enter_event_lobby(true);
 
     // Rowan comes in and stays silent: Alder's line-up goes out for the user, Rowan gives up.
-    // (Alone this takes under half a minute; beside the whole test run, over one.)
+    // The client's own countdowns on the way take about 40 s of its clock: frames of 50 ms run
+    // them in a few hundred frames, which a machine busy with the whole test run still draws
+    // well within the time (frames of 10 ms needed several thousand).
     f.add_event_guest("Rowan", c_network_client_lobby::kTournament);
-    REQUIRE(f.run([&] { return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_FINISHED; }, 150000));
+    REQUIRE(f.run([&] { return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_FINISHED; }, 150000, 50));
     auto* dialog = f.state.screen<c_menu_lobby_finisched>(MENU_LOBBY_FINISCHED);
     REQUIRE(f.run([&] { return dialog->get_step() == c_menu_lobby_finisched::STEP_COUNT_DOWN; }));
     CHECK(std::string(dialog->get_message_key().c_str()) == "tournament_winner_price");

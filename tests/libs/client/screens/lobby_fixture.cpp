@@ -81,7 +81,7 @@ bool LobbyGuest::heard(const std::string& text)
     return false;
 }
 
-bool LobbyFixture::run(const std::function<bool()>& done, int timeout_ms)
+bool LobbyFixture::run(const std::function<bool()>& done, int timeout_ms, int frame_ms)
 {
     return run_until(
         [&]
@@ -90,7 +90,7 @@ bool LobbyFixture::run(const std::function<bool()>& done, int timeout_ms)
                 guest->client.update();
             return done();
         },
-        timeout_ms);
+        timeout_ms, frame_ms);
 }
 
 LobbyGuest& LobbyFixture::add_guest(const char* name, const char* password)

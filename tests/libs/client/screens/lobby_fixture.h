@@ -35,7 +35,7 @@ class LobbyFixture : public AccountFixture
 {
 public:
     // Frames of the menus that also run the guests' clients.
-    bool run(const std::function<bool()>& done, int timeout_ms = 30000);
+    bool run(const std::function<bool()>& done, int timeout_ms = 30000, int frame_ms = 10);
     LobbyGuest& add_guest(const char* name, const char* password);
     // Waits until the dialog's OK is enabled and presses it.
     void press_ok(menu_screen_id dialog);

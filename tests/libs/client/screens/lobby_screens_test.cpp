@@ -25,6 +25,7 @@
 #include <doctest/doctest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -230,15 +231,18 @@ TEST_CASE("lobby: a crowded lobby's players list scrolls and keeps its frame sho
     f.frame();
     CHECK(shown_names(f).find("Club19999;") != std::string::npos);
 
+    // Processor time, not wall time: the test command runs this beside builds and other tests,
+    // which stretch a frame's wall time many times over. (Where clock() counts wall time, as
+    // the Windows C runtime's does, the optimised build stays far below the bound.)
     const int frames = 200;
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     for (int i = 0; i < frames; ++i)
     {
         view->scroll_to((i * 37) % 10000);
         f.frame(16);
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    MESSAGE("lobby players 10000: " << ms / frames << " ms a frame (sanitizer build)");
+    const double ms = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    MESSAGE("lobby players 10000: " << ms / frames << " ms of processor time a frame (sanitizer build)");
     // A generous bound for the sanitizer build; the optimised figure is the benchmark's.
     CHECK(ms / frames < 50.0);
 }

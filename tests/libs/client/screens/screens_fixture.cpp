@@ -135,14 +135,14 @@ void ScreensFixture::frames(int count, int ms)
         frame(ms);
 }
 
-bool ScreensFixture::run_until(const std::function<bool()>& done, int timeout_ms)
+bool ScreensFixture::run_until(const std::function<bool()>& done, int timeout_ms, int frame_ms)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!done())
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        frame();
+        frame(frame_ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

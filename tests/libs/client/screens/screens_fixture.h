@@ -38,9 +38,9 @@ public:
     // One frame: the clock moves on by the milliseconds, then the state's update.
     void frame(int ms = 10);
     void frames(int count, int ms = 10);
-    // Runs frames (with a short real pause each, for the network threads) until the
-    // condition holds; whether it held within the time.
-    bool run_until(const std::function<bool()>& done, int timeout_ms = 30000);
+    // Runs frames of frame_ms each (with a short real pause each, for the network threads)
+    // until the condition holds; whether it held within the time.
+    bool run_until(const std::function<bool()>& done, int timeout_ms = 30000, int frame_ms = 10);
 
     // Input at design coordinates.
     void move(int x, int y);

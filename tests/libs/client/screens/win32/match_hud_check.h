@@ -219,13 +219,16 @@ struct hud_watch
             (clocks.empty() || difference(clocks.back(), clock) > SAME_TEXT))
             clocks.push_back(clock);
         const std::vector<bool> scores[2] = {glyphs(p, SCORES[0]), glyphs(p, SCORES[1])};
+        const bool clock_drawn = text_on_panel(p, CLOCK, clock, DRAWN_GLYPHS);
         if (text_on_panel(p, SCORES[0], scores[0], DRAWN_GLYPHS / 2) &&
             text_on_panel(p, SCORES[1], scores[1], DRAWN_GLYPHS / 2))
             for (int side = 0; side < 2; ++side)
             {
-                // A score counts when the picture before drew the same: a picture caught while
-                // the text fades in or out, or under a transition's tile, is left out.
-                if (difference(previous_scores[side], scores[side]) <= SAME_TEXT &&
+                // A score counts when the picture before drew the same and the clock is drawn
+                // beside it: a picture caught while the text fades in or out, or under a
+                // transition's tile, is left out (a client slowed down by a loaded machine may
+                // show one such frame in two pictures running).
+                if (clock_drawn && difference(previous_scores[side], scores[side]) <= SAME_TEXT &&
                     previous_scores[side].size() == scores[side].size())
                 {
                     if (first_scores[side].empty())
@@ -236,6 +239,17 @@ struct hud_watch
                 ++badge_pictures;
                 white_badges += white_square(p, BADGES[side]) ? 1 : 0;
             }
+    }
+
+    // The scores as a picture of the kick-off's moment drew them (a held picture, which stands
+    // still): the reference the last scores are judged against, where both texts are drawn.
+    void kick_off(const WindowPicture& p)
+    {
+        const std::vector<bool> scores[2] = {glyphs(p, SCORES[0]), glyphs(p, SCORES[1])};
+        if (text_on_panel(p, SCORES[0], scores[0], DRAWN_GLYPHS / 2) &&
+            text_on_panel(p, SCORES[1], scores[1], DRAWN_GLYPHS / 2))
+            for (int side = 0; side < 2; ++side)
+                first_scores[side] = scores[side];
     }
 
 private:

@@ -309,6 +309,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
             alder_held = alder.Picture();
             alder_view = read_held_view(alder);
             birch_view = read_held_view(birch);
+            hud.kick_off(alder_held);
         }
         const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
         // A point on one of the substitution window's controls is left out until the

@@ -115,6 +115,13 @@ private:
     bool m_bStarted = false;
 };
 
+// Out of the way of other tests' windows, which open at the screen's corner, and on top: the
+// picture is read from the display, where a window over it would show instead.
+void PlaceOutOfTheWay(HWND hMain)
+{
+    SetWindowPos(hMain, HWND_TOPMOST, 400, 300, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
 PicturePixel ToPixel(const NiColorA& kColor)
 {
     return PicturePixel{static_cast<int>(kColor.r * 255.0f + 0.5f),
@@ -131,14 +138,21 @@ void CheckBoardPicture(HWND hRender)
     const PicturePixel kBackground = {128, 128, 128};
     WindowPicture kPicture;
     bool bTaken = false;
+    // The whole picture, waited for: the first frames may show before the digits, and another
+    // program's window may cover a corner for a moment.
+    const auto IsWhole = [&]()
+    {
+        return kPicture.CountNear(300, 220, 340, 260, kBoard) == 40 * 40 &&
+               kPicture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80 &&
+               33 * 16 - kPicture.CountNear(8, 8, 41, 24, kBackground) > 20 &&
+               kPicture.CountNear(44, 8, 120, 24, kBackground) == 76 * 16;
+    };
     const DWORD dwStart = GetTickCount();
     do
     {
         Sleep(100);
         bTaken = kPicture.Take(hRender);
-    } while (!(bTaken && WindowPicture::IsNear(kPicture.At(320, 240), kBoard) &&
-               kPicture.CountNear(8, 8, 41, 24, kBackground) < 33 * 16) &&
-             GetTickCount() - dwStart < kStartTimeout);
+    } while (!(bTaken && IsWhole()) && GetTickCount() - dwStart < kStartTimeout);
     REQUIRE(bTaken);
     CHECK(kPicture.CountNear(300, 220, 340, 260, kBoard) == 40 * 40);
     CHECK(kPicture.CountNear(560, 400, 640, 480, kBackground) == 80 * 80);
@@ -162,8 +176,7 @@ TEST_SUITE("scene viewer")
         REQUIRE(kViewer.Started());
         HWND hMain = kViewer.WaitForMainWindow();
         REQUIRE(hMain);
-        // Out of the way of other tests' windows, which open at the screen's corner, and on top.
-        SetWindowPos(hMain, HWND_TOPMOST, 400, 300, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        PlaceOutOfTheWay(hMain);
         RECT kClient;
         GetClientRect(hMain, &kClient);
         CHECK(kClient.right == 640);
@@ -207,6 +220,7 @@ TEST_SUITE("scene viewer")
             REQUIRE(kViewer.Started());
             HWND hMain = kViewer.WaitForMainWindow();
             REQUIRE(hMain);
+            PlaceOutOfTheWay(hMain);
             CHECK(WaitForInputIdle(kViewer.Process(), kStartTimeout) == 0);
             HWND hRender = FindWindowExA(hMain, nullptr, "Nimbus Application", nullptr);
             REQUIRE(hRender);
