@@ -11,6 +11,11 @@
 
 namespace game_client_copy
 {
+// The longest a closed client may take to end. With the debug log on, as the tests run it, it
+// logs each menu control it releases, thousands of lines each opening and closing the log
+// file: on a machine busy with the whole test run, under Wine, that has taken over a minute.
+const DWORD CLIENT_EXIT_MS = 240000;
+
 inline std::filesystem::path host_path(std::string path)
 {
     if (!path.empty() && path[0] == '/')

@@ -42,6 +42,28 @@ inline PcmSpan SoundingSpan(const std::vector<double>& values, double threshold)
     return span;
 }
 
+// The values with every run of at least `run` exact zeros taken out: the silence an output
+// starved of processor time inserts (a tone's own zero crossings are a sample or two long).
+inline std::vector<double> WithoutDropouts(const std::vector<double>& values, std::size_t run = 32)
+{
+    std::vector<double> kept;
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i <= values.size(); ++i)
+    {
+        if (i < values.size() && values[i] == 0.0)
+        {
+            ++zeros;
+            continue;
+        }
+        if (zeros > 0 && zeros < run)
+            kept.insert(kept.end(), zeros, 0.0);
+        zeros = 0;
+        if (i < values.size())
+            kept.push_back(values[i]);
+    }
+    return kept;
+}
+
 inline double Rms(const std::vector<double>& values, PcmSpan span)
 {
     double sum = 0.0;

@@ -52,7 +52,7 @@ bool open(const std::filesystem::path& program, const std::string& caption, clie
 }
 
 // Closes the window (when open) and waits for the end; the exit code.
-DWORD finish(client_run& run, DWORD wait_ms = 60000)
+DWORD finish(client_run& run, DWORD wait_ms = game_client_copy::CLIENT_EXIT_MS)
 {
     if (run.window)
         PostMessageA(run.window, WM_CLOSE, 0, 0);
@@ -328,11 +328,23 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     client_run run;
     CHECK(open(program, caption, run));
     const std::vector<WindowPicture> frames = watch.Finish();
+    // Past the start-up picture (the menus, or the black before they reveal): waited for, as a
+    // machine loaded by a whole test run may still be starting when the watch ends.
+    const PicturePixel grass = {0x2E, 0x7D, 0x32};
+    const HWND render = run.window ? wait_render_window(run.window, 60000) : nullptr;
+    bool past_start_up = false;
+    for (const DWORD started = GetTickCount(); render && !past_start_up && GetTickCount() - started < 120000;)
+    {
+        WindowPicture now;
+        past_start_up = now.Take(render) && !WindowPicture::IsNear(now.At(8, 8), grass);
+        if (!past_start_up)
+            Sleep(200);
+    }
+    CHECK(past_start_up);
     CHECK(finish(run) == 0);
 
     // The bar: 400 x 20 from x 312, its top 640 in a window; the fill: the body colour of the
     // forge's fill picture (E0B830) tinted by the bar's fill colour (0.8, 0.8, 0.3).
-    const PicturePixel grass = {0x2E, 0x7D, 0x32};
     const PicturePixel fill = {179, 147, 14};
     const int bar_left = 312;
     const int bar_width = 400;
@@ -355,8 +367,6 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     CHECK(fills.back() < bar_width);
     if (fills.size() > 1)
         CHECK(fills.back() > fills.front());
-    // The last frame: past the start-up picture (the menus, or the black before they reveal).
-    CHECK_FALSE(WindowPicture::IsNear(frames.back().At(8, 8), grass));
 }
 
 // The settings manager of the running client: the region's language code from the shared

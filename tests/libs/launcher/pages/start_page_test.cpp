@@ -291,7 +291,7 @@ TEST_SUITE("launcher")
         HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
         REQUIRE(process != nullptr);
         PostMessageA(window, WM_CLOSE, 0, 0);
-        CHECK(WaitForSingleObject(process, 60000) == WAIT_OBJECT_0);
+        CHECK(WaitForSingleObject(process, game_client_copy::CLIENT_EXIT_MS) == WAIT_OBJECT_0);
         DWORD code = 0xffffffff;
         GetExitCodeProcess(process, &code);
         CHECK(code == 0);
@@ -358,7 +358,7 @@ TEST_SUITE("launcher")
             PostMessageA(w, WM_CLOSE, 0, 0);
             if (process)
             {
-                CHECK(WaitForSingleObject(process, 60000) == WAIT_OBJECT_0);
+                CHECK(WaitForSingleObject(process, game_client_copy::CLIENT_EXIT_MS) == WAIT_OBJECT_0);
                 CloseHandle(process);
             }
         }

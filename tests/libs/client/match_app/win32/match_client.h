@@ -44,7 +44,7 @@ inline bool open(const std::filesystem::path& program, const std::string& argume
 
 // Closes the window (when open) and waits for the end (ended by force after the wait); the
 // exit code.
-inline DWORD finish(run& client, DWORD wait_ms = 60000)
+inline DWORD finish(run& client, DWORD wait_ms = game_client_copy::CLIENT_EXIT_MS)
 {
     if (!client.process.hProcess)
         return 0xffffffff;

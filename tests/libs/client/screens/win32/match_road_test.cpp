@@ -321,6 +321,11 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
             alder.Key('2' + clicks / 5 % 8);
         else if (clicks % 7 == 6)
             alder.Key(VK_TAB);
+        // Birch's user presses Tab a few times at the start: a user who gives the match no
+        // input for its first 45 s is logged off the lobby after it, and a loaded machine can
+        // stretch this match that long.
+        if (clicks < 8)
+            birch.Key(VK_TAB);
         ++clicks;
         const WindowPicture picture = alder.Picture();
         hud.look(picture);

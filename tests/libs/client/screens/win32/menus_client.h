@@ -175,7 +175,7 @@ public:
     }
 
     // Closes the window when the client runs and waits for its end; the exit code.
-    DWORD Finish(int wait_ms = 60000)
+    DWORD Finish(DWORD wait_ms = game_client_copy::CLIENT_EXIT_MS)
     {
         if (!m_process.hProcess)
             return m_exit_code;
@@ -191,7 +191,7 @@ public:
         return WaitForEnd(10000);
     }
     // Waits for the end without asking for it; the exit code.
-    DWORD WaitForEnd(int wait_ms = 60000)
+    DWORD WaitForEnd(DWORD wait_ms = game_client_copy::CLIENT_EXIT_MS)
     {
         if (!m_process.hProcess)
             return m_exit_code;

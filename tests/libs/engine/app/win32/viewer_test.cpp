@@ -18,8 +18,10 @@
 
 namespace
 {
-const DWORD kStartTimeout = 30000;
-const DWORD kExitTimeout = 15000;
+// Bounds for what never came: a machine busy with the whole test run has taken over half a
+// minute to start a Direct3D 7 viewer under Wine.
+const DWORD kStartTimeout = 120000;
+const DWORD kExitTimeout = 120000;
 
 std::string WindowsPath(const char* pcHostPath)
 {
