@@ -295,6 +295,9 @@ TEST_CASE("matchsim: with long frames, as a loaded client draws them, the client
         {4048, 4, 200,
          "a run cut by the next one, which arrived after a frame had stood the player where the cut run used "
          "to end and after a keeper's catch from before that end was prepared: the stand goes"},
+        {510049, 4, 120,
+         "a keeper's catch of a ball a field player took just before: its blend starts where the ball "
+         "joined him, not where one client's frame had him by then"},
     };
     for (const auto& c : cases)
     {
