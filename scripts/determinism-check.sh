@@ -9,13 +9,17 @@
 # the AIs alone. At most three simulators run at once. A difference between the clients fails
 # the check and is reported with the command that replays it; KV_DETERMINISM_STRICT=0 only
 # reports one in the daily seeds (while a newly found one is being mended).
+# determinism-check.sh --list-daily SEED plays nothing: prints the daily runs of that day's
+# seed, a line "first seed|name|arguments" each (scripts/determinism-sweep.sh plays them).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+list_daily=""
+if [ "${1:-}" = "--list-daily" ]; then
+    list_daily=${2:?the first seed of the day}
+    set --
+fi
 matchsim=${1:-${HOST_BUILD_DIR:-$here/build-host}/tools/matchsim}
-seed=${KV_MATCHSIM_SEED:-$(( $(date -u +%s) / 86400 * 1000 ))}
-echo "determinism check: seeds from $seed (KV_MATCHSIM_SEED=$seed replays them)"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+seed=${list_daily:-${KV_MATCHSIM_SEED:-$(( $(date -u +%s) / 86400 * 1000 ))}}
 # name|arguments: each run's seeds start where the last one's ended.
 runs="fixed short|--from 9000 --seeds 12 --minutes 2
 fixed final|--from 9012 --seeds 6 --minutes 2 --final
@@ -28,6 +32,18 @@ final, jittered delay|--seeds 6 --minutes 2 --final --delay 2 --jitter 2
 whole|--seeds 2
 whole, jittered delay|--seeds 1 --delay 2 --jitter 2
 AIs alone|--seeds 3 --minutes 2 --ai-only"
+if [ -n "$list_daily" ]; then
+    next=$seed
+    echo "$runs" | while IFS='|' read -r name args; do
+        case "$args" in --from*) continue ;; esac
+        echo "$next|$name|$args"
+        next=$((next + $(echo "$args" | sed -E 's/.*--seeds ([0-9]+).*/\1/')))
+    done
+    exit 0
+fi
+echo "determinism check: seeds from $seed (KV_MATCHSIM_SEED=$seed replays them)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 next=$seed
 n=0
 pids=""

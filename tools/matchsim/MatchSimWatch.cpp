@@ -73,8 +73,10 @@ void matchsim_watch::describe_end(float now, matchsim_view& view)
     c_fb_match& match = m_match;
     view.game_time = now;
     view.last_state = matchsim_state_name(match.get_current_state());
+    // The time played: a final that went to extra time played it too (the period kind at the
+    // end says only that the match ended, so each frame notes whether extra time came).
     float played = match.get_match_duration();
-    if (match.get_period_kind() == MATCH_PERIOD_EXTRA_TIME || match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT)
+    if (m_extra_time_played)
         played += match.get_extra_time_duration();
     view.match_minutes = played / 60.0f;
     for (int side = 0; side < 2; ++side)
@@ -92,6 +94,8 @@ void matchsim_watch::after_frame(matchsim_view& view)
 {
     c_fb_match& match = m_match;
     const float now = m_clock.get_game_time();
+    if (match.get_period_kind() == MATCH_PERIOD_EXTRA_TIME || match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT)
+        m_extra_time_played = true;
     // The match trims its history at restarts: what happened is noted while it is there,
     // once settled (what the other client decided up to then has arrived), and at the latest
     // before a trim, which each client makes at a frame of its own.

@@ -50,6 +50,7 @@ private:
     float m_after_end = 0.0f;
     int m_final_score[2] = {0, 0};
     bool m_ended = false;
+    bool m_extra_time_played = false;
     std::string m_fault;
     float m_next_events = 0.0f;
     std::vector<std::pair<float, std::string>> m_events;

@@ -570,10 +570,18 @@ void c_fb_keeper_ai::watch_ball(float t)
     if (attacker)
     {
         const int run = attacker->get_command_at(t);
-        if ((run == pcmdWalk || run == pcmdRun || run == pcmdTurnRun) &&
-            react_to_attacker(t, attacker->get_command_end_at(t), attacker->get_position_at(t),
-                              attacker->get_command_target_at(t), owner, true) == 0)
-            return;
+        if (run == pcmdWalk || run == pcmdRun || run == pcmdTurnRun)
+        {
+            // The match updates team 0 before team 1: a keeper of team 0 meets an attacker whose
+            // run ended since the last frame before the attacker's own update stands him. That
+            // run is over, as the reaction would refuse it (ending the watch alike), not an error.
+            const float end = attacker->get_command_end_at(t);
+            if (!(t < end))
+                return;
+            if (react_to_attacker(t, end, attacker->get_position_at(t), attacker->get_command_target_at(t), owner,
+                                  true) == 0)
+                return;
+        }
     }
     const NiPoint3 b0 = ball->get_position_at(t);
     const NiPoint3 b1 = ball->get_position_at(t + L);

@@ -546,6 +546,11 @@ bool c_fb_ball::places_holder_at(float t)
 
 int c_fb_ball::blend_from_current(float t, float end_time, const NiPoint3& to)
 {
+    // A player who took the ball before t holds it there from where it joined him: where his
+    // feet are at t the other client may not know yet (his commands still travelling).
+    const kf_ball_nipoint3_base_t* segment = is_initialized() ? segment_at(t) : nullptr;
+    if (segment && segment->kind == KF_BALL_HELD)
+        return add_command_blend(t, segment->start_point, end_time, to);
     return add_command_blend(t, position_or_centre(t), end_time, to);
 }
 

@@ -94,6 +94,7 @@ public:
     int add_command_set_player(float t, int player_id, bool send);
     // Whether a command written for exactly t gives the ball to a player.
     bool places_holder_at(float t);
+    // A blend from the ball's place at t; held by a player then, from where it joined him.
     int blend_from_current(float t, float end_time, const NiPoint3& to);
     int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
     // Takes back a blend written for exactly t, with what it wrote over the trajectory and the

@@ -37,15 +37,28 @@ NiPoint3 on_ground(const NiPoint3& p)
 class commands_kept_through_write
 {
 public:
-    commands_kept_through_write(c_fb_match& match, c_fb_player& player, float cut, float travelled_from)
+    commands_kept_through_write(c_fb_match& match, c_fb_player& player, float written_start, float cut,
+                                float travelled_from)
         : m_player(player)
     {
         // Run again once put back: the written command, which starts before them, moves the
         // player from its own start when it runs, over what they wrote.
         if (cut >= 0.0f)
         {
-            m_kept = player.commands_to_run_again_from(cut, [](const kf_cmd_t& k)
-                                                       { return k.user != PCMD_USER_TRAVELLED; });
+            // Not the stand a frame of this client wrote where the command the written one cuts
+            // used to end (a long frame saw it end before the cutting command arrived): on the
+            // sender that command never ended there, the written one deleted it first.
+            const kf_base_t* cutting = player.command_timeline().get_keyframe_at(written_start);
+            const float uncut_end =
+                cutting && cutting->start < written_start && written_start < cutting->end ? cutting->end : -1.0f;
+            m_kept = player.commands_to_run_again_from(
+                cut,
+                [cut, uncut_end](const kf_cmd_t& k)
+                {
+                    const bool stand_at_uncut_end =
+                        k.command == pcmdIdle && k.user == 0 && k.start == uncut_end && k.start > cut;
+                    return k.user != PCMD_USER_TRAVELLED && !stand_at_uncut_end;
+                });
             // A stand kept here was written after the command the received one cut, facing as
             // that one left the player; so was a throw-in's place, which keeps his facing.
             for (kf_cmd_t& k : m_kept)
@@ -114,7 +127,7 @@ void write_received(c_fb_match& match, c_fb_player& player, int command, float s
     if (cut < 0.0f && !with_state && cuts_approach(player, command, start))
         match.note_travelling_deleted_by(player, start);
     {
-        const commands_kept_through_write kept(match, player, cut,
+        const commands_kept_through_write kept(match, player, start, cut,
                                                with_state ? start + PCMD_VOID_OPENING : -1.0f);
         write(player);
         player.mark_received_command(start);

@@ -198,6 +198,8 @@ TEST_CASE("matchsim: a final level at full time goes to extra time, and every ma
         CHECK(names[2] == "period end");
         CHECK((names[3] == "end" || names[3] == "full time, shoot-out"));
         CHECK(names.back() == "end");
+        // The rates per 90 minutes count the extra time played: one minute and its one of extra time.
+        CHECK(result.views[0].match_minutes == doctest::Approx(2.0));
     }
     CHECK(extra_time);
 }
@@ -277,6 +279,33 @@ TEST_CASE(
         matchsim_options options = matchsim_short_match(c.seed, 2);
         options.delay_frames = c.delay;
         options.jitter_frames = c.delay;
+        matchsim_play_agreeing(options);
+    }
+}
+
+TEST_CASE("matchsim: with long frames, as a loaded client draws them, the clients agree")
+{
+    const struct
+    {
+        uint32_t seed;
+        int minutes;
+        int frame_ms;
+        const char* what;
+    } cases[] = {
+        {4048, 4, 200,
+         "a run cut by the next one, which arrived after a frame had stood the player where the cut run used "
+         "to end and after a keeper's catch from before that end was prepared: the stand goes"},
+        {510049, 4, 120,
+         "a keeper's catch of a ball a field player took just before: its blend starts where the ball "
+         "joined him, not where one client's frame had him by then"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = c.what;
+        CAPTURE(what);
+        matchsim_options options = matchsim_short_match(c.seed, c.minutes);
+        options.frame_step = static_cast<float>(c.frame_ms) / 1000.0f;
+        options.jitter_frames = 2;
         matchsim_play_agreeing(options);
     }
 }
