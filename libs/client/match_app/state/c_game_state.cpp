@@ -603,6 +603,22 @@ bool c_game_state::ray_hits_player(c_fb_player& player, int x, int y)
     return ray_hits_sphere(x, y, centre, kPlayerRadius);
 }
 
+c_game_player* c_game_state::shown_player(c_fb_player& player)
+{
+    for (int i = 0;; ++i)
+    {
+        c_game_player* shown = m_scene.get_player(i);
+        if (!shown || shown->get_core() == player.get_gfx_node())
+            return shown;
+    }
+}
+
+void c_game_state::set_assist_circle(c_fb_player& player, float inner, float outer)
+{
+    if (c_game_player* shown = shown_player(player))
+        shown->set_assist_circle(inner, outer);
+}
+
 c_xni_texture* c_game_state::pointer_texture(const char* file_name)
 {
     const xni_services* services = c_m3d_state::get_services();
