@@ -4,6 +4,7 @@
 
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/c_xni_app.h"
+#include "libs/client/engines/dyn/game_dyn_settings.h"
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/match_view/decals/c_game_ground_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
@@ -165,6 +166,8 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     setup.ball_view = m_scene.get_ball_view();
     setup.cards = &m_cards;
     setup.statistics = &m_statistics;
+    // The ball wears today's texture of the dated schedule, when it names one.
+    setup.ball_texture = [](std::string& path) { return game_dyn_textures().ball_texture(path) == 0; };
     m_sound.set_manager(gui_sounds());
     setup.sound = &m_sound;
     if (m_match.init(setup) != 0)
