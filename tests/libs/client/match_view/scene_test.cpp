@@ -238,10 +238,10 @@ TEST_CASE("stadium: sponsor pictures from the schedule's lines, up to a line wit
         const char* logged;
     };
     const Case cases[] = {
-        {{" boards , board_faces , ad.tga "}, 0, true, nullptr},
-        {{"BOARDS,Board_Faces,ad.tga", "stands,crowd"}, 10000, true, "Not enough parameters for Line 1"},
-        {{"stands,crowd", "boards,board_faces,ad.tga"}, 10000, false, "Not enough parameters for Line 0"},
-        {{"no_node,board_faces,ad.tga", "boards,no_mesh,ad.tga", ",board_faces,ad.tga"}, 0, false, nullptr},
+        {{" boards , board_1 , ad.tga "}, 0, true, nullptr},
+        {{"BOARDS,Board_1,ad.tga", "stands,crowd"}, 10000, true, "Not enough parameters for Line 1"},
+        {{"stands,crowd", "boards,board_1,ad.tga"}, 10000, false, "Not enough parameters for Line 0"},
+        {{"no_node,board_1,ad.tga", "boards,no_mesh,ad.tga", ",board_1,ad.tga"}, 0, false, nullptr},
     };
     for (const Case& one : cases)
     {
@@ -259,7 +259,7 @@ TEST_CASE("stadium: sponsor pictures from the schedule's lines, up to a line wit
                 return 0;
             });
         CHECK(stadium.apply_sponsor_textures() == one.result);
-        NiAVObject* boards = stadium.find_object("board_faces");
+        NiAVObject* boards = stadium.find_object("board_1");
         REQUIRE(boards);
         CHECK((boards->FindPropertyByType(NiProperty::TEXTURING) != nullptr) == one.dressed);
         if (one.logged)
