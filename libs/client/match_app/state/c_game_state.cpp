@@ -359,20 +359,40 @@ void c_game_state::watch_frame(float t)
 void c_game_state::watch_link()
 {
     // The HUD's part: a lost link or a departed opponent asks the quit dialog in its mode; the
-    // clock stops waiting for the other side.
+    // clock stops waiting for the other side; the substitution window and the toggle panel go.
+    const float t = m_clock.get_game_time();
     const int link = m_network.get_link_state();
     if (link != 1 && !m_gui.quit_shown())
     {
         m_clock.set_clock_speed(1.0f);
         m_clock.set_synchronising(false);
         m_gui.open_quit(link == 2 ? GAME_QUIT_PLAYER_EXIT : GAME_QUIT_ERROR);
+        m_gui.hud().show_substitution(t, false);
+        m_gui.hud().show_toggle_panel(t, false);
     }
+    // While the dialog shows, so does the pointer.
+    if (m_gui.quit_shown())
+        show_quit_pointer();
     // The substitution window takes the quit key first.
-    m_gui.hud().substitution_keys(m_clock.get_game_time());
+    m_gui.hud().substitution_keys(t);
     CAppRCPtr<c_game_input_action> quit_key = m_input.get_action(IA_QUIT);
     if (quit_key && quit_key->is_pressed() &&
         game_close_asks(m_match.get_current_state(), m_match.finals, m_match.competition))
+    {
+        show_quit_pointer();
         m_gui.open_quit(GAME_QUIT_ASK);
+        m_gui.hud().show_substitution(t, false);
+        m_gui.hud().show_toggle_panel(t, false);
+    }
+}
+
+void c_game_state::show_quit_pointer()
+{
+    if (m_application && !m_application->get_mouse().is_shown())
+    {
+        set_default_pointer();
+        show_pointer(true);
+    }
 }
 
 int c_game_state::update()

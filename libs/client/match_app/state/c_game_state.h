@@ -209,6 +209,8 @@ private:
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);
     c_xni_texture* pointer_texture(const char* file_name);
     void watch_link();
+    // The default pointer, shown when it is not.
+    void show_quit_pointer();
     void watch_frame(float t);
 
     // First: the footballers, clock and match use it until they are destroyed.
