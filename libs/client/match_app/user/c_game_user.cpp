@@ -211,6 +211,8 @@ int c_game_user::reset()
     m_last_command_time = m_last_command_lead = 0.0f;
     m_keeper_key_time = -1.0f;
     set_action(0);
+    // A new match: the marker shows no card yet.
+    m_marked_card = nullptr;
     return 0;
 }
 
