@@ -621,6 +621,10 @@ bool c_game_state::ray_hits_ball(int x, int y)
 
 bool c_game_state::ray_hits_player(c_fb_player& player, int x, int y)
 {
+    // Only a footballer the last picture had in view can be pointed at.
+    const c_game_player* shown = shown_player(player);
+    if (shown && !shown->is_in_view())
+        return false;
     NiPoint3 centre = player.get_position_at(m_clock.get_game_time());
     centre.z += kPlayerCentreHeight;
     return ray_hits_sphere(x, y, centre, kPlayerRadius);
