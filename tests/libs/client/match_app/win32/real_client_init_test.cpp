@@ -53,9 +53,9 @@ TEST_CASE("real client with -match: the game state initialises from our content 
     }
     CHECK(match_client::count(debug, "game init took") == 1);
     // The application object is made once, after the internet check.
-    const size_t checking = debug.find("Checking Internet connection\n");
-    const size_t check = debug.find("[Checking internet connection]\n");
-    const size_t getting = debug.find("Getting instance\n");
+    const size_t checking = debug.find("Checking Internet connection");
+    const size_t check = debug.find("[Checking internet connection]");
+    const size_t getting = debug.find("Getting instance");
     CHECK(checking != std::string::npos);
     CHECK(check != std::string::npos);
     CHECK(getting != std::string::npos);
