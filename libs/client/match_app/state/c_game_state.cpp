@@ -141,7 +141,7 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (m_renderer.init(services, &m_scene, m_gui_layer.get(), &m_camera, renderer) != 0)
         return fail(__LINE__, "could not initialize the game_renderer");
     took("renderer init");
-    if (m_network.init(&m_receiver, &m_opponent) != 0)
+    if (m_network.init(&m_receiver, &m_opponent, m_gui.is_initialized(), &m_clock) != 0)
         return fail(__LINE__, "could not initialize client");
     took("client init");
     if (m_clock.init(m_context, &m_network) != 0)
