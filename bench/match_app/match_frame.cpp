@@ -311,7 +311,10 @@ int main()
     static xni_run_context run;
     xni_window_settings window;
     xni_read_startup_settings(window, run);
-    c_xni_app* app = xni_get_app_instance(window.caption, window.width, window.height, window.depth, window.quality);
+    // The bench stays off the network: its run counts the internet check as made.
+    run.internet_checked = true;
+    c_xni_app* app =
+        xni_get_app_instance(run, window.caption, window.width, window.height, window.depth, window.quality);
     int status = 1;
     if (app)
     {

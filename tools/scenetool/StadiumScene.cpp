@@ -15,6 +15,9 @@
 #include "libs/engine/core/texture/NiPixelData.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
 
+#include <string>
+#include <vector>
+
 
 namespace
 {
@@ -81,6 +84,8 @@ public:
                  kColour);
         }
     }
+
+    bool Empty() const { return m_kPoints.empty(); }
 
     NiTriShape* Build(const char* pcName) const
     {
@@ -282,14 +287,17 @@ NiNode* BuildGoal(const StadiumSource& k, int iIndex)
     return pkGoal;
 }
 
-// Boards round the pitch in pieces of about 6 metres, the board colours in turn.
+// Boards round the pitch in pieces of about 6 metres, the board colours in turn; the boards of
+// each colour make one mesh, "board_1" for the first colour and so on, so that the dated
+// schedule can give each its sponsor picture (each board shows the whole picture, upright and
+// read from the pitch).
 NiNode* BuildBoards(const StadiumSource& k)
 {
     NiNode* pkBoards = NamedNode("boards");
     const float fX = 0.5f * k.fWidth + k.fExtraX + k.fBoardDistance;
     const float fY = 0.5f * k.fLength + k.fExtraY + k.fBoardDistance;
     const float fH = k.fBoardHeight;
-    MeshParts kFaces;
+    std::vector<MeshParts> kFaces(k.kBoardColours.size());
     size_t uiColour = 0;
     auto kRun = [&](const NiPoint3& kFrom, const NiPoint3& kTo)
     {
@@ -299,15 +307,17 @@ NiNode* BuildBoards(const StadiumSource& k)
         {
             const NiPoint3 kA = kFrom + kSpan * (static_cast<float>(i) / static_cast<float>(iPieces));
             const NiPoint3 kB = kFrom + kSpan * (static_cast<float>(i + 1) / static_cast<float>(iPieces));
-            kFaces.Quad(kA, kB, kB + NiPoint3(0, 0, fH), kA + NiPoint3(0, 0, fH),
-                        k.kBoardColours[uiColour++ % k.kBoardColours.size()]);
+            const size_t uiIndex = uiColour++ % k.kBoardColours.size();
+            kFaces[uiIndex].Quad(kA, kB, kB + NiPoint3(0, 0, fH), kA + NiPoint3(0, 0, fH), k.kBoardColours[uiIndex]);
         }
     };
     kRun(NiPoint3(-fX, fY, 0), NiPoint3(fX, fY, 0));
     kRun(NiPoint3(fX, fY, 0), NiPoint3(fX, -fY, 0));
     kRun(NiPoint3(fX, -fY, 0), NiPoint3(-fX, -fY, 0));
     kRun(NiPoint3(-fX, -fY, 0), NiPoint3(-fX, fY, 0));
-    pkBoards->AttachChild(kFaces.Build("board_faces"));
+    for (size_t i = 0; i < kFaces.size(); ++i)
+        if (!kFaces[i].Empty())
+            pkBoards->AttachChild(kFaces[i].Build(("board_" + std::to_string(i + 1)).c_str()));
     return pkBoards;
 }
 

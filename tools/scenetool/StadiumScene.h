@@ -19,7 +19,8 @@ struct StadiumSource;
 //   arcs;
 // - "goal0" and "goal1": posts and crossbar ("posts", inner edges on the goal's width and
 //   height) and the half-transparent "net" spanning the goal's depth behind the line;
-// - "boards": advertising boards facing the pitch, board distance beyond the outer boundary;
+// - "boards": advertising boards facing the pitch, board distance beyond the outer boundary,
+//   one mesh per board colour ("board_1", "board_2", ...), each board textured whole;
 // - "stands": on each side a front wall, the crowd ("crowd", textured with the crowd picture
 //   held in the file), the back wall and a roof;
 // - "floodlights": four masts beyond the stands' corners with their lamps.

@@ -73,7 +73,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
     if (m_bar.init(BAR_X, m3d_startup_bar_y(g_xni_startup.windowed != 0), BAR_WIDTH, BAR_HEIGHT,
                    pool.get_texture(m3d_graphics_path("progress.tga"))) != 0)
     {
-        xni_error_msg("%s(%d) : error : could not initialize the progress bar\n", M3D_APP_SOURCE, __LINE__);
+        xni_error_msg("%s(%d) : error : could not initialize the game state\n", M3D_APP_SOURCE, __LINE__);
         return 10000;
     }
     m_bar.show(true);
@@ -107,7 +107,7 @@ int m3d_startup_screen::step()
     m_duration = m3d_startup_next_duration(m_duration, elapsed);
     if (m_bar.set_value(elapsed, 0.0f, float(m_duration), BAR_ALPHA) != 0)
     {
-        xni_error_msg("%s(%d) : error : the progress bar refused its value\n", M3D_APP_SOURCE, __LINE__);
+        xni_error_msg("%s(%d) : error : could not initialize the game state\n", M3D_APP_SOURCE, __LINE__);
         if (m_end)
             m_end(1);
         else

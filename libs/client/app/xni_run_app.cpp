@@ -8,6 +8,7 @@
 #include "libs/client/startup/xni_program_files.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/engine/app/NiWindowDescription.h"
+#include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/PlatformFiles.h"
 
 #include <cstdio>
@@ -33,13 +34,19 @@ void report(const char* text)
 }
 } // namespace
 
-c_xni_app* xni_get_app_instance(const char* caption, int width, int height, int depth, int quality)
+c_xni_app* xni_get_app_instance(xni_run_context& run, const char* caption, int width, int height, int depth,
+                                int quality)
 {
-    if (!g_instance)
+    if (g_instance)
     {
-        g_instance = new c_xni_app(caption, width, height, depth, quality);
-        g_instance->GetWindowDescription()->m_uiStyle = MAIN_WINDOW_STYLE;
+        xni_debug_msg("Referencing existing instance\n");
+        return g_instance;
     }
+    xni_debug_msg("Checking Internet connection\n");
+    xni_check_internet(run);
+    xni_debug_msg("Getting instance\n");
+    g_instance = new c_xni_app(caption, width, height, depth, quality);
+    g_instance->GetWindowDescription()->m_uiStyle = MAIN_WINDOW_STYLE;
     return g_instance;
 }
 
@@ -47,9 +54,8 @@ c_xni_app* xni_create_app(xni_run_context& run)
 {
     xni_window_settings window;
     xni_read_startup_settings(window, run);
-    xni_check_internet(run);
     c_xni_app* app =
-        xni_get_app_instance(window.caption, window.width, window.height, window.depth, window.quality);
+        xni_get_app_instance(run, window.caption, window.width, window.height, window.depth, window.quality);
     if (app)
         app->set_run_context(&run);
     return app;

@@ -11,7 +11,8 @@ const int XNI_RUN_FAILED = 1;
 // The whole start-up read (the run's region, quality, window and logging settings, the
 // internet check), then the one application object, belonging to the run.
 c_xni_app* xni_create_app(xni_run_context& run);
-// The one application object, made on the first call.
-c_xni_app* xni_get_app_instance(const char* caption, int width, int height, int depth, int quality);
+// The one application object, made on the first call after the run's internet check.
+c_xni_app* xni_get_app_instance(xni_run_context& run, const char* caption, int width, int height, int depth,
+                                int quality);
 // "Nimbus NiRefObject counts" line, and the leak line when objects were left over.
 void xni_report_leaks(unsigned int initial, unsigned int final_count);

@@ -64,4 +64,6 @@ public:
     virtual void set_position(const NiPoint3& position) = 0;
     // The texture file the ball wears (a path of the game's data).
     virtual void set_texture(const char*) {}
+    // The spark trail a special shot asks for (on), or the request withdrawn (off).
+    virtual void request_trail(bool) {}
 };

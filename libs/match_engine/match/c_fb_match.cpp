@@ -622,6 +622,18 @@ void c_fb_match::apply_team_card(c_fb_team&, const kf_cmd_t&, bool)
 {
 }
 
+void c_fb_match::form_lifted(int player_id, int form)
+{
+    if (m_setup.network)
+        m_setup.network->send_form(player_id, form);
+}
+
+void c_fb_match::special_shot(bool on)
+{
+    if (m_setup.ball_view)
+        m_setup.ball_view->request_trail(on);
+}
+
 void c_fb_match::card_played(c_fb_player& player, int card_id, float t)
 {
     c_fb_team* team = player.get_team();

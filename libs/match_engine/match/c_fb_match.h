@@ -283,6 +283,18 @@ public:
     const c_fb_card* get_card(int card_id) override;
     void substituted(int team_index, int outgoing_id, int incoming_id, float t) override;
     void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) override;
+    void form_lifted(int player_id, int form) override;
+    void special_shot(bool on) override;
+    void mark_card_target(const void* card, c_fb_player& target, float inner, float outer) override
+    {
+        if (m_setup.user)
+            m_setup.user->mark_card_target(card, target, inner, outer);
+    }
+    void unmark_card(const void* card) override
+    {
+        if (m_setup.user)
+            m_setup.user->unmark_card(card);
+    }
     float last_clock_step() override { return get_last_step(); }
 
     // fb_ball_match

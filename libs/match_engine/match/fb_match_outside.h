@@ -24,6 +24,8 @@ enum
     CT_USER_DEFAULT = CT_SUPPORTER_VIEW,
 };
 
+class c_fb_player;
+
 class fb_match_user
 {
 public:
@@ -37,6 +39,18 @@ public:
     virtual bool has_input_action(int id) const = 0;
     // Or-s the action's flag byte with the flags; false when not defined.
     virtual bool trigger_input_action(int id, int flags) = 0;
+    // The assist-target marker, for a move card (the key): when it shows another card, it
+    // moves to this card's target, whose footballer shows the assist circle with the radii
+    // (the one marked before loses his); nothing without a marker.
+    virtual void mark_card_target(const void* card, c_fb_player& target, float inner, float outer)
+    {
+        (void)card;
+        (void)target;
+        (void)inner;
+        (void)outer;
+    }
+    // A marker that still shows the card is hidden and its player's assist circle removed.
+    virtual void unmark_card(const void* card) { (void)card; }
 };
 
 class fb_match_camera

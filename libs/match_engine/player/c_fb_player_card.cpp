@@ -133,6 +133,8 @@ int c_fb_player_card::activate(float t, bool forced)
     c_fb_player* candidate = select_target(t, instant);
     m_state = PLAYER_CARD_ARMED;
     const int candidate_id = candidate ? candidate->get_id() : -1;
+    if (instant && candidate)
+        show_target(*candidate);
     // Forced by a duel's result, the card plays at the result's own time.
     if (forced)
         return m_owner->AddCardCommand(t, m_card->id, candidate_id, false, true);
@@ -285,11 +287,20 @@ c_fb_player* c_fb_player_card::armed_candidate(float t)
                                       at, true);
                 m_target_point = at;
             }
+            show_target(*m_target);
             return m_target;
         }
-        return select_target(t, false);
+        if (c_fb_player* chosen = select_target(t, false))
+            show_target(*chosen);
+        return m_target;
     }
     return nullptr;
+}
+
+void c_fb_player_card::show_target(c_fb_player& target)
+{
+    if (fb_team_match* match = m_owner->get_match())
+        match->mark_card_target(this, target, m_card->minimum_action_radius, m_card->action_radius);
 }
 
 int c_fb_player_card::update(float t)
@@ -331,6 +342,10 @@ int c_fb_player_card::update(float t)
     {
         m_state = PLAYER_CARD_IDLE;
         m_target = nullptr;
+    }
+    else if (m_state == PLAYER_CARD_ACTIVE || m_state == PLAYER_CARD_ENDED)
+    {
+        match->unmark_card(this);
     }
     on_idle(t, previous);
     return 0;
@@ -497,15 +512,28 @@ void c_fb_player_card::play(float t, c_fb_player* target, int judged)
     m_requested_start = -1.0f;
 }
 
+bool c_fb_player_card::is_special_shot() const
+{
+    return m_card && (in_range(m_card->id, 24, 30) || in_range(m_card->id, 71, 73));
+}
+
 void c_fb_player_card::play_untargeted(float t)
 {
     if (!is_initialized() || !m_card || !m_owner)
         return;
+    fb_team_match* match = m_owner->get_match();
+    if (match)
+        match->special_shot(false);
     bool acted = false;
-    if (m_requested_start == t)
+    const bool requested_here = m_requested_start == t;
+    const bool acts = (requested_here || (in_use && m_state == PLAYER_CARD_ARMED)) && acts_here();
+    if (requested_here)
         acted = m_acted_ahead;
-    else if (in_use && m_state == PLAYER_CARD_ARMED && acts_here())
+    else if (acts)
         acted = act_untargeted(t);
+    // The shot itself may have gone ahead with the card's request; the ball's trail starts now.
+    if (acts && match && is_special_shot())
+        match->special_shot(true);
     fb_apply_card_bonus(*m_card, *m_owner, t, false, nullptr);
     fb_apply_card_malus(*m_card, *m_owner, t + m_card->bonus[FB_CARD_DURATION], false);
     m_progress.set(t, t + m_card->duration_ready, 0.0f, 100.0f);

@@ -83,6 +83,10 @@ private:
     // The owner's commands for the move; false when it issues none.
     bool act_targeted(float t, c_fb_player& target);
     bool act_untargeted(float t);
+    // Cards 24..30 and 71..73: their play sets the ball's special-shot flag (its trail).
+    bool is_special_shot() const;
+    // The local user's assist-target marker moves to the target, with this card's radii.
+    void show_target(c_fb_player& target);
     NiPoint3 random_goal_point(float t, float height);
 
     CAppRCPtr<c_fb_card> m_card;

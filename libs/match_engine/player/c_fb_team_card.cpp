@@ -2,6 +2,7 @@
 
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_team.h"
+#include "libs/match_engine/player/fb_team_match.h"
 #include "libs/match_engine/player/kf_team_cmd.h"
 
 namespace
@@ -20,6 +21,7 @@ c_fb_team_card::c_fb_team_card(c_fb_card* card)
     , m_target(nullptr)
     , m_state(TEAM_CARD_READY)
     , m_uses(0)
+    , m_reports_form(true)
 {
     name = "c_fb_team_card";
 }
@@ -110,7 +112,11 @@ void c_fb_team_card::bonus_and_malus(float t, c_fb_player& player)
 {
     const int id = m_card->id;
     const bool raises_form = id >= FB_CARD_MEDIC_BASE + 1 && id <= FB_CARD_MEDIC_BASE + 5;
-    fb_apply_card_bonus(*m_card, player, t, raises_form, nullptr);
+    float raised = -1.0f;
+    fb_apply_card_bonus(*m_card, player, t, raises_form, &raised);
+    fb_team_match* match = m_team->get_match();
+    if (raised >= 0.0f && m_reports_form && match)
+        match->form_lifted(player.get_id(), static_cast<int>(raised));
     fb_apply_card_malus(*m_card, player, t + m_card->bonus[FB_CARD_DURATION], true);
 }
 
@@ -200,6 +206,7 @@ CAppRCPtr<c_fb_team_card> card_of_command(c_fb_team& team, const kf_team_card_co
         return CAppRCPtr<c_fb_team_card>();
     CAppRCPtr<c_fb_team_card> card(new c_fb_team_card(definition));
     card->set_team(&team);
+    card->set_stand_in();
     return card;
 }
 

@@ -50,6 +50,9 @@ public:
     c_fb_player* get_target() const { return m_target; }
     int get_state() const { return m_state; }
     bool is_in_use() const { return m_in_use; }
+    // A stand-in made on the other client for a command of this side: it does not report a
+    // form it lifts, as the owner's client does, so that the server hears it once.
+    void set_stand_in() { m_reports_form = false; }
 
 private:
     bool ready_to_act() const;
@@ -65,6 +68,7 @@ private:
     int m_state;
     int m_uses;
     fb_card_progress m_progress;
+    bool m_reports_form;
 };
 
 // Applies a team card command that fell due on the side (card id, first player, quiet flag):

@@ -89,6 +89,24 @@ public:
         const float cut = prepared_cut_after(s);
         return cut >= 0.0f && t > cut;
     }
+    // A card lifted the player's base form to the new value: the server hears of it.
+    virtual void form_lifted(int player_id, int form)
+    {
+        (void)player_id;
+        (void)form;
+    }
+    // A special shot was played (on), or a move card's untargeted play begins (off): the ball's
+    // spark trail on screen.
+    virtual void special_shot(bool on) { (void)on; }
+    // The local user's assist-target marker for a move card (see fb_match_user).
+    virtual void mark_card_target(const void* card, c_fb_player& target, float inner, float outer)
+    {
+        (void)card;
+        (void)target;
+        (void)inner;
+        (void)outer;
+    }
+    virtual void unmark_card(const void* card) { (void)card; }
     // The game clock's last step of match time (0 without a clock).
     virtual float last_clock_step() { return 0.0f; }
 };

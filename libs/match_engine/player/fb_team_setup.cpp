@@ -61,6 +61,8 @@ int fb_set_up_team(c_fb_team* team, c_account_data* club, const c_tactic* tactic
     team->club_name = club->account_name;
     // The HUD's badges show the club's shirt: its class travels as 16 bits.
     team->club_class = static_cast<int16_t>(club->shirt);
+    // Its class and rank icons show the club's rank.
+    team->club_type = club->rank;
     team->set_club(club, tactic);
     team->set_tactic(0.0f, team->get_match()->get_period_duration(), fb_formation_index(club->tactic));
     add_club_cards(*team, *club);

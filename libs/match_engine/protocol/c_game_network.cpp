@@ -1,6 +1,7 @@
 #include "libs/match_engine/protocol/c_game_network.h"
 
 #include "libs/match_engine/protocol/c_game_opponent.h"
+#include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/protocol/fb_match_transport.h"
 
 #include <new>
@@ -10,6 +11,8 @@ namespace
 const int kFailed = 10000;
 const int kPackageBuffer = 32769;
 const int kPackageLimit = 32768;
+// The network timer's ticks a second.
+const int kTimerRate = 20;
 } // namespace
 
 c_game_network::c_game_network()
@@ -34,7 +37,8 @@ c_game_network::~c_game_network()
     release(true);
 }
 
-int c_game_network::init(fb_protocol_receiver* receiver, const c_game_opponent* opponent)
+int c_game_network::init(fb_protocol_receiver* receiver, const c_game_opponent* opponent, bool gui_ready,
+                         c_game_clock* clock)
 {
     reset();
     if (!receiver || !opponent)
@@ -42,8 +46,19 @@ int c_game_network::init(fb_protocol_receiver* receiver, const c_game_opponent* 
         error_msg(" %s(%d) : error : state ptr is NULL\n", __FILE__, __LINE__);
         return kFailed;
     }
+    if (!gui_ready)
+    {
+        error_msg(" %s(%d) : error : gui ptr is NULL or not initialized\n", __FILE__, __LINE__);
+        return kFailed;
+    }
     m_receiver = receiver;
     m_opponent = opponent;
+    if (clock)
+    {
+        m_timer = clock->create_timer_fps(kTimerRate);
+        if (!m_timer)
+            error_msg("(%d) : error : can't initialize network_timer\n", __LINE__);
+    }
     state = 1;
     return 0;
 }
@@ -53,6 +68,7 @@ bool c_game_network::release(bool force)
     if (!force && !is_initialized())
         return false;
     reset();
+    m_timer = CAppRCPtr<c_game_timer>();
     for (package& each : m_packages)
     {
         delete[] each.buffer;

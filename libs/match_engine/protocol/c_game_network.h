@@ -6,6 +6,7 @@
 #pragma once
 
 #include "libs/match_engine/clock/c_clock_sample_link.h"
+#include "libs/match_engine/clock/c_game_timer.h"
 #include "libs/match_engine/player/fb_player_network.h"
 #include "libs/match_engine/protocol/c_game_network_match_link.h"
 #include "libs/match_engine/protocol/fb_protocol_ids.h"
@@ -15,6 +16,7 @@
 #include "libs/engine/core/math/NiPoint3.h"
 #include "libs/foundation/log/c_xni_debug.h"
 
+class c_game_clock;
 class c_game_opponent;
 class c_network_message_list;
 class fb_match_transport;
@@ -34,8 +36,10 @@ public:
     c_game_network(const c_game_network&) = delete;
     c_game_network& operator=(const c_game_network&) = delete;
 
-    // 0, or 10000 without a receiver or opponent.
-    int init(fb_protocol_receiver* receiver, const c_game_opponent* opponent);
+    // 0, or 10000 without a receiver or opponent, or when the game's GUI is not ready. With the
+    // game clock, a timer of its own runs on it at 20 a second.
+    int init(fb_protocol_receiver* receiver, const c_game_opponent* opponent, bool gui_ready = true,
+             c_game_clock* clock = nullptr);
     bool release(bool force);
     // Started flag 0, every package empty.
     void reset();
@@ -126,6 +130,7 @@ private:
     int m_link_state;
     fb_protocol_receiver* m_receiver;
     const c_game_opponent* m_opponent;
+    CAppRCPtr<c_game_timer> m_timer; // "network_timer"; nothing reads it
     package m_packages[FB_PACKAGE_COUNT];
     int m_current;
     c_game_network_match_link m_match_link;

@@ -123,7 +123,7 @@ TEST_CASE("stadium: our files load back through the engine with every part, a sk
     REQUIRE(stadium);
     CHECK(std::strcmp(stadium->GetName(), "stadium") == 0);
     for (const char* part : {"fieldplane", "grass", "lines", "surround", "goal0", "goal1", "posts", "net",
-                             "boards", "crowd", "stand_walls", "roofs", "masts", "lamps"})
+                             "boards", "board_1", "board_5", "crowd", "stand_walls", "roofs", "masts", "lamps"})
         CHECK_MESSAGE(FindNamed(stadium, part), part);
     // The field node sits at the origin: the match lowers the stadium under it.
     CHECK(FindNamed(stadium, "fieldplane")->GetTranslate() == NiPoint3(0, 0, 0));

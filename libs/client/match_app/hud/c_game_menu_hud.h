@@ -90,6 +90,7 @@ public:
     void add_card_event(float t, int player_id, int kind);
     void show_end_result(float t, bool show);
     void show_substitution(float t, bool open);
+    void show_toggle_panel(float t, bool show);
     void open_substitution(float t, c_fb_player* player);
     void choose_field_player(float t, int slot);
     void substitute(float t, int reserve);
@@ -117,7 +118,6 @@ private:
     void run_state(float t, int s, bool entering);
     void show_groups(bool show);
     void show_picture(const char* file, int width, int top, int height);
-    void show_toggle_panel(float t, bool show);
     void observe_card_events(float t);
     void overlay_keys();
     void fetch_card_keys();

@@ -250,13 +250,14 @@ void c_game_menu_hud::fill_player_header(c_control* header, c_fb_player& player)
     }
     if (c_ctrl_image* position = dynamic_cast<c_ctrl_image*>(header->find_control(3, false)))
     {
-        int code = player.get_position_code();
+        const int code = player.get_position_code();
         if (code < 0 || code > 3)
         {
             error_msg("(%d) : error : undefined penalty result  %d, using default texture\n", __LINE__, code);
-            code = 0;
+            set_image(position, QNVString("data\\game\\graphics\\plr_type0.tga"));
         }
-        set_image(position, QNVString::Format("data\\game\\graphics\\plr_type_%d.tga", code));
+        else
+            set_image(position, QNVString::Format("data\\game\\graphics\\plr_type_%d.tga", code));
         position->set_visible(!first_aid);
     }
     if (c_control* offences = header->find_control(2, false))

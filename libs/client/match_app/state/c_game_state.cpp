@@ -4,6 +4,7 @@
 
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/c_xni_app.h"
+#include "libs/client/engines/dyn/game_dyn_settings.h"
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/match_view/decals/c_game_ground_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
@@ -140,7 +141,7 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     if (m_renderer.init(services, &m_scene, m_gui_layer.get(), &m_camera, renderer) != 0)
         return fail(__LINE__, "could not initialize the game_renderer");
     took("renderer init");
-    if (m_network.init(&m_receiver, &m_opponent) != 0)
+    if (m_network.init(&m_receiver, &m_opponent, m_gui.is_initialized(), &m_clock) != 0)
         return fail(__LINE__, "could not initialize client");
     took("client init");
     if (m_clock.init(m_context, &m_network) != 0)
@@ -165,6 +166,8 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     setup.ball_view = m_scene.get_ball_view();
     setup.cards = &m_cards;
     setup.statistics = &m_statistics;
+    // The ball wears today's texture of the dated schedule, when it names one.
+    setup.ball_texture = [](std::string& path) { return game_dyn_textures().ball_texture(path) == 0; };
     m_sound.set_manager(gui_sounds());
     setup.sound = &m_sound;
     if (m_match.init(setup) != 0)
@@ -356,20 +359,40 @@ void c_game_state::watch_frame(float t)
 void c_game_state::watch_link()
 {
     // The HUD's part: a lost link or a departed opponent asks the quit dialog in its mode; the
-    // clock stops waiting for the other side.
+    // clock stops waiting for the other side; the substitution window and the toggle panel go.
+    const float t = m_clock.get_game_time();
     const int link = m_network.get_link_state();
     if (link != 1 && !m_gui.quit_shown())
     {
         m_clock.set_clock_speed(1.0f);
         m_clock.set_synchronising(false);
         m_gui.open_quit(link == 2 ? GAME_QUIT_PLAYER_EXIT : GAME_QUIT_ERROR);
+        m_gui.hud().show_substitution(t, false);
+        m_gui.hud().show_toggle_panel(t, false);
     }
+    // While the dialog shows, so does the pointer.
+    if (m_gui.quit_shown())
+        show_quit_pointer();
     // The substitution window takes the quit key first.
-    m_gui.hud().substitution_keys(m_clock.get_game_time());
+    m_gui.hud().substitution_keys(t);
     CAppRCPtr<c_game_input_action> quit_key = m_input.get_action(IA_QUIT);
     if (quit_key && quit_key->is_pressed() &&
         game_close_asks(m_match.get_current_state(), m_match.finals, m_match.competition))
+    {
+        show_quit_pointer();
         m_gui.open_quit(GAME_QUIT_ASK);
+        m_gui.hud().show_substitution(t, false);
+        m_gui.hud().show_toggle_panel(t, false);
+    }
+}
+
+void c_game_state::show_quit_pointer()
+{
+    if (m_application && !m_application->get_mouse().is_shown())
+    {
+        set_default_pointer();
+        show_pointer(true);
+    }
 }
 
 int c_game_state::update()
@@ -598,9 +621,29 @@ bool c_game_state::ray_hits_ball(int x, int y)
 
 bool c_game_state::ray_hits_player(c_fb_player& player, int x, int y)
 {
+    // Only a footballer the last picture had in view can be pointed at.
+    const c_game_player* shown = shown_player(player);
+    if (shown && !shown->is_in_view())
+        return false;
     NiPoint3 centre = player.get_position_at(m_clock.get_game_time());
     centre.z += kPlayerCentreHeight;
     return ray_hits_sphere(x, y, centre, kPlayerRadius);
+}
+
+c_game_player* c_game_state::shown_player(c_fb_player& player)
+{
+    for (int i = 0;; ++i)
+    {
+        c_game_player* shown = m_scene.get_player(i);
+        if (!shown || shown->get_core() == player.get_gfx_node())
+            return shown;
+    }
+}
+
+void c_game_state::set_assist_circle(c_fb_player& player, float inner, float outer)
+{
+    if (c_game_player* shown = shown_player(player))
+        shown->set_assist_circle(inner, outer);
 }
 
 c_xni_texture* c_game_state::pointer_texture(const char* file_name)

@@ -128,6 +128,7 @@ public:
     void next_user_camera() override { m_camera.select_next_user_behaviour(); }
     bool ray_hits_ball(int x, int y) override;
     bool ray_hits_player(c_fb_player& player, int x, int y) override;
+    void set_assist_circle(c_fb_player& player, float inner, float outer) override;
     bool has_pointer_image(const char* file_name) override;
     void set_pointer_image(const char* file_name, float hot_x, float hot_y) override;
     void set_default_pointer() override;
@@ -193,6 +194,8 @@ public:
     bool bot_accepts_input() override { return !m_gui.input_locked(); }
     bool bot_can_play_card(float t, int card_id, c_fb_player* player) override;
     bool bot_assist_circle(c_fb_player& player) override;
+    // The footballer on screen of a match player, or none.
+    c_game_player* shown_player(c_fb_player& player);
     bool bot_player_under(int x, int y) override;
 
 private:
@@ -206,6 +209,8 @@ private:
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);
     c_xni_texture* pointer_texture(const char* file_name);
     void watch_link();
+    // The default pointer, shown when it is not.
+    void show_quit_pointer();
     void watch_frame(float t);
 
     // First: the footballers, clock and match use it until they are destroyed.

@@ -74,12 +74,6 @@ bool c_game_state::bot_player_under(int x, int y)
 
 bool c_game_state::bot_assist_circle(c_fb_player& player)
 {
-    for (int i = 0;; ++i)
-    {
-        c_game_player* shown = m_scene.get_player(i);
-        if (!shown)
-            return false;
-        if (shown->get_core() == player.get_gfx_node())
-            return shown->get_assist_circle() != nullptr;
-    }
+    c_game_player* shown = shown_player(player);
+    return shown && shown->get_assist_circle() != nullptr;
 }

@@ -59,6 +59,7 @@ c_game_user::c_game_user()
     , m_mode(0)
     , m_run_program(nullptr)
     , m_assist_program(nullptr)
+    , m_marked_card(nullptr)
     , m_selected_pointer(nullptr)
     , m_opponent_pointer(nullptr)
     , m_keeper_key_time(-1.0f)
@@ -190,6 +191,7 @@ int c_game_user::release(bool force)
     }
     // The decals own their programs.
     m_run_program = m_assist_program = nullptr;
+    m_marked_card = nullptr;
     m_selected_pointer = m_opponent_pointer = nullptr;
     m_action = 0;
     m_owner = nullptr;
@@ -209,6 +211,8 @@ int c_game_user::reset()
     m_last_command_time = m_last_command_lead = 0.0f;
     m_keeper_key_time = -1.0f;
     set_action(0);
+    // A new match: the marker shows no card yet.
+    m_marked_card = nullptr;
     return 0;
 }
 
@@ -330,6 +334,31 @@ void c_game_user::set_action(int on)
     m_cursor.hide_mouse_pointer();
     m_action = 0;
     m_mode = 0;
+}
+
+void c_game_user::mark_card_target(const void* card, c_fb_player& target, float inner, float outer)
+{
+    if (!m_assist_marker.decal || !m_assist_program || m_marked_card == card)
+        return;
+    m_assist_marker.show();
+    if (m_owner && m_assist_program->get_player())
+        m_owner->set_assist_circle(*m_assist_program->get_player(), 0.0f, 0.0f);
+    m_assist_program->set_player(&target);
+    m_marked_card = card;
+    if (m_owner)
+        m_owner->set_assist_circle(target, inner, outer);
+}
+
+void c_game_user::unmark_card(const void* card)
+{
+    if (!m_assist_marker.decal || !m_assist_program || !card || m_marked_card != card)
+        return;
+    // Hidden, the marker's program forgets its player.
+    if (m_owner && m_assist_program->get_player())
+        m_owner->set_assist_circle(*m_assist_program->get_player(), 0.0f, 0.0f);
+    m_assist_marker.hide();
+    // Forgotten, so that the card shows its next target again.
+    m_marked_card = nullptr;
 }
 
 void c_game_user::clear_run_destination()

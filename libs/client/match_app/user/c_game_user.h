@@ -84,6 +84,8 @@ public:
     // The set pieces' automatic kick: the action gets a press, which the next frame's input
     // update takes as the user's own.
     bool trigger_input_action(int id, int flags) override;
+    void mark_card_target(const void* card, c_fb_player& target, float inner, float outer) override;
+    void unmark_card(const void* card) override;
 
 private:
     struct marker
@@ -122,6 +124,7 @@ private:
     marker m_selected_marker, m_run_marker, m_opponent_marker, m_assist_marker;
     c_decal_run_dest* m_run_program;
     c_decal_run_dest* m_assist_program;
+    const void* m_marked_card; // the move card the assist-target marker shows, or none
     c_decal_pointto* m_selected_pointer;
     c_decal_pointto* m_opponent_pointer;
     c_game_user_cursor m_cursor;

@@ -43,7 +43,7 @@ public:
     virtual bool ray_hits_ball(int x, int y) = 0;
     virtual bool ray_hits_player(c_fb_player& player, int x, int y) = 0;
     // A footballer's assist circle on screen (the assist-target marker's player).
-    virtual void set_assist_circle(c_fb_player&, int, int) {}
+    virtual void set_assist_circle(c_fb_player&, float, float) {}
 
     // The mouse pointer: an icon by file name with its hot spot (false: the picture is missing),
     // the default arrow, shown or hidden; and a line on the GUI's screen window.

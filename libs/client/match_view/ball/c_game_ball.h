@@ -86,6 +86,7 @@ public:
     void set_decal_visible(bool visible) override;
     void set_position(const NiPoint3& position) override;
     void set_texture(const char* file_name) override;
+    void request_trail(bool on) override { c_game_ball::request_trail(on); }
 
 private:
     c_game_ball* m_ball;

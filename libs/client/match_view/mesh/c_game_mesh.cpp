@@ -2,7 +2,6 @@
 
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
-#include "libs/foundation/platform/PlatformFiles.h"
 
 #define GAME_MESH_SOURCE "Sources/Client/Application/game_mesh"
 
@@ -28,8 +27,9 @@ int c_game_mesh::init(void* owner, const char* mesh_name, NiTriShape* shape, int
         error_msg(" %s(%d) : error : shape is NULL\n", GAME_MESH_SOURCE, __LINE__);
         return 10000;
     }
+    // The settings file is opened, no key read: the ini wrapper opens a missing file too.
     c_xni_ini ini;
-    if (ini.open("mesh.ini") != 0 || !ini.get_path() || !KvPlatform::PathAccessible(ini.get_path(), 4))
+    if (ini.open("mesh.ini") != 0)
     {
         error_msg(" %s(%d) : error : no <%s> ini file found\n", GAME_MESH_SOURCE, __LINE__, "mesh.ini");
         error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", GAME_MESH_SOURCE, __LINE__);

@@ -73,16 +73,19 @@ TEST_CASE("game mesh: the home node is remembered at first use; the switch keeps
     std::remove("mesh.ini");
 }
 
-TEST_CASE("game mesh: no shape or no settings file is refused with its lines")
+TEST_CASE("game mesh: no shape is refused with its line; a missing settings file is no failure")
 {
     MatchSceneFiles files;
     std::remove("mesh.ini");
     c_game_mesh mesh;
     CHECK(mesh.init(nullptr, "none", nullptr, 0) == 10000);
     CHECK(ErrorLogCount("shape is NULL") == 1);
-    NiPointer<NiTriShape> shape = MakeShape();
-    CHECK(mesh.init(nullptr, "body", shape, 0) == 10000);
-    CHECK(ErrorLogCount("no <mesh.ini> ini file found") == 1);
-    CHECK(ErrorLogCount("could not get ini settings for scene graph") == 1);
     CHECK_FALSE(mesh.is_initialized());
+    NiPointer<NiTriShape> shape = MakeShape();
+    CHECK(mesh.init(nullptr, "body", shape, 0) == 0);
+    CHECK(mesh.is_initialized());
+    CHECK(ErrorLogCount("no <mesh.ini> ini file found") == 0);
+    CHECK(ErrorLogCount("could not get ini settings for scene graph") == 0);
+    CHECK_FALSE(std::ifstream("mesh.ini").good()); // nothing written
+    CHECK(mesh.release(1) == 1);
 }

@@ -270,6 +270,41 @@ TEST_CASE("player cards: a shot at a goal narrower than half a metre draws no di
     CHECK(has_bonus_then_malus(owner, 2.0f));
 }
 
+TEST_CASE("player cards: a special shot asks for the ball's trail on the playing client; every untargeted play "
+          "withdraws it first")
+{
+    struct row
+    {
+        int card_id;
+        bool trail;
+    };
+    // 24..29 only set the flag, 30 and 71..73 shoot as well; the rest of the untargeted cards
+    // and the neighbours of the ranges leave it off.
+    const row rows[] = {{24, true}, {29, true}, {30, true}, {71, true}, {73, true},
+                        {23, false}, {31, false}, {70, false}, {74, false}, {41, false}};
+    for (const row& r : rows)
+    {
+        CAPTURE(r.card_id);
+        team_match match;
+        match.set_up_placed();
+        c_fb_player* owner = match.teams[0].get_player(9);
+        CAppRCPtr<c_fb_player_card> shot = carried(make_card(match, r.card_id, 12, 0), owner);
+        REQUIRE(shot->activate(1.0f, true) == 0);
+        shot->play_untargeted(2.0f);
+        const std::vector<bool> expected = r.trail ? std::vector<bool>{false, true} : std::vector<bool>{false};
+        CHECK(match.special_shots == expected);
+    }
+
+    // The other client's copy of the card (never in use there) withdraws it and asks nothing.
+    team_match match;
+    match.set_up_placed();
+    CAppRCPtr<c_fb_player_card> foreign(fb_make_player_card(make_card(match, 71, 12, 0)));
+    REQUIRE(foreign);
+    foreign->set_owner(match.teams[1].get_player(9));
+    foreign->play_untargeted(2.0f);
+    CHECK(match.special_shots == std::vector<bool>{false});
+}
+
 TEST_CASE("player cards: move cards from the squad record play through the card commands on both clients")
 {
     team_match match;

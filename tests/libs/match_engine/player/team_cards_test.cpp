@@ -68,6 +68,9 @@ TEST_CASE("team cards: a medic card played on a player lifts a low form and adds
 
     match.frame(1.0f);
     CHECK(p->get_base_property(PROP_VORM) == 70.0f);
+    // The owner's client reports the lifted form, once.
+    REQUIRE(match.forms.size() == 1);
+    CHECK(match.forms[0] == std::make_pair(p->get_id(), 70));
     CHECK(p->get_property_effect_at(5.0f, PROP_VORM) == 5.0f);
     CHECK(p->get_property_effect_at(5.0f, PROP_SPEED) == 8.0f);
     CHECK(p->get_property_effect_at(12.0f, PROP_SPEED) == -4.0f);
@@ -193,15 +196,19 @@ TEST_CASE("team cards: the other client applies the same effects with a card of 
     team_match match;
     match.set_up();
     match.net.local_team = 1; // this client plays the away side
-    add_card(match, 10001, 8, 0);
+    add_card(match, 10001, 8, 0)->bonus[PROP_VORM] = 5.0f;
     c_fb_team& home = match.teams[0];
     c_fb_player* p = home.get_player(6);
+    p->add_base_property(PROP_VORM, 40.0f - p->get_base_property(PROP_VORM));
     // The home client's command arrives.
     REQUIRE(home.AddCardCommand(2.0f, 10001, 0, p->get_id(), -1, false, false) == 0);
     match.frame(2.0f);
     CHECK(p->get_property_effect_at(5.0f, PROP_SPEED) == 8.0f);
     CHECK(p->get_property_effect_at(13.0f, PROP_SPEED) == -4.0f);
     CHECK(match.net.team_cards.empty());
+    // The form is lifted here too, but only the owner's client reports it.
+    CHECK(p->get_base_property(PROP_VORM) == 70.0f);
+    CHECK(match.forms.empty());
 
     // A card the lists do not know changes nothing.
     c_fb_player* q = home.get_player(7);

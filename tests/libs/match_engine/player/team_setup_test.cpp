@@ -74,6 +74,7 @@ TEST_CASE("team set-up: a side of fourteen from a club record")
     match.set_up();
     club_record record;
     record.club.shirt = 2;
+    record.club.rank = 34;
     c_fb_team& home = match.teams[0];
     const float reserve_speed = home.get_reserve(2)->get_base_property(PROP_SPEED);
     clear_error_log();
@@ -81,6 +82,7 @@ TEST_CASE("team set-up: a side of fourteen from a club record")
     CHECK(error_log_has_line_ending("player(0) && player_record(1) && soccer_tactic(0)/n"));
     CHECK(home.club_name == "Ravenhorst");
     CHECK(home.club_class == 2);
+    CHECK(home.club_type == 34); // the HUD's class and rank icons
     CHECK(home.get_tactic_at(0.0f) == 1);
     CHECK(home.get_tactic_at(44.0f) == 1);
     CHECK(home.get_substitutions_left() == 2);

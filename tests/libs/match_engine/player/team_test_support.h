@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class team_network : public fb_player_network
@@ -122,6 +123,8 @@ public:
     void substituted(int team_index, int outgoing_id, int incoming_id, float t) override;
     void apply_team_card(c_fb_team& team, const kf_cmd_t& command, bool own) override;
     void team_card_played(c_fb_team& team, int card_id, int first_id, int second_id, float t) override;
+    void form_lifted(int player_id, int form) override { forms.push_back({player_id, form}); }
+    void special_shot(bool on) override { special_shots.push_back(on); }
 
     // fb_ball_match
     const fb_data_source& data_source() const override { return data.source(); }
@@ -170,6 +173,9 @@ public:
     std::vector<std::string> events;
     // The team cards the match was told to show, as "team <index> card <id> <first> <second> at <t>".
     std::vector<std::string> shown;
+    // The forms reported (player id, form) and the special-shot switches, in order.
+    std::vector<std::pair<int, int>> forms;
+    std::vector<bool> special_shots;
 
 private:
     class holder;

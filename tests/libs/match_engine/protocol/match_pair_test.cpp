@@ -7,6 +7,7 @@
 #include "libs/match_engine/actions/c_fb_action_machines.h"
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/player/c_fb_player_card.h"
+#include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/protocol/c_game_network_match_receiver.h"
@@ -2656,4 +2657,51 @@ TEST_CASE("match pair: a throw-in stands the others facing as their commands due
     REQUIRE(theirs);
     CHECK(mine->start == s);
     CHECK(pcmd_float(*mine, PCMD_WORD_FACING) == pcmd_float(*theirs, PCMD_WORD_FACING));
+}
+
+TEST_CASE("match pair: a medic card that lifts a low form to 70 lifts it on both clients and its client alone sends "
+          "the form text")
+{
+    our_match_cards home_cards;
+    our_match_cards away_cards;
+    match_pair pair(home_cards.lists(), away_cards.lists());
+    pair.start_play();
+    c_fb_match& home = pair.home.match.match;
+    c_fb_match& away = pair.away.match.match;
+    // Our "Club Doctor" lifts the form.
+    REQUIRE(home.get_card(10001));
+    REQUIRE(home.get_card(10001)->bonus[PROP_VORM] != 0.0f);
+    REQUIRE(home.get_team(0)->add_medic_card(1, 1) == 0);
+    c_fb_team_card* medic = home.get_team(0)->get_medic_cards().back().get();
+    REQUIRE(medic);
+    const int slot = 4;
+    for (c_fb_match* m : {&home, &away})
+    {
+        c_fb_player* p = m->get_team(0)->get_player(slot);
+        p->add_base_property(PROP_VORM, 55.0f - p->get_base_property(PROP_VORM));
+    }
+    c_fb_player* treated = home.get_team(0)->get_player(slot);
+    REQUIRE(medic->activate(pair.now(), treated, nullptr) == 0);
+    const std::string expected = "id=" + std::to_string(home.squad_player_id(treated->get_id())) + ";vorm=70;";
+    std::vector<std::string> home_forms, away_forms;
+    const float until = pair.now() + 1.0f;
+    for (int guard = 0; guard < 2000 && pair.now() < until; ++guard)
+    {
+        pair.home.match.frame();
+        pair.away.match.frame();
+        pair.home.network.flush();
+        pair.away.network.flush();
+        for (const fb_relayed_message& m : pair.home.out.queue)
+            if (m.type == MSG_TEXT_FORM)
+                home_forms.push_back(m.body);
+        for (const fb_relayed_message& m : pair.away.out.queue)
+            if (m.type == MSG_TEXT_FORM)
+                away_forms.push_back(m.body);
+        fb_deliver(pair.home.out, pair.away.network);
+        fb_deliver(pair.away.out, pair.home.network);
+    }
+    CHECK(home_forms == std::vector<std::string>{expected});
+    CHECK(away_forms.empty());
+    CHECK(home.get_team(0)->get_player(slot)->get_base_property(PROP_VORM) == 70.0f);
+    CHECK(away.get_team(0)->get_player(slot)->get_base_property(PROP_VORM) == 70.0f);
 }

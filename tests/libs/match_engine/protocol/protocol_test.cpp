@@ -3,6 +3,7 @@
 #include "tests/libs/match_engine/match_test_support.h"
 #include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
+#include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_fb_player.h"
@@ -613,4 +614,21 @@ TEST_CASE("opponent: only teams 0 and 1")
     CHECK(opponent.get_team_index() == 0);
     CHECK(opponent.set_team(1) == 0);
     CHECK(opponent.get_team_index() == 1);
+}
+
+TEST_CASE("network init: a GUI not ready is refused; with the game clock a timer of its own runs on the clock")
+{
+    recording_receiver receiver;
+    c_game_opponent opponent;
+    REQUIRE(opponent.init(1) == 0);
+    c_game_network network;
+    clear_error_log();
+    CHECK(network.init(&receiver, &opponent, false) == 10000);
+    CHECK(error_log_has_line_ending("error : gui ptr is NULL or not initialized\n"));
+    CHECK_FALSE(network.is_initialized());
+    c_game_clock clock;
+    const int timers = clock.timer_count();
+    REQUIRE(network.init(&receiver, &opponent, true, &clock) == 0);
+    CHECK(network.is_initialized());
+    CHECK(clock.timer_count() == timers + 1);
 }

@@ -194,6 +194,6 @@ TEST_CASE("drawn start-up screen: the application answers no replacement picture
         std::ifstream in(file);
         logged.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    CHECK(logged.find("error : the progress bar refused its value") != std::string::npos);
+    CHECK(logged.find("error : could not initialize the game state") != std::string::npos);
     startup.finish();
 }

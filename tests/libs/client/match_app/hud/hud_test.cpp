@@ -232,6 +232,20 @@ TEST_CASE("HUD: the score bar's badges show each side's club class as its shirt 
     }
 }
 
+TEST_CASE("HUD: the class icons show each side's club type by tens")
+{
+    hud_rig rig;
+    rig.m.match.get_team(0)->club_type = 47;
+    rig.m.match.get_team(1)->club_type = 51;
+    REQUIRE(rig.init(hud_script()) == 0);
+    MenuFixture::TakeErrors();
+    rig.hud.open();
+    // The fixture has no such pictures: the look-ups show in the log by the names asked.
+    const std::string asked = MenuFixture::TakeErrors();
+    CHECK(asked.find("icon_class_4.tga>") != std::string::npos);
+    CHECK(asked.find("icon_class_5.tga>") != std::string::npos);
+}
+
 TEST_CASE("HUD: a press on a footballer's marker goes through to the pitch")
 {
     // The markers hang over the footballers, where a user clicks to pass, run or shoot (the

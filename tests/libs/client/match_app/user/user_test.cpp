@@ -315,3 +315,40 @@ TEST_CASE("local user: while the selected player is busy the cursor offers only 
     REQUIRE(r.user.update(t) == 0);
     CHECK(r.user.cursor().get_state() == CURSOR_SELECT);
 }
+
+TEST_CASE("local user: the assist-target marker follows a move card's target with its radii, once per card")
+{
+    user_rig r;
+    c_game_ground_decal& marker = r.decals[4];
+    c_fb_player* first = r.team(0).get_player(5);
+    c_fb_player* second = r.team(0).get_player(6);
+    const int card_a = 0, card_b = 0;
+    const auto circle = [](c_fb_player* p, const char* radii) { return std::to_string(p->get_id()) + " " + radii; };
+    marker.hide();
+
+    r.user.mark_card_target(&card_a, *first, 1.0f, 12.0f);
+    CHECK_FALSE(marker.is_hidden());
+    REQUIRE(r.circles.size() == 1);
+    CHECK(r.circles[0] == circle(first, "1.000000 12.000000"));
+    // The same card again (its update every frame) changes nothing.
+    r.user.mark_card_target(&card_a, *second, 1.0f, 12.0f);
+    CHECK(r.circles.size() == 1);
+    // Another card takes the marker: the first player's circle goes.
+    r.user.mark_card_target(&card_b, *second, 2.0f, 20.0f);
+    REQUIRE(r.circles.size() == 3);
+    CHECK(r.circles[1] == circle(first, "0.000000 0.000000"));
+    CHECK(r.circles[2] == circle(second, "2.000000 20.000000"));
+    // A card that no longer holds the marker cannot hide it; the one that does can.
+    r.user.unmark_card(&card_a);
+    CHECK_FALSE(marker.is_hidden());
+    CHECK(r.circles.size() == 3);
+    r.user.unmark_card(&card_b);
+    CHECK(marker.is_hidden());
+    REQUIRE(r.circles.size() == 4);
+    CHECK(r.circles[3] == circle(second, "0.000000 0.000000"));
+    // Unmarked, the card shows its next target again.
+    r.user.mark_card_target(&card_b, *first, 2.0f, 20.0f);
+    CHECK_FALSE(marker.is_hidden());
+    REQUIRE(r.circles.size() == 5);
+    CHECK(r.circles[4] == circle(first, "2.000000 20.000000"));
+}

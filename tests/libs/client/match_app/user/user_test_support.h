@@ -51,6 +51,10 @@ public:
     void set_default_pointer() override {}
     void show_pointer(bool on) override { pointer_shown = on; }
     void print_screen(int x, int y, const char* text) override;
+    void set_assist_circle(c_fb_player& player, float inner, float outer) override
+    {
+        circles.push_back(std::to_string(player.get_id()) + " " + std::to_string(inner) + " " + std::to_string(outer));
+    }
 
     // fb_opponent_owner
     c_fb_match* opponent_match() override { return &m.match; }
@@ -79,4 +83,6 @@ public:
     bool pointer_shown = false;
     int camera_switches = 0;
     std::vector<std::string> printed;
+    // The assist circles set: "<player id> <inner> <outer>".
+    std::vector<std::string> circles;
 };

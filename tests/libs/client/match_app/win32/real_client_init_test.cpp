@@ -1,5 +1,6 @@
 // The real game client started with "-match" builds the match's game state at its start from
-// our content: every init step of the game state runs and its logs hold no init error; a
+// our content: the application object is made once, after the internet check; every init
+// step of the game state runs and its logs hold no init error; a
 // missing stadium or sky file gives its log line and a client that starts all the same.
 #include "tests/libs/client/match_app/win32/match_client.h"
 
@@ -16,12 +17,13 @@ const char* const kInitSteps[] = {"scene init took", "gui init took",   "camera 
                                   "match init took", "opponent init took", "input manager init took",
                                   "user init took"};
 
-// Lines no start from our whole content may log: a failed step, a missing file or setting, a
-// control the HUD's script lacks.
+// Lines no start from our whole content may log: a failed step, a missing file or setting (the
+// sponsor boards' lines of the dated schedule among them), a control the HUD's script lacks.
 const char* const kInitErrors[] = {"could not initialize", "could not get ini settings", "ini file found",
                                    "error : loading",      "failed to allocate",         "illegal background",
                                    "no ground decal",      "error : initializing",       "unable to load",
-                                   "could not load menu_hud.cml", "could not load inifile", "is not a"};
+                                   "could not load menu_hud.cml", "could not load inifile", "is not a",
+                                   "no key Count in",      "sponsor textures faild",     "> texture found"};
 
 // Starts the prepared client with "-match", closes it; checks it opened and ended with 0.
 void start_and_close(const TestScratchFolder& folder, const std::filesystem::path& program,
@@ -50,6 +52,16 @@ TEST_CASE("real client with -match: the game state initialises from our content 
         CHECK(match_client::count(debug, step) == 1);
     }
     CHECK(match_client::count(debug, "game init took") == 1);
+    // The application object is made once, after the internet check.
+    const size_t checking = debug.find("Checking Internet connection");
+    const size_t check = debug.find("[Checking internet connection]");
+    const size_t getting = debug.find("Getting instance");
+    CHECK(checking != std::string::npos);
+    CHECK(check != std::string::npos);
+    CHECK(getting != std::string::npos);
+    CHECK(checking < check);
+    CHECK(check < getting);
+    CHECK(match_client::count(debug, "Referencing existing instance") == 0);
     for (const char* error : kInitErrors)
     {
         CAPTURE(error);
