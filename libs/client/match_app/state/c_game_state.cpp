@@ -370,6 +370,13 @@ void c_game_state::watch_link()
     if (quit_key && quit_key->is_pressed() &&
         game_close_asks(m_match.get_current_state(), m_match.finals, m_match.competition))
         m_gui.open_quit(GAME_QUIT_ASK);
+    // While the quit dialog stands, whoever opened it, the pointer is there to answer it: the
+    // user's action hides it outside open play, and a hidden pointer's clicks reach no window.
+    if (m_gui.quit_shown() && m_application && !m_application->get_mouse().is_shown())
+    {
+        set_default_pointer();
+        show_pointer(true);
+    }
 }
 
 int c_game_state::update()
