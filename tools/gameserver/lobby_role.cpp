@@ -330,7 +330,8 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         if (aState.kind == 0)
             lobby_send_all(aState, 410, "gid=" + lobby_game_key(first, second) + ";" + aResult);
     };
-    const std::string no_result = "valid=0;left=0;winner=;";
+    // The lobby still tells each side its (empty) earnings: the figures must not be blanks.
+    const std::string no_result = "p1credits=0;p2credits=0;p1points=0;p2points=0;valid=0;left=0;winner=;";
     game_text text;
     if (!text.parse(end) || names[0].empty() || names[1].empty())
     {
