@@ -227,6 +227,17 @@ TEST_CASE("Game server: a side's quit ends the match early on both sides, and th
     // for either club. Ash leaves the lobby after its match; Oak, out of its match already,
     // hears no departure.
     REQUIRE(RunUntil([&] { oak.lobby.client.update(); }, [&] { return server.store().result_count() >= 1; }));
+    // Oak's lobby chat tells it of no earnings, in figures.
+    const auto earned = [&]
+    {
+        LobbyChatList* chat = oak.lobby.client.get_chat();
+        for (int i = 0; i < chat->Count(); ++i)
+            if (std::string(chat->Get(i)->text.c_str()).rfind("Oak earned ", 0) == 0)
+                return std::string(chat->Get(i)->text.c_str());
+        return std::string();
+    };
+    REQUIRE(RunUntil([&] { oak.lobby.client.update(); }, [&] { return !earned().empty(); }));
+    CHECK(earned().rfind("Oak earned 0 credits and 0 points in the match against Ash (", 0) == 0);
     clubs[0].client.get_message_client().disconnect();
     REQUIRE(RunUntil([&] { both(); }, [&] { return oak.lobby.client.get_challenge()->declined != 0 || real_time > 20.0f; }));
     CHECK(oak.lobby.client.get_challenge()->declined == 0);

@@ -13,6 +13,7 @@
 #include "tests/gameserver/gameserver_test_support.h"
 #include "tests/libs/client/lobby/lobby_client_support.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -171,6 +172,38 @@ TEST_CASE("Game server: a user's day survives a restart")
     CHECK(dana.own().gmscore == 3);
     CHECK(evert.own().credits == 1500);
     CHECK(server.store().result_count() == 6);
+    // Both lobbies' chats tell the score as it changed, the final score and the club's own
+    // earnings, with every number in place.
+    const auto chat_lines = [](LobbyClientSide& aSide)
+    {
+        std::vector<std::string> lines;
+        LobbyChatList* list = aSide.client.get_chat();
+        for (int i = 0; i < list->Count(); ++i)
+            lines.emplace_back(list->Get(i)->text.c_str());
+        return lines;
+    };
+    const auto has_line = [](const std::vector<std::string>& aLines, const std::string& aLine)
+    { return std::find(aLines.begin(), aLines.end(), aLine) != aLines.end(); };
+    const std::string dana_earned = "Dana earned 100 credits and 3 points in the match against Evert (2-1).";
+    const std::string evert_earned = "Evert earned 0 credits and 0 points in the match against Dana (1-2).";
+    REQUIRE(RunFramesSlow({&dana, &evert},
+                          [&] {
+                              return has_line(chat_lines(dana), dana_earned) &&
+                                     has_line(chat_lines(evert), evert_earned);
+                          }));
+    for (LobbyClientSide* side : {&dana, &evert})
+    {
+        const std::vector<std::string> lines = chat_lines(*side);
+        CAPTURE(side->own().account_name.c_str());
+        for (const char* line : {"Match started: Dana against Evert.", "Score: Dana 1 - 0 Evert.",
+                                 "Score: Dana 2 - 1 Evert.", "Final score: Dana 2 - 1 Evert."})
+        {
+            CAPTURE(line);
+            CHECK(has_line(lines, line));
+        }
+        CHECK_FALSE(has_line(lines, side == &dana ? evert_earned : dana_earned));
+        CHECK(side->client.get_games()->Count() == 0);
+    }
     report(dana, 602, "reason=0;"); // a later end changes nothing more
 
     // Evert logs off with another line-up and tactic: both are kept.

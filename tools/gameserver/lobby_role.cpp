@@ -233,6 +233,46 @@ peer_steps chat(lobby_state& aState, const peer_frame& aFrame)
     return {};
 }
 
+// The score the free-play lobby was not yet told, as the most either side reported: its
+// games list entry (420); "" when there is nothing new. Call under the lobby's lock.
+std::string untold_score(lobby_state& aState, int aConnection, int aOther)
+{
+    const auto mine = aState.match.find(aConnection);
+    const auto theirs = aState.match.find(aOther);
+    if (aState.kind != 0 || mine == aState.match.end() || theirs == aState.match.end())
+        return {};
+    const int goals[2] = {std::max(mine->second.goals[0], theirs->second.goals[0]),
+                          std::max(mine->second.goals[1], theirs->second.goals[1])};
+    if (goals[0] == mine->second.told[0] && goals[1] == mine->second.told[1])
+        return {};
+    for (lobby_state::match_side* side : {&mine->second, &theirs->second})
+        std::copy(goals, goals + 2, side->told);
+    const bool first = mine->second.team == 1;
+    const auto name = [&aState](int aOf)
+    {
+        const auto found = aState.names.find(aOf);
+        return found == aState.names.end() ? std::string() : found->second;
+    };
+    const std::string names[2] = {name(first ? aConnection : aOther), name(first ? aOther : aConnection)};
+    return free_play_game_entry(first ? aConnection : aOther, first ? aOther : aConnection, names, goals);
+}
+
+// A goal (600) as one side reported it: the free-play lobby hears of a new score.
+void count_goal(lobby_state& aState, int aConnection, int aOther, int aTeam)
+{
+    std::string update;
+    {
+        std::lock_guard<std::mutex> guard(aState.lock);
+        const auto mine = aState.match.find(aConnection);
+        if (mine == aState.match.end() || (aTeam != 1 && aTeam != 2) || mine->second.goals[aTeam - 1] >= 1000)
+            return;
+        ++mine->second.goals[aTeam - 1];
+        update = untold_score(aState, aConnection, aOther);
+    }
+    if (!update.empty())
+        lobby_send_all(aState, 420, update);
+}
+
 // The end of a match, once a side sent its end (602: one client decides the end and alone
 // sends it, the other writes it as it arrives) or left after the other side's end: the goals
 // of each team are the most either side reported (a goal is sent seconds of match time before
@@ -247,6 +287,7 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
     int team = 0;
     std::string end;
     std::string names[2];
+    std::string score_update;
     {
         std::lock_guard<std::mutex> guard(aState.lock);
         const auto mine = aState.match.find(aConnection);
@@ -264,6 +305,7 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         if (leaving && theirs->second.end.empty())
             return;
         end = leaving ? theirs->second.end : mine->second.end;
+        score_update = untold_score(aState, aConnection, other);
         for (int t = 0; t < 2; ++t)
             goals[t] = std::max(mine->second.goals[t], theirs->second.goals[t]);
         team = mine->second.team;
@@ -279,20 +321,30 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
         aState.recording.erase(aConnection);
         aState.recording.erase(other);
     }
-    // The free-play lobby's games list drops the game, whatever its outcome.
-    if (aState.kind == 0)
-        lobby_send_all(aState, 410,
-                       "gid=" + (team == 1 ? lobby_game_key(aConnection, other) : lobby_game_key(other, aConnection)) +
-                           ";valid=0;left=0;winner=;");
+    // The free-play lobby's games list drops the game, whatever its outcome: a result that
+    // counts carries the score and each side's earnings, others nothing.
+    const int first = team == 1 ? aConnection : other;
+    const int second = team == 1 ? other : aConnection;
+    const auto drop_game = [&](const std::string& aResult)
+    {
+        if (aState.kind == 0)
+            lobby_send_all(aState, 410, "gid=" + lobby_game_key(first, second) + ";" + aResult);
+    };
+    // The lobby still tells each side its (empty) earnings: the figures must not be blanks.
+    const std::string no_result = "p1credits=0;p2credits=0;p1points=0;p2points=0;valid=0;left=0;winner=;";
     game_text text;
     if (!text.parse(end) || names[0].empty() || names[1].empty())
+    {
+        drop_game(no_result);
         return;
+    }
     const bool shoot_out = text.number("reason", 0) == 2;
     const int penalties[2] = {shoot_out ? std::max(0, std::min(text.number("t1score", 0), 1000)) : -1,
                               shoot_out ? std::max(0, std::min(text.number("t2score", 0), 1000)) : -1};
     const int played[2] = {goals[0], goals[1]};
     if (text.number("reason", 0) == 1)
     {
+        drop_game(no_result);
         game_log("lobby abandoned " + names[0] + " v " + names[1]);
         if (aState.event)
             aState.event->match_end(names, played, penalties, true);
@@ -313,7 +365,28 @@ void end_match(game_store& aStore, lobby_state& aState, int aConnection, const s
                                                                                aState.kind == 0 ? match_prize_credits : 0);
                                     return true;
                                 }) != game_store::ok)
+    {
+        drop_game(no_result);
         return;
+    }
+    if (aState.kind == 0)
+    {
+        // The score as played (a shoot-out decides the winner, not the score shown).
+        if (!score_update.empty())
+            lobby_send_all(aState, 420, score_update);
+        const int prize[2] = {goals[0] > goals[1] ? match_prize_credits : 0,
+                              goals[1] > goals[0] ? match_prize_credits : 0};
+        const auto points = [](int aFor, int aAgainst) { return aFor > aAgainst ? 3 : aFor == aAgainst ? 1 : 0; };
+        drop_game(game_reply()
+                      .add("p1credits", prize[0])
+                      .add("p2credits", prize[1])
+                      .add("p1points", points(goals[0], goals[1]))
+                      .add("p2points", points(goals[1], goals[0]))
+                      .add("valid", 1)
+                      .add("left", 0)
+                      .add("winner", goals[0] > goals[1] ? names[0] : goals[1] > goals[0] ? names[1] : std::string())
+                      .text());
+    }
     game_log("lobby result " + names[0] + " " + std::to_string(goals[0]) + ":" + std::to_string(goals[1]) + " " +
              names[1]);
     lobby_send_to(aState, team == 1 ? aConnection : other, 202, results[0]);
@@ -345,11 +418,7 @@ peer_steps relay(game_store& aStore, lobby_state& aState, const peer_frame& aFra
             return {};
         if (aFrame.type == 600)
         {
-            const int team = text.number("team", 0);
-            std::lock_guard<std::mutex> guard(aState.lock);
-            const auto mine = aState.match.find(aFrame.connection);
-            if (mine != aState.match.end() && (team == 1 || team == 2) && mine->second.goals[team - 1] < 1000)
-                ++mine->second.goals[team - 1];
+            count_goal(aState, aFrame.connection, other, text.number("team", 0));
         }
         else if (aFrame.type == 602)
             end_match(aStore, aState, aFrame.connection, aFrame.text(false).empty() ? ";" : aFrame.text(false));
@@ -564,8 +633,7 @@ void lobby_start_match(game_store& aStore, lobby_state& aState, const std::strin
                               game_store::club_text(clubs[1 - t]));
     }
     game_log("lobby match " + aNames[0] + " v " + aNames[1]);
+    const int no_goals[2] = {0, 0};
     if (aState.kind == 0)
-        lobby_send_all(aState, 400,
-                       "game=" + lobby_game_key(connections[0], connections[1]) + ":" + aNames[0] + ":0:" + aNames[1] +
-                           ":0:0;");
+        lobby_send_all(aState, 400, free_play_game_entry(connections[0], connections[1], aNames, no_goals));
 }

@@ -68,3 +68,10 @@ std::string lobby_game_key(int aFirstConnection, int aSecondConnection)
 {
     return "g" + std::to_string(aFirstConnection) + "x" + std::to_string(aSecondConnection);
 }
+
+std::string free_play_game_entry(int aFirstConnection, int aSecondConnection, const std::string aNames[2],
+                                 const int aGoals[2])
+{
+    return "game=" + lobby_game_key(aFirstConnection, aSecondConnection) + ":" + aNames[0] + ":" +
+           std::to_string(aGoals[0]) + ":" + aNames[1] + ":" + std::to_string(aGoals[1]) + ":0;";
+}

@@ -31,11 +31,12 @@ struct game_server::lobby_state
     std::map<int, int> opponent;                      // connection -> its match opponent's
     // A running match, by connection: the side it plays (1 the challenger, 2 the other),
     // the goals of each side as that connection reported them (600) and its end text
-    // (602; empty until then).
+    // (602; empty until then); the score the lobby was last told (free play).
     struct match_side
     {
         int team = 0;
         int goals[2] = {0, 0};
+        int told[2] = {0, 0};
         std::string end;
     };
     std::map<int, match_side> match;
@@ -60,6 +61,10 @@ void lobby_send_all(lobby_state& aState, int aType, const std::string& aBody);
 // The key of a free-play game in the lobby's games list (400 when it starts, 410 at its
 // end), made from the connections of team 1 and team 2.
 std::string lobby_game_key(int aFirstConnection, int aSecondConnection);
+// A free-play game's entry in the lobby's games list, as its start (400) and score changes
+// (420) give it: team 1's connection and club first.
+std::string free_play_game_entry(int aFirstConnection, int aSecondConnection, const std::string aNames[2],
+                                 const int aGoals[2]);
 // Starts a match between two clubs of the lobby (team 1 the first), each playing the
 // line-up and tactic given (an unusable or empty one: its stored one): each gets 530 with
 // its side and the other's club record, and the relay pairs their connections. In the

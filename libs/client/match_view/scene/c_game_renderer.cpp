@@ -96,6 +96,9 @@ int c_game_renderer::render(float time, c_m3d_object* sky, game_render_layer* ba
     if (ball && ball->is_initialized())
         ball->draw(main);
     m_render_list.age(0, 0);
+    // The in-match GUI lies over the whole scene: its screen polygons stand a few metres in
+    // front of the camera, where a close goal, board or footballer would otherwise hide them.
+    wrapper->clear_viewport(NiRenderer::CLEAR_ZBUFFER);
     m_gui->draw(main);
     wrapper->frame(c_xni_camera::FRAME_SHOW);
     return 0;

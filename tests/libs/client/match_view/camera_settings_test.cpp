@@ -8,6 +8,9 @@
 
 #include <doctest/doctest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 TEST_CASE("camera settings: bad values give the defaults, never a crash")
@@ -153,4 +156,72 @@ TEST_CASE("free-action aim: the angle limit, the wrap past 180 degrees and the r
         CHECK(near_point(aim.position, NiPoint3(player.x - 8.0f * u.x, player.y - 8.0f * u.y, 2.5f), 1e-3f));
         CHECK(near_point(aim.decal, player + along * r.decal_distance, 1e-3f));
     }
+}
+
+TEST_CASE("free-action camera with our settings: the keeper's own goal and net stay out of the picture")
+{
+    // The keeper with the ball stands anywhere in his area, often right on his goal line; the
+    // camera behind him must not look at the pitch through his goal's frame and net.
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        REQUIRE(in);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    camera_test_owner owner("camera_our_settings");
+    owner.write_settings(read(KV_MATCH_DATA_SOURCE "/Camera.ini"));
+    NiPointer<NiNode> root = new NiNode;
+    c_game_camera camera;
+    REQUIRE(camera.init(&owner, root) == 0);
+    const game_cam_free_kind& kind = static_cast<const c_game_cam_free_action*>(camera.get_behaviour(CT_FREE_ACTION))
+                                         ->kinds[c_game_cam_free_action::KIND_GOAL_KICK];
+    // FieldDb.ini: the goal line at y 50, the goal 6 wide (posts 0.12 thick), 2.2 high and 2
+    // deep; the widest lens of the game's cameras (0.25 either way at unit distance) and the
+    // match camera's near plane.
+    const float line = 50.0f, half_width = 3.12f, height = 2.2f, depth = 2.0f;
+    const float lens = 0.25f, near_plane = 2.0f;
+    const float to_radians = 3.141596f / 180.0f;
+    int aims = 0, seen_aims = 0;
+    std::string first_seen;
+    for (const float keeper_x : {-3.0f, 0.0f, 3.0f})
+        for (const float keeper_y : {line - 0.3f, line - 6.0f, line - 16.0f})
+            for (float angle = -90.0f; angle <= 90.0f; angle += 15.0f)
+                for (const float distance : {1.0f, 8.0f, 20.0f, 60.0f})
+                {
+                    const NiPoint3 keeper(keeper_x, keeper_y, 0.0f);
+                    // Heading 180: toward the pitch from the goal at +y.
+                    const NiPoint3 along(NiSin((180.0f + angle) * to_radians), NiCos((180.0f + angle) * to_radians),
+                                         0.0f);
+                    const game_cam_free_aim aim =
+                        game_cam_free_action_aim(keeper, keeper + along * distance, 180.0f, kind.max_angle,
+                                                 kind.min_radius, kind.max_radius, kind.distance, kind.height);
+                    NiPoint3 ahead = aim.target - aim.position;
+                    ahead.Normalize();
+                    NiPoint3 right = ahead.Cross(NiPoint3(0.0f, 0.0f, 1.0f));
+                    right.Normalize();
+                    const NiPoint3 up = right.Cross(ahead);
+                    ++aims;
+                    bool seen = false;
+                    for (float x = -half_width; x <= half_width + 0.01f; x += half_width / 4.0f)
+                        for (float y = line; y <= line + depth + 0.01f; y += depth / 4.0f)
+                            for (float z = 0.0f; z <= height + 0.01f; z += height / 4.0f)
+                            {
+                                const NiPoint3 v = NiPoint3(x, y, z) - aim.position;
+                                const float d = v.Dot(ahead);
+                                if (seen || d <= near_plane || std::fabs(v.Dot(right)) >= lens * d ||
+                                    std::fabs(v.Dot(up)) >= lens * d)
+                                    continue;
+                                seen = true;
+                                if (first_seen.empty())
+                                    first_seen = "keeper at " + std::to_string(keeper_x) + ", " +
+                                                 std::to_string(keeper_y) + " aiming " + std::to_string(angle) +
+                                                 " degrees, " + std::to_string(distance) + " m: the goal at " +
+                                                 std::to_string(x) + ", " + std::to_string(y) + ", " +
+                                                 std::to_string(z);
+                            }
+                    seen_aims += seen ? 1 : 0;
+                }
+    CAPTURE(first_seen);
+    CHECK(seen_aims == 0);
+    CHECK(aims == 3 * 3 * 13 * 4);
 }

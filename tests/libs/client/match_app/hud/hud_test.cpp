@@ -4,6 +4,7 @@
 #include "tests/libs/client/match_app/hud/hud_test_support.h"
 
 #include "libs/client/match_app/hud/hud_controls.h"
+#include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/player/c_fb_player_card.h"
@@ -207,6 +208,28 @@ TEST_CASE("HUD: a substitution through the window; the end result shows the scor
     CHECK(rig.text_of(111016) == std::to_string(rig.statistics.get_free_kicks(0)));
     CHECK(rig.text_of(111012) == std::to_string(rig.statistics.get_penalties(0)));
     CHECK(rig.statistics.get_corners(1) >= 1);
+    // Each statistics row names what it counts, between the two sides' values.
+    const struct
+    {
+        int label;
+        const char* text;
+    } labels[] = {{111030, "Goals"},     {111031, "Goal attempts"}, {111032, "Ball control"},
+                  {111033, "Penalties"}, {111034, "Corners"},       {111035, "Free kicks"},
+                  {111036, "Move cards"}, {111037, "Cards"}};
+    for (int row = 0; row < 8; ++row)
+    {
+        CAPTURE(labels[row].text);
+        REQUIRE(rig.hud.control(labels[row].label));
+        CHECK(rig.text_of(labels[row].label) == labels[row].text);
+        CHECK(rig.visible(labels[row].label));
+        const ctrl_rect& label = rig.hud.control(labels[row].label)->get_screen_rect();
+        const ctrl_rect& own_value = rig.hud.control(kHudStatTexts[0][row + 1])->get_screen_rect();
+        const ctrl_rect& other_value = rig.hud.control(kHudStatTexts[1][row + 1])->get_screen_rect();
+        CHECK(label.top == own_value.top);
+        CHECK(label.top == other_value.top);
+        CHECK(label.left >= own_value.right);
+        CHECK(label.right <= other_value.left);
+    }
 }
 
 TEST_CASE("HUD: the score bar's badges show each side's club class as its shirt picture")
@@ -275,4 +298,13 @@ TEST_CASE("HUD: a press on a footballer's marker goes through to the pitch")
             }
         }
     CHECK(shown == 22);
+    // Both sides' footballers carry their numbers (field slot + 1); neither keeper does.
+    for (int first : {HUD_FIRST_MARKER_1, HUD_FIRST_MARKER_2})
+        for (int slot = 0; slot <= 10; ++slot)
+        {
+            CAPTURE(first + slot);
+            c_ctrl_text* number = dynamic_cast<c_ctrl_text*>(rig.hud.control(first + slot)->get_control(0));
+            REQUIRE(number);
+            CHECK(std::string(number->get_text().c_str()) == (slot == 0 ? "" : std::to_string(slot + 1)));
+        }
 }

@@ -7,6 +7,9 @@
 
 #include <doctest/doctest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 TEST_CASE("shirt table: the opponent takes the replacement, the own shirt never changes, odd rows are ignored")
@@ -40,6 +43,42 @@ TEST_CASE("shirt table: the opponent takes the replacement, the own shirt never 
     CHECK_FALSE(table.load(empty.source()));
     CHECK(error_log_has_line_ending("could not load inifile <Data/Game/Football/FieldDb.ini>\n"));
     CHECK(table.fix_clash(3, 2) == 2);
+}
+
+TEST_CASE("shirt table: with our data, two clubs in the same kit never look alike")
+{
+    // New clubs all start in the same shirt: each of our kits meeting itself must give way to
+    // another of our kits, and kits that differ stay as they are.
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        REQUIRE(in);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::istringstream shirts(read(KV_MATCH_DATA_SOURCE "/../gamedata/data/shirttextures.dat"));
+    int kits = -1; // the first line names the columns
+    for (std::string line; std::getline(shirts, line);)
+        kits += line.size() > 1 ? 1 : 0;
+    REQUIRE(kits >= 2);
+    match_data_folder data("our_shirts");
+    data.write("FieldDb.ini", read(KV_MATCH_DATA_SOURCE "/FieldDb.ini"));
+    game_shirt_table table;
+    REQUIRE(table.load(data.source()));
+    for (int own = 0; own < kits; ++own)
+        for (int opponent = 0; opponent < kits; ++opponent)
+        {
+            CAPTURE(own);
+            CAPTURE(opponent);
+            const int worn = table.fix_clash(own, opponent);
+            if (own == opponent)
+            {
+                CHECK(worn != own);
+                CHECK(worn >= 0);
+                CHECK(worn < kits);
+            }
+            else
+                CHECK(worn == opponent);
+        }
 }
 
 TEST_CASE("match rules: stadium levels, lobby flags and the close button's question")

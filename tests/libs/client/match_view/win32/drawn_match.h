@@ -14,6 +14,8 @@
 
 #include <doctest/doctest.h>
 
+#include <vector>
+
 class DrawnOwner : public camera_test_owner
 {
 public:
@@ -28,12 +30,23 @@ private:
     const xni_services* m_services;
 };
 
+// Counts its draws; draws the screen polygons given, as the in-match GUI draws its windows'.
 class NoGui : public game_render_layer
 {
 public:
     bool is_initialized() const override { return true; }
-    void draw(NiCamera*) override { ++draws; }
+    void draw(NiCamera*) override
+    {
+        ++draws;
+        if (!renderer || polygons.empty())
+            return;
+        renderer->BeginFrame();
+        renderer->DrawScreenPolygons(polygons.data(), static_cast<unsigned int>(polygons.size()));
+        renderer->EndFrame();
+    }
     int draws = 0;
+    NiRenderer* renderer = nullptr;
+    std::vector<NiScreenPolygon*> polygons;
 };
 
 // Our stadium with the sky, lit, through the match's scene, camera and renderer. The files
@@ -60,6 +73,7 @@ public:
         owner.write_settings(camera_test_settings());
         REQUIRE(camera.init(&owner, scene.get_scene_object()->get_node()) == 0);
         REQUIRE(renderer.init(&app.m_services, &scene, &gui, &camera, screen.renderer) == 0);
+        gui.renderer = screen.renderer;
     }
     ~DrawnMatch()
     {

@@ -1,6 +1,8 @@
 // Our stadium drawn by the match renderer on a real Direct3D 8 device from the match camera
 // at fixed places, read back from the presented frame: the pitch's lines where the field's
-// sizes and the camera's projection put them, the goals at both ends, the sky behind.
+// sizes and the camera's projection put them, the goals at both ends, the sky behind; and the
+// in-match GUI over all of it.
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "tests/libs/client/match_view/win32/drawn_match.h"
 
 #include <doctest/doctest.h>
@@ -12,6 +14,10 @@ namespace
 bool White(const Dx8Pixel& p)
 {
     return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool Magenta(const Dx8Pixel& p)
+{
+    return p.r > 200 && p.g < 60 && p.b > 200;
 }
 bool Grass(const Dx8Pixel& p)
 {
@@ -93,4 +99,48 @@ TEST_CASE("drawn stadium: the match camera shows the lines where the field puts 
             CHECK_FALSE(White(pixel_of(NiPoint3(-4.5f, post_y, 1.0f))));
         }
     }
+}
+
+TEST_CASE("drawn match: the in-match GUI lies over the scene, however close a goal stands to the camera")
+{
+    // A band over the lower quarter of the window, as the HUD's bar and panels are drawn: at a
+    // menu control's depth, which puts a screen polygon a few metres in front of the camera.
+    DrawnMatch match("gui_over_goal");
+    xni_texture_slots slots;
+    c_xni_decal band;
+    REQUIRE(band.init(0, DrawnMatch::HEIGHT * 3 / 4, DrawnMatch::WIDTH, DrawnMatch::HEIGHT / 4, slots) == 0);
+    band.set_color(NiColorA(1.0f, 0.0f, 1.0f, 1.0f));
+    band.set_depth(0.003f);
+    band.upload();
+    // Goal 0's right post less than two metres away fills a column from the top of the window to
+    // its bottom.
+    const NiPoint3 eye(1.6f, 48.4f, 1.1f), post(3.06f, 50.06f, 1.1f);
+    const int band_top = DrawnMatch::HEIGHT * 3 / 4 + 2;
+    const auto whites_in_band = [&]
+    {
+        int whites = 0;
+        for (const Dx8Pixel& p : match.screen.Read(0, band_top, DrawnMatch::WIDTH, DrawnMatch::HEIGHT))
+            whites += White(p) ? 1 : 0;
+        return whites;
+    };
+    match.draw_from(eye, post);
+    const int post_whites = whites_in_band();
+    CAPTURE(post_whites);
+    REQUIRE(post_whites > 20 * (DrawnMatch::HEIGHT - band_top));
+
+    match.gui.polygons.push_back(band.get_polygon());
+    match.draw_from(eye, post);
+    int magenta = 0, all = 0;
+    for (const Dx8Pixel& p : match.screen.Read(0, band_top, DrawnMatch::WIDTH, DrawnMatch::HEIGHT))
+    {
+        ++all;
+        magenta += Magenta(p) ? 1 : 0;
+    }
+    CHECK(magenta == all);
+    // Above the band the post is drawn as before.
+    int whites_above = 0;
+    for (const Dx8Pixel& p : match.screen.Read(0, 0, DrawnMatch::WIDTH, band_top - 4))
+        whites_above += White(p) ? 1 : 0;
+    CHECK(whites_above > 20 * (band_top - 4));
+    match.gui.polygons.clear();
 }
