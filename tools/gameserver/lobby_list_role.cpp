@@ -7,7 +7,7 @@
 
 peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents)
 {
-    // name:kind:host:port:capacity:players:seconds:seconds:min rank:max rank:free:prize
+    // name:kind:host:port:capacity:players:seconds:seconds:min rank:max rank:games:prize
     // type:prize:minimum prize:event:tickets left:award:required:excluded:opens:closes:
     // running:deposit:fee:exclusive cards
     const auto event_fields = [&aEvents](int aKind)
@@ -17,7 +17,8 @@ peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aE
     };
     const std::string lobbies =
         "Local Park:0:127.0.0.1:" + std::to_string(aPorts.lobby) + ":250:0:0:0:-1:0:1:2:100:5::::::::0:0:0:0," +
-        "Local Market:3:127.0.0.1:" + std::to_string(aPorts.trade_lobby) + ":250:0:0:0:-1:0:1:0:0:0::::::::0:0:0:0," +
+        // A trade lobby plays no games: its entry shows the trade notice, not the games' confirmation.
+        "Local Market:3:127.0.0.1:" + std::to_string(aPorts.trade_lobby) + ":250:0:0:0:-1:0:0:0:0:0::::::::0:0:0:0," +
         "Local Cup:1:127.0.0.1:" + std::to_string(aPorts.tournament_lobby) + event_fields(1) + "," +
         "Local League:2:127.0.0.1:" + std::to_string(aPorts.competition_lobby) + event_fields(2);
     return game_request_script("lobby-list", {{600, [lobbies](const game_text&)

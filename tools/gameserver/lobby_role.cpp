@@ -98,10 +98,12 @@ peer_steps log_in(game_store& aStore, lobby_state& aState, const peer_frame& aFr
     }
     game_log(line + "name=" + name + " -> error=0");
     const bool event = aState.kind == 1 || aState.kind == 2;
+    // A trade lobby plays no matches, so it has no prize.
+    const bool trade = aState.kind == 3;
     return {peer_step::frame(1, game_reply()
                                     .add("error", 0)
-                                    .add("pricetype", event ? event_prize_type : 2)
-                                    .add("price", event ? event_prize(aState.kind) : match_prize_credits)
+                                    .add("pricetype", event ? event_prize_type : trade ? 0 : 2)
+                                    .add("price", event ? event_prize(aState.kind) : trade ? 0 : match_prize_credits)
                                     .add("pprc", 10)
                                     .add("pfix", 5)
                                     .add("credits", club["credits"])

@@ -53,6 +53,10 @@ const menu_screen_id SUB_SCREENS[c_menu_lobby_main::SUB_SCREEN_COUNT] = {
     MENU_LOBBY_CHAT,  MENU_LOBBY_GAMES,   MENU_LOBBY_SCHEDULE,   MENU_LOBBY_SCOREBOARD,  MENU_LOBBY_PRICE,
     MENU_LOBBY_INSPECT, MENU_FRIENDS,     MENU_LOBBY_POWERCHIPS, MENU_ONLINE_FORMATION};
 const int GAME_START_SOUND = 7;
+// The log-off button's index in the button row.
+const int LOGOFF_INDEX = c_menu_lobby_main::BUTTON_COUNT - 1;
+// The column's step from one button to the next, and the log-off button's extra gap.
+const int COLUMN_STEP = 40, LOGOFF_GAP = 10;
 } // namespace
 
 c_menu_lobby_main::c_menu_lobby_main()
@@ -77,8 +81,11 @@ bool c_menu_lobby_main::bind_controls()
         !bind(m_friends, FRIENDS) || !bind(m_wipe, WIPE))
         return false;
     for (int i = 0; i < BUTTON_COUNT; ++i)
+    {
         if (!bind(m_buttons[i], BUTTON_IDS[i]))
             return false;
+        m_script_y[i] = m_buttons[i]->get_y();
+    }
     c_menu_state* state = menu_state();
     for (int i = 0; i < SUB_SCREEN_COUNT; ++i)
         m_sub_screens[i] = state ? state->get_screen(SUB_SCREENS[i]) : nullptr;
@@ -228,6 +235,24 @@ void c_menu_lobby_main::lay_out_buttons()
         break;
     }
     m_buttons[SUB_PRIZES]->set_visible(client->get_prize_type() != 0);
+    lay_out_column(client->get_lobby_kind() == c_network_client_lobby::kTrade);
+}
+
+void c_menu_lobby_main::lay_out_column(bool trade)
+{
+    const int below_chat[] = {SUB_PRIZES, SUB_INSPECT, SUB_FRIENDS, LOGOFF_INDEX};
+    int y = m_script_y[SUB_CHAT];
+    for (int index : below_chat)
+    {
+        c_control* button = m_buttons[index];
+        if (!trade)
+            button->set_position(button->get_x(), m_script_y[index]);
+        else if (button->is_visible())
+        {
+            y += index == LOGOFF_INDEX ? COLUMN_STEP + LOGOFF_GAP : COLUMN_STEP;
+            button->set_position(button->get_x(), y);
+        }
+    }
 }
 
 // ---- sub-screens

@@ -84,6 +84,9 @@ private:
     c_network_client_lobby* lobby() const;
     QNVString own_name() const;
     void lay_out_buttons();
+    // A trade lobby shows few buttons: they close up under the chat's, the log-off a little
+    // apart, leaving the card panel its place under them; other lobbies keep the script's places.
+    void lay_out_column(bool trade);
     void open_sub_screen(int index);
     void close_sub_screen(int index);
     void start_frame_animation(bool opening);
@@ -116,4 +119,6 @@ private:
     c_ctrl_led* m_friends = nullptr;
     c_ctrl_wipe* m_wipe = nullptr;
     c_control* m_buttons[BUTTON_COUNT] = {};
+    // Where the script places each button of the row (its y).
+    int m_script_y[BUTTON_COUNT] = {};
 };

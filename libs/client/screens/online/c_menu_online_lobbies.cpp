@@ -49,8 +49,10 @@ const int CONTAINER_IDS[c_menu_online_lobbies::TAB_COUNT] = {170, 180, 190, 200,
 // The lobby list of tabs 0 to 4.
 const int TAB_LISTS[5] = {c_lobby_list::kCompetition, c_lobby_list::kTournament, c_lobby_list::kFreePlay,
                           c_lobby_list::kTrade, c_lobby_list::kEvents};
-// The cells of a row each tab fills (ids 1 to 6).
-const int TAB_CELLS[c_menu_online_lobbies::TAB_COUNT] = {6, 6, 3, 3, 6, 3};
+// The cells of a row each tab fills, one bit per id (1 to 6): a trade lobby's row has no
+// second cell.
+const int TAB_CELLS[c_menu_online_lobbies::TAB_COUNT] = {0x7e, 0x7e, 0x0e, 0x0a, 0x7e, 0x0e};
+bool uses_cell(int tab, int id) { return (TAB_CELLS[tab] >> id & 1) != 0; }
 const int LOBBY_LIST_REQUEST = 600;
 const int OUT_OF_DATE = 12;
 const int LOBBY_REFUSED = 104;
@@ -401,8 +403,8 @@ void c_menu_online_lobbies::on_fill_row(c_control* list, const ctrl_row_info& ro
 void c_menu_online_lobbies::fill_lobby_row(int tab, const c_lobby_entry& entry, c_control* row, bool selected)
 {
     c_control* cells[7] = {};
-    for (int id = 1; id <= TAB_CELLS[tab]; ++id)
-        if (!(cells[id] = row->find_control(id, true)))
+    for (int id = 1; id <= 6; ++id)
+        if (uses_cell(tab, id) && !(cells[id] = row->find_control(id, true)))
             return;
     c_settings_manager* settings = get_settings();
     if (!settings)
@@ -472,8 +474,9 @@ void c_menu_online_lobbies::fill_lobby_row(int tab, const c_lobby_entry& entry, 
         break;
     }
     const float alpha = selected ? SCREEN_ROW_SELECTED_ALPHA : SCREEN_ROW_ALPHA;
-    for (int id = 1; id <= TAB_CELLS[tab]; ++id)
-        cells[id]->set_color(alpha);
+    for (int id = 1; id <= 6; ++id)
+        if (uses_cell(tab, id))
+            cells[id]->set_color(alpha);
 }
 
 void c_menu_online_lobbies::fill_event_row(int index, c_control* row, bool selected)

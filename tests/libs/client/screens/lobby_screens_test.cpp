@@ -311,6 +311,31 @@ TEST_CASE("lobby dialogs: confirm answers no by itself, a message of 0 s closes 
     CHECK(std::string(error->error_text().c_str()) == expected);
 }
 
+TEST_CASE("lobby list: each tab's first row shows its lobby in the cells that tab fills, the trade row too")
+{
+    LobbyFixture f;
+    f.log_in_to_hub("Alder", "alder1");
+    f.open_lobby_list();
+    struct Tab
+    {
+        int button, list;
+        const char* name;
+        int players_cell;
+    };
+    // The server's lobbies: 250 places in free play and trade, 8 in the events.
+    const Tab tabs[] = {{150, 173, "Local League", 5}, {151, 183, "Local Cup", 5}, {152, 193, "Local Park", 3},
+                        {153, 203, "Local Market", 3}};
+    for (const Tab& tab : tabs)
+    {
+        CAPTURE(tab.name);
+        f.click_control(MENU_ONLINE_LOBBIES, tab.button);
+        REQUIRE(f.run([&] { return c_ctrl_window::get_modal_window() == nullptr; }));
+        c_control* list = f.control(MENU_ONLINE_LOBBIES, tab.list);
+        REQUIRE(f.run([&] { return shown_text(row_cell(list, 0, 1)) == tab.name; }, 5000));
+        CHECK(shown_text(row_cell(list, 0, tab.players_cell)).find(" / ") != std::string::npos);
+    }
+}
+
 TEST_CASE("lobby list: the daily log's name comes from the date alone")
 {
     CHECK(std::string(c_menu_online_lobbies::log_file_name(2026, 12, 14).c_str()) == "log261214.txt");

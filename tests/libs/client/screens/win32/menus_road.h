@@ -256,6 +256,22 @@ const int FIRST_ROW_LEFT = 240, FIRST_ROW_TOP = 156, FIRST_ROW_RIGHT = 968, FIRS
 // The lobby area's status panel (below its chat), where the club hub has nothing.
 const int STATUS_LEFT = 240, STATUS_TOP = 640, STATUS_RIGHT = 624, STATUS_BOTTOM = 744;
 
+// Whether the server's log holds the friends server's log-in of that club (a line
+// "friends #N request 1000 name=<name>").
+inline bool friends_logged_in(const std::string& log, const std::string& name)
+{
+    const std::string tail = " request 1000 name=" + name;
+    for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1))
+    {
+        const size_t line = log.rfind('\n', at);
+        const size_t start = line == std::string::npos ? 0 : line + 1;
+        const size_t end = at + tail.size();
+        if (log.compare(start, 9, "friends #") == 0 && (end == log.size() || log[end] == '\n' || log[end] == '\r'))
+            return true;
+    }
+    return false;
+}
+
 // From the start to the club hub of the world chosen in the account area, logged in as the
 // club given (Alder unless named).
 inline void reach_club_hub(MenusClient& client, const std::string& world, const std::function<void(MenusClient&)>& world_request = wait_world_request,
@@ -266,11 +282,12 @@ inline void reach_club_hub(MenusClient& client, const std::string& world, const 
     log_in(client, name, password);
     REQUIRE(client.WaitForServer("request 1002 name=" + name + " -> error=0"));
     // The welcome waits for OK, which takes clicks once the dialog has settled: OK until the
-    // hub logs in to the friends server.
+    // hub logs in to the friends server as this club (another client's friends lines may come
+    // meanwhile).
     REQUIRE(MenusClient::WaitFor(
         [&] {
             client.Click(REQUEST_OK_X, REQUEST_OK_Y);
-            return client.WaitForServer("friends #", 3000);
+            return MenusClient::WaitFor([&] { return friends_logged_in(client.ServerLog(), name); }, 3000);
         },
         60000));
     // The hub announces the club's notices (the message of the day first) one at a time in
