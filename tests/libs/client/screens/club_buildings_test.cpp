@@ -416,7 +416,8 @@ TEST_CASE("trainers: the screen's hire button takes a trainer on into the free p
     REQUIRE(club.trainers.count() == 1);
     CHECK(club.trainers.get(0)->card_id == trainer_card);
     CHECK(list(f, MENU_ONLINE_TRAINERS, STAFF_LIST).get_selected() == 0);
-    CHECK(club_count(stored(f), "tcards", trainer_card) == 0);
+    club_record after = stored(f);
+    CHECK(club_count(after, "tcards", trainer_card) == 0);
     CHECK_FALSE(f.control(MENU_ONLINE_TRAINERS, first_free_place)->is_visible());
 }
 
