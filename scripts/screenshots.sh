@@ -1,9 +1,10 @@
 #!/bin/sh
 # Screen pictures of the programs for docs/screens/, taken from the display itself (its root
-# window), as a user would see them. Runs the x86_64 build (build-x64/, or $BUILD_DIR) under
-# 64-bit Wine on a virtual display and builds nothing: build first with
-# `scripts/build.sh x86_64 kickvale_online complex_scene datatool viewer scenetool` and
-# `cmake --build build-host --target kv_game_server` (the local game server).
+# window), as a user would see them. Runs the x86_64 build (build-x64/, or $BUILD_DIR: the
+# shipped i686 build with BUILD_DIR=build) under Wine on a virtual display and builds nothing:
+# build first with `scripts/build.sh x86_64 kickvale_online launcher_data complex_scene
+# datatool viewer scenetool` and `cmake --build build-host --target kv_game_server` (the local
+# game server).
 #
 #   scripts/screenshots.sh [folder]      (default docs/screens)
 #
@@ -26,6 +27,7 @@
 #   club-formation.png         the formation and tactic editor
 #   club-collection.png        the card collection
 #   club-team.png              the team screen with the squad and the first player
+#   lobby-entry.png            the question before a tournament lobby is entered
 #   lobby-schedule.png         a tournament lobby's schedule page
 #   lobby-prize.png            the tournament's prize page
 #   lobby-scoreboard.png       a competition lobby's scoreboard page
@@ -314,12 +316,17 @@ enter_event_lobby() {
     click "$1" 122                # the tab
     settle 1
     click 312 530                 # enter
-    settle 2
+    if [ -n "${3:-}" ]; then
+        xdotool mousemove $((left + 600)) $((top + 740))
+        shoot "$3" 2
+    else
+        settle 2
+    fi
     click 708 472                 # the confirm dialog's yes
     wait_server "lobby $2 #[0-9]* log-in name=$name -> error=0"
     settle 2
 }
-enter_event_lobby 456 1
+enter_event_lobby 456 1 lobby-entry
 click 112 186
 shoot lobby-schedule 2
 click 112 226
