@@ -199,9 +199,17 @@ settle() {
         tries=$((tries + 1))
     done
 }
-# The client's window as the picture docs/screens/$1.png, once it holds still after $2 seconds.
+# The client's window as the picture docs/screens/$1.png, once it holds still after $2 seconds
+# and shows more than one colour (a client held up by a busy machine leaves its window blank
+# for a while).
 shoot() {
     settle "$2"
+    blank=0
+    while [ "$(convert "xwd:$work/shot.xwd" -crop "$box" -format '%k' info:)" -le 1 ] && [ "$blank" -lt 10 ]; do
+        kill -0 "$program" 2>/dev/null || fail "the client ended before $1"
+        settle 2
+        blank=$((blank + 1))
+    done
     save "$work/shot.xwd" "$box" "$out/$1.png"
 }
 
