@@ -1,9 +1,10 @@
 #!/bin/sh
 # Screen pictures of the programs for docs/screens/, taken from the display itself (its root
-# window), as a user would see them. Runs the x86_64 build (build-x64/, or $BUILD_DIR) under
-# 64-bit Wine on a virtual display and builds nothing: build first with
-# `scripts/build.sh x86_64 kickvale_online complex_scene datatool viewer scenetool` and
-# `cmake --build build-host --target kv_game_server` (the local game server).
+# window), as a user would see them. Runs the x86_64 build (build-x64/, or $BUILD_DIR: the
+# shipped i686 build with BUILD_DIR=build) under Wine on a virtual display and builds nothing:
+# build first with `scripts/build.sh x86_64 kickvale_online launcher_data complex_scene
+# datatool viewer scenetool` and `cmake --build build-host --target kv_game_server` (the local
+# game server).
 #
 #   scripts/screenshots.sh [folder]      (default docs/screens)
 #
@@ -26,6 +27,7 @@
 #   club-formation.png         the formation and tactic editor
 #   club-collection.png        the card collection
 #   club-team.png              the team screen with the squad and the first player
+#   lobby-entry.png            the question before a tournament lobby is entered
 #   lobby-schedule.png         a tournament lobby's schedule page
 #   lobby-prize.png            the tournament's prize page
 #   lobby-scoreboard.png       a competition lobby's scoreboard page
@@ -197,9 +199,17 @@ settle() {
         tries=$((tries + 1))
     done
 }
-# The client's window as the picture docs/screens/$1.png, once it holds still after $2 seconds.
+# The client's window as the picture docs/screens/$1.png, once it holds still after $2 seconds
+# and shows more than one colour (a client held up by a busy machine leaves its window blank
+# for a while).
 shoot() {
     settle "$2"
+    blank=0
+    while [ "$(convert "xwd:$work/shot.xwd" -crop "$box" -format '%k' info:)" -le 1 ] && [ "$blank" -lt 10 ]; do
+        kill -0 "$program" 2>/dev/null || fail "the client ended before $1"
+        settle 2
+        blank=$((blank + 1))
+    done
     save "$work/shot.xwd" "$box" "$out/$1.png"
 }
 
@@ -314,12 +324,17 @@ enter_event_lobby() {
     click "$1" 122                # the tab
     settle 1
     click 312 530                 # enter
-    settle 2
+    if [ -n "${3:-}" ]; then
+        xdotool mousemove $((left + 600)) $((top + 740))
+        shoot "$3" 2
+    else
+        settle 2
+    fi
     click 708 472                 # the confirm dialog's yes
     wait_server "lobby $2 #[0-9]* log-in name=$name -> error=0"
     settle 2
 }
-enter_event_lobby 456 1
+enter_event_lobby 456 1 lobby-entry
 click 112 186
 shoot lobby-schedule 2
 click 112 226

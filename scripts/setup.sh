@@ -7,6 +7,7 @@
 # the shipped build where the kernel starts 32-bit programs, 64-bit Wine the x86_64 build
 # where it does not. ccache is installed so that builds fill a compiler cache outside the
 # work tree (scripts/compiler-cache.sh) and a later fresh clone on this machine reuses it.
+# x11-apps, xdotool and imagemagick take the screen pictures of docs/screens (scripts/screenshots.sh).
 # Run as root.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,8 @@ packages="cmake make g++ g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 
 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 doctest-dev libz-mingw-w64-dev python3 unzip \
 dpkg-dev procps clang libclang-rt-14-dev libfreetype-dev fonts-dejavu-core \
 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libwine:amd64 libgl1:amd64 \
-libglx-mesa0:amd64 libgl1-mesa-dri:amd64 libsqlite3-dev libssl-dev libminizip-dev zlib1g-dev ccache"
+libglx-mesa0:amd64 libgl1-mesa-dri:amd64 libsqlite3-dev libssl-dev libminizip-dev zlib1g-dev ccache \
+x11-apps xdotool imagemagick"
 
 missing=""
 for p in $packages; do

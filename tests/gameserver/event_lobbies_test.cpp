@@ -6,6 +6,8 @@
 #include "tests/gameserver/gameserver_test_support.h"
 #include "tests/libs/client/lobby/lobby_client_support.h"
 
+#include <sstream>
+
 TEST_CASE("Game server: tournament and competition lobbies take clubs in before their event starts")
 {
     game_server server;
@@ -22,6 +24,19 @@ TEST_CASE("Game server: tournament and competition lobbies take clubs in before 
           std::string::npos);
     CHECK(lobbies.find("Local League:2:127.0.0.1:" + std::to_string(server.ports().competition_lobby) + ":") !=
           std::string::npos);
+    // The games a full event plays (field 10), which the entry question tells: three knock-out
+    // rounds for eight clubs, seven matchdays.
+    const auto games_of = [&lobbies](const std::string& aName)
+    {
+        const size_t start = lobbies.find(aName + ":");
+        std::istringstream fields(lobbies.substr(start, lobbies.find(',', start) - start));
+        std::string field;
+        for (int i = 0; i <= 10 && std::getline(fields, field, ':'); ++i)
+            ;
+        return field;
+    };
+    CHECK(games_of("Local Cup") == "3");
+    CHECK(games_of("Local League") == "7");
     request.release(1);
 
     const struct

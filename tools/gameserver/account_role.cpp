@@ -35,7 +35,7 @@ std::string register_account(game_store& aStore, const game_text& aRequest)
     return game_error(aStore.register_account(name, aRequest.get("email"), aRequest.get("pwd")));
 }
 
-std::string log_in(game_store& aStore, const game_text& aRequest)
+std::string log_in(game_store& aStore, const game_text& aRequest, house_language::language aLanguage)
 {
     club_record club;
     const int outcome = aStore.log_in(aRequest.get("name"), aRequest.get("pwd"), &club);
@@ -43,8 +43,8 @@ std::string log_in(game_store& aStore, const game_text& aRequest)
         return game_error(outcome);
     return game_reply()
                .add("error", 0)
-               .add("motdh", "Welcome")
-               .add("motdm", "This is the local game server.\\nMatches and trades stay on this machine.")
+               .add("motdh", house_texts_in(aLanguage).welcome_header)
+               .add("motdm", house_texts_in(aLanguage).welcome_message)
                .add("sotd", "")
                .add("events", "")
                .add("etickets", "")
@@ -53,7 +53,7 @@ std::string log_in(game_store& aStore, const game_text& aRequest)
 }
 } // namespace
 
-std::map<int, game_request_handler> account_handlers(game_store& aStore)
+std::map<int, game_request_handler> account_handlers(game_store& aStore, std::shared_ptr<const house_language> aLanguage)
 {
     game_store* store = &aStore;
     std::map<int, game_request_handler> handlers;
@@ -62,7 +62,8 @@ std::map<int, game_request_handler> account_handlers(game_store& aStore)
         {{1000, [store](const game_text& r) { return register_account(*store, r); }},
          {1001, [store](const game_text& r)
           { return game_error(store->check_email(r.get("name"), r.get("email"))); }},
-         {1002, [store](const game_text& r) { return log_in(*store, r); }},
+         {1002, [store, aLanguage](const game_text& r)
+          { return log_in(*store, r, aLanguage ? aLanguage->current() : house_language::english); }},
          {1006, [store](const game_text& r)
           {
               if (!game_valid_login_text(r.get("newpwd")))
@@ -72,7 +73,7 @@ std::map<int, game_request_handler> account_handlers(game_store& aStore)
     return handlers;
 }
 
-peer_script account_script(game_store& aStore, int aMinVersion)
+peer_script account_script(game_store& aStore, int aMinVersion, std::shared_ptr<const house_language> aLanguage)
 {
-    return game_request_script("account", account_handlers(aStore), aMinVersion);
+    return game_request_script("account", account_handlers(aStore, std::move(aLanguage)), aMinVersion);
 }

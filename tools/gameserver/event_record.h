@@ -21,6 +21,15 @@ inline int event_prize(int aKind)
 {
     return aKind == 1 ? 500 : 300;
 }
+// The games a full event plays, as the lobby list tells them: a tournament's knock-out
+// rounds (8 clubs: 3), a competition's matchdays (every club meets every other once: 7).
+inline int event_games(int aKind)
+{
+    int rounds = 0;
+    while ((1 << rounds) < event_capacity)
+        ++rounds;
+    return aKind == 1 ? rounds : event_capacity - 1;
+}
 
 // One pairing: side[1] empty is a bye (side[0] goes on, stored as its winner). A score or
 // penalty of -1 has not been played (sent as an empty field).

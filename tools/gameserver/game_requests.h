@@ -7,9 +7,11 @@
 
 #include "tests/peers/peer_script.h"
 #include "tools/gameserver/game_text.h"
+#include "tools/gameserver/house_language.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 typedef std::function<std::string(const game_text&)> game_request_handler;
@@ -39,4 +41,6 @@ void add_account_club_handlers(game_store& aStore, std::map<int, game_request_ha
 void add_squad_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
 void add_staff_handlers(game_store& aStore, std::map<int, game_request_handler>& aHandlers);
 // The account requests (1000-1002, 1006) with the account server's club requests.
-std::map<int, game_request_handler> account_handlers(game_store& aStore);
+// Without a house language the message of the day is English.
+std::map<int, game_request_handler> account_handlers(game_store& aStore,
+                                                     std::shared_ptr<const house_language> aLanguage = nullptr);

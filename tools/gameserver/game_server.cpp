@@ -128,7 +128,9 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mPorts = aSetup.ports;
     // The master and lobby-list servers name the other ports, so they start last.
     mFriends = make_friends_state();
-    bool ok = listen(account_script(mStore, aSetup.min_version), role_limits(aSetup), mPorts.account, "account", aError) &&
+    mLanguage = std::make_shared<house_language>();
+    bool ok = listen(account_script(mStore, aSetup.min_version, mLanguage), role_limits(aSetup), mPorts.account,
+                     "account", aError) &&
               listen(club_script(mStore, aSetup.min_version), role_limits(aSetup), mPorts.club, "club", aError) &&
               start_lobby(0, mPorts.lobby, aSetup, aError) &&
               start_lobby(3, mPorts.trade_lobby, aSetup, aError) &&
@@ -138,7 +140,8 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
     ok = ok && listen(lobby_list_script(mPorts, aSetup.events), role_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
-         listen(master_script(mPorts, aSetup.min_version), role_limits(aSetup), mPorts.master, "master", aError);
+         listen(master_script(mPorts, aSetup.min_version, mLanguage), role_limits(aSetup), mPorts.master, "master",
+                aError);
     if (!ok)
         stop();
     return ok;

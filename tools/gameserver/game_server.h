@@ -8,6 +8,7 @@
 
 #include "tools/gameserver/game_cards.h"
 #include "tools/gameserver/game_store.h"
+#include "tools/gameserver/house_language.h"
 
 #include <memory>
 #include <mutex>
@@ -94,14 +95,16 @@ private:
     std::vector<std::unique_ptr<game_transport>> mServers;
     std::vector<std::shared_ptr<lobby_state>> mLobbies;
     std::shared_ptr<friends_state> mFriends;
+    std::shared_ptr<house_language> mLanguage;
 };
 
 // The role scripts (one file each).
 peer_script friends_script(game_store& aStore, game_server::friends_state& aState);
 std::shared_ptr<game_server::friends_state> make_friends_state();
 void attach_friends(game_server::friends_state& aState, game_transport* aServer);
-peer_script master_script(const game_ports& aPorts, int aMinVersion);
-peer_script account_script(game_store& aStore, int aMinVersion);
+// The master hears the clients' region; the account server's message of the day follows it.
+peer_script master_script(const game_ports& aPorts, int aMinVersion, std::shared_ptr<house_language> aLanguage);
+peer_script account_script(game_store& aStore, int aMinVersion, std::shared_ptr<const house_language> aLanguage);
 peer_script club_script(game_store& aStore, int aMinVersion);
 peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents);
 // A lobby of one kind (0 free play, 1 tournament, 2 competition, 3 trade).

@@ -1,6 +1,7 @@
 // The lobby-list server: request 600 lists the lobbies (25 fields each). All of them are
 // this server's: a free-play lobby, a trade lobby, and a tournament and a competition
-// lobby for 8 clubs whose events pay their prize (credits) from 2^rounds clubs on.
+// lobby for 8 clubs whose events pay their prize (credits) from 2^rounds clubs on, each
+// listed with the games its full event plays.
 #include "tools/gameserver/event_record.h"
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_server.h"
@@ -12,7 +13,8 @@ peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aE
     // running:deposit:fee:exclusive cards
     const auto event_fields = [&aEvents](int aKind)
     {
-        return ":" + std::to_string(event_capacity) + ":0:0:0:-1:0:1:" + std::to_string(event_prize_type) + ":" +
+        return ":" + std::to_string(event_capacity) + ":0:0:0:-1:0:" + std::to_string(event_games(aKind)) + ":" +
+               std::to_string(event_prize_type) + ":" +
                std::to_string(event_prize(aKind)) + ":" + std::to_string(aEvents.rounds) + "::::::::0:0:0:0";
     };
     const std::string lobbies =

@@ -5,6 +5,7 @@
 #include "tools/scenetool/SkinnedScene.h"
 #include "tools/scenetool/ShapesScene.h"
 #include "tools/scenetool/ModelViewScene.h"
+#include "tools/scenetool/ShirtScene.h"
 #include "tools/scenetool/ComplexScene.h"
 
 #include "tools/scenetool/KeyScene.h"
@@ -211,6 +212,11 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
         BuildComplexScene(kObjects);
         return true;
     }
+    if (pcName && strcmp(pcName, "shirt") == 0)
+    {
+        BuildShirtScene(kObjects);
+        return true;
+    }
     NiNode* pkRoot = BuildScene(pcName);
     if (!pkRoot)
         return false;
@@ -220,6 +226,7 @@ bool BuildSceneObjects(const char* pcName, std::vector<NiPointer<NiObject>>& kOb
 
 const char* SceneNames()
 {
-    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, complex, board, "
+    return "stadium, grid5000, textured, shapes, nodes, keys, skinned, particles, figure, model_view, complex, shirt, "
+           "board, "
            "ground, ball, pane";
 }

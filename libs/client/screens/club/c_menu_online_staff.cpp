@@ -28,7 +28,9 @@ enum
     DETAIL = 200,
     EARNING = 190,
     BUILDING_TEXT = 180,
-    PLACES_TEXT = 181
+    PLACES_TEXT = 181,
+    // The frames the script may draw where the list's rows of free places would be.
+    FIRST_FREE_PLACE = 310
 };
 } // namespace
 
@@ -106,7 +108,16 @@ void c_menu_online_staff::show_all(int select)
     // An index outside the items selects nothing; the screen hears of it either way.
     m_list->select_and_show(select >= 0 && select < count ? select : -1, true, true);
     show_places_text(m_places_text, level(), m_kind.count_mark, count);
+    show_free_places(count);
     update_buttons();
+}
+
+void c_menu_online_staff::show_free_places(int taken)
+{
+    // The list holds a row per staff member; the places built beyond them are free.
+    for (int place = 0; place < m_kind.building->most; ++place)
+        if (c_control* frame = find_control(FIRST_FREE_PLACE + place, true))
+            frame->set_visible(place >= taken && place < level());
 }
 
 void c_menu_online_staff::show_detail()

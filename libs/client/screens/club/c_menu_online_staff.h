@@ -80,6 +80,8 @@ protected:
 
 private:
     int level() const;
+    // The script's frames of the building's places that hold no staff (none: nothing shown).
+    void show_free_places(int taken);
     void on_add();
     void on_remove();
     bool apply_add(const QNVString& reply);

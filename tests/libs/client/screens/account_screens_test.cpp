@@ -136,7 +136,7 @@ TEST_CASE("account area: a log-in fills the club record, remembers the name and 
     REQUIRE(f.dialog_shown());
     // The request line names the account, as the outcome does.
     CHECK(shown_text(f.control(MENU_ACCOUNT_REQUEST, 104)) == "Logging in as Alder...");
-    CHECK(f.dialog_outcome() == "Welcome back, Alder!");
+    CHECK(f.dialog_outcome() == "Welcome, Alder!");
     f.confirm_dialog();
     REQUIRE(f.run_until([&] { return f.state.get_area() == c_menu_state::AREA_ONLINE; }));
     CHECK(f.run_until([&] { return !f.is_open(MENU_ACCOUNT_MAIN) && !f.is_open(MENU_ACCOUNT_LOGIN); }));
@@ -396,7 +396,7 @@ TEST_CASE("account area: a changed password goes to the log-in panel and logs in
     f.click_control(MENU_ACCOUNT_MAIN, SHOW_LOGIN);
     f.frames(50);
     f.click_control(MENU_ACCOUNT_LOGIN, LOGIN_BUTTON);
-    CHECK(f.dialog_outcome() == "Welcome back, Cedar!");
+    CHECK(f.dialog_outcome() == "Welcome, Cedar!");
     f.confirm_dialog();
     CHECK(f.run_until([&] { return f.state.get_area() == c_menu_state::AREA_ONLINE; }));
     CHECK(f.settings().m_own_club.password == "cedar2");

@@ -392,6 +392,35 @@ TEST_CASE("doctors: a doctor taken on and dismissed, a place built; too few cred
     CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
 }
 
+TEST_CASE("trainers: the screen's hire button takes a trainer on into the free place")
+{
+    const int trainer_card = 1;
+    AccountFixture f;
+    change_alder(f, [&](club_record& c) { return club_change_count(c, "tcards", trainer_card, 1); });
+    auto& trainers = open_screen<c_menu_online_trainers>(f, SIGNPOST_TRAINERS, MENU_ONLINE_TRAINERS);
+    const auto action = [&] { return trainers.get_action(); };
+    c_account_data& club = f.settings().m_own_club;
+    REQUIRE(club.tmax == 1);
+    c_control* hire = f.control(MENU_ONLINE_TRAINERS, STAFF_ADD);
+    REQUIRE(hire);
+    CHECK(hire->is_visible());
+    CHECK(hire->is_enabled());
+    // The one place built is drawn free; the places not built are not drawn.
+    const int first_free_place = 310;
+    CHECK(f.control(MENU_ONLINE_TRAINERS, first_free_place)->is_visible());
+    CHECK_FALSE(f.control(MENU_ONLINE_TRAINERS, first_free_place + 1)->is_visible());
+    f.click_control(MENU_ONLINE_TRAINERS, STAFF_ADD);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+    press(f, MENU_ONLINE_ADDCARD, DIALOG_OK);
+    wait_idle(f, action);
+    REQUIRE(club.trainers.count() == 1);
+    CHECK(club.trainers.get(0)->card_id == trainer_card);
+    CHECK(list(f, MENU_ONLINE_TRAINERS, STAFF_LIST).get_selected() == 0);
+    club_record after = stored(f);
+    CHECK(club_count(after, "tcards", trainer_card) == 0);
+    CHECK_FALSE(f.control(MENU_ONLINE_TRAINERS, first_free_place)->is_visible());
+}
+
 TEST_CASE("stadium and commerce: their buildings in order; the west stand expanded with its card stays selected; "
           "a complete building cannot grow")
 {

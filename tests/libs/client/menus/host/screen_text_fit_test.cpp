@@ -177,3 +177,64 @@ TEST_CASE("team and formation screens: every label fits its control in every lan
         CHECK(checker.labels > 10);
     }
 }
+
+TEST_CASE("team and formation squad lists: every player card's name fits its row whole")
+{
+    const MenuFonts fonts;
+    std::vector<std::string> names;
+    std::istringstream lines(read_file(std::string(KV_DATA_SOURCE_DIR) + "/gamedata/data/playercards.dat"));
+    std::string line;
+    std::getline(lines, line); // the column names: ID, Name, ...
+    while (std::getline(lines, line))
+    {
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (second != std::string::npos)
+            names.push_back(line.substr(first + 1, second - first - 1));
+    }
+    REQUIRE(names.size() > 10);
+    // The squad list's row (list 167 of the team screen, 170 of the formation screen): the name
+    // is text 3 of the list's item.
+    const struct
+    {
+        const char* script;
+        int list;
+    } squad_lists[] = {{"menu_online_team.cml", 167}, {"menu_online_formation.cml", 170}};
+    for (const auto& squad : squad_lists)
+    {
+        const char* script = squad.script;
+        const int list = squad.list;
+        CAPTURE(script);
+        QNVMemoryStream stream;
+        const std::string bytes = read_file(std::string(KV_DATA_SOURCE_DIR) + "/menus/" + script);
+        stream.Write(bytes.data(), static_cast<int>(bytes.size()));
+        stream.Seek(0);
+        QNVMLRoot root;
+        REQUIRE_MESSAGE(root.LoadFromStream(&stream), root.ErrorText().c_str());
+        const QNVMLElement* name = nullptr;
+        std::vector<const QNVMLElement*> pending{root.Root()};
+        while (!pending.empty() && !name)
+        {
+            const QNVMLElement* element = pending.back();
+            pending.pop_back();
+            if (element->Name() == "control" && element->AttributeValue("type", QNVString()) == "listview" &&
+                element->AttributeInt("id", -1) == list)
+                if (const QNVMLElement* item = element->FindChild("item"))
+                    for (int i = 0; i < item->ChildCount(); ++i)
+                        if (item->Child(i)->Name() == "control" && item->Child(i)->AttributeInt("id", -1) == 3)
+                            name = item->Child(i);
+            for (int i = 0; i < element->ChildCount(); ++i)
+                pending.push_back(element->Child(i));
+        }
+        REQUIRE(name);
+        const QNVMLElement* text = name->FindChild("text");
+        REQUIRE(text);
+        const auto font = fonts.by_name.find(text->AttributeValue("font", QNVString()).c_str());
+        REQUIRE(font != fonts.by_name.end());
+        for (const std::string& shown : names)
+        {
+            CAPTURE(shown);
+            CHECK(text_pixel_width(QNVString(shown.c_str()), *font->second) <= name->AttributeInt("width", 0));
+        }
+    }
+}

@@ -715,6 +715,13 @@ TEST_CASE("menus client: the club's profile, formation, card collection and team
     });
     CHECK(lit(ranking, RANKING_LEFT, RANKING_TOP, RANKING_RIGHT, RANKING_BOTTOM) > 300);
     CHECK(drawn(ranking, CLUB_PANEL_LEFT, CLUB_PANEL_TOP, CLUB_PANEL_RIGHT, CLUB_PANEL_BOTTOM) > 40000);
+    // Above the shirt box, the club's kit (the home kit's red), not a blank picture.
+    const int SHIRT_LEFT = 836, SHIRT_TOP = 116, SHIRT_RIGHT = 964, SHIRT_BOTTOM = 244;
+    const WindowPicture shirt = client.WaitForPicture([&](const WindowPicture& p) {
+        return reddish(p, SHIRT_LEFT, SHIRT_TOP, SHIRT_RIGHT, SHIRT_BOTTOM) > 3000;
+    });
+    CHECK(reddish(shirt, SHIRT_LEFT, SHIRT_TOP, SHIRT_RIGHT, SHIRT_BOTTOM) > 3000);
+    CHECK(bright(shirt, SHIRT_LEFT, SHIRT_TOP, SHIRT_RIGHT, SHIRT_BOTTOM) < 3000);
 
     // The formation: the tactic's name and the squad; the next tactic moves the pitch's places.
     const WindowPicture formation = open_by_click(client, ranking, HUB_FORMATION_X, HUB_FORMATION_Y, AREA, AREA_CHANGE);
