@@ -31,18 +31,6 @@ bool quit_dialog_shown(const WindowPicture& p)
         }
     return navy * 2 > all;
 }
-
-bool wait_for(const std::function<bool()>& done, int timeout_ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
 } // namespace
 
 TEST_CASE("real client with -match play: a short click on the quit dialog's no closes it")
@@ -61,7 +49,7 @@ TEST_CASE("real client with -match play: a short click on the quit dialog's no c
     };
     CAPTURE(match_client::tail(folder.ReadText("xni_error.txt")));
     // The match under way: its debug log tells of the HUD.
-    REQUIRE(wait_for([&] { return folder.ReadText("xni_debug.txt").find("Init Game GUI") != std::string::npos; },
+    REQUIRE(match_client::wait_for([&] { return folder.ReadText("xni_debug.txt").find("Init Game GUI") != std::string::npos; },
                      60000));
     // Asked as soon as the match can ask it (the kick-off's walk on, where the user has no
     // action and so no pointer of his own), and asked again: each time a click whose down and
@@ -70,12 +58,12 @@ TEST_CASE("real client with -match play: a short click on the quit dialog's no c
     for (int ask = 0; ask < 2; ++ask)
     {
         CAPTURE(ask);
-        REQUIRE(wait_for(
+        REQUIRE(match_client::wait_for(
             [&]
             {
                 PostMessageA(client.window, WM_KEYDOWN, VK_ESCAPE, 1);
                 PostMessageA(client.window, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-                return wait_for(shown, 4000);
+                return match_client::wait_for(shown, 4000);
             },
             60000));
         // Well after its slide: the buttons take clicks.
@@ -84,7 +72,7 @@ TEST_CASE("real client with -match play: a short click on the quit dialog's no c
         PostMessageA(render, WM_MOUSEMOVE, 0, MAKELPARAM(NO_X, NO_Y));
         PostMessageA(render, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(NO_X, NO_Y));
         PostMessageA(render, WM_LBUTTONUP, 0, MAKELPARAM(NO_X, NO_Y));
-        CHECK(wait_for([&] { return !shown(); }, 10000));
+        CHECK(match_client::wait_for([&] { return !shown(); }, 10000));
         CHECK(match_client::count(folder.ReadText("xni_debug.txt"), no_answer) == answers + 1);
     }
     // No was the answer: the match goes on.

@@ -162,17 +162,6 @@ DWORD start_with_sink(const TestScratchFolder& folder, const std::filesystem::pa
     return id;
 }
 
-bool wait_for(const std::function<bool()>& done, int timeout_ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return true;
-}
 } // namespace
 
 TEST_CASE("real client with -match play: the ball, the whistles and the crowd sound at their match times")
@@ -195,9 +184,9 @@ TEST_CASE("real client with -match play: the ball, the whistles and the crowd so
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
     // The match's end checkpoint is logged a second after its final whistle; the whistle has
     // then been heard once the output has grown by its length and the output's buffers more.
-    const bool ended = wait_for([&] { return end_time(folder.ReadText("xni_debug.txt")) > 0.0; }, 240000);
+    const bool ended = match_client::wait_for([&] { return end_time(folder.ReadText("xni_debug.txt")) > 0.0; }, 240000);
     const size_t at_end = folder.Read("sound_out.raw").size();
-    wait_for([&] { return folder.Read("sound_out.raw").size() > at_end + size_t(3.0 * kRate * 4); }, 30000);
+    match_client::wait_for([&] { return folder.Read("sound_out.raw").size() > at_end + size_t(3.0 * kRate * 4); }, 30000);
     // Closing asks the match's quit question: the client is ended; the writer then finishes.
     if (process)
     {
@@ -205,7 +194,7 @@ TEST_CASE("real client with -match play: the ball, the whistles and the crowd so
         WaitForSingleObject(process, 60000);
         CloseHandle(process);
     }
-    CHECK(wait_for([&] { return folder.Exists("sound_out.done"); }, 60000));
+    CHECK(match_client::wait_for([&] { return folder.Exists("sound_out.done"); }, 60000));
     const std::string debug = folder.ReadText("xni_debug.txt");
     CAPTURE(match_client::tail(debug));
     CAPTURE(folder.ReadText("xni_error.txt"));
