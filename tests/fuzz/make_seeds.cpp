@@ -54,6 +54,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -773,7 +774,7 @@ void RequestReplySeeds(const std::string& aSource)
     ports.tournament_lobby = 6106;
     ports.competition_lobby = 6107;
     ports.friends = 6108;
-    Seed("request-replies", "world-list", std::string(1, '\0') + answer(master_script(ports, 0), 1000, "version=1;lng=EN;"));
+    Seed("request-replies", "world-list", std::string(1, '\0') + answer(master_script(ports, 0, std::make_shared<house_language>()), 1000, "version=1;lng=EN;"));
     Seed("request-replies", "lobby-list",
          std::string(1, '\2') + answer(lobby_list_script(ports, event_settings()), 600, "version=1;"));
 
