@@ -329,7 +329,8 @@ TEST_SUITE("launcher")
         HWND window = game_client_copy::wait_client_window(0, caption, 60000);
         CHECK(window != nullptr);
 
-        CHECK(WaitForSingleObject(placer.hProcess, 90000) == WAIT_OBJECT_0);
+        // The move goes through the bot's client, which answers once its own frame is done.
+        CHECK(WaitForSingleObject(placer.hProcess, game_client_copy::CLIENT_EXIT_MS) == WAIT_OBJECT_0);
         DWORD placed = 1;
         GetExitCodeProcess(placer.hProcess, &placed);
         CloseHandle(placer.hProcess);
@@ -373,7 +374,8 @@ TEST_SUITE("launcher")
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process = {};
-        std::string command = "\"" + folder.Path("running.exe") + "\" 20";
+        // It lives until the test closes it: its own end only bounds a test that stops early.
+        std::string command = "\"" + folder.Path("running.exe") + "\" 300";
         REQUIRE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
         HWND game = nullptr;
@@ -407,7 +409,7 @@ TEST_SUITE("launcher")
         std::filesystem::create_directories(folder.Path("other"));
         std::filesystem::copy_file(folder.Path(kGameProgramFile), folder.Path("other\\" + std::string(kGameProgramFile)));
         PROCESS_INFORMATION process =
-            StartCommand("\"" + folder.Path("other\\" + std::string(kGameProgramFile)) + "\" 20");
+            StartCommand("\"" + folder.Path("other\\" + std::string(kGameProgramFile)) + "\" 300");
         HWND other = nullptr;
         REQUIRE(PumpUntil([&] { return (other = FindWindowA(kGameWindowClass, nullptr)) != nullptr; }, 30000));
         REQUIRE(folder.Exists("other\\game_starts.txt"));

@@ -77,5 +77,6 @@ TEST_CASE("real client with -match play: a short click on the quit dialog's no c
     }
     // No was the answer: the match goes on.
     CHECK(WaitForSingleObject(client.process.hProcess, 0) == WAIT_TIMEOUT);
-    match_client::finish(client);
+    // Closing asks the quit question again and nobody answers it: the client is ended.
+    match_client::finish(client, 3000);
 }

@@ -75,6 +75,11 @@ inline WindowPicture enter_both(MenusClient& alder, MenusClient& birch)
     return birch_lobby;
 }
 
+// From the server's result to the lobby drawn again: the end result and statistics panel
+// stands its own time, then the lobby loads; two clients sharing two processors under
+// Wine take minutes for it.
+const int BACK_FROM_MATCH_MS = 180000;
+
 // The client's lobby, back from a match: no pitch, its players list drawn with at least the
 // given number of other clubs named in white (the own row, chosen after a match, is amber), and
 // with Birch's row empty when Birch is gone.
@@ -87,7 +92,7 @@ inline void back_in_lobby(MenusClient& client, int others, bool birch_gone = fal
                drawn(p, PLAYERS_LEFT, PLAYERS_TOP, PLAYERS_RIGHT, PLAYERS_TOP + 14 * PLAYER_ROW) > 10000 &&
                named_rows(p) >= others && !(birch_gone && second_row_named(p));
     };
-    const WindowPicture back = client.WaitForPicture(back_with, 60000);
+    const WindowPicture back = client.WaitForPicture(back_with, BACK_FROM_MATCH_MS);
     MESSAGE("back: grass ", grass(back), ", named rows ", named_rows(back), ", second row ",
             second_row_named(back));
     CHECK(back_with(back));

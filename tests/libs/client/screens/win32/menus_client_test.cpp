@@ -1,6 +1,7 @@
 // The real game client under Wine reaching its menus against the local game server, driven by
 // mouse and keys as a user drives it. Places are the scripts' design places (the window is
 // 1024 x 768).
+#include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
 #include "tests/libs/client/screens/win32/menus_road.h"
 #include "tests/peers/peer_server.h"
@@ -484,13 +485,8 @@ TEST_CASE("menus client: two clubs' challenges: rejected, left to time out, then
     const std::string server = alder.ServerLog();
     MESSAGE(server.substr(server.find("lobby result "), server.find('\n', server.find("lobby result ")) -
                                                           server.find("lobby result ")));
-    for (MenusClient* client : {&alder, &birch})
-    {
-        client->Raise();
-        const WindowPicture back = client->WaitForPicture([](const WindowPicture& p) { return named_rows(p) >= 1; });
-        CHECK(named_rows(back) >= 1);
-        CHECK(client->Running());
-    }
+    lobby_match::back_in_lobby(alder, 1);
+    lobby_match::back_in_lobby(birch, 1);
     MESSAGE("the match road took ",
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - match_started).count(),
             " s");
