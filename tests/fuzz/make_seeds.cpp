@@ -754,11 +754,12 @@ void UpdateFlowSeeds()
 void RequestReplySeeds(const std::string& aSource)
 {
     game_log_quiet(true);
-    const auto answer = [](peer_script aScript, int aType, const std::string& aRequest)
+    // The request as the client sends it: scrambled, but for the lobby list's.
+    const auto answer = [](peer_script aScript, int aType, const std::string& aRequest, bool aScrambled = true)
     {
         peer_frame frame;
         frame.type = aType;
-        frame.body = peer_scrambled(aRequest);
+        frame.body = aScrambled ? peer_scrambled(aRequest) : aRequest;
         peer_steps steps;
         if (!aScript.steps_for(frame, steps) || steps.empty() || steps[0].bytes.compare(0, 8, "error=0;") != 0)
             Fail("request-replies: the game server did not answer request " + std::to_string(aType));
@@ -776,7 +777,7 @@ void RequestReplySeeds(const std::string& aSource)
     ports.friends = 6108;
     Seed("request-replies", "world-list", std::string(1, '\0') + answer(master_script(ports, 0, std::make_shared<house_language>()), 1000, "version=1;lng=EN;"));
     Seed("request-replies", "lobby-list",
-         std::string(1, '\2') + answer(lobby_list_script(ports, event_settings()), 600, "version=1;"));
+         std::string(1, '\2') + answer(lobby_list_script(ports, event_settings(), 0), 600, "version=1;", false));
 
     game_card_tables cards;
     std::string error;

@@ -18,7 +18,8 @@ TEST_CASE("Game server: tournament and competition lobbies take clubs in before 
 
     c_network_client_request request;
     REQUIRE(request.init() == 0);
-    REQUIRE(GameRequest(request, server.ports().lobby_list, 600, "version=57;") == 0);
+    // The lobby list's request goes plain, as the client sends it.
+    REQUIRE(GameRequest(request, server.ports().lobby_list, 600, "version=57;", false) == 0);
     const std::string lobbies = get_key_value(request.get_reply_text(), "lobbies").c_str();
     CHECK(lobbies.find("Local Cup:1:127.0.0.1:" + std::to_string(server.ports().tournament_lobby) + ":") !=
           std::string::npos);

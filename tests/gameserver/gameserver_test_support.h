@@ -31,12 +31,13 @@ inline bool RunUntil(const std::function<void()>& aFrame, const std::function<bo
     return run_frames(aFrame, aDone, aTimeoutMs, 2);
 }
 
-// One request through the client as the screens send it (scrambled, plain reply); the
+// One request through the client as the screens send it (scrambled unless told, plain reply); the
 // result code (0 or the reply's error, or the client's own code).
-inline int GameRequest(c_network_client_request& aClient, int aPort, int aId, const std::string& aText)
+inline int GameRequest(c_network_client_request& aClient, int aPort, int aId, const std::string& aText,
+                       bool aScrambled = true)
 {
     aClient.set_server("127.0.0.1", aPort);
-    aClient.set_request(aId, aText.c_str(), true, false);
+    aClient.set_request(aId, aText.c_str(), aScrambled, false);
     REQUIRE(aClient.start());
     REQUIRE(RunUntil([&] { aClient.update(); },
                      [&]

@@ -3,17 +3,17 @@
 #include "tools/gameserver/game_server.h"
 
 peer_script game_request_script(const std::string& aRole, const std::map<int, game_request_handler>& aHandlers,
-                                int aMinVersion)
+                                int aMinVersion, bool aScrambled)
 {
     peer_script script;
     script.keep_frames(false).backlog(128).concurrent();
     script.otherwise_call(
-        [aRole, aHandlers, aMinVersion](const peer_frame& aFrame)
+        [aRole, aHandlers, aMinVersion, aScrambled](const peer_frame& aFrame)
         {
             const auto found = aHandlers.find(aFrame.type);
             game_text request;
             std::string reply;
-            if (found == aHandlers.end() || !request.parse(aFrame.text(true)))
+            if (found == aHandlers.end() || !request.parse(aFrame.text(aScrambled)))
                 reply = game_error(1);
             else if (aMinVersion > 0 && request.number("version", 0) < aMinVersion)
                 reply = game_error(game_error_outdated);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The request servers' common shape: a scrambled request text, checked and read once,
+// The request servers' common shape: a request text (scrambled unless the server's client
+// sends it plain, as the lobby list's is), checked and read once,
 // answered by one plain reply of the same id. Each server takes only the requests the client
 // sends to it; other ids and unreadable texts get "error=1;"; with a minimum version, a request whose "version" is below it (or missing)
 // gets "error=12;" (the client leaves for its update); every request is logged in one line.
@@ -20,7 +21,7 @@ typedef std::function<std::string(const game_text&)> game_request_handler;
 const int game_error_outdated = 12;
 
 peer_script game_request_script(const std::string& aRole, const std::map<int, game_request_handler>& aHandlers,
-                                int aMinVersion = 0);
+                                int aMinVersion = 0, bool aScrambled = true);
 
 // The name/password rule of the client: 1 to 20 printable characters without space,
 // double quote, apostrophe and semicolon.

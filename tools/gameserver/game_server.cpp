@@ -139,7 +139,7 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
               listen(friends_script(mStore, *mFriends), role_limits(aSetup), mPorts.friends, "friends", aError);
     if (ok)
         attach_friends(*mFriends, mServers.back().get());
-    ok = ok && listen(lobby_list_script(mPorts, aSetup.events), role_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
+    ok = ok && listen(lobby_list_script(mPorts, aSetup.events, aSetup.min_version), role_limits(aSetup), mPorts.lobby_list, "lobby-list", aError) &&
          listen(master_script(mPorts, aSetup.min_version, mLanguage), role_limits(aSetup), mPorts.master, "master",
                 aError);
     if (!ok)

@@ -106,7 +106,7 @@ void attach_friends(game_server::friends_state& aState, game_transport* aServer)
 peer_script master_script(const game_ports& aPorts, int aMinVersion, std::shared_ptr<house_language> aLanguage);
 peer_script account_script(game_store& aStore, int aMinVersion, std::shared_ptr<const house_language> aLanguage);
 peer_script club_script(game_store& aStore, int aMinVersion);
-peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents);
+peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents, int aMinVersion);
 // A lobby of one kind (0 free play, 1 tournament, 2 competition, 3 trade).
 peer_script lobby_script(game_store& aStore, game_server::lobby_state& aState, int aKind,
                          const game_card_tables& aCards);

@@ -6,7 +6,7 @@
 #include "tools/gameserver/game_requests.h"
 #include "tools/gameserver/game_server.h"
 
-peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents)
+peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aEvents, int aMinVersion)
 {
     // name:kind:host:port:capacity:players:seconds:seconds:min rank:max rank:games:prize
     // type:prize:minimum prize:event:tickets left:award:required:excluded:opens:closes:
@@ -24,5 +24,6 @@ peer_script lobby_list_script(const game_ports& aPorts, const event_settings& aE
         "Local Cup:1:127.0.0.1:" + std::to_string(aPorts.tournament_lobby) + event_fields(1) + "," +
         "Local League:2:127.0.0.1:" + std::to_string(aPorts.competition_lobby) + event_fields(2);
     return game_request_script("lobby-list", {{600, [lobbies](const game_text&)
-                                               { return game_reply().add("error", 0).add("lobbies", lobbies).text(); }}});
+                                               { return game_reply().add("error", 0).add("lobbies", lobbies).text(); }}},
+                               aMinVersion, false);
 }

@@ -216,9 +216,9 @@ void c_menu_lobby_status::refresh_event(bool tournament)
     m_line->set_text(line);
 
     const int status = tournament ? own->tournament.status : own->competition.status;
-    // The competition keeps no changed mark of its own: a status change alone shows a new text.
-    unsigned char* changed = tournament ? &own->tournament.pairing_changed : nullptr;
-    const bool was_changed = changed && *changed;
+    // A status given anew (a new pairing, say) sounds and shows again even when it repeats.
+    unsigned char* changed = tournament ? &own->tournament.pairing_changed : &own->competition.status_changed;
+    const bool was_changed = *changed != 0;
     if (status != m_last_own_status || was_changed)
     {
         if (was_changed)

@@ -855,7 +855,8 @@ void c_menu_online_lobbies::on_modal_result(int result)
         return;
     case 2:
     {
-        if (state->get_request_client().get_result_code() == OUT_OF_DATE && m_pending_action == PENDING_LIST)
+        // An outdated client leaves for its update, whichever dialog failed.
+        if (state->get_request_client().get_result_code() == OUT_OF_DATE)
         {
             state->exit_for_update();
             return;

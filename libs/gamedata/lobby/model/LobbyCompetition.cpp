@@ -92,6 +92,7 @@ void LobbyCompetition::SetOwnPairing(LobbyPlayer* aOwn, const QNVString& aOppone
     state.opponent = aOpponent;
     state.started_by_client = aByClient ? 1 : 0;
     state.status = aOpponent.IsEmpty() ? kStatusBye : kStatusInRound;
+    state.status_changed = 1;
     if (aOwn->notices)
         PostNotice(GetText(aOpponent.IsEmpty() ? "player_bye" : "player_inround"), aOwn);
 }
@@ -168,7 +169,10 @@ bool LobbyCompetition::OnChallengeEvent(const QNVString& aText, c_account_data* 
             default: break;
         }
         if (status != -1)
+        {
             own->competition.status = status;
+            own->competition.status_changed = 1;
+        }
         if (notice && own->notices)
             PostNotice(GetText(notice), own);
     }
@@ -241,6 +245,7 @@ void LobbyCompetition::OnGameEnd(LobbyGame* aGame)
             notice = aGame->left != 0 ? "player_walkover" : "player_won";
         }
         player->competition.status = status;
+        player->competition.status_changed = 1;
         if (player->own && player->notices)
             PostNotice(GetText(notice), player);
     }

@@ -31,6 +31,10 @@ struct LobbyCompetitionState
     int previous_status = 0;
     int position = 0; // place in the standings from 1, -1 without games
     unsigned char started_by_client = 0;
+    // Raised with each status the competition gives this player for a pairing, a challenge's
+    // outcome or a game's end (also when the status repeats); the lobby's status panel
+    // clears it once it has told the user.
+    unsigned char status_changed = 0;
     QNVString opponent;
 };
 

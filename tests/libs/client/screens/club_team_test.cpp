@@ -10,7 +10,10 @@
 #include "libs/client/screens/club/c_menu_online_team.h"
 #include "libs/client/screens/online/c_menu_online_main.h"
 #include "libs/client/screens/online/c_menu_online_message.h"
+#include "libs/client/screens/online/c_menu_online_newcombo.h"
 #include "libs/client/screens/online/c_menu_online_save.h"
+#include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/tables/QNVLanguages.h"
 #include "libs/gamedata/club/c_squad_player.h"
 #include "libs/gamedata/club/c_staff_slots.h"
 #include "tests/libs/client/screens/account_fixture.h"
@@ -20,6 +23,8 @@
 
 #include <doctest/doctest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -512,5 +517,96 @@ TEST_CASE("team: a stacked copy, a bonus card on and off, a player leaving the s
     club_record stored;
     REQUIRE(f.server.store().club("Alder", stored));
     CHECK(club_read_entries(stored["players"]).size() == static_cast<size_t>(squad_size - 1));
+    CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
+}
+
+TEST_CASE("team: the player places' building text and buy button below and at the most places, 44")
+{
+    const struct
+    {
+        int places;
+        const char* key;
+        bool can_buy;
+    } cases[] = {{43, "info_building_1", true}, {44, "info_building_2", false}};
+    for (const auto& c : cases)
+    {
+        CAPTURE(c.places);
+        AccountFixture f;
+        REQUIRE(f.server.store().change_club("Alder",
+                                             [&](club_record& club)
+                                             {
+                                                 club["pmax"] = std::to_string(c.places);
+                                                 return true;
+                                             }) == game_store::ok);
+        open_team(f);
+        CHECK(f.settings().m_own_club.pmax == c.places);
+        std::string expected = f.text("online_team", c.key);
+        const std::string price = std::to_string(f.settings().m_database.GetSlotPrice("PLAYER", c.places + 1));
+        for (const auto& fill : std::vector<std::pair<std::string, std::string>>{
+                 {"#maxentries", std::to_string(c.places)}, {"#maxbuilding", "44"}, {"#price", price}})
+            if (expected.find(fill.first) != std::string::npos)
+                expected.replace(expected.find(fill.first), fill.first.size(), fill.second);
+        CHECK(shown_text(f.control(MENU_ONLINE_TEAM, 180)) == expected);
+        CHECK(f.control(MENU_ONLINE_TEAM, 173)->is_enabled() == c.can_buy);
+    }
+}
+
+TEST_CASE("team: a bonus card that completes a combo tells its name; a removed card already counted 250 times is "
+          "not counted again")
+{
+    AccountFixture f;
+    // Player 101 wears the outfit's second and third pieces; the club owns the first, and has
+    // already removed 250 of it.
+    REQUIRE(f.server.store().change_club("Alder",
+                                         [](club_record& c)
+                                         {
+                                             auto players = club_read_entries(c["players"]);
+                                             players[0][13] = club_code_with(club_code_with("", 5, 1, 2), 5, 2, 3);
+                                             c["players"] = club_write_entries(players);
+                                             return club_change_count(c, "bcards", BONUS_ID, 1) &&
+                                                    club_change_count(c, "brmv", BONUS_ID, 250);
+                                         }) == game_store::ok);
+    // The combos' names come with the cards' texts (a combo without a name counts for none).
+    QNVLanguages card_texts;
+    std::ifstream in(KV_DATA_SOURCE_DIR "/gamedata/data/cardlanguages.dat", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QNVMemoryStream stream;
+    stream.Write(table.data(), static_cast<int>(table.size()));
+    stream.Seek(0);
+    REQUIRE(card_texts.LoadFromStream(&stream));
+    REQUIRE(card_texts.SelectLanguage("EN"));
+    f.settings().m_database.applylanguage(&card_texts, &f.settings().m_main_texts);
+    c_menu_online_team& screen = open_team(f);
+    c_account_data& club = f.settings().m_own_club;
+    REQUIRE(club.cards[c_account_data::kRemoved + c_account_data::kBonus].get_count(BONUS_ID) == 250);
+    c_squad_player& player = select_player(f, screen, 101);
+    QNVStringList combos;
+    REQUIRE(player.collect_combos(combos) == 0);
+
+    f.click_control(MENU_ONLINE_TEAM, 152);
+    click_row_control(f, BONUS, 0, ADD_BONUS);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+    press(f, MENU_ONLINE_ADDCARD, DIALOG_YES);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_NEWCOMBO); }, 15000));
+    REQUIRE(player.collect_combos(combos) == 1);
+    const std::string name = combos.Key(0).c_str();
+    std::string header = f.text("online_team", "msg_inf_header_newcombo");
+    header.replace(header.find("#name"), 5, name);
+    auto* notice = f.state.screen<c_menu_online_newcombo>(MENU_ONLINE_NEWCOMBO);
+    REQUIRE(notice);
+    CHECK(std::string(notice->get_parts().header->get_text().c_str()) == header);
+    CHECK(shown_text(f.control(MENU_ONLINE_NEWCOMBO, 121)) == name);
+    CHECK(screen.get_action() != 0);
+    press(f, MENU_ONLINE_NEWCOMBO, DIALOG_YES);
+    wait_idle(f, screen);
+
+    // Off again: the removal goes through, the removed count stays at 250.
+    click_row_control(f, BONUS, 0, REMOVE_BONUS);
+    REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_REMOVECARD); }, 5000));
+    press(f, MENU_ONLINE_REMOVECARD, DIALOG_YES);
+    wait_idle(f, screen);
+    CHECK_FALSE(player.get_bonus_card(0));
+    CHECK(club.cards[c_account_data::kRemoved + c_account_data::kBonus].get_count(BONUS_ID) == 250);
+    CHECK(stored_count(f, "brmv", BONUS_ID) == 250);
     CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
 }

@@ -1,11 +1,14 @@
 // The real game client under Wine in the local game server's trade lobby: the lobby list's
 // trade row, the lobby's parts each in its own place, the leave button across its width; two
-// clients trading with each other through the trade's screens.
+// clients trading with each other through the trade's screens; a card named in the chat
+// opening in the card panel.
 #include "libs/client/network/c_network_client_request.h"
 #include "libs/network/network_server_text.h"
 #include "tests/libs/client/screens/win32/menus_road.h"
 
 #include <doctest/doctest.h>
+
+#include <algorithm>
 
 using namespace menus_road;
 
@@ -263,4 +266,73 @@ TEST_CASE("menus client: two clubs trade in the trade lobby: asked and accepted,
     CHECK(cedar_after.player_cards != cedar_before.player_cards);
     CHECK(cedar.Finish() == 0);
     CHECK(birch.Finish() == 0);
+}
+
+namespace
+{
+// The chat's input line, its send button, the box of its lines (inside the scroll bar).
+const int CHAT_INPUT_X = 432, CHAT_INPUT_Y = 530;
+const int CHAT_SEND_X = 440, CHAT_SEND_Y = 576;
+const int LINES_LEFT = 256, LINES_TOP = 124, LINES_RIGHT = 588, LINES_BOTTOM = 492;
+
+// The gold of a card reference in the chat (FFD75E, its smoothed edges on the dark panel
+// too): brighter in green than the amber of a line's header, with little blue.
+bool reference_gold(const PicturePixel& c)
+{
+    return c.r > 150 && c.g * 100 >= c.r * 78 && c.b * 100 < c.g * 65;
+}
+} // namespace
+
+TEST_CASE("trade lobby: a card named in the chat is drawn in gold and shows in the card panel when clicked")
+{
+    MenusClient client("trade_chat_card");
+    reach_trade_lobby(client, "Alder", "alder1");
+    client.WaitForPicture([](const WindowPicture& p) { return drawn(p, CHAT_LEFT, CHAT_TOP, CHAT_RIGHT, CHAT_BOTTOM) > 20000; });
+    client.WaitForStill();
+    const WindowPicture before = client.Picture();
+    CHECK(count_pixels(before, LINES_LEFT, LINES_TOP, LINES_RIGHT, LINES_BOTTOM, reference_gold) < 10);
+
+    // The user names a card of the game (its number after "#").
+    client.Click(CHAT_INPUT_X, CHAT_INPUT_Y);
+    client.Type("look at #1002 here");
+    client.Click(CHAT_SEND_X, CHAT_SEND_Y);
+    const auto gold_shown = [](const WindowPicture& p) {
+        return count_pixels(p, LINES_LEFT, LINES_TOP, LINES_RIGHT, LINES_BOTTOM, reference_gold) > 20;
+    };
+    const WindowPicture named = client.WaitForPicture(gold_shown);
+    REQUIRE(gold_shown(named));
+    client.WaitForStill();
+    const WindowPicture chat = client.Picture();
+    // The card panel has shown nothing since the lobby opened.
+    CHECK(changed_in(before, chat, COLUMN_LEFT, CARD_TOP, COLUMN_RIGHT, CARD_BOTTOM) < 50);
+
+    // The middle of the gold word: the pointer over it, then a click.
+    int left = LINES_RIGHT, right = LINES_LEFT, top = LINES_BOTTOM, bottom = LINES_TOP;
+    for (int y = LINES_TOP; y < LINES_BOTTOM; ++y)
+        for (int x = LINES_LEFT; x < LINES_RIGHT; ++x)
+            if (reference_gold(chat.At(x, y)))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    REQUIRE(left < right);
+    MESSAGE("the reference at ", left, ",", top, " - ", right, ",", bottom);
+    const int x = (left + right) / 2, y = (top + bottom) / 2;
+    const auto card_shown = [&](const WindowPicture& p) {
+        return changed_in(chat, p, COLUMN_LEFT, CARD_TOP, COLUMN_RIGHT, CARD_BOTTOM) > 3000;
+    };
+    REQUIRE(click_until(client, [&] {
+        client.Move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.Click(x, y);
+    }, card_shown));
+    client.WaitForStill();
+    const WindowPicture card = client.Picture();
+    CHECK(card_shown(card));
+    // Only the card panel changed: the buttons and the club money stand.
+    CHECK(changed_in(chat, card, COLUMN_LEFT, BUTTONS_TOP, COLUMN_RIGHT, BUTTONS_BOTTOM) < 50);
+    CHECK(changed_in(chat, card, COLUMN_LEFT, MONEY_TOP, COLUMN_RIGHT, MONEY_BOTTOM) < 50);
+    CHECK(client.Finish() == 0);
 }

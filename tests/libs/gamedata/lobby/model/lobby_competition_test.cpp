@@ -144,3 +144,34 @@ TEST_CASE("competition: matchdays, pairings and game results")
     CHECK(f.lobby.results.Count() == 0);
     CHECK(f.lobby.matchday == 1); // stays over a reset
 }
+
+TEST_CASE("competition: each status given to a player raises its changed mark, a repeated one too")
+{
+    CompetitionFixture f;
+    REQUIRE(f.lobby.SetSchedule("time=50;starting=1;list=Me:1:0:0:1;", &f.world.own));
+    CHECK(f.State("Me").status_changed == 0);
+    // Two free matchdays running: the same status twice, each raising the mark.
+    for (int matchday = 0; matchday < 2; ++matchday)
+    {
+        CAPTURE(matchday);
+        REQUIRE(f.lobby.SetRound("time=30;opp=;", matchday == 0, &f.world.own, 2));
+        CHECK(f.State("Me").status == kStatusBye);
+        CHECK(f.State("Me").status_changed == 1);
+        f.State("Me").status_changed = 0;
+    }
+    REQUIRE(f.lobby.StartPendingRound(&f.world.own, "Ann", 40));
+    CHECK(f.State("Me").status_changed == 1);
+    f.State("Me").status_changed = 0;
+    REQUIRE(f.lobby.GameStarted("g1:Me:0:Ann:0:0"));
+    REQUIRE(f.lobby.GameResult("gid=g1;valid=1;winner=Ann;"));
+    CHECK(f.State("Me").status_changed == 1);
+    CHECK(f.State("Ann").status_changed == 1);
+    f.State("Me").status_changed = 0;
+    REQUIRE(f.lobby.OnChallengeEvent("type=4;", &f.world.own));
+    CHECK(f.State("Me").status == kStatusCancelled);
+    CHECK(f.State("Me").status_changed == 1);
+    // A challenge event without a status of its own leaves the mark alone.
+    f.State("Me").status_changed = 0;
+    REQUIRE(f.lobby.OnChallengeEvent("type=9;", &f.world.own));
+    CHECK(f.State("Me").status_changed == 0);
+}
