@@ -110,7 +110,7 @@ int xni_main_exit(const xni_run_context& run)
     xni_main_shell().release(0);
     xni_debug_msg("Done\n");
     const xni_exit_action action = xni_main_exit_action(xni_main_shell().get_current_id(), run);
-    if (!action.file.empty() && !xni_shell_open(action.file.c_str(), action.parameters.c_str()))
+    if (!action.file.empty() && !KvPlatform::OpenDocument(action.file.c_str(), action.parameters.c_str()))
     {
         xni_error_msg(" %s(%d) : error : could not open <%s>\n", XNI_MAIN_SOURCE, __LINE__,
                       action.file.c_str());
