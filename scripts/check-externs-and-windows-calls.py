@@ -137,13 +137,12 @@ WIN32_CALLS = {
 HAND_DECLARED = re.compile(r"\b(__stdcall|WINAPI|APIENTRY|CALLBACK)\b|__declspec\s*\(\s*dllimport\s*\)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.M)
-# A call at global scope: not a member (. ->) nor qualified by a class or namespace of ours
-# (X::), though ::Name( is the global one.
+# A name before an opening parenthesis: a call, a declaration or a definition (scope_of and
+# is_declaration tell them apart).
 CALL = re.compile(r'\b[A-Za-z_]\w*(?=\s*\()')
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 EXTERN = re.compile(r'\bextern\b')
-
-
+# What blank_comments_and_strings reads past: quoted include lines, comments, literals.
 TOKEN = re.compile(r'(?P<include>^[ \t]*#[ \t]*include[ \t]*"[^"\n]*")|//[^\n]*|/\*.*?(?:\*/|\Z)'
                    r'|"(?:\\.|[^"\\\n])*"?|\'(?:\\.|[^\'\\\n])*\'?', re.M | re.S)
 
