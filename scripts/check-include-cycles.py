@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when folders include each other in a circle.
 
-Reads every .h/.cpp/.inl under libs/, apps/ and tools/, takes each root-relative
-#include "...", and builds the graph between folders (a file's folder is its directory).
+Reads every .h/.cpp/.inl under libs/, apps/, tools/, tests/ and bench/, takes each
+root-relative #include "...", and builds the graph between folders (a file's folder is its
+directory).
 Every strongly connected component of more than one folder is a cycle: it is printed with
 one include line (file:line) per arrow that makes it, and the run fails. When clean it
 prints a one-line summary.
@@ -15,7 +16,7 @@ import os
 import re
 import sys
 
-ROOTS = ("libs", "apps", "tools")
+ROOTS = ("libs", "apps", "tools", "tests", "bench")
 SUFFIXES = (".h", ".cpp", ".inl")
 # Folders left out whole, and single include lines (file, included path) whose arrow is not
 # counted.

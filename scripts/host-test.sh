@@ -1,6 +1,7 @@
 #!/bin/sh
 # The host half of the test command: checks that no folders include each other in a circle
-# (scripts/check-include-cycles.py), builds the host build (scripts/host-build.sh), runs
+# (scripts/check-include-cycles.py) and the product's externs and Windows calls
+# (scripts/check-externs-and-windows-calls.py), builds the host build (scripts/host-build.sh), runs
 # its tests under the sanitizers (the portable doctest cases and each fuzz target once
 # over its corpus), the determinism check (scripts/determinism-check.sh: matches of the match
 # simulator, whose two clients must agree at every checkpoint, end when the rules say and
@@ -11,6 +12,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
 export HOST_BUILD_DIR
 python3 "$here/scripts/check-include-cycles.py" "$here"
+python3 "$here/scripts/check-externs-and-windows-calls.py" "$here"
 "$here/scripts/host-build.sh"
 status=0
 # What failed, a line each: the test command repeats it at its very end.

@@ -1,6 +1,8 @@
 #!/bin/sh
 # From a fresh Debian machine: install what is missing, check that no folders include each
-# other in a circle (scripts/check-include-cycles.py), build all three configurations and
+# other in a circle (scripts/check-include-cycles.py) and that no product header hands out a
+# mutable extern nor any product file outside win32/ folders calls Windows
+# (scripts/check-externs-and-windows-calls.py), build all three configurations and
 # run every test: the host build's tests and fuzz targets (scripts/host-test.sh), beside them
 # the simulator built with -march=native against the host build (scripts/native-determinism.sh),
 # the Windows tests under Wine, then the cross-build checks (the same matches and the same
@@ -25,6 +27,7 @@ fi
 "$here/scripts/setup.sh"
 # Static checks first: they take a second and fail the run before anything builds.
 python3 "$here/scripts/check-include-cycles.py" "$here"
+python3 "$here/scripts/check-externs-and-windows-calls.py" "$here"
 . "$here/scripts/windows-arch.sh"
 status=0
 logs=$(mktemp -d)

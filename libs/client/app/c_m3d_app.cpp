@@ -10,6 +10,7 @@
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #define M3D_APP_SOURCE "Engines/m3d_app"
 
@@ -49,7 +50,7 @@ int c_m3d_app::fail_init(int line, const char* what)
 {
     xni_error_msg("%s(%d) : error : could not initialize the %s\n", M3D_APP_SOURCE, line, what);
     release(1);
-    return 10000;
+    return kFailure;
 }
 
 int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode* scene, NiRenderer* renderer)
@@ -58,7 +59,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     if (!app)
     {
         error_msg(" %s(%d) : error : illegal NULL application ptr\n", M3D_APP_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_app = app;
     m_services = &app->get_services();
@@ -75,7 +76,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     if (m_mouse.init(render_window, &app->get_texture_pool()) != 0)
     {
         error_msg(" %s(%d) : error : failed to initialize the mouse driver\n", M3D_APP_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
 
     app->set_background_color(NiColor(0.0f, 0.0f, 0.0f));
@@ -84,7 +85,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     if (m_startup.run(*app, app->get_services()) != 0)
     {
         release(1);
-        return 10000;
+        return kFailure;
     }
     m_startup.step();
     debug_msg("Init settings manager\n");

@@ -12,6 +12,7 @@
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 #include "libs/engine/app/NiFrameRate.h"
 #include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #define XNI_APP_SOURCE "Engines/Xni_App"
 
@@ -426,7 +427,7 @@ void c_xni_app::remove_from_layers(NiScreenPolygon* polygon)
 int c_xni_app::add_screen_polygon(c_xni_decal* decal, int layer)
 {
     if (!is_initialized() || !decal || !decal->is_initialized() || !m_layers.add(layer, decal->get_polygon()))
-        return 10000;
+        return kFailure;
     return 0;
 }
 
@@ -439,7 +440,7 @@ int c_xni_app::remove_screen_polygon(c_xni_decal* decal, int layer)
 {
     if (!is_initialized() || !decal || !decal->is_initialized() ||
         !m_layers.remove(layer, decal->get_polygon()))
-        return 10000;
+        return kFailure;
     return 0;
 }
 
@@ -451,7 +452,7 @@ int c_xni_app::remove_screen_polygon(c_xni_ascii_decal* decal, int layer)
 int c_xni_app::draw_screen_layer(int layer, bool own_frame)
 {
     if (!xni_screen_layers::is_layer(layer) || !m_spRenderer)
-        return 10000;
+        return kFailure;
     if (!is_active())
         return 0;
     if (own_frame)
@@ -465,7 +466,7 @@ int c_xni_app::draw_screen_layer(int layer, bool own_frame)
 int c_xni_app::draw_screen_layers(bool own_frame)
 {
     if (!m_spRenderer || !m_spCamera)
-        return 10000;
+        return kFailure;
     if (!is_active())
         return 0;
     if (own_frame)
@@ -479,7 +480,7 @@ int c_xni_app::draw_screen_layers(bool own_frame)
 
 int c_xni_app::compact_screen_layer(int layer)
 {
-    return m_layers.compact(layer) ? 0 : 10000;
+    return m_layers.compact(layer) ? 0 : kFailure;
 }
 
 int c_xni_app::compact_screen_layers()

@@ -1,10 +1,11 @@
 #include "libs/client/app/m3d_settings_platform.h"
 
-#include "libs/client/app/xni_app_platform.h"
 #include "libs/client/app/xni_main.h"
 #include "libs/client/startup/xni_region.h"
 #include "libs/client/startup/xni_run_context.h"
+#include "libs/foundation/platform/PlatformClock.h"
 #include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/platform/PlatformProcess.h"
 
 m3d_settings_platform::m3d_settings_platform(const std::string* manual_path)
     : m_manual_path(manual_path)
@@ -34,7 +35,10 @@ QNVString m3d_settings_platform::current_region_world_host() const
 
 void m3d_settings_platform::local_date(int& weekday, int& day, int& month) const
 {
-    xni_local_date(weekday, day, month);
+    const KvPlatform::LocalTime now = KvPlatform::LocalTimeNow();
+    weekday = now.weekday;
+    day = now.day;
+    month = now.month;
 }
 
 QNVString m3d_settings_platform::manual_path() const
@@ -50,5 +54,5 @@ int m3d_settings_platform::check_path(const QNVString& path) const
 
 int m3d_settings_platform::shell_open(const QNVString& path)
 {
-    return xni_shell_open_shown(path.c_str());
+    return KvPlatform::OpenDocumentShown(path.c_str());
 }

@@ -7,6 +7,7 @@
 #include "libs/client/engines/xni_services.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <cstdlib>
 
@@ -63,7 +64,7 @@ float m3d_startup_screen::now() const
 int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
 {
     if (m_bar.is_initialized())
-        return 10000;
+        return kFailure;
     m_app = &app;
     c_xni_ini ini("m3d_app.ini");
     m_duration = ini.get_int("App", "startup", m_duration);
@@ -74,7 +75,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
                    pool.get_texture(m3d_graphics_path("progress.tga"))) != 0)
     {
         xni_error_msg("%s(%d) : error : could not initialize the game state\n", M3D_APP_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_bar.show(true);
     m_start_time = now();
@@ -84,7 +85,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
     if (m_background.init(0, 0, app.get_screen_width(), app.get_screen_height(), slots) != 0)
     {
         xni_error_msg(" %s(%d) : error : bkg decal failure\n", M3D_APP_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m3d_apply_screen_texture_settings(m_names, services);
     c_xni_texture* picture = pool.get_texture(m3d_graphics_path(m_names.startup.c_str()));
@@ -112,7 +113,7 @@ int m3d_startup_screen::step()
             m_end(1);
         else
             std::exit(1);
-        return 10000;
+        return kFailure;
     }
     if (m_app)
         m_app->draw_frame();

@@ -10,6 +10,7 @@
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/PlatformProcess.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #define XNI_MAIN_SOURCE "Application/XNI_Main"
 
@@ -65,14 +66,14 @@ int xni_main_setup_resources(c_xni_app* app)
 int xni_main_init(c_xni_app* app)
 {
     if (!app)
-        return 10000;
+        return kFailure;
     NiWindowDescription* windows = app->GetWindowDescription();
     void* render_window = app->m_bFullscreen ? windows->m_pvMainWindow : windows->m_pvRenderWindow;
     if (xni_main_shell().init(app, NiApplication::GetInstanceHandle(), render_window, app->GetScene(),
                               app->GetRenderer()) != 0)
     {
         xni_error_msg(" %s(%d) : error : failed to initialize the application\n", XNI_MAIN_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -109,11 +110,11 @@ int xni_main_exit(const xni_run_context& run)
     xni_main_shell().release(0);
     xni_debug_msg("Done\n");
     const xni_exit_action action = xni_main_exit_action(xni_main_shell().get_current_id(), run);
-    if (!action.file.empty() && !xni_shell_open(action.file.c_str(), action.parameters.c_str()))
+    if (!action.file.empty() && !KvPlatform::OpenDocument(action.file.c_str(), action.parameters.c_str()))
     {
         xni_error_msg(" %s(%d) : error : could not open <%s>\n", XNI_MAIN_SOURCE, __LINE__,
                       action.file.c_str());
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "libs/client/lobby/lobby_text_values.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/gamedata/lobby/c_lobby_entry.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
@@ -34,7 +35,7 @@ int c_network_client_lobby::init()
     if (mClient.init(kMessageCapacity) != 0)
     {
         xni_error_msg(" %s(%d) : error : init network class\r\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!mSettings)
         mSettings = g_settings_manager;

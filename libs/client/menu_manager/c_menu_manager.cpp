@@ -9,6 +9,8 @@
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define MENU_MANAGER_SOURCE "Application/menu_manager"
 
 namespace
@@ -108,17 +110,17 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
     if (!app)
     {
         error_msg(" %s(%d) : error : illegal NULL application ptr\n", MENU_MANAGER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!mouse)
     {
         error_msg(" %s(%d) : error : illegal NULL mouse ptr\n", MENU_MANAGER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!renderer)
     {
         error_msg(" %s(%d) : error : illegal NULL renderer ptr\n", MENU_MANAGER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_services = app->get_services();
     ctrl_get_shared().sound_player = g_sound_manager;
@@ -161,21 +163,21 @@ int c_menu_manager::release(int force)
 int c_menu_manager::add_window(c_m3d_state* app_state, c_ctrl_window* window)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (!app_state)
     {
         error_msg(" %s(%d) : error : illegal NULL state ptr\n", MENU_MANAGER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!window)
-        return 10000;
+        return kFailure;
     window->set_user_data(m_renderer);
     window->set_services(m_services);
     window->set_context(&m_context);
     if (window->init_window(app_state, 0, 0, 0, DESIGN_WIDTH, DESIGN_HEIGHT) != 0)
     {
         error_msg(" %s(%d) : error : coult not initialize menu\n", MENU_MANAGER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_windows.Add(new window_entry{window});
     return 0;

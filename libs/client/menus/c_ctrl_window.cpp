@@ -10,6 +10,7 @@
 #include "libs/foundation/markup/QNVMLRoot.h"
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
@@ -68,12 +69,12 @@ int c_ctrl_window::init_window(c_m3d_state* app_state, int, int x, int y, int wi
     if (!app_state)
     {
         error_msg(" %s(%d) : error : invalid state pointer = NULL\n", CTRL_WINDOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (c_control::init(nullptr, x, y, width, height, -1) != 0)
     {
         error_msg(" %s(%d) : error : initializing base class\n", CTRL_WINDOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

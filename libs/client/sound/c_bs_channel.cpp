@@ -1,5 +1,7 @@
 #include "libs/client/sound/c_bs_channel.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 c_bs_channel::c_bs_channel()
     : m_handle(0)
     , m_frequency(0)
@@ -36,7 +38,7 @@ int c_bs_channel::read_attributes()
     {
         error_msg(" %s(%d) : error : could not retrieve channel (%d) attributes\n", __FILE__, __LINE__,
                   int(m_handle));
-        return 10000;
+        return kFailure;
     }
     m_frequency = int(frequency);
     m_volume = int(volume);
@@ -52,7 +54,7 @@ int c_bs_channel::set_volume(int volume)
     {
         error_msg(" %s(%d) : error : could not retrieve channel (%d) volume\n", __FILE__, __LINE__,
                   int(m_handle));
-        return 10000;
+        return kFailure;
     }
     m_volume = volume;
     return 0;

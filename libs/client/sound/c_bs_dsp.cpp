@@ -2,6 +2,8 @@
 
 #include "libs/client/sound/c_bs_channel.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 c_bs_dsp::c_bs_dsp()
     : m_handle(0)
     , m_channel(nullptr)
@@ -26,7 +28,7 @@ int c_bs_dsp::release()
     if (m_channel && m_channel->is_initialized())
         BASS_ChannelRemoveDSP(m_channel->handle(), m_handle);
     else
-        result = 10000;
+        result = kFailure;
     for (int& counter : m_counters)
         counter = 0;
     for (float*& buffer : m_buffers)

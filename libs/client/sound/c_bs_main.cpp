@@ -2,6 +2,8 @@
 
 #include "libs/client/engines/ini/c_xni_ini.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cstring>
 
 c_bs_main::c_bs_main()
@@ -78,20 +80,20 @@ int c_bs_main::init(void* window, int device, int frequency, int flags)
     if ((m_version >> 16) != 0x0203)
     {
         error_msg(" %s(%d) : error : wrong version number\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     debug_msg("Init Bass version %d.%d\n", int(m_version & 0xffff), 0x203);
     read_ini();
     if (m_device_count == 0)
     {
         error_msg(" %s(%d) : error : no sound devices present\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (device < -2 || device > m_device_count - 1)
     {
         error_msg(" %s(%d) : error : illegal sound device selected %d [-2..%d]\n", __FILE__, __LINE__, device,
                   m_device_count);
-        return 10000;
+        return kFailure;
     }
     debug_msg("Selecting device : %d\n", device);
     m_device = device;
@@ -99,14 +101,14 @@ int c_bs_main::init(void* window, int device, int frequency, int flags)
     if (!BASS_Init(device, unsigned(frequency), m_device_flags, window, nullptr))
     {
         error_msg(" %s(%d) : error : failed to set up sound system\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     BASS_GetInfo(&m_info);
     if (!BASS_Start())
     {
         error_msg(" %s(%d) : error : failed to initialize the sound system\n", __FILE__, __LINE__);
         BASS_Free(); // a failed start leaves nothing running
-        return 10000;
+        return kFailure;
     }
     debug_msg("Sound system init ok\n");
     state = 1;
@@ -137,7 +139,7 @@ int c_bs_main::set_master_volume(int volume)
     if (!BASS_SetVolume(unsigned(volume)))
     {
         error_msg(" %s(%d) : error : setting the master volume %d\n", __FILE__, __LINE__, volume);
-        return 10000;
+        return kFailure;
     }
     m_master_volume = volume;
     return 0;

@@ -2,6 +2,7 @@
 
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/streams/QNVMemoryStream.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <memory>
 
@@ -36,7 +37,7 @@ int c_bs_sample::load(const QNVString& file_name, QNVPackFile* pack, const QNVSt
     {
         error_msg(" %s(%d) : error : could not load mp3 (%d) <%s>\n", __FILE__, __LINE__, BASS_ErrorGetCode(),
                   file_name.c_str());
-        return 10000;
+        return kFailure;
     }
     m_file_name = file_name;
     m_channels.alloc(1, false);
@@ -45,7 +46,7 @@ int c_bs_sample::load(const QNVString& file_name, QNVPackFile* pack, const QNVSt
     {
         error_msg(" %s(%d) : error : failed to get sample <%s> info\n", __FILE__, __LINE__,
                   file_name.c_str());
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -90,7 +91,7 @@ int c_bs_sample::play(int volume, int pan, int loop)
     if (line)
     {
         error_msg(" %s(%d) : error : could not play <%s>\n", __FILE__, line, m_file_name.c_str());
-        return 10000; // the slot stays taken until the next play finds its channel stopped
+        return kFailure; // the slot stays taken until the next play finds its channel stopped
     }
     m_channels[slot].attach(channel);
     return slot;
@@ -108,7 +109,7 @@ int c_bs_sample::stop()
     if (!BASS_SampleStop(m_handle))
     {
         error_msg(" %s(%d) : error : stopping sample\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "libs/client/sound/c_bs_stream.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 c_bs_stream::c_bs_stream()
     : m_handle(0)
 {
@@ -23,7 +25,7 @@ int c_bs_stream::stop()
     if (!m_channel.stop())
     {
         error_msg(" %s(%d) : error : could not stop <%s>\n", __FILE__, __LINE__, m_file_name.c_str());
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

@@ -7,4 +7,6 @@ namespace KvPlatform
 // A message box with an OK button, no owner and the topmost style; the pressed button
 // (1 for OK).
 int ShowMessageBox(const char* aText, const char* aCaption);
+// A message box with an OK button, no owner and the error icon (not topmost).
+int ShowErrorBox(const char* aText, const char* aCaption);
 } // namespace KvPlatform

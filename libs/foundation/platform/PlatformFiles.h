@@ -2,6 +2,8 @@
 // Windows side in win32/PlatformFiles.cpp, POSIX side in host/PlatformFiles.cpp.
 #pragma once
 
+#include "libs/foundation/platform/PlatformClock.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,13 +55,6 @@ const unsigned int kFileReadOnly = 0x01;
 const unsigned int kFileHidden = 0x02;
 const unsigned int kFileSystem = 0x04;
 const unsigned int kFileArchive = 0x20;
-
-// A local date and time to the second (month 1..12).
-struct LocalTime
-{
-    int year = 1980, month = 1, day = 1;
-    int hour = 0, minute = 0, second = 0;
-};
 
 // Sets the creation, access and modification time of an open, flushed file to a local
 // time; false when the system refuses it or the time is none.

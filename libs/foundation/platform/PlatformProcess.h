@@ -20,7 +20,11 @@ std::string CommandLine();
 // waiting for it. False with the system's error number in aError when it could not start;
 // aError is 0 otherwise.
 bool StartProgram(const char* aProgram, const char* aCommandLine, int& aError);
-// Opens a document or web address with the program the user chose for it; false when the
-// system could not.
-bool OpenDocument(const char* aAddress);
+// Opens a document or web address with the program the user chose for it, with the
+// parameters given (none: nullptr), its window shown normally; false when the system could
+// not.
+bool OpenDocument(const char* aAddress, const char* aParameters = nullptr);
+// Opens a document without parameters, its window shown as it last was; the shell's own
+// answer, above 32 when it started the document (the host: 0, "out of resources").
+int OpenDocumentShown(const char* aAddress);
 } // namespace KvPlatform

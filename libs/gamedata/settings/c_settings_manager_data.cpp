@@ -6,6 +6,7 @@
 
 #include "libs/foundation/markup/QNVMLRoot.h"
 #include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <memory>
 
@@ -16,11 +17,11 @@ int c_settings_manager::init()
     load_version();
     load_word_filter();
     if (!load_languages())
-        return 10000;
+        return kFailure;
     if (!load_tactics())
-        return 10000;
+        return kFailure;
     if (!load_database())
-        return 10000;
+        return kFailure;
     m_own_club.set_database(&m_database);
     m_opponent_club.set_database(&m_database);
     state = 1;

@@ -11,6 +11,8 @@
 #include "libs/match_engine/player/c_fb_team.h"
 #include "libs/match_engine/player/fb_team_match.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,7 +86,7 @@ int fb_action::play(float start, float d, const char* name) const
 {
     const int id = node ? node->get_animation_id(name) : -1;
     if (id < 0)
-        return 10000;
+        return kFailure;
     return node->add_animation(start, d, 1.0f, id);
 }
 

@@ -9,6 +9,8 @@
 #include "libs/match_engine/player/c_fb_team.h"
 #include "libs/match_engine/player/fb_team_match.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
 float at_least_zero(float v)
@@ -66,7 +68,7 @@ int fb_field_run(fb_action& act)
     act.done();
     const float d = act.duration;
     if (!(d > 0.0f))
-        return 10000;
+        return kFailure;
     const float s = act.s;
     const float e = act.len("ren_end");
     const float h = d >= e ? d - e : 0.0f;
@@ -97,7 +99,7 @@ int fb_field_turn_run(fb_action& act)
     act.done();
     const float d = act.duration;
     if (!(d > 0.0f))
-        return 10000;
+        return kFailure;
     const float s = act.s;
     const float x = 0.1f * d < 0.1f ? 0.1f * d : 0.1f;
     act.turn(s, x, act.a, act.heading_to(act.to));

@@ -10,6 +10,7 @@
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/c_fb_team.h"
 
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cmath>
@@ -80,7 +81,7 @@ int c_fb_keeper_ai::init()
     if (m_kfv_state.init(m_match->context(), 0, "c_fb_keeper_ai::m_kfv_state", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_state\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (load_settings() != 0)
         error_msg(" %s(%d) : error : could not intialize members fron inifile\n", __FILE__, __LINE__);
@@ -102,7 +103,7 @@ int c_fb_keeper_ai::load_settings()
     if (!ini.Load(path, m_source.pack, m_source.base_folder))
     {
         error_msg("%s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path.c_str());
-        return 10000;
+        return kFailure;
     }
     m_settings.apply(ini);
     return 0;
@@ -131,7 +132,7 @@ int c_fb_keeper_ai::set_state(float t, int value, float duration)
     if (m_kfv_state.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

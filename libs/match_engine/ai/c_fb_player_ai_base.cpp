@@ -3,6 +3,8 @@
 #include "libs/match_engine/player/c_fb_player.h"
 #include "libs/match_engine/player/c_fb_team.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
 const char* const k_source = "libs/match_engine/Fb_Player_AI_Base";
@@ -27,14 +29,14 @@ int c_fb_player_ai_base::attach(c_fb_player* player)
     {
         error_msg("%s(%d), error a_plyr.GetTeam() == NULL || a_plyr.GetTeam()->get_match() == NULL\n",
                   k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_running = 0;
     m_match = player->get_team()->get_match();
     if (!m_player || !m_match)
     {
         error_msg("%s(%d), error m_player_ptr == NULL || m_game_state_ptr == NULL\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     return init();
 }

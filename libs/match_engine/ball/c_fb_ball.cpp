@@ -6,6 +6,7 @@
 #include "libs/match_engine/sound/fb_sound_output.h"
 #include "libs/match_engine/sound/match_sound_files.h"
 
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const int kMissing = 5002;
 const float kSoundSpan = 1000.0f;
 
@@ -88,7 +88,7 @@ int c_fb_ball::load_settings()
     if (!ini.Load(path, source.pack, source.base_folder))
     {
         debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path.c_str());
-        return kFailed;
+        return kFailure;
     }
     m_match->context().ball_config.apply(ini);
     return 0;
@@ -129,7 +129,7 @@ int c_fb_ball::init(fb_ball_match* match, fb_ball_view* view)
         if (entry.var.init(m_match->context(), 0, entry.name, entry.type, entry.keep) != 0)
         {
             debug.error_msg(" %s(%d) : error : could not intialize %s\n", __FILE__, __LINE__, entry.member);
-            return kFailed;
+            return kFailure;
         }
     }
     m_sound = m_match->sound();
@@ -692,7 +692,7 @@ int c_fb_ball::write_owner(float t, int player_id, float duration)
     {
         delete record;
         debug.error_msg(" %s(%d) : error : could not set owner\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     return 0;
 }
@@ -760,7 +760,7 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
         m_kfv_sound.delete_from(t);
     }
     if (write_owner(t, player_id, 0.0f) != 0)
-        return kFailed;
+        return kFailure;
     for (const auto& owner : launched)
         write_owner(owner.first, owner.second, 0.0f);
     const fb_ball_holder* holder = (m_match && player_id >= 0) ? m_match->find_player(player_id) : nullptr;
@@ -778,14 +778,14 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
     {
         delete held;
         debug.error_msg(" %s(%d) : error : could not reset ball position to player\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     kf_int_state_t* effect = make_instant(t, 0);
     if (m_kfv_effect_state.add_keyframe(effect) != 0)
     {
         delete effect;
         debug.error_msg(" %s(%d) : error : could not reset effect state\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_match->run_again_after_ball_joined(t);
     return 0;
@@ -794,18 +794,18 @@ int c_fb_ball::attach_to_player(float t, int player_id, float duration)
 int c_fb_ball::set_effect_state(float t, int number)
 {
     if (number < 0 || number > 2)
-        return kFailed;
+        return kFailure;
     if (m_kfv_effect_state.delete_from(t) != 0)
     {
         debug.error_msg(" %s(%d) : error : could not delete key frames for set owner\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     kf_int_state_t* record = make_instant(t, number);
     if (m_kfv_effect_state.add_keyframe(record) != 0)
     {
         delete record;
         debug.error_msg(" %s(%d) : error : could not set effect state\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "libs/match_engine/sound/fb_sound_output.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,7 +152,7 @@ kf_ball_nipoint3_base_t* c_fb_ball::segment_starting_at(float s, int kind)
 int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
 {
     if (!command)
-        return 10000;
+        return kFailure;
     const float s = command->start;
     switch (command->command)
     {
@@ -163,7 +165,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                 debug.error_msg(" %s(%d) : error do_handle_command().set_position: invalid kf type "
                                 "with id %d\n",
                                 __FILE__, __LINE__, command->type_id);
-                return 10000;
+                return kFailure;
             }
             set_position_segment(s, set->position, 2);
             break;
@@ -176,7 +178,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                 debug.error_msg(" %s(%d) : error do_handle_command().launch: invalid kf type with "
                                 "id %d\n",
                                 __FILE__, __LINE__, command->type_id);
-                return 10000;
+                return kFailure;
             }
             // A ball held by another player than the launcher stays where it is.
             const int owner = get_owner_at(s);
@@ -199,7 +201,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                 debug.error_msg(" %s(%d) : error do_handle_command().set_player: invalid kf type "
                                 "with id %d\n",
                                 __FILE__, __LINE__, command->type_id);
-                return 10000;
+                return kFailure;
             }
             if (set->player_id >= 0)
             {
@@ -219,7 +221,7 @@ int c_fb_ball::do_handle_command(kf_ball_cmd_base_t* command)
                 debug.error_msg(" %s(%d) : error do_handle_command().blend: invalid kf type with "
                                 "id %d\n",
                                 __FILE__, __LINE__, command->type_id);
-                return 10000;
+                return kFailure;
             }
             add_blend_segment(s, blend->from, blend->blend_end, blend->to);
             break;

@@ -4,6 +4,7 @@
 #include "libs/match_engine/timeline/fb_match_context.h"
 
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <cinttypes>
 #include <cstddef>
@@ -11,7 +12,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const int kMissing = 5002;
 const int kFpsFrames = 120;
 } // namespace
@@ -59,7 +59,7 @@ int c_game_clock::init(fb_match_context& context, c_clock_sample_link* link)
     {
         error_msg(" %s(%d) : error : c_game_network PTR is NULL (%" PRIxPTR ") or not initialized (%d)\n",
                   __FILE__, __LINE__, reinterpret_cast<std::uintptr_t>(link), 1);
-        return kFailed;
+        return kFailure;
     }
     m_link = link;
     m_context = &context;

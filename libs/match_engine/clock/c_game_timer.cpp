@@ -1,5 +1,7 @@
 #include "libs/match_engine/clock/c_game_timer.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 c_game_timer::c_game_timer()
     : m_id(0)
     , m_interval(0.0f)
@@ -26,7 +28,7 @@ int c_game_timer::set_interval(float interval)
     if (!(interval > 0.0f))
     {
         error_msg("(%d) Invalid interval (%5.2f) given \n", __LINE__, interval);
-        return 10000;
+        return kFailure;
     }
     m_interval = interval;
     return 0;
@@ -48,7 +50,7 @@ int c_game_timer::update(float now)
 {
     m_fired = 0;
     if (!(m_interval > 0.0f))
-        return 10000;
+        return kFailure;
     if (state != 1 || !m_running)
         return 0;
     if (m_next_time < 0.0f)

@@ -3,11 +3,12 @@
 #include "libs/match_engine/sound/fb_sound_output.h"
 #include "libs/match_engine/sound/match_sound_files.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
 {
-const int kFailed = 10000;
 const float kDuckedVolume = 0.3f;
 const float kDuckRecovery = 1.0f;
 
@@ -65,13 +66,13 @@ int c_fb_crowd::init(fb_match_context& context, fb_crowd_match* match)
         {
             debug.error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", __FILE__, __LINE__,
                             ramps[i]);
-            return kFailed;
+            return kFailure;
         }
     }
     if (m_kfv_crowd_state.init(context, 0, "m_kfv_crowd_state", KF_TYPE_STATE, 0) != 0)
     {
         debug.error_msg(" %s(%d) : error : could not intialize kfv_crowd_state\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_started = false;
     debug.state = 1;
@@ -96,7 +97,7 @@ int c_fb_crowd::start(float)
     {
         // The log text keeps its two characters '/' 'n'.
         debug.error_msg("(%d) crowed was not initialized/n", __LINE__);
-        return kFailed;
+        return kFailure;
     }
     for (int i = 0; i < FB_CROWD_SAMPLES; ++i)
         m_samples[i] = m_sound ? m_sound->add_sample(kCrowdSoundFiles[i]) : -1;
@@ -174,7 +175,7 @@ int c_fb_crowd::update(float t)
     if (!debug.is_initialized() || !m_started)
     {
         debug.error_msg("(%d) crowd was not initialized\n", __LINE__);
-        return kFailed;
+        return kFailure;
     }
     apply_volumes(t);
     perform_states(t);

@@ -1,5 +1,6 @@
 #include "libs/match_engine/field/c_fb_field.h"
 
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cfloat>
@@ -7,7 +8,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const int kMissing = 5002;
 const char* const kSection = "Field";
 const float kCornerRadius = 5.0f;
@@ -122,7 +122,7 @@ int c_fb_field::load_settings(const fb_data_source& source)
     if (!ini.Load(path, source.pack, source.base_folder))
     {
         debug.error_msg(" %s(%d) : error : could not load inifile <%s>\n", __FILE__, __LINE__, path.c_str());
-        return kFailed;
+        return kFailure;
     }
     apply_settings(ini);
     return 0;

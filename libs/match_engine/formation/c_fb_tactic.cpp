@@ -4,15 +4,11 @@
 
 #include "libs/foundation/pack/QNVOpenFile.h"
 #include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
-
-namespace
-{
-const int kFailed = 10000;
-}
 
 c_fb_tactic::c_fb_tactic(const QNVString& formation_name, int index)
     : m_formation_name(formation_name)
@@ -25,20 +21,20 @@ c_fb_tactic::c_fb_tactic(const QNVString& formation_name, int index)
 int c_fb_tactic::load_table(const fb_data_source& source, const QNVString& file_name, int table)
 {
     if (table < 0 || table >= TABLE_COUNT)
-        return kFailed;
+        return kFailure;
     const QNVString path = QNVString(fb_data_folder()) + file_name;
     std::unique_ptr<QNVStream> stream(QNVOpenFile(path, source.pack, source.base_folder, true));
     if (!stream)
     {
         error_msg(" %s(%d) : error : could not load opstelling : <%s>\n", __FILE__, __LINE__, path.c_str());
-        return kFailed;
+        return kFailure;
     }
     int version = 0;
     if (!stream->ReadInt(version))
     {
         error_msg(" %s(%d) : error : could not load opstelling : <%s> (file too short)\n", __FILE__, __LINE__,
                   path.c_str());
-        return kFailed;
+        return kFailure;
     }
     const int count = fb_formation_point_count(version);
     if (count == 0)
@@ -46,7 +42,7 @@ int c_fb_tactic::load_table(const fb_data_source& source, const QNVString& file_
         error_msg(" %s(%d) : error : could not load opstelling : <%s> (wrong version %d, 41 "
                   "required )\n",
                   __FILE__, __LINE__, path.c_str(), version);
-        return kFailed;
+        return kFailure;
     }
     // The file must hold every point of its version; a short file leaves the table unchanged.
     std::vector<fb_formation_point> points(static_cast<std::size_t>(count));
@@ -54,7 +50,7 @@ int c_fb_tactic::load_table(const fb_data_source& source, const QNVString& file_
     {
         error_msg(" %s(%d) : error : could not load opstelling : <%s> (file too short)\n", __FILE__, __LINE__,
                   path.c_str());
-        return kFailed;
+        return kFailure;
     }
     fb_formation_point* target = m_tables[table];
     if (version == FB_FORMATION_VERSION)

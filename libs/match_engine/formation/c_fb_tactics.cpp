@@ -2,6 +2,7 @@
 
 #include "libs/match_engine/objects/fb_data_source.h"
 
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/foundation/text/QNVStringParser.h"
 
@@ -9,7 +10,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const char* const kSection = "OPSTELLINGEN";
 } // namespace
 
@@ -30,14 +30,14 @@ int c_fb_tactics::load(const fb_data_source& source)
     if (!ini.Load(path, source.pack, source.base_folder))
     {
         debug.error_msg(" %s(%d) : error : loading <%s> failed\n", __FILE__, __LINE__, path.c_str());
-        return kFailed;
+        return kFailure;
     }
     const int count = ini.ReadInt(kSection, "COUNT", 0);
     if (count < 1)
     {
         debug.error_msg(" %s(%d) : error : incorrect opstellingen count %d (expected >0)\n", __FILE__,
                         __LINE__, count);
-        return kFailed;
+        return kFailure;
     }
     ReleaseCAppRCVector(m_tactics);
     for (int line = 0; line < count; ++line)
@@ -47,14 +47,14 @@ int c_fb_tactics::load(const fb_data_source& source)
         {
             debug.error_msg(" %s(%d) : illegal argcount %d, at line %d\n", __FILE__, __LINE__,
                             fields.FieldCount(), line);
-            return kFailed;
+            return kFailure;
         }
         CAppRCPtr<c_fb_tactic> tactic(
             new (std::nothrow) c_fb_tactic(fields.Field(0).Trim(), static_cast<int>(m_tactics.size())));
         if (!tactic)
         {
             debug.error_msg(" %s(%d) : error : illegal NULL ptr for c_fb_tactic_ptr\n", __FILE__, __LINE__);
-            return kFailed;
+            return kFailure;
         }
         const QNVString table1 = fields.Field(1).Trim();
         const QNVString table0 = fields.Field(2).Trim();
@@ -62,13 +62,13 @@ int c_fb_tactics::load(const fb_data_source& source)
         {
             debug.error_msg(" %s(%d) : error : loading <%s%s>\n", __FILE__, __LINE__, fb_data_folder(),
                             table1.c_str());
-            return kFailed;
+            return kFailure;
         }
         if (tactic->load_table(source, table0, 0) != 0)
         {
             debug.error_msg(" %s(%d) : error : loading <%s%s>\n", __FILE__, __LINE__, fb_data_folder(),
                             table0.c_str());
-            return kFailed;
+            return kFailure;
         }
         m_tactics.push_back(tactic);
     }

@@ -10,13 +10,13 @@
 #include "libs/match_engine/sound/match_sound_files.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
 {
 const char* const k_source = "libs/match_engine/Fb_Match";
 const int kMissing = 5002;
-const int kFailed = 10000;
 
 struct duration_key
 {
@@ -167,7 +167,7 @@ int c_fb_match::init(const fb_match_setup& setup)
     if (m_kfv_state.init(*setup.context, 0, "m_MatchState", KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_MatchState\n", k_source, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (m_crowd.init(*setup.context, m_crowd_link.get()) != 0)
     {
@@ -206,17 +206,17 @@ int c_fb_match::init(const fb_match_setup& setup)
     if (m_kfv_command.init(*setup.context, 0, "match_command", KF_TYPE_COMMAND, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_command\n", k_source, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (m_kfv_conflict.init(*setup.context, 0, "conflict_resolved", KF_TYPE_CONFLICT, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_conflict_resolved\n", k_source, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (m_kfv_play_period.init(*setup.context, 0, "m_kfv_play_period", KF_TYPE_INT_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_play_period\n", k_source, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (m_setup.camera)
         m_setup.camera->set_pitch(m_field.min_x, m_field.min_y, m_field.max_x, m_field.max_y);
@@ -265,7 +265,7 @@ int c_fb_match::start(float t)
     if (!is_initialized())
     {
         error_msg(" %s(%d) : error : match wasn't initialized\n", k_source, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_crowd.start(t);
     m_ball.on_start(t);
@@ -286,7 +286,7 @@ int c_fb_match::stop()
     if (!is_initialized())
     {
         error_msg(" %s(%d) : error : match wasn't initialized\n", k_source, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_crowd.stop();
     m_ball.on_stop(0.0f);
@@ -333,7 +333,7 @@ float c_fb_match::get_last_step() const
 int c_fb_match::update(float t)
 {
     if (!is_initialized() || !m_running)
-        return kFailed;
+        return kFailure;
     m_now = t;
     if (pending_trim > 0.0f)
     {
@@ -346,7 +346,7 @@ int c_fb_match::update(float t)
     }
     process_command_at(t);
     if (!is_initialized() || !m_running)
-        return kFailed;
+        return kFailure;
     apply_conflict_result(t);
     m_current_state = get_state_at(t);
     kf_state_t* record = static_cast<kf_state_t*>(m_kfv_state.get_keyframe_at(t));
@@ -357,7 +357,7 @@ int c_fb_match::update(float t)
     prepare_passed_states(previous, t);
     m_ball.update(t);
     if (run_handler(m_current_state, record, t, entering) != 0)
-        return kFailed;
+        return kFailure;
     m_crowd.update(t);
     const int owner = m_ball.get_owner_at(t);
     for (int i = 0; i < 2; ++i)
@@ -498,7 +498,7 @@ int c_fb_match::run_handler(int state_id, kf_state_t* record, float t, bool ente
     if (result != 0 && failure)
     {
         error_msg(failure, local_user_team());
-        return kFailed;
+        return kFailure;
     }
     return 0;
 }

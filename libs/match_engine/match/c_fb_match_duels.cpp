@@ -14,12 +14,13 @@
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/stats/c_game_statistics.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-const int kFailed = 10000;
 const float kFar = 1.0e9f;
 const float kAutoStealApproach = 0.6f;
 const float kTackleCap = 0.47f;
@@ -188,7 +189,7 @@ int c_fb_match::add_command_conflict_resolved(float t, int type, int card_id, in
                                               uint32_t extra, bool send)
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     const kf_base_t* valid = m_kfv_conflict.get_keyframe_at(t);
     if (valid && valid->start >= t)
     {
@@ -196,7 +197,7 @@ int c_fb_match::add_command_conflict_resolved(float t, int type, int card_id, in
         if (same->card_id == card_id && same->other_player_id == other_id)
         {
             error_msg("(%d) conflict command already given.\n", __LINE__);
-            return kFailed;
+            return kFailure;
         }
         // Two results at one instant (a shot on the keeper and the keeper's steal): the one held
         // is applied before this one takes its place, as the other client applies each on arrival.
@@ -220,7 +221,7 @@ int c_fb_match::add_command_conflict_resolved(float t, int type, int card_id, in
     {
         error_msg("(%d) could not add the conflict command at %5.2f\n", __LINE__, static_cast<double>(t));
         delete k;
-        return kFailed;
+        return kFailure;
     }
     return 0;
 }
@@ -228,7 +229,7 @@ int c_fb_match::add_command_conflict_resolved(float t, int type, int card_id, in
 int c_fb_match::apply_conflict_result(float t)
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     // Every due record runs once, in time order, at its own start, so that both clients apply
     // it at the same match time whatever their frames.
     for (int i = 0; i < m_kfv_conflict.count(); ++i)

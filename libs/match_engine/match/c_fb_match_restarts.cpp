@@ -6,11 +6,12 @@
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/player/fb_player_commands.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
 {
-const int kFailed = 10000;
 const int kActionKey = 7;
 const int kPassActionBase = 24;
 const int kAutomaticFlag = 2;
@@ -247,7 +248,7 @@ int c_fb_match::handle_state_set_piece(kf_state_t& k, float t, bool entering, in
                                    ? "[* T%d, error corner player not found! ]\n"
                                    : "[* T%d, error free kick player not found! ]\n";
             debug_msg(line, u);
-            return kFailed;
+            return kFailure;
         }
         k.executed = 1;
         // The taker is remembered for the entering frame.
@@ -319,7 +320,7 @@ int c_fb_match::drive_set_piece(kf_state_t&, float t, int state_id)
     if (!m_setup.user || !m_setup.user->has_input_action(kActionKey))
     {
         debug_msg("[* T%d, input action ACTION is not defined ]\n", u);
-        return kFailed;
+        return kFailure;
     }
     const bool later_play = state_id == MATCH_STATE_THROW_IN || state_id == MATCH_STATE_CORNER;
     c_fb_player* selected = get_player(m_teams[u].get_selected_player_at(set_piece_start));
@@ -478,7 +479,7 @@ int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool ente
     if (!m_setup.user || !m_setup.user->has_input_action(kActionKey))
     {
         debug_msg("[* T%d, input action ACTION is not defined ]\n", u);
-        return kFailed;
+        return kFailure;
     }
     // The taker is the one the intro gave the ball. The intro's selection of him ends where
     // this state begins, so the side's selection at its start may be another player's, written

@@ -2,12 +2,9 @@
 
 #include "libs/match_engine/period/c_fb_match_periods.h"
 
-#include <new>
+#include "libs/foundation/system/QNVResult.h"
 
-namespace
-{
-const int kFailed = 10000;
-}
+#include <new>
 
 c_fb_match_timer::c_fb_match_timer()
     : m_match(nullptr)
@@ -21,12 +18,12 @@ int c_fb_match_timer::init(fb_match_context& context, c_fb_match_periods* match)
     if (m_kfv_enabled.init(context, 0, "match timer enabled", KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_enabled\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (m_kfv_period.init(context, 0, "match timer period", KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_period\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     clear(0.0f);
     state = 1;
@@ -61,7 +58,7 @@ int c_fb_match_timer::add_period(float start, float length)
     if (!is_initialized())
     {
         error_msg(" %s(%d) : error : c_fb_match_timer was not initialized\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     period_t period = {start, length};
     m_periods.push_back(period);
@@ -103,7 +100,7 @@ bool c_fb_match_timer::is_registered(int period) const
 
 int c_fb_match_timer::has_period_at(float t)
 {
-    return is_registered(period_at(t)) ? 0 : kFailed;
+    return is_registered(period_at(t)) ? 0 : kFailure;
 }
 
 float c_fb_match_timer::get_elapsed(float t, int value)

@@ -7,9 +7,10 @@
 #include "libs/gamedata/cards/SoccerDatabase.h"
 #include "libs/gamedata/cards/StaffCardDefs.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
-const int kFailed = 10000;
 const int kMissing = 5002;
 const int kSubstitutionKey = FB_CARD_SUBSTITUTION - FB_CARD_COACH_BASE;
 } // namespace
@@ -48,7 +49,7 @@ int c_fb_cardlist_baseclass::init(const SoccerDatabase* database)
 {
     m_database = database;
     if (!m_database || load() != 0)
-        return kFailed;
+        return kFailure;
     return set_initialized();
 }
 

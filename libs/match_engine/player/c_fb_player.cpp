@@ -9,6 +9,8 @@
 
 #include "libs/engine/core/math/NiMath.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -108,17 +110,17 @@ int c_fb_player::init(c_fb_team* team, c_game_player_core* gfx_node)
     if (!team)
     {
         error_msg(" %s(%d) : error : unexpected NULL c_fb_team ptr\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     fb_team_match* match = team->get_match();
     if (!match)
     {
         error_msg(" %s(%d) : error : unexpected NULL c_fb_match ptr\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_team = team;
     if (init(match->context(), match->network(), gfx_node) != 0)
-        return 10000;
+        return kFailure;
     set_random_properties();
     return 0;
 }
@@ -132,23 +134,23 @@ int c_fb_player::init(fb_match_context& context, fb_player_network* network, c_g
     if (gfx_node && !gfx_node->is_initialized())
     {
         error_msg(" %s(%d) : error : unexpected uninitialized GfxNode ptr\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_gfx_node = gfx_node;
     if (m_kfv_cmd_state.init(context, 0, "Cmd State", KF_TYPE_COMMAND, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize cmd kfv_state\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_cmd_card.init(context, 0, "Cmd Cards", KF_TYPE_COMMAND, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_cmd_card \n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_bonus_state.init(context, 0, "Bonus State", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_bonus_state\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     for (int p = 0; p < PROP_COUNT; ++p)
     {
@@ -156,7 +158,7 @@ int c_fb_player::init(fb_match_context& context, fb_player_network* network, c_g
         {
             error_msg(" %s(%d) : error : could not intialize kfv_float %s\n", k_source, __LINE__,
                       k_property_names[p]);
-            return 10000;
+            return kFailure;
         }
     }
     for (int c = 0; c < COND_COUNT; ++c)
@@ -164,13 +166,13 @@ int c_fb_player::init(fb_match_context& context, fb_player_network* network, c_g
         if (m_kfv_condition[c].init(context, 0, k_condition_names[c], KF_TYPE_STATE, 0) != 0)
         {
             error_msg(" %s(%d) : error : could not intialize kfv_float\n", k_source, __LINE__);
-            return 10000;
+            return kFailure;
         }
     }
     if (m_kfv_conflict_state.init(context, 0, "conflict state", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_conflict_state\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_reset_time = 0.0f;
     state = 1;
@@ -207,7 +209,7 @@ int c_fb_player::set_ai(int kind)
 int c_fb_player::start(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (m_ai)
         m_ai->on_start(t);
     m_reset_time = 0.0f;
@@ -221,7 +223,7 @@ int c_fb_player::start(float t)
 int c_fb_player::stop()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (m_ai)
         m_ai->on_stop();
     m_kfv_cmd_state.clear();
@@ -243,7 +245,7 @@ int c_fb_player::stop()
 int c_fb_player::reset_at(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     m_started = 1;
     m_kfv_cmd_state.delete_from(t);
     drop_launches_of_deleted_commands();
@@ -353,7 +355,7 @@ int c_fb_player::add_effect_piece(c_game_var& timeline, float start, float end, 
     if (timeline.add_keyframe(piece) != 0)
     {
         delete piece;
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -361,7 +363,7 @@ int c_fb_player::add_effect_piece(c_game_var& timeline, float start, float end, 
 int c_fb_player::add_property_effect(float t, int p, float duration, float from, float to)
 {
     if (!is_initialized() || !valid_property(p))
-        return 10000;
+        return kFailure;
     const effect_write_scope scope(*this, {EFFECT_PROPERTY, t, duration, p, from, to});
     c_game_var& timeline = m_kfv_property[p];
     keep_for_undo(timeline);
@@ -373,7 +375,7 @@ int c_fb_player::add_property_effect(float t, int p, float duration, float from,
     {
         kf_float_t* k = static_cast<kf_float_t*>(found);
         if (t_end > k->end && add_property_effect(k->end, p, t_end - k->end, ramp(k->end), to) != 0)
-            return 10000;
+            return kFailure;
         // k's own line, before any cut.
         const float k_start = k->start;
         const float k_end = k->end;
@@ -386,7 +388,7 @@ int c_fb_player::add_property_effect(float t, int p, float duration, float from,
             k->end = t_end;
             k->value_end = own(t_end);
             if (add_effect_piece(timeline, t_end, k_end, own(t_end), k_to) != 0)
-                return 10000;
+                return kFailure;
         }
         if (t > k_start)
         {
@@ -406,7 +408,7 @@ int c_fb_player::add_property_effect(float t, int p, float duration, float from,
     {
         const float s = next->start;
         if (add_property_effect(s, p, t_end - s, ramp(s), to) != 0)
-            return 10000;
+            return kFailure;
         end = s;
     }
     return add_effect_piece(timeline, t, end, ramp(t), ramp(end));
@@ -430,7 +432,7 @@ int c_fb_player::add_state_until(c_game_var& timeline, float t, float end, int v
     if (timeline.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -438,7 +440,7 @@ int c_fb_player::add_state_until(c_game_var& timeline, float t, float end, int v
 int c_fb_player::set_conditions(float t, float duration, int condition)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     const effect_write_scope scope(*this, {EFFECT_CONDITIONS, t, duration, condition, 0.0f, 0.0f});
     if (condition == COND_NONE)
     {
@@ -479,7 +481,7 @@ int c_fb_player::set_conditions(float t, float duration, int condition)
 int c_fb_player::clear_condition(float t, int condition)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     const effect_write_scope scope(*this, {EFFECT_CLEAR_CONDITION, t, 0.0f, condition, 0.0f, 0.0f});
     if (condition == COND_ALL)
     {
@@ -507,7 +509,7 @@ bool c_fb_player::has_condition_at(float t, int condition)
 
 int c_fb_player::add_conflict_state(float t, float duration, int value)
 {
-    return is_initialized() ? add_state(m_kfv_conflict_state, t, duration, value) : 10000;
+    return is_initialized() ? add_state(m_kfv_conflict_state, t, duration, value) : kFailure;
 }
 
 int c_fb_player::get_conflict_state_at(float t)
@@ -521,7 +523,7 @@ int c_fb_player::get_conflict_state_at(float t)
 int c_fb_player::set_bonus_state(float t, float duration, int value)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     const effect_write_scope scope(*this, {EFFECT_BONUS, t, duration, value, 0.0f, 0.0f});
     keep_for_undo(m_kfv_bonus_state);
     // A bonus from before one this client already holds (a move card and a coach card falling
@@ -546,11 +548,11 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
                                const NiPoint3& to, float value, bool targeted, bool send)
 {
     if (!m_network)
-        return 10000;
+        return kFailure;
     // A keeper is given nothing his machine cannot act out (a move card's shout or shirt
     // pull): the record would stand on his timeline, cut what he was doing and do nothing.
     if (is_keeper() && !fb_keeper_runs_command(id))
-        return 10000;
+        return kFailure;
     kf_cmd_t* record = new kf_cmd_t(id);
     record->start = start;
     record->end = end;
@@ -577,7 +579,7 @@ int c_fb_player::write_command(int id, float start, float end, float facing, con
     if (m_kfv_cmd_state.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     // A command written for before the last one run (one that arrived late, and took that one's
     // place) runs at the next frame, at its own start.
@@ -718,7 +720,7 @@ int c_fb_player::insert_command(int id, float start, float end, float facing, co
                                 const NiPoint3& to, bool send)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (refuses_send(send))
         return 0;
     if (!place_sent_command(start, end, send))
@@ -730,7 +732,7 @@ int c_fb_player::add_command(int id, float start, float end, float facing, const
                              const NiPoint3& to, bool send)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     // Refused before the deletion: the other client keeps this player's plan.
     if (refuses_send(send))
         return 0;
@@ -750,7 +752,7 @@ int c_fb_player::add_targeted_command(int id, float start, float end, float faci
                                       const NiPoint3& to, float value, bool send)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (refuses_send(send))
         return 0;
     if (!place_sent_command(start, end, send))
@@ -810,7 +812,7 @@ void c_fb_player::undo_command_replaced_at(float start)
 int c_fb_player::delete_commands_after(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     undo_commands_run_after(t);
     m_kfv_cmd_state.delete_from(t);
     // A stand the deleted commands cut short stands on again, as on a client that never had
@@ -827,7 +829,7 @@ int c_fb_player::delete_commands_after(float t)
 int c_fb_player::delete_own_commands_after(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     // Those starting at t too: the deletion keeps only the one containing t.
     const std::vector<kf_cmd_t> sent =
         commands_from(t, [](const kf_cmd_t& k) { return k.user == PCMD_USER_TRAVELLED; });

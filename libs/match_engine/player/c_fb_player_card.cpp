@@ -9,6 +9,8 @@
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/c_fb_team.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
@@ -128,7 +130,7 @@ void c_fb_player_card::start_recovery(float t)
 int c_fb_player_card::activate(float t, bool forced)
 {
     if (!is_initialized() || !m_card || !m_owner || m_state != PLAYER_CARD_IDLE)
-        return 10000;
+        return kFailure;
     const bool instant = m_card->duration_active <= 0.0f || forced;
     c_fb_player* candidate = select_target(t, instant);
     m_state = PLAYER_CARD_ARMED;
@@ -306,10 +308,10 @@ void c_fb_player_card::show_target(c_fb_player& target)
 int c_fb_player_card::update(float t)
 {
     if (!is_initialized() || !in_use || !m_card || !m_owner)
-        return is_initialized() && m_card ? 0 : 10000;
+        return is_initialized() && m_card ? 0 : kFailure;
     fb_team_match* match = m_owner->get_match();
     if (!match)
-        return 10000;
+        return kFailure;
     const int previous = m_state;
     if (!fb_is_card_play_state(match->get_state_at(t)))
     {

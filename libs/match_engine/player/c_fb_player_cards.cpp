@@ -6,6 +6,8 @@
 #include "libs/match_engine/player/kf_player_cmd.h"
 #include "libs/match_engine/player/fb_team_match.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
 const char* const k_source = "libs/match_engine/Fb_Player";
@@ -40,7 +42,7 @@ int c_fb_player::add_card_record(int command, float t, int card_id, int target_i
     if (m_kfv_cmd_card.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -49,7 +51,7 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, int play, b
 {
     const bool stop = play == PCARD_STOP;
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     // Cards reach the other side's players too (duels decided here), so this only logs.
     if (refuses_send(send))
         error_msg("(%d): Sending an opponent (%d) card command %d, stop=%d\n", __LINE__, m_id, card_id,
@@ -67,9 +69,9 @@ int c_fb_player::AddCardCommand(float t, int card_id, int target_id, int play, b
         return 0;
     }
     if (add_card_record(pcmdCard, t, card_id, target_id, value) != 0)
-        return 10000;
+        return kFailure;
     if (!m_network)
-        return 10000;
+        return kFailure;
     if (send)
         m_network->send_card_command(fb_player_card_message{t, card_id, m_id, target_id, play});
     if (card_id < 1000 && !stop && match)
@@ -88,7 +90,7 @@ bool c_fb_player::awaits_card_command(float t, int card_id)
 int c_fb_player::AddSendInfoCommand(float t, int info_id, int target_id, bool send)
 {
     if (!is_initialized() || !m_network)
-        return 10000;
+        return kFailure;
     // Void within the opening of a state prepared here, as a card record is.
     fb_team_match* match = get_match();
     if (match && match->voiding_state_start(t) >= 0.0f)

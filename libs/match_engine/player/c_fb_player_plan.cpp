@@ -9,6 +9,8 @@
 #include "libs/match_engine/player/c_fb_team.h"
 #include "libs/match_engine/player/fb_team_match.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
@@ -89,11 +91,11 @@ int c_fb_player::issue_command(int id, float t, const NiPoint3& to, bool send)
 int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, float approach, bool send)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (refuses_send(send))
         return 0;
     if (is_keeper() && !fb_keeper_runs_command(id))
-        return 10000;
+        return kFailure;
     // Planned from where the sent command will start.
     t += sent_command_delay(t, send);
     fb_team_match* match = get_match();
@@ -210,7 +212,7 @@ int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, floa
                 e = t + time;
                 approach_point = pos + dir * r;
                 if (add_command(pcmdApproach, t, e, arg, pos, approach_point, send) != 0)
-                    return 10000;
+                    return kFailure;
             }
             NiPoint3 end_point = to;
             if (tackle)
@@ -219,7 +221,7 @@ int c_fb_player::do_command(int id, float t, float arg, const NiPoint3& to, floa
             else if (id == pcmdElbow || id == pcmdShirtPull)
                 end_point = approach_point;
             if (add_command(id, e, e + command_duration(id), arg, approach_point, end_point, send) != 0)
-                return 10000;
+                return kFailure;
             // Kept for planning the attack afresh; the records hold what the message carries.
             m_attack_approach = approach;
             return 0;
@@ -232,11 +234,11 @@ int c_fb_player::add_attack_command(int id, float t, const NiPoint3& to, int tar
                                     bool send)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (refuses_send(send))
         return 0;
     if (is_keeper() && !fb_keeper_runs_command(id))
-        return 10000;
+        return kFailure;
     // The target travels in the facing word of the approach and the attack, on both clients.
     if (do_command(id, t, static_cast<float>(target_id), to, approach, send) != 0)
         error_msg("(%d), Unable to add attack command %d on player %d at time: %5.2f\n", __LINE__, id,
@@ -247,7 +249,7 @@ int c_fb_player::add_attack_command(int id, float t, const NiPoint3& to, int tar
 int c_fb_player::cut_action_at(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     const int command = get_command_at(t);
     if (command == pcmdJump || command == 13 || command == pcmdJumpToward)
     {

@@ -11,6 +11,8 @@
 #include "libs/gamedata/club/c_squad_player.h"
 #include "libs/gamedata/club/c_staff_slots.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
@@ -24,7 +26,7 @@ int c_fb_player::set_random_properties()
 {
     fb_team_match* match = get_match();
     if (!match)
-        return 10000;
+        return kFailure;
     c_fb_random& random = match->random();
     // One draw per line, in this order.
     m_base[PROP_SPEED] = static_cast<float>(40 + random.next() % 40);
@@ -47,14 +49,14 @@ int c_fb_player::set_random_properties()
 int c_fb_player::setup_properties_from_squad(c_squad_player* record, const c_tactic* lineup, float factor)
 {
     if (!is_initialized() || !record)
-        return 10000;
+        return kFailure;
     const PlayerCardDef* card = record->card;
     if (!card)
     {
         // Without a card definition the defaults stay.
         error_msg(" %s(%d) : error : squad player %d has no player card\n", k_source, __LINE__,
                   record->player_id);
-        return 10000;
+        return kFailure;
     }
     m_base[PROP_SPEED] = factor * card->Snelheid;
     m_base[PROP_ATTACK] = factor * card->Aanval;
@@ -110,7 +112,7 @@ void c_fb_player::set_up_move_cards(c_squad_player* record)
 int c_fb_player::setup_from_squad(c_squad_player* record, const c_tactic* lineup, float factor)
 {
     if (!is_initialized() || !record)
-        return 10000;
+        return kFailure;
     m_squad_id = record->player_id;
     m_player_name = record->name;
     m_squad = record;

@@ -9,6 +9,8 @@
 
 #include "libs/gamedata/club/c_account_data.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
@@ -65,43 +67,43 @@ int c_fb_team::init(fb_team_match* match, int team_index, c_game_player_core* fi
                          KF_TYPE_STATE, 1) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_Score\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_tactic.init(match->context(), 0, "m_TacticId", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_TacticId \n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_play_mode.init(match->context(), 0, "m_PlayMode", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_PlayMode \n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_play_direction.init(match->context(), 0, "m_PlayDirection", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_PlayDirection \n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_sector.init(match->context(), 0, "m_SectorId", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_SectorId\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_selected.init(match->context(), 0, "m_SelectedGUID", KF_TYPE_STATE, 0) != 0 ||
         m_kfv_state.init(match->context(), 0, "m_State", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize kfv_Score\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_cmd_card.init(match->context(), 0, "Cmd Team Cards", KF_TYPE_COMMAND, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_kfv_cmd_card \n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_kfv_intimidation.init(match->context(), 0, "m_intimidatie", KF_TYPE_STATE, 0) != 0)
     {
         error_msg(" %s(%d) : error : could not intialize m_intimidatie \n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     for (int k = 0; k < kSlots; ++k)
     {
@@ -136,7 +138,7 @@ fb_player_network* c_fb_team::get_network() const
 int c_fb_team::start(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (int k = 0; k < kSlots; ++k)
     {
         c_fb_player* player = m_slots[k];
@@ -264,7 +266,7 @@ int c_fb_team::add_state(c_game_var& timeline, float start, float duration, int 
     if (timeline.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -622,7 +624,7 @@ int c_fb_team::AddCardCommand(float t, int card_id, int team_index, int first_id
 {
     fb_player_network* network = get_network();
     if (!is_initialized() || !network)
-        return 10000;
+        return kFailure;
     const kf_base_t* found = m_kfv_cmd_card.get_keyframe_at(t);
     if (found && found->start == t)
     {
@@ -639,7 +641,7 @@ int c_fb_team::AddCardCommand(float t, int card_id, int team_index, int first_id
     if (m_kfv_cmd_card.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     if (send)
         network->send_team_card_command(fb_team_card_message{card_id, team_index, first_id, second_id, t,
@@ -684,7 +686,7 @@ int c_fb_team::process_card_command(float t)
 int c_fb_team::restore_card_conditions_after(float t)
 {
     if (!is_initialized() || !m_match)
-        return 10000;
+        return kFailure;
     // A stop at t, entered here after a card due later had run (the stop found in the frame
     // the card fell due, or from a message that arrived after), cleared the card's conditions;
     // on a client that ran the card after the stop they hold.

@@ -5,6 +5,8 @@
 #include "libs/match_engine/player/fb_team_match.h"
 #include "libs/match_engine/player/kf_team_cmd.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
 const char* const k_source = "libs/match_engine/Fb_TeamCard";
@@ -67,7 +69,7 @@ int c_fb_team_card::activate(float t, c_fb_player* first, c_fb_player* second)
 int c_fb_team_card::use(float t, c_fb_player* first, c_fb_player* second)
 {
     if (!ready_to_act() || m_state != TEAM_CARD_READY)
-        return 10000;
+        return kFailure;
     m_state = TEAM_CARD_REQUESTED;
     m_target = first;
     // Scheduled a lead ahead, as every local command, so that it reaches the other client
@@ -84,7 +86,7 @@ int c_fb_team_card::update(float t)
         return 0;
     fb_team_match* match = m_team->get_match();
     if (!match)
-        return 10000;
+        return kFailure;
     const int previous = m_state;
     const float a = m_card->duration_active;
     if (fb_is_card_play_state(match->get_state_at(t)))
@@ -147,7 +149,7 @@ int c_fb_team_card::apply(float t, c_fb_player* player)
     if (!ready_to_act())
     {
         error_msg(" %s(%d) : error : team card not ready\n", k_source, __LINE__);
-        return 10000;
+        return kFailure;
     }
     const int id = m_card->id;
     if (!player && id == k_coach_substitute_bonus)
@@ -166,7 +168,7 @@ int c_fb_team_card::apply(float t, c_fb_player* player)
 int c_fb_team_card::restore_conditions(float t, c_fb_player* player, c_fb_team* opponents)
 {
     if (!ready_to_act())
-        return 10000;
+        return kFailure;
     if (opponents)
         for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
             if (c_fb_player* p = opponents->get_player(slot))
@@ -181,7 +183,7 @@ int c_fb_team_card::restore_conditions(float t, c_fb_player* player, c_fb_team* 
 int c_fb_team_card::apply_attack(float t, c_fb_team* team)
 {
     if (!ready_to_act() || !team)
-        return 10000;
+        return kFailure;
     for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
         if (c_fb_player* p = team->get_player(slot))
             fb_apply_card_attack(*m_card, *p, t);

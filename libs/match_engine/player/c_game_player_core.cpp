@@ -3,6 +3,8 @@
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/kf_animation.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 namespace
@@ -188,7 +190,7 @@ int c_game_player_core::init(fb_match_context& context, const c_fb_animation_tab
                              0) != 0 ||
         m_kfv_screen_turn.init(context, number, QNVString::Format("Screen Turn%d", number).c_str(),
                                KF_TYPE_FLOAT, 0) != 0)
-        return 10000;
+        return kFailure;
     m_number = number;
     ++context.g_next_footballer_number;
     m_animations = animations;
@@ -200,7 +202,7 @@ int c_game_player_core::add_position(float start, float duration, float curve_a,
                                      const NiPoint3& to)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     delete_from_restoring(m_kfv_position, start);
     kf_player_move_t* record = new kf_player_move_t();
     record->start = start;
@@ -212,7 +214,7 @@ int c_game_player_core::add_position(float start, float duration, float curve_a,
     if (m_kfv_position.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     join_previous(m_kfv_position, record);
     return 0;
@@ -255,7 +257,7 @@ int c_game_player_core::add_turn(c_game_var& timeline, float start, float durati
     if (timeline.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     join_previous(timeline, record);
     return 0;
@@ -272,7 +274,7 @@ float c_game_player_core::turn_at(c_game_var& timeline, float t)
 int c_game_player_core::delete_turns_from(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     delete_from_restoring(m_kfv_rotation, t);
     return 0;
 }
@@ -280,7 +282,7 @@ int c_game_player_core::delete_turns_from(float t)
 int c_game_player_core::add_rotation(float start, float duration, float from, float to)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     return add_turn(m_kfv_rotation, start, duration, from, to);
 }
 
@@ -308,7 +310,7 @@ float c_game_player_core::get_rotation_on_course_at(float from, float t)
 int c_game_player_core::add_screen_turn(float start, float duration, float from, float to)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     return add_turn(m_kfv_screen_turn, start, duration, from, to);
 }
 
@@ -331,7 +333,7 @@ int c_game_player_core::get_animation_id(const char* animation_name) const
 int c_game_player_core::add_animation(float start, float duration, float rate, int id)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     // The animation this one cuts short, or follows at its end in place of the one chained
     // there, keeps what followed it.
     if (auto* before = dynamic_cast<kf_player_animation_t*>(
@@ -345,7 +347,7 @@ int c_game_player_core::add_animation(float start, float duration, float rate, i
     if (m_kfv_animation.add_keyframe(record) != 0)
     {
         delete record;
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -359,7 +361,7 @@ int c_game_player_core::get_animation_id_at(float t)
 int c_game_player_core::reset_timelines(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (t > 0.0f)
     {
         delete_from_restoring(m_kfv_position, t);

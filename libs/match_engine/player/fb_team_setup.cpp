@@ -5,6 +5,8 @@
 #include "libs/gamedata/club/c_account_data.h"
 #include "libs/gamedata/club/c_staff_slots.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cstdint>
 
 namespace
@@ -56,7 +58,7 @@ int fb_set_up_team(c_fb_team* team, c_account_data* club, const c_tactic* tactic
     if (!team || !club || !team->is_initialized())
     {
         log.error_msg("(%d) Invalid team or account given\n", __LINE__);
-        return 10000;
+        return kFailure;
     }
     team->club_name = club->account_name;
     // The HUD's badges show the club's shirt: its class travels as 16 bits.

@@ -4,11 +4,12 @@
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/protocol/fb_match_transport.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 namespace
 {
-const int kFailed = 10000;
 const int kPackageBuffer = 32769;
 const int kPackageLimit = 32768;
 // The network timer's ticks a second.
@@ -44,12 +45,12 @@ int c_game_network::init(fb_protocol_receiver* receiver, const c_game_opponent* 
     if (!receiver || !opponent)
     {
         error_msg(" %s(%d) : error : state ptr is NULL\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!gui_ready)
     {
         error_msg(" %s(%d) : error : gui ptr is NULL or not initialized\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_receiver = receiver;
     m_opponent = opponent;

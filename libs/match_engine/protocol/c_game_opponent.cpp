@@ -2,10 +2,7 @@
 
 #include "libs/match_engine/match/c_fb_match.h"
 
-namespace
-{
-const int kFailed = 10000;
-}
+#include "libs/foundation/system/QNVResult.h"
 
 c_game_opponent::c_game_opponent()
     : m_flags{false, false}
@@ -25,22 +22,22 @@ int c_game_opponent::init(fb_opponent_owner* owner, int team_index)
     if (!owner)
     {
         error_msg(" %s(%d) : error : state ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!owner->network_ready())
     {
         error_msg(" %s(%d) : error : client ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!owner->camera_ready())
     {
         error_msg(" %s(%d) : error : camera ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!owner->gui_ready())
     {
         error_msg(" %s(%d) : error : gui ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_owner = owner;
     m_flags[0] = m_flags[1] = false;
@@ -72,11 +69,11 @@ bool c_game_opponent::release(bool force)
 int c_game_opponent::set_team(int team_index)
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     if (team_index != 0 && team_index != 1)
     {
         error_msg(" %s(%d) : error : illegal team id:%d\n", __FILE__, __LINE__, team_index);
-        return kFailed;
+        return kFailure;
     }
     if (!m_owner)
     {
@@ -88,7 +85,7 @@ int c_game_opponent::set_team(int team_index)
     if (!team || !team->is_initialized())
     {
         error_msg(" %s(%d) : error : team ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_team_index = team_index;
     m_team = team;

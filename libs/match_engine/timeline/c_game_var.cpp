@@ -2,11 +2,12 @@
 
 #include "libs/match_engine/timeline/fb_match_context.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cinttypes>
 
 namespace
 {
-const int kFailed = 10000;
 
 bool overlaps(const kf_base_t* q, const kf_base_t* k)
 {
@@ -50,7 +51,7 @@ int c_game_var::init(fb_match_context& context, int owner_id, const char* var_na
     if (owner_id < 0)
     {
         error_msg(" %s(%d) : error : illegal owner id <%d>\n", __FILE__, __LINE__, owner_id);
-        return kFailed;
+        return kFailure;
     }
     m_owner_id = owner_id;
     m_name = var_name ? var_name : "";
@@ -140,7 +141,7 @@ kf_base_t* c_game_var::get_next_after(float t)
 int c_game_var::find_containing(float t) const
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     return containing_index(t);
 }
 
@@ -171,7 +172,7 @@ int c_game_var::containing_index(float t) const
 int c_game_var::find_first_after(float t) const
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     const int index = first_starting_after(t);
     return index < count() ? index : -1;
 }
@@ -238,7 +239,7 @@ bool c_game_var::starts_in_order(int first, int last) const
 int c_game_var::find_last_ended(float t) const
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     return last_ended_index(t);
 }
 
@@ -255,19 +256,19 @@ int c_game_var::last_ended_index(float t) const
 int c_game_var::add_keyframe(kf_base_t* k)
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     const char* var_name = m_name.IsEmpty() ? "<string not initialized>" : m_name.c_str();
     if (!k || k->kind == KF_KIND_REFUSED)
     {
         error_msg(" %s(%d) : error : <%s> : (%" PRIxPTR ") NULL keyframe or not ok %d\n", __FILE__, __LINE__,
                   var_name, reinterpret_cast<std::uintptr_t>(k), k ? -1 : -2);
-        return kFailed;
+        return kFailure;
     }
     if (k->type_id != m_type_id)
     {
         error_msg(" %s(%d) : error : <%s> : cannot add different TYPE vars <%d!=%d>\n", __FILE__, __LINE__,
                   var_name, m_type_id, k->type_id);
-        return kFailed;
+        return kFailure;
     }
     empty_cache();
 
@@ -408,7 +409,7 @@ int c_game_var::clear()
 int c_game_var::walk_keyframes() const
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     for (int i = 0; i < count(); ++i)
         (void)get(i);
     return 0;

@@ -3,6 +3,7 @@
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/engines/scene/c_m3d_object.h"
 #include "libs/client/engines/scene/xni_clone_cache.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/text/QNVString.h"
 
 #include <new>
@@ -46,14 +47,14 @@ int c_game_animation_manager::init(c_m3d_object* model)
     if (!m_keyframe_manager)
     {
         error_msg(" %s(%d) : error : could allocate KeyframeManager.\n", ANIMATION_MANAGER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_infos = new (std::nothrow) game_animation_info_t[capacity_limit];
     if (!m_infos)
     {
         error_msg(" %s(%d) : error : could not allocate game_animation_info_t [%d]\n", ANIMATION_MANAGER_SOURCE,
                   __LINE__, capacity_limit);
-        return 10000;
+        return kFailure;
     }
     m_capacity = capacity_limit;
     m_count = 0;
@@ -65,12 +66,12 @@ int c_game_animation_manager::init(c_m3d_object* model)
 int c_game_animation_manager::load_animations(const game_animation_entry_t* table)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (!table)
     {
         error_msg(" %s(%d) : error : illegal null ptr passed to load_animations\n", ANIMATION_MANAGER_SOURCE,
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     xni_clone_cache* cache = xni_get_clone_cache();
     for (const game_animation_entry_t* entry = table; entry->name && entry->file; ++entry)
@@ -91,7 +92,7 @@ int c_game_animation_manager::load_animations(const game_animation_entry_t* tabl
             {
                 error_msg("  %s(%d) : error : failed to add animation <%s>\n", ANIMATION_MANAGER_SOURCE, __LINE__,
                           entry->file);
-                return 10000;
+                return kFailure;
             }
         }
         else
@@ -100,14 +101,14 @@ int c_game_animation_manager::load_animations(const game_animation_entry_t* tabl
             {
                 error_msg("  %s(%d) : error : failed to load animation <%s>\n", ANIMATION_MANAGER_SOURCE, __LINE__,
                           entry->file);
-                return 10000;
+                return kFailure;
             }
             if (cache)
                 cache->add_sequence(path.c_str(), m_keyframe_manager->GetSequence(entry->name));
         }
         if (NiSequence* sequence = m_keyframe_manager->GetSequence(entry->name))
             if (add_info(*entry, sequence) != 0)
-                return 10000;
+                return kFailure;
     }
     debug_msg("Nr of Sequence(s) now is :%d\n", m_keyframe_manager->GetSequenceCount());
     return 0;
@@ -144,7 +145,7 @@ int c_game_animation_manager::add_info(const game_animation_entry_t& entry, NiSe
     {
         error_msg(" %s(%d) : error : animation info array overflow %d\n", ANIMATION_MANAGER_SOURCE, __LINE__,
                   m_capacity);
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -206,7 +207,7 @@ int c_game_animation_manager::activate(float start, float duration, float rate, 
         return 0;
     }
     if (m_current && m_current->active && !stop(*m_current))
-        return 10000;
+        return kFailure;
     if (!m_keyframe_manager->ActivateSequence(info->name.get(), nullptr, start))
     {
         // Not started: 0 lets the caller try again rather than count it as playing.
@@ -224,12 +225,12 @@ int c_game_animation_manager::activate(float start, float duration, float rate, 
 int c_game_animation_manager::update(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (int i = 0; i < m_count; ++i)
     {
         game_animation_info_t& info = m_infos[i];
         if (info.active && info.stop_time <= t && !stop(info))
-            return 10000;
+            return kFailure;
     }
     return 0;
 }

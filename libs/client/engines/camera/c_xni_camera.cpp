@@ -6,6 +6,8 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/engine/core/scene/NiNode.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 namespace
@@ -166,7 +168,7 @@ int c_xni_camera::clear_viewport(int flags)
     if (!is_initialized() || !m_camera)
     {
         debug_msg(" %s(%d) : warning : Camera not initialized\n", XNI_CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_camera->ClearViewport(unsigned(flags));
     return 0;
@@ -177,7 +179,7 @@ int c_xni_camera::frame(int flags)
     if (!is_initialized() || !m_camera)
     {
         debug_msg(" %s(%d) : warning : Camera not initialized\n", XNI_CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (flags & FRAME_PLACE)
         apply_view();
@@ -200,7 +202,7 @@ int c_xni_camera::add_decal(c_xni_decal* decal)
         return 0;
     }
     if (!decal || !decal->is_initialized() || !decal->get_polygon())
-        return 10000;
+        return kFailure;
     // The decal lies on the screen whose layer it joins.
     xni_screen& screen = xni_screen_of(m_services);
     decal->set_screen(&screen);
@@ -213,7 +215,7 @@ int c_xni_camera::remove_decal(c_xni_decal* decal)
     if (!is_initialized())
         return 0;
     if (!decal || !decal->get_polygon())
-        return 10000;
+        return kFailure;
     xni_screen_of(m_services).remove_from_layers(decal->get_polygon());
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "libs/client/engines/camera/xni_camera_app.h"
 #include "libs/engine/core/scene/NiNode.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
 const char* const XNI_WND_CAMERA_SOURCE = "Engines/Xni_wnd_camera";
@@ -52,7 +54,7 @@ int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene,
     if (!scene)
     {
         error_msg(" %s(%d) : error : illegal NULL scene node ptr\n", XNI_WND_CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (detail <= MIN_DETAIL_LEVEL)
     {
@@ -66,7 +68,7 @@ int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene,
     if (!renderer)
     {
         error_msg(" %s(%d) : error : NULL renderer ptr\n", XNI_WND_CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (NiCamera* camera = m_camera.get_camera())
         camera->SetRenderer(renderer);
@@ -83,7 +85,7 @@ int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene,
     {
         // Reported as a failure: without its texture the window camera cannot show anything.
         error_msg(" %s(%d) : Cannot create offscreen framebuffer\n", XNI_WND_CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
 
     xni_texture_slots empty;
@@ -91,7 +93,7 @@ int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene,
     {
         error_msg(" %s(%d) : failed to initialize decal(s)\n", XNI_WND_CAMERA_SOURCE, __LINE__);
         m_texture = nullptr;
-        return 10000;
+        return kFailure;
     }
     xni_texture_slots slots;
     slots.m_spare = 1;
@@ -108,12 +110,12 @@ int c_xni_wnd_camera::create(int x, int y, int width, int height, NiNode* scene,
 int c_xni_wnd_camera::render(float time)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (!m_spRenderer || !m_texture)
         return 0;
     NiCamera* camera = m_camera.get_camera();
     if (!camera)
-        return 10000;
+        return kFailure;
     if (!xni_camera_app_of(m_services).is_active())
         return 0;
     if (m_shown)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "libs/foundation/log/c_xni_debug.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/text/QNVString.h"
 
 #include <cstring>
@@ -47,7 +48,7 @@ public:
         {
             error_msg(" %s(%d) : T_ARRAY(construction) illegal array size %s %s[0..%d]\n", XNI_ARRAY_SOURCE,
                       __LINE__, m_type_name, m_array_name, count);
-            return 10000;
+            return kFailure;
         }
         release();
         // The previous elements are destroyed here rather than dropped, so a new allocation
@@ -60,7 +61,7 @@ public:
         {
             error_msg(" %s(%d) : error : not enough memory for array size %s %s[0..%d]\n", XNI_ARRAY_SOURCE,
                       __LINE__, m_type_name, m_array_name, count);
-            return 10000;
+            return kFailure;
         }
         unsigned char* flags = new (std::nothrow) unsigned char[count > 0 ? count : 1];
         if (!flags)
@@ -68,7 +69,7 @@ public:
             delete[] elements;
             error_msg(" %s(%d) : error : not enough memory for array size %s %s[0..%d]\n", XNI_ARRAY_SOURCE,
                       __LINE__, m_type_name, m_array_name, count);
-            return 10000;
+            return kFailure;
         }
         m_elements = elements;
         m_registered = flags;

@@ -1,6 +1,7 @@
 #include "libs/client/engines/dyn/app_command_executer.h"
 
 #include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/system/QNVResult.h"
 
 namespace
 {
@@ -44,7 +45,7 @@ std::vector<std::string> app_command_split(const std::string& text, char delimit
 int app_command_not_enough_parameters(int line)
 {
     xni_debug_msg("%s(%d) Not enough parameters in command /n", EXECUTER_HEADER, line);
-    return 10000;
+    return kFailure;
 }
 
 int App_CommandExecuter::run_list(const std::string& text)
@@ -68,7 +69,7 @@ int App_CommandExecuter::execute(const std::string& item)
     if (!entry)
     {
         xni_debug_msg("%s(%d) Command not found \"<%s>\" /n", EXECUTER_SOURCE, __LINE__, name.c_str());
-        return 10000;
+        return kFailure;
     }
     return entry->call(arguments);
 }

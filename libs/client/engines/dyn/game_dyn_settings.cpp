@@ -4,6 +4,7 @@
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/text/QNVString.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::vector<std::string> fields_of(const std::string& text, char delimiter)
 int invalid_syntax(int line, const std::string& arguments)
 {
     xni_debug_msg("%s(%d) Invalid command syntax : \"<%s>\" /n", DYN_SETTINGS_SOURCE, line, arguments.c_str());
-    return 10000;
+    return kFailure;
 }
 
 bool open_file(c_dyn_ini& ini, int line)
@@ -93,7 +94,7 @@ int Game_Dyn_Settings::set_value(const std::string& arguments)
         return invalid_syntax(__LINE__, arguments);
     c_dyn_ini ini;
     if (!open_file(ini, __LINE__))
-        return 10000;
+        return kFailure;
     bool ok = false;
     if (f.size() == 3)
         ok = ini.write_default(f[0], f[1], f[2]);
@@ -101,7 +102,7 @@ int Game_Dyn_Settings::set_value(const std::string& arguments)
         ok = ini.write_dated(f[0], f[1], f[2], f[3]);
     else
         ok = ini.write_dated_range(f[0], f[1], f[2], f[3], f[4]);
-    return ok ? 0 : 10000;
+    return ok ? 0 : kFailure;
 }
 
 int Game_Dyn_Settings::add_value(const std::string& arguments)
@@ -111,7 +112,7 @@ int Game_Dyn_Settings::add_value(const std::string& arguments)
         return invalid_syntax(__LINE__, arguments);
     c_dyn_ini ini;
     if (!open_file(ini, __LINE__))
-        return 10000;
+        return kFailure;
     bool ok = false;
     if (f.size() == 2)
         ok = ini.add(f[0], f[1]);
@@ -119,7 +120,7 @@ int Game_Dyn_Settings::add_value(const std::string& arguments)
         ok = ini.add_dated(f[0], f[1], f[2]);
     else
         ok = ini.add_dated_range(f[0], f[1], f[2], f[3]);
-    return ok ? 0 : 10000;
+    return ok ? 0 : kFailure;
 }
 
 int Game_Dyn_Settings::remove_section_date(const std::string& arguments)
@@ -129,7 +130,7 @@ int Game_Dyn_Settings::remove_section_date(const std::string& arguments)
         return 0;
     c_dyn_ini ini;
     if (!open_file(ini, __LINE__))
-        return 10000;
+        return kFailure;
     ini.remove_dated_section(f[0], f[1]);
     return 0;
 }
@@ -139,7 +140,7 @@ int Game_Dyn_Settings::remove_section(const std::string& arguments)
     const std::string base = fields_of(arguments, '&')[0];
     c_dyn_ini ini;
     if (!open_file(ini, __LINE__))
-        return 10000;
+        return kFailure;
     for (const std::string& date : ini.read_dates(base))
         ini.remove_dated_section(base, date);
     return 0;
@@ -151,7 +152,7 @@ int Game_Dyn_Settings::clean_up(const std::string&)
     if (!ini.open(game_dyn_settings_file()))
     {
         xni_debug_msg("%s(%d) Invalid ini file : \"<%s>\" /n", DYN_SETTINGS_SOURCE, __LINE__, game_dyn_settings_file());
-        return 10000;
+        return kFailure;
     }
     ini.clean_up(SCREEN_TEXTURES);
     ini.clean_up(STADIUM_TEXTURES);
@@ -165,7 +166,7 @@ int Game_Dyn_Settings::clear(const std::string&)
     if (!file)
     {
         xni_debug_msg("%s(%d) Invalid ini file : \"<%s>\" /n", DYN_SETTINGS_SOURCE, __LINE__, game_dyn_settings_file());
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -257,17 +258,17 @@ int game_dyn_textures::graphics_path(const std::string& base, const std::string&
 {
     std::string value;
     if (!read(base, key, value) || value == "!")
-        return 10000;
+        return kFailure;
     if (!game_dyn_plain_file_name(value))
     {
         xni_error_msg(" %s(%d) : error : texture <%s> is not a plain file name\n", DYN_SETTINGS_SOURCE, __LINE__,
                       value.c_str());
-        return 10000;
+        return kFailure;
     }
     const std::string candidate = GRAPHICS_FOLDER + value;
     const bool exists = data_file_exists ? data_file_exists(candidate) : engine_data_file_exists(candidate);
     if (!exists)
-        return 10000;
+        return kFailure;
     path = candidate;
     return 0;
 }
@@ -287,12 +288,12 @@ int game_dyn_textures::team_texture(int location, const std::string& name, int n
     check_location(location, __LINE__);
     std::string value;
     if (!read(TEAM_TEXTURES, name + std::to_string(number), value) || value == "!")
-        return 10000;
+        return kFailure;
     const std::vector<std::string> f = fields_of(value, ',');
     if (f.size() < 2 || location < 0 || location >= static_cast<int>(f.size()))
-        return 10000;
+        return kFailure;
     if (!game_dyn_plain_file_name(f[location]))
-        return 10000;
+        return kFailure;
     texture = f[location];
     return 0;
 }
@@ -302,14 +303,14 @@ int game_dyn_textures::player_texture(int number, int location, const std::strin
     check_location(location, __LINE__);
     std::string value;
     if (!read(PLAYER_TEXTURES, std::to_string(number), value) || value == "!")
-        return 10000;
+        return kFailure;
     const std::vector<std::string> f = fields_of(value, ',');
     if (f.size() < 2 || location < 0 || location > 1)
-        return 10000;
+        return kFailure;
     if (f.size() > 2 && lower(f[2]) != lower(name))
-        return 10000;
+        return kFailure;
     if (!game_dyn_plain_file_name(f[location]))
-        return 10000;
+        return kFailure;
     texture = f[location];
     return 0;
 }
@@ -318,13 +319,13 @@ int game_dyn_textures::stadium_texture_lines(std::vector<std::string>& lines) co
 {
     c_dyn_ini ini;
     if (!open_file(ini, __LINE__))
-        return 10000;
+        return kFailure;
     const std::string day = today_text(today);
     const int count = QNVString(ini.read(STADIUM_TEXTURES, day, "Count", "!").c_str()).ToInt(-1);
     if (count <= 0 || count > c_dyn_ini::kMaxCount)
     {
         xni_error_msg(" %s(%d) : error : no key Count in <%s> found\n", DYN_SETTINGS_SOURCE, __LINE__, STADIUM_TEXTURES);
-        return 10000;
+        return kFailure;
     }
     lines.clear();
     for (int i = 0; i < count; ++i)

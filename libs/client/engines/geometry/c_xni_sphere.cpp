@@ -2,6 +2,8 @@
 
 #include "libs/engine/core/math/NiMath.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define XNI_SPHERE_SOURCE "Engines/Xni_Sphere"
 
 c_xni_sphere::c_xni_sphere()
@@ -19,7 +21,7 @@ int c_xni_sphere::build(const NiPoint3& center, int stacks, int slices, float ra
     {
         error_msg(" %s(%d) : error allocating %d vertices.\n", XNI_SPHERE_SOURCE, __LINE__,
                   static_cast<int>(wanted > 0x7FFFFFFF ? 0x7FFFFFFF : wanted));
-        return 10000;
+        return kFailure;
     }
     const float d_theta = kPi / static_cast<float>(stacks);
     const float d_phi = kTwoPi / static_cast<float>(slices);

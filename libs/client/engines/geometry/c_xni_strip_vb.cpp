@@ -1,5 +1,7 @@
 #include "libs/client/engines/geometry/c_xni_strip_vb.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_VBSTRIP_SOURCE "Engines/Xni_vbstrip"
@@ -20,7 +22,7 @@ int c_xni_strip_vb::create_strips(int strip_count, const unsigned short* lengths
     if (status == 0 && (strip_count <= 0 || strip_count > 65535 || !lengths))
     {
         error_msg(" %s(%d) : error : illegal strip count %d\n", XNI_VBSTRIP_SOURCE, __LINE__, strip_count);
-        status = 10000;
+        status = kFailure;
     }
     unsigned short* copied = nullptr;
     unsigned int index_count = 0;
@@ -47,7 +49,7 @@ int c_xni_strip_vb::create_strips(int strip_count, const unsigned short* lengths
         if (triangles > 65535 || index_count == 0)
         {
             error_msg(" %s(%d) : error : illegal strip lengths\n", XNI_VBSTRIP_SOURCE, __LINE__);
-            status = 10000;
+            status = kFailure;
         }
     }
     if (status == 0)

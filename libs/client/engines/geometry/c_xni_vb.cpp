@@ -4,6 +4,8 @@
 #include "libs/client/engines/textures/c_xni_texture.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_VB_SOURCE "Engines/Xni_vb"
@@ -61,7 +63,7 @@ int c_xni_vb::make_vertex_arrays(int vertex_count, int flags, const char* source
     if (vertex_count <= 0 || vertex_count > 65535)
     {
         error_msg(" %s(%d) : error : illegal vertex count %d\n", source, __LINE__, vertex_count);
-        return 10000;
+        return kFailure;
     }
     const unsigned int n = static_cast<unsigned int>(vertex_count);
     m_vertices = new (std::nothrow) NiPoint3[n];
@@ -108,7 +110,7 @@ int c_xni_vb::create(int vertex_count, int triangle_count, int flags)
     if (status == 0 && (triangle_count < 0 || triangle_count > 65535))
     {
         error_msg(" %s(%d) : error : illegal triangle count %d\n", XNI_VB_SOURCE, __LINE__, triangle_count);
-        status = 10000;
+        status = kFailure;
     }
     if (status == 0)
     {
@@ -146,7 +148,7 @@ int c_xni_vb::attach(NiTriShape* shape)
     if (!shape)
     {
         error_msg(" %s(%d) : error : NULL shape ptr\n", XNI_VB_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_shape = shape;
     m_kind = KIND_ATTACHED;
@@ -166,7 +168,7 @@ int c_xni_vb::attach(NiTriShape* shape)
 int c_xni_vb::set_vertex(int index, const NiPoint3& position)
 {
     if (!writable_vertex(index, m_vertices != nullptr))
-        return 10000;
+        return kFailure;
     m_vertices[index] = position;
     return 0;
 }
@@ -174,7 +176,7 @@ int c_xni_vb::set_vertex(int index, const NiPoint3& position)
 int c_xni_vb::set_normal(int index, const NiPoint3& normal)
 {
     if (!writable_vertex(index, m_normals != nullptr))
-        return 10000;
+        return kFailure;
     m_normals[index] = normal;
     return 0;
 }
@@ -182,7 +184,7 @@ int c_xni_vb::set_normal(int index, const NiPoint3& normal)
 int c_xni_vb::set_texture_coordinate(int index, float u, float v)
 {
     if (!writable_vertex(index, m_texture_coordinates != nullptr))
-        return 10000;
+        return kFailure;
     m_texture_coordinates[index] = NiPoint2(u, v);
     return 0;
 }
@@ -190,7 +192,7 @@ int c_xni_vb::set_texture_coordinate(int index, float u, float v)
 int c_xni_vb::set_color(int index, const NiColorA& color)
 {
     if (!writable_vertex(index, true))
-        return 10000;
+        return kFailure;
     if (m_colors)
         m_colors[index] = color;
     return 0;
@@ -201,7 +203,7 @@ int c_xni_vb::set_triangle(int index, int first, int second, int third)
     if (index < 0 || index >= m_triangle_count || !m_triangles)
     {
         error_msg(" %s(%d) : error : setting out of bounds vertex\n", XNI_VB_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     const int corners[3] = {first, second, third};
     for (int corner : corners)
@@ -210,7 +212,7 @@ int c_xni_vb::set_triangle(int index, int first, int second, int third)
         {
             error_msg(" %s(%d) : error : referencing out of bounds vertex %d of 0..%d\n", XNI_VB_SOURCE,
                       __LINE__, corner, m_vertex_count);
-            return 10000;
+            return kFailure;
         }
     }
     unsigned short* triangle = m_triangles + 3 * index;
@@ -265,7 +267,7 @@ int c_xni_vb::set_texture(c_xni_texture* texture, int texture_flags)
         {
             error_msg(" %s(%d) : error : not enough memory for NiTexturingProperty\n", XNI_VB_SOURCE,
                       __LINE__);
-            return 10000;
+            return kFailure;
         }
     }
     debug_msg("Setting base texture\n");

@@ -1,6 +1,7 @@
 #include "libs/client/engines/ini/c_xni_ini.h"
 
 #include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstring>
@@ -32,7 +33,7 @@ int c_xni_ini::open(const char* file_name)
     if (!file_name || !*file_name)
     {
         error_msg(" %s(%d) : error : no ini file name\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     std::string path = KvPlatform::FullPath(file_name);
     if (path.empty())
@@ -112,13 +113,13 @@ int c_xni_ini::set_string(const char* section, const char* key, const char* text
     if (!load(file))
     {
         error_msg(" %s(%d) : error : ini file not opened\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!section || !key || !text || !file.WriteString(section, key, text) || !file.SaveToFile(m_path.get()))
     {
         error_msg(" %s(%d) : error : could not write [%s] %s\n", __FILE__, __LINE__, section ? section : "",
                   key ? key : "");
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,12 +12,12 @@ int m3d_ini_read_string(c_xni_ini* ini, const char* section, const char* key, ch
     if (!ini)
     {
         xni_error_msg(" %s(%d) : error : illegal NULL ini file ptr\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!buffer || buffer_size <= 0)
-        return 10000;
+        return kFailure;
     ini->get_string(section, key, buffer, buffer_size < m3d_ini_text_size ? buffer_size : m3d_ini_text_size);
-    return std::strcmp(buffer, "!") == 0 ? 10000 : 0;
+    return std::strcmp(buffer, "!") == 0 ? kFailure : 0;
 }
 
 int m3d_ini_read_numbered(c_xni_ini* ini, const char* section, const char* prefix, int number, char* buffer,

@@ -3,6 +3,8 @@
 #include "libs/client/engines/lights/xni_effect_helpers.h"
 #include "libs/engine/core/scene/NiNode.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_DIR_LIGHT_SOURCE "Engines/Xni_dir_light"
@@ -25,7 +27,7 @@ int c_xni_directional_light::create()
     if (!m_light)
     {
         error_msg("%s(%d) : error : not enough memory for light\n", XNI_DIR_LIGHT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     set_specular_color(m_specular);
     set_diffuse_color(m_diffuse);
@@ -111,7 +113,7 @@ int c_xni_directional_light::attach(NiNode* node)
     {
         error_msg("%s(%d) : error : illegall NULL node ptr (cant attach to NULL ptr)\n", XNI_DIR_LIGHT_SOURCE,
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     xni_attach_effect(m_light, node);
     return 0;

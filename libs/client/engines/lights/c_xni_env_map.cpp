@@ -6,6 +6,8 @@
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_ENV_MAP_SOURCE "Engines/Xni_env_map"
@@ -28,7 +30,7 @@ int c_xni_env_map::create(const char* texture_name)
     if (!m_effect)
     {
         error_msg(" %s(%d) : error : not enough memory for texture effect\n", XNI_ENV_MAP_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     c_xni_texture_pool* pool = xni_scene_app_of(m_services).get_texture_pool();
     m_texture = pool && texture_name ? pool->get_texture(texture_name) : nullptr;
@@ -36,7 +38,7 @@ int c_xni_env_map::create(const char* texture_name)
     {
         m_texture = nullptr;
         error_msg(" %s(%d) : error : could not find texture\n", XNI_ENV_MAP_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     state = 1;
     m_effect->SetEffectTexture(m_texture->get_texture());

@@ -1,5 +1,7 @@
 #include "libs/client/engines/lights/c_xni_point_light.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_POINT_LIGHT_SOURCE "Engines/Xni_point_light"
@@ -22,7 +24,7 @@ int c_xni_point_light::create()
     if (!m_light)
     {
         error_msg("%s(%d) : error : not enough memory for light\n", XNI_POINT_LIGHT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     set_specular_color(m_specular);
     set_diffuse_color(m_diffuse);

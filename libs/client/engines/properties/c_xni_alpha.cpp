@@ -1,11 +1,13 @@
 #include "libs/client/engines/properties/c_xni_alpha.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 int xni_set_property_enabled(NiProperty* property, int on)
 {
     if (!property)
-        return 10000;
+        return kFailure;
     property->SetFlagsBit(on != 0, 0x0001);
     return 0;
 }
@@ -43,7 +45,7 @@ int c_xni_alpha::create(int enable, NiAlphaProperty* existing)
     if (!property)
     {
         error_msg(" %s(%d) : error : not enough memory for alpha property\n", "Engines/Xni_alpha", __LINE__);
-        return 10000;
+        return kFailure;
     }
     state = 1;
     set_src_blend(m_src_blend);
@@ -64,7 +66,7 @@ int c_xni_alpha::release(int force)
 int c_xni_alpha::set_src_blend(int mode)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_src_blend = mode;
     m_property->SetFlagsField(static_cast<unsigned int>(mode), 15, 1);
     return 0;
@@ -73,7 +75,7 @@ int c_xni_alpha::set_src_blend(int mode)
 int c_xni_alpha::set_dest_blend(int mode)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_dest_blend = mode;
     m_property->SetFlagsField(static_cast<unsigned int>(mode), 15, 5);
     return 0;

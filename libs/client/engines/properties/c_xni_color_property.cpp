@@ -1,5 +1,7 @@
 #include "libs/client/engines/properties/c_xni_color_property.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_COLOR_SOURCE "Engines/Xni_color_prop"
@@ -36,7 +38,7 @@ int c_xni_color_property::create(int source, int lighting, NiVertexColorProperty
     {
         error_msg(" %s(%d) : error : not enough memory for vertex color property\n", XNI_COLOR_SOURCE,
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     state = 1;
     set_lighting_mode(m_lighting);
@@ -61,12 +63,12 @@ int c_xni_color_property::release(int force)
 int c_xni_color_property::set_source(int mode)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     if (mode < 0 || mode > 2)
     {
         error_msg(" %s(%d) : error : unrecognized source for vertex color property <%d>\n", XNI_COLOR_SOURCE,
                   __LINE__, mode);
-        return 10000;
+        return kFailure;
     }
     m_source = mode;
     m_property->SetSourceMode(mode);
@@ -76,12 +78,12 @@ int c_xni_color_property::set_source(int mode)
 int c_xni_color_property::set_lighting_mode(int mode)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     if (mode < 0 || mode > 1)
     {
         error_msg(" %s(%d) : error : unrecognized lighting mode for vertex color property <%d>\n",
                   XNI_COLOR_SOURCE, __LINE__, mode);
-        return 10000;
+        return kFailure;
     }
     m_lighting = mode;
     m_property->SetLightingMode(mode);

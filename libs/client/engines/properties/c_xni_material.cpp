@@ -1,5 +1,7 @@
 #include "libs/client/engines/properties/c_xni_material.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 c_xni_material::c_xni_material()
@@ -21,7 +23,7 @@ int c_xni_material::create()
     {
         error_msg(" %s(%d) : error : not enough memory for material property\n", "Engines/Xni_material",
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     state = 1;
     return 0;
@@ -43,7 +45,7 @@ int c_xni_material::release(int force)
 int c_xni_material::set_ambient_color(const NiColor& color)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_ambient = color;
     m_property->SetAmbientColor(color);
     return 0;
@@ -52,7 +54,7 @@ int c_xni_material::set_ambient_color(const NiColor& color)
 int c_xni_material::set_diffuse_color(const NiColor& color)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_diffuse = color;
     m_property->SetDiffuseColor(color);
     return 0;
@@ -61,7 +63,7 @@ int c_xni_material::set_diffuse_color(const NiColor& color)
 int c_xni_material::set_specular_color(const NiColor& color)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_specular = color;
     m_property->SetSpecularColor(color);
     return 0;
@@ -70,7 +72,7 @@ int c_xni_material::set_specular_color(const NiColor& color)
 int c_xni_material::set_emissive_color(const NiColor& color)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_emissive = color;
     m_property->SetEmittance(color);
     return 0;
@@ -79,7 +81,7 @@ int c_xni_material::set_emissive_color(const NiColor& color)
 int c_xni_material::set_shininess(float shine)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_shininess = shine;
     m_property->SetShineness(shine);
     return 0;
@@ -88,7 +90,7 @@ int c_xni_material::set_shininess(float shine)
 int c_xni_material::set_alpha(float alpha)
 {
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_alpha = alpha;
     m_property->SetAlpha(alpha);
     return 0;

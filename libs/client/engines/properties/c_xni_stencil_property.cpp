@@ -1,5 +1,7 @@
 #include "libs/client/engines/properties/c_xni_stencil_property.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 c_xni_stencil_property::c_xni_stencil_property()
@@ -36,7 +38,7 @@ int c_xni_stencil_property::create(int draw_mode, int enable)
     {
         error_msg(" %s(%d) : error : not enough memory for stencil property\n", "Engines/Xni_stencil",
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     state = 1;
     set_draw_mode(m_draw_mode);
@@ -62,12 +64,12 @@ int c_xni_stencil_property::set_draw_mode(int mode)
     if (!is_initialized())
         return 0;
     if (!m_property)
-        return 10000;
+        return kFailure;
     if (mode < 0 || mode > 3)
     {
         error_msg(" %s(%d) : error : unrecognized draw mode for stencil property <%d>\n",
                   "Engines/Xni_stencil", __LINE__, mode);
-        return 10000;
+        return kFailure;
     }
     m_draw_mode = mode;
     m_property->SetDrawMode(mode);
@@ -79,7 +81,7 @@ int c_xni_stencil_property::set_enabled(int on)
     if (!is_initialized())
         return 0;
     if (!m_property)
-        return 10000;
+        return kFailure;
     m_enable = on;
     m_property->SetStencilOn(on != 0);
     return 0;

@@ -2,6 +2,8 @@
 
 #include "libs/client/engines/properties/c_xni_alpha.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 template <class P>
@@ -14,7 +16,7 @@ int c_xni_switch_property<P>::create(int enable)
     if (!property)
     {
         error_msg(" %s(%d) : error : not enough memory for %s\n", m_source, __LINE__, m_what);
-        return 10000;
+        return kFailure;
     }
     state = 1;
     xni_set_property_enabled(property, enable);

@@ -7,6 +7,8 @@
 #include "libs/client/engines/scene/xni_scene_helpers.h"
 #include "libs/engine/core/effects/NiLight.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cstdio>
 #include <new>
 
@@ -50,7 +52,7 @@ int c_m3d_object::create_empty(c_m3d_object* private_scene)
     if (!m_root)
     {
         error_msg(" %s(%d) : error : could not allocate object\n", M3D_OBJECT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_file_name.assign("generic object");
     m_root->Update(0.0f, true);
@@ -77,13 +79,13 @@ int c_m3d_object::load(c_m3d_object* private_scene, const char* path, unsigned i
     if (stream.load(path, use_cache) != 0)
     {
         error_msg(" %s(%d) : error : could not open <%s>\n", M3D_OBJECT_SOURCE, __LINE__, shown);
-        return 10000;
+        return kFailure;
     }
     m_root = stream.get_object(0);
     if (!m_root)
     {
         error_msg(" %s(%d) : error : could not open <%s>\n", M3D_OBJECT_SOURCE, __LINE__, shown);
-        return 10000;
+        return kFailure;
     }
 
     const unsigned int cameras = stream.get_camera_count();
@@ -109,7 +111,7 @@ int c_m3d_object::load(c_m3d_object* private_scene, const char* path, unsigned i
             {
                 error_msg(" %s(%d) : error : camera node not found <%s>\n", M3D_OBJECT_SOURCE, __LINE__,
                           shown);
-                return 10000;
+                return kFailure;
             }
             char target[200];
             if (target_name)
@@ -212,7 +214,7 @@ int c_m3d_object::update(float time, unsigned char update_controllers)
     if (!is_initialized())
         return 0;
     if (!m_root)
-        return 10000;
+        return kFailure;
     m_root->Update(time, update_controllers != 0);
     return 0;
 }
@@ -220,7 +222,7 @@ int c_m3d_object::update(float time, unsigned char update_controllers)
 int c_m3d_object::set_visible(int visible)
 {
     if (!m_root)
-        return 10000;
+        return kFailure;
     m_root->SetAppCulled(visible == 0);
     return 0;
 }
@@ -233,7 +235,7 @@ int c_m3d_object::is_hidden() const
 int c_m3d_object::set_position(const NiPoint3& position)
 {
     if (!m_root)
-        return 10000;
+        return kFailure;
     m_root->SetTranslate(position);
     return 0;
 }
@@ -248,7 +250,7 @@ const NiPoint3* c_m3d_object::get_position() const
 int c_m3d_object::set_scale(float scale)
 {
     if (!m_root)
-        return 10000;
+        return kFailure;
     m_root->SetScale(scale < 0.0f ? -scale : scale);
     return 0;
 }
@@ -256,7 +258,7 @@ int c_m3d_object::set_scale(float scale)
 int c_m3d_object::attach_child(NiAVObject* child, const char* line)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (m_root && child)
     {
         debug_msg("%s", line);
@@ -283,7 +285,7 @@ int c_m3d_object::add_vertex_buffer(c_xni_vb* buffer)
 int c_m3d_object::remove_node(NiAVObject* node)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (m_root && node)
     {
         debug_msg("Removing Ninode\n");
@@ -295,7 +297,7 @@ int c_m3d_object::remove_node(NiAVObject* node)
 int c_m3d_object::add_property(NiProperty* property)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (m_root && property)
     {
         debug_msg("Adding Property\n");

@@ -1,6 +1,7 @@
 #include "libs/client/engines/scene/c_m3d_object_array.h"
 
 #include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstdio>
@@ -49,7 +50,7 @@ int c_m3d_object_array::load(const char* path_prefix, const char* section, const
         error_msg(" %s(%d) : error : illegal background count (%d)\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__,
                   count);
         error_msg(" %s(%d) : error : getting ini file settigs\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     std::vector<QNVString> names;
     for (int i = 1; i <= count; ++i)
@@ -64,7 +65,7 @@ int c_m3d_object_array::load(const char* path_prefix, const char* section, const
     {
         error_msg(" %s(%d) : error : could not allocate %d object ptrs\n", M3D_OBJECT_ARRAY_SOURCE, __LINE__,
                   count);
-        return 10000;
+        return kFailure;
     }
     for (int i = 0; i < count; ++i)
         objects[i] = nullptr;

@@ -3,6 +3,8 @@
 #include "libs/client/engines/scene/xni_clone_cache.h"
 #include "libs/engine/core/stream/NiStream.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_STREAM_SOURCE "Engines/Xni_stream"
@@ -82,14 +84,14 @@ int c_xni_stream::load(const char* file_name, unsigned char use_cache)
     {
         error_msg(" %s(%d) : error : could not load <%s> <%s>\n", XNI_STREAM_SOURCE, __LINE__,
                   m_file_name.get(), "out of memory");
-        return 10000;
+        return kFailure;
     }
     debug_msg("Starting load\n");
     if (!file_name || !m_stream->LoadFile(file_name))
     {
         error_msg(" %s(%d) : error : could not load <%s> <%s>\n", XNI_STREAM_SOURCE, __LINE__,
                   m_file_name.get(), NiStream::GetErrorText());
-        return 10000;
+        return kFailure;
     }
     debug_msg("Load succesful, getting data\n");
     debug_msg("Total objects    : %d\n", m_stream->GetObjectCount());

@@ -7,6 +7,8 @@
 #include "libs/engine/core/properties/NiShadeProperty.h"
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_SHADOW_SOURCE "Engines/Xni_shadow"
@@ -69,12 +71,12 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
     if (!caster)
     {
         error_msg(" %s(%d) : error : illegal NULL caster node ptr\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!affected)
     {
         error_msg(" %s(%d) : error : illegal NULL affected node ptr\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (detail <= 4)
     {
@@ -87,7 +89,7 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
     if (!m_camera)
     {
         error_msg(" %s(%d) : error : not enough memory for camera\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_camera->SetTranslate(NiPoint3(0.0f, kCameraDistance, 0.0f));
     m_camera->UpdateDownward(0.0f, false);
@@ -102,14 +104,14 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
         m_color.create(NiVertexColorProperty::SOURCE_IGNORE, NiVertexColorProperty::LIGHTING_E) != 0)
     {
         error_msg(" %s(%d) : error : not enough memory for material property\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_recorder->add_property(m_color.get_property());
     NiPointer<NiMaterialProperty> material = new (std::nothrow) NiMaterialProperty;
     if (!material)
     {
         error_msg(" %s(%d) : error : not enough memory for material property\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     material->SetEmittance(NiColor(0.55f, 0.55f, 0.55f));
     material->SetAlpha(0.25f);
@@ -118,14 +120,14 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
     if (!texturing)
     {
         error_msg(" %s(%d) : error : not enough memory for material property\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_recorder->add_property(texturing);
     NiPointer<NiShadeProperty> shade = new (std::nothrow) NiShadeProperty;
     if (!shade)
     {
         error_msg(" %s(%d) : error : not enough memory for shade property\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     shade->SetSmooth(true);
     m_recorder->add_property(shade);
@@ -134,7 +136,7 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
     if (!renderer)
     {
         error_msg(" %s(%d) : error : NULL renderer ptr\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_camera->SetRenderer(renderer);
 
@@ -149,14 +151,14 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
     {
         // Failure, so the owner falls back to a static shadow.
         error_msg(" %s(%d) : Cannot create offscreen framebuffer\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
 
     m_effect = new (std::nothrow) NiTextureEffect;
     if (!m_effect)
     {
         error_msg(" %s(%d) : error : not enough memory for shadow\n", XNI_SHADOW_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_effect->SetEffectTexture(m_texture);
     m_effect->SetTextureFilter(NiTexturingProperty::FILTER_TRILERP);
@@ -175,7 +177,7 @@ int c_xni_shadow_object::create(NiNode* caster, NiNode* affected, NiRenderer* re
 int c_xni_shadow_object::set_affected_node(NiNode* node)
 {
     if (!is_initialized() || !node || !m_effect)
-        return 10000;
+        return kFailure;
     if (node == m_affected)
         return 0;
     m_effect->DetachAllAffectedNodes();
@@ -187,7 +189,7 @@ int c_xni_shadow_object::set_affected_node(NiNode* node)
 int c_xni_shadow_object::position_camera(float time)
 {
     if (!is_initialized() || !m_camera || !m_caster)
-        return 10000;
+        return kFailure;
     const NiPoint3 center = m_caster->GetWorldBound().GetCenter();
     const float radius = m_caster->GetWorldBound().GetRadius();
     const NiPoint3& d = m_direction;
@@ -218,7 +220,7 @@ int c_xni_shadow_object::position_camera(float time)
 int c_xni_shadow_object::update_projection()
 {
     if (!is_initialized() || !m_camera || !m_caster || !m_effect)
-        return 10000;
+        return kFailure;
     const float size = 2.1f * m_caster->GetWorldBound().GetRadius();
     if (size <= 0.0f)
         return 0;
@@ -238,7 +240,7 @@ int c_xni_shadow_object::update_projection()
 int c_xni_shadow_object::render(float time)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (!m_effect || !m_spRenderer || !m_caster || !m_texture || m_effect->GetAppCulled() ||
         !m_effect->GetSwitch() || !xni_scene_app_of(m_services).is_active())
         return 0;

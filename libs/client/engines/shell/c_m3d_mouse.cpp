@@ -3,6 +3,8 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define M3D_MOUSE_SOURCE "Engines/m3d_mouse"
 
 c_m3d_mouse* g_m3d_mouse = nullptr;
@@ -32,7 +34,7 @@ int c_m3d_mouse::init(void* window, c_xni_texture_pool* pool)
     m_decal.init(0, 0, SIZE, SIZE, slots);
     debug_msg("Add texture\n");
     if (set_default_pointer() != 0)
-        return 10000;
+        return kFailure;
     m_window = window;
     state = 1;
     return 0;
@@ -129,7 +131,7 @@ int c_m3d_mouse::set_texture(c_xni_texture* texture, float hot_x, float hot_y)
     if (!texture)
     {
         error_msg(" %s(%d) : error : could not set texture\n", M3D_MOUSE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (texture == m_texture)
         return 0;

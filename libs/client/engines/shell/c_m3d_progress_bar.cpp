@@ -2,6 +2,8 @@
 
 #include "libs/client/engines/screen/xni_screen.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define M3D_PROGRESS_SOURCE "Engines/m3d_progress"
 
 c_m3d_progress_bar::c_m3d_progress_bar()
@@ -20,7 +22,7 @@ int c_m3d_progress_bar::init(int x, int y, int width, int height, c_xni_texture*
     {
         error_msg(" %s(%d) : error : illegal width or height %dx%d\n", M3D_PROGRESS_SOURCE, __LINE__, width,
                   height);
-        return 10000;
+        return kFailure;
     }
     m_x = x;
     m_y = y;
@@ -30,14 +32,14 @@ int c_m3d_progress_bar::init(int x, int y, int width, int height, c_xni_texture*
     if (m_background.init(x, y, width, height, background_slots) != 0)
     {
         error_msg(" %s(%d) : error : bkg decal failure\n", M3D_PROGRESS_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     xni_texture_slots fill_slots;
     if (m_fill.init(x + m_border_width, y + m_border_height, width - 2 * m_border_width,
                     height - 2 * m_border_height, fill_slots) != 0)
     {
         error_msg(" %s(%d) : error : progress decal failure\n", M3D_PROGRESS_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_background.set_depth(0.5f);
     m_background.set_color(NiColorA(0.0f, 0.0f, 0.0f, 0.7f));
@@ -81,14 +83,14 @@ int c_m3d_progress_bar::set_value(float value, float minimum, float maximum, flo
     if (range == 0.0f)
     {
         error_msg(" %s(%d) : error : divide by zero\n", M3D_PROGRESS_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     const float f = (value - minimum) / range;
     if (f < 0.0f || f > 1.0f)
     {
         error_msg(" %s(%d) : error : illegal progress bar size %f\n", M3D_PROGRESS_SOURCE, __LINE__,
                   static_cast<double>(f));
-        return 10000;
+        return kFailure;
     }
     const float a = alpha * 0.8f;
     m_background.set_color(NiColorA(0.2f, 0.2f, 0.2f, a));

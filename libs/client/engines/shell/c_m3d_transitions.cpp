@@ -2,6 +2,8 @@
 
 #include "libs/client/engines/shell/m3d_wipe_programs.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cinttypes>
 
 #define M3D_APP_SOURCE "Engines/m3d_app"
@@ -26,9 +28,9 @@ int c_m3d_transitions::init()
 {
     int result = m_full_screen.init_fullscreen(FULL_GRID, FULL_GRID);
     if (m_centre.init(LOGO_GRID, LOGO_GRID, 320, 192, 384, 384) != 0)
-        result = 10000;
+        result = kFailure;
     if (m_third.init(LOGO_GRID, LOGO_GRID, 1024, 768, 256, 64) != 0)
-        result = 10000;
+        result = kFailure;
     return result;
 }
 
@@ -47,7 +49,7 @@ bool c_m3d_transitions::all_initialized() const
 int c_m3d_transitions::stop_wipes()
 {
     if (!all_initialized())
-        return 10000;
+        return kFailure;
     m_centre.stop();
     m_third.stop();
     m_full_screen.stop();
@@ -57,7 +59,7 @@ int c_m3d_transitions::stop_wipes()
 int c_m3d_transitions::update_wipes()
 {
     if (!all_initialized())
-        return 10000;
+        return kFailure;
     m_centre.update();
     m_third.update();
     m_full_screen.update();
@@ -78,7 +80,7 @@ int c_m3d_transitions::start_transition(int pattern, int variant)
 {
     c_xni_texture* picture = variant == 1 ? m_pictures.shutdown : m_pictures.background;
     if (!check_pictures(picture, __LINE__))
-        return 10000;
+        return kFailure;
     c_xni_texture* logo = m_pictures.logo;
     c_xni_texture* maker = m_pictures.maker_logo;
 
@@ -156,7 +158,7 @@ int c_m3d_transitions::start_transition_b(int pattern)
 {
     c_xni_texture* picture = m_pictures.background;
     if (!check_pictures(picture, __LINE__))
-        return 10000;
+        return kFailure;
     c_xni_texture* logo = m_pictures.logo;
     c_xni_texture* maker = m_pictures.maker_logo;
 

@@ -2,6 +2,8 @@
 
 #include "libs/client/engines/screen/xni_screen.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cstddef>
 #include <new>
 
@@ -34,14 +36,14 @@ int c_m3d_wipe::init(int columns, int rows, int left, int top, int width, int he
     if (columns <= 0 || rows <= 0 || count > 1000000)
     {
         error_msg(" %s(%d) : error : illegal size %d,%d\n", M3D_WIPE_SOURCE, __LINE__, width, height);
-        return 10000;
+        return kFailure;
     }
     m_tiles = new (std::nothrow) c_xni_ascii_decal[static_cast<std::size_t>(count)];
     if (!m_tiles)
     {
         error_msg(" %s(%d) : error : could not allocate %d decals\n", M3D_WIPE_SOURCE, __LINE__,
                   static_cast<int>(count));
-        return 10000;
+        return kFailure;
     }
     m_count = static_cast<int>(count);
     m_columns = columns;
@@ -65,7 +67,7 @@ int c_m3d_wipe::init(int columns, int rows, int left, int top, int width, int he
             {
                 error_msg(" %s(%d) : error : could not initialize the decal\n", M3D_WIPE_SOURCE, __LINE__);
                 release(1);
-                return 10000;
+                return kFailure;
             }
         }
     state = 1;
@@ -105,7 +107,7 @@ int c_m3d_wipe::restart_block(const xni_effect_step* program, c_xni_texture* tex
         return 0;
     if (column < 0 || row < 0 || columns < 0 || rows < 0 || column + columns > m_columns ||
         row + rows > m_rows)
-        return 10000;
+        return kFailure;
     const float du = 1.0f / static_cast<float>(columns);
     const float dv = 1.0f / static_cast<float>(rows);
     float v = 0.01f;

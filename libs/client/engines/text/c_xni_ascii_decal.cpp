@@ -5,6 +5,7 @@
 #include "libs/client/engines/textures/c_xni_texture.h"
 #include "libs/client/engines/xni_services.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #define XNI_ASCII_SOURCE "Engines/Xni_ascii"
 
@@ -42,7 +43,7 @@ int c_xni_ascii_decal::init(c_xni_texture* texture, int x, int y, int width, int
     if (m_decal.init(x, y, width, height, slots) != 0)
     {
         error_msg(" %s(%d) : error : initializing decal\n", XNI_ASCII_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (texture)
     {
@@ -72,12 +73,12 @@ int c_xni_ascii_decal::init_font(c_xni_font* font, xni_texture_slots& slots)
     if (!font)
     {
         error_msg(" %s(%d) : error : font ptr may not be NULL\n", XNI_ASCII_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_decal.init(0, 0, 0, 0, slots) != 0)
     {
         error_msg(" %s(%d) : error : initializing decal\n", XNI_ASCII_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     xni_texture_slots fresh;
     m_decal.set_ni_texture(font->get_texture(), 272, fresh);
@@ -99,7 +100,7 @@ int c_xni_ascii_decal::start(const xni_effect_step* program, int character, int 
     if (!is_initialized())
     {
         log_uninitialized();
-        return 10000;
+        return kFailure;
     }
     stop();
     m_x = x;
@@ -141,10 +142,10 @@ int c_xni_ascii_decal::next_step()
     if (!is_initialized())
     {
         log_uninitialized();
-        return 10000;
+        return kFailure;
     }
     if (!m_program)
-        return 10000;
+        return kFailure;
     const xni_effect_step& step = m_program[m_step];
     int hundredths;
     if (step.flags & xni_effect_step::RANDOM_EXTRA)
@@ -177,7 +178,7 @@ void c_xni_ascii_decal::restart_step()
 int c_xni_ascii_decal::update()
 {
     if (!is_initialized() || !m_program)
-        return 10000;
+        return kFailure;
     float t = now() - m_start;
     if (t > m_duration || m_duration == 0.0f)
     {
@@ -206,7 +207,7 @@ int c_xni_ascii_decal::stop()
     if (!is_initialized())
     {
         log_uninitialized();
-        return 10000;
+        return kFailure;
     }
     m_color = NiColorA(1.0f, 1.0f, 1.0f, 1.0f);
     m_program = nullptr;

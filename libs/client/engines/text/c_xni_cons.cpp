@@ -3,6 +3,8 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/text/xni_glyph_size.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cstring>
 #include <new>
 
@@ -56,7 +58,7 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     {
         error_msg(" %s(%d) : error : initializing font <%s>\n", XNI_CONS_SOURCE, __LINE__,
                   file_name ? file_name : "");
-        return 10000;
+        return kFailure;
     }
     debug_msg("Init font done\n");
 
@@ -98,7 +100,7 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     if (columns <= 0 || rows <= 0 || cells > MAX_CELLS)
     {
         error_msg(" %s(%d) : error illegal console size <%d,%d>\n", XNI_CONS_SOURCE, __LINE__, columns, rows);
-        return 10000;
+        return kFailure;
     }
     m_cell_width = width / columns;
     m_cell_height = height / rows;
@@ -106,7 +108,7 @@ int c_xni_cons::init(const char* file_name, int x, int y, int width, int height,
     {
         error_msg(" %s(%d) : error illegal console char size <%d,%d>\n", XNI_CONS_SOURCE, __LINE__,
                   m_cell_width, m_cell_height);
-        return 10000;
+        return kFailure;
     }
 
     debug_msg("Initializing decals\n");
@@ -179,7 +181,7 @@ int c_xni_cons::print_line(const char* text)
     if (!is_initialized())
     {
         error_msg(" %s(%d) : error : console not initialized\n", XNI_CONS_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!text)
         return 0;

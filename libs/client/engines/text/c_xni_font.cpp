@@ -2,6 +2,7 @@
 
 #include "libs/engine/core/stream/NiFile.h"
 #include "libs/foundation/streams/QNVStream.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <cstring>
 #include <memory>
@@ -112,7 +113,7 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     if (!pixels)
     {
         error_msg(" %s(%d) : error : pixel data could not be allocated\n", XNI_FONT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     for (int row = 0; row < height; ++row)
     {
@@ -129,14 +130,14 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     if (!m_pixel_data)
     {
         error_msg(" %s(%d) : error : pixel data could not be allocated\n", XNI_FONT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     debug_msg("Stride : %d Reading char %dx%d\n", 4 * width, width, height);
     unsigned char* level = m_pixel_data->GetPixels();
     if (!level)
     {
         error_msg(" %s(%d) : error : could not lock font's texture surface\n", XNI_FONT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     std::memcpy(level, pixels.get(), static_cast<size_t>(pixel_bytes));
 
@@ -148,7 +149,7 @@ int c_xni_font::load_from_stream(QNVStream& stream, const char* file_name)
     if (!m_texture)
     {
         error_msg(" %s(%d) : error : could not create source texture\n", XNI_FONT_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_default_width = default_width;
     m_default_height = default_height;

@@ -3,6 +3,8 @@
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/text/xni_glyph_size.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -14,7 +16,7 @@ c_xni_string_wnd::c_xni_string_wnd()
 int c_xni_string_wnd::init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height)
 {
     if (init_grid(STRING_GRID, font, texture_name, x, y, width, height) != 0)
-        return 10000;
+        return kFailure;
     set_measures(width - 2 * m_border, m_rows);
     m_text.set_text(QNVString());
     m_next_cell = 0;
@@ -42,7 +44,7 @@ int c_xni_string_wnd::print_at(const xni_effect_step* program, int x_offset, int
                                ...)
 {
     if (!program || !is_initialized() || !format)
-        return 10000;
+        return kFailure;
     char buffer[PRINT_BUFFER];
     va_list arguments;
     va_start(arguments, format);
@@ -90,7 +92,7 @@ int c_xni_string_wnd::write_cell(const xni_effect_step* program, unsigned char c
 {
     const int index = m_next_cell;
     if (index < 0 || index >= m_columns * m_rows)
-        return 10000;
+        return kFailure;
     c_xni_ascii_decal& cell = m_decals[index];
     m_decal_ptrs[index] = &cell;
     cell.start(program, ch, x, y, xni_glyph_draw_width(*m_font, ch), xni_glyph_draw_height(*m_font, ch),

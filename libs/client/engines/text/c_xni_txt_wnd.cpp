@@ -4,6 +4,8 @@
 #include "libs/client/engines/text/c_xni_font.h"
 #include "libs/client/engines/xni_services.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define XNI_WND_SOURCE "Engines/Xni_wnd"
 
 c_xni_txt_wnd::c_xni_txt_wnd()
@@ -31,21 +33,21 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
         if (!console)
         {
             error_msg(" %s(%d) : error : illegal NULL font ptr\n", XNI_WND_SOURCE, __LINE__);
-            return 10000;
+            return kFailure;
         }
         font = &console->get_font();
     }
     if (!font->get_texture())
     {
         error_msg(" %s(%d) : error : illegal NULL font texture ptr\n", XNI_WND_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
 
     debug_msg("Init std wnd\n");
     if (c_xni_wnd::init(texture_name, x, y, width, height, 0.003f) != 0)
     {
         error_msg(" %s(%d) : error : could not initializ wnd decal\n", XNI_WND_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     // Initialised only once the grid is made too.
     set_uninitialized();
@@ -59,7 +61,7 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
     {
         error_msg(" %s(%d) : error : illegal char ascii size %d,%d\n", XNI_WND_SOURCE, __LINE__, m_cell_width,
                   m_cell_height);
-        return 10000;
+        return kFailure;
     }
 
     const int b = m_border;
@@ -74,7 +76,7 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
     {
         error_msg(" %s(%d) : error : illegal char wnd size %d,%d\n", XNI_WND_SOURCE, __LINE__, m_columns,
                   m_rows);
-        return 10000;
+        return kFailure;
     }
     const int count = static_cast<int>(cells);
     if (kind == TEXT_GRID)
@@ -94,7 +96,7 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
         m_decal_ptrs.set_names("c_xni_string_wnd.m_decal_ptrs ", "c_xni_ascii_decal*");
     }
     if (m_decals.alloc(count, true) != 0 || m_decal_ptrs.alloc(count, true) != 0)
-        return 10000;
+        return kFailure;
     xni_texture_slots cell_slots;
     for (int i = 0; i < count; ++i)
     {

@@ -3,6 +3,8 @@
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/client/engines/xni_services.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define XNI_WND_SOURCE "Engines/Xni_wnd"
 
 c_xni_wnd::c_xni_wnd()
@@ -28,7 +30,7 @@ int c_xni_wnd::init(const char* texture_name, int x, int y, int width, int heigh
         {
             error_msg(" %s(%d) : error : could not find wnd texture <%s>\n", XNI_WND_SOURCE, __LINE__,
                       texture_name);
-            return 10000;
+            return kFailure;
         }
     }
 
@@ -37,7 +39,7 @@ int c_xni_wnd::init(const char* texture_name, int x, int y, int width, int heigh
     if (m_centre.init(m_texture, x + b, y + b, width - 2 * b, height - 2 * b, centre_slots) != 0)
     {
         error_msg(" %s(%d) : error : could not initializ wnd decal\n", XNI_WND_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_centre.get_decal().set_depth(depth);
 
@@ -56,7 +58,7 @@ int c_xni_wnd::init(const char* texture_name, int x, int y, int width, int heigh
         if (m_pieces[i].init(m_texture, rects[i][0], rects[i][1], rects[i][2], rects[i][3], frame_slots) != 0)
         {
             error_msg(" %s(%d) : error : could not initializ wnd decal\n", XNI_WND_SOURCE, __LINE__);
-            return 10000;
+            return kFailure;
         }
     }
 

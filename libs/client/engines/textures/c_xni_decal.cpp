@@ -5,6 +5,8 @@
 #include "libs/client/engines/textures/xni_glyph.h"
 #include "libs/client/engines/textures/c_xni_texture.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define XNI_DECAL_SOURCE "Engines/Xni_decal"
@@ -38,12 +40,12 @@ int c_xni_decal::init(int x, int y, int width, int height, xni_texture_slots& sl
     {
         delete property_state;
         error_msg(" %s(%d) : error : not enough memory for screen polygon\n", XNI_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_alpha.create(0, slots.m_alpha) != 0)
     {
         error_msg(" %s(%d) : error : alpha property would not initialize\n", XNI_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (slots.m_vertex_color)
         m_color_property.adopt(slots.m_vertex_color);
@@ -213,7 +215,7 @@ int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, xni_text
         {
             error_msg(" %s(%d) : error : not enough memory for texturing property\n", XNI_DECAL_SOURCE,
                       __LINE__);
-            return 10000;
+            return kFailure;
         }
         m_texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
         NiTexturingProperty::Map& map = xni_base_map(*m_texturing);

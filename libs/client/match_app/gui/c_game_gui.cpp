@@ -1,6 +1,7 @@
 #include "libs/client/match_app/gui/c_game_gui.h"
 
 #include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstdarg>
@@ -8,7 +9,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const size_t kMaxPrinted = 200;
 } // namespace
 
@@ -51,18 +51,18 @@ int c_game_gui::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* renderer, 
     if (!app)
     {
         error_msg(" %s(%d) : error : application ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_app = app;
     if (m_menus.init(app, mouse, renderer, width, height) != 0)
     {
         error_msg(" %s(%d) : error : could not initialize the menu manager\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (m_menus.add_window(owner_state, &m_hud) != 0 || m_menus.add_window(owner_state, &m_quit) != 0)
     {
         error_msg("(%d) : error : unable to add menu to the gui\n", __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!m_switches.load(source))
         error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", __FILE__, __LINE__);

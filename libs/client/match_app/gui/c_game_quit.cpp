@@ -8,6 +8,8 @@
 #include "libs/client/states/c_m3d_state.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
 enum
@@ -57,13 +59,13 @@ int c_game_quit::init_window(c_m3d_state* app_state, int unused, int x, int y, i
     if (c_ctrl_window::init_window(app_state, unused, x, y, width, height) != 0)
     {
         error_msg(" %s(%d) : error : initializing base class\n", __FILE__, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_owner = dynamic_cast<game_gui_owner*>(app_state);
     if (!m_owner)
     {
         error_msg("(%d) : error : state ptr is not a game state ptr\n", __LINE__);
-        return 10000;
+        return kFailure;
     }
     c_settings_manager* settings = m_owner->gui_settings();
     const char* path = "data\\game\\game_quit.cml";
@@ -71,7 +73,7 @@ int c_game_quit::init_window(c_m3d_state* app_state, int unused, int x, int y, i
                                      settings))
     {
         error_msg("(%d) : error : could not load menu definition file %s\n", __LINE__, path);
-        return 10000;
+        return kFailure;
     }
     m_switched_off.clear();
     state = 1;

@@ -11,6 +11,7 @@
 #include "libs/client/menus/c_ctrl_text.h"
 #include "libs/client/menus/c_ctrl_textbox.h"
 #include "libs/client/states/c_m3d_state.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/match_engine/match/c_fb_match.h"
@@ -18,7 +19,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const int kIniFailed = 5002;
 
 template <class T> bool is_kind(c_control* control)
@@ -90,12 +90,12 @@ int c_game_menu_hud::init_window(c_m3d_state* app_state, int unused, int x, int 
     if (!m_owner)
     {
         error_msg(" %s(%d) : error : given state pointer is not of type c_game_state*", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (c_ctrl_window::init_window(app_state, unused, x, y, width, height) != 0)
     {
         error_msg(" %s(%d) : error : initializing base class", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     // A failing step leaves the HUD uninitialised: it then shows nothing.
     const auto fail = [this](int code) {
@@ -106,18 +106,18 @@ int c_game_menu_hud::init_window(c_m3d_state* app_state, int unused, int x, int 
     if (m_cards_hud.set_owner(this, m_match, m_owner->hud_sounds()) != 0)
     {
         error_msg(" %s(%d) : error : initializing m_menu_cards_hud", __FILE__, __LINE__);
-        return fail(kFailed);
+        return fail(kFailure);
     }
     c_settings_manager* settings = m_owner->hud_settings();
     if (!settings || !load_from_file("data\\game\\menu_hud.cml", settings->get_pack(), settings->get_base_folder(),
                                      m_owner->hud_sounds(), settings))
     {
         error_msg("(%d) : error : could not load menu_hud.cml", __LINE__);
-        return fail(kFailed);
+        return fail(kFailure);
     }
     int line = 0;
     if (!bind_hud(line))
-        return fail(kFailed);
+        return fail(kFailure);
     QNVIniFile ini;
     const char* path = "Data/Game/Football/FieldDb.ini";
     if (!ini.Load(path, settings->get_pack(), settings->get_base_folder()))

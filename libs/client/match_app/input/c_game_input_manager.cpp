@@ -1,12 +1,12 @@
 #include "libs/client/match_app/input/c_game_input_manager.h"
 
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <algorithm>
 
 namespace
 {
-const int kFailed = 10000;
 const float kIdleGrace = 45.0f;
 const int kIdleInputs = 5;
 } // namespace
@@ -63,7 +63,7 @@ int c_game_input_manager::update(float t)
     if (!is_initialized())
     {
         error_msg(" %s(%d) : error : input manager not initialized\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!m_enabled)
         return 0;
@@ -193,11 +193,11 @@ void c_game_input_manager::clear()
 int c_game_input_manager::add_action(int id, int code, int device_flags, float delay, float interval)
 {
     if (!is_initialized())
-        return kFailed;
+        return kFailure;
     if (m_actions.count(id))
     {
         error_msg(" %s(%d) : error : duplicate id found %d\n", __FILE__, __LINE__, id);
-        return kFailed;
+        return kFailure;
     }
     CAppRCPtr<c_game_input_action> action(new c_game_input_action(id, code, delay, interval));
     action->reset();

@@ -14,6 +14,7 @@
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/match_engine/match/fb_match_sides.h"
 
@@ -22,7 +23,6 @@
 
 namespace
 {
-const int kFailed = 10000;
 const float kConnectingSpan = 180.0f;
 // The pick spheres of a standing footballer and of the ball on screen.
 const float kPlayerRadius = 0.9f;
@@ -100,7 +100,7 @@ int c_game_state::fail(int line, const char* text)
 {
     xni_error_msg(" %s(%d) : error : %s\n", __FILE__, line, text);
     release(true);
-    return kFailed;
+    return kFailure;
 }
 
 int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, NiNode*, NiRenderer* renderer, int width,

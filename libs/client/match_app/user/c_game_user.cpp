@@ -8,12 +8,13 @@
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/protocol/c_game_opponent.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cctype>
 #include <cstdio>
 
 namespace
 {
-const int kFailed = 10000;
 const NiPoint3 kNoCommandPoint(1000.0f, 10000.0f, 0.0f);
 const float kMouseDelay = 0.0333333f;
 const float kActionRepeat = 0.125f;
@@ -76,7 +77,7 @@ c_game_user::~c_game_user()
 int c_game_user::fail_uninitialised(int line) const
 {
     error_msg(" %s(%d) : error : game user was not initiliazed\n", __FILE__, line);
-    return kFailed;
+    return kFailure;
 }
 
 int c_game_user::init(game_user_owner* owner, int team_index)
@@ -87,22 +88,22 @@ int c_game_user::init(game_user_owner* owner, int team_index)
     if (!owner)
     {
         error_msg(" %s(%d) : error : state ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!owner->camera_ready())
     {
         error_msg(" %s(%d) : error : camera ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!owner->network_ready())
     {
         error_msg(" %s(%d) : error : client ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (!owner->gui_ready())
     {
         error_msg(" %s(%d) : error : gui ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (team_index != 0 && team_index != 1)
         error_msg(" %s(%d) : error : illegal team id:%d\n", __FILE__, __LINE__, team_index);
@@ -110,7 +111,7 @@ int c_game_user::init(game_user_owner* owner, int team_index)
     if (!match || !match->is_initialized())
     {
         error_msg(" %s(%d) : error : match ptr was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_owner = owner;
     m_match = match;
@@ -118,12 +119,12 @@ int c_game_user::init(game_user_owner* owner, int team_index)
     {
         m_owner = nullptr;
         m_match = nullptr;
-        return kFailed;
+        return kFailure;
     }
     if (m_cursor.init(owner) != 0)
     {
         error_msg(" %s(%d) : error : initialize failed of user action \n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_action = 1;
     m_keeper_key_time = -1.0f;
@@ -156,7 +157,7 @@ int c_game_user::init_markers()
         if (!decal)
         {
             error_msg(w.missing, __FILE__, __LINE__);
-            return kFailed;
+            return kFailure;
         }
         w.m->decal = decal;
         decal->load_texture(w.texture, 0);
@@ -233,11 +234,11 @@ int c_game_user::define_keys()
     if (!is_initialized())
     {
         error_msg(" %s(%d) : define_keys : game user was not initialized\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     c_game_input_manager* input = m_owner->input();
     if (!input)
-        return kFailed;
+        return kFailure;
     input->clear();
     const int language = m_owner->keyboard_language();
     struct key
@@ -271,7 +272,7 @@ int c_game_user::define_keys()
     result |= input->add_action(33, '0', 0, 0, 0);
     result |= input->add_action(34, '1', 0, 0, 0);
     result |= input->add_action(IA_LAST_PLAYER_KEY, key_right_of_zero(language), 0, 0, 0);
-    return result ? kFailed : 0;
+    return result ? kFailure : 0;
 }
 
 int c_game_user::set_team(int team_index)
@@ -279,13 +280,13 @@ int c_game_user::set_team(int team_index)
     if (team_index != 0 && team_index != 1)
     {
         error_msg("(%d) : error : illegal team id:%d\n", __LINE__, team_index);
-        return kFailed;
+        return kFailure;
     }
     c_fb_team* team = m_match ? m_match->get_team(team_index) : nullptr;
     if (!team || !team->is_initialized())
     {
         error_msg("(%d) : error : team ptr was not initiliazed\n", __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_team_index = team_index;
     m_team = team;

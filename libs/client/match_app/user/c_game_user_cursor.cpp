@@ -4,9 +4,10 @@
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/match/c_fb_match.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 namespace
 {
-const int kFailed = 10000;
 const int kMaxFrames = 60;
 const float kIconRate = 12.0f;
 const int kAssistCardType = 11;
@@ -83,13 +84,13 @@ int c_game_user_cursor::init(game_user_owner* owner)
 {
     release(true);
     if (!owner)
-        return kFailed;
+        return kFailure;
     m_owner = owner;
     for (int s = 0; s < CURSOR_STATES; ++s)
         if (m_animations[s].set_frames(*owner, icon_names(kIcons[s]), kIconRate, kIcons[s].hot_x, kIcons[s].hot_y) != 0)
         {
             m_debug.error_msg(" %s(%d) : error : unable to create the cursor animation frames\n", __FILE__, __LINE__);
-            return kFailed;
+            return kFailure;
         }
     m_debug.state = 1;
     return 0;
@@ -111,7 +112,7 @@ int c_game_user_cursor::reset()
     if (!is_initialized())
     {
         m_debug.error_msg(" %s(%d) : error : game user action was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_frame_index = 0;
     m_next_frame_time = 0.0f;
@@ -128,7 +129,7 @@ int c_game_user_cursor::stop()
     if (!is_initialized())
     {
         m_debug.error_msg(" %s(%d) : error : game user action was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     m_state = CURSOR_RUN;
     m_owner->set_default_pointer();
@@ -198,14 +199,14 @@ int c_game_user_cursor::update(float t, c_fb_team* team, c_fb_team* other_team, 
     if (!is_initialized())
     {
         m_debug.error_msg(" %s(%d) : error : game user action was not initiliazed\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     c_fb_player* selected = team ? team->get_player_by_id(team->get_selected_player_at(t)) : nullptr;
     c_fb_match* match = m_owner->user_match();
     if (!selected || !match)
     {
         m_debug.error_msg(" %s(%d) : error : invalid active team given\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     if (has(flags, CF_NONE))
     {

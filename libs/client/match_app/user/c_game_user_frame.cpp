@@ -8,12 +8,13 @@
 #include "libs/match_engine/protocol/c_game_opponent.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-const int kFailed = 10000;
 const float kKeeperKeyHold = 3.0f;
 const float kTabCycle = 0.8f;
 
@@ -105,7 +106,7 @@ int c_game_user::update(float t)
     if (!find_user_actions(action, special, pointer))
     {
         error_msg(" %s(%d) : IA_ACTION or IA_SPECIAL or IA_SELECT_CURSOR undefined!\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     key_selection(t);
     int flags = allowed_flags(m_mode);
@@ -314,7 +315,7 @@ int c_game_user::process_action(float t)
     if (!find_user_actions(action, special, pointer))
     {
         error_msg(" %s(%d) : action IA_ACTION, IA_SPECIAL, IA_SELECT_CURSOR undefined!\n", __FILE__, __LINE__);
-        return kFailed;
+        return kFailure;
     }
     const int state = m_cursor.get_state();
     if (state != CURSOR_NOTHING && state != CURSOR_NO_ACTION && (state < CURSOR_RUN || state > CURSOR_SHOOT_SNIPER))

@@ -8,6 +8,8 @@
 
 #include "libs/engine/core/render/NiRenderer.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 #define GAME_BALL_SOURCE "Sources/Client/Application/game_ball"
@@ -49,7 +51,7 @@ int c_game_ball::fail_released(int line, const char* text)
 {
     error_msg(text, GAME_BALL_SOURCE, line);
     release(1);
-    return 10000;
+    return kFailure;
 }
 
 int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start, int lighting_on)
@@ -72,7 +74,7 @@ int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start,
     if (create_empty(nullptr) != 0)
     {
         error_msg(" %s(%d) : error : not enough memory for trail node ptrs of ball\n", GAME_BALL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     get_node()->SetName("Ball");
 
@@ -167,7 +169,7 @@ int c_game_ball::set_position(const NiPoint3& position, float alpha)
 {
     NiNode* node = get_node();
     if (!is_initialized() || !node)
-        return 10000;
+        return kFailure;
     NiPoint3 p = position;
     if (p.z < m_minimum_height)
         p.z = m_minimum_height;
@@ -202,13 +204,13 @@ int c_game_ball::set_position(const NiPoint3& position, float alpha)
 int c_game_ball::set_texture(const char* file_name)
 {
     if (!is_initialized() || !file_name)
-        return 10000;
+        return kFailure;
     c_xni_texture_pool* pool = xni_scene_app_of(get_services()).get_texture_pool();
     c_xni_texture* texture = pool ? pool->get_texture(m3d_graphics_path(file_name)) : nullptr;
     if (!texture)
     {
         error_msg(" %s(%d) : error : could not find texture\n", GAME_BALL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_sphere.set_texture(texture, kTextureFlags);
     m_texture = texture;
@@ -228,7 +230,7 @@ bool c_game_ball::trail_requested()
 int c_game_ball::render_effects(NiCamera* camera)
 {
     if (!is_initialized() || !camera || !m_trail)
-        return 10000;
+        return kFailure;
     const xni_services* services = get_services();
     const float now = services && services->app_time ? services->app_time() : 0.0f;
     if (g_trail_requested)

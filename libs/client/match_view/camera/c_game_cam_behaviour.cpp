@@ -4,6 +4,7 @@
 #include "libs/client/match_view/camera/game_camera_owner.h"
 #include "libs/match_engine/clock/c_game_clock.h"
 #include "libs/match_engine/field/fb_ini_points.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ int c_game_cam_behaviour::release(int force)
 
 int c_game_cam_behaviour::leave()
 {
-    return is_initialized() ? 0 : 10000;
+    return is_initialized() ? 0 : kFailure;
 }
 
 void c_game_cam_behaviour::smooth(const NiPoint3& previous_position, const NiPoint3& previous_target,

@@ -5,6 +5,8 @@
 #include "libs/client/match_view/camera/c_game_camera.h"
 #include "libs/client/match_view/camera/game_camera_owner.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <algorithm>
 
 namespace
@@ -37,13 +39,13 @@ int c_game_cam_debug::init()
     if (!owner)
     {
         error_msg(" %s(%d) : error : invalid game state ptr  from the game_camera\n", DEBUG_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_viewer.set_services(owner->get_services());
     if (!wrapper() || m_viewer.init(&m_steered) != 0)
     {
         error_msg(" %s(%d) : error : scene ptr was not initiliazed\n", DEBUG_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_viewer.m_steering = 0;
     state = 1;

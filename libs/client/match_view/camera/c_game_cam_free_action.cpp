@@ -5,6 +5,7 @@
 #include "libs/engine/core/math/NiMath.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/player/c_fb_player.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <string>
@@ -56,7 +57,7 @@ int c_game_cam_free_action::load_settings()
 {
     QNVIniFile ini;
     if (!load_ini(ini))
-        return 10000;
+        return kFailure;
     for (int k = 0; k < 4; ++k)
     {
         game_cam_free_kind& r = kinds[k];
@@ -85,7 +86,7 @@ int c_game_cam_free_action::init()
     if (!decal)
     {
         error_msg(" %s(%d) : error : no ground decal for m_debug_target \n", FREE_ACTION_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     decal->set_texture("data\\game\\graphics\\decal_freetarget.tga", 272);
     decal->set_scale(1.0f);
@@ -118,7 +119,7 @@ void c_game_cam_free_action::enter()
 int c_game_cam_free_action::leave()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (decal)
         decal->hide();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "libs/client/match_view/camera/game_camera_owner.h"
 #include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 #include "libs/foundation/text/QNVStringParser.h"
 
@@ -74,7 +75,7 @@ int c_game_cam_path::load_settings()
     target_path.clear();
     QNVIniFile ini;
     if (!load_ini(ini))
-        return 10000;
+        return kFailure;
     min_camera_distance = read_float(ini, "min_camera_distance", min_camera_distance);
     max_time_distance = read_float(ini, "max_time_distance", max_time_distance);
     position_speed_limit = read_float(ini, "position_change_max_speed", position_speed_limit);
@@ -87,7 +88,7 @@ int c_game_cam_path::load_settings()
     if (needs_paths() && (position_path.empty() || target_path.empty()))
     {
         error_msg(" %s(%d) : no initial position given inifile <%s>\n", PATH_SOURCE, __LINE__, settings_file());
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "libs/client/match_view/camera/game_camera_owner.h"
 #include "libs/match_engine/clock/c_game_clock.h"
+#include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 namespace
@@ -13,7 +14,7 @@ int c_game_cam_supporter_view::load_settings()
 {
     QNVIniFile ini;
     if (!load_ini(ini))
-        return 10000;
+        return kFailure;
     sideline = read_point(ini, "sideline", sideline);
     max_range_y = read_float(ini, "max_range_y", max_range_y);
     speed_y = read_float(ini, "speed_y", speed_y);
@@ -71,7 +72,7 @@ int c_game_cam_enter_field::load_settings()
 {
     QNVIniFile ini;
     if (!load_ini(ini))
-        return 10000;
+        return kFailure;
     target = read_point(ini, "look_target", target);
     look_offset = read_point(ini, "look_offset", look_offset);
     acceleration = read_point(ini, "acceleration", acceleration);

@@ -9,6 +9,8 @@
 #include "libs/client/match_view/camera/game_camera_owner.h"
 #include "libs/engine/core/camera/NiCamera.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <algorithm>
 
 namespace
@@ -100,14 +102,14 @@ int c_game_camera::init(game_camera_owner* owner, NiNode* scene_root)
     if (m_wrapper.init() != 0)
     {
         error_msg(" %s(%d) : error : init camera object\n", CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     set_up_frustum();
     if (!scene_root)
     {
         error_msg(" %s(%d) : error : scene ptr was not initiliazed\n", CAMERA_SOURCE, __LINE__);
         m_wrapper.release(1);
-        return 10000;
+        return kFailure;
     }
     m_wrapper.set_scene(scene_root);
     m_wrapper.set_position(NiPoint3(-10.0f, 10.0f, 1.0f));
@@ -119,7 +121,7 @@ int c_game_camera::init(game_camera_owner* owner, NiNode* scene_root)
         state = 0;
         error_msg(" %s(%d) : error : failed defining camera_behaviours\n", CAMERA_SOURCE, __LINE__);
         m_wrapper.release(1);
-        return 10000;
+        return kFailure;
     }
     m_user_id = 0;
     m_current_id = CT_KICK_OFF;
@@ -150,7 +152,7 @@ int c_game_camera::add_behaviours()
         {
             error_msg(" %s(%d) : error : unable to add behaviour: %s\n", CAMERA_SOURCE, __LINE__, behaviour_name(id));
             m_wrapper.release(1);
-            return 10000;
+            return kFailure;
         }
     return 0;
 }
@@ -161,7 +163,7 @@ int c_game_camera::add_behaviour(int behaviour_id, c_game_cam_behaviour* raw, bo
     if (!behaviour || !m_owner)
     {
         error_msg(" %s(%d) : error : invalid behaviour given\n", CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     behaviour->camera = this;
     behaviour->owner = m_owner;
@@ -169,12 +171,12 @@ int c_game_camera::add_behaviour(int behaviour_id, c_game_cam_behaviour* raw, bo
     if (behaviour->init() != 0)
     {
         error_msg(" %s(%d) : error : c_game_cam_debug was not initiliazed\n", CAMERA_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (behaviour_id < 0 || behaviour_id >= kSlots)
     {
         error_msg(" %s(%d) : error : invalid behaviour id given %d\n", CAMERA_SOURCE, __LINE__, behaviour_id);
-        return 10000;
+        return kFailure;
     }
     if (std::unique_ptr<c_game_cam_behaviour>& old = m_behaviours[behaviour_id])
     {
@@ -227,7 +229,7 @@ int c_game_camera::enter(int behaviour_id, c_game_cam_behaviour* previous)
 int c_game_camera::select_behaviour(int behaviour_id)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (behaviour_id == m_current_id)
         return 0;
     c_game_cam_behaviour* previous = get_behaviour(m_current_id);
@@ -236,7 +238,7 @@ int c_game_camera::select_behaviour(int behaviour_id)
     if (!next)
     {
         error_msg(" %s(%d) : error : undefined behaviour %d\n", CAMERA_SOURCE, __LINE__, behaviour_id);
-        return 10000;
+        return kFailure;
     }
     return enter(behaviour_id, previous);
 }
@@ -245,7 +247,7 @@ int c_game_camera::select_behaviour_with_points(int behaviour_id, const NiPoint3
                                                 const NiPoint3& direction, const NiPoint3& target)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (behaviour_id == m_current_id)
         return 0;
     c_game_cam_behaviour* previous = get_behaviour(m_current_id);
@@ -254,7 +256,7 @@ int c_game_camera::select_behaviour_with_points(int behaviour_id, const NiPoint3
     if (!next)
     {
         error_msg(" %s(%d) : error : undefined behaviour %d\n", CAMERA_SOURCE, __LINE__, behaviour_id);
-        return 10000;
+        return kFailure;
     }
     next->given_position = position;
     next->given_direction = direction;
@@ -279,7 +281,7 @@ int c_game_camera::select_behaviour_looking(int behaviour_id, const NiPoint3& fr
 int c_game_camera::select_next_user_behaviour()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (int step = 1; step <= kSlots - 1; ++step)
     {
         const int id = (m_current_id + step) % kSlots;
@@ -292,7 +294,7 @@ int c_game_camera::select_next_user_behaviour()
     }
     error_msg(" %s(%d) : error : no more selectable cameras found after %d\n", CAMERA_SOURCE, __LINE__,
               m_current_id);
-    return 10000;
+    return kFailure;
 }
 
 int c_game_camera::select_user_behaviour()
@@ -305,7 +307,7 @@ int c_game_camera::set_user_behaviour(int behaviour_id)
     if (!get_behaviour(behaviour_id))
     {
         error_msg(" %s(%d) : error : no selectable camera %d found!\n", CAMERA_SOURCE, __LINE__, behaviour_id);
-        return 10000;
+        return kFailure;
     }
     m_user_id = behaviour_id;
     return select_behaviour(behaviour_id);
@@ -317,7 +319,7 @@ int c_game_camera::resume_behaviour()
     if (!current)
     {
         error_msg(" %s(%d) : error : undefined behaviour %d\n", CAMERA_SOURCE, __LINE__, m_current_id);
-        return 10000;
+        return kFailure;
     }
     current->predecessor = nullptr;
     current->enter();
@@ -330,7 +332,7 @@ int c_game_camera::suspend_behaviour()
     if (!current)
     {
         error_msg(" %s(%d) : error : undefined behaviour %d\n", CAMERA_SOURCE, __LINE__, m_current_id);
-        return 10000;
+        return kFailure;
     }
     current->successor = nullptr;
     current->has_points = false;
@@ -343,7 +345,7 @@ int c_game_camera::update(float t)
 {
     c_game_cam_behaviour* current = is_initialized() ? get_behaviour(m_current_id) : nullptr;
     if (!current)
-        return 10000;
+        return kFailure;
     current->update(t);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "libs/client/match_view/decals/c_decal_program.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define GROUND_DECAL_SOURCE "Sources/Client/Application/game_ground_decal"
 
 namespace
@@ -29,16 +31,16 @@ int c_game_ground_decal::init(c_m3d_object* parent, c_xni_texture* texture, floa
     if (!parent)
     {
         error_msg(" %s(%d) : error : cannot to add to NULL parent\n", GROUND_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (create_empty(nullptr) != 0)
-        return 10000;
+        return kFailure;
     state = 0;
     m_size = size;
     if (m_vb.create(4, 2, c_xni_vb::FLAG_COLORS) != 0)
     {
         error_msg(" %s(%d) : error : unable to create vertex buffer \n", GROUND_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     for (int i = 0; i < 4; ++i)
     {
@@ -55,12 +57,12 @@ int c_game_ground_decal::init(c_m3d_object* parent, c_xni_texture* texture, floa
     if (m_alpha.create(1) != 0)
     {
         error_msg(" %s(%d) : error : alpha property would not initialize\n", GROUND_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_colours.create(1, 0) != 0)
     {
         error_msg(" %s(%d) : error : color property would not initialize\n", GROUND_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     NiAlphaProperty* alpha = m_alpha.get_property();
     alpha->SetAlphaBlending(true);
@@ -95,7 +97,7 @@ int c_game_ground_decal::init_with_texture_name(c_m3d_object* parent, const char
     {
         error_msg(" %s(%d) : error : unable to load default texture for ground marker \n", GROUND_DECAL_SOURCE,
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     return init(parent, texture, size);
 }
@@ -144,7 +146,7 @@ int c_game_ground_decal::update(float time)
 int c_game_ground_decal::move_and_update(float time, const NiPoint3& position, int update)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (is_hidden())
         return 0;
     tick_programs(time);
@@ -154,7 +156,7 @@ int c_game_ground_decal::move_and_update(float time, const NiPoint3& position, i
 int c_game_ground_decal::move(const NiPoint3& position, int update)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (is_hidden())
         return 0;
     get_node()->SetTranslate(NiPoint3(position.x, position.y, m_ground_height));
@@ -168,7 +170,7 @@ int c_game_ground_decal::set_position(const NiPoint3& position)
     if (!is_initialized())
     {
         error_msg(" %s(%d) : error : c_game_ground_decal, not initialized \n", GROUND_DECAL_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     get_node()->SetTranslate(NiPoint3(position.x, position.y, m_ground_height));
     return 0;
@@ -187,7 +189,7 @@ NiPoint3 c_game_ground_decal::get_position() const
 int c_game_ground_decal::show()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (c_decal_program* program : m_programs)
         program->start();
     set_visible(1);
@@ -197,7 +199,7 @@ int c_game_ground_decal::show()
 int c_game_ground_decal::hide()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (c_decal_program* program : m_programs)
         program->stop();
     set_visible(0);
@@ -212,7 +214,7 @@ int c_game_ground_decal::load_texture(const char* file_name, int)
     {
         error_msg(" %s(%d) : error : c_game_ground_decal, unable to load texture %s \n", GROUND_DECAL_SOURCE, __LINE__,
                   file_name ? file_name : "");
-        return 10000;
+        return kFailure;
     }
     return m_vb.set_texture(texture, kDecalTextureFlags);
 }
@@ -239,7 +241,7 @@ int c_game_ground_decal::set_colour(const NiColorA& colour)
 int c_game_ground_decal::add_program(c_decal_program* program)
 {
     if (!is_initialized() || !program)
-        return 10000;
+        return kFailure;
     program->attach(this);
     m_programs.push_back(program);
     return 0;

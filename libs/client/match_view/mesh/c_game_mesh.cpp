@@ -3,6 +3,8 @@
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define GAME_MESH_SOURCE "Sources/Client/Application/game_mesh"
 
 c_game_mesh::c_game_mesh()
@@ -25,7 +27,7 @@ int c_game_mesh::init(void* owner, const char* mesh_name, NiTriShape* shape, int
     if (!shape)
     {
         error_msg(" %s(%d) : error : shape is NULL\n", GAME_MESH_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     // The settings file is opened, no key read: the ini wrapper opens a missing file too.
     c_xni_ini ini;
@@ -33,13 +35,13 @@ int c_game_mesh::init(void* owner, const char* mesh_name, NiTriShape* shape, int
     {
         error_msg(" %s(%d) : error : no <%s> ini file found\n", GAME_MESH_SOURCE, __LINE__, "mesh.ini");
         error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", GAME_MESH_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     debug_msg("Init VB\n");
     if (m_vb.attach(shape) != 0)
     {
         error_msg(" %s(%d) : error : init scene object\n", GAME_MESH_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_init_shape = shape;
     m_mesh_type = mesh_type;
@@ -68,14 +70,14 @@ int c_game_mesh::release(int force)
 int c_game_mesh::set_texture(c_xni_texture* texture, int texture_flags)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     return m_vb.set_texture(texture, texture_flags);
 }
 
 int c_game_mesh::set_visible(int visible)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     m_init_shape->SetAppCulled(visible != 1);
     return 0;
 }
@@ -84,7 +86,7 @@ int c_game_mesh::set_material(float alpha, float shininess, const NiColor& diffu
                               const NiColor& specular, const NiColor& emissive)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     NiMaterialProperty* material =
         NiDynamicCast<NiMaterialProperty>(m_init_shape->FindPropertyByType(NiProperty::MATERIAL));
     if (!material)

@@ -14,6 +14,8 @@
 #include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -61,7 +63,7 @@ int c_game_player::fail_released(int line, const char* text)
 {
     error_msg(text, GAME_PLAYER_SOURCE, line);
     release(1);
-    return 10000;
+    return kFailure;
 }
 
 int c_game_player::init(const char* model_path, c_m3d_object* stadium, int shadows_on, int shadow_detail,
@@ -79,26 +81,26 @@ int c_game_player::init(const char* model_path, c_m3d_object* stadium, int shado
 
     const char* path = model_path ? model_path : "";
     if (m_root.create_empty(nullptr) != 0)
-        return 10000;
+        return kFailure;
     xni_scene_app_of(services).add_node(m_root.get_node());
     debug_msg("Init Nif file : <%s>\n", path);
     if (m_model.load(&m_root, path, 0, nullptr, 1) != 0)
     {
         error_msg(" %s(%d) : error : init scene object <%s>\n", GAME_PLAYER_SOURCE, __LINE__, path);
         release(1);
-        return 10000;
+        return kFailure;
     }
     m_model.set_scale(0.025f);
 
     if (init_meshes() != 0)
-        return 10000;
+        return kFailure;
 
     if (m_animations.init(&m_model) != 0)
         return fail_released(__LINE__, " %s(%d) : error : initializing animation manager.\n");
     if (m_animations.load_animations(g_footballer_animations) != 0)
         return fail_released(__LINE__, " %s(%d) : error : loading animation(s).\n");
     if (find_bones() != 0)
-        return 10000;
+        return kFailure;
 
     set_materials(lighting_on);
     if (m_settings.direct3d8)
@@ -153,14 +155,14 @@ int c_game_player::init_meshes()
     {
         error_msg(" %s(%d) : error : unexpected mesh count (%d)\n", GAME_PLAYER_SOURCE, __LINE__, count);
         release(1);
-        return 10000;
+        return kFailure;
     }
     m_meshes = new (std::nothrow) c_game_mesh[count];
     if (!m_meshes)
     {
         error_msg(" %s(%d) : error : could not allocate %d mesh(es).\n", GAME_PLAYER_SOURCE, __LINE__, count);
         release(1);
-        return 10000;
+        return kFailure;
     }
     m_mesh_count = count;
     int found = 0;
@@ -208,7 +210,7 @@ int c_game_player::init_meshes()
     {
         error_msg(" %s(%d) : error : could not recognize mesh\n", GAME_PLAYER_SOURCE, __LINE__);
         release(1);
-        return 10000;
+        return kFailure;
     }
     m_mesh_count = found;
     return 0;
@@ -262,13 +264,13 @@ void c_game_player::replace_stencils()
 int c_game_player::fill_animation_table(c_fb_animation_table& table) const
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     c_game_animation_manager& animations = const_cast<c_game_animation_manager&>(m_animations);
     for (int id = 0; id < animations.get_count(); ++id)
     {
         const game_animation_info_t* info = animations.get_info(id);
         if (table.add(info->name.get(), info->length()) != id)
-            return 10000;
+            return kFailure;
     }
     return 0;
 }
@@ -320,7 +322,7 @@ int c_game_player::release(int force)
 int c_game_player::set_position(const NiPoint3& position)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     m_model.get_node()->SetTranslate(position);
     return 0;
 }
@@ -348,7 +350,7 @@ void c_game_player::set_facing(float angle)
 int c_game_player::set_mesh_type(int type)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     game_mesh_select_type(m_meshes, m_mesh_count, type);
     m_mesh_type = type;
     return 0;
@@ -357,7 +359,7 @@ int c_game_player::set_mesh_type(int type)
 int c_game_player::set_mesh_texture(int mesh_type, c_xni_texture* texture, int texture_flags)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (int i = 0; i < m_mesh_count; ++i)
     {
         if (m_meshes[i].get_mesh_type() != mesh_type)
@@ -372,7 +374,7 @@ int c_game_player::set_mesh_texture(int mesh_type, c_xni_texture* texture, int t
         {
             error_msg(" %s(%d) : error : setting texture <%s>\n", GAME_PLAYER_SOURCE, __LINE__,
                       m_meshes[i].get_mesh_name());
-            return 10000;
+            return kFailure;
         }
     }
     return 0;
@@ -410,7 +412,7 @@ void c_game_player::set_bound(const NiPoint3& centre, float radius)
 int c_game_player::update(float t)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     const bool visible = m_core && m_core->is_initialized() && m_core->is_visible();
     if (visible != m_shown)
         visible ? show() : hide();
@@ -434,7 +436,7 @@ int c_game_player::update(float t)
 int c_game_player::show()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     drop_effects();
     m_root.get_node()->SetAppCulled(false);
     if (m_shadow_decal.is_initialized())
@@ -447,7 +449,7 @@ int c_game_player::show()
 int c_game_player::hide()
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     drop_effects();
     m_root.get_node()->SetAppCulled(true);
     if (m_shadow_decal.is_initialized())
@@ -462,14 +464,14 @@ int c_game_player::init_bonus()
     if (m_bonus_decal.init_with_texture_name(&m_root, kBonusTextures[0], 1.0f) != 0)
     {
         error_msg(" %s(%d) : error : could not create bonus_effect\n", GAME_PLAYER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_bonus_decal.get_node()->SetScale(1.0f);
     m_bonus_decal.add_program(new c_decal_rotate(8.0f));
     if (m_bonus_decal.load_texture(kBonusTextures[0], kTextureFlags) != 0)
     {
         error_msg(" %s(%d) : error : could not set texture for ground decal\n", GAME_PLAYER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     return 0;
 }
@@ -477,7 +479,7 @@ int c_game_player::init_bonus()
 int c_game_player::set_bonus_level(int level)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (!m_bonus_decal.is_hidden() && m_bonus_level > level)
         return 0;
     const int picture = level >= 0 && level < kBonusLevels ? level : 0;
@@ -493,7 +495,7 @@ int c_game_player::set_bonus_level(int level)
 int c_game_player::show_bonus(int on)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (on && m_bonus_decal.is_hidden())
         m_bonus_decal.show();
     else if (!on && !m_bonus_decal.is_hidden())
@@ -508,7 +510,7 @@ int c_game_player::show_bonus(int on)
 int c_game_player::place_bonus(float t, const NiPoint3& position)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     m_bonus_decal.update(t);
     m_bonus_decal.move(position, 1);
     return 0;

@@ -9,6 +9,8 @@
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/player/kf_animation.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <cmath>
 
 #define GAME_PLAYER_SOURCE "Sources/Client/Application/game_player"
@@ -144,7 +146,7 @@ void c_game_player::pick_detail_by_distance(NiCamera* camera)
 int c_game_player::render_update(float t, timed_entry_list* draw_list)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     if (m_core && m_core->is_initialized())
     {
         kf_base_t* record = m_core->animation_timeline().get_keyframe_at(t);
@@ -181,7 +183,7 @@ int c_game_player::init_shadow(int type, NiNode* stadium_node, int detail)
         m_shadow_decal.load_texture(kStaticShadow, kTextureFlags) != 0)
     {
         error_msg(" %s(%d) : error : could not create shadow decal for the ball\n", GAME_PLAYER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (type == 2 && stadium_node)
     {
@@ -193,13 +195,13 @@ int c_game_player::init_shadow(int type, NiNode* stadium_node, int detail)
         if (m_shadow_decal.load_texture(kDynamicShadow, kTextureFlags) != 0)
         {
             error_msg(" %s(%d) : error : could not set texture for ground decal\n", GAME_PLAYER_SOURCE, __LINE__);
-            return 10000;
+            return kFailure;
         }
     }
     else if (type == 2)
         type = 1;
     m_shadow_type = 0;
-    return set_shadow_type(type) == 0 ? 0 : 10000;
+    return set_shadow_type(type) == 0 ? 0 : kFailure;
 }
 
 int c_game_player::set_shadow_type(int type)
@@ -214,7 +216,7 @@ int c_game_player::set_shadow_type(int type)
     if (m_shadow_decal.load_texture(type == 1 ? kStaticShadow : kDynamicShadow, kTextureFlags) != 0)
     {
         error_msg(" %s(%d) : error : could not set texture for ground decal\n", GAME_PLAYER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_shadow_decal.get_node()->SetScale(type == 1 ? 1.0f : 4.0f);
     if (type == 2 && m_dynamic_shadow.is_initialized())
@@ -231,7 +233,7 @@ void c_game_player::update_shadow(float t)
     if (m_shadow_type != 2)
         return;
     const bool failed =
-        m_dynamic_shadow.is_initialized() ? render_dynamic_shadow(t) == 10000 : init_dynamic_shadow() != 0;
+        m_dynamic_shadow.is_initialized() ? render_dynamic_shadow(t) == kFailure : init_dynamic_shadow() != 0;
     if (failed)
         set_shadow_type(1);
 }
@@ -243,7 +245,7 @@ int c_game_player::init_dynamic_shadow()
         m_shadow_type = 1;
         error_msg(" %s(%d) : error : could not init dynamic shadow with NULL shaded node (switching to STATIC)\n",
                   GAME_PLAYER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_shadow_detail < 4)
         m_shadow_detail = 4;
@@ -252,7 +254,7 @@ int c_game_player::init_dynamic_shadow()
                                 static_cast<unsigned int>(m_shadow_detail)) != 0)
     {
         error_msg(" %s(%d) : error : could not init dynamic shadow\n", GAME_PLAYER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_shadow_phase = g_shadows_made++;
     m_dynamic_shadow.set_refresh(kShadowRefresh, m_shadow_phase);
@@ -264,7 +266,7 @@ int c_game_player::render_dynamic_shadow(float t)
     if (!m_dynamic_shadow.is_initialized())
         return 0;
     if (!m_shadow_receiver)
-        return 10000;
+        return kFailure;
     NiPoint3 direction = m_light_direction;
     if (direction.Length() <= 1e-6f)
         direction = NiPoint3(0.0f, 0.0f, 0.0f);

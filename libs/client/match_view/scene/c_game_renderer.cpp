@@ -9,6 +9,8 @@
 #include "libs/client/match_view/scene/c_game_scene.h"
 #include "libs/engine/core/render/NiRenderer.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define GAME_RENDERER_SOURCE "Sources/Client/Application/game_renderer"
 
 c_game_renderer::c_game_renderer()
@@ -29,22 +31,22 @@ int c_game_renderer::init(const xni_services* services, c_game_scene* scene, gam
     if (!services)
     {
         error_msg(" %s(%d) : error : application ptr was not initiliazed\n", GAME_RENDERER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!renderer)
     {
         error_msg(" %s(%d) : error : renderer ptr was not initiliazed\n", GAME_RENDERER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!scene || !scene->is_initialized())
     {
         error_msg(" %s(%d) : error : scene ptr was not initiliazed\n", GAME_RENDERER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!camera || !camera->is_initialized() || !gui || !gui->is_initialized())
     {
         error_msg(" %s(%d) : error : camera ptr was not initiliazed\n", GAME_RENDERER_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_services = services;
     m_renderer = renderer;
@@ -75,11 +77,11 @@ void c_game_renderer::draw_sky(c_m3d_object* sky, NiCamera* main)
 int c_game_renderer::render(float time, c_m3d_object* sky, game_render_layer* ball)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     c_xni_camera* wrapper = m_camera->get_xni_camera();
     NiCamera* main = wrapper ? wrapper->get_camera() : nullptr;
     if (!main)
-        return 10000;
+        return kFailure;
     wrapper->clear_viewport(NiRenderer::CLEAR_ZBUFFER);
     draw_sky(sky, main);
     wrapper->frame(c_xni_camera::FRAME_PLACE);

@@ -11,6 +11,7 @@
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 #include "libs/foundation/platform/PlatformFiles.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <string>
 
@@ -54,7 +55,7 @@ int c_game_scene::fail_released(int line, const char* text)
 {
     error_msg(text, GAME_SCENE_SOURCE, line);
     release(1);
-    return 10000;
+    return kFailure;
 }
 
 int c_game_scene::init(const xni_services* services, int graphic_quality)
@@ -63,7 +64,7 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
     if (!services)
     {
         error_msg(" %s(%d) : error : application ptr was not initiliazed\n", GAME_SCENE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_services = services;
     c_xni_ini ini;
@@ -72,7 +73,7 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
         error_msg(" %s(%d) : error : no <%s> ini file found\n", GAME_SCENE_SOURCE, __LINE__, kSettingsFile);
         error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", GAME_SCENE_SOURCE,
                   __LINE__);
-        return 10000;
+        return kFailure;
     }
     game_scene_read_settings(ini, graphic_quality, m_settings);
 
@@ -85,13 +86,13 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
     if (m_scene.create_empty(nullptr) != 0)
     {
         error_msg(" %s(%d) : error : init scene object\n", GAME_SCENE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     xni_scene_app_of(services).add_node(m_scene.get_node());
     if (m_sky_parent.create_empty(nullptr) != 0)
     {
         error_msg(" %s(%d) : error : init m_skybox_parent object\n", GAME_SCENE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     set_up_root_properties();
 
@@ -117,18 +118,18 @@ int c_game_scene::init(const xni_services* services, int graphic_quality)
         {
             error_msg(" %s(%d) : error : initializing ground decal %d\n", GAME_SCENE_SOURCE, __LINE__, i);
             release(1);
-            return 10000;
+            return kFailure;
         }
     }
 
     if (m_player_node.create_empty(&m_scene) != 0)
     {
         error_msg(" %s(%d) : error : init DynamicShadowScene object\n", GAME_SCENE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     m_assist_circles = new AssistCircleCache(AssistCircleCache::kSceneMaximum, assist_circle_texture());
     if (init_players(graphic_quality) != 0)
-        return 10000;
+        return kFailure;
     m_player_node.update(0.0f, 1);
     m_scene.update(0.0f, 1);
     m_scene.get_node()->RefreshPropertyState();
@@ -167,7 +168,7 @@ void c_game_scene::set_up_root_properties()
 int c_game_scene::init_sun()
 {
     if (m_sun.create() != 0)
-        return 10000;
+        return kFailure;
     NiPoint3 direction(-4.0f, 0.0f, -5.25f);
     m_sun.set_direction(direction);
     m_sun.set_ambient_color(NiColor(0.4f, 0.4f, 0.4f));
@@ -175,7 +176,7 @@ int c_game_scene::init_sun()
     m_sun.set_specular_color(NiColor(0.8f, 0.7f, 0.7f));
     m_sun.set_dimmer(0.89f);
     if (m_sun.attach(m_scene.get_node()) != 0)
-        return 10000;
+        return kFailure;
     return m_scene.add_light(m_sun.get_light());
 }
 
@@ -186,7 +187,7 @@ int c_game_scene::init_sky()
         !m_sky.get_camera())
     {
         m_sky.release(1);
-        return 10000;
+        return kFailure;
     }
     NiNode* sky = m_sky.get_node();
     drop_depth_properties(sky);
@@ -219,7 +220,7 @@ int c_game_scene::init_players(int graphic_quality)
         {
             error_msg(" %s(%d) : error : initializing player #%d\n", GAME_SCENE_SOURCE, __LINE__, i);
             release(1);
-            return 10000;
+            return kFailure;
         }
         player.set_core(&m_footballers[i]);
         player.set_assist_circle_cache(m_assist_circles);
@@ -231,7 +232,7 @@ int c_game_scene::init_players(int graphic_quality)
             error_msg(" %s(%d) : error : setting texture <%s>\n", GAME_SCENE_SOURCE, __LINE__,
                       shadow_texture.c_str());
             release(1);
-            return 10000;
+            return kFailure;
         }
         if (m_settings.lighting)
             m_sun.attach(player.get_model()->get_node());
@@ -243,10 +244,10 @@ int c_game_scene::init_players(int graphic_quality)
 int c_game_scene::init_footballers(fb_match_context& context)
 {
     if (!is_initialized())
-        return 10000;
+        return kFailure;
     for (c_game_player_core& footballer : m_footballers)
         if (footballer.init(context, &m_animation_table) != 0)
-            return 10000;
+            return kFailure;
     return 0;
 }
 

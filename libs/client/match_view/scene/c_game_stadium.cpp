@@ -7,6 +7,8 @@
 #include "libs/client/engines/scene/xni_scene_helpers.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <sstream>
 
 #define GAME_STADIUM_SOURCE "Sources/Client/Application/game_stadium"
@@ -42,7 +44,7 @@ int c_game_stadium::init(c_m3d_object* scene_object, const char* path)
     {
         error_msg(" %s(%d) : error : failed to initialize the stadium <%s>\n", GAME_STADIUM_SOURCE, __LINE__,
                   path ? path : "");
-        return 10000;
+        return kFailure;
     }
     m_field = find_node("fieldplane");
     if (m_field)
@@ -89,13 +91,13 @@ int c_game_stadium::apply_sponsor_textures()
         {
             debug_msg("%s(%d) Not enough parameters for Line %d/n", GAME_STADIUM_SOURCE, __LINE__,
                       static_cast<int>(index));
-            return 10000;
+            return kFailure;
         }
         c_xni_texture* texture = pool ? pool->get_texture(fields[2].c_str()) : nullptr;
         if (!texture)
         {
             error_msg(" %s(%d) : error : no <%s> texture found\n", GAME_STADIUM_SOURCE, __LINE__, fields[2].c_str());
-            return 10000;
+            return kFailure;
         }
         set_node_texture(fields[0].c_str(), fields[1].c_str(), texture);
     }
@@ -115,7 +117,7 @@ int c_game_stadium::set_node_texture(const char* node_name, const char* mesh_nam
         return 0;
     std::unique_ptr<c_xni_vb> buffer(new c_xni_vb);
     if (buffer->attach(shape) != 0)
-        return 10000;
+        return kFailure;
     buffer->set_texture(texture, kSponsorTextureFlags);
     m_dressed.push_back(std::move(buffer));
     return 0;

@@ -1,5 +1,7 @@
 #include "libs/client/match_view/scene/c_game_stadium_array.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #include <new>
 
 #define GAME_STADIUM_ARRAY_SOURCE "Sources/Client/Application/game_stadium_array"
@@ -25,7 +27,7 @@ int c_game_stadium_array::load(c_m3d_object* scene_object, const char* section, 
     if (c_m3d_object_array::load(kStadiumFolder, section, key_prefix) != 0)
     {
         error_msg(" %s(%d) : error : failed to initialize c_m3d_object_array\n", GAME_STADIUM_ARRAY_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     const int count = get_count();
     debug_msg("Found (%d) object(s)..\n", count);
@@ -38,7 +40,7 @@ int c_game_stadium_array::load(c_m3d_object* scene_object, const char* section, 
         {
             error_msg(" %s(%d) : error : failed to allocate %d of %d c_m3d_object_array\n", GAME_STADIUM_ARRAY_SOURCE,
                       __LINE__, i, count);
-            return 10000;
+            return kFailure;
         }
         stadium->set_services(m_services);
         stadium->set_sponsor_lines(m_sponsor_lines);
@@ -59,7 +61,7 @@ int c_game_stadium_array::load(c_m3d_object* scene_object, const char* section, 
     }
     state = 1;
     select_stadium(0);
-    return failed ? 10000 : 0;
+    return failed ? kFailure : 0;
 }
 
 int c_game_stadium_array::select_stadium(int index)
@@ -87,7 +89,7 @@ int c_game_stadium_array::select_stadium(int index)
     if (!stadium)
     {
         error_msg("(%d) : error : active object %d is NULL ptr\n", __LINE__, index);
-        return 10000;
+        return kFailure;
     }
     const char* path = get_file_name(index);
     if (stadium->is_initialized())
@@ -99,7 +101,7 @@ int c_game_stadium_array::select_stadium(int index)
     if (stadium->init(m_scene_object, path) != 0)
     {
         error_msg("(%d) : error : failed to allocate [%d] <%s>\n", __LINE__, index, path ? path : "");
-        return 10000;
+        return kFailure;
     }
     stadium->set_visible(1);
     return 0;

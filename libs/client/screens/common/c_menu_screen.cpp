@@ -2,6 +2,8 @@
 
 #include "libs/client/screens/state/c_menu_state.h"
 
+#include "libs/foundation/system/QNVResult.h"
+
 #define MENU_SCREEN_SOURCE "Menus/c_menu_screen"
 
 c_menu_screen::c_menu_screen(const char* script_name)
@@ -15,18 +17,18 @@ int c_menu_screen::init_window(c_m3d_state* state, int unused, int x, int y, int
     if (!state)
     {
         error_msg(" %s(%d) : error : state ptr is NULL\n", MENU_SCREEN_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (c_ctrl_window::init_window(state, unused, x, y, width, height) != 0)
     {
         error_msg(" %s(%d) : error : initializing base class\n", MENU_SCREEN_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     c_menu_state* menus = menu_state();
     if (!menus || !menus->load_screen_script(*this, QNVString("data\\menus\\menu_") + m_script_name + ".cml"))
     {
         error_msg(" %s(%d) : error : menu not initialized\n", MENU_SCREEN_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     return 0;
 }

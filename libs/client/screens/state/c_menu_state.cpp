@@ -11,6 +11,7 @@
 #include "libs/client/screens/state/menu_screen_factory.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/system/QNVResult.h"
 
 #include <cstdint>
 
@@ -84,12 +85,12 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
     if (c_m3d_state::init(app, app ? app->get_services() : nullptr) != 0)
     {
         xni_error_msg(" %s(%d) : error : init menu state\r\n", MENU_STATE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_request_client.init() != 0)
     {
         xni_error_msg(" %s(%d) : error : init request client\r\n", MENU_STATE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     // The lobby client reads the shell's club records, texts and lobby list.
     if (c_settings_manager* settings = get_settings())
@@ -97,12 +98,12 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
     if (m_lobby_client.init() != 0)
     {
         xni_error_msg(" %s(%d) : error : init lobby client\r\n", MENU_STATE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (m_friends_client.init() != 0)
     {
         xni_error_msg(" %s(%d) : error : init friends client\r\n", MENU_STATE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (c_xni_app* engine = app ? app->get_xni_app() : nullptr)
     {
@@ -115,7 +116,7 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
     {
         xni_error_msg(" %s(%d) : error : could not initialize the background scene\r\n", MENU_STATE_SOURCE,
                       __LINE__);
-        return 10000;
+        return kFailure;
     }
     if (!create_complex_scene())
     {
@@ -126,7 +127,7 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
     if (m_menu_manager.init(app, mouse, renderer, width, height) != 0)
     {
         xni_error_msg(" %s(%d) : error : could not initialize the menu manager\n", MENU_STATE_SOURCE, __LINE__);
-        return 10000;
+        return kFailure;
     }
     register_model_behaviors();
     for (int id = 0; id < MENU_SCREEN_COUNT; ++id)

@@ -4,6 +4,8 @@
 #include "libs/client/startup/xni_region.h"
 #include "libs/client/startup/xni_startup_settings.h"
 #include "libs/foundation/log/c_xni_log.h"
+#include "libs/foundation/platform/PlatformClock.h"
+#include "libs/foundation/platform/PlatformDialogs.h"
 #include "libs/foundation/platform/PlatformFiles.h"
 #include "libs/foundation/platform/PlatformProcess.h"
 
@@ -33,10 +35,8 @@ std::string xni_write_dump(EXCEPTION_POINTERS* pointers)
 {
     std::string folder = xni_crash_dump_folder(KvPlatform::ProgramPath());
     KvPlatform::CreateFolder(folder.c_str());
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    std::string path =
-        xni_crash_dump_path(folder, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    const KvPlatform::LocalTime now = KvPlatform::LocalTimeNow();
+    std::string path = xni_crash_dump_path(folder, now.year, now.month, now.day, now.hour, now.minute, now.second);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HMODULE help = LoadLibraryA("dbghelp.dll");
@@ -66,7 +66,7 @@ std::string xni_write_dump(EXCEPTION_POINTERS* pointers)
     if (xni_is_unattended())
         xni_error_msg("%s: %s", message.caption, message.text.c_str());
     else
-        MessageBoxA(nullptr, message.text.c_str(), message.caption, MB_OK | MB_ICONERROR);
+        KvPlatform::ShowErrorBox(message.text.c_str(), message.caption);
     LeaveCriticalSection(&xni_crash_lock);
     std::raise(SIGABRT);
     ExitProcess(XNI_CRASH_EXIT_CODE); // should the signal return

@@ -1,7 +1,9 @@
-// Time on a POSIX host: the monotonic clock in nanoseconds.
+// Time on a POSIX host: the monotonic clock in nanoseconds, the local time of the C library.
 #include "libs/foundation/platform/PlatformClock.h"
 
 #include <time.h>
+
+#include <ctime>
 
 namespace KvPlatform
 {
@@ -24,5 +26,21 @@ unsigned int MillisecondTimer()
     long long ticks = 0;
     PerformanceCounter(ticks);
     return static_cast<unsigned int>(ticks / 1000000LL);
+}
+
+LocalTime LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    LocalTime time;
+    time.year = local.tm_year + 1900;
+    time.month = local.tm_mon + 1;
+    time.day = local.tm_mday;
+    time.hour = local.tm_hour;
+    time.minute = local.tm_min;
+    time.second = local.tm_sec;
+    time.weekday = local.tm_wday;
+    return time;
 }
 } // namespace KvPlatform

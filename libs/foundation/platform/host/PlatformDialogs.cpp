@@ -10,4 +10,9 @@ int ShowMessageBox(const char* aText, const char* aCaption)
     std::fprintf(stderr, "[%s] %s\n", aCaption ? aCaption : "", aText ? aText : "");
     return 1;
 }
+
+int ShowErrorBox(const char* aText, const char* aCaption)
+{
+    return ShowMessageBox(aText, aCaption);
+}
 } // namespace KvPlatform

@@ -71,8 +71,13 @@ bool StartProgram(const char*, const char*, int& aError)
     return false;
 }
 
-bool OpenDocument(const char*)
+bool OpenDocument(const char*, const char*)
 {
     return false;
+}
+
+int OpenDocumentShown(const char*)
+{
+    return 0;
 }
 } // namespace KvPlatform

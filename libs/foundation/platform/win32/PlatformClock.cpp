@@ -1,4 +1,5 @@
-// Windows side of the time face: the performance counter and the multimedia timer.
+// Windows side of the time face: the performance counter, the multimedia timer and the
+// local time.
 #include "libs/foundation/platform/PlatformClock.h"
 
 #include <windows.h>
@@ -26,5 +27,20 @@ long long PerformanceFrequency()
 unsigned int MillisecondTimer()
 {
     return static_cast<unsigned int>(timeGetTime());
+}
+
+LocalTime LocalTimeNow()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    LocalTime time;
+    time.year = now.wYear;
+    time.month = now.wMonth;
+    time.day = now.wDay;
+    time.hour = now.wHour;
+    time.minute = now.wMinute;
+    time.second = now.wSecond;
+    time.weekday = now.wDayOfWeek;
+    return time;
 }
 } // namespace KvPlatform

@@ -60,8 +60,15 @@ bool StartProgram(const char* aProgram, const char* aCommandLine, int& aError)
     return true;
 }
 
-bool OpenDocument(const char* aAddress)
+bool OpenDocument(const char* aAddress, const char* aParameters)
 {
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", aAddress, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    // The shell answers a value above 32 when it started the document.
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", aAddress, aParameters, nullptr, SW_SHOWNORMAL)) >
+           32;
+}
+
+int OpenDocumentShown(const char* aAddress)
+{
+    return static_cast<int>(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", aAddress, "", "", SW_SHOW)));
 }
 } // namespace KvPlatform

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,6 +123,34 @@ TEST_SUITE("platform face")
         CHECK(KvPlatform::MillisecondTimer() - start < 1000u);
         CHECK(KvPlatform::KindOfPath(KvPlatform::ProgramPath().c_str()) == KvPlatform::PathKind::File);
         CHECK_FALSE(KvPlatform::CommandLine().empty());
+    }
+
+    TEST_CASE("the local time is the C library's, month from 1 and day of the week from Sunday")
+    {
+        auto library = [] {
+            const std::time_t now = std::time(nullptr);
+            const std::tm local = *std::localtime(&now);
+            KvPlatform::LocalTime time;
+            time.year = local.tm_year + 1900;
+            time.month = local.tm_mon + 1;
+            time.day = local.tm_mday;
+            time.hour = local.tm_hour;
+            time.minute = local.tm_min;
+            time.second = local.tm_sec;
+            time.weekday = local.tm_wday;
+            return time;
+        };
+        auto fields = [](const KvPlatform::LocalTime& t) {
+            return std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday};
+        };
+        // Read between two readings of the library: it equals one of them, whichever second it fell in.
+        const KvPlatform::LocalTime before = library();
+        const KvPlatform::LocalTime now = KvPlatform::LocalTimeNow();
+        const KvPlatform::LocalTime after = library();
+        CAPTURE(fields(now));
+        CHECK((fields(now) == fields(before) || fields(now) == fields(after)));
+        CHECK(now.month >= 1);
+        CHECK(now.month <= 12);
     }
 
     TEST_CASE("a thread runs once per start and may let itself go from inside")

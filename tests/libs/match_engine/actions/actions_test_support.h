@@ -2,7 +2,7 @@
 // animation set, and the readers the action tests share.
 #pragma once
 
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/actions/c_fb_action_machines.h"
 #include "libs/match_engine/ball/kf_ball_records.h"

@@ -1,4 +1,4 @@
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/ai/c_fb_player_ai.h"

@@ -1,4 +1,4 @@
-#include "tests/libs/match_engine/ai/ai_test_support.h"
+#include "tests/libs/match_engine/support/ai_test_support.h"
 
 #include "libs/match_engine/player/fb_player_commands.h"
 

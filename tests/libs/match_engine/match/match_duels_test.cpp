@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/ai/ai_test_support.h"
-#include "tests/libs/match_engine/match/match_test_cards.h"
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/ai_test_support.h"
+#include "tests/libs/match_engine/support/match_test_cards.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/player/fb_player_commands.h"

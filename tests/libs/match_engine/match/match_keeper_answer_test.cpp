@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/match/match_test_cards.h"
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/match_test_cards.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/cards/c_fb_card.h"

@@ -1,7 +1,7 @@
 // Where a set piece's taker stands once the restart is prepared, on either client.
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 
 #include "libs/match_engine/player/fb_player_commands.h"
 #include "libs/match_engine/player/kf_player_cmd.h"

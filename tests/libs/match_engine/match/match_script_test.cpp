@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 
 namespace
 {

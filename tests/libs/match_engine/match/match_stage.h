@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/libs/match_engine/ball/ball_test_support.h"
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "libs/gamedata/cards/MoveCardDef.h"
 #include "libs/gamedata/cards/SoccerDatabase.h"
 
-#include "tests/libs/match_engine/match/match_test_cards.h"
+#include "tests/libs/match_engine/support/match_test_cards.h"
 #include "tests/libs/match_engine/match_test_support.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Move cards carried by footballers: arming, targets and range, what a played card does to
 // its player and who acts, its progress, and the commands that reach the other client.
-#include "tests/libs/match_engine/ai/ai_test_support.h"
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/ai_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/player/c_fb_player_card.h"
 #include "libs/match_engine/player/fb_player_commands.h"

@@ -1,7 +1,7 @@
 // Coach and medic cards played on a side: who gets what for how long, on the client that
 // plays the card and on the other one.
-#include "tests/libs/match_engine/ai/ai_test_support.h"
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/ai_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/player/kf_team_cmd.h"

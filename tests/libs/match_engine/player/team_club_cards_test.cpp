@@ -3,7 +3,7 @@
 // item with the item's boost uses.
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/player/c_fb_team_card.h"
 #include "libs/match_engine/player/fb_team_setup.h"

@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/player/fb_team_setup.h"
 

@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "tests/libs/match_engine/match/match_test_cards.h"
-#include "tests/libs/match_engine/match/match_test_fakes.h"
+#include "tests/libs/match_engine/support/match_test_cards.h"
+#include "tests/libs/match_engine/support/match_test_fakes.h"
 #include "tests/libs/match_engine/protocol/protocol_test_support.h"
 
 #include "libs/match_engine/actions/c_fb_action_machines.h"

@@ -9,7 +9,7 @@
 #include "libs/match_engine/stats/c_game_statistics.h"
 #include "tests/libs/client/menus/menu_test_support.h"
 #include "tests/libs/match_engine/match/match_stage.h"
-#include "tests/libs/match_engine/match/match_test_cards.h"
+#include "tests/libs/match_engine/support/match_test_cards.h"
 
 #include <string>
 

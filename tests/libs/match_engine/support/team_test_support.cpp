@@ -1,4 +1,4 @@
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/player/kf_player_cmd.h"
 

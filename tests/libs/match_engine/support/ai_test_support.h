@@ -3,7 +3,7 @@
 // the test's to set.
 #pragma once
 
-#include "tests/libs/match_engine/player/team_test_support.h"
+#include "tests/libs/match_engine/support/team_test_support.h"
 
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/ai/c_fb_player_ai.h"

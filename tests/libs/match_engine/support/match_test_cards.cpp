@@ -1,4 +1,4 @@
-#include "tests/libs/match_engine/match/match_test_cards.h"
+#include "tests/libs/match_engine/support/match_test_cards.h"
 
 #include "libs/match_engine/player/c_fb_player.h"
 
