@@ -8,8 +8,13 @@
 # host program. scripts/bench.sh menus runs the menus' toolkit under Wine after the table of
 # the menus' heaviest screens (bench/screens/menu_screens.cpp), which runs natively: the menu
 # state drives its screens against the in-process game server, a host program.
+# scripts/bench.sh match_client plays a lobby match between two real clients through the local
+# game server (bench/match_client/match_client.sh).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "match_client" ]; then
+    exec "$here/bench/match_client/match_client.sh"
+fi
 if [ "${1:-}" = "gameserver" ]; then
     set -- --native gameserver
 fi

@@ -7,14 +7,15 @@
 // frames are timed through the shell's frame hook (at most 16 s), with the game state's phase
 // timer: network (lobby client, receive, flush, the feed's answers), engine (clock, input,
 // user, bot, opponent, match, markers, link watch), presentation (camera, scene, the
-// renderer's frame without the GUI's draw) and GUI (update and draw); the rest of the shell's
-// frame is "shell". Prints milliseconds per frame, frames per second, each phase's
+// renderer's frame without the GUI's draw), GUI (update and draw) and present (the renderer's
+// present); the rest of the shell's frame is "shell". Prints milliseconds per frame, frames per second, each phase's
 // milliseconds and share of the frame, and whether the goal holds (engine and network
 // together under 10 % of the frame).
 // The phases are the time spent in the calls: Wine's Direct3D queues the scene's drawing and
-// runs it while the frame goes on, so whatever first waits for it (the GUI's draw, with the
-// HUD open) carries the rest of the scene's drawing. So 150 more frames run with the HUD
-// closed, and the difference of the two frames is the HUD's own part.
+// runs it while the frame goes on, so whatever first waits for it (the present, or any call
+// that rewrites a buffer the queued drawing reads) carries the rest of the scene's drawing.
+// So 150 more frames run with the HUD closed, and the difference of the two frames is the
+// HUD's own part.
 // The baseline, measured in the same run on the same window: the shell's empty frame, the
 // main camera's clear and present alone; the ratio is the match frame over it.
 // Run: scripts/bench.sh match_frame

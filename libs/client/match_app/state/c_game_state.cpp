@@ -17,7 +17,9 @@
 #include "libs/foundation/system/QNVResult.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/match_engine/match/fb_match_sides.h"
+#include "libs/match_engine/objects/fb_match_states.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ const float kPlayerCentreHeight = 0.9f;
 const float kBallPickRadius = 0.3f;
 const float kIntroSeconds = 1.7f;
 const float kOutroSeconds = 1.9f;
+
+double steady_seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 // The scene's free-target decal as the free-action camera drives it.
@@ -328,7 +335,10 @@ int c_game_state::leave()
         const float t = m_clock.get_game_time();
         xni_debug_msg("match left at %.2f with the score %d:%d\n", static_cast<double>(t),
                       m_match.get_team(0)->get_score_at(t), m_match.get_team(1)->get_score_at(t));
+        if (m_frame_stats.frames() > 0)
+            xni_debug_msg("%s\n", m_frame_stats.summary().c_str());
     }
+    m_frame_stats.clear();
     m_camera.suspend_behaviour();
     m_user.stop();
     m_match.stop();
@@ -417,7 +427,9 @@ int c_game_state::update()
     m_phases.switch_to(GAME_PHASE_ENGINE);
     m_clock.update();
     const float t = m_clock.get_game_time();
-    m_frame_rate.watch(t, m_match.get_state_at(t), static_cast<float>(m_clock.get_fps()));
+    const int match_state = m_match.get_state_at(t);
+    m_frame_stats.frame(steady_seconds(), t, match_state == MATCH_STATE_PLAY, m_phases);
+    m_frame_rate.watch(t, match_state, static_cast<float>(m_clock.get_fps()));
     m_input.set_auto_play(m_bot.steering());
     m_input.update(t);
     if (!m_match.is_initialized())
@@ -450,7 +462,11 @@ int c_game_state::update()
     m_network.flush();
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_watchdog.step("render");
-    m_renderer.render(shown, m_scene.get_sky_object(), m_scene.get_ball_layer());
+    if (m_renderer.draw_frame(shown, m_scene.get_sky_object(), m_scene.get_ball_layer()) == 0)
+    {
+        m_phases.switch_to(GAME_PHASE_PRESENT);
+        m_renderer.present();
+    }
     m_watchdog.frame_ends();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "libs/client/match_app/hud/game_hud_owner.h"
 #include "libs/client/match_app/input/c_game_input_manager.h"
 #include "libs/client/match_app/state/game_frame_phases.h"
+#include "libs/client/match_app/state/game_frame_stats.h"
 #include "libs/client/match_app/state/game_match_hashes.h"
 #include "libs/client/match_app/state/game_match_rules.h"
 #include "libs/client/match_app/state/game_match_watchdog.h"
@@ -249,6 +250,7 @@ private:
     c_fb_random m_transition_random{0x2545f491u};
     c_game_auto_play m_bot;
     game_frame_phases m_phases;
+    game_frame_stats m_frame_stats;
     // Last: its thread reads the frame's marks until it is stopped.
     game_match_watchdog m_watchdog;
 };

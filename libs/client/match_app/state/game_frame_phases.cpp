@@ -94,6 +94,8 @@ const char* game_frame_phase_name(game_frame_phase phase)
         return "presentation";
     case GAME_PHASE_GUI:
         return "GUI";
+    case GAME_PHASE_PRESENT:
+        return "present";
     default:
         return "";
     }

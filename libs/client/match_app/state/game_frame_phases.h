@@ -1,5 +1,6 @@
 // game_frame_phases: where a match frame's time goes. The game state switches the running
-// phase as its frame moves from one part to the next (network, engine, presentation, GUI);
+// phase as its frame moves from one part to the next (network, engine, presentation, GUI,
+// present);
 // the time since the last switch goes to the phase that was running, on the platform's
 // high-resolution counter, summed over the frames until it is cleared. Two counter reads per
 // switch, a dozen switches a frame.
@@ -12,10 +13,12 @@ enum game_frame_phase
     GAME_PHASE_NETWORK = 0,
     // Clock, frame-rate watch, input, user, bot, opponent, match, markers, the link watch.
     GAME_PHASE_ENGINE,
-    // Camera, scene update and the renderer's frame without the GUI's draw.
+    // Camera, scene update and the renderer's frame without the GUI's draw and the present.
     GAME_PHASE_PRESENTATION,
     // The GUI's update and its draw inside the renderer's frame.
     GAME_PHASE_GUI,
+    // The renderer's present of the finished frame (where the device's queued drawing is waited for).
+    GAME_PHASE_PRESENT,
     GAME_PHASE_COUNT
 };
 
@@ -91,5 +94,5 @@ private:
     int m_frames = 0;
 };
 
-// The phase's name for reports: "network", "engine", "presentation", "GUI".
+// The phase's name for reports: "network", "engine", "presentation", "GUI", "present".
 const char* game_frame_phase_name(game_frame_phase phase);

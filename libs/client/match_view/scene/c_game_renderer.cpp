@@ -76,6 +76,21 @@ void c_game_renderer::draw_sky(c_m3d_object* sky, NiCamera* main)
 
 int c_game_renderer::render(float time, c_m3d_object* sky, game_render_layer* ball)
 {
+    const int result = draw_frame(time, sky, ball);
+    if (result == 0)
+        present();
+    return result;
+}
+
+void c_game_renderer::present()
+{
+    c_xni_camera* wrapper = is_initialized() ? m_camera->get_xni_camera() : nullptr;
+    if (wrapper && wrapper->get_camera())
+        wrapper->frame(c_xni_camera::FRAME_SHOW);
+}
+
+int c_game_renderer::draw_frame(float time, c_m3d_object* sky, game_render_layer* ball)
+{
     if (!is_initialized())
         return kFailure;
     c_xni_camera* wrapper = m_camera->get_xni_camera();
@@ -102,7 +117,6 @@ int c_game_renderer::render(float time, c_m3d_object* sky, game_render_layer* ba
     // front of the camera, where a close goal, board or footballer would otherwise hide them.
     wrapper->clear_viewport(NiRenderer::CLEAR_ZBUFFER);
     m_gui->draw(main);
-    wrapper->frame(c_xni_camera::FRAME_SHOW);
     return 0;
 }
 

@@ -37,6 +37,9 @@ public:
              NiRenderer* renderer);
     // 0, or 10000 without drawing when not initialised. The sky object and ball may be none.
     int render(float time, c_m3d_object* sky, game_render_layer* ball);
+    // render in two steps, for a caller that times the present apart: the frame drawn, then shown.
+    int draw_frame(float time, c_m3d_object* sky, game_render_layer* ball);
+    void present();
     int release(int force);
 
     const timed_entry_list& get_render_list() const { return m_render_list; }

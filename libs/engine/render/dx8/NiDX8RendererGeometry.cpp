@@ -702,6 +702,15 @@ void NiDX8Renderer::DrawScreenPolygon(NiScreenPolygon* pkPolygon)
 {
     if (!m_bInScene || !pkPolygon || pkPolygon->GetVertexCount() < 3 || !pkPolygon->GetVertices())
         return;
+    // A packed quad that changed again (a marker following its footballer, the pointer) is
+    // written into the dynamic buffer: rewriting its own buffer in place would wait until the
+    // device has drawn everything queued before it, the whole scene.
+    const Holder* pkPacked = HolderOf(pkPolygon->GetRendererData());
+    if (pkPolygon->GetVertexCount() == 4 && pkPolygon->GetChanged() != 0 && pkPacked && pkPacked->m_pkRange)
+    {
+        DrawScreenQuads(&pkPolygon, 1);
+        return;
+    }
     m_kCurrentBound = NiBound();
     m_pkBufferGroups->PrepareScreenPolygon(m_pkPrivateGroup, pkPolygon, 0);
     Holder* pkHolder = HolderOf(pkPolygon->GetRendererData());

@@ -181,6 +181,58 @@ TEST_CASE("screen polygon: a fan in screen space, the camera's matrices restored
     kScene.spRenderer->EndFrame();
 }
 
+TEST_CASE("screen polygon moved after its first draw: the quad goes through the dynamic ring, its own buffer untouched")
+{
+    // Rewriting a buffer the device may still be reading waits for everything queued before it:
+    // a quad that moves every frame (a marker over a footballer) must not lock its own buffer
+    // again; a triangle still repacks in place.
+    Scene kScene;
+    NiPoint3 akQuad[4] = {{0.1f, 0.1f, 0.0f}, {0.2f, 0.1f, 0.0f}, {0.2f, 0.2f, 0.0f}, {0.1f, 0.2f, 0.0f}};
+    NiPoint3 akTriangle[3] = {{0.5f, 0.5f, 0.0f}, {0.6f, 0.5f, 0.0f}, {0.6f, 0.6f, 0.0f}};
+    NiScreenPolygonPtr spQuad = new NiScreenPolygon(4, akQuad, nullptr, nullptr, true);
+    NiScreenPolygonPtr spTriangle = new NiScreenPolygon(3, akTriangle, nullptr, nullptr, true);
+    kScene.spRenderer->BeginFrame();
+    kScene.spRenderer->DrawScreenPolygon(spQuad);
+    kScene.spRenderer->DrawScreenPolygon(spTriangle);
+    REQUIRE(kScene.pkDevice->m_kVertexBuffers.size() == 2);
+    FakeVertexBuffer* pkOwn = kScene.pkDevice->m_kVertexBuffers[0];
+    FakeVertexBuffer* pkTriangleOwn = kScene.pkDevice->m_kVertexBuffers[1];
+    CHECK(pkOwn->m_kLocks.size() == 1);
+
+    // Unchanged: drawn from its own buffer as packed.
+    kScene.pkDevice->m_kLog.clear();
+    kScene.spRenderer->DrawScreenPolygon(spQuad);
+    CHECK(kScene.Draws() == Lines{"DrawPrimitive 6 0 2"});
+    CHECK(pkOwn->m_kLocks.size() == 1);
+
+    // Moved twice: each move is drawn where it went (x at depth 0 takes w = near = 0.1).
+    for (const float fX : {0.3f, 0.4f})
+    {
+        CAPTURE(fX);
+        spQuad->GetVertices()[0].x = fX;
+        spQuad->SetChanged(1);
+        kScene.pkDevice->m_kLog.clear();
+        kScene.spRenderer->DrawScreenPolygon(spQuad);
+        CHECK(kScene.Draws() == Lines{"DrawIndexedPrimitive 4 0 4 0 2"});
+        CHECK(pkOwn->m_kLocks.size() == 1);
+        REQUIRE(kScene.pkDevice->m_kVertexBuffers.size() == 3);
+        FakeVertexBuffer* pkRing = kScene.pkDevice->m_kVertexBuffers[2];
+        REQUIRE_FALSE(pkRing->m_kLocks.empty());
+        const auto& kLock = pkRing->m_kLocks.back();
+        CHECK((kLock.m_uiFlags == LOCK_NOOVERWRITE || kLock.m_uiFlags == LOCK_DISCARD));
+        CHECK(pkRing->At<float>(kLock.m_uiOffset) == doctest::Approx(0.1f * fX));
+    }
+
+    spTriangle->GetVertices()[0].x = 0.55f;
+    spTriangle->SetChanged(1);
+    kScene.pkDevice->m_kLog.clear();
+    kScene.spRenderer->DrawScreenPolygon(spTriangle);
+    CHECK(kScene.Draws() == Lines{"DrawPrimitive 6 0 1"});
+    CHECK(pkTriangleOwn->m_kLocks.size() == 2);
+    CHECK(pkTriangleOwn->At<float>(0) == doctest::Approx(0.055f));
+    kScene.spRenderer->EndFrame();
+}
+
 TEST_CASE("screen polygons: neighbouring quads that draw alike go in one indexed list, the rest one by one")
 {
     Scene kScene;
