@@ -297,11 +297,10 @@ TEST_CASE("lobby finished: a tournament won on the local server shows its prize,
 {
     LobbyFixture f;
     // Two clubs start it half a second after both are in; a one-round tournament pays its
-    // prize from two clubs on; a silent club gives its pairing up after 8 seconds.
+    // prize from two clubs on.
     f.server.stop();
     f.server_setup.events.clubs = 2;
     f.server_setup.events.start_ms = 500;
-    f.server_setup.events.answer_ms = 8000;
     f.server_setup.events.rounds = 1;
     std::string error;
     REQUIRE_MESSAGE(f.server.start(f.server_setup, error), error);
@@ -311,12 +310,23 @@ TEST_CASE("lobby finished: a tournament won on the local server shows its prize,
     f.open_lobby_list();
     f.enter_event_lobby(true);
 
-    // Rowan comes in and stays silent: Alder's line-up goes out for the user, Rowan gives up.
-    // The client's own countdowns on the way take about 40 s of its clock: frames of 50 ms run
-    // them in a few hundred frames, which a machine busy with the whole test run still draws
-    // well within the time (frames of 10 ms needed several thousand).
-    f.add_event_guest("Rowan", c_network_client_lobby::kTournament);
-    REQUIRE(f.run([&] { return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_FINISHED; }, 150000, 50));
+    // Rowan comes in and gives its pairing up at once: Alder goes on, the tournament's winner.
+    // (Left silent instead, Rowan would give up only at the server's answer time, in real
+    // time, while the client's own countdowns run on frames of 50 ms of its clock: on a fast
+    // machine Alder's would run out first.) The client's countdowns on the way take about 40 s
+    // of its clock: frames of 50 ms run them in a few hundred frames, which a machine busy
+    // with the whole test run still draws well within the time.
+    LobbyGuest& rowan = f.add_event_guest("Rowan", c_network_client_lobby::kTournament);
+    bool declined = false;
+    REQUIRE(f.run(
+        [&]
+        {
+            if (!declined && rowan.client.get_challenge()->state == c_lobby_challenge::kPaired)
+                declined = rowan.client.decline_challenge();
+            return f.lobby_main().get_mode() == c_menu_lobby_main::MODE_FINISHED;
+        },
+        150000, 50));
+    CHECK(declined);
     auto* dialog = f.state.screen<c_menu_lobby_finisched>(MENU_LOBBY_FINISCHED);
     REQUIRE(f.run([&] { return dialog->get_step() == c_menu_lobby_finisched::STEP_COUNT_DOWN; }));
     CHECK(std::string(dialog->get_message_key().c_str()) == "tournament_winner_price");
