@@ -22,8 +22,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_walk import source_files  # noqa: E402
+
 ROOTS = ("libs", "apps")
-SUFFIXES = (".h", ".cpp", ".inl")
 HEADER_SUFFIXES = (".h", ".inl")
 
 # (header, variable): the process-wide state still handed out through a header, each to move
@@ -222,15 +224,6 @@ def in_win32_folder(path):
     return "/win32/" in "/" + path
 
 
-def source_files(root):
-    for top in ROOTS:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(SUFFIXES):
-                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-
-
 def own_functions(text):
     """Names of the Windows API that this text defines or calls as members or in a namespace
     of ours (`NiNifPixelReader::ReadFile`): the product's own functions of that name."""
@@ -297,7 +290,7 @@ def check(root, known=KNOWN_MUTABLE_EXTERNS):
     """(report lines, number of files read, allow-listed sites seen); `known` the mutable
     externs still allowed."""
     texts = {}
-    for path in source_files(root):
+    for path in source_files(root, ROOTS):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             texts[path] = blank_comments_and_strings(f.read(), keep_quoted_includes=True)
     own = set()

@@ -16,8 +16,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_walk import source_files  # noqa: E402
+
 ROOTS = ("libs", "apps", "tools", "tests", "bench")
-SUFFIXES = (".h", ".cpp", ".inl")
 # Folders left out whole, and single include lines (file, included path) whose arrow is not
 # counted.
 EXEMPT = ()
@@ -33,20 +35,11 @@ def exempt(path):
     return any(path == e or path.startswith(e + "/") for e in EXEMPT)
 
 
-def source_files(root):
-    for top in ROOTS:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(SUFFIXES):
-                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-
-
 def include_graph(root):
     """folder -> {folder: [(file, line, included path)]}, and the number of files read."""
     edges = {}
     count = 0
-    for path in source_files(root):
+    for path in source_files(root, ROOTS):
         if exempt(path):
             continue
         count += 1
