@@ -77,12 +77,15 @@ inline std::string types_of(const seen_list& aSeen)
 // A client connected to the server: -100 with 0 already collected.
 inline bool connect_client(c_network_message_client& aClient, peer_server& aServer, seen_list& aSeen)
 {
+    const int accepted = aServer.accepted();
     if (!aClient.connect("127.0.0.1", aServer.port(), false))
         return false;
     if (!pump(aClient, aSeen, 3000, has_type(c_network_message_client::type_connected)))
         return false;
     for (const seen_message& m : aSeen)
         if (m.type == c_network_message_client::type_connected)
-            return m.value == 0;
+            // The client's connect can end before the server's accept has taken the connection:
+            // what the test pushes to it then needs it there.
+            return m.value == 0 && aServer.wait_accepted(accepted + 1, 10000);
     return false;
 }
