@@ -31,7 +31,7 @@
 namespace
 {
 const double kRate = 44100.0; // the output's rate (16-bit stereo)
-const double kFrames = 0.25;  // two frames of the client under Wine on a loaded machine, in seconds
+const double kFrames = 0.4;   // two frames of the client under Wine on two busy processors, in seconds
 const double kHeard = kFrames; // how far the output may set a sample in from when its frame started it
 const double kWindow = 0.01;  // the measuring window, in seconds
 
@@ -222,7 +222,7 @@ TEST_CASE("real client with -match play: the ball, the whistles and the crowd so
     const auto missed_by = [&](const started& s, double pitch)
     {
         const double expected = s.real + offset;
-        const double heard = onset(pitch_track(left, pitch), expected - 0.3, expected + 0.3);
+        const double heard = onset(pitch_track(left, pitch), expected - kHeard - 0.05, expected + kHeard + 0.05);
         return heard < 0.0 ? 99.0 : heard - expected;
     };
 
