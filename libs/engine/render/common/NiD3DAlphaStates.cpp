@@ -2,23 +2,10 @@
 
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/common/NiD3DRenderStates.h"
 
 namespace NiD3DCommon
 {
-namespace
-{
-// The alpha render states; Direct3D 7 and Direct3D 8 give them the same numbers.
-enum : unsigned int
-{
-    RS_ALPHATESTENABLE = 15,
-    RS_SRCBLEND = 19,
-    RS_DESTBLEND = 20,
-    RS_ALPHAREF = 24,
-    RS_ALPHAFUNC = 25,
-    RS_ALPHABLENDENABLE = 27
-};
-} // namespace
-
 unsigned int AlphaRenderStates(const NiAlphaProperty* pkAlpha, RenderStateValue (&akStates)[ALPHA_STATE_MAX])
 {
     unsigned int uiCount = 0;

@@ -3,20 +3,10 @@
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/render/common/NiD3DPropertyTables.h"
+#include "libs/engine/render/common/NiD3DRenderStates.h"
 
 namespace NiD3DCommon
 {
-namespace
-{
-// The material-source render states; Direct3D 7 and Direct3D 8 give them the same numbers.
-enum : unsigned int
-{
-    RS_DIFFUSEMATERIALSOURCE = 145,
-    RS_AMBIENTMATERIALSOURCE = 147,
-    RS_EMISSIVEMATERIALSOURCE = 148
-};
-} // namespace
-
 LightingChoice ChooseLighting(int iSource, int iLighting, int& iLastSource)
 {
     LightingChoice kChoice;

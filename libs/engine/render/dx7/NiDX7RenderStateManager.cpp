@@ -8,6 +8,7 @@
 #include "libs/engine/core/properties/NiTexturingProperty.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 #include "libs/engine/render/common/NiD3DAlphaStates.h"
+#include "libs/engine/render/common/NiD3DBaseStates.h"
 #include "libs/engine/render/common/NiD3DColor.h"
 #include "libs/engine/render/common/NiD3DPropertyTables.h"
 #include "libs/engine/render/dx7/NiDX7Device.h"
@@ -111,21 +112,9 @@ void NiDX7RenderStateManager::SendDefaults()
     SetRenderState(RS_TEXTUREPERSPECTIVE, 1);
     SetRenderState(RS_SHADEMODE, SHADE_GOURAUD);
     SetRenderState(RS_COLORKEYENABLE, 0);
-    SetRenderState(RS_ALPHABLENDENABLE, 0);
-    SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
-    SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
-    SetRenderState(RS_ALPHATESTENABLE, 0);
-    SetRenderState(RS_ALPHAFUNC, CMP_ALWAYS);
-    SetRenderState(RS_ALPHAREF, 0);
-    SetRenderState(RS_ZFUNC, CMP_ALWAYS);
-    SetRenderState(RS_ZWRITEENABLE, 0);
-    SetRenderState(RS_DITHERENABLE, 0);
-    SetRenderState(RS_SPECULARENABLE, 0);
-    SetRenderState(RS_FOGENABLE, 0);
-    SetRenderState(RS_FOGTABLEMODE, (m_uiFlags & PER_PIXEL_FOG) ? FOG_LINEAR : FOG_NONE);
-    SetRenderState(RS_FOGVERTEXMODE, FOG_LINEAR);
-    SetRenderState(RS_RANGEFOGENABLE, 0);
-    SetRenderState(RS_FOGCOLOR, 0);
+    RenderStateValue akStart[START_STATE_COUNT];
+    StartStates((m_uiFlags & PER_PIXEL_FOG) != 0, akStart);
+    SendStates(*this, akStart);
     SetRenderState(RS_NORMALIZENORMALS, 0);
     SetRenderState(RS_ZENABLE, (m_uiFlags & WBUFFER_POSSIBLE) ? ZB_USEW : ZB_TRUE);
     m_uiLastDepthFunction = CMP_ALWAYS;
@@ -135,10 +124,9 @@ void NiDX7RenderStateManager::SendDefaults()
 
 void NiDX7RenderStateManager::ApplyPropertyState(const NiPropertyState* pkState)
 {
-    NiProperty* pkWire = pkState->GetProperty(NiProperty::WIREFRAME);
-    SetRenderState(RS_FILLMODE, (pkWire && pkWire->GetFlagsBit(0x0001)) ? FILL_WIREFRAME : FILL_SOLID);
-    NiProperty* pkShade = pkState->GetProperty(NiProperty::SHADE);
-    SetRenderState(RS_SHADEMODE, (!pkShade || pkShade->GetFlagsBit(0x0001)) ? SHADE_GOURAUD : SHADE_FLAT);
+    RenderStateValue akStates[2];
+    SurfaceStates(pkState, akStates);
+    SendStates(*this, akStates);
 
     ApplyAlpha(static_cast<const NiAlphaProperty*>(pkState->GetProperty(NiProperty::ALPHA)));
 
@@ -168,10 +156,8 @@ void NiDX7RenderStateManager::ApplyPropertyState(const NiPropertyState* pkState)
         }
     }
 
-    NiProperty* pkDither = pkState->GetProperty(NiProperty::DITHER);
-    SetRenderState(RS_DITHERENABLE, (pkDither && pkDither->GetFlagsBit(0x0001)) ? 1 : 0);
-    NiProperty* pkSpecular = pkState->GetProperty(NiProperty::SPECULAR);
-    SetRenderState(RS_SPECULARENABLE, (pkSpecular && pkSpecular->GetFlagsBit(0x0001)) ? 1 : 0);
+    DitherSpecularStates(pkState, akStates);
+    SendStates(*this, akStates);
 
     if (const NiStencilProperty* pkStencil =
             static_cast<const NiStencilProperty*>(pkState->GetProperty(NiProperty::STENCIL)))
@@ -214,10 +200,8 @@ void NiDX7RenderStateManager::ApplyAlpha(const NiAlphaProperty* pkAlpha)
     if (!pkAlpha || pkAlpha == m_pkLastAlpha)
         return;
     m_pkLastAlpha = pkAlpha;
-    NiD3DCommon::RenderStateValue akStates[NiD3DCommon::ALPHA_STATE_MAX];
-    const unsigned int uiCount = NiD3DCommon::AlphaRenderStates(pkAlpha, akStates);
-    for (unsigned int i = 0; i < uiCount; ++i)
-        SetRenderState(akStates[i].uiState, akStates[i].uiValue);
+    RenderStateValue akStates[ALPHA_STATE_MAX];
+    SendStates(*this, akStates, AlphaRenderStates(pkAlpha, akStates));
 }
 
 void NiDX7RenderStateManager::ApplyFog(const NiFogProperty* pkFog)

@@ -1,6 +1,7 @@
 #include "libs/engine/render/dx7/NiDX7Renderer.h"
 
 #include "libs/engine/core/effects/NiLight.h"
+#include "libs/engine/render/common/NiD3DStartCamera.h"
 #include "libs/engine/render/dx7/NiDX7BltSourceData.h"
 #include "libs/engine/render/dx7/NiDX7Device.h"
 #include "libs/engine/render/dx7/NiDX7DeviceDesc.h"
@@ -155,16 +156,7 @@ bool NiDX7Renderer::Initialize(NiDX7DirectDraw* pkDirectDraw, bool bFullscreen, 
     if (!m_spRenderState)
         return false;
 
-    NiFrustum kFrustum;
-    kFrustum.m_fLeft = -1.0f;
-    kFrustum.m_fRight = 1.0f;
-    kFrustum.m_fTop = 1.0f;
-    kFrustum.m_fBottom = -1.0f;
-    kFrustum.m_fNear = 0.1f;
-    kFrustum.m_fFar = 1.0f;
-    NiFloatRect kPort;
-    SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
-                  NiPoint3(0.0f, 0.0f, 1.0f), kFrustum, kPort);
+    NiD3DCommon::SetStartCamera(*this);
 
     m_spPipeline = NiDX7TexturePipeline::Create(this, m_pkDevice, m_kCaps, m_spRenderState, m_spTextureManager,
                                                 *m_kTextureFormats.GetDefault(), m_pkDeviceDesc->m_bHardware);

@@ -1,16 +1,13 @@
 #include "libs/engine/render/dx8/NiDX8RenderState.h"
 
 #include "libs/engine/core/properties/NiAlphaProperty.h"
-#include "libs/engine/core/properties/NiDitherProperty.h"
 #include "libs/engine/core/properties/NiFogProperty.h"
 #include "libs/engine/core/properties/NiMaterialProperty.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
-#include "libs/engine/core/properties/NiShadeProperty.h"
-#include "libs/engine/core/properties/NiSpecularProperty.h"
 #include "libs/engine/core/properties/NiStencilProperty.h"
-#include "libs/engine/core/properties/NiWireframeProperty.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 #include "libs/engine/render/common/NiD3DAlphaStates.h"
+#include "libs/engine/render/common/NiD3DBaseStates.h"
 #include "libs/engine/render/common/NiD3DPropertyTables.h"
 #include "libs/engine/render/dx8/NiDX8Device.h"
 #include "libs/engine/render/dx8/NiDX8Float.h"
@@ -387,21 +384,9 @@ void NiDX8RenderState::ResetDeviceStates()
     SetRenderState(RS_MULTISAMPLEANTIALIAS, 0);
     SetRenderState(RS_FILLMODE, FILL_SOLID);
     SetRenderState(RS_SHADEMODE, SHADE_GOURAUD);
-    SetRenderState(RS_ALPHABLENDENABLE, 0);
-    SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
-    SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
-    SetRenderState(RS_ALPHATESTENABLE, 0);
-    SetRenderState(RS_ALPHAFUNC, CMP_ALWAYS);
-    SetRenderState(RS_ALPHAREF, 0);
-    SetRenderState(RS_ZFUNC, CMP_ALWAYS);
-    SetRenderState(RS_ZWRITEENABLE, 0);
-    SetRenderState(RS_DITHERENABLE, 0);
-    SetRenderState(RS_SPECULARENABLE, 0);
-    SetRenderState(RS_FOGENABLE, 0);
-    SetRenderState(RS_FOGTABLEMODE, (m_uiFlags & PER_PIXEL_FOG) ? FOG_LINEAR : FOG_NONE);
-    SetRenderState(RS_FOGVERTEXMODE, FOG_LINEAR);
-    SetRenderState(RS_RANGEFOGENABLE, 0);
-    SetRenderState(RS_FOGCOLOR, 0);
+    NiD3DCommon::RenderStateValue akStart[NiD3DCommon::START_STATE_COUNT];
+    NiD3DCommon::StartStates((m_uiFlags & PER_PIXEL_FOG) != 0, akStart);
+    NiD3DCommon::SendStates(*this, akStart);
     // The device's fog colour is now black whatever was sent before: the next fog property
     // sends its colour even when it equals the last one.
     m_afLastFogColor[0] = m_afLastFogColor[1] = m_afLastFogColor[2] = -1.0f;
@@ -412,11 +397,9 @@ void NiDX8RenderState::ResetDeviceStates()
 
 void NiDX8RenderState::ApplyProperties(const NiPropertyState* pkState)
 {
-    NiProperty* pkWire = pkState->GetProperty(NiProperty::WIREFRAME);
-    SetRenderState(RS_FILLMODE, (pkWire && pkWire->GetFlagsBit(0x0001)) ? FILL_WIREFRAME : FILL_SOLID);
-
-    NiProperty* pkShade = pkState->GetProperty(NiProperty::SHADE);
-    SetRenderState(RS_SHADEMODE, (!pkShade || pkShade->GetFlagsBit(0x0001)) ? SHADE_GOURAUD : SHADE_FLAT);
+    NiD3DCommon::RenderStateValue akStates[2];
+    NiD3DCommon::SurfaceStates(pkState, akStates);
+    NiD3DCommon::SendStates(*this, akStates);
 
     ApplyAlpha(static_cast<const NiAlphaProperty*>(pkState->GetProperty(NiProperty::ALPHA)));
 
@@ -430,11 +413,8 @@ void NiDX8RenderState::ApplyProperties(const NiPropertyState* pkState)
                                      : CMP_ALWAYS);
     }
 
-    NiProperty* pkDither = pkState->GetProperty(NiProperty::DITHER);
-    SetRenderState(RS_DITHERENABLE, (pkDither && pkDither->GetFlagsBit(0x0001)) ? 1 : 0);
-
-    NiProperty* pkSpecular = pkState->GetProperty(NiProperty::SPECULAR);
-    SetRenderState(RS_SPECULARENABLE, (pkSpecular && pkSpecular->GetFlagsBit(0x0001)) ? 1 : 0);
+    NiD3DCommon::DitherSpecularStates(pkState, akStates);
+    NiD3DCommon::SendStates(*this, akStates);
 
     const NiStencilProperty* pkStencil =
         static_cast<const NiStencilProperty*>(pkState->GetProperty(NiProperty::STENCIL));
@@ -468,9 +448,7 @@ void NiDX8RenderState::ApplyAlpha(const NiAlphaProperty* pkAlpha)
         return;
     m_pkLastAlpha = pkAlpha;
     NiD3DCommon::RenderStateValue akStates[NiD3DCommon::ALPHA_STATE_MAX];
-    const unsigned int uiCount = NiD3DCommon::AlphaRenderStates(pkAlpha, akStates);
-    for (unsigned int i = 0; i < uiCount; ++i)
-        SetRenderState(akStates[i].uiState, akStates[i].uiValue);
+    NiD3DCommon::SendStates(*this, akStates, NiD3DCommon::AlphaRenderStates(pkAlpha, akStates));
 }
 
 void NiDX8RenderState::ApplyFog(const NiFogProperty* pkFog)

@@ -7,6 +7,7 @@
 #include "libs/engine/core/texture/NiRenderedTexture.h"
 #include "libs/engine/core/texture/NiSourceCubeMap.h"
 #include "libs/engine/core/texture/NiSourceTexture.h"
+#include "libs/engine/render/common/NiD3DStartCamera.h"
 #include "libs/engine/render/dx8/NiDX8BltSourceData.h"
 #include "libs/engine/render/dx8/NiDX8CubeMapData.h"
 #include "libs/engine/render/dx8/NiDX8BufferGroupSet.h"
@@ -338,16 +339,7 @@ NiDX8Renderer* NiDX8Renderer::Create(const CreateParams& kParams)
     pkRenderer->m_pkPrivateGroup =
         pkRenderer->m_pkBufferGroups->CreateGroup(NiDX8BufferGroup::KIND_PRIVATE, 0);
 
-    NiFrustum kFrustum;
-    kFrustum.m_fLeft = -1.0f;
-    kFrustum.m_fRight = 1.0f;
-    kFrustum.m_fTop = 1.0f;
-    kFrustum.m_fBottom = -1.0f;
-    kFrustum.m_fNear = 0.1f;
-    kFrustum.m_fFar = 1.0f;
-    NiFloatRect kPort;
-    pkRenderer->SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                              NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f), kFrustum, kPort);
+    NiD3DCommon::SetStartCamera(*pkRenderer);
 
     pkRenderer->m_spLightManager = new NiDX8LightManager(pkRenderer->m_spRenderState, pkRenderer->m_pkDevice);
     pkRenderer->BuildTextureFormatTables();
