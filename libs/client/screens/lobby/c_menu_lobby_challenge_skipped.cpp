@@ -9,11 +9,6 @@
 
 namespace
 {
-enum
-{
-    COUNTDOWN = 108,
-    CLOSE = 151
-};
 // The countdown's short text for its last seconds.
 const int SHORT_TEXT_BELOW = 4;
 
@@ -28,18 +23,13 @@ const char* skip_key(int status, const char* bye, const char* walkover)
 } // namespace
 
 c_menu_lobby_challenge_skipped::c_menu_lobby_challenge_skipped()
-    : c_menu_lobby_dialog("lobby_challenge_skipped", STEP_COUNT_DOWN, true)
+    : c_menu_lobby_timed_dialog("lobby_challenge_skipped", COUNTDOWN_SECONDS, SHORT_TEXT_BELOW)
 {
-}
-
-bool c_menu_lobby_challenge_skipped::bind_dialog()
-{
-    return bind(m_countdown, COUNTDOWN) && bind_button(m_close, CLOSE);
 }
 
 void c_menu_lobby_challenge_skipped::prepare()
 {
-    m_countdown->set_text("");
+    countdown_text()->set_text("");
     c_network_client_lobby* client = lobby();
     const c_settings_manager* settings = get_settings();
     LobbyPlayerList* players = client ? client->get_players() : nullptr;
@@ -63,39 +53,4 @@ void c_menu_lobby_challenge_skipped::prepare()
     else
         return;
     m_message->set_text(text, LOBBY_STYLE_PLAIN, 0);
-}
-
-void c_menu_lobby_challenge_skipped::on_click(c_control* control)
-{
-    if (control && is_loaded() && control == m_close && m_step == STEP_COUNT_DOWN)
-        set_step(STEP_CLOSE);
-}
-
-void c_menu_lobby_challenge_skipped::set_step(int step)
-{
-    if (step == STEP_COUNT_DOWN)
-    {
-        m_countdown_start = lobby_clock_seconds(*this);
-        m_close->set_enabled(true);
-    }
-    m_step = step;
-}
-
-void c_menu_lobby_challenge_skipped::update_step()
-{
-    switch (m_step)
-    {
-    case STEP_COUNT_DOWN:
-        follow_countdown(COUNTDOWN_SECONDS, m_countdown_start, m_countdown, STEP_CLOSE, STEP_LOST, "autoclose",
-                         SHORT_TEXT_BELOW);
-        break;
-    case STEP_CLOSE:
-        end_with(3);
-        break;
-    case STEP_LOST:
-        end_with(2);
-        break;
-    default:
-        break;
-    }
 }

@@ -3,19 +3,18 @@
 // (counting down on screen). A failed lobby connection ends it with result 2.
 #pragma once
 
-#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
+#include "libs/client/screens/lobby/c_menu_lobby_timed_dialog.h"
 
 class c_ctrl_text;
 
-class c_menu_lobby_comfirm : public c_menu_lobby_dialog
+class c_menu_lobby_comfirm : public c_menu_lobby_timed_dialog
 {
 public:
     enum
     {
-        STEP_ASK = 1,
-        STEP_YES = 2,
-        STEP_NO = 3,
-        STEP_LOST = 4
+        STEP_ASK = STEP_COUNT_DOWN,
+        STEP_NO = STEP_CLOSE,
+        STEP_YES = STEP_OWN
     };
     static const int COUNTDOWN_SECONDS = 5;
 
@@ -26,13 +25,9 @@ public:
     void on_click(c_control* control) override;
 
 private:
-    bool bind_dialog() override;
-    void set_step(int step) override;
-    void update_step() override;
+    bool bind_timed() override;
+    void update_own_step() override;
 
-    float m_countdown_start = 0.0f;
-    c_ctrl_text* m_countdown = nullptr;
     c_ctrl_text* m_header = nullptr;
     c_control* m_yes = nullptr;
-    c_control* m_no = nullptr;
 };

@@ -17,7 +17,6 @@ namespace
 {
 enum
 {
-    COUNTDOWN = 108,
     SHADE = 109,
     PRIZE_AREA = 110,
     TICKET_SIGN = 111,
@@ -27,8 +26,7 @@ enum
     PLAYER_LAYOUT = 300,
     TEXT_LAYOUT = 400,
     BONUS_LAYOUT = 500,
-    POINTS_LAYOUT = 600,
-    CLOSE = 151
+    POINTS_LAYOUT = 600
 };
 const float SHADE_WITHOUT_PRIZE = 0.19f;
 const float SHADE_WITH_PRIZE = 0.0f;
@@ -58,56 +56,22 @@ bool knocked_out(int status)
 } // namespace
 
 c_menu_lobby_finisched::c_menu_lobby_finisched()
-    : c_menu_lobby_dialog("lobby_finisched", STEP_COUNT_DOWN, true)
+    : c_menu_lobby_timed_dialog("lobby_finisched", COUNTDOWN_SECONDS)
 {
 }
 
-bool c_menu_lobby_finisched::bind_dialog()
+bool c_menu_lobby_finisched::bind_timed()
 {
-    return bind(m_countdown, COUNTDOWN) && bind(m_shade, SHADE) && bind(m_prize_area, PRIZE_AREA) &&
+    return bind(m_shade, SHADE) && bind(m_prize_area, PRIZE_AREA) &&
            bind(m_ticket_sign, TICKET_SIGN) && bind(m_picture, PICTURE) && bind(m_amount, AMOUNT) &&
            bind(m_header, HEADER) && bind(m_player_layout, PLAYER_LAYOUT) && bind(m_text_layout, TEXT_LAYOUT) &&
-           bind(m_bonus_layout, BONUS_LAYOUT) && bind(m_points_layout, POINTS_LAYOUT) && bind_button(m_close, CLOSE);
+           bind(m_bonus_layout, BONUS_LAYOUT) && bind(m_points_layout, POINTS_LAYOUT);
 }
 
 void c_menu_lobby_finisched::prepare()
 {
-    m_countdown->set_text("");
+    countdown_text()->set_text("");
     show_result();
-}
-
-void c_menu_lobby_finisched::on_click(c_control* control)
-{
-    if (control && is_loaded() && control == m_close && m_step == STEP_COUNT_DOWN)
-        set_step(STEP_CLOSE);
-}
-
-void c_menu_lobby_finisched::set_step(int step)
-{
-    if (step == STEP_COUNT_DOWN)
-    {
-        m_countdown_start = lobby_clock_seconds(*this);
-        m_close->set_enabled(true);
-    }
-    m_step = step;
-}
-
-void c_menu_lobby_finisched::update_step()
-{
-    switch (m_step)
-    {
-    case STEP_COUNT_DOWN:
-        follow_countdown(COUNTDOWN_SECONDS, m_countdown_start, m_countdown, STEP_CLOSE, STEP_LOST);
-        break;
-    case STEP_CLOSE:
-        end_with(3);
-        break;
-    case STEP_LOST:
-        end_with(2);
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- the outcome

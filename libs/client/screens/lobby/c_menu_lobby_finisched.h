@@ -5,19 +5,13 @@
 // failed.
 #pragma once
 
-#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
+#include "libs/client/screens/lobby/c_menu_lobby_timed_dialog.h"
 
 class c_ctrl_image;
 
-class c_menu_lobby_finisched : public c_menu_lobby_dialog
+class c_menu_lobby_finisched : public c_menu_lobby_timed_dialog
 {
 public:
-    enum
-    {
-        STEP_COUNT_DOWN = 1,
-        STEP_CLOSE = 2,
-        STEP_LOST = 3
-    };
     static const int COUNTDOWN_SECONDS = 20;
 
     c_menu_lobby_finisched();
@@ -25,13 +19,9 @@ public:
     // The message key the outcome chose (empty: no message); for the tests.
     const QNVString& get_message_key() const { return m_message_key; }
 
-    void on_click(c_control* control) override;
-
 private:
-    bool bind_dialog() override;
+    bool bind_timed() override;
     void prepare() override;
-    void set_step(int step) override;
-    void update_step() override;
 
     void show_result();
     void show_tournament_result(const QNVString& own_name, const struct LobbyPlayer& own);
@@ -41,8 +31,6 @@ private:
     void show_message(QNVString text);
 
     QNVString m_message_key;
-    float m_countdown_start = 0.0f;
-    c_ctrl_text* m_countdown = nullptr;
     c_control* m_shade = nullptr;
     c_control* m_prize_area = nullptr;
     c_control* m_ticket_sign = nullptr;
@@ -53,5 +41,4 @@ private:
     c_control* m_text_layout = nullptr;
     c_control* m_bonus_layout = nullptr;
     c_control* m_points_layout = nullptr;
-    c_control* m_close = nullptr;
 };

@@ -3,18 +3,16 @@
 // result 3 when the user closes it or the time runs out, 2 when the lobby connection fails.
 #pragma once
 
-#include "libs/client/screens/lobby/c_menu_lobby_dialog.h"
+#include "libs/client/screens/lobby/c_menu_lobby_timed_dialog.h"
 
 class c_ctrl_text;
 
-class c_menu_lobby_message : public c_menu_lobby_dialog
+class c_menu_lobby_message : public c_menu_lobby_timed_dialog
 {
 public:
     enum
     {
-        STEP_SHOW = 1,
-        STEP_CLOSE = 2,
-        STEP_LOST = 3
+        STEP_SHOW = STEP_COUNT_DOWN
     };
 
     c_menu_lobby_message();
@@ -24,14 +22,7 @@ public:
     void on_click(c_control* control) override;
 
 private:
-    bool bind_dialog() override;
-    void set_step(int step) override;
-    void update_step() override;
+    bool bind_timed() override;
 
-    int m_seconds = 0;
-    float m_countdown_start = 0.0f;
-    int m_countdown_length = 0;
-    c_ctrl_text* m_countdown = nullptr;
     c_ctrl_text* m_header = nullptr;
-    c_control* m_close = nullptr;
 };
