@@ -20,10 +20,7 @@ namespace
 {
 enum
 {
-    LIST = 167,
     UPGRADE = 173,
-    EMPTY_PANEL = 300,
-    DETAIL = 200,
     DETAIL_TEXT = 203,
     DETAIL_CHANGE = 204,
     DETAIL_EFFECT = 205,
@@ -32,7 +29,6 @@ enum
     DETAIL_FORM = 208,
     EARNING = 190,
     BUILDING_TEXT = 180,
-    PLACES_TEXT = 181,
     ROW_NAME = 0,
     ROW_ICON = 1,
     ROW_TEXT = 4,
@@ -42,9 +38,15 @@ enum
     KEY_F6 = 117,
     KEY_F8 = 119
 };
-const int ADD_REQUEST = 5200;
-const int REMOVE_REQUEST = 5201;
 const int SAVE_REQUEST = 5202;
+const card_slots_kind COACHES = {"online_coaches",
+                                 &CLUB_COACH_PLACES,
+                                 c_menu_online_addcard::KIND_COACH,
+                                 c_account_data::kCoach,
+                                 5200,
+                                 5201,
+                                 "coach",
+                                 "#coachname"};
 
 const CoachCardDef* coach_of(const c_card_slot_entry* entry)
 {
@@ -53,18 +55,13 @@ const CoachCardDef* coach_of(const c_card_slot_entry* entry)
 } // namespace
 
 c_menu_online_coaches::c_menu_online_coaches()
-    : c_menu_club_places("online_coaches")
+    : c_menu_club_card_slots(COACHES)
 {
 }
 
-bool c_menu_online_coaches::bind_controls()
+bool c_menu_online_coaches::bind_slots()
 {
-    if (!bind(m_list, LIST) || !bind(m_upgrade, UPGRADE) || !bind(m_empty_panel, EMPTY_PANEL) ||
-        !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_building_text, BUILDING_TEXT) ||
-        !bind(m_places_text, PLACES_TEXT))
-        return false;
-    set_focus_list(m_list);
-    return true;
+    return bind(m_upgrade, UPGRADE) && bind(m_earning, EARNING) && bind(m_building_text, BUILDING_TEXT);
 }
 
 int c_menu_online_coaches::level() const
@@ -265,41 +262,13 @@ void c_menu_online_coaches::on_click(c_control* control)
     const int row = m_list->item_index_of(control);
     if (id >= FIRST_MOVE && id < FIRST_MOVE + 3)
         move_coach(row, id - FIRST_MOVE);
-    else if (id == ROW_ADD)
-        on_add(row);
-    else if (id == ROW_REMOVE)
-        on_remove(row);
-}
-
-void c_menu_online_coaches::on_add(int slot)
-{
-    const c_account_data* own = club();
-    if (!own || slot < 0 || slot >= level())
-        return;
-    m_selected_slot = slot;
-    offer_cards(
-        c_menu_online_addcard::KIND_COACH, "coach",
-        [own](QNVList* cards, QNVList* counts) { return own->collect_free_coach_cards(cards, counts); },
-        ACTION_CHOOSE_CARD);
-}
-
-void c_menu_online_coaches::on_remove(int slot)
-{
-    const c_card_slot_entry* entry = slot >= 0 && slot < level() ? entry_at(slot) : nullptr;
-    if (!entry || !entry->card || get_modal_window())
-        return;
-    m_selected_slot = slot;
-    m_selected_entry = entry;
-    m_selected_card = entry->card_id;
-    ask_removal(*entry->card, "coach", "#coachname", ACTION_CONFIRM_REMOVE);
+    else if (id == ROW_ADD && club() && row >= 0 && row < level())
+        offer_slot(row);
+    else if (id == ROW_REMOVE && row >= 0 && row < level())
+        ask_slot_removal(row);
 }
 
 // ---- requests
-
-QNVString c_menu_online_coaches::add_text(const CoachCardDef& card, int slot) const
-{
-    return slot_card_text(slot, card.ID);
-}
 
 QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int slot) const
 {
@@ -311,105 +280,61 @@ QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int
            "cardid=" + QNVString::FromInt(entry.card_id) + ";" + club_password_pair(*state);
 }
 
-bool c_menu_online_coaches::send_add()
+const BasicCardDef* c_menu_online_coaches::chosen_card(const c_menu_online_addcard& dialog) const
 {
-    return m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot), "rqs_add_header_coach",
-                            "rqs_add_action_coach", ACTION_ADD_SENT);
+    return dialog.get_coach_card();
 }
 
-bool c_menu_online_coaches::send_remove()
+bool c_menu_online_coaches::collect_free_cards(QNVList* cards, QNVList* counts) const
 {
-    // The save may have moved the entry; the slot chosen must still hold the card chosen.
-    const c_card_slot_entry* entry = entry_at(m_selected_slot);
-    if (!entry || entry->card_id != m_selected_card)
-        return false;
-    m_selected_entry = entry;
-    return send(REMOVE_REQUEST, remove_text(*entry, m_selected_slot), "rqs_rmv_header_coach",
-                "rqs_rmv_action_coach", ACTION_REMOVE_SENT);
-}
-
-bool c_menu_online_coaches::apply_add()
-{
-    c_account_data* own = club();
-    if (!own || !m_chosen || !own->coaches.set_slot(m_selected_slot, m_chosen))
-        return false;
-    own->cards[c_account_data::kCoach].remove_one(m_chosen->ID);
-    show_all(m_selected_slot);
-    return true;
-}
-
-bool c_menu_online_coaches::apply_remove()
-{
-    c_account_data* own = club();
-    const c_card_slot_entry* entry = entry_at(m_selected_slot);
-    if (!own || !entry || entry != m_selected_entry || !entry->card)
-        return false;
-    if (!book_removal(*own, c_account_data::kCoach, *entry->card) ||
-        !own->coaches.clear_slot(m_selected_slot))
-        return false;
-    m_selected_entry = nullptr;
-    show_all(0);
-    return true;
-}
-
-void c_menu_online_coaches::on_modal_result(int result)
-{
-    c_menu_state* state = menu_state();
-    if (!state)
-        return;
-    if (exits_for_update(result))
-        return;
-    const int action = m_action;
     const c_account_data* own = club();
-    if (action == ACTION_SLOTS_SAVED)
+    return own && own->collect_free_coach_cards(cards, counts);
+}
+
+bool c_menu_online_coaches::put_card(c_account_data& own, int slot, const BasicCardDef& card)
+{
+    return own.coaches.set_slot(slot, static_cast<const CoachCardDef*>(&card));
+}
+
+bool c_menu_online_coaches::clear_card(c_account_data& own, int slot)
+{
+    return own.coaches.clear_slot(slot);
+}
+
+// An add or a removal saves moved slots first.
+bool c_menu_online_coaches::send_chosen()
+{
+    const c_account_data* own = club();
+    if (own && own->coaches.is_changed())
     {
-        if (result == 0)
-        {
-            after_save(false);
-            return;
-        }
-        after_save(true);
-        fill_list(m_list->get_selected());
-        set_action(ACTION_IDLE);
-        return;
+        save_slots(THEN_ADD);
+        return true;
     }
-    if (action == ACTION_ADD_SENT || action == ACTION_REMOVE_SENT)
+    return send_add();
+}
+
+bool c_menu_online_coaches::send_removal()
+{
+    const c_account_data* own = club();
+    if (own && own->coaches.is_changed())
     {
-        finish_change(result, action == ACTION_REMOVE_SENT,
-                      [&] { return action == ACTION_ADD_SENT ? apply_add() : apply_remove(); });
-        return;
+        save_slots(THEN_REMOVE);
+        return true;
     }
+    return send_remove();
+}
+
+bool c_menu_online_coaches::on_own_result(int result, int action)
+{
+    if (action != ACTION_SLOTS_SAVED)
+        return false;
     if (result == 0)
-        switch (action)
-        {
-            case ACTION_CONFIRM_UPGRADE:
-                if (send_upgrade(CLUB_COACH_PLACES, ACTION_UPGRADE_SENT))
-                    return;
-                break;
-            case ACTION_CHOOSE_CARD:
-            {
-                auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
-                m_chosen = dialog ? dialog->get_coach_card() : nullptr;
-                if (m_chosen && own && own->coaches.is_changed())
-                {
-                    save_slots(THEN_ADD);
-                    return;
-                }
-                if (send_add())
-                    return;
-                break;
-            }
-            case ACTION_CONFIRM_REMOVE:
-                if (own && own->coaches.is_changed())
-                {
-                    save_slots(THEN_REMOVE);
-                    return;
-                }
-                if (send_remove())
-                    return;
-                break;
-            case ACTION_UPGRADE_SENT: apply_upgrade(CLUB_COACH_PLACES); break;
-            default: break;
-        }
+    {
+        after_save(false);
+        return true;
+    }
+    after_save(true);
+    fill_list(m_list->get_selected());
     set_action(ACTION_IDLE);
+    return true;
 }

@@ -7,27 +7,16 @@
 // cancelled save puts the saved order back.
 #pragma once
 
-#include "libs/client/screens/club/c_menu_club_places.h"
+#include "libs/client/screens/club/c_menu_club_card_slots.h"
 
-class CoachCardDef;
-class c_account_data;
-class c_ctrl_listview;
-class c_ctrl_text;
 class c_ctrl_textbox;
-struct c_card_slot_entry;
 
-class c_menu_online_coaches : public c_menu_club_places
+class c_menu_online_coaches : public c_menu_club_card_slots
 {
 public:
     enum
     {
-        ACTION_CONFIRM_UPGRADE = 3,
-        ACTION_CHOOSE_CARD = 4,
-        ACTION_CONFIRM_REMOVE = 5,
-        ACTION_UPGRADE_SENT = 10,
-        ACTION_ADD_SENT = 11,
-        ACTION_REMOVE_SENT = 12,
-        ACTION_SLOTS_SAVED = 13
+        ACTION_SLOTS_SAVED = ACTION_OWN
     };
     enum
     {
@@ -38,15 +27,12 @@ public:
 
     c_menu_online_coaches();
 
-    bool bind_controls() override;
     bool may_close() override;
     bool on_key_down(int key) override;
     void on_click(c_control* control) override;
     void on_fill_row(c_control* list, const ctrl_row_info& row) override;
-    void on_modal_result(int result) override;
 
-    QNVString add_text(const CoachCardDef& card, int slot) const;
-    QNVString remove_text(const c_card_slot_entry& entry, int slot) const;
+    QNVString remove_text(const c_card_slot_entry& entry, int slot) const override;
     QNVString save_text() const;
 
 protected:
@@ -55,30 +41,25 @@ protected:
     void update_buttons() override;
 
 private:
+    const c_card_slot_entry* entry_at(int slot) const override;
+    bool bind_slots() override;
+    const BasicCardDef* chosen_card(const c_menu_online_addcard& dialog) const override;
+    bool collect_free_cards(QNVList* cards, QNVList* counts) const override;
+    bool put_card(c_account_data& own, int slot, const BasicCardDef& card) override;
+    bool clear_card(c_account_data& own, int slot) override;
+    bool send_chosen() override;
+    bool send_removal() override;
+    bool on_own_result(int result, int action) override;
+
     int level() const;
-    const c_card_slot_entry* entry_at(int slot) const;
     void fill_list(int select);
     void move_coach(int from, int to);
-    void on_add(int slot);
-    void on_remove(int slot);
     void save_slots(int follow);
     void after_save(bool failed);
-    bool send_add();
-    bool send_remove();
-    bool apply_add();
-    bool apply_remove();
 
     int m_follow_up = THEN_RESUME;
-    int m_selected_slot = -1;
-    const c_card_slot_entry* m_selected_entry = nullptr;
-    int m_selected_card = 0;
-    const CoachCardDef* m_chosen = nullptr;
 
-    c_ctrl_listview* m_list = nullptr;
     c_control* m_upgrade = nullptr;
-    c_control* m_empty_panel = nullptr;
-    c_control* m_detail = nullptr;
     c_control* m_earning = nullptr;
     c_ctrl_textbox* m_building_text = nullptr;
-    c_ctrl_text* m_places_text = nullptr;
 };

@@ -19,18 +19,20 @@ namespace
 {
 enum
 {
-    LIST = 167,
     ADD = 170,
     REMOVE = 171,
-    EMPTY_PANEL = 300,
-    DETAIL = 200,
     DETAIL_TEXT = 203,
     DETAIL_EARNING = 208,
-    EARNING = 192,
-    PLACES_TEXT = 181
+    EARNING = 192
 };
-const int ADD_REQUEST = 5300;
-const int REMOVE_REQUEST = 5301;
+const card_slots_kind SPONSORS = {"online_sponsors",
+                                  nullptr,
+                                  c_menu_online_addcard::KIND_SPONSOR,
+                                  c_account_data::kSponsor,
+                                  5300,
+                                  5301,
+                                  "sponsor",
+                                  "#sponsorname"};
 
 const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
 {
@@ -39,17 +41,13 @@ const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
 } // namespace
 
 c_menu_online_sponsors::c_menu_online_sponsors()
-    : c_menu_club_places("online_sponsors")
+    : c_menu_club_card_slots(SPONSORS)
 {
 }
 
-bool c_menu_online_sponsors::bind_controls()
+bool c_menu_online_sponsors::bind_slots()
 {
-    if (!bind(m_list, LIST) || !bind(m_remove, REMOVE) || !bind(m_empty_panel, EMPTY_PANEL) ||
-        !bind(m_detail, DETAIL) || !bind(m_earning, EARNING) || !bind(m_places_text, PLACES_TEXT))
-        return false;
-    set_focus_list(m_list);
-    return true;
+    return bind(m_remove, REMOVE) && bind(m_earning, EARNING);
 }
 
 const c_card_slot_entry* c_menu_online_sponsors::entry_at(int slot) const
@@ -126,13 +124,12 @@ void c_menu_online_sponsors::on_click(c_control* control)
     if (control->get_id() == ADD)
         on_add();
     else if (control->get_id() == REMOVE)
-        on_remove();
+        ask_slot_removal(slot_of_row(m_list->get_selected()));
 }
 
 void c_menu_online_sponsors::on_add()
 {
-    const c_account_data* own = club();
-    if (!own)
+    if (!club())
         return;
     m_selected_slot = -1;
     for (int slot = 0; slot < SLOTS && m_selected_slot == -1; ++slot)
@@ -143,29 +140,10 @@ void c_menu_online_sponsors::on_add()
         show_message("msg_inf_header_noslots", "msg_inf_body_noslots");
         return;
     }
-    offer_cards(
-        c_menu_online_addcard::KIND_SPONSOR, "sponsor",
-        [own](QNVList* cards, QNVList* counts) { return own->collect_free_sponsor_cards(cards, counts); },
-        ACTION_CHOOSE_CARD);
+    offer_slot(m_selected_slot);
 }
 
-void c_menu_online_sponsors::on_remove()
-{
-    const int slot = slot_of_row(m_list->get_selected());
-    const c_card_slot_entry* entry = entry_at(slot);
-    if (!entry || !entry->card || get_modal_window())
-        return;
-    m_selected_slot = slot;
-    m_selected_entry = entry;
-    ask_removal(*entry->card, "sponsor", "#sponsorname", ACTION_CONFIRM_REMOVE);
-}
-
-// ---- requests
-
-QNVString c_menu_online_sponsors::add_text(const SponsorCardDef& card, int slot) const
-{
-    return slot_card_text(slot, card.ID);
-}
+// ---- requests and the club record
 
 QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, int slot) const
 {
@@ -177,68 +155,33 @@ QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, in
            ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" + club_password_pair(*state);
 }
 
-bool c_menu_online_sponsors::apply_add()
+const BasicCardDef* c_menu_online_sponsors::chosen_card(const c_menu_online_addcard& dialog) const
 {
-    c_account_data* own = club();
-    if (!own || !m_chosen || entry_at(m_selected_slot) ||
-        !own->sponsors.set_sponsor(m_selected_slot, m_chosen))
-        return false;
-    own->cards[c_account_data::kSponsor].remove_one(m_chosen->ID);
+    return dialog.get_sponsor_card();
+}
+
+bool c_menu_online_sponsors::collect_free_cards(QNVList* cards, QNVList* counts) const
+{
+    const c_account_data* own = club();
+    return own && own->collect_free_sponsor_cards(cards, counts);
+}
+
+bool c_menu_online_sponsors::put_card(c_account_data& own, int slot, const BasicCardDef& card)
+{
+    return !entry_at(slot) && own.sponsors.set_sponsor(slot, static_cast<const SponsorCardDef*>(&card));
+}
+
+bool c_menu_online_sponsors::clear_card(c_account_data& own, int slot)
+{
+    own.sponsors.clear_slot(slot);
+    return true;
+}
+
+int c_menu_online_sponsors::row_of_slot(int slot) const
+{
     // The rows list the filled slots in order: the new sponsor's row follows those before it.
     int row = 0;
-    for (int slot = 0; slot < m_selected_slot; ++slot)
-        row += entry_at(slot) ? 1 : 0;
-    show_all(row);
-    return true;
-}
-
-bool c_menu_online_sponsors::apply_remove()
-{
-    c_account_data* own = club();
-    // The slot must still hold the entry the user chose: the slots may have been read anew.
-    if (!own || !m_selected_entry || entry_at(m_selected_slot) != m_selected_entry || !m_selected_entry->card)
-        return false;
-    if (!book_removal(*own, c_account_data::kSponsor, *m_selected_entry->card))
-        return false;
-    own->sponsors.clear_slot(m_selected_slot);
-    m_selected_entry = nullptr;
-    show_all(0);
-    return true;
-}
-
-void c_menu_online_sponsors::on_modal_result(int result)
-{
-    c_menu_state* state = menu_state();
-    if (!state)
-        return;
-    if (exits_for_update(result))
-        return;
-    const int action = m_action;
-    if (action == ACTION_ADD_SENT || action == ACTION_REMOVE_SENT)
-    {
-        finish_change(result, action == ACTION_REMOVE_SENT,
-                      [&] { return action == ACTION_ADD_SENT ? apply_add() : apply_remove(); });
-        return;
-    }
-    if (result == 0)
-        switch (action)
-        {
-            case ACTION_CHOOSE_CARD:
-            {
-                auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
-                m_chosen = dialog ? dialog->get_sponsor_card() : nullptr;
-                if (m_chosen && send(ADD_REQUEST, add_text(*m_chosen, m_selected_slot),
-                                     "rqs_add_header_sponsor", "rqs_add_action_sponsor", ACTION_ADD_SENT))
-                    return;
-                break;
-            }
-            case ACTION_CONFIRM_REMOVE:
-                if (m_selected_entry &&
-                    send(REMOVE_REQUEST, remove_text(*m_selected_entry, m_selected_slot),
-                         "rqs_rmv_header_sponsor", "rqs_rmv_action_sponsor", ACTION_REMOVE_SENT))
-                    return;
-                break;
-            default: break;
-        }
-    set_action(ACTION_IDLE);
+    for (int before = 0; before < slot; ++before)
+        row += entry_at(before) ? 1 : 0;
+    return row;
 }
