@@ -1,6 +1,7 @@
 #include "tools/assetforge/CardForge.h"
 
-#include "tools/assetforge/CardTableCells.h"
+#include "tools/assetforge/CardFace.h"
+#include "tools/assetforge/CardTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,6 @@ namespace CardForge
 {
 namespace
 {
-const int kMaxRows = 100000;
 const int kMaxNumber = 999999;
 
 struct TableName
@@ -24,8 +24,8 @@ const TableName kTables[] = {{"playercards.dat", Kind::player},   {"movecards.da
                              {"trainercards.dat", Kind::trainer}, {"coachcards.dat", Kind::coach},
                              {"buildcards.dat", Kind::building},  {"sponsorcards.dat", Kind::sponsor}};
 
-using CardTableCells::ColumnOf;
-using CardTableCells::SplitCells;
+using CardTable::Cells;
+using CardTable::ColumnOf;
 
 // A whole decimal number 1..kMaxNumber, else 0.
 int ParseNumber(const std::string& text)
@@ -167,44 +167,26 @@ bool ReadTable(const std::string& name, Kind kind, const std::string& text, std:
     std::set<int> taken;
     for (const Card& card : cards)
         taken.insert(card.number);
-    std::vector<std::string> header;
+    std::size_t header_cells = 0;
     int number_column = -1, name_column = -1, type_column = -1;
-    int line_number = 0, rows = 0;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        ++line_number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string where = name + ":" + std::to_string(line_number) + ": ";
-        if (header.empty())
+    const auto read_header = [&](const Cells& names, const std::string& where, std::string& reason) {
+        header_cells = names.size();
+        number_column = ColumnOf(names, "Number");
+        name_column = ColumnOf(names, "Name");
+        type_column = ColumnOf(names, "Type");
+        if (number_column < 0 || name_column < 0 || (kind == Kind::player && type_column < 0))
         {
-            header = SplitCells(line);
-            number_column = ColumnOf(header, "Number");
-            name_column = ColumnOf(header, "Name");
-            type_column = ColumnOf(header, "Type");
-            if (number_column < 0 || name_column < 0 || (kind == Kind::player && type_column < 0))
-            {
-                error = where + (kind == Kind::player ? "the header lacks Name, Number or Type"
-                                                      : "the header lacks Name or Number");
-                return false;
-            }
-            continue;
-        }
-        if (line.empty())
-            continue;
-        if (++rows > kMaxRows)
-        {
-            error = where + "more than " + std::to_string(kMaxRows) + " cards";
+            reason = where + (kind == Kind::player ? "the header lacks Name, Number or Type"
+                                                  : "the header lacks Name or Number");
             return false;
         }
-        const std::vector<std::string> cells = SplitCells(line);
+        return true;
+    };
+    const auto read_row = [&](const Cells& cells, const std::string& where, std::string& reason) {
         const int needed = std::max(number_column, std::max(name_column, kind == Kind::player ? type_column : 0));
         if (static_cast<int>(cells.size()) <= needed)
         {
-            error = where + "the row has " + std::to_string(cells.size()) + " cells, the header " +
-                    std::to_string(header.size());
+            reason = CardTable::ShortRow(where, cells.size(), header_cells);
             return false;
         }
         Card card;
@@ -212,13 +194,13 @@ bool ReadTable(const std::string& name, Kind kind, const std::string& text, std:
         card.number = ParseNumber(cells[number_column]);
         if (card.number == 0)
         {
-            error = where + "the number \"" + cells[number_column].substr(0, 16) + "\" is not 1.." +
+            reason = where + "the number \"" + cells[number_column].substr(0, 16) + "\" is not 1.." +
                     std::to_string(kMaxNumber);
             return false;
         }
         if (!taken.insert(card.number).second)
         {
-            error = where + "the number " + std::to_string(card.number) + " is another card's";
+            reason = where + "the number " + std::to_string(card.number) + " is another card's";
             return false;
         }
         if (kind == Kind::player)
@@ -226,19 +208,15 @@ bool ReadTable(const std::string& name, Kind kind, const std::string& text, std:
             const std::string& type = cells[type_column];
             if (type != "K" && type != "V" && type != "M" && type != "A")
             {
-                error = where + "the position \"" + type.substr(0, 16) + "\" is not K, V, M or A";
+                reason = where + "the position \"" + type.substr(0, 16) + "\" is not K, V, M or A";
                 return false;
             }
             card.position = type[0];
         }
         cards.push_back(card);
-    }
-    if (header.empty())
-    {
-        error = name + ": no header";
-        return false;
-    }
-    return true;
+        return true;
+    };
+    return CardTable::ReadLines(name, text, "cards", read_header, read_row, error);
 }
 
 std::string Description(const std::vector<Card>& cards)
@@ -247,11 +225,9 @@ std::string Description(const std::vector<Card>& cards)
     for (const Card& card : cards)
     {
         const char* accent = KindColour(card.kind);
-        out << "texture data/menus/cards/full/" << card.number << ".tga 128 256\n"
-            << "rect 0 0 128 256 10 ink\n"
-            << "rect 3 3 122 250 8 vgrad:navy_light:navy_deep\n"
-            << "ring 8 8 112 240 6 3 " << accent << "\n"
-            << "rect 16 18 96 10 5 " << accent << "\n"
+        CardFace::Write(out, "data/menus/cards/full/" + std::to_string(card.number) + ".tga",
+                        {128, 256, 10, 3, 8, "vgrad:navy_light:navy_deep", 8, 6, 3, accent});
+        out << "rect 16 18 96 10 5 " << accent << "\n"
             << "ellipse 64 100 42 42 shade\n"
             << "oval 64 100 42 42 3 " << accent << "\n";
         Emblem(out, card);

@@ -1,6 +1,7 @@
 #include "tools/assetforge/HudCardForge.h"
 
-#include "tools/assetforge/CardTableCells.h"
+#include "tools/assetforge/CardFace.h"
+#include "tools/assetforge/CardTable.h"
 
 #include <set>
 #include <sstream>
@@ -9,11 +10,10 @@ namespace HudCardForge
 {
 namespace
 {
-const int kMaxRows = 100000;
 const size_t kMaxName = 64;
 
-using CardTableCells::ColumnOf;
-using CardTableCells::SplitCells;
+using CardTable::Cells;
+using CardTable::ColumnOf;
 
 // A plain file name of ours: letters, digits, '_', '-' and '.', ending in ".tga".
 bool PlainTgaName(const std::string& name)
@@ -84,48 +84,30 @@ bool ReadTable(const std::string& name, const std::string& text, std::vector<Pic
         named.insert(picture.file);
     const Family staff = name == "coachcards.dat" ? Family::coach : name == "doctorcards.dat" ? Family::doctor
                                                                                                 : Family::bonus;
-    std::vector<std::string> header;
+    std::size_t header_cells = 0;
     // The picture columns found, with the look each gives; the effect's kind column.
     std::vector<std::pair<int, Look>> columns;
     int kind_column = -1;
-    int line_number = 0, rows = 0;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        ++line_number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string where = name + ":" + std::to_string(line_number) + ": ";
-        if (header.empty())
-        {
-            header = SplitCells(line);
-            const std::pair<const char*, Look> known[] = {
-                {"gfx_normal", Look::normal},         {"gfx_selected", Look::selected},
-                {"gfx_disabled", Look::disabled},     {"gfx_thumb", Look::normal},
-                {"tgafile_normal", Look::normal},     {"tgafile_selected", Look::selected},
-                {"tgafile_disabled", Look::disabled}};
-            for (const auto& column : known)
-                if (ColumnOf(header, column.first) >= 0)
-                    columns.emplace_back(ColumnOf(header, column.first), column.second);
-            kind_column = ColumnOf(header, "type");
-            continue;
-        }
-        if (line.empty())
-            continue;
-        if (++rows > kMaxRows)
-        {
-            error = where + "more than " + std::to_string(kMaxRows) + " rows";
-            return false;
-        }
-        const std::vector<std::string> cells = SplitCells(line);
+    const auto read_header = [&](const Cells& names, const std::string&, std::string&) {
+        header_cells = names.size();
+        const std::pair<const char*, Look> known[] = {
+            {"gfx_normal", Look::normal},         {"gfx_selected", Look::selected},
+            {"gfx_disabled", Look::disabled},     {"gfx_thumb", Look::normal},
+            {"tgafile_normal", Look::normal},     {"tgafile_selected", Look::selected},
+            {"tgafile_disabled", Look::disabled}};
+        for (const auto& column : known)
+            if (ColumnOf(names, column.first) >= 0)
+                columns.emplace_back(ColumnOf(names, column.first), column.second);
+        kind_column = ColumnOf(names, "type");
+        return true;
+    };
+    const auto read_row = [&](const Cells& cells, const std::string& where, std::string& reason) {
         for (const auto& column : columns)
         {
             if (static_cast<size_t>(column.first) >= cells.size() ||
                 (kind_column >= 0 && static_cast<size_t>(kind_column) >= cells.size()))
             {
-                error = where + "the row has " + std::to_string(cells.size()) + " cells, the header " +
-                        std::to_string(header.size());
+                reason = CardTable::ShortRow(where, cells.size(), header_cells);
                 return false;
             }
             const std::string& file = cells[static_cast<size_t>(column.first)];
@@ -133,7 +115,7 @@ bool ReadTable(const std::string& name, const std::string& text, std::vector<Pic
                 continue;
             if (!PlainTgaName(file))
             {
-                error = where + "the picture \"" + file.substr(0, 16) + "\" is no plain .tga name";
+                reason = where + "the picture \"" + file.substr(0, 16) + "\" is no plain .tga name";
                 return false;
             }
             if (!named.insert(file).second)
@@ -144,13 +126,9 @@ bool ReadTable(const std::string& name, const std::string& text, std::vector<Pic
             picture.look = column.second;
             pictures.push_back(picture);
         }
-    }
-    if (header.empty())
-    {
-        error = name + ": no header";
-        return false;
-    }
-    return true;
+        return true;
+    };
+    return CardTable::ReadLines(name, text, "rows", read_header, read_row, error);
 }
 
 std::string Description(const std::vector<Picture>& pictures)
@@ -161,11 +139,10 @@ std::string Description(const std::vector<Picture>& pictures)
         const bool disabled = picture.look == Look::disabled;
         const char* accent = disabled ? "slate" : FamilyColour(picture.family);
         const char* ring = picture.look == Look::selected ? "amber_light" : accent;
-        out << "texture data/Game/Graphics/cards/" << picture.file << " 64 64\n"
-            << "rect 0 0 64 64 8 ink\n"
-            << "rect 2 2 60 60 7 " << (disabled ? "vgrad:slate_dark:ink" : "vgrad:navy_light:navy_deep") << "\n"
-            << "ring 4 4 56 56 6 " << (picture.look == Look::selected ? 4 : 2) << " " << ring << "\n"
-            << "ellipse 32 30 19 19 shade\n";
+        CardFace::Write(out, "data/Game/Graphics/cards/" + picture.file,
+                        {64, 64, 8, 2, 7, disabled ? "vgrad:slate_dark:ink" : "vgrad:navy_light:navy_deep", 4, 6,
+                         picture.look == Look::selected ? 4 : 2, ring});
+        out << "ellipse 32 30 19 19 shade\n";
         Emblem(out, picture.family, disabled ? "slate" : accent);
         out << "rect 12 52 40 4 2 " << accent << "\n";
     }
