@@ -44,7 +44,11 @@ void c_menu_club_card_slots::offer_slot(int slot)
     m_selected_slot = slot;
     offer_cards(
         m_kind.card_kind, m_kind.noun,
-        [this](QNVList* cards, QNVList* counts) { return collect_free_cards(cards, counts); }, ACTION_CHOOSE_CARD);
+        [this](QNVList* cards, QNVList* counts)
+        {
+            const c_account_data* own = club();
+            return own && m_kind.collect(*own, cards, counts);
+        }, ACTION_CHOOSE_CARD);
 }
 
 void c_menu_club_card_slots::ask_slot_removal(int slot)
@@ -79,7 +83,7 @@ bool c_menu_club_card_slots::send_remove()
 bool c_menu_club_card_slots::apply_add()
 {
     c_account_data* own = club();
-    if (!own || !m_chosen || !put_card(*own, m_selected_slot, *m_chosen))
+    if (!own || !m_chosen || !m_kind.put(*own, m_selected_slot, *m_chosen))
         return false;
     own->cards[m_kind.club_kind].remove_one(m_chosen->ID);
     show_all(row_of_slot(m_selected_slot));
@@ -93,7 +97,7 @@ bool c_menu_club_card_slots::apply_remove()
     const c_card_slot_entry* entry = entry_at(m_selected_slot);
     if (!own || !entry || entry != m_selected_entry || !entry->card)
         return false;
-    if (!book_removal(*own, m_kind.club_kind, *entry->card) || !clear_card(*own, m_selected_slot))
+    if (!book_removal(*own, m_kind.club_kind, *entry->card) || !m_kind.clear(*own, m_selected_slot))
         return false;
     m_selected_entry = nullptr;
     show_all(0);
@@ -126,7 +130,7 @@ void c_menu_club_card_slots::on_modal_result(int result)
             case ACTION_CHOOSE_CARD:
             {
                 auto* dialog = state->screen<c_menu_online_addcard>(MENU_ONLINE_ADDCARD);
-                m_chosen = dialog ? chosen_card(*dialog) : nullptr;
+                m_chosen = dialog ? m_kind.chosen(*dialog) : nullptr;
                 if (m_chosen && send_chosen())
                     return;
                 break;

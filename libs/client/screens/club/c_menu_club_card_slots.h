@@ -28,6 +28,13 @@ struct card_slots_kind
     int remove_request;
     const char* noun;      // the texts' suffix: "coach" gives "rqs_add_header_coach"
     const char* name_mark; // "#coachname"
+    // The card the card choice dialog chose of the kind.
+    const BasicCardDef* (*chosen)(const c_menu_online_addcard& dialog);
+    // The owned cards of the kind that no slot holds.
+    bool (*collect)(const c_account_data& own, QNVList* cards, QNVList* counts);
+    // The card put into the slot (the slot emptied) in the club record; false when it refuses.
+    bool (*put)(c_account_data& own, int slot, const BasicCardDef& card);
+    bool (*clear)(c_account_data& own, int slot);
 };
 
 class c_menu_club_card_slots : public c_menu_club_places
@@ -60,13 +67,6 @@ protected:
     virtual const c_card_slot_entry* entry_at(int slot) const = 0;
     // The screen's own controls, bound after the list, the panels and the places text.
     virtual bool bind_slots() = 0;
-    // The card the card choice dialog chose of the screen's kind.
-    virtual const BasicCardDef* chosen_card(const c_menu_online_addcard& dialog) const = 0;
-    // The owned cards of the kind that no slot holds.
-    virtual bool collect_free_cards(QNVList* cards, QNVList* counts) const = 0;
-    // The card put into the slot (the slot emptied) in the club record; false when it refuses.
-    virtual bool put_card(c_account_data& own, int slot, const BasicCardDef& card) = 0;
-    virtual bool clear_card(c_account_data& own, int slot) = 0;
     // The list's row of a slot whose card has just come in.
     virtual int row_of_slot(int slot) const { return slot; }
     // The chosen card's add (the removal) sent, or what has to come first started; false when

@@ -39,6 +39,32 @@ enum
     KEY_F8 = 119
 };
 const int SAVE_REQUEST = 5202;
+
+const CoachCardDef* coach_of(const c_card_slot_entry* entry)
+{
+    return entry ? static_cast<const CoachCardDef*>(entry->card) : nullptr;
+}
+
+const BasicCardDef* chosen_coach(const c_menu_online_addcard& dialog)
+{
+    return dialog.get_coach_card();
+}
+
+bool collect_coaches(const c_account_data& own, QNVList* cards, QNVList* counts)
+{
+    return own.collect_free_coach_cards(cards, counts);
+}
+
+bool put_coach(c_account_data& own, int slot, const BasicCardDef& card)
+{
+    return own.coaches.set_slot(slot, static_cast<const CoachCardDef*>(&card));
+}
+
+bool clear_coach(c_account_data& own, int slot)
+{
+    return own.coaches.clear_slot(slot);
+}
+
 const card_slots_kind COACHES = {"online_coaches",
                                  &CLUB_COACH_PLACES,
                                  c_menu_online_addcard::KIND_COACH,
@@ -46,12 +72,11 @@ const card_slots_kind COACHES = {"online_coaches",
                                  5200,
                                  5201,
                                  "coach",
-                                 "#coachname"};
-
-const CoachCardDef* coach_of(const c_card_slot_entry* entry)
-{
-    return entry ? static_cast<const CoachCardDef*>(entry->card) : nullptr;
-}
+                                 "#coachname",
+                                 chosen_coach,
+                                 collect_coaches,
+                                 put_coach,
+                                 clear_coach};
 } // namespace
 
 c_menu_online_coaches::c_menu_online_coaches()
@@ -278,27 +303,6 @@ QNVString c_menu_online_coaches::remove_text(const c_card_slot_entry& entry, int
     return "slotid=" + QNVString::FromInt(slot) + ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" +
            club_version_pair(*state) + club_name_pair(*state) +
            "cardid=" + QNVString::FromInt(entry.card_id) + ";" + club_password_pair(*state);
-}
-
-const BasicCardDef* c_menu_online_coaches::chosen_card(const c_menu_online_addcard& dialog) const
-{
-    return dialog.get_coach_card();
-}
-
-bool c_menu_online_coaches::collect_free_cards(QNVList* cards, QNVList* counts) const
-{
-    const c_account_data* own = club();
-    return own && own->collect_free_coach_cards(cards, counts);
-}
-
-bool c_menu_online_coaches::put_card(c_account_data& own, int slot, const BasicCardDef& card)
-{
-    return own.coaches.set_slot(slot, static_cast<const CoachCardDef*>(&card));
-}
-
-bool c_menu_online_coaches::clear_card(c_account_data& own, int slot)
-{
-    return own.coaches.clear_slot(slot);
 }
 
 // An add or a removal saves moved slots first.

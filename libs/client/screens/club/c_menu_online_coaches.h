@@ -43,10 +43,6 @@ protected:
 private:
     const c_card_slot_entry* entry_at(int slot) const override;
     bool bind_slots() override;
-    const BasicCardDef* chosen_card(const c_menu_online_addcard& dialog) const override;
-    bool collect_free_cards(QNVList* cards, QNVList* counts) const override;
-    bool put_card(c_account_data& own, int slot, const BasicCardDef& card) override;
-    bool clear_card(c_account_data& own, int slot) override;
     bool send_chosen() override;
     bool send_removal() override;
     bool on_own_result(int result, int action) override;

@@ -25,6 +25,35 @@ enum
     DETAIL_EARNING = 208,
     EARNING = 192
 };
+
+const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
+{
+    return entry ? static_cast<const SponsorCardDef*>(entry->card) : nullptr;
+}
+
+const BasicCardDef* chosen_sponsor(const c_menu_online_addcard& dialog)
+{
+    return dialog.get_sponsor_card();
+}
+
+bool collect_sponsors(const c_account_data& own, QNVList* cards, QNVList* counts)
+{
+    return own.collect_free_sponsor_cards(cards, counts);
+}
+
+// Only into a free slot.
+bool put_sponsor(c_account_data& own, int slot, const BasicCardDef& card)
+{
+    const bool filled = slot >= 0 && slot < own.sponsors.count() && own.sponsors.get(slot);
+    return !filled && own.sponsors.set_sponsor(slot, static_cast<const SponsorCardDef*>(&card));
+}
+
+bool clear_sponsor(c_account_data& own, int slot)
+{
+    own.sponsors.clear_slot(slot);
+    return true;
+}
+
 const card_slots_kind SPONSORS = {"online_sponsors",
                                   nullptr,
                                   c_menu_online_addcard::KIND_SPONSOR,
@@ -32,12 +61,11 @@ const card_slots_kind SPONSORS = {"online_sponsors",
                                   5300,
                                   5301,
                                   "sponsor",
-                                  "#sponsorname"};
-
-const SponsorCardDef* sponsor_of(const c_card_slot_entry* entry)
-{
-    return entry ? static_cast<const SponsorCardDef*>(entry->card) : nullptr;
-}
+                                  "#sponsorname",
+                                  chosen_sponsor,
+                                  collect_sponsors,
+                                  put_sponsor,
+                                  clear_sponsor};
 } // namespace
 
 c_menu_online_sponsors::c_menu_online_sponsors()
@@ -153,28 +181,6 @@ QNVString c_menu_online_sponsors::remove_text(const c_card_slot_entry& entry, in
     return "slotid=" + QNVString::FromInt(slot) + ";" + club_version_pair(*state) + club_name_pair(*state) +
            "cardid=" + QNVString::FromInt(entry.card_id) +
            ";price=" + QNVString::FromInt(entry.card->Buyback) + ";" + club_password_pair(*state);
-}
-
-const BasicCardDef* c_menu_online_sponsors::chosen_card(const c_menu_online_addcard& dialog) const
-{
-    return dialog.get_sponsor_card();
-}
-
-bool c_menu_online_sponsors::collect_free_cards(QNVList* cards, QNVList* counts) const
-{
-    const c_account_data* own = club();
-    return own && own->collect_free_sponsor_cards(cards, counts);
-}
-
-bool c_menu_online_sponsors::put_card(c_account_data& own, int slot, const BasicCardDef& card)
-{
-    return !entry_at(slot) && own.sponsors.set_sponsor(slot, static_cast<const SponsorCardDef*>(&card));
-}
-
-bool c_menu_online_sponsors::clear_card(c_account_data& own, int slot)
-{
-    own.sponsors.clear_slot(slot);
-    return true;
 }
 
 int c_menu_online_sponsors::row_of_slot(int slot) const
