@@ -237,9 +237,14 @@ void c_game_quit::answer_by_mode()
         end_with(kNo);
 }
 
-void c_game_quit::answer_yes()
+void c_game_quit::update(int elapsed_ms)
 {
-    end_with(kYes);
+    if (m_answers_itself && !m_answered && m_owner && is_loaded() && is_open())
+    {
+        m_answered = true;
+        end_with(kYes);
+    }
+    c_ctrl_window::update(elapsed_ms);
 }
 
 void c_game_quit::add_switched_off_window(c_ctrl_window* window)
