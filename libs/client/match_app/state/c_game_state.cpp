@@ -343,6 +343,7 @@ int c_game_state::leave()
     m_frame_stats.clear();
     m_camera.suspend_behaviour();
     m_user.stop();
+    m_bot.drop_overlay();
     m_match.stop();
     m_gui.close_all();
     m_clock.stop();

@@ -3,6 +3,8 @@
 #include "libs/client/match_app/state/c_game_state.h"
 
 #include "libs/client/app/c_m3d_app.h"
+#include "libs/client/engines/camera/c_xni_camera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/client/engines/xni_services.h"
 #include "libs/foundation/platform/NiSystem.h"
 
@@ -70,6 +72,17 @@ bool c_game_state::bot_player_under(int x, int y)
                     return true;
     }
     return false;
+}
+
+void c_game_state::bot_overlay(NiScreenTexture* texture, bool shown)
+{
+    NiCamera* camera = m_application && m_application->get_main_camera() ? m_application->get_main_camera()->get_camera()
+                                                                          : nullptr;
+    if (!camera || !texture)
+        return;
+    camera->DetachScreenTexture(texture);
+    if (shown)
+        camera->GetScreenTextures().AddFirstEmpty(texture);
 }
 
 bool c_game_state::bot_assist_circle(c_fb_player& player)
