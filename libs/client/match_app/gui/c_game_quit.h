@@ -64,4 +64,5 @@ private:
     int m_mode;
     bool m_answers_itself = false;
     bool m_answered = false;
+    bool m_opening = false;
 };
