@@ -78,11 +78,6 @@ NiVertexColorProperty* xni_app_scene_face::get_vertex_colour_property()
     return m_app.get_color_property().get_property();
 }
 
-NiAlphaProperty* xni_app_scene_face::get_alpha_property()
-{
-    return m_app.get_alpha().get_property();
-}
-
 NiDitherProperty* xni_app_scene_face::get_dither_property()
 {
     return m_app.get_dither().get_property();
@@ -91,11 +86,6 @@ NiDitherProperty* xni_app_scene_face::get_dither_property()
 void xni_app_scene_face::set_specular(bool on)
 {
     xni_set_property_enabled(m_app.get_specular().get_property(), on ? 1 : 0);
-}
-
-void xni_app_scene_face::set_alpha_blending(bool on)
-{
-    m_app.get_alpha().set_enabled(on ? 1 : 0);
 }
 
 int xni_app_scene_face::set_position(const NiPoint3& position)

@@ -45,10 +45,8 @@ public:
     xni_steerable_camera* get_main_camera() override { return this; }
     bool key_down(int key) override;
     NiVertexColorProperty* get_vertex_colour_property() override;
-    NiAlphaProperty* get_alpha_property() override;
     NiDitherProperty* get_dither_property() override;
     void set_specular(bool on) override;
-    void set_alpha_blending(bool on) override;
     int set_position(const NiPoint3& position) override;
     int set_target(const NiPoint3& target) override;
 

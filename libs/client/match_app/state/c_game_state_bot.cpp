@@ -3,6 +3,7 @@
 #include "libs/client/match_app/state/c_game_state.h"
 
 #include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/c_xni_app.h"
 #include "libs/client/engines/camera/c_xni_camera.h"
 #include "libs/engine/core/camera/NiCamera.h"
 #include "libs/client/engines/xni_services.h"
@@ -76,8 +77,8 @@ bool c_game_state::bot_player_under(int x, int y)
 
 void c_game_state::bot_overlay(NiScreenTexture* texture, bool shown)
 {
-    NiCamera* camera = m_application && m_application->get_main_camera() ? m_application->get_main_camera()->get_camera()
-                                                                          : nullptr;
+    c_xni_app* app = m_application ? m_application->get_xni_app() : nullptr;
+    NiCamera* camera = app && app->get_main_camera() ? app->get_main_camera()->get_camera() : nullptr;
     if (!camera || !texture)
         return;
     camera->DetachScreenTexture(texture);

@@ -2,7 +2,6 @@
 
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/client/engines/ini/m3d_utils.h"
-#include "libs/client/engines/properties/c_xni_alpha.h"
 #include "libs/client/engines/scene/xni_scene_app.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
@@ -147,32 +146,27 @@ NiTexture* c_game_scene::assist_circle_texture()
 
 void c_game_scene::set_up_root_properties()
 {
-    // The root shares the application's vertex-colour, alpha and dither properties (a scene
-    // without an application makes its own); the application's specular light goes off and
-    // its alpha blending on, and its vertex colours follow the lighting switch.
+    // The root shares the application's vertex-colour and dither properties (a scene without
+    // an application makes its own) and the application's specular light goes off; its
+    // vertex colours follow the lighting switch. Blending stays off under a property of the
+    // root's own: blended, the pitch and stands would be sorted and drawn after the ground
+    // decals, which are not, and cover them.
     xni_scene_app& app = xni_scene_app_of(m_services);
     NiNode* root = m_scene.get_node();
     NiVertexColorProperty* colours = app.get_vertex_colour_property();
-    NiAlphaProperty* alpha = app.get_alpha_property();
     NiDitherProperty* dither = app.get_dither_property();
     if (!colours)
         colours = new NiVertexColorProperty;
-    if (!alpha)
-    {
-        alpha = new NiAlphaProperty;
-        xni_set_property_enabled(alpha, 1);
-    }
     if (!dither)
         dither = new NiDitherProperty;
     root->AddProperty(colours);
-    root->AddProperty(alpha);
+    root->AddProperty(new NiAlphaProperty);
     root->AddProperty(dither);
     NiStencilProperty* faces = new NiStencilProperty;
     faces->SetDrawMode(NiStencilProperty::DRAW_CCW);
     faces->SetStencilOn(false);
     root->AddProperty(faces);
     app.set_specular(false);
-    app.set_alpha_blending(true);
     colours->SetSourceMode(m_settings.lighting ? NiVertexColorProperty::SOURCE_IGNORE
                                                : NiVertexColorProperty::SOURCE_EMISSIVE);
     colours->SetLightingMode(m_settings.lighting ? NiVertexColorProperty::LIGHTING_E_A_D

@@ -113,20 +113,17 @@ TEST_CASE("match scene: our stadium and sky load, the sky under everything and t
     CHECK(ErrorLogCount("Error: releasing game Scene") == 1);
 }
 
-TEST_CASE("match scene: the root shares the application's vertex-colour, alpha and dither properties and turns its "
-          "blending on and its specular light off")
+TEST_CASE("match scene: the root shares the application's vertex-colour and dither properties, turns its specular "
+          "light off and keeps blending off")
 {
-    // An application with properties of its own, blending off and specular light on.
+    // An application with properties of its own and specular light on.
     struct PropertyApp : SceneAppStandIn
     {
         NiVertexColorProperty* get_vertex_colour_property() override { return colours; }
-        NiAlphaProperty* get_alpha_property() override { return alpha; }
         NiDitherProperty* get_dither_property() override { return dither; }
         void set_specular(bool on) override { specular = on; }
-        void set_alpha_blending(bool on) override { alpha->SetAlphaBlending(on); }
 
         NiPointer<NiVertexColorProperty> colours = new NiVertexColorProperty;
-        NiPointer<NiAlphaProperty> alpha = new NiAlphaProperty;
         NiPointer<NiDitherProperty> dither = new NiDitherProperty;
         bool specular = true;
     };
@@ -140,15 +137,16 @@ TEST_CASE("match scene: the root shares the application's vertex-colour, alpha a
         settings.replace(settings.find("LIGHT=1"), 7, "LIGHT=" + std::to_string(light));
         WriteSceneSettings(settings);
         PropertyApp app;
-        app.alpha->SetAlphaBlending(false);
         fb_match_context context;
         c_game_scene scene;
         REQUIRE(scene.init(app.services(), 3) == 0);
         NiNode* root = scene.get_scene_object()->get_node();
         CHECK(root->FindPropertyByType(NiProperty::VERTEX_COLOR) == app.colours);
-        CHECK(root->FindPropertyByType(NiProperty::ALPHA) == app.alpha);
         CHECK(root->FindPropertyByType(NiProperty::DITHER) == app.dither);
-        CHECK(app.alpha->GetAlphaBlending());
+        // The ground decals draw unsorted: a blended pitch would be drawn over them.
+        const auto* alpha = static_cast<const NiAlphaProperty*>(root->FindPropertyByType(NiProperty::ALPHA));
+        REQUIRE(alpha);
+        CHECK_FALSE(alpha->GetAlphaBlending());
         CHECK_FALSE(app.specular);
         CHECK(app.colours->GetSourceMode() == (light ? NiVertexColorProperty::SOURCE_IGNORE
                                                      : NiVertexColorProperty::SOURCE_EMISSIVE));
