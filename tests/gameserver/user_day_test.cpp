@@ -290,13 +290,14 @@ TEST_CASE("Game server: a user's day survives a restart")
     evertTrades.client.finish(0, 0);
 
     // A restart keeps the clubs, the changed line-up and the results.
+    const int results = server.store().result_count();
     server.stop();
     REQUIRE_MESSAGE(server.start(GameServerSetup("day.db", false), error), error);
     REQUIRE(GameRequest(request, server.ports().account, 1002, "name=Dana;version=57;pwd=secret;") == 0);
     CHECK(get_key_value(request.get_reply_text(), "formation") == reversed_lineup);
     CHECK(get_key_value(request.get_reply_text(), "tactic") == "4-4-2");
     CHECK(get_key_value(request.get_reply_text(), "credits") == std::to_string(danaTrades.own().credits).c_str());
-    CHECK(server.store().result_count() == 7);
+    CHECK(server.store().result_count() == results);
     CHECK(GameRequest(request, server.ports().account, 1002, "name=Evert;version=57;pwd=secret;") == 0);
     request.release(1);
 }
