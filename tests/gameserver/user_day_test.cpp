@@ -157,6 +157,26 @@ TEST_CASE("Game server: a user's day survives a restart")
     // (202).
     const auto report = [](LobbyClientSide& aSide, int aType, const std::string& aText)
     { REQUIRE(aSide.client.get_message_client().send(aType, aText.data(), static_cast<int>(aText.size()))); };
+    // A form text (a medic card's) is kept with the match's results and is the server's
+    // alone: the other client reaches that form from the card's command in a package.
+    report(dana, 603, "id=101;vorm=70;");
+    {
+        const std::string after = "after the form";
+        REQUIRE(dana.client.get_message_client().send(-60, after.data(), static_cast<int>(after.size())));
+        std::vector<std::string> packages, forms;
+        REQUIRE(RunFramesSlow({&dana, &evert},
+                              [&]
+                              {
+                                  for (const std::string& body : Polled(evert, -60))
+                                      packages.push_back(body);
+                                  for (const std::string& body : Polled(evert, 603))
+                                      forms.push_back(body);
+                                  return !packages.empty();
+                              }));
+        CHECK(packages == std::vector<std::string>{after});
+        CHECK(forms.empty());
+        CHECK(server.store().result_count() == 1);
+    }
     report(dana, 600, "id=101;team=1;");
     report(evert, 600, "id=101;team=1;");
     report(dana, 600, "id=103;team=1;");
@@ -171,7 +191,7 @@ TEST_CASE("Game server: a user's day survives a restart")
     CHECK(dana.own().credits == 1600);
     CHECK(dana.own().gmscore == 3);
     CHECK(evert.own().credits == 1500);
-    CHECK(server.store().result_count() == 6);
+    CHECK(server.store().result_count() == 7);
     // Both lobbies' chats tell the score as it changed, the final score and the club's own
     // earnings, with every number in place.
     const auto chat_lines = [](LobbyClientSide& aSide)
@@ -270,13 +290,14 @@ TEST_CASE("Game server: a user's day survives a restart")
     evertTrades.client.finish(0, 0);
 
     // A restart keeps the clubs, the changed line-up and the results.
+    const int results = server.store().result_count();
     server.stop();
     REQUIRE_MESSAGE(server.start(GameServerSetup("day.db", false), error), error);
     REQUIRE(GameRequest(request, server.ports().account, 1002, "name=Dana;version=57;pwd=secret;") == 0);
     CHECK(get_key_value(request.get_reply_text(), "formation") == reversed_lineup);
     CHECK(get_key_value(request.get_reply_text(), "tactic") == "4-4-2");
     CHECK(get_key_value(request.get_reply_text(), "credits") == std::to_string(danaTrades.own().credits).c_str());
-    CHECK(server.store().result_count() == 7);
+    CHECK(server.store().result_count() == results);
     CHECK(GameRequest(request, server.ports().account, 1002, "name=Evert;version=57;pwd=secret;") == 0);
     request.release(1);
 }

@@ -191,6 +191,6 @@ TEST_CASE("skin forge: the stadium's source draws every picture the match asks f
           "decal_bonus5.tga", "decal_freetarget.tga", "Player_select.tga", "Opponent_Select.tga",
           "Marker_rundest.tga", "Decal_Assist_target.tga", "flare.tga", "icon_invalid.tga", "icon_run.tga",
           "icon_select.tga", "icon_pass0.tga", "icon_shoot4.tga", "icon_shootgoal0.tga", "icon_sniper4.tga",
-          "icon_custom_action.tga"})
+          "icon_custom_action.tga", "wnd.tga"})
         CHECK_MESSAGE(paths.count(std::string("data/Game/Graphics/") + name) == 1, name);
 }

@@ -191,6 +191,12 @@ NiNode* BuildFootballerFigure()
 
     NiNode* pkRoot = new NiNode;
     pkRoot->SetName("player1");
+    // The sources face +y; the game turns a figure whose front is its +x, so everything
+    // hangs under a node that turns +y there.
+    NiNode* pkFacing = new NiNode;
+    pkFacing->SetName(kFootballerFacingNode);
+    pkFacing->SetRotate(NiMatrix3(0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
+    pkRoot->AttachChild(pkFacing);
     NiNode* apkBones[JOINT_COUNT] = {};
     for (int iJoint = 0; iJoint < JOINT_COUNT; ++iJoint)
     {
@@ -198,15 +204,15 @@ NiNode* BuildFootballerFigure()
         apkBones[iJoint]->SetName(BoneName(iJoint));
         apkBones[iJoint]->SetTranslate(RestOffset(iJoint));
         const int iParent = Parent(iJoint);
-        (iParent < 0 ? pkRoot : apkBones[iParent])->AttachChild(apkBones[iJoint]);
+        (iParent < 0 ? pkFacing : apkBones[iParent])->AttachChild(apkBones[iJoint]);
     }
-    BuildBody("Footballer_Low01", 4, pkRoot, apkBones);
-    BuildBody("Footballer_Med01", 8, pkRoot, apkBones);
+    BuildBody("Footballer_Low01", 4, pkFacing, apkBones);
+    BuildBody("Footballer_Med01", 8, pkFacing, apkBones);
 
     NiNode* pkBall = new NiNode;
     pkBall->SetName("ball");
     pkBall->SetTranslate(NiPoint3(0.0f, 10.0f, 4.4f));
-    pkRoot->AttachChild(pkBall);
+    pkFacing->AttachChild(pkBall);
 
     NiSourceTexture::SetPrepareAtCreation(bPrepare);
     pkRoot->Update(0.0f);

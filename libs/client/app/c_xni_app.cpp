@@ -73,6 +73,21 @@ bool xni_app_scene_face::key_down(int key)
     return xni_key_down(key, m_app.get_services().key_state_source) != 0;
 }
 
+NiVertexColorProperty* xni_app_scene_face::get_vertex_colour_property()
+{
+    return m_app.get_color_property().get_property();
+}
+
+NiDitherProperty* xni_app_scene_face::get_dither_property()
+{
+    return m_app.get_dither().get_property();
+}
+
+void xni_app_scene_face::set_specular(bool on)
+{
+    xni_set_property_enabled(m_app.get_specular().get_property(), on ? 1 : 0);
+}
+
 int xni_app_scene_face::set_position(const NiPoint3& position)
 {
     return m_app.get_main_camera()->set_position(position);

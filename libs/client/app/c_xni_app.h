@@ -44,6 +44,9 @@ public:
     c_xni_texture_pool* get_texture_pool() override;
     xni_steerable_camera* get_main_camera() override { return this; }
     bool key_down(int key) override;
+    NiVertexColorProperty* get_vertex_colour_property() override;
+    NiDitherProperty* get_dither_property() override;
+    void set_specular(bool on) override;
     int set_position(const NiPoint3& position) override;
     int set_target(const NiPoint3& target) override;
 
@@ -115,6 +118,7 @@ public:
     c_xni_specular& get_specular() { return m_specular; }
     c_xni_color_property& get_color_property() { return m_lighting_mode; }
     c_xni_alpha& get_alpha() { return m_alpha; }
+    c_xni_dither& get_dither() { return m_dither; }
 
     // xni_screen
     int get_width() const override { return m_width; }

@@ -3,6 +3,7 @@
 // every key-frame file loads, binds to the figure and lasts as long as its source says; and
 // the poses move as the animations' names say.
 #include "tools/scenetool/FootballerAnimation.h"
+#include "tools/scenetool/FootballerFigure.h"
 
 #include "libs/client/engines/anim/game_animation_table.h"
 #include "libs/engine/anim/NiAnimationStartup.h"
@@ -87,10 +88,13 @@ struct Posed
         figure->Update(0.0f);
         figure->Update(t);
     }
-    // A bone's place in the figure's space, in metres.
+    // A bone's place in the figure's own space (its front +y, as the sources are written), in
+    // metres.
     NiPoint3 At(int joint) const
     {
-        return figure->FindByName(BoneName(joint))->GetWorldTranslate() * (1.0f / kUnitsPerMetre);
+        const NiAVObject* facing = figure->FindByName(kFootballerFacingNode);
+        const NiPoint3 world = figure->FindByName(BoneName(joint))->GetWorldTranslate() - facing->GetWorldTranslate();
+        return (facing->GetWorldRotate().Transpose() * world) * (1.0f / kUnitsPerMetre);
     }
 };
 } // namespace
@@ -105,7 +109,7 @@ TEST_CASE("our footballer loads with its skeleton, ball node and two skinned lev
         CAPTURE(BoneName(joint));
         NiAVObject* bone = figure->FindByName(BoneName(joint));
         REQUIRE(NiDynamicCast<NiNode>(bone));
-        const NiAVObject* parent = Parent(joint) < 0 ? static_cast<NiAVObject*>(figure)
+        const NiAVObject* parent = Parent(joint) < 0 ? figure->FindByName(kFootballerFacingNode)
                                                      : figure->FindByName(BoneName(Parent(joint)));
         CHECK(bone->GetParent() == parent);
     }
@@ -113,6 +117,10 @@ TEST_CASE("our footballer loads with its skeleton, ball node and two skinned lev
     CHECK(figure->FindByName("Bip01"));
     CHECK(figure->FindByName("Bip01 Head"));
     CHECK(figure->FindByName("ball"));
+    // The front the game turns a figure from is its +x: the ball node lies before the feet there.
+    const NiPoint3 ball = figure->FindByName("ball")->GetWorldTranslate();
+    CHECK(ball.x > 5.0f);
+    CHECK(std::fabs(ball.y) < 0.01f);
     CHECK(figure->FindByName("Bip01 Head")->GetWorldTranslate().z / kUnitsPerMetre == doctest::Approx(1.61f).epsilon(0.01));
 
     unsigned int triangles[2] = {};

@@ -57,40 +57,13 @@ bool c_dyn_ini::has_dated_section(const std::string& base, const std::string& da
     return m_file.SectionExists(q(section_of(base, date_text)));
 }
 
-int c_dyn_ini::first_bad_line(const std::string& section) const
-{
-    int first = 0;
-    int end = 0;
-    if (!m_file.SectionRange(q(section), first, end))
-        return -1;
-    const QNVStringList& lines = m_file.Lines();
-    QNVString key;
-    QNVString value;
-    for (int i = first; i < end; ++i)
-    {
-        const QNVString line = lines.Key(i);
-        if (QNVIniFile::IsBlankLine(line) || QNVIniFile::IsCommentLine(line))
-            continue;
-        if (!QNVIniFile::SplitLine(line, key, value))
-            return i;
-    }
-    return -1;
-}
-
 std::string c_dyn_ini::read(const std::string& base, const std::string& date_text, const std::string& key,
                             const std::string& fallback) const
 {
+    // An existing day's section answers alone: a key it lacks gives the default value, not
+    // the default section's.
     const std::string dated = section_of(base, normalised(date_text));
-    std::string section = base + " Default";
-    if (m_file.SectionExists(q(dated)))
-    {
-        const int bad = first_bad_line(dated);
-        if (bad < 0)
-            section = dated;
-        else
-            error_msg(" %s(%d) : error : bad line <%s> in section <%s>, section skipped\n", DYN_INI_SOURCE,
-                      __LINE__, m_file.Lines().Key(bad).c_str(), dated.c_str());
-    }
+    const std::string section = m_file.SectionExists(q(dated)) ? dated : base + " Default";
     return m_file.ReadString(q(section), q(key), q(fallback)).c_str();
 }
 

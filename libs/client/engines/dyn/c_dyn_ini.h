@@ -35,8 +35,8 @@ public:
     void set_today(const std::string& date_text) { m_today.set_from_text(date_text); }
 
     bool has_dated_section(const std::string& base, const std::string& date_text) const;
-    // The key from the day's section when it exists and is sound, else from the default
-    // section; a missing key gives the default (no fall-back per key).
+    // The key from the day's section when it exists, else from the default section; a missing
+    // key gives the default (no fall-back per key). Lines that are no entry are passed over.
     std::string read(const std::string& base, const std::string& date_text, const std::string& key,
                      const std::string& fallback) const;
 
@@ -64,9 +64,6 @@ public:
 private:
     static std::string normalised(const std::string& date_text);
     static std::string section_of(const std::string& base, const std::string& date_text);
-    // The first line of the section that is neither an entry, a comment nor blank; -1 when
-    // every line is sound.
-    int first_bad_line(const std::string& section) const;
     // False (logged) for a count a numbered value cannot follow.
     bool count_fits(int count, const std::string& section) const;
     void register_date(const std::string& base, const std::string& date);

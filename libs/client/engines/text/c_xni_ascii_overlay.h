@@ -35,6 +35,8 @@ public:
     // Replaces the buffer's content (at most capacity characters kept); layout shows it.
     void set_text(const char* text);
     void set_position(short x, short y);
+    // Characters per line before it wraps (LINE_WIDTH unless set; the next layout uses it).
+    void set_line_width(int width) { m_line_width = width > 0 ? width : LINE_WIDTH; }
     // 1: each new line below the previous one; 0: new lines at y, earlier ones move up.
     void set_grow_downward(bool grow_downward) { m_grow_downward = grow_downward ? 1 : 0; }
 

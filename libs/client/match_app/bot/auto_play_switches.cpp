@@ -14,7 +14,8 @@ auto_play_switches auto_play_switches_from_command_line(const char* command_line
         return switches;
     switches.on = true;
     switches.log_file = true;
-    // The words after the switch, up to the next switch: "verbose", "seed=<number>".
+    // The words after the switch, up to the next switch: "verbose", "text", "markers",
+    // "seed=<number>".
     for (;;)
     {
         while (*word == ' ')
@@ -24,6 +25,10 @@ auto_play_switches auto_play_switches_from_command_line(const char* command_line
             break;
         if (length == 7 && std::strncmp(word, "verbose", 7) == 0)
             switches.verbose = true;
+        else if (length == 4 && std::strncmp(word, "text", 4) == 0)
+            switches.text = true;
+        else if (length == 7 && std::strncmp(word, "markers", 7) == 0)
+            switches.markers = true;
         else if (length > 5 && length <= 15 && std::strncmp(word, "seed=", 5) == 0 &&
                  std::strspn(word + 5, "0123456789") == length - 5)
         {

@@ -1,5 +1,6 @@
 #include "libs/client/match_app/bot/c_game_auto_play.h"
 
+#include "libs/client/engines/text/c_xni_ascii_overlay.h"
 #include "libs/client/match_app/bot/game_auto_play_owner.h"
 #include "libs/client/match_app/user/c_game_user.h"
 #include "libs/foundation/log/c_xni_log.h"
@@ -16,6 +17,19 @@ namespace
 const int kKeyG = 'G', kKeyD = 'D', kKeyT = 'T', kKeyP = 'P', kKeyS = 'S';
 const int kDebugKeys[] = {kKeyG, kKeyD, kKeyT, kKeyP, kKeyS};
 const float kFocusAhead = 8.0f;
+// The debug markers, refreshed each frame, stand a little longer than one.
+const float kMarkerSeconds = 0.5f;
+enum
+{
+    MARKER_OWN_GOAL,
+    MARKER_OTHER_GOAL,
+    MARKER_BALL,
+    MARKER_POINTER
+};
+// The text overlay: its capacity, line width and place.
+const int kOverlayCharacters = 2500;
+const int kOverlayLineWidth = 120;
+const short kOverlayX = 5, kOverlayY = 80;
 
 struct card_row
 {
@@ -96,10 +110,21 @@ c_game_auto_play::c_game_auto_play()
     m_log.set_number_source([this] { return static_cast<int>(m_random() % 1000000u); });
 }
 
+c_game_auto_play::~c_game_auto_play() = default;
+
+void c_game_auto_play::drop_overlay()
+{
+    if (m_overlay && m_owner)
+        m_owner->bot_overlay(m_overlay->get_screen_texture(), false);
+    m_overlay.reset();
+    m_markers.clear();
+}
+
 void c_game_auto_play::set_switches(const auto_play_switches& switches)
 {
     m_switches = switches;
-    m_display_debug_text = switches.log_file ? 1 : 0;
+    m_display_debug_text = (switches.log_file ? 1 : 0) | (switches.text ? 2 : 0);
+    m_display_debug_markers = switches.markers;
 }
 
 const char* c_game_auto_play::state_name(int state)
@@ -406,6 +431,8 @@ void c_game_auto_play::update(float t, c_game_user& user)
             s.other ? s.other->get_selected_player_at(t) : -1, s.ball_at.x, s.ball_at.y, s.ball_at.z,
             distance_m(s.ball_at, goal_centre(*s.own_goal)), distance_m(s.ball_at, goal_centre(*s.other_goal)));
     }
+    if (m_display_debug_markers)
+        mark_pointer(s);
     if (m_owner->bot_accepts_input() && key_pressed(kKeyG))
     {
         m_controlling = !m_controlling;
@@ -413,7 +440,12 @@ void c_game_auto_play::update(float t, c_game_user& user)
     }
     if (m_controlling)
     {
+        if (m_display_debug_markers)
+            xni_add_pre_render_updater(new c_pre_render_auto_play_updater(
+                m_markers, [owner = m_owner] { return owner->bot_engine_seconds(); }));
         debug_keys();
+        if (m_display_debug_markers)
+            mark_goals_and_ball(s);
         if (m_click_wait > 0)
             --m_click_wait;
         else if (m_key_wait > 0)
@@ -442,8 +474,37 @@ void c_game_auto_play::update(float t, c_game_user& user)
                 log("update() -> handle_ball_free()");
             handle_ball_free(s);
         }
+        if (m_display_debug_text & 2)
+            show_text_overlay(s.now);
     }
     set_focus();
+}
+
+void c_game_auto_play::mark_pointer(const auto_play_snapshot& s)
+{
+    // The cursor's pitch point under the pointer, as the camera maps it.
+    m_markers.mark(MARKER_POINTER, s.user->cursor().get_target_point(), NiColorA(0.2f, 1.0f, 0.2f, 1.0f),
+                   kMarkerSeconds);
+}
+
+void c_game_auto_play::mark_goals_and_ball(const auto_play_snapshot& s)
+{
+    m_markers.mark(MARKER_OWN_GOAL, goal_centre(*s.own_goal), NiColorA(1.0f, 0.2f, 0.2f, 1.0f), kMarkerSeconds);
+    m_markers.mark(MARKER_OTHER_GOAL, goal_centre(*s.other_goal), NiColorA(0.2f, 0.2f, 1.0f, 1.0f), kMarkerSeconds);
+    m_markers.mark(MARKER_BALL, s.ball_at, NiColorA(1.0f, 1.0f, 0.2f, 1.0f), kMarkerSeconds);
+}
+
+void c_game_auto_play::show_text_overlay(float now)
+{
+    if (!m_overlay)
+    {
+        m_overlay.reset(new c_xni_ascii_overlay(kOverlayCharacters));
+        m_overlay->set_line_width(kOverlayLineWidth);
+        m_overlay->set_position(kOverlayX, kOverlayY);
+        m_owner->bot_overlay(m_overlay->get_screen_texture(), true);
+    }
+    m_overlay->set_text(m_log.history_text(now, kOverlayCharacters).c_str());
+    m_overlay->layout();
 }
 
 void c_game_auto_play::set_focus()

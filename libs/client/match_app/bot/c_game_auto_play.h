@@ -5,12 +5,15 @@
 // is followed by one idle frame. Its log names the states and the decisions.
 #pragma once
 
+#include "libs/client/match_app/bot/auto_play_markers.h"
 #include "libs/client/match_app/bot/c_auto_play_log.h"
 #include "libs/engine/core/math/NiPoint3.h"
 
+#include <memory>
 #include <random>
 #include <string>
 
+class c_xni_ascii_overlay;
 class c_fb_ball;
 class c_fb_goal;
 class c_fb_match;
@@ -69,12 +72,15 @@ enum auto_play_cards
 };
 
 // The switches: the bot plays only while `on`; the log file and the extra decision lines; the
-// seed of its draws when `seeded` (otherwise its owner's).
+// on-screen text (its history in an overlay) and the debug markers; the seed of its draws when
+// `seeded` (otherwise its owner's).
 struct auto_play_switches
 {
     bool on = false;
     bool log_file = false;
     bool verbose = false;
+    bool text = false;
+    bool markers = false;
     bool seeded = false;
     unsigned seed = 0;
 };
@@ -111,6 +117,9 @@ class c_game_auto_play
 {
 public:
     c_game_auto_play();
+    ~c_game_auto_play();
+    c_game_auto_play(const c_game_auto_play&) = delete;
+    c_game_auto_play& operator=(const c_game_auto_play&) = delete;
 
     void set_owner(game_auto_play_owner* owner) { m_owner = owner; }
     void set_switches(const auto_play_switches& switches);
@@ -160,6 +169,13 @@ public:
     int click_wait() const { return m_click_wait; }
     int key_wait() const { return m_key_wait; }
     const NiPoint3& focus_point() const { return m_focus; }
+    // The debug markers and the text overlay (none before the text is first shown).
+    const auto_play_markers& markers() const { return m_markers; }
+    bool markers_shown() const { return m_display_debug_markers; }
+    int debug_text() const { return m_display_debug_text; }
+    const c_xni_ascii_overlay* overlay() const { return m_overlay.get(); }
+    // When the match is left: the overlay taken off the picture and dropped, the markers too.
+    void drop_overlay();
 
 private:
     struct gate
@@ -180,6 +196,9 @@ private:
     bool press_card(const auto_play_snapshot& s, c_fb_player* player, auto_play_cards table, const char* reason);
     bool goal_in_view(const auto_play_snapshot& s);
     void set_focus();
+    void mark_pointer(const auto_play_snapshot& s);
+    void mark_goals_and_ball(const auto_play_snapshot& s);
+    void show_text_overlay(float now);
 
     void handle_special_case(const auto_play_snapshot& s);
     void handle_throw_in(const auto_play_snapshot& s);
@@ -226,6 +245,9 @@ private:
     NiPoint3 m_intercept_point;
     c_fb_player* m_interceptor;
     c_fb_player* m_threat;
+
+    auto_play_markers m_markers;
+    std::unique_ptr<c_xni_ascii_overlay> m_overlay;
 
     gate m_shot_gate, m_pass_gate, m_interceptor_gate, m_threat_gate, m_card_gate;
     bool m_threat_outcome;

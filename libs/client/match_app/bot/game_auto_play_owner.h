@@ -1,13 +1,14 @@
 // What the auto-play bot takes from the game state: the engine clock, the camera's mapping of a
 // pitch point to window pixels and whether a footballer covers a pixel, the window's own input path (the same mouse and key events a
 // user's hand makes), the held state of a key for its debug keys, the HUD's answer whether a
-// card may be played now and the assist circles on screen. Tests answer them from a staged
+// card may be played now, the assist circles on screen and a place for its text overlay. Tests answer them from a staged
 // headless match.
 #pragma once
 
 #include "libs/engine/core/math/NiPoint3.h"
 
 class c_fb_player;
+class NiScreenTexture;
 
 class game_auto_play_owner
 {
@@ -34,4 +35,6 @@ public:
     // Whether a field player of either side covers the window pixel: a click there points at
     // him (a pass or a run), not at the pitch or the goal behind him.
     virtual bool bot_player_under(int x, int y) = 0;
+    // The debug text overlay drawn over the match picture (shown) or no more.
+    virtual void bot_overlay(NiScreenTexture*, bool) {}
 };

@@ -1,5 +1,10 @@
 #include "libs/client/match_app/gui/c_game_gui.h"
 
+#include "libs/client/engines/ini/m3d_utils.h"
+#include "libs/client/engines/text/xni_effect.h"
+#include "libs/client/match_app/gui/game_gui_owner.h"
+#include "libs/client/states/c_m3d_state.h"
+#include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/system/QNVResult.h"
 #include "libs/foundation/tables/QNVIniFile.h"
@@ -10,6 +15,11 @@
 namespace
 {
 const size_t kMaxPrinted = 200;
+// The diagnostic text's default style: shown as written until the window is written anew.
+const xni_effect_step kPrintStyle[] = {
+    {xni_effect_show, 0, 100000, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+    {nullptr, 0, -1, {}},
+};
 } // namespace
 
 bool game_gui_switches::load(const fb_data_source& source)
@@ -64,10 +74,54 @@ int c_game_gui::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* renderer, 
         error_msg("(%d) : error : unable to add menu to the gui\n", __LINE__);
         return kFailure;
     }
+    m_quit.add_switched_off_window(&m_hud);
     if (!m_switches.load(source))
         error_msg(" %s(%d) : error : could not get ini settings for scene graph\n", __FILE__, __LINE__);
+    game_gui_owner* owner = dynamic_cast<game_gui_owner*>(owner_state);
+    c_settings_manager* settings = owner ? owner->gui_settings() : nullptr;
+    c_xni_font* font = settings ? settings->get_font("Font12b1s") : nullptr;
+    if (init_windows(owner_state ? owner_state->get_services() : nullptr, font, width, height) != 0)
+    {
+        error_msg(" %s(%d) : error : wnd could not be init\n", __FILE__, __LINE__);
+        return kFailure;
+    }
     state = 1;
     return 0;
+}
+
+int c_game_gui::init_windows(const xni_services* services, c_xni_font* font, int width, int height)
+{
+    const char* frame = m3d_graphics_path("wnd.tga");
+    struct place
+    {
+        c_xni_txt_wnd* window;
+        bool text_grid;
+        int x, y, width, height;
+    };
+    const place places[] = {
+        {&m_text_wnd, true, 5, 0, 974, 86},      {&m_screen_wnd, false, 0, 0, width, height},
+        {&m_message_wnd, false, 10, 508, 200, 250}, {&m_title_wnd, false, 112, 743, 800, 25},
+        {&m_status_wnd, false, 800, 10, 200, 250},
+    };
+    for (const place& p : places)
+    {
+        p.window->set_services(services);
+        const int result = p.text_grid
+                               ? p.window->init(font, frame, p.x, p.y, p.width, p.height)
+                               : static_cast<c_xni_string_wnd*>(p.window)->init(font, frame, p.x, p.y, p.width,
+                                                                                 p.height);
+        if (result != 0)
+            return kFailure;
+    }
+    return 0;
+}
+
+void c_game_gui::release_windows()
+{
+    for (c_xni_txt_wnd* window : {static_cast<c_xni_txt_wnd*>(&m_message_wnd), static_cast<c_xni_txt_wnd*>(&m_title_wnd),
+                                  static_cast<c_xni_txt_wnd*>(&m_screen_wnd), &m_text_wnd,
+                                  static_cast<c_xni_txt_wnd*>(&m_status_wnd)})
+        window->release(1);
 }
 
 bool c_game_gui::release(bool force)
@@ -75,6 +129,7 @@ bool c_game_gui::release(bool force)
     debug_msg("Releasing game GUI\n");
     if (!force && !is_initialized())
         return false;
+    release_windows();
     m_menus.remove_window(&m_quit);
     m_menus.remove_window(&m_hud);
     m_menus.release(1);
@@ -99,12 +154,12 @@ int c_game_gui::print_message(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    m_rows.next();
+    m_message_wnd.print_at(kPrintStyle, 0, m_rows.next(), "%s", text);
     add_line(text);
     return 0;
 }
 
-int c_game_gui::print_screen(int, int, const char* format, ...)
+int c_game_gui::print_screen(const xni_effect_step* style, int x, int y, const char* format, ...)
 {
     if (!is_initialized() || !m_switches.screen)
         return 0;
@@ -113,13 +168,27 @@ int c_game_gui::print_screen(int, int, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    m_screen_wnd.print_at(style ? style : kPrintStyle, x, y, "%s", text);
     add_line(text);
     return 0;
+}
+
+int c_game_gui::print_screen(int x, int y, const char* format, ...)
+{
+    if (!is_initialized() || !m_switches.screen)
+        return 0;
+    char text[1001];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return print_screen(nullptr, x, y, "%s", text);
 }
 
 void c_game_gui::reset()
 {
     m_quit_shown = false;
+    m_quit.rearm_answer();
     if (m_hud.is_initialized() && !m_hud.is_open())
         m_hud.open();
     m_menus.request(nullptr, MENU_REQUEST_SHOW_POINTER, 0, 0);
@@ -127,6 +196,10 @@ void c_game_gui::reset()
 
 void c_game_gui::close_all()
 {
+    for (c_xni_txt_wnd* window : {static_cast<c_xni_txt_wnd*>(&m_message_wnd), static_cast<c_xni_txt_wnd*>(&m_title_wnd),
+                                  static_cast<c_xni_txt_wnd*>(&m_screen_wnd), &m_text_wnd,
+                                  static_cast<c_xni_txt_wnd*>(&m_status_wnd)})
+        window->clear();
     if (m_quit.is_open())
         m_quit.answer_by_mode();
     if (m_hud.is_open())
@@ -142,6 +215,10 @@ void c_game_gui::request_state_change(int state_id)
 
 void c_game_gui::update(float)
 {
+    m_text_wnd.update();
+    // The string windows keep what was printed: a message stays until the rows come round.
+    for (c_xni_string_wnd* window : {&m_message_wnd, &m_title_wnd, &m_screen_wnd, &m_status_wnd})
+        window->update(1);
     m_menus.update();
 }
 
@@ -157,8 +234,6 @@ bool c_game_gui::open_quit(int mode)
     m_quit.show(mode);
     m_quit.show_modal(nullptr);
     m_quit_shown = true;
-    if (m_quit_answers_itself)
-        m_quit.answer_yes();
     return true;
 }
 

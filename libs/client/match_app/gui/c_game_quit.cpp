@@ -151,7 +151,10 @@ void c_game_quit::open()
     enable_buttons(false, false);
     for (c_ctrl_window* window : m_switched_off)
         window->set_input(false);
+    // The update opening runs itself is not the dialog's first update of a frame.
+    m_opening = true;
     c_ctrl_window::open();
+    m_opening = false;
 }
 
 void c_game_quit::close(bool animate)
@@ -237,9 +240,14 @@ void c_game_quit::answer_by_mode()
         end_with(kNo);
 }
 
-void c_game_quit::answer_yes()
+void c_game_quit::update(int elapsed_ms)
 {
-    end_with(kYes);
+    if (m_answers_itself && !m_answered && !m_opening && m_owner && is_loaded() && is_open())
+    {
+        m_answered = true;
+        end_with(kYes);
+    }
+    c_ctrl_window::update(elapsed_ms);
 }
 
 void c_game_quit::add_switched_off_window(c_ctrl_window* window)

@@ -40,8 +40,11 @@ public:
     void set_texts(const QNVString& header, const QNVString& message, int mode);
     // Modes 1 and 3 answer yes, mode 2 no, others nothing.
     void answer_by_mode();
-    // The answer yes, as the auto-play bot's client gives it at once.
-    void answer_yes();
+    // While the auto-play bot is on, the dialog's first update answers yes, once a match
+    // (`rearm_answer` at each match's start).
+    void set_answers_itself(bool on) { m_answers_itself = on; }
+    void rearm_answer() { m_answered = false; }
+    void update(int elapsed_ms) override;
     void add_switched_off_window(c_ctrl_window* window);
     int get_mode() const { return m_mode; }
     bool yes_enabled() const;
@@ -59,4 +62,7 @@ private:
     c_control* m_no;
     std::vector<c_ctrl_window*> m_switched_off;
     int m_mode;
+    bool m_answers_itself = false;
+    bool m_answered = false;
+    bool m_opening = false;
 };

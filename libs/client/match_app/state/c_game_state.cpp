@@ -11,6 +11,7 @@
 #include "libs/client/engines/xni_services.h"
 #include "libs/client/match_view/scene/c_game_stadium_array.h"
 #include "libs/client/startup/xni_crash_guard.h"
+#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
@@ -131,6 +132,7 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     took("m3d_state init");
     c_settings_manager& settings = app->get_settings_manager();
     const xni_services* services = c_m3d_state::get_services();
+    m_scene.set_direct3d8(g_xni_startup.direct3d8 != 0);
     if (m_scene.init(services, settings.m_graphics_quality) != 0)
         return fail(__LINE__, "could not initialize the game_scene");
     show_match_scene(false);
@@ -341,6 +343,7 @@ int c_game_state::leave()
     m_frame_stats.clear();
     m_camera.suspend_behaviour();
     m_user.stop();
+    m_bot.drop_overlay();
     m_match.stop();
     m_gui.close_all();
     m_clock.stop();

@@ -198,6 +198,7 @@ public:
     // The footballer on screen of a match player, or none.
     c_game_player* shown_player(c_fb_player& player);
     bool bot_player_under(int x, int y) override;
+    void bot_overlay(NiScreenTexture* texture, bool shown) override;
 
 private:
     class camera_decal;

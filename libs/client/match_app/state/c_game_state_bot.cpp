@@ -3,6 +3,9 @@
 #include "libs/client/match_app/state/c_game_state.h"
 
 #include "libs/client/app/c_m3d_app.h"
+#include "libs/client/app/c_xni_app.h"
+#include "libs/client/engines/camera/c_xni_camera.h"
+#include "libs/engine/core/camera/NiCamera.h"
 #include "libs/client/engines/xni_services.h"
 #include "libs/foundation/platform/NiSystem.h"
 
@@ -70,6 +73,17 @@ bool c_game_state::bot_player_under(int x, int y)
                     return true;
     }
     return false;
+}
+
+void c_game_state::bot_overlay(NiScreenTexture* texture, bool shown)
+{
+    c_xni_app* app = m_application ? m_application->get_xni_app() : nullptr;
+    NiCamera* camera = app && app->get_main_camera() ? app->get_main_camera()->get_camera() : nullptr;
+    if (!camera || !texture)
+        return;
+    camera->DetachScreenTexture(texture);
+    if (shown)
+        camera->GetScreenTextures().AddFirstEmpty(texture);
 }
 
 bool c_game_state::bot_assist_circle(c_fb_player& player)

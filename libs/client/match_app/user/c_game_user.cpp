@@ -18,6 +18,9 @@ namespace
 const NiPoint3 kNoCommandPoint(1000.0f, 10000.0f, 0.0f);
 const float kMouseDelay = 0.0333333f;
 const float kActionRepeat = 0.125f;
+// The markers lie this much above a decal's own height; the two that point are drawn larger.
+const float kMarkerLift = 0.005f;
+const float kPointerMarkerScale = 1.5f;
 
 // Keyboard languages whose layouts move the keys around the digits.
 int key_left_of_one(int language)
@@ -161,7 +164,11 @@ int c_game_user::init_markers()
         }
         w.m->decal = decal;
         decal->load_texture(w.texture, 0);
+        // Above the pitch's own decals (shadows), so they never cut through a marker.
+        decal->raise(kMarkerLift);
     }
+    m_selected_marker.decal->set_scale(kPointerMarkerScale);
+    m_opponent_marker.decal->set_scale(kPointerMarkerScale);
     m_selected_pointer = new c_decal_pointto(NiPoint3(0.0f, 0.0f, 0.0f));
     m_selected_marker.decal->add_program(m_selected_pointer);
     m_run_program = new c_decal_run_dest(0.2f, 2.0f);

@@ -44,6 +44,9 @@ public:
     int add_program(c_decal_program* program);
 
     void set_rotation(const NiMatrix3& rotation);
+    // Lifts the height it lies at (from now on, shown or not) by that much.
+    void raise(float height) { m_ground_height += height; }
+    float get_ground_height() const { return m_ground_height; }
     float get_size() const { return m_size; }
     const NiColorA& get_colour() const { return m_colour; }
     c_xni_vb& get_vertex_buffer() { return m_vb; }

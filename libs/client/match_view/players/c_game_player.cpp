@@ -340,11 +340,9 @@ void c_game_player::set_facing(float angle)
         return;
     const float a = (angle + -90.0f) * 0.0055555557f * kFacingPi;
     const float quarter = 1.570798f;
-    const NiMatrix3 facing(NiSin(a + quarter), NiSin(a), 0.0f, NiCos(a + quarter), NiCos(a), 0.0f, 0.0f, 0.0f, 1.0f);
-    // The facing turns a model whose front is its +x; our figure's front is its +y, so a
-    // quarter turn brings it there first.
-    static const NiMatrix3 front_to_x(0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
-    m_model.get_node()->SetRotate(facing * front_to_x);
+    // Turns a model whose front is its +x (our figure's content is turned so in the file).
+    m_model.get_node()->SetRotate(
+        NiMatrix3(NiSin(a + quarter), NiSin(a), 0.0f, NiCos(a + quarter), NiCos(a), 0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 int c_game_player::set_mesh_type(int type)

@@ -30,7 +30,7 @@ struct game_player_settings
 {
     const xni_services* services = nullptr;
     int graphic_quality = 0; // 0..3 ("m3d_app.ini" [Graphics] quality)
-    bool direct3d8 = true;   // both faces drawn through a stencil property of its own
+    bool direct3d8 = false;  // the Direct3D 8 renderer: both faces drawn through a stencil property of its own
     // Whether the game state still allows projected shadows (its frame-rate guard); none:
     // always.
     const bool* dynamic_shadows_allowed = nullptr;

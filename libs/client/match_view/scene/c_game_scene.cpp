@@ -6,7 +6,6 @@
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 #include "libs/engine/core/properties/NiAlphaProperty.h"
 #include "libs/engine/core/properties/NiDitherProperty.h"
-#include "libs/engine/core/properties/NiSpecularProperty.h"
 #include "libs/engine/core/properties/NiStencilProperty.h"
 #include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
@@ -147,22 +146,31 @@ NiTexture* c_game_scene::assist_circle_texture()
 
 void c_game_scene::set_up_root_properties()
 {
+    // The root shares the application's vertex-colour and dither properties (a scene without
+    // an application makes its own) and the application's specular light goes off; its
+    // vertex colours follow the lighting switch. Blending stays off under a property of the
+    // root's own: blended, the pitch and stands would be sorted and drawn after the ground
+    // decals, which are not, and cover them.
+    xni_scene_app& app = xni_scene_app_of(m_services);
     NiNode* root = m_scene.get_node();
-    NiVertexColorProperty* colours = new NiVertexColorProperty;
-    colours->SetSourceMode(m_settings.lighting ? NiVertexColorProperty::SOURCE_IGNORE
-                                               : NiVertexColorProperty::SOURCE_EMISSIVE);
-    colours->SetLightingMode(m_settings.lighting ? NiVertexColorProperty::LIGHTING_E_A_D
-                                                 : NiVertexColorProperty::LIGHTING_E);
+    NiVertexColorProperty* colours = app.get_vertex_colour_property();
+    NiDitherProperty* dither = app.get_dither_property();
+    if (!colours)
+        colours = new NiVertexColorProperty;
+    if (!dither)
+        dither = new NiDitherProperty;
     root->AddProperty(colours);
     root->AddProperty(new NiAlphaProperty);
-    root->AddProperty(new NiDitherProperty);
-    NiSpecularProperty* specular = new NiSpecularProperty;
-    specular->SetSpecular(false);
-    root->AddProperty(specular);
+    root->AddProperty(dither);
     NiStencilProperty* faces = new NiStencilProperty;
     faces->SetDrawMode(NiStencilProperty::DRAW_CCW);
     faces->SetStencilOn(false);
     root->AddProperty(faces);
+    app.set_specular(false);
+    colours->SetSourceMode(m_settings.lighting ? NiVertexColorProperty::SOURCE_IGNORE
+                                               : NiVertexColorProperty::SOURCE_EMISSIVE);
+    colours->SetLightingMode(m_settings.lighting ? NiVertexColorProperty::LIGHTING_E_A_D
+                                                 : NiVertexColorProperty::LIGHTING_E);
 }
 
 int c_game_scene::init_sun()
@@ -206,6 +214,7 @@ int c_game_scene::init_players(int graphic_quality)
     game_player_settings settings;
     settings.services = m_services;
     settings.graphic_quality = graphic_quality;
+    settings.direct3d8 = m_direct3d8;
     settings.dynamic_shadows_allowed = &m_dynamic_shadows;
     c_m3d_object* stadium = m_stadiums.get_active();
     c_xni_texture_pool* pool = xni_scene_app_of(m_services).get_texture_pool();

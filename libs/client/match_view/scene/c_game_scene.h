@@ -50,6 +50,9 @@ public:
     // the failing step says). A sky or stadium file that is missing or broken is logged and
     // left out: the match plays without it.
     int init(const xni_services* services, int graphic_quality);
+    // Before init: whether the application draws through the Direct3D 8 renderer, whose
+    // footballers draw both faces (off unless told).
+    void set_direct3d8(bool on) { m_direct3d8 = on; }
     // Runs the ground decals' programs and places and queues every footballer.
     int update(float time);
     static const int kPlayers = 28;
@@ -113,6 +116,7 @@ private:
     c_game_ball_view m_ball_view{&m_ball};
     game_ball_layer m_ball_layer{&m_ball};
     bool m_dynamic_shadows = true;
+    bool m_direct3d8 = false;
     c_game_player m_players[kPlayers];
     c_game_player_core m_footballers[kPlayers];
     c_fb_animation_table m_animation_table;

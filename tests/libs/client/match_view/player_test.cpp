@@ -7,6 +7,7 @@
 #include "libs/client/match_view/players/c_game_player.h"
 #include "libs/client/match_view/players/c_pre_render_player_updater.h"
 #include "libs/engine/core/camera/NiCamera.h"
+#include "libs/engine/core/properties/NiStencilProperty.h"
 #include "libs/match_engine/player/c_fb_animation_table.h"
 #include "libs/match_engine/player/c_game_player_core.h"
 #include "libs/match_engine/sim/fb_sim_animations.h"
@@ -28,12 +29,13 @@ const char* const kModel = "Data\\Game\\Graphics\\player1.nif";
 // One footballer of our figure with its timelines.
 struct Figure
 {
-    explicit Figure(int quality = 0)
+    explicit Figure(int quality = 0, bool direct3d8 = false)
     {
         WriteOurFigureFiles();
         game_player_settings settings;
         settings.services = app.services();
         settings.graphic_quality = quality;
+        settings.direct3d8 = direct3d8;
         settings.dynamic_shadows_allowed = &dynamic_shadows;
         player.set_settings(settings);
         REQUIRE(player.init(kModel, nullptr, 0, 0, 1) == 0);
@@ -104,6 +106,22 @@ TEST_CASE("footballer: our figure loads with both levels of detail, its bones an
         // A footballer's bound is about his height across.
         CHECK(player.get_bound()[3] > 0.5f);
         CHECK(player.get_bound()[3] < 1.5f);
+    }
+}
+
+TEST_CASE("footballer: only under the Direct3D 8 renderer do his meshes draw both faces")
+{
+    for (const bool direct3d8 : {false, true})
+    {
+        CAPTURE(direct3d8);
+        Figure figure(0, direct3d8);
+        for (int i = 0; i < figure.player.get_mesh_count(); ++i)
+        {
+            const auto* stencil = static_cast<const NiStencilProperty*>(
+                figure.player.get_mesh(i)->get_shape()->FindPropertyByType(NiProperty::STENCIL));
+            const bool both = stencil && stencil->GetDrawMode() == NiStencilProperty::DRAW_BOTH;
+            CHECK(both == direct3d8);
+        }
     }
 }
 
@@ -202,7 +220,7 @@ TEST_CASE("footballer: each frame places and turns the model from the timelines 
     REQUIRE(player.update(0.0f) == 0);
     CHECK(xni_pre_render_updater_count() == 1);
     // The match's facing angle: 0 along +y, 90 along +x (as the engine's direction angle);
-    // our figure's front is its +y.
+    // the model's front is its +x.
     struct Facing
     {
         float angle;
@@ -216,17 +234,25 @@ TEST_CASE("footballer: each frame places and turns the model from the timelines 
     {
         CAPTURE(f.angle);
         player.set_facing(f.angle);
-        const NiPoint3 front = player.get_model()->get_node()->GetRotate() * NiPoint3(0.0f, 1.0f, 0.0f);
+        const NiPoint3 front = player.get_model()->get_node()->GetRotate() * NiPoint3(1.0f, 0.0f, 0.0f);
         CHECK(front.x == doctest::Approx(f.front.x).epsilon(1e-4));
         CHECK(front.y == doctest::Approx(f.front.y).epsilon(1e-4));
         CHECK(front.z == doctest::Approx(0.0f).epsilon(1e-4));
+        // Our figure's own front (the ball node before its feet) turns the same way.
+        NiNode* model = player.get_model()->get_node();
+        model->Update(0.0f);
+        NiPoint3 ahead = model->FindByName("ball")->GetWorldTranslate() - model->GetWorldTranslate();
+        ahead.z = 0.0f;
+        ahead = ahead * (1.0f / ahead.Length());
+        CHECK(ahead.x == doctest::Approx(f.front.x).epsilon(1e-3));
+        CHECK(ahead.y == doctest::Approx(f.front.y).epsilon(1e-3));
     }
 
     REQUIRE(player.update(2.0f) == 0);
     CHECK(player.get_position().x == doctest::Approx(8.0f));
     CHECK(player.get_position().y == doctest::Approx(4.0f));
     // The turn's end: 180, along -y.
-    const NiPoint3 front = player.get_model()->get_node()->GetRotate() * NiPoint3(0.0f, 1.0f, 0.0f);
+    const NiPoint3 front = player.get_model()->get_node()->GetRotate() * NiPoint3(1.0f, 0.0f, 0.0f);
     CHECK(front.y == doctest::Approx(-1.0f).epsilon(1e-4));
     // The bound follows the model, its radius 1.1, the last one kept.
     CHECK(player.get_bound()[3] == doctest::Approx(1.1f));

@@ -7,6 +7,9 @@
 #include "libs/client/match_view/scene/c_game_renderer.h"
 #include "libs/client/match_view/scene/c_game_scene.h"
 #include "libs/client/match_view/scene/game_scene_settings.h"
+#include "libs/engine/core/properties/NiAlphaProperty.h"
+#include "libs/engine/core/properties/NiDitherProperty.h"
+#include "libs/engine/core/properties/NiVertexColorProperty.h"
 #include "libs/engine/core/properties/NiZBufferProperty.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "tests/libs/client/match_view/scene_test_support.h"
@@ -108,6 +111,49 @@ TEST_CASE("match scene: our stadium and sky load, the sky under everything and t
     CHECK(app.m_root->GetChildCount() == 0);
     CHECK(scene.release(0) == 0);
     CHECK(ErrorLogCount("Error: releasing game Scene") == 1);
+}
+
+TEST_CASE("match scene: the root shares the application's vertex-colour and dither properties, turns its specular "
+          "light off and keeps blending off")
+{
+    // An application with properties of its own and specular light on.
+    struct PropertyApp : SceneAppStandIn
+    {
+        NiVertexColorProperty* get_vertex_colour_property() override { return colours; }
+        NiDitherProperty* get_dither_property() override { return dither; }
+        void set_specular(bool on) override { specular = on; }
+
+        NiPointer<NiVertexColorProperty> colours = new NiVertexColorProperty;
+        NiPointer<NiDitherProperty> dither = new NiDitherProperty;
+        bool specular = true;
+    };
+    MatchSceneFiles files;
+    WriteOurStadiumFiles();
+    WriteOurFigureFiles();
+    for (const int light : {0, 1})
+    {
+        CAPTURE(light);
+        std::string settings = kOurSettings;
+        settings.replace(settings.find("LIGHT=1"), 7, "LIGHT=" + std::to_string(light));
+        WriteSceneSettings(settings);
+        PropertyApp app;
+        fb_match_context context;
+        c_game_scene scene;
+        REQUIRE(scene.init(app.services(), 3) == 0);
+        NiNode* root = scene.get_scene_object()->get_node();
+        CHECK(root->FindPropertyByType(NiProperty::VERTEX_COLOR) == app.colours);
+        CHECK(root->FindPropertyByType(NiProperty::DITHER) == app.dither);
+        // The ground decals draw unsorted: a blended pitch would be drawn over them.
+        const auto* alpha = static_cast<const NiAlphaProperty*>(root->FindPropertyByType(NiProperty::ALPHA));
+        REQUIRE(alpha);
+        CHECK_FALSE(alpha->GetAlphaBlending());
+        CHECK_FALSE(app.specular);
+        CHECK(app.colours->GetSourceMode() == (light ? NiVertexColorProperty::SOURCE_IGNORE
+                                                     : NiVertexColorProperty::SOURCE_EMISSIVE));
+        CHECK(app.colours->GetLightingMode() == (light ? NiVertexColorProperty::LIGHTING_E_A_D
+                                                       : NiVertexColorProperty::LIGHTING_E));
+        scene.release(1);
+    }
 }
 
 TEST_CASE("match scene: the settings file's keys, written back where missing, and the quality's shadows")

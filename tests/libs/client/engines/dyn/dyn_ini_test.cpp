@@ -54,13 +54,11 @@ TEST_CASE("dated ini: a day's section answers for that day only, without per-key
     CHECK(f.ini.read("T", "3-5-2007", "Logo", "!") == "!");
 }
 
-TEST_CASE("dated ini: a day's section with a bad line is skipped with its log line")
+TEST_CASE("dated ini: a day's section with a line that is no entry still answers for its day")
 {
-    dyn_take_errors();
-    dated_file f("[S Default]\nLogo=d.tga\n[S 2-5-2007]\nLogo=day.tga\nthis line is no entry\n");
-    CHECK(f.ini.read("S", "2-5-2007", "Logo", "!") == "d.tga");
-    CHECK(dyn_take_errors().find(" : error : bad line <this line is no entry> in section <S 2-5-2007>, section "
-                                 "skipped\n") != std::string::npos);
+    dated_file f("[S Default]\nLogo=d.tga\nOther=od.tga\n[S 2-5-2007]\nLogo=day.tga\nthis line is no entry\n");
+    CHECK(f.ini.read("S", "2-5-2007", "Logo", "!") == "day.tga");
+    CHECK(f.ini.read("S", "2-5-2007", "Other", "!") == "!");
 }
 
 TEST_CASE("dated ini: numbered values continue the default section's count in a new day")

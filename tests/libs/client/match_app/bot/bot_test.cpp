@@ -1,6 +1,8 @@
 // The auto-play bot over a staged headless match: its arithmetic, its input primitives and
 // their idle frames, its log, its decisions in staged situations.
 #include "libs/client/match_app/bot/auto_play_geometry.h"
+#include "libs/client/engines/scene/timed_entry_list.h"
+#include "libs/client/engines/text/c_xni_ascii_overlay.h"
 #include "libs/client/match_app/bot/auto_play_switches.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "tests/TestWorkFolder.h"
@@ -96,6 +98,7 @@ TEST_CASE("bot: its switches from the command line")
         const char* line;
         bool on, verbose, seeded;
         unsigned seed;
+        bool text = false, markers = false;
     };
     const row rows[] = {
         {nullptr, false, false, false, 0},
@@ -110,6 +113,9 @@ TEST_CASE("bot: its switches from the command line")
         {"-autoplay seed=12x", true, false, false, 0},
         {"-autoplay seed=12345678901", true, false, false, 0},
         {"-autoplay -match play verbose", true, false, false, 0},
+        {"-autoplay text markers", true, false, false, 0, true, true},
+        {"-autoplay markers -match play", true, false, false, 0, false, true},
+        {"-autoplay textual", true, false, false, 0},
     };
     for (const row& r : rows)
     {
@@ -120,7 +126,64 @@ TEST_CASE("bot: its switches from the command line")
         CHECK(s.verbose == r.verbose);
         CHECK(s.seeded == r.seeded);
         CHECK(s.seed == r.seed);
+        CHECK(s.text == r.text);
+        CHECK(s.markers == r.markers);
     }
+}
+
+TEST_CASE("bot: its debug markers at the goals, the ball and the pointer's pitch point, and its text overlay")
+{
+    bot_rig rig(3);
+    auto_play_switches switches = rig.bot.switches();
+    switches.markers = true;
+    switches.text = true;
+    rig.bot.set_switches(switches);
+    xni_delete_pre_render_updaters();
+    rig.frame();
+    // One hook queued a frame while the bot plays.
+    CHECK(xni_pre_render_updater_count() == 1);
+    const auto_play_snapshot& s = rig.bot.snapshot();
+    struct wanted
+    {
+        int id;
+        NiPoint3 at;
+    };
+    const wanted markers[] = {
+        {0, NiPoint3((s.own_goal->left_x + s.own_goal->right_x) * 0.5f, s.own_goal->line_y, 0.0f)},
+        {1, NiPoint3((s.other_goal->left_x + s.other_goal->right_x) * 0.5f, s.other_goal->line_y, 0.0f)},
+        {2, s.ball_at},
+        {3, rig.user.cursor().get_target_point()},
+    };
+    for (const wanted& w : markers)
+    {
+        CAPTURE(w.id);
+        NiPoint3 at;
+        float seconds = 0.0f;
+        REQUIRE(rig.bot.markers().find(w.id, at, seconds));
+        CHECK(at.x == doctest::Approx(w.at.x));
+        CHECK(at.y == doctest::Approx(w.at.y));
+        CHECK(seconds > 0.0f);
+    }
+    // The hook puts the four into the draw list; unrefreshed they leave once their time is up.
+    timed_entry_list list;
+    xni_run_pre_render_updaters(0.0f, nullptr, &list);
+    CHECK(list.size() == 4);
+    auto_play_markers& kept = const_cast<auto_play_markers&>(rig.bot.markers());
+    kept.draw(rig.engine_clock + 0.2f, nullptr);
+    CHECK(kept.size() == 4);
+    kept.draw(rig.engine_clock + 1.0f, nullptr);
+    CHECK(kept.size() == 0);
+
+    // The overlay, shown over the picture, carries the bot's latest lines.
+    rig.bot.log("a line to read");
+    rig.frame();
+    REQUIRE(rig.bot.overlay());
+    CHECK(rig.overlay == rig.bot.overlay()->get_screen_texture());
+    CHECK(std::string(rig.bot.overlay()->get_text()).find("a line to read") != std::string::npos);
+    rig.bot.drop_overlay();
+    CHECK(rig.overlay == nullptr);
+    CHECK_FALSE(rig.bot.overlay());
+    xni_delete_pre_render_updaters();
 }
 
 TEST_CASE("bot: keys, clicks, their idle frames and the difficulty")

@@ -48,6 +48,7 @@ public:
     bool bot_can_play_card(float, int card_id, c_fb_player*) override { return playable.count(card_id) != 0; }
     bool bot_assist_circle(c_fb_player& player) override { return circles.count(player.get_id()) != 0; }
     bool bot_player_under(int x, int y) override;
+    void bot_overlay(NiScreenTexture* texture, bool shown) override { overlay = shown ? texture : nullptr; }
 
     c_game_auto_play bot;
     std::string folder;
@@ -60,6 +61,8 @@ public:
     std::vector<int> keys_pressed;
     std::vector<int> buttons_pressed;
     int mouse_x = -1;
+    // The screen texture of the bot's overlay while shown.
+    NiScreenTexture* overlay = nullptr;
 
 private:
     bool ray_hits_sphere(int x, int y, const NiPoint3& centre, float radius);

@@ -132,14 +132,40 @@ TEST_CASE("quit dialog: a state that is no game state is refused; answering by m
         rig.settle();
         CHECK(rig.state.answers == std::vector<std::pair<int, int>>{{mode, mode == GAME_QUIT_ASK ? 1 : 0}});
     }
-    // The auto-play bot's client answers yes in every mode, the user's question too.
+}
+
+TEST_CASE("quit dialog: the auto-play bot's client answers yes at the first update, once a match")
+{
+    // In every mode, the user's question too.
     for (int mode : {int(GAME_QUIT_ERROR), int(GAME_QUIT_ASK), int(GAME_QUIT_PLAYER_EXIT)})
     {
         CAPTURE(mode);
         quit_rig rig;
-        rig.open(mode);
-        rig.quit.answer_yes();
+        rig.quit.set_answers_itself(true);
+        rig.quit.show(mode);
+        rig.quit.show_modal(nullptr);
+        CHECK(rig.state.answers.empty());
+        rig.quit.update(0);
         rig.settle();
         CHECK(rig.state.answers == std::vector<std::pair<int, int>>{{mode, 0}});
     }
+    // A second dialog of the same match waits for its answer; a new match answers again.
+    quit_rig rig;
+    rig.quit.set_answers_itself(true);
+    rig.quit.show(GAME_QUIT_ASK);
+    rig.quit.show_modal(nullptr);
+    rig.settle();
+    REQUIRE(rig.state.answers.size() == 1);
+    rig.open(GAME_QUIT_ASK);
+    rig.settle();
+    CHECK(rig.quit.is_open());
+    CHECK(rig.state.answers.size() == 1);
+    CHECK(rig.quit.on_key_down(27));
+    rig.settle();
+    REQUIRE(rig.state.answers.size() == 2);
+    rig.quit.rearm_answer();
+    rig.quit.show(GAME_QUIT_ERROR);
+    rig.quit.show_modal(nullptr);
+    rig.settle();
+    CHECK(rig.state.answers.back() == std::pair<int, int>{GAME_QUIT_ERROR, 0});
 }

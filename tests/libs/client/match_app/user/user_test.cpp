@@ -61,6 +61,22 @@ TEST_CASE("local user: init checks the owner's parts and the scene's decals in o
     CHECK(r.user.get_team() == 0);
 }
 
+TEST_CASE("local user: its four markers lie a little above the scene's other decals, the two pointing ones larger")
+{
+    user_rig r;
+    const float ground = r.decals[3].get_ground_height(); // the camera's aim, not a marker
+    for (int i : {0, 1, 2, 4})
+    {
+        CAPTURE(i);
+        CHECK(r.decals[i].get_ground_height() == doctest::Approx(ground + 0.005f));
+        r.decals[i].set_position(NiPoint3(3.0f, 4.0f, 0.0f));
+        CHECK(r.decals[i].get_position().z == doctest::Approx(ground + 0.005f));
+    }
+    CHECK(r.decals[0].get_node()->GetScale() == doctest::Approx(1.5f));
+    CHECK(r.decals[1].get_node()->GetScale() == doctest::Approx(1.5f));
+    CHECK(r.decals[3].get_node()->GetScale() == doctest::Approx(1.0f));
+}
+
 TEST_CASE("local user: the key table follows the keyboard language; stop removes every action")
 {
     struct row
