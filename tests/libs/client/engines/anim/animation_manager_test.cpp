@@ -218,7 +218,8 @@ TEST_CASE("the model's legs follow the sequence that plays: a run differs from s
         REQUIRE(f.animations.activate(t, 10.0f, 1.0f, id) == 1);
         f.model.update(t, 1);
         f.model.update(t + 0.125f, 1);
-        return left_foot->GetWorldTranslate().y - right_foot->GetWorldTranslate().y;
+        // Our figure faces +x: a stride shows along x.
+        return left_foot->GetWorldTranslate().x - right_foot->GetWorldTranslate().x;
     };
     const float standing = feet_apart_at(f.id("idle"), 1.0f);
     const float running = feet_apart_at(f.id("rennen"), 2.0f);
