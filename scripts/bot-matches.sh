@@ -11,9 +11,10 @@
 # each generator going on from match to match. Prints a line per match: the score (Alder's goals
 # first) as each client logged it, whether both clients' state hashes and the replay of the
 # server's recording agreed, and each bot's states, clicks and shots; both clients' debug logs
-# and their bots' logs stay in the folder it names. A disagreement of the hashes is reported,
-# not failed, unless KV_DETERMINISM_STRICT=1; KV_BOT_VERBOSE=1 has the bots log every decision
-# step. Not part of the test command (minutes a match).
+# and their bots' logs stay in the folder it names. A replay that misses a hash both clients
+# logged fails the set; the two clients parting is reported, not failed, unless
+# KV_DETERMINISM_STRICT=1; KV_BOT_VERBOSE=1 has the bots log every decision step. Not part of
+# the test command (minutes a match).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 matches=${1:-10}

@@ -69,6 +69,7 @@ void print_help()
         "                 --short-pauses, --final, --work\n"
         "  --dump FOLDER  writes what each checkpoint's hash took in, a line per record, to\n"
         "                 FOLDER/seed-N-client-C-K.txt (checkpoint K from 1), to compare the clients\n"
+        "                 (a replay's to FOLDER/replay-K.txt)\n"
         "  --quiet        prints only the score and hashes per match (and the rates at the end)\n"
         "  --replay FILE  plays no match: replays the relay's recording of one (the local game\n"
         "                 server's --relay-record) into a match without a side of its own, set\n"
@@ -104,24 +105,30 @@ void print_view(const matchsim_view& view, int team, bool quiet)
                     static_cast<double>(c.time), c.hash);
 }
 
+// The view's checkpoint dumps to FOLDER/<name>-K.txt (checkpoint K from 1).
+bool write_dumps(const std::string& folder, const std::string& name, const matchsim_view& view)
+{
+    const auto& checkpoints = view.checkpoints;
+    for (std::size_t i = 0; i < checkpoints.size(); ++i)
+    {
+        const std::string path = folder + "/" + name + "-" + std::to_string(i + 1) + ".txt";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return false;
+        const std::string& text = checkpoints[i].dump;
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written)
+            return false;
+    }
+    return true;
+}
+
 bool write_dumps(const std::string& folder, uint32_t seed, const matchsim_result& result)
 {
     for (int side = 0; side < 2; ++side)
-    {
-        const auto& checkpoints = result.views[side].checkpoints;
-        for (std::size_t i = 0; i < checkpoints.size(); ++i)
-        {
-            const std::string name = folder + "/seed-" + std::to_string(seed) + "-client-" +
-                                     std::to_string(side) + "-" + std::to_string(i + 1) + ".txt";
-            std::FILE* file = std::fopen(name.c_str(), "wb");
-            if (!file)
-                return false;
-            const std::string& text = checkpoints[i].dump;
-            const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-            if (std::fclose(file) != 0 || !written)
-                return false;
-        }
-    }
+        if (!write_dumps(folder, "seed-" + std::to_string(seed) + "-client-" + std::to_string(side),
+                         result.views[side]))
+            return false;
     return true;
 }
 
@@ -141,7 +148,7 @@ bool same_hashes(const matchsim_result& a, const matchsim_result& b)
 }
 
 int replay(const std::string& file, const std::string& work, const std::string& cards, uint32_t seed, bool final,
-           bool quiet)
+           bool quiet, const std::string& dump)
 {
     std::vector<fb_recorded_message> recording;
     fb_recorded_setup setup;
@@ -157,6 +164,7 @@ int replay(const std::string& file, const std::string& work, const std::string& 
     options.seed = setup.present ? setup.seed : seed;
     options.final = final;
     options.setup = setup;
+    options.dump = !dump.empty();
     const matchsim_replay_result result = matchsim_replay(options, recording);
     std::printf("replay of %s, seed %u\n", file.c_str(), options.seed);
     if (setup.present)
@@ -171,6 +179,11 @@ int replay(const std::string& file, const std::string& work, const std::string& 
     std::printf("  score %d:%d at %.3f in %s, %zu of %zu messages\n", view.score[0], view.score[1],
                 static_cast<double>(view.game_time), view.last_state.c_str(), result.delivered, recording.size());
     print_view(view, 2, quiet);
+    if (!dump.empty() && !write_dumps(dump, "replay", view))
+    {
+        std::fprintf(stderr, "matchsim: cannot write the dumps to %s\n", dump.c_str());
+        return 2;
+    }
     const std::string ending = result.finished            ? "finished"
                                : result.end_fault.empty() ? "did not reach its end (the recording ran out)"
                                                           : "DID NOT END: " + result.end_fault;
@@ -295,7 +308,7 @@ int main(int argc, char** argv)
     }
     int status = 0;
     if (!replay_file.empty())
-        status = replay(replay_file, work, cards, static_cast<uint32_t>(seed), final, quiet);
+        status = replay(replay_file, work, cards, static_cast<uint32_t>(seed), final, quiet, dump);
     matchsim_event_counts totals;
     long long played = 0;
     for (long long n = 0; n < seeds && replay_file.empty(); ++n)

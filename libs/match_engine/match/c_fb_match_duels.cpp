@@ -490,7 +490,10 @@ void c_fb_match::apply_card_to_player(float t, const c_fb_card& card, c_fb_playe
         resist = resist < 0.25f ? 0.25f : resist > 1.0f ? 1.0f : resist;
         const float fall = t + before;
         const float up = fall + d * (1.0f - resist);
-        target.add_effect_command(pcmdStunned, fall, up, facing, left_at, left_at);
+        // A fall after the start of a stop prepared here since t: the client that prepared the
+        // stop after this duel deleted it with the stop's cancel.
+        if (!cut_by_prepared_state(t, fall))
+            target.add_effect_command(pcmdStunned, fall, up, facing, left_at, left_at);
         effect = up - t;
     }
     else if (k == COND_KO)

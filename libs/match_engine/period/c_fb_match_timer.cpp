@@ -49,8 +49,21 @@ void c_fb_match_timer::clear_from(float t)
 {
     if (m_kfv_enabled.is_initialized())
         m_kfv_enabled.delete_from(t);
-    if (m_kfv_period.is_initialized())
-        m_kfv_period.delete_from(t);
+    if (!m_kfv_period.is_initialized())
+        return;
+    m_kfv_period.delete_from(t);
+    // The periods of the records that went go with them: a record holds its period's index,
+    // which must not count the periods a client scheduled and took back (each client schedules
+    // anew as often as its frames meet the restarts and the late commands).
+    std::size_t kept = 0;
+    for (int i = 0; i < m_kfv_period.count(); ++i)
+    {
+        const int index = static_cast<const kf_state_t*>(m_kfv_period.get(i))->value;
+        if (index >= 0 && static_cast<std::size_t>(index) + 1 > kept)
+            kept = static_cast<std::size_t>(index) + 1;
+    }
+    if (kept < m_periods.size())
+        m_periods.resize(kept);
 }
 
 int c_fb_match_timer::add_period(float start, float length)

@@ -184,6 +184,15 @@ void c_fb_player::run_again_after_ball_joined(float t)
     }
     if (!ran)
         return;
+    // A stand this client's frames wrote since (run or not yet) faced as the commands before it
+    // had left the player; they run again and may leave him otherwise: it faces as they leave him
+    // now, as on the client whose frame stood him only after they ran as they do now.
+    for (int n = first; n < m_kfv_cmd_state.count(); ++n)
+    {
+        kf_cmd_t* k = static_cast<kf_cmd_t*>(m_kfv_cmd_state.get(n));
+        if (k->start > t && !(k->start > now) && k->command == pcmdIdle && k->user == 0)
+            k->user = PCMD_USER_REFACE;
+    }
     m_last_command_time = t;
     run_commands_due_by(now);
 }

@@ -264,13 +264,13 @@ std::vector<fb_match_part_hash> state_parts(c_fb_match& match, float at, std::st
          {&match.command_timeline(), &match.conflict_timeline(), &match.play_period_timeline()})
         add_timeline(h, *timeline, t);
     parts.push_back({"match", h.value()});
-    // The period timer and the crowd.
+    // The period timer and the crowd's reactions. Not the crowd's volumes: the murmur ducks
+    // under a reaction for as long as the client's own sample plays (none with its sound off, a
+    // cheer or a groan as its own side scored), so they are each client's own.
     const std::pair<const char*, c_game_var*> match_timelines[] = {
         {"period timer running", &match.timer().enabled_var()},
         {"period timer periods", &match.timer().period_var()},
         {"crowd states", &match.crowd().state_timeline()},
-        {"crowd volume", &match.crowd().volume_timeline()},
-        {"crowd layer volume", &match.crowd().layer_volume_timeline()},
     };
     for (const auto& timeline : match_timelines)
     {

@@ -298,6 +298,15 @@ TEST_CASE("matchsim: with long frames, as a loaded client draws them, the client
         {510049, 4, 120,
          "a keeper's catch of a ball a field player took just before: its blend starts where the ball "
          "joined him, not where one client's frame had him by then"},
+        {500054, 4, 200,
+         "a steal's fall after a keeper's catch that began during the stagger: the client that prepared the "
+         "catch after the steal deleted the fall, so the one that had it first does not write it"},
+        {500102, 4, 200,
+         "a receive run again once the ball's earlier flight arrived: the stand a frame had written after it "
+         "faces as the receive now leaves the player"},
+        {510009, 4, 120,
+         "the second half scheduled again more often on one client: a period's index counts only the periods "
+         "still scheduled"},
     };
     for (const auto& c : cases)
     {

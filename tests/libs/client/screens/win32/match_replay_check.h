@@ -122,9 +122,10 @@ inline int run(const std::string& command_line, const std::filesystem::path& fol
 
 // The check, after both clients' match (and its checkpoints' settling) has ended. KV_MATCHSIM
 // names the Windows build's match simulator, KV_DATA_SOURCE_DIR our data (its card tables).
-// Unless `strict`, a checkpoint the three disagree on is reported as a known fault and does not
-// fail the test. Whether all three agreed at every checkpoint compared. Clients that played
-// matches before give where their debug logs stood at this match's start.
+// Wherever both clients logged the same hash the replay must reach it; unless `strict`, a
+// checkpoint the two clients part at is reported as a known fault and does not fail the test.
+// Whether all three agreed at every checkpoint compared. Clients that played matches before
+// give where their debug logs stood at this match's start.
 // Two real clients still part now and then when their messages arrive late: such a parting is
 // a known fault until mended, failing the check only with KV_DETERMINISM_STRICT=1.
 inline bool strict_requested()
@@ -162,16 +163,15 @@ inline bool check(const MenusClient& first, const MenusClient& second, bool stri
         CAPTURE(checkpoint.first);
         const auto replay = replayed.find(checkpoint.first);
         REQUIRE_MESSAGE(replay != replayed.end(), "the replay has no checkpoint at this time");
-        const bool same = checkpoint.second == other->second && replay->second == checkpoint.second;
-        agreed = agreed && same;
-        if (strict)
-        {
-            CHECK(checkpoint.second == other->second);
+        const bool clients_same = checkpoint.second == other->second;
+        agreed = agreed && clients_same && replay->second == checkpoint.second;
+        if (clients_same)
             CHECK(replay->second == checkpoint.second);
-        }
-        else if (!same)
-            WARN_MESSAGE(false, "known fault: the clients and the replay disagree at ", checkpoint.first, ": ",
-                         checkpoint.second, ", ", other->second, ", replay ", replay->second);
+        else if (strict)
+            CHECK(checkpoint.second == other->second);
+        else
+            WARN_MESSAGE(false, "known fault: the two clients part at ", checkpoint.first, ": ", checkpoint.second,
+                         ", ", other->second, ", replay ", replay->second);
         ++compared;
     }
     MESSAGE(compared, " checkpoints compared; the replay had ", replayed.size(), ", the clients' logs ",
