@@ -472,8 +472,15 @@ use_client cedar
 click 760 146
 click 732 500                     # trade
 use_client birch
+# The request's dialog shades the lobby first; the trade's tabs come after the accept.
 tries=0
-until settle 2 && [ "$(region_hash 256 80 344 36)" != "$header" ]; do
+until settle 1 && [ "$(region_hash 256 80 344 36)" != "$header" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 30 ] || fail "Birch's trade request did not come"
+done
+shaded=$(region_hash 256 80 344 36)
+tries=0
+until settle 2 && [ "$(region_hash 256 80 344 36)" != "$shaded" ]; do
     tries=$((tries + 1))
     [ "$tries" -lt 30 ] || fail "Birch's trade did not open"
     click 700 472                 # accept
