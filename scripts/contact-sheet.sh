@@ -1,24 +1,27 @@
 #!/bin/sh
-# Draws a contact sheet again, from a drawn test of a 64-bit build under Wine in a virtual
-# display, which checks the sheet's pixels and writes its frame:
+# Draws a contact sheet again, from a drawn test of a Windows build under Wine in a virtual
+# display (the x86_64 build, or the one the second argument names: i686 for the shipped
+# build), which checks the sheet's pixels and writes its frame:
 #   scripts/contact-sheet.sh [menus]  the test "contact sheet" of the client's tests shows
 #       tests/libs/client/app/scripts/menu_contact_sheet.cml through the shell and its menu
 #       manager (every control kind in its skin): docs/screens/menu-contact-sheet.png
 #   scripts/contact-sheet.sh cards    the test "card contact sheet" of the screens' tests
 #       draws a card of every kind of our tables through the card display helpers:
 #       docs/screens/card-contact-sheet.png
-# Needs a Windows build with the fonts and skins made: KV_JOBS=3 scripts/build.sh x86_64.
+# Needs a Windows build with the fonts and skins made: KV_JOBS=3 scripts/build.sh x86_64 (or
+# i686).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-menus}" in
     menus) variable=KV_CONTACT_SHEET_OUT; test="client_app_tests: contact sheet"; picture=menu-contact-sheet.png ;;
     cards) variable=KV_CARD_SHEET_OUT; test="client_screens_tests: card contact sheet"; picture=card-contact-sheet.png ;;
-    *) echo "usage: $0 [menus|cards]" >&2; exit 2 ;;
+    *) echo "usage: $0 [menus|cards] [x86_64|i686]" >&2; exit 2 ;;
 esac
+arch=${2:-x86_64}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export "$variable=$scratch/sheet.ppm"
-"$here/scripts/ctest.sh" x86_64 -R "$test"
+"$here/scripts/ctest.sh" "$arch" -R "$test"
 mkdir -p "$here/docs/screens"
 python3 - "$scratch/sheet.ppm" "$here/docs/screens/$picture" <<'PY'
 import struct, sys, zlib

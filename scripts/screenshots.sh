@@ -3,8 +3,8 @@
 # window), as a user would see them. Runs the x86_64 build (build-x64/, or $BUILD_DIR: the
 # shipped i686 build with BUILD_DIR=build) under Wine on a virtual display and builds nothing:
 # build first with `scripts/build.sh x86_64 kickvale_online launcher_data complex_scene
-# datatool viewer scenetool` and `cmake --build build-host --target kv_game_server` (the local
-# game server).
+# datatool viewer scenetool kv_place_window` and `cmake --build build-host --target
+# kv_game_server` (the local game server).
 #
 #   scripts/screenshots.sh [folder]      (default docs/screens)
 #
@@ -30,8 +30,14 @@
 #   lobby-entry.png            the question before a tournament lobby is entered
 #   lobby-schedule.png         a tournament lobby's schedule page
 #   lobby-prize.png            the tournament's prize page
+#   lobby-inspect.png          the inspect page with the club's own line-up
+#   lobby-powerchips.png       the power-chips page with the club's squad
 #   lobby-scoreboard.png       a competition lobby's scoreboard page
-# and the scene viewer on the scene tool's board (viewer.png). The client runs from a copy of
+# then two clubs of the server's own, each in a client of its own, side by side:
+#   lobby-trade.png            the trade lobby listing both clubs
+#   trade-offer.png            the offer editor once both have offered (a card and credits
+#                              against credits), the price of the partner's offer in colour
+# and the scene viewer on the scene tool's board (viewer.png). The clients run from copies of
 # the build's game folder in a scratch folder; nothing is left in the tree but the pictures.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,18 +57,20 @@ for tool in xvfb-run xwd convert xdotool; do
         exit 1
     fi
 done
-for file in "$game/KickvaleOnline.prg" "$viewer" "$scenetool" "$datatool" "$game_server"; do
+placer="$BUILD_DIR/tools/kv_place_window.exe"
+for file in "$game/KickvaleOnline.prg" "$viewer" "$scenetool" "$datatool" "$placer" "$game_server"; do
     if [ ! -f "$file" ]; then
         echo "missing $file: build it first (see the head of this script)" >&2
         exit 1
     fi
 done
 
-# On a virtual display of its own, whose white root shows where no window is.
+# On a virtual display of its own, whose white root shows where no window is, wide enough
+# for two clients side by side.
 if [ -z "${KV_SCREENS_DISPLAY:-}" ]; then
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
-    KV_SCREENS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -wr" "$0" "$out"
+    KV_SCREENS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 2080x1024x24 -wr" "$0" "$out"
 fi
 
 . "$here/scripts/wine-env.sh"
@@ -156,10 +164,12 @@ wine reg delete 'HKCU\Software\Veltrum\Kickvale\Accounts' /f >/dev/null 2>&1 || 
 caption=$(sed -n 's/^Name=\(.*\)$/\1/p' "$game/xni_app.ini" | tr -d '\r' | head -n 1)
 caption=${caption:-Kickvale Online}
 
-# Waits until the server's log holds the text ($2 seconds, default 60).
+# Waits until the server's log holds the text ($2 seconds, default 60), from its line
+# $server_from on.
+server_from=1
 wait_server() {
     tries=0
-    until grep -q -- "$1" "$work/server.log"; do
+    until tail -n "+$server_from" "$work/server.log" | grep -q -- "$1"; do
         tries=$((tries + 1))
         [ "$tries" -lt $((${2:-60} * 10)) ] || fail "the server's log did not show \"$1\""
         kill -0 "$program" 2>/dev/null || fail "the client ended early"
@@ -178,6 +188,10 @@ type_into() {
     settle 0.5
     xdotool type --delay 60 "$3"
     sleep 0.3
+}
+# The pixels of a rectangle of the window (design x, y, width, height) in the last look, hashed.
+region_hash() {
+    convert "xwd:$work/shot.xwd" -crop "${3}x${4}+$((left + $1))+$((top + $2))" rgb:- | md5sum
 }
 # The window's pixels of a dump, hashed.
 window_hash() {
@@ -339,6 +353,10 @@ click 112 186
 shoot lobby-schedule 2
 click 112 226
 shoot lobby-prize 2
+click 112 266
+shoot lobby-inspect 2
+click 112 384
+shoot lobby-powerchips 2
 click 112 474                     # back to the hub
 settle 3
 enter_event_lobby 304 2
@@ -362,6 +380,139 @@ wait "$program" || code=$?
 program=""
 [ "$code" -eq 0 ] || fail "the client ended with $code"
 cd "$here"
+
+# ---- two clubs trading: Birch in a client from the game folder's copy, Cedar in a second
+# copy whose window has a caption of its own, placed beside the first.
+
+# The client named ($1: birch or cedar) takes the clicks and pictures from here on.
+use_client() {
+    eval "program=\$${1}_program box=\$${1}_box"
+    left=$(echo "$box" | sed 's/.*+\([0-9]*\)+[0-9]*$/\1/')
+    top=$(echo "$box" | sed 's/.*+\([0-9]*\)$/\1/')
+}
+# Starts the client of the folder ($2) with the window caption ($3) as the client named $1,
+# until its window shows its start-up picture.
+start_client() {
+    (cd "$2" && exec wine KickvaleOnline.prg) >"$work/$1.log" 2>&1 &
+    eval "${1}_program=$!"
+    tries=0
+    until box=$(window_box "$3") && grab "$work/shot.xwd" &&
+        [ "$(convert "xwd:$work/shot.xwd" -crop "$box" -format '%k' info:)" -gt 200 ]; do
+        eval "kill -0 \$${1}_program" 2>/dev/null || fail "the $1 client ended before its start-up picture"
+        tries=$((tries + 1))
+        [ "$tries" -lt 600 ] || fail "the $1 client's start-up picture did not show within 120 s"
+        sleep 0.2
+    done
+    eval "${1}_box=$box"
+    use_client "$1"
+}
+# From the start into the trade lobby as the club ($1, password $2): the world's message, the
+# local world, the log-in panel (no account remembered), the club's notices, the lobby list's
+# trade tab and the trade notice.
+reach_trade_lobby() {
+    wait_server "request 1000" 120
+    settle 3
+    click 774 472                 # the closed world's message: OK
+    settle 1
+    click 400 211                 # the local world
+    click 930 682                 # choose it
+    settle 2
+    click 119 117                 # the log-in panel
+    settle 1
+    type_into 600 230 "$1"
+    type_into 600 270 "$2"
+    click 560 322                 # log in
+    wait_server "request 1002 name=$1"
+    settle 1
+    click 708 512
+    wait_server "^friends #[0-9]* request 1000 name=$1\$"
+    for notice in 1 2 3; do
+        settle 2
+        click 774 472
+    done
+    click 112 326                 # the hub's lobby list
+    wait_server "request 600"
+    settle 2
+    click 760 122                 # the trade tab
+    settle 1
+    click 312 530                 # enter
+    settle 2
+    click 774 472                 # the trade notice: OK
+    wait_server "lobby 3 #[0-9]* log-in name=$1 -> error=0"
+    settle 2
+}
+
+server_from=$(($(wc -l <"$work/server.log") + 1))
+wine reg delete 'HKCU\Software\Veltrum\Kickvale\Accounts' /f >/dev/null 2>&1 || true
+xdotool mousemove 2000 1000
+start_client birch "$work/game" "$caption"
+reach_trade_lobby Birch birch1
+
+rm -rf "$work/partner"
+cp -r "$work/game" "$work/partner"
+sed -i 's/^Name=[^\r]*/Name=Kickvale Partner/' "$work/partner/xni_app.ini"
+server_from=$(($(wc -l <"$work/server.log") + 1))
+wine reg delete 'HKCU\Software\Veltrum\Kickvale\Accounts' /f >/dev/null 2>&1 || true
+start_client cedar "$work/partner" "Kickvale Partner"
+# Beside Birch's window (the game client opens at the display's left top).
+wine "$placer" "Kickvale Partner" >"$work/placer.log" 2>&1 </dev/null || fail "the partner's window was not placed"
+cedar_box=$(window_box "Kickvale Partner") || fail "the partner's window is gone"
+use_client cedar
+reach_trade_lobby Cedar cedar1
+xdotool mousemove $((left + 600)) $((top + 740))
+shoot lobby-trade 2
+
+# Cedar asks Birch (the list goes by name: Birch first); Birch accepts once the request's
+# dialog stands (its accept takes clicks once it has slid in), until the trade's tabs stand
+# where the lobby has its chat's header.
+use_client birch
+settle 0
+header=$(region_hash 256 80 344 36)
+use_client cedar
+click 760 146
+click 732 500                     # trade
+use_client birch
+# The request's dialog shades the lobby first; the trade's tabs come after the accept.
+tries=0
+until settle 1 && [ "$(region_hash 256 80 344 36)" != "$header" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 30 ] || fail "Birch's trade request did not come"
+done
+shaded=$(region_hash 256 80 344 36)
+tries=0
+until settle 2 && [ "$(region_hash 256 80 344 36)" != "$shaded" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 30 ] || fail "Birch's trade did not open"
+    click 700 472                 # accept
+done
+settle 2
+# Cedar offers its first card and 100 credits, Birch 50 credits.
+use_client cedar
+click 312 98                      # own cards
+settle 1
+click 400 144
+click 308 476                     # add
+click 544 98                      # credits
+settle 1
+type_into 372 178 100
+click 308 476
+use_client birch
+click 544 98
+settle 1
+type_into 372 178 50
+click 308 476
+settle 2
+use_client cedar
+click 312 98
+xdotool mousemove $((left + 600)) $((top + 740))
+shoot trade-offer 3
+for client in cedar birch; do
+    use_client "$client"
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+done
+program=""
+wineserver -k 2>/dev/null || true
 
 # ---- the scene viewer, on the scene tool's board
 

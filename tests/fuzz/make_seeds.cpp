@@ -749,7 +749,7 @@ void UpdateFlowSeeds()
 
 // The replies our game server gives to the menus' requests: the master server's world list,
 // the account server's log-in of a new club (over our card tables) and an account
-// request's success, the lobby-list server's lobbies. The first byte picks the request
+// request's success, the club server's staff request, the lobby-list server's lobbies. The first byte picks the request
 // (the request-replies target's order).
 void RequestReplySeeds(const std::string& aSource)
 {
@@ -790,12 +790,13 @@ void RequestReplySeeds(const std::string& aSource)
     const peer_script account = game_request_script("account", account_handlers(store));
     Seed("request-replies", "register", std::string(1, '\3') + answer(account, 1000, "name=Vale;pwd=vale1;email=coach@example.org;version=1;"));
     Seed("request-replies", "log-in", std::string(1, '\1') + answer(account, 1002, "name=Vale;pwd=vale1;version=1;"));
-    // A doctor taken on: the new club owns one doctor card for it.
+    // A doctor taken on (the club server's request): the new club owns one doctor card for it.
     if (store.change_club("Vale", [](club_record& aClub) { return club_change_count(aClub, "dcards", 1, 1); }) !=
         game_store::ok)
         Fail("request-replies: the club has no doctor card");
+    const peer_script club = game_request_script("club", club_handlers(store));
     Seed("request-replies", "doctor-added",
-         std::string(1, '\x10') + answer(account, 5000, "version=1;cardid=1;name=Vale;pwd=vale1;"));
+         std::string(1, '\x10') + answer(club, 5000, "version=1;cardid=1;name=Vale;pwd=vale1;"));
 }
 
 // Sessions of clients at the game server: a log-in, the lobby's loading and requests, a

@@ -417,10 +417,11 @@ void c_menu_online_lobbies::fill_lobby_row(int tab, const c_lobby_entry& entry, 
                        entry.players;
     const QNVString free_places = places > 0 ? QNVString::FromInt(places) : QNVString("0");
 
-    // The state of a tournament (and of an event lobby that may run).
+    // The state of a tournament (and of an event lobby that may run). A running one is told
+    // in the style's mist: red on the selection marker's amber does not read.
     auto tournament_state = [&](bool may) {
         if (entry.seconds_first == 0)
-            set_cell_text(cells[2], get_window_text("state_busy"), SCREEN_ERROR_RED);
+            set_cell_text(cells[2], get_window_text("state_busy"), SCREEN_MIST);
         else
             set_cell_text(cells[2], get_window_text("state_open"),
                           !may ? SCREEN_ERROR_RED

@@ -9,6 +9,7 @@
 #include "libs/client/screens/cards/card_display.h"
 #include "libs/client/screens/common/screen_colors.h"
 #include "libs/client/screens/common/tab_choice.h"
+#include "libs/client/screens/common/text_colour_codes.h"
 #include "libs/client/screens/state/c_menu_state.h"
 #include "libs/client/screens/trade/c_menu_trade_cardinfo.h"
 #include "libs/client/screens/trade/c_menu_trade_main.h"
@@ -283,7 +284,7 @@ void c_menu_trade_offer::rebuild_offer_list(bool mine)
         if (own_credits() < side.price_total)
             text.Replace("$c2$", "$c1$");
     }
-    m_offer_info[mine ? 0 : 1]->set_text(text, 0, 0);
+    m_offer_info[mine ? 0 : 1]->set_text(textbox_colour_codes(text), 0, 0);
 }
 
 void c_menu_trade_offer::on_fill_row(c_control* list, const ctrl_row_info& row)

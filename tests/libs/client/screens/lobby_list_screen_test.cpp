@@ -17,6 +17,8 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -105,6 +107,24 @@ bool same_rgb(const NiColorA& a, const NiColorA& b)
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+// The contrast of two colours as the eye weighs them: (L1 + 0.05) / (L2 + 0.05), the lighter
+// colour's relative luminance over the darker's; 1 for the same colour, 21 at most.
+double contrast(const NiColorA& a, const NiColorA& b)
+{
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminance = [&](const NiColorA& c)
+    { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The grounds a row's text lies on: the list's navy ground, and the selection marker's amber
+// at 0x60 over it (data/menus/controls.txt).
+const NiColorA LIST_GROUND(11 / 255.0f, 26 / 255.0f, 51 / 255.0f, 1.0f);
+const float MARKER_ALPHA = 0x60 / 255.0f;
+const NiColorA SELECTED_GROUND(LIST_GROUND.r + (242 / 255.0f - LIST_GROUND.r) * MARKER_ALPHA,
+                               LIST_GROUND.g + (169 / 255.0f - LIST_GROUND.g) * MARKER_ALPHA,
+                               LIST_GROUND.b + (59 / 255.0f - LIST_GROUND.b) * MARKER_ALPHA, 1.0f);
+
 // Our language table again without the rows of these keys of the lobby list.
 void drop_lobby_texts(LobbyFixture& f, const std::vector<std::string>& keys)
 {
@@ -155,7 +175,7 @@ TEST_CASE("lobby list: a tournament's row shows its state by its countdown and t
         const char* places;
         NiColorA colour;
     } rows[] = {
-        {"Running", "state_busy", SCREEN_ERROR_RED, "3", SCREEN_WHITE},
+        {"Running", "state_busy", SCREEN_MIST, "3", SCREEN_WHITE},
         {"Soon", "state_open", SCREEN_WAITING_YELLOW, "0", SCREEN_WHITE},
         {"Later", "state_open", SCREEN_SUCCESS_GREEN, "0", SCREEN_WHITE},
         {"Barred", "state_open", SCREEN_ERROR_RED, "8", SCREEN_ERROR_RED},
@@ -175,6 +195,10 @@ TEST_CASE("lobby list: a tournament's row shows its state by its countdown and t
         CHECK(shown_text(places) == expected.places);
         CHECK(same_rgb(places->get_text_color(), expected.colour));
     }
+    // A running tournament's state reads on a plain row and on the selected one.
+    CHECK(contrast(SCREEN_MIST, LIST_GROUND) >= 3.0);
+    CHECK(contrast(SCREEN_MIST, SELECTED_GROUND) >= 3.0);
+    CHECK(contrast(SCREEN_ERROR_RED, SELECTED_GROUND) < 3.0);
 }
 
 TEST_CASE("lobby list: the sort choice orders its own tab's list, keeps the selection and leaves the other tabs")

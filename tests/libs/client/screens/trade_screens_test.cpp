@@ -3,6 +3,7 @@
 // made by clicking, the confirmation and the exchange that changes both club records (in
 // the client and in the store, and so after a fresh log-in), a cancel at every step that
 // changes nothing, and offers beyond what the club owns refused.
+#include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/menus/c_ctrl_editbox.h"
 #include "libs/client/menus/c_ctrl_listview.h"
 #include "libs/client/menus/c_ctrl_memobox.h"
@@ -23,6 +24,9 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 enum
@@ -33,6 +37,7 @@ enum
     CREDITS_INPUT = 610,
     MY_OFFER = 230,
     HIS_OFFER = 330,
+    HIS_NOTE = 301,
     ADD = 270,
     REMOVE = 271,
     CONFIRM = 170,
@@ -284,6 +289,70 @@ TEST_CASE("trade: the confirmation cancelled, the exchange stopped and the trade
         CHECK(f.run([&] { return !f.is_open(MENU_TRADE_MAIN); }));
         check_unchanged(f, before, cards.first, cards.second);
     }
+}
+
+namespace
+{
+// The colour a text box draws a character with: the one that many characters into the first
+// place the text is found, among the characters of its lines in view (colour codes draw
+// nothing); none when it is not in view.
+const NiColorA* drawn_colour(c_ctrl_textbox* box, const std::string& text, int into)
+{
+    std::string drawn;
+    const int end = std::min(box->get_store().line_count(), box->get_first_line() + box->get_visible_lines());
+    for (int line = box->get_first_line(); line < end; ++line)
+        for (const char c : std::string(box->get_store().line_text(line).c_str()))
+            if (static_cast<unsigned char>(c) >= 32)
+                drawn += c;
+    const size_t at = drawn.find(text);
+    if (at == std::string::npos || static_cast<int>(at) + into >= box->get_glyph_count())
+        return nullptr;
+    return box->get_glyph(static_cast<int>(at) + into)->get_colors();
+}
+bool same_colour(const NiColorA& a, const NiColorA& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+} // namespace
+
+TEST_CASE("trade: the price of the partner's offer is drawn in the note's colours, green when paid, red when not")
+{
+    TradeFixture f;
+    f.start_trade();
+    build_offers(f);
+    auto* note = dynamic_cast<c_ctrl_textbox*>(f.control(MENU_TRADE_OFFER, HIS_NOTE));
+    REQUIRE(note);
+    const int price = alder_offer(f).get_his_items().price_total;
+    // The price with the blanks around it: the one before it, its first digit, the one after.
+    const std::string blank_price = " " + std::to_string(price) + " ";
+    const int after = static_cast<int>(blank_price.size()) - 1;
+    c_account_data& alder = f.settings().m_own_club;
+    const int credits = alder.credits;
+    REQUIRE(credits >= price);
+
+    struct Case
+    {
+        int credits;
+        int style; // the note's style colour of the price
+    };
+    const Case cases[] = {{credits, 2}, {price - 1, 1}};
+    for (const Case& c : cases)
+    {
+        CAPTURE(c.credits);
+        alder.credits = c.credits;
+        f.offer().refresh_lists(false);
+        f.frame();
+        // The codes are drawn as colours, never as text.
+        CHECK(shown_text(note).find('$') == std::string::npos);
+        for (int into : {0, 1, after})
+        {
+            CAPTURE(into);
+            const NiColorA* colour = drawn_colour(note, blank_price, into);
+            REQUIRE(colour);
+            CHECK(same_colour(*colour, note->get_style_color(into == 1 ? c.style : 0)));
+        }
+    }
+    alder.credits = credits;
 }
 
 TEST_CASE("trade: offers beyond what the club owns are refused")

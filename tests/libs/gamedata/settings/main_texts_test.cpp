@@ -290,3 +290,33 @@ TEST_CASE("main texts: the texts the game asks for, after the game's own load")
     REQUIRE(texts.SelectLanguage("EN"));
     CHECK(std::string(texts.GetText("online_lobbies", "enterask").c_str()).rfind("\r\n", 0) == 0);
 }
+
+TEST_CASE("main texts: an event's prize minimum told as the lobby models apply it")
+{
+    // The lobby list gives an event's rounds; a competition's prize needs 2^rounds clubs, so its
+    // texts name the clubs as that power, never the bare number.
+    struct Minimum
+    {
+        const char* section;
+        const char* token;
+        const char* told;
+    };
+    const Minimum minimums[] = {
+        {"lobby_main", "welcometournament", " #pricemin "},
+        {"lobby_price", "tournament_pricemin", " #number "},
+        {"lobby_main", "welcomecompetition", " 2^#pricemin "},
+        {"lobby_price", "competition_pricemin", " 2^#number "},
+    };
+    GameDataOnPack data;
+    QNVLanguages& texts = data.settings.m_main_texts;
+    for (const char* language : kLanguages)
+    {
+        CAPTURE(language);
+        REQUIRE(texts.SelectLanguage(language));
+        for (const Minimum& m : minimums)
+        {
+            CAPTURE(m.token);
+            CHECK(std::string(texts.GetText(m.section, m.token).c_str()).find(m.told) != std::string::npos);
+        }
+    }
+}
