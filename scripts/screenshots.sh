@@ -42,6 +42,9 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$here/build-x64}
+# Wine takes only an absolute prefix, and the prefix lives in the build folder.
+[ -d "$BUILD_DIR" ] || { echo "no build folder $BUILD_DIR" >&2; exit 1; }
+BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 HOST_BUILD_DIR=${HOST_BUILD_DIR:-$here/build-host}
 out=${1:-$here/docs/screens}
 export BUILD_DIR HOST_BUILD_DIR
