@@ -168,8 +168,7 @@ int c_game_gui::print_screen(const xni_effect_step* style, int x, int y, const c
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    m_screen_wnd.print_at(style ? style : kPrintStyle, x, y, "%s", text);
-    add_line(text);
+    show_on_screen(style, x, y, text);
     return 0;
 }
 
@@ -182,7 +181,14 @@ int c_game_gui::print_screen(int x, int y, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    return print_screen(nullptr, x, y, "%s", text);
+    show_on_screen(nullptr, x, y, text);
+    return 0;
+}
+
+void c_game_gui::show_on_screen(const xni_effect_step* style, int x, int y, const char* text)
+{
+    m_screen_wnd.print_at(style ? style : kPrintStyle, x, y, "%s", text);
+    add_line(text);
 }
 
 void c_game_gui::reset()

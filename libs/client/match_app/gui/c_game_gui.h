@@ -106,6 +106,8 @@ public:
 
 private:
     void add_line(const char* text);
+    // Prints an already formatted text into the screen window and keeps it among the lines.
+    void show_on_screen(const xni_effect_step* style, int x, int y, const char* text);
     int init_windows(const xni_services* services, c_xni_font* font, int width, int height);
     void release_windows();
 
