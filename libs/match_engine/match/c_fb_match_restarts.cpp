@@ -16,6 +16,9 @@ const int kActionKey = 7;
 const int kPassActionBase = 24;
 const int kAutomaticFlag = 2;
 const float kSetPieceHold = 300.0f;
+// Seconds after a set piece's time has run out that the key pressed for its taker may go
+// unanswered before play goes on without the kick.
+const float kUnansweredSetPieceSeconds = 5.0f;
 const NiPoint3 kPenaltyRun(0.37139067f, 0.9284767f, 0.0f);
 const float kKeeperStateLength = 999.0f;
 
@@ -351,6 +354,15 @@ int c_fb_match::drive_set_piece(kf_state_t&, float t, int state_id)
     }
     if (get_set_piece_time_left(t) > 0.0f)
         return 0;
+    // The key pressed below cannot always move the taker: a team-mate's set-piece kick planned
+    // before the taker was known can cut his kick short and leave him waiting for the ball he
+    // holds. Play goes on once the key has gone unanswered that long, rather than never.
+    if (t - set_piece_start > set_piece_window + kUnansweredSetPieceSeconds)
+    {
+        add_command_play(later_play ? t + 0.2f : t, true);
+        set_piece_start = -1.0f;
+        return 0;
+    }
     c_fb_player* partner = m_teams[u].find_nearest_player(t, selected->get_position_at(t), FB_NEAREST_THIRD);
     const int partner_slot = partner ? m_teams[u].find_player_index(partner->get_id()) : -1;
     if (partner_slot < 0 ||

@@ -204,6 +204,18 @@ TEST_CASE("matchsim: a final level at full time goes to extra time, and every ma
     CHECK(extra_time);
 }
 
+TEST_CASE("matchsim: a free kick whose taker's kick a team-mate's earlier planned kick cut short still ends")
+{
+    // The user ordered a team-mate to the ball before the taker was known; that kick, due later,
+    // cut the taker's own and left him waiting for the ball he held, and the key pressed for
+    // him when the time ran out could not move him: the final stood in its free kick for good.
+    matchsim_options options = matchsim_short_match(20855056, 2, true);
+    options.delay_frames = 2;
+    options.jitter_frames = 2;
+    const matchsim_result result = matchsim_play_agreeing(options);
+    CHECK(result.views[0].checkpoints.back().name == "end");
+}
+
 TEST_CASE("matchsim: with the relay several frames late and jittered the clients still agree and repeat")
 {
     matchsim_options options = matchsim_short_match(3);
