@@ -361,7 +361,7 @@ int c_fb_match::drive_set_piece(kf_state_t&, float t, int state_id)
 
 // Penalties.
 
-int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();
@@ -457,7 +457,7 @@ int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();
@@ -510,7 +510,7 @@ int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool ente
     return 0;
 }
 
-int c_fb_match::handle_state_penalty_await_shot(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_penalty_await_shot(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     k.executed = 1;
@@ -525,7 +525,7 @@ int c_fb_match::handle_state_penalty_await_shot(kf_state_t& k, float, bool enter
     return 0;
 }
 
-int c_fb_match::handle_state_penalty_show_action(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_penalty_show_action(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();
