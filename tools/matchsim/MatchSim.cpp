@@ -2,6 +2,7 @@
 
 #include "tools/matchsim/MatchSimClient.h"
 #include "tools/matchsim/MatchSimEvents.h"
+#include "libs/match_engine/match/fb_match_state_table.h"
 #include "libs/match_engine/sim/fb_match_state_hash.h"
 #include "tools/matchsim/MatchSimWatch.h"
 
@@ -63,36 +64,8 @@ private:
 
 const char* matchsim_state_name(int state)
 {
-    switch (state)
-    {
-        case MATCH_STATE_NONE: return "NONE";
-        case MATCH_STATE_CONNECTING: return "CONNECTING";
-        case MATCH_STATE_ENTER_FIELD: return "ENTER_FIELD";
-        case MATCH_STATE_KICK_OFF: return "KICK_OFF";
-        case MATCH_STATE_KICK_OFF_SECOND_HALF: return "KICK_OFF_SECOND_HALF";
-        case MATCH_STATE_PLAY: return "PLAY";
-        case MATCH_STATE_END_PERIOD: return "END_PERIOD";
-        case MATCH_STATE_END_MATCH: return "END_MATCH";
-        case MATCH_STATE_GOAL: return "GOAL";
-        case MATCH_STATE_KICK_OFF_AFTER_GOAL: return "KICK_OFF_AFTER_GOAL";
-        case MATCH_STATE_CORNER: return "CORNER";
-        case MATCH_STATE_FREE_KICK: return "FREE_KICK";
-        case MATCH_STATE_GOAL_KICK: return "GOAL_KICK";
-        case MATCH_STATE_OFF_FIELD: return "OFF_FIELD";
-        case MATCH_STATE_THROW_IN: return "THROW_IN";
-        case MATCH_STATE_KEEPER_CATCHES_BALL: return "KEEPER_CATCHES_BALL";
-        case MATCH_STATE_KEEPER_HAS_BALL: return "KEEPER_HAS_BALL";
-        case MATCH_STATE_PENALTY_INTRO: return "PENALTY_INTRO";
-        case MATCH_STATE_PENALTY_TAKE_SHOT: return "PENALTY_TAKE_SHOT";
-        case MATCH_STATE_PENALTY_AWAIT_SHOT: return "PENALTY_AWAIT_SHOT";
-        case MATCH_STATE_PENALTY_SHOW_ACTION: return "PENALTY_SHOW_ACTION";
-        case MATCH_STATE_OFFENCE: return "OFFENCE";
-        case MATCH_STATE_YELLOW_CARD: return "YELLOW_CARD";
-        case MATCH_STATE_RED_CARD: return "RED_CARD";
-        case MATCH_STATE_INITIAL: return "INITIAL";
-        case MATCH_STATE_FINISHED: return "FINISHED";
-        default: return "STATE_?";
-    }
+    const fb_match_state_row* row = fb_match_state(state);
+    return row ? row->name : "STATE_?";
 }
 
 matchsim_match::matchsim_match(const matchsim_options& options)

@@ -367,23 +367,12 @@ int c_fb_match::update(float t)
     }
     if (m_current_state == MATCH_STATE_PLAY)
         detect_ball_contact(t);
-    switch (m_current_state)
+    if (fb_match_state_has(m_current_state, FB_STATE_RESOLVES_CONFLICTS))
     {
-        case MATCH_STATE_PLAY:
-        case MATCH_STATE_CORNER:
-        case MATCH_STATE_FREE_KICK:
-        case MATCH_STATE_GOAL_KICK:
-        case MATCH_STATE_THROW_IN:
-        case MATCH_STATE_PENALTY_INTRO:
-        case MATCH_STATE_PENALTY_TAKE_SHOT:
-        case MATCH_STATE_PENALTY_AWAIT_SHOT:
-        case MATCH_STATE_PENALTY_SHOW_ACTION:
-            resolve_conflicts(t);
-            // A result decided here is applied at once, before anything this client writes
-            // after it, as the other client applies it on arrival.
-            apply_conflict_result(t);
-            break;
-        default: break;
+        resolve_conflicts(t);
+        // A result decided here is applied at once, before anything this client writes
+        // after it, as the other client applies it on arrival.
+        apply_conflict_result(t);
     }
     return 0;
 }
@@ -400,104 +389,15 @@ int c_fb_match::run_handler(int state_id, kf_state_t* record, float t, bool ente
     // Handlers keep reading the record after writing states over it: hold it meanwhile.
     kf_hold<kf_state_t> hold(record);
     kf_state_t& k = *record;
-    int result = 0;
-    const char* failure = nullptr;
-    switch (state_id)
-    {
-        case MATCH_STATE_CONNECTING:
-            result = handle_state_connecting(k, t, entering);
-            failure = "->Client[%d], handle_state_connecting error!\n";
-            break;
-        case MATCH_STATE_ENTER_FIELD:
-            result = handle_state_enter_field(k, t, entering);
-            failure = "->Client[%d], handle_state_enter_field error!\n";
-            break;
-        case MATCH_STATE_KICK_OFF:
-        case MATCH_STATE_KICK_OFF_SECOND_HALF:
-        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
-            result = handle_state_kick_off(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_kick_off!\n";
-            break;
-        case MATCH_STATE_PLAY:
-            result = handle_state_play(k, t, entering);
-            failure = "->Client[%d], handle_state_play!\n";
-            break;
-        case MATCH_STATE_END_PERIOD:
-            result = handle_state_end_period(k, t, entering);
-            failure = "->Client[%d], handle_state_play!\n";
-            break;
-        case MATCH_STATE_END_MATCH:
-            result = handle_state_end_match(k, t, entering);
-            failure = "->Client[%d], handle_state_end_match!\n";
-            break;
-        case MATCH_STATE_GOAL:
-            result = handle_state_goal(k, t, entering);
-            failure = "->Client[%d], handle_state_goal!\n";
-            break;
-        case MATCH_STATE_CORNER:
-            result = handle_state_set_piece(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_corner!\n";
-            break;
-        case MATCH_STATE_FREE_KICK:
-            result = handle_state_set_piece(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_free_kick!\n";
-            break;
-        case MATCH_STATE_GOAL_KICK:
-            result = handle_state_set_piece(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_goal_kick!\n";
-            break;
-        case MATCH_STATE_OFF_FIELD:
-            result = handle_state_off_field(k, t, entering);
-            failure = "->Client[%d], handle_state_off_field!\n";
-            break;
-        case MATCH_STATE_THROW_IN:
-            result = handle_state_set_piece(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_throw_in!\n";
-            break;
-        case MATCH_STATE_KEEPER_CATCHES_BALL:
-            result = handle_state_keeper_catches_ball(k, t, entering);
-            failure = "->Client[%d], handle_state_keeper_catches_ball!\n";
-            break;
-        case MATCH_STATE_KEEPER_HAS_BALL:
-            result = handle_state_set_piece(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_keeper_has_ball!\n";
-            break;
-        case MATCH_STATE_PENALTY_INTRO:
-            result = handle_state_penalty_intro(k, t, entering);
-            failure = "->Client[%d], handle_state_penalty_intro!\n";
-            break;
-        case MATCH_STATE_PENALTY_TAKE_SHOT:
-            result = handle_state_penalty_take_shot(k, t, entering);
-            failure = "->Client[%d], handle_state_penalty_take_shot!\n";
-            break;
-        case MATCH_STATE_PENALTY_AWAIT_SHOT:
-            result = handle_state_penalty_await_shot(k, t, entering);
-            failure = "->Client[%d], handle_state_penalty_await_shot!\n";
-            break;
-        case MATCH_STATE_PENALTY_SHOW_ACTION:
-            result = handle_state_penalty_show_action(k, t, entering);
-            failure = "->Client[%d], handle_state_penalty_show_action!\n";
-            break;
-        case MATCH_STATE_OFFENCE:
-            result = handle_state_offence(k, t, entering);
-            failure = "->Client[%d], handle_state_offence!\n";
-            break;
-        case MATCH_STATE_YELLOW_CARD:
-        case MATCH_STATE_RED_CARD:
-            result = handle_state_draw_card(k, t, entering, state_id);
-            failure = "->Client[%d], handle_state_draw_card!\n";
-            break;
-        case MATCH_STATE_FINISHED:
-            result = handle_state_finished(k, t, entering);
-            failure = "->Client[%d], handle_state_finished!\n";
-            break;
-        default: return 0;
-    }
+    const fb_match_state_row* row = fb_match_state(state_id);
+    if (!row || !row->handler)
+        return 0;
+    const int result = (this->*row->handler)(k, t, entering, state_id);
     if (!m_kept_commands.empty())
         restore_kept_commands();
-    if (result != 0 && failure)
+    if (result != 0)
     {
-        error_msg(failure, local_user_team());
+        error_msg(row->failure, local_user_team());
         return kFailure;
     }
     return 0;

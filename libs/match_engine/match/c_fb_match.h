@@ -9,6 +9,7 @@
 #include "libs/match_engine/crowd/c_fb_crowd.h"
 #include "libs/match_engine/field/c_fb_field.h"
 #include "libs/match_engine/match/fb_match_outside.h"
+#include "libs/match_engine/match/fb_match_state_table.h"
 #include "libs/match_engine/objects/fb_match_states.h"
 #include "libs/match_engine/match/kf_cr_cmd.h"
 #include "libs/match_engine/objects/c_fb_random.h"
@@ -392,26 +393,28 @@ private:
     void script_penalty(float t);
     void script_shot_taken(float t);
 
-    // Handlers.
-    int handle_state_connecting(kf_state_t& k, float t, bool entering);
-    int handle_state_enter_field(kf_state_t& k, float t, bool entering);
+    // Handlers (the state table's, each given the state it runs for).
+    friend const fb_match_state_row* fb_match_state(int id);
+    static const fb_match_state_row k_state_rows[];
+    int handle_state_connecting(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_enter_field(kf_state_t& k, float t, bool entering, int state);
     int handle_state_kick_off(kf_state_t& k, float t, bool entering, int state);
-    int handle_state_play(kf_state_t& k, float t, bool entering);
-    int handle_state_end_period(kf_state_t& k, float t, bool entering);
-    int handle_state_end_match(kf_state_t& k, float t, bool entering);
+    int handle_state_play(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_end_period(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_end_match(kf_state_t& k, float t, bool entering, int state);
     // What follows the end of the match: extra time, the shoot-out or the end of the game.
     void plan_after_match(kf_state_t& k, int play_period);
-    int handle_state_finished(kf_state_t& k, float t, bool entering);
-    int handle_state_goal(kf_state_t& k, float t, bool entering);
-    int handle_state_off_field(kf_state_t& k, float t, bool entering);
-    int handle_state_keeper_catches_ball(kf_state_t& k, float t, bool entering);
-    int handle_state_offence(kf_state_t& k, float t, bool entering);
+    int handle_state_finished(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_goal(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_off_field(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_keeper_catches_ball(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_offence(kf_state_t& k, float t, bool entering, int state);
     int handle_state_draw_card(kf_state_t& k, float t, bool entering, int state);
     int handle_state_set_piece(kf_state_t& k, float t, bool entering, int state);
-    int handle_state_penalty_intro(kf_state_t& k, float t, bool entering);
-    int handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering);
-    int handle_state_penalty_await_shot(kf_state_t& k, float t, bool entering);
-    int handle_state_penalty_show_action(kf_state_t& k, float t, bool entering);
+    int handle_state_penalty_intro(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_penalty_await_shot(kf_state_t& k, float t, bool entering, int state);
+    int handle_state_penalty_show_action(kf_state_t& k, float t, bool entering, int state);
 
     // Set-piece steps.
     c_fb_player* prepare_set_piece(kf_state_t& k, int state);

@@ -373,7 +373,7 @@ int c_fb_match::drive_set_piece(kf_state_t&, float t, int state_id)
 
 // Penalties.
 
-int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();
@@ -469,7 +469,7 @@ int c_fb_match::handle_state_penalty_intro(kf_state_t& k, float, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();
@@ -522,7 +522,7 @@ int c_fb_match::handle_state_penalty_take_shot(kf_state_t& k, float t, bool ente
     return 0;
 }
 
-int c_fb_match::handle_state_penalty_await_shot(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_penalty_await_shot(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     k.executed = 1;
@@ -537,7 +537,7 @@ int c_fb_match::handle_state_penalty_await_shot(kf_state_t& k, float, bool enter
     return 0;
 }
 
-int c_fb_match::handle_state_penalty_show_action(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_penalty_show_action(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();

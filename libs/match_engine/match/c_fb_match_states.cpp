@@ -47,29 +47,9 @@ NiPoint3 goal_camera_spot(const NiPoint3& ball)
 
 namespace
 {
-// The states whose preparation deletes the player commands after their start.
 bool cancels_commands(int state)
 {
-    switch (state)
-    {
-        case MATCH_STATE_KICK_OFF:
-        case MATCH_STATE_KICK_OFF_SECOND_HALF:
-        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
-        case MATCH_STATE_END_PERIOD:
-        case MATCH_STATE_END_MATCH:
-        case MATCH_STATE_GOAL:
-        case MATCH_STATE_CORNER:
-        case MATCH_STATE_FREE_KICK:
-        case MATCH_STATE_GOAL_KICK:
-        case MATCH_STATE_OFF_FIELD:
-        case MATCH_STATE_THROW_IN:
-        case MATCH_STATE_KEEPER_CATCHES_BALL:
-        case MATCH_STATE_KEEPER_HAS_BALL:
-        case MATCH_STATE_PENALTY_INTRO:
-        case MATCH_STATE_OFFENCE:
-        case MATCH_STATE_FINISHED: return true;
-        default: return false;
-    }
+    return fb_match_state_has(state, FB_STATE_CANCELS_COMMANDS);
 }
 } // namespace
 
@@ -110,19 +90,7 @@ void c_fb_match::prepare_passed_states(float previous, float t)
 
 bool c_fb_match::trims_history(int state)
 {
-    switch (state)
-    {
-        case MATCH_STATE_KICK_OFF:
-        case MATCH_STATE_KICK_OFF_SECOND_HALF:
-        case MATCH_STATE_KICK_OFF_AFTER_GOAL:
-        case MATCH_STATE_OFF_FIELD:
-        case MATCH_STATE_CORNER:
-        case MATCH_STATE_FREE_KICK:
-        case MATCH_STATE_GOAL_KICK:
-        case MATCH_STATE_THROW_IN:
-        case MATCH_STATE_PENALTY_INTRO: return true;
-        default: return false;
-    }
+    return fb_match_state_has(state, FB_STATE_TRIMS_HISTORY);
 }
 
 void c_fb_match::trim_before_restart(const kf_state_t& k)
@@ -421,7 +389,7 @@ bool c_fb_match::handle_ball_out(float t)
 
 // Handlers.
 
-int c_fb_match::handle_state_connecting(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_connecting(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     if (!k.executed)
@@ -460,7 +428,7 @@ int c_fb_match::handle_state_connecting(kf_state_t& k, float t, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_enter_field(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_enter_field(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     if (!k.executed)
@@ -562,7 +530,7 @@ int c_fb_match::handle_state_kick_off(kf_state_t& k, float, bool entering, int s
     return 0;
 }
 
-int c_fb_match::handle_state_play(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_play(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     const int u = local_user_team();
@@ -598,7 +566,7 @@ int c_fb_match::handle_state_play(kf_state_t& k, float t, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     // The first 0.9 s only whistle, once: the rest waits for the window to pass.
@@ -632,7 +600,7 @@ int c_fb_match::handle_state_end_period(kf_state_t& k, float t, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_end_match(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_end_match(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     const int n = get_play_period_at(s);
@@ -714,7 +682,7 @@ void c_fb_match::plan_after_match(kf_state_t& k, int n)
     }
 }
 
-int c_fb_match::handle_state_finished(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_finished(kf_state_t& k, float, bool entering, int)
 {
     k.executed = 1;
     if (entering)
@@ -728,7 +696,7 @@ int c_fb_match::handle_state_finished(kf_state_t& k, float, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_goal(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_goal(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     if (!k.executed)
@@ -749,7 +717,7 @@ int c_fb_match::handle_state_goal(kf_state_t& k, float, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_off_field(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_off_field(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     if (!k.executed)
@@ -770,7 +738,7 @@ int c_fb_match::handle_state_off_field(kf_state_t& k, float, bool entering)
     return 0;
 }
 
-int c_fb_match::handle_state_keeper_catches_ball(kf_state_t& k, float t, bool entering)
+int c_fb_match::handle_state_keeper_catches_ball(kf_state_t& k, float t, bool entering, int)
 {
     const float s = k.start;
     if (!k.executed)
@@ -791,7 +759,7 @@ int c_fb_match::handle_state_keeper_catches_ball(kf_state_t& k, float t, bool en
     return 0;
 }
 
-int c_fb_match::handle_state_offence(kf_state_t& k, float, bool entering)
+int c_fb_match::handle_state_offence(kf_state_t& k, float, bool entering, int)
 {
     const float s = k.start;
     if (!k.executed)

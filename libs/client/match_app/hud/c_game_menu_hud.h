@@ -106,6 +106,9 @@ public:
     const std::vector<QNVString>& team_names() const { return m_team_names; }
 
 private:
+    // Each match state's steps (hud_states.cpp).
+    friend struct hud_state_steps;
+
     bool bind_hud(int& line);
     void log_end_result(const int score[2], int own_index, int other_index);
     c_ctrl_text* text(int id) const;

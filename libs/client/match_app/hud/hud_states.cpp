@@ -1,5 +1,6 @@
-// What the HUD shows in each match state: the step of the frame in which a state begins (or
-// the frame after a forced refresh) and the step of its other frames.
+// What the HUD shows in each match state: one step per state (or per group of states shown
+// alike), keyed by the match's state numbers. A step runs at the frame in which its state
+// begins (or the frame after a forced refresh) and at the state's other frames.
 #include "libs/client/match_app/hud/c_game_menu_hud.h"
 
 #include "libs/client/match_app/hud/game_hud_owner.h"
@@ -8,240 +9,307 @@
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/timeline/kf_records.h"
 
-void c_game_menu_hud::run_state(float t, int s, bool entering)
+struct hud_state_steps
 {
-    const auto status = [&](bool timer) {
-        hide_all();
-        if (timer)
-            show_timer(true);
-        show_teams(t, true);
-        show_halves(t, true);
-        show_state(t, true);
-    };
-    const auto playing_frame = [&](c_fb_player* steered) {
-        set_steered_player(t, steered);
-        update_team_cards(t, true, 1);
-        update_team_cards(t, true, 2);
-        update_substitution_button(t);
-        update_markers(t);
-    };
-    const bool shootout = m_match->get_period_kind() == MATCH_PERIOD_SHOOT_OUT;
-    switch (s)
+    using step = void (*)(c_game_menu_hud& hud, float t, int s, bool entering);
+    struct row
     {
-    case MATCH_STATE_CONNECTING:
+        int state;
+        step run;
+    };
+
+    // The clock (when timer), the teams, the halves and the state's caption over a cleared HUD.
+    static void status(c_game_menu_hud& hud, float t, bool timer)
+    {
+        hud.hide_all();
+        if (timer)
+            hud.show_timer(true);
+        hud.show_teams(t, true);
+        hud.show_halves(t, true);
+        hud.show_state(t, true);
+    }
+
+    // A frame of play: the steered player's panel, both sides' cards, the substitution button
+    // and the markers.
+    static void playing_frame(c_game_menu_hud& hud, float t, c_fb_player* steered)
+    {
+        hud.set_steered_player(t, steered);
+        hud.update_team_cards(t, true, 1);
+        hud.update_team_cards(t, true, 2);
+        hud.update_substitution_button(t);
+        hud.update_markers(t);
+    }
+
+    static bool shootout(const c_game_menu_hud& hud) { return hud.m_match->get_period_kind() == MATCH_PERIOD_SHOOT_OUT; }
+
+    static void connecting(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+            return;
+        hud.hide_all();
+        hud.show_state(t, true);
+    }
+
+    static void enter_field(c_game_menu_hud& hud, float, int, bool entering)
+    {
+        if (!entering)
+            return;
+        hud.hide_all();
+        hud.fetch_card_keys();
+    }
+
+    static void kick_off(c_game_menu_hud& hud, float t, int s, bool entering)
+    {
+        if (!entering)
+        {
+            hud.update_team_cards(t, true, 1);
+            hud.update_substitution_button(t);
+            return;
+        }
+        status(hud, t, true);
+        if (s == MATCH_STATE_KICK_OFF_SECOND_HALF ||
+            (s == MATCH_STATE_KICK_OFF && hud.m_match->get_play_period_at(t) > 0))
+        {
+            hud.control(HUD_GRP_COACH_CARDS)->set_visible(true);
+            hud.update_team_cards(t, false, 1);
+        }
+    }
+
+    static void play(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+        {
+            playing_frame(hud, t, hud.m_owner->hud_selected_player(t));
+            return;
+        }
+        status(hud, t, true);
+        hud.show_groups(true);
+        hud.update_team_cards(t, false, 1);
+        hud.update_team_cards(t, false, 2);
+        hud.m_owner->hud_clear_action_decal();
+        hud.m_play_start = hud.m_match->get_period_elapsed_at(t) + 0.5f;
+    }
+
+    // A period's end: the caption shows 1.1 s after the whistle.
+    static void end_period(c_game_menu_hud& hud, float t, int, bool entering)
+    {
         if (entering)
         {
-            hide_all();
-            show_state(t, true);
+            hud.hide_all();
+            hud.m_owner->hud_clear_action_decal();
         }
-        break;
-    case MATCH_STATE_ENTER_FIELD:
-        if (entering)
-        {
-            hide_all();
-            fetch_card_keys();
-        }
-        break;
-    case MATCH_STATE_KICK_OFF:
-    case MATCH_STATE_KICK_OFF_SECOND_HALF:
-    case MATCH_STATE_KICK_OFF_AFTER_GOAL:
-        if (entering)
-        {
-            status(true);
-            if (s == MATCH_STATE_KICK_OFF_SECOND_HALF ||
-                (s == MATCH_STATE_KICK_OFF && m_match->get_play_period_at(t) > 0))
-            {
-                control(HUD_GRP_COACH_CARDS)->set_visible(true);
-                update_team_cards(t, false, 1);
-            }
-        }
-        else
-        {
-            update_team_cards(t, true, 1);
-            update_substitution_button(t);
-        }
-        break;
-    case MATCH_STATE_PLAY:
-        if (entering)
-        {
-            status(true);
-            show_groups(true);
-            update_team_cards(t, false, 1);
-            update_team_cards(t, false, 2);
-            m_owner->hud_clear_action_decal();
-            m_play_start = m_match->get_period_elapsed_at(t) + 0.5f;
-        }
-        else
-            playing_frame(m_owner->hud_selected_player(t));
-        break;
-    case MATCH_STATE_END_PERIOD:
-        if (entering)
-        {
-            hide_all();
-            m_owner->hud_clear_action_decal();
-        }
-        else if (const kf_base_t* k = m_match->state_timeline().get_keyframe_at(t))
+        else if (const kf_base_t* k = hud.m_match->state_timeline().get_keyframe_at(t))
         {
             if (t > k->start + 1.1f)
-                show_state(t, true);
+                hud.show_state(t, true);
         }
-        break;
-    case MATCH_STATE_END_MATCH:
+    }
+
+    // The match's end: the caption and the end result show once, at the frame that passes
+    // 1.1 s after the whistle.
+    static void end_match(c_game_menu_hud& hud, float t, int, bool entering)
+    {
         if (entering)
         {
-            hide_all();
-            m_owner->hud_clear_action_decal();
+            hud.hide_all();
+            hud.m_owner->hud_clear_action_decal();
         }
-        else if (const kf_base_t* k = m_match->state_timeline().get_keyframe_at(t))
+        else if (const kf_base_t* k = hud.m_match->state_timeline().get_keyframe_at(t))
         {
             const float due = k->start + 1.1f;
-            if (due < t && due >= t - m_owner->hud_last_step())
+            if (due < t && due >= t - hud.m_owner->hud_last_step())
             {
-                show_state(t, true);
-                show_end_result(t, true);
+                hud.show_state(t, true);
+                hud.show_end_result(t, true);
             }
         }
-        break;
-    case MATCH_STATE_GOAL:
-        if (entering)
+    }
+
+    static void goal(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+            return;
+        hud.hide_all();
+        hud.show_teams(t, true);
+        hud.show_halves(t, true);
+        hud.show_state(t, true);
+        hud.m_owner->hud_clear_action_decal();
+        if (shootout(hud))
+            hud.record_penalty_kick(0, hud.m_match->event_team);
+        else
         {
-            hide_all();
-            show_teams(t, true);
-            show_halves(t, true);
-            show_state(t, true);
-            m_owner->hud_clear_action_decal();
-            if (shootout)
-                record_penalty_kick(0, m_match->event_team);
-            else
-            {
-                show_timer(true);
-                show_action_player(true);
-            }
-            add_goal_event(t, m_match->event_team, m_match->event_player);
+            hud.show_timer(true);
+            hud.show_action_player(true);
         }
-        break;
-    case MATCH_STATE_CORNER:
-    case MATCH_STATE_FREE_KICK:
-    case MATCH_STATE_THROW_IN:
-        if (entering)
+        hud.add_goal_event(t, hud.m_match->event_team, hud.m_match->event_player);
+    }
+
+    // Corners, free kicks and throw-ins, the first two counted for their taker.
+    static void set_piece(c_game_menu_hud& hud, float t, int s, bool entering)
+    {
+        if (!entering)
         {
-            status(true);
-            m_owner->hud_clear_action_decal();
-            show_groups(true);
-            if (s == MATCH_STATE_CORNER)
-                count_corner(m_match->event_player);
-            else if (s == MATCH_STATE_FREE_KICK)
-                count_free_kick(m_match->event_player);
+            playing_frame(hud, t, hud.m_owner->hud_selected_player(t));
+            return;
+        }
+        status(hud, t, true);
+        hud.m_owner->hud_clear_action_decal();
+        hud.show_groups(true);
+        if (s == MATCH_STATE_CORNER)
+            hud.count_corner(hud.m_match->event_player);
+        else if (s == MATCH_STATE_FREE_KICK)
+            hud.count_free_kick(hud.m_match->event_player);
+    }
+
+    // Goal kicks and the keeper's ball: the HUD as it stands, with the groups.
+    static void keeper_restart(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+        {
+            playing_frame(hud, t, hud.m_owner->hud_selected_player(t));
+            return;
+        }
+        hud.m_owner->hud_clear_action_decal();
+        hud.show_groups(true);
+    }
+
+    // The ball out or in the keeper's hands; in the shoot-out a kick that missed.
+    static void ball_dead(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+        {
+            hud.update_markers(t);
+            return;
+        }
+        status(hud, t, false);
+        hud.m_owner->hud_clear_action_decal();
+        if (shootout(hud))
+        {
+            hud.show_penalty_marks(true);
+            hud.record_penalty_kick(1, hud.m_match->event_team == 0 ? 1 : 0);
         }
         else
-            playing_frame(m_owner->hud_selected_player(t));
-        break;
-    case MATCH_STATE_GOAL_KICK:
-    case MATCH_STATE_KEEPER_HAS_BALL:
+            hud.show_timer(true);
+    }
+
+    // The penalty's introduction, its shot and the keeper's wait; while the keeper waits the
+    // user picks the side that takes the next kick.
+    static void penalty(c_game_menu_hud& hud, float t, int s, bool entering)
+    {
         if (entering)
         {
-            m_owner->hud_clear_action_decal();
-            show_groups(true);
-        }
-        else
-            playing_frame(m_owner->hud_selected_player(t));
-        break;
-    case MATCH_STATE_OFF_FIELD:
-    case MATCH_STATE_KEEPER_CATCHES_BALL:
-        if (entering)
-        {
-            status(false);
-            m_owner->hud_clear_action_decal();
-            if (shootout)
-            {
-                show_penalty_marks(true);
-                record_penalty_kick(1, m_match->event_team == 0 ? 1 : 0);
-            }
-            else
-                show_timer(true);
-        }
-        else
-            update_markers(t);
-        break;
-    case MATCH_STATE_PENALTY_INTRO:
-    case MATCH_STATE_PENALTY_TAKE_SHOT:
-    case MATCH_STATE_PENALTY_AWAIT_SHOT:
-        if (entering)
-        {
-            status(false);
-            show_penalty_marks(true);
-            m_owner->hud_clear_action_decal();
+            status(hud, t, false);
+            hud.show_penalty_marks(true);
+            hud.m_owner->hud_clear_action_decal();
             if (s != MATCH_STATE_PENALTY_INTRO)
             {
-                show_groups(true);
-                count_penalty(m_match->ball().get_owner_at(t));
+                hud.show_groups(true);
+                hud.count_penalty(hud.m_match->ball().get_owner_at(t));
             }
             if (s == MATCH_STATE_PENALTY_AWAIT_SHOT)
-                show_turn_boxes(true);
+                hud.show_turn_boxes(true);
         }
         else if (s != MATCH_STATE_PENALTY_INTRO)
         {
-            c_fb_player* steered = m_owner->hud_selected_player(t);
+            c_fb_player* steered = hud.m_owner->hud_selected_player(t);
             if (s == MATCH_STATE_PENALTY_AWAIT_SHOT)
             {
-                c_fb_team* own = side_team(0);
+                c_fb_team* own = hud.side_team(0);
                 steered = own ? own->get_player(0) : nullptr;
                 if (!steered)
                 {
-                    error_msg("(%d), no keeper found\n", __LINE__);
-                    break;
+                    hud.error_msg("(%d), no keeper found\n", __LINE__);
+                    return;
                 }
             }
-            playing_frame(steered);
+            playing_frame(hud, t, steered);
         }
         if (s == MATCH_STATE_PENALTY_AWAIT_SHOT)
-        {
-            // The user picks the side that takes the next kick.
-            const int ids[2] = {HUD_TURN_BOX_0, HUD_TURN_BOX_1};
-            for (int i = 0; i < 2; ++i)
-            {
-                c_ctrl_checkbox* box = dynamic_cast<c_ctrl_checkbox*>(control(ids[i]));
-                if (!box || !box->is_checked() || (m_match->get_turn_team() == i && !entering))
-                    continue;
-                m_match->set_turn_team(t, i, true);
-                if (c_ctrl_checkbox* other = dynamic_cast<c_ctrl_checkbox*>(control(ids[1 - i])))
-                    other->set_checked(false, false);
-                break;
-            }
-        }
-        break;
-    case MATCH_STATE_PENALTY_SHOW_ACTION:
-        if (entering)
-        {
-            status(false);
-            show_penalty_marks(true);
-        }
-        else
-            update_markers(t);
-        break;
-    case MATCH_STATE_OFFENCE:
-        if (entering)
-        {
-            status(true);
-            m_owner->hud_clear_action_decal();
-        }
-        break;
-    case MATCH_STATE_YELLOW_CARD:
-    case MATCH_STATE_RED_CARD:
-        if (entering)
-        {
-            hide_all();
-            m_owner->hud_clear_action_decal();
-            const bool red = s == MATCH_STATE_RED_CARD;
-            show_offence_card(true, red ? 2 : 1);
-            show_state(t, true);
-            show_action_player(true);
-            if (!red)
-                m_steered = nullptr;
-            add_card_event(t, m_match->event_player, red ? 4 : 3);
-        }
-        break;
-    default:
-        break;
+            pick_turn(hud, t, entering);
     }
+
+    static void pick_turn(c_game_menu_hud& hud, float t, bool entering)
+    {
+        const int ids[2] = {HUD_TURN_BOX_0, HUD_TURN_BOX_1};
+        for (int i = 0; i < 2; ++i)
+        {
+            c_ctrl_checkbox* box = dynamic_cast<c_ctrl_checkbox*>(hud.control(ids[i]));
+            if (!box || !box->is_checked() || (hud.m_match->get_turn_team() == i && !entering))
+                continue;
+            hud.m_match->set_turn_team(t, i, true);
+            if (c_ctrl_checkbox* other = dynamic_cast<c_ctrl_checkbox*>(hud.control(ids[1 - i])))
+                other->set_checked(false, false);
+            break;
+        }
+    }
+
+    static void penalty_action(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+        {
+            hud.update_markers(t);
+            return;
+        }
+        status(hud, t, false);
+        hud.show_penalty_marks(true);
+    }
+
+    static void offence(c_game_menu_hud& hud, float t, int, bool entering)
+    {
+        if (!entering)
+            return;
+        status(hud, t, true);
+        hud.m_owner->hud_clear_action_decal();
+    }
+
+    static void card(c_game_menu_hud& hud, float t, int s, bool entering)
+    {
+        if (!entering)
+            return;
+        hud.hide_all();
+        hud.m_owner->hud_clear_action_decal();
+        const bool red = s == MATCH_STATE_RED_CARD;
+        hud.show_offence_card(true, red ? 2 : 1);
+        hud.show_state(t, true);
+        hud.show_action_player(true);
+        if (!red)
+            hud.m_steered = nullptr;
+        hud.add_card_event(t, hud.m_match->event_player, red ? 4 : 3);
+    }
+
+    static constexpr row rows[] = {
+        {MATCH_STATE_CONNECTING, connecting},
+        {MATCH_STATE_ENTER_FIELD, enter_field},
+        {MATCH_STATE_KICK_OFF, kick_off},
+        {MATCH_STATE_KICK_OFF_SECOND_HALF, kick_off},
+        {MATCH_STATE_PLAY, play},
+        {MATCH_STATE_END_PERIOD, end_period},
+        {MATCH_STATE_END_MATCH, end_match},
+        {MATCH_STATE_GOAL, goal},
+        {MATCH_STATE_KICK_OFF_AFTER_GOAL, kick_off},
+        {MATCH_STATE_CORNER, set_piece},
+        {MATCH_STATE_FREE_KICK, set_piece},
+        {MATCH_STATE_GOAL_KICK, keeper_restart},
+        {MATCH_STATE_OFF_FIELD, ball_dead},
+        {MATCH_STATE_THROW_IN, set_piece},
+        {MATCH_STATE_KEEPER_CATCHES_BALL, ball_dead},
+        {MATCH_STATE_KEEPER_HAS_BALL, keeper_restart},
+        {MATCH_STATE_PENALTY_INTRO, penalty},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, penalty},
+        {MATCH_STATE_PENALTY_AWAIT_SHOT, penalty},
+        {MATCH_STATE_PENALTY_SHOW_ACTION, penalty_action},
+        {MATCH_STATE_OFFENCE, offence},
+        {MATCH_STATE_YELLOW_CARD, card},
+        {MATCH_STATE_RED_CARD, card},
+    };
+};
+
+void c_game_menu_hud::run_state(float t, int s, bool entering)
+{
+    for (const hud_state_steps::row& row : hud_state_steps::rows)
+        if (row.state == s)
+        {
+            row.run(*this, t, s, entering);
+            return;
+        }
 }

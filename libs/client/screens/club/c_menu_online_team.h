@@ -21,6 +21,8 @@ class c_ctrl_selectionbox;
 class c_ctrl_tabbutton;
 class c_ctrl_text;
 class c_ctrl_textbox;
+class c_menu_online_addcard;
+class c_menu_state;
 class c_squad_player;
 struct c_card_slot_entry;
 struct c_tactic;
@@ -67,7 +69,9 @@ public:
         SORT_MODES = 4,
         STACK_ROWS = 6,
         MOVE_ROWS = 10,
-        BONUS_ROWS = 5
+        BONUS_ROWS = 5,
+        // A player's most copies of his card.
+        TOP_RANK = 6
     };
 
     c_menu_online_team();
@@ -138,10 +142,10 @@ private:
     // slot (the bonus tab with the player's header and attributes), the squad rows and tab
     // lamps, the focus on the tab's list.
     void show_slot_change(int tab);
-    bool send(int id, const QNVString& text, const char* header_key, const char* action_key, int action);
     void send_changes(int save_mode);
     void on_save_result(int result);
 
+    // The offers: a card choice or a confirmation.
     void add_player();
     void remove_player();
     void stack_card();
@@ -153,25 +157,33 @@ private:
     void use_item();
     void buy_slot();
     void apply_buy_slot();
-    void send_add_player();
-    void send_remove_player();
-    void send_stack();
-    void send_add_move();
-    void send_remove_move();
-    void send_add_bonus();
-    void send_remove_bonus();
-    void send_use_item();
+    void show_new_combo();
+    bool record_removed(int kind, const BasicCardDef* card, int id);
+
+    // The edits the club server takes, one row each (c_menu_online_team_edits.cpp).
+    struct edit_kind;
+    static const edit_kind EDITS[];
+    // The edit whose field holds the value; nullptr for none.
+    static const edit_kind* find_edit(int edit_kind::*field, int value);
+    void answer_edit(c_menu_state& state, const edit_kind& edit);
+    void send_edit(const edit_kind& edit);
+    void apply_edit(const edit_kind& edit);
+    bool add_player_text(const c_menu_state& state, QNVString& text) const;
+    bool remove_player_text(const c_menu_state& state, QNVString& text) const;
+    bool stack_text(const c_menu_state& state, QNVString& text) const;
+    bool add_move_text(const c_menu_state& state, QNVString& text) const;
+    bool remove_move_text(const c_menu_state& state, QNVString& text) const;
+    bool add_bonus_text(const c_menu_state& state, QNVString& text) const;
+    bool remove_bonus_text(const c_menu_state& state, QNVString& text) const;
+    bool use_item_text(const c_menu_state& state, QNVString& text) const;
     bool apply_add_player();
     bool apply_remove_player();
-    bool record_removed(int kind, const BasicCardDef* card, int id);
-    void apply_stack();
+    bool apply_stack();
     bool apply_add_move();
     bool apply_remove_move();
     bool apply_add_bonus();
-    void show_new_combo();
     bool apply_remove_bonus();
     bool apply_use_item();
-    void end_applied(bool applied);
 
     int m_action = ACTION_IDLE;
     bool m_releasing = false;

@@ -161,6 +161,8 @@ private:
     NiDX7TexturePipeline(NiDX7Renderer* pkRenderer, NiDX7Device* pkDevice, const NiDD7::DeviceDesc& kCaps,
                          NiDX7RenderStateManager* pkRenderState, NiDX7TextureManager* pkTextures);
     void SetUpFilters();
+    // The second stage's colour operation for a combine operation.
+    static std::uint32_t CombineOp(unsigned int uiCombine);
     void FillTwoPassTable();
     unsigned char TwoPassValue(unsigned int uiCombine) const;
     // One arrangement's probes into aaaucTable; answers the single-pass count.

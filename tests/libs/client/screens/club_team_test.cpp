@@ -610,3 +610,64 @@ TEST_CASE("team: a bonus card that completes a combo tells its name; a removed c
     CHECK(stored_count(f, "brmv", BONUS_ID) == 250);
     CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
 }
+
+TEST_CASE("team: a refused removal leaves the club area (the record may no longer match the server's); a "
+          "refused copy stays in it")
+{
+    struct refusal_case
+    {
+        const char* name;
+        int request;
+        bool leaves;
+    };
+    const refusal_case cases[] = {{"a player leaving the squad", 3002, true}, {"a copy of his card", 2002, false}};
+    for (const refusal_case& c : cases)
+    {
+        CAPTURE(c.name);
+        peer_script script;
+        script.on(c.request, {peer_step::frame(c.request, "error=5;")});
+        peer_server peer(script);
+        REQUIRE(peer.start(0, 30000));
+        AccountFixture f;
+        c_menu_online_team& screen = open_team(f);
+        c_account_data& club = f.settings().m_own_club;
+        const int squad_size = club.squad.count();
+        int player_id = 101;
+        if (c.request == 3002)
+            for (int i = 0; i < squad_size; ++i)
+                if (club.squad.player_at(i)->lineup_position == -1)
+                    player_id = club.squad.player_at(i)->player_id;
+        c_squad_player& player = select_player(f, screen, player_id);
+        const int rank = player.rank;
+        c_world_record* world = const_cast<c_world_record*>(f.settings().m_world_list.selected());
+        REQUIRE(world);
+        world->servers[1].port = peer.port();
+
+        if (c.request == 3002)
+        {
+            REQUIRE(player.lineup_position == -1);
+            f.click_control(MENU_ONLINE_TEAM, REMOVE_PLAYER);
+            REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_REMOVECARD); }, 5000));
+            press(f, MENU_ONLINE_REMOVECARD, DIALOG_YES);
+        }
+        else
+        {
+            f.click_control(MENU_ONLINE_TEAM, STACK);
+            REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_ADDCARD); }, 5000));
+            press(f, MENU_ONLINE_ADDCARD, DIALOG_YES);
+        }
+        REQUIRE(f.run_until([&] { return modal_is(f, MENU_ONLINE_REQUEST); }, 5000));
+        c_control* ok = f.control(MENU_ONLINE_REQUEST, REQUEST_OK);
+        REQUIRE(f.run_until([&] { return ok->is_enabled(); }, 15000));
+        f.click_control(MENU_ONLINE_REQUEST, REQUEST_OK);
+        if (c.leaves)
+            REQUIRE(f.run_until([&] { return f.state.get_area() == c_menu_state::AREA_ACCOUNT; }, 20000));
+        else
+        {
+            wait_idle(f, screen);
+            CHECK(f.state.get_area() == c_menu_state::AREA_ONLINE);
+            CHECK(player.rank == rank);
+            CHECK(club.squad.count() == squad_size);
+        }
+    }
+}
