@@ -467,7 +467,13 @@ shoot lobby-trade 2
 
 # Cedar asks Birch (the list goes by name: Birch first); Birch accepts once the request's
 # dialog stands (its accept takes clicks once it has slid in), until the trade's tabs stand
-# where the lobby has its chat's header.
+# where the lobby has its chat's header. The request counts down to its automatic refusal, so
+# Birch's window never holds still: these steps look a second apart instead of settling.
+look_at_header() {
+    sleep 1
+    grab "$work/shot.xwd"
+    region_hash 256 80 344 36
+}
 use_client birch
 settle 0
 header=$(region_hash 256 80 344 36)
@@ -475,15 +481,21 @@ use_client cedar
 click 760 146
 click 732 500                     # trade
 use_client birch
-# The request's dialog shades the lobby first; the trade's tabs come after the accept.
+# The request's dialog shades the lobby first (the shade fades in: it is taken once two looks
+# agree); the trade's tabs come after the accept.
 tries=0
-until settle 1 && [ "$(region_hash 256 80 344 36)" != "$header" ]; do
+until [ "$(look_at_header)" != "$header" ]; do
     tries=$((tries + 1))
-    [ "$tries" -lt 30 ] || fail "Birch's trade request did not come"
+    [ "$tries" -lt 60 ] || fail "Birch's trade request did not come"
 done
-shaded=$(region_hash 256 80 344 36)
+shaded=""
+now=$(look_at_header)
+while [ "$now" != "$shaded" ]; do
+    shaded=$now
+    now=$(look_at_header)
+done
 tries=0
-until settle 2 && [ "$(region_hash 256 80 344 36)" != "$shaded" ]; do
+until [ "$(look_at_header)" != "$shaded" ]; do
     tries=$((tries + 1))
     [ "$tries" -lt 30 ] || fail "Birch's trade did not open"
     click 700 472                 # accept
