@@ -447,7 +447,7 @@ int c_game_state::update()
     m_opponent.update(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_watchdog.step("camera");
-    const float shown = m_view_hold.shown_time(*this, t);
+    const float shown = m_effect_hold.shown_time(*this, t, m_view_hold.shown_time(*this, t));
     m_camera.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     m_watchdog.step("match");
