@@ -135,7 +135,7 @@ TEST_CASE("frame-rate watch: frames of a standing match time are not watched; pl
     // A match held at 12 s on a slow machine: the held frames change neither the average nor
     // the switch, however long the hold.
     game_frame_rate_watch held;
-    for (float t = 0.0f; t < 12.0f; t += 0.25f)
+    for (float t = 0.0f; t <= 12.0f; t += 0.25f)
         held.watch(t, MATCH_STATE_PLAY, 30.0f);
     const float average = held.average();
     for (int frame = 0; frame < 200; ++frame)
