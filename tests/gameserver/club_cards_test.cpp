@@ -298,7 +298,8 @@ TEST_CASE(
             {
                 const c_card_slot_entry* attack = player->get_attack_move(slot);
                 const c_card_slot_entry* defence = player->get_defense_move(slot);
-                const int expected = slot < 3 ? game_store::match_move_cards()[static_cast<size_t>(slot)] : 0;
+                const std::vector<int>& cards = game_store::match_move_cards();
+                const int expected = static_cast<size_t>(slot) < cards.size() ? cards[static_cast<size_t>(slot)] : 0;
                 CHECK((attack ? attack->card_id : 0) == expected);
                 CHECK((defence ? defence->card_id : 0) == expected);
             }

@@ -202,3 +202,19 @@ TEST_CASE("Game server: each request server answers only the requests the client
     }
     request.release(1);
 }
+
+TEST_CASE("Game server: seed ranks go to the seed clubs in order; a club without one keeps a new club's")
+{
+    game_store store;
+    std::string error;
+    REQUIRE_MESSAGE(store.open("ranks.db", true, error), error);
+    REQUIRE(store.seed({25, 41}));
+    const char* const expected[][2] = {{"Alder", "25"}, {"Birch", "41"}, {"Cedar", "1"}};
+    for (const auto& row : expected)
+    {
+        CAPTURE(row[0]);
+        club_record club;
+        REQUIRE(store.club(row[0], club));
+        CHECK(club["rank"] == row[1]);
+    }
+}

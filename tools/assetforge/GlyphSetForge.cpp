@@ -30,7 +30,8 @@ uint8_t Coverage(char c)
     return 0;
 }
 
-// The coverage of a glyph's pixel; 0 outside its rows.
+} // namespace
+
 int CoverageAt(const Glyph& glyph, int row, int column)
 {
     if (row < 0 || column < 0 || row >= static_cast<int>(glyph.rows.size()) ||
@@ -38,7 +39,6 @@ int CoverageAt(const Glyph& glyph, int row, int column)
         return 0;
     return Coverage(glyph.rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
 }
-} // namespace
 
 int Stride(const GlyphSource& source)
 {

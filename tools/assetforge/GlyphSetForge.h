@@ -57,6 +57,8 @@ enum
 
 // The pixels from one cell's left (top) edge to the next one's.
 int Stride(const GlyphSource& source);
+// The coverage (0 to 255) of a glyph's pixel; 0 outside its rows.
+int CoverageAt(const Glyph& glyph, int row, int column);
 
 // False with a message naming the line when the source is not understood.
 bool Parse(const std::string& text, GlyphSource& source, std::string& error);

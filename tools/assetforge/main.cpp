@@ -6,6 +6,7 @@
 #include "tools/assetforge/GlyphSetForge.h"
 #include "tools/assetforge/MatchSounds.h"
 #include "tools/assetforge/MenuSounds.h"
+#include "tools/assetforge/OverlayFontForge.h"
 #include "tools/assetforge/PictureForge.h"
 #include "tools/assetforge/SkinCommand.h"
 #include "tools/imageforge/ImageForge.h"
@@ -27,6 +28,9 @@ const char* const kHelp = "assetforge: writes game files from readable sources o
                           "      an ascii set file (glyph records, sizes, RGBA texture) from a glyph source\n"
                           "  assetforge targa <width> <height> <RRGGBBAA> <out.tga>\n"
                           "      a 32-bit Targa picture of one colour\n"
+                          "  assetforge overlayfont [--plain] <source.txt> <out.tga>\n"
+                          "      the text overlay's 128 x 128 font picture (cells 9 x 13, '!' to 'z') from a\n"
+                          "      glyph source, scrambled as the game reads loose data files (--plain: plain)\n"
                           "  assetforge picture <source.txt> <out.tga>\n"
                           "      a 32-bit Targa picture drawn as text (colour letters, rows)\n"
                           "  assetforge skins [--plain] <folder> <source.txt>...\n"
@@ -115,6 +119,26 @@ int Targa(const std::string& width_text, const std::string& height_text, const s
         return Fail("cannot write " + out_path);
     return 0;
 }
+int OverlayFont(const std::string& source_path, const std::string& out_path, bool plain)
+{
+    std::string text;
+    if (!ReadText(source_path, text))
+        return Fail("cannot read " + source_path);
+    GlyphSetForge::GlyphSource source;
+    std::string error;
+    if (!GlyphSetForge::Parse(text, source, error))
+        return Fail(source_path + ": " + error);
+    ImageForge::Picture picture;
+    if (!OverlayFontForge::Draw(source, picture, error))
+        return Fail(source_path + ": " + error);
+    ImageForge::Bytes bytes = ImageForge::TgaTrueColour(picture, 32, true, false);
+    if (!plain)
+        QNVScrambleBytes(bytes.data(), static_cast<int>(bytes.size()), 0);
+    if (!WriteBytes(out_path, std::string(bytes.begin(), bytes.end())))
+        return Fail("cannot write " + out_path);
+    return 0;
+}
+
 int Picture(const std::string& source_path, const std::string& out_path)
 {
     std::string text;
@@ -216,6 +240,10 @@ int main(int argc, char** argv)
         return Glyphs(argv[2], argv[3]);
     if (command == "targa" && argc == 6)
         return Targa(argv[2], argv[3], argv[4], argv[5]);
+    if (command == "overlayfont" && argc == 4)
+        return OverlayFont(argv[2], argv[3], false);
+    if (command == "overlayfont" && argc == 5 && std::string(argv[2]) == "--plain")
+        return OverlayFont(argv[3], argv[4], true);
     if (command == "picture" && argc == 4)
         return Picture(argv[2], argv[3]);
     if (command == "skins")

@@ -120,7 +120,7 @@ bool game_server::start(const game_server_setup& aSetup, std::string& aError)
     mStore.set_match_cards(aSetup.match_cards);
     mStore.set_card_tables(aSetup.cards);
     mCards = aSetup.cards;
-    if (aSetup.seed && !mStore.seed())
+    if (aSetup.seed && !mStore.seed(aSetup.seed_ranks))
     {
         aError = "the seed accounts cannot be stored";
         return false;

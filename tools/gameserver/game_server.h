@@ -49,6 +49,7 @@ struct game_server_setup
     bool seed = true;     // add the seed accounts to an empty store
     bool quiet = false;   // no log lines
     bool match_cards = false; // new clubs take the match cards (game_store::starting_club)
+    std::vector<int> seed_ranks; // the seed clubs' ranks in order (none: a new club's)
     game_card_tables cards; // new clubs' squads, trade fees (no player cards: empty squads)
     int min_version = 0;    // requests of older clients get error 12 (0: none)
     event_settings events;

@@ -88,8 +88,9 @@ bool game_store::exec(const char* aSql)
 const std::vector<int>& game_store::match_move_cards()
 {
     // Light Boots, Second Wind and Quick Feet: cards of either side's play that any player may
-    // carry, playable in open play.
-    static const std::vector<int> cards = {31, 55, 3};
+    // carry, playable in open play; then Power Strike, a special shot (the ball's trail), and
+    // Overhead Cross, an assist card that marks its target with an assist circle.
+    static const std::vector<int> cards = {31, 55, 3, 24, 21};
     return cards;
 }
 
@@ -171,21 +172,23 @@ club_record game_store::parse_club(const std::string& aText)
     return club;
 }
 
-int game_store::create(const std::string& aName, const std::string& aEmail, const std::string& aHash)
+int game_store::create(const std::string& aName, const std::string& aEmail, const std::string& aHash, int aRank)
 {
     const std::string& hash = aHash;
     if (hash.empty())
         return store_failed;
+    club_record club = starting_club(mPlayerCards, mMatchCards);
+    if (aRank > 0)
+        club["rank"] = std::to_string(aRank);
     statement s(mDb, "INSERT INTO accounts(name, email, password, club) VALUES(?, ?, ?, ?)");
-    s.bind(1, aName).bind(2, aEmail).bind(3, hash).bind(4,
-                                                        club_text(starting_club(mPlayerCards, mMatchCards)));
+    s.bind(1, aName).bind(2, aEmail).bind(3, hash).bind(4, club_text(club));
     const int r = s.step();
     if (r == SQLITE_CONSTRAINT)
         return name_taken;
     return r == SQLITE_DONE ? ok : store_failed;
 }
 
-bool game_store::seed()
+bool game_store::seed(const std::vector<int>& aRanks)
 {
     std::lock_guard<std::mutex> guard(mLock);
     statement count(mDb, "SELECT COUNT(*) FROM accounts");
@@ -194,8 +197,9 @@ bool game_store::seed()
     const char* const seeds[][3] = {{"Alder", "alder@example.org", "alder1"},
                                     {"Birch", "birch@example.org", "birch1"},
                                     {"Cedar", "cedar@example.org", "cedar1"}};
-    for (const auto& s : seeds)
-        if (create(s[0], s[1], password_hash_make(s[2], mPasswordRounds)) != ok)
+    for (size_t i = 0; i < sizeof seeds / sizeof seeds[0]; ++i)
+        if (create(seeds[i][0], seeds[i][1], password_hash_make(seeds[i][2], mPasswordRounds),
+                   i < aRanks.size() ? aRanks[i] : 0) != ok)
             return false;
     return true;
 }

@@ -58,8 +58,9 @@ public:
     const game_card_tables& card_tables() const { return mCardTables; }
     // Rounds of new password hashes (password_hash.h); fewer only for fuzzing.
     void set_password_rounds(int aRounds) { mPasswordRounds = aRounds; }
-    // Adds the seed accounts (see README) when the store holds no account yet.
-    bool seed();
+    // Adds the seed accounts (see README) when the store holds no account yet; the ranks given
+    // go to their clubs in order (the others keep a new club's).
+    bool seed(const std::vector<int>& aRanks = {});
 
     int register_account(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
     // ok with the club record, or wrong_login.
@@ -106,7 +107,8 @@ private:
     bool exec(const char* aSql);
     bool read_club(const std::string& aName, club_record& aOut);
     bool write_club(const std::string& aName, const club_record& aClub);
-    int create(const std::string& aName, const std::string& aEmail, const std::string& aHash);
+    // aRank 0: a new club's.
+    int create(const std::string& aName, const std::string& aEmail, const std::string& aHash, int aRank = 0);
 
     std::vector<int> mPlayerCards;
     bool mMatchCards = false;

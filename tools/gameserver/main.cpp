@@ -1,5 +1,6 @@
 // The local game server for the run command and the screens' tests:
-//   kv_game_server [--db file] [--fresh] [--no-seed] [--match-cards] [--quiet] [--relay-record folder]
+//   kv_game_server [--db file] [--fresh] [--no-seed] [--match-cards] [--seed-ranks R,R,R] [--quiet]
+//                  [--relay-record folder]
 //                  [--master N] [--account N] [--club N] [--lobby-list N] [--lobby N]
 //                  [--trade-lobby N] [--friends N]
 // See README.md. Runs until it is ended (SIGINT or SIGTERM).
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -36,6 +38,7 @@ void usage(std::FILE* aOut)
                  "  --no-seed        do not add the seed accounts to an empty store\n"
                  "  --match-cards    new clubs' players carry a few move cards, their first coach\n"
                  "                   slot a coach card (to play them in a match)\n"
+                 "  --seed-ranks R,R,R  the seed clubs' ranks (Alder, Birch, Cedar; 1 to 99)\n"
                  "  --quiet          no log lines\n"
                  "  --master N       master server port (default 6002)\n"
                  "  --account N      account server port (default 6003)\n"
@@ -58,6 +61,28 @@ void usage(std::FILE* aOut)
                  "                   one file match-<n>-<club>-<club>.relay each (default: none)\n"
                  "  (a port of 0 takes a free one; the chosen ports are logged)\n"
                  "  --help           this text\n");
+}
+
+// "R,R,R": up to three ranks 1 to 99.
+bool seed_ranks(const char* aText, std::vector<int>& aOut)
+{
+    aOut.clear();
+    std::string text = aText;
+    size_t at = 0;
+    while (aOut.size() < 3)
+    {
+        const size_t comma = text.find(',', at);
+        const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        const long rank = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || rank < 1 || rank > 99)
+            return false;
+        aOut.push_back(static_cast<int>(rank));
+        if (comma == std::string::npos)
+            return true;
+        at = comma + 1;
+    }
+    return false;
 }
 
 bool bounded_value(const char* aText, long aMax, int& aOut)
@@ -126,6 +151,8 @@ int main(int argc, char** argv)
             setup.quiet = true;
         else if (arg == "--match-cards")
             setup.match_cards = true;
+        else if (arg == "--seed-ranks" && i + 1 < argc && seed_ranks(argv[i + 1], setup.seed_ranks))
+            ++i;
         else if (arg == "--cards" && i + 1 < argc)
             cards = argv[++i];
         else if (arg == "--min-version" && i + 1 < argc)

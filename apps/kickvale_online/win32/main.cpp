@@ -6,7 +6,8 @@
 // first open play from that match time on ("-match" alone changes nothing); "-autoplay" lets
 // the bot play the local side (with its log file; "-autoplay verbose" logs every step);
 // "-viewhold <seconds>" holds the picture of the first match on that match time for a while
-// (game_view_hold). The sounds play through the system's wave output; a machine without one
+// (game_view_hold); "-effecthold" holds it on the first assist circle and the first spark trail
+// the match shows (game_effect_hold). The sounds play through the system's wave output; a machine without one
 // keeps the sound layer's silent output, so the game runs as it does with sound switched off.
 #include "libs/bass/win32/KvBassWaveOut.h"
 #include "libs/client/app/c_m3d_app.h"
@@ -55,6 +56,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     const char* view_hold = command_line ? std::strstr(command_line, "-viewhold ") : nullptr;
     if (view_hold)
         game.get_owned().set_view_hold(static_cast<float>(std::atof(view_hold + std::strlen("-viewhold "))));
+    game.get_owned().set_effect_hold(command_line && std::strstr(command_line, "-effecthold"));
     game.get_owned().set_auto_play(auto_play_switches_from_command_line(command_line), GetTickCount());
     menu_match_link link;
     link.hand_over = [](int lobby_kind, const QNVString& match_text) {

@@ -13,9 +13,10 @@ c_xni_string_wnd::c_xni_string_wnd()
     name = "c_xni_string_wnd";
 }
 
-int c_xni_string_wnd::init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height)
+int c_xni_string_wnd::init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height,
+                           float frame_depth)
 {
-    if (init_grid(STRING_GRID, font, texture_name, x, y, width, height) != 0)
+    if (init_grid(STRING_GRID, font, texture_name, x, y, width, height, frame_depth) != 0)
         return kFailure;
     set_measures(width - 2 * m_border, m_rows);
     m_text.set_text(QNVString());

@@ -19,7 +19,8 @@ public:
     c_xni_string_wnd();
 
     // 0 or 10000.
-    int init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height);
+    int init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height,
+             float frame_depth = kFrameDepth);
     // Keep flag 0: every character still shown is stopped. The next write starts at cell 0.
     int update(int keep);
     // x offset -1 centres each row; y offset -1 starts at the top. The format is always a

@@ -18,13 +18,14 @@ c_xni_txt_wnd::~c_xni_txt_wnd()
     release(0);
 }
 
-int c_xni_txt_wnd::init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height)
+int c_xni_txt_wnd::init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height,
+                        float frame_depth)
 {
-    return init_grid(TEXT_GRID, font, texture_name, x, y, width, height);
+    return init_grid(TEXT_GRID, font, texture_name, x, y, width, height, frame_depth);
 }
 
 int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* texture_name, int x, int y,
-                             int width, int height)
+                             int width, int height, float frame_depth)
 {
     if (!font)
     {
@@ -44,7 +45,7 @@ int c_xni_txt_wnd::init_grid(grid_kind kind, c_xni_font* font, const char* textu
     }
 
     debug_msg("Init std wnd\n");
-    if (c_xni_wnd::init(texture_name, x, y, width, height, 0.003f) != 0)
+    if (c_xni_wnd::init(texture_name, x, y, width, height, frame_depth) != 0)
     {
         error_msg(" %s(%d) : error : could not initializ wnd decal\n", XNI_WND_SOURCE, __LINE__);
         return kFailure;

@@ -17,12 +17,16 @@ public:
         // Largest grid a window makes.
         MAX_CELLS = 65536
     };
+    // The frame pieces' depth unless the owner gives one (they are never put into a layer by
+    // the window: the characters, at their own depth, are what a layer draws).
+    static constexpr float kFrameDepth = 0.003f;
 
     c_xni_txt_wnd();
     ~c_xni_txt_wnd();
 
     // 0 or 10000.
-    int init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height);
+    int init(c_xni_font* font, const char* texture_name, int x, int y, int width, int height,
+             float frame_depth = kFrameDepth);
     // Runs the written cells' effects; a cell whose effect ended leaves its slot. 0.
     int update();
     // Stops every written cell and the frame.
@@ -47,7 +51,7 @@ protected:
         STRING_GRID
     };
     int init_grid(grid_kind kind, c_xni_font* font, const char* texture_name, int x, int y, int width,
-                  int height);
+                  int height, float frame_depth);
     void run_cells();
     void stop_cells();
 

@@ -15,6 +15,9 @@
 namespace
 {
 const size_t kMaxPrinted = 200;
+// The diagnostic windows' frames lie in front of the text windows' usual 0.003; their
+// characters keep the text windows' own depth and layer.
+const float kWindowDepth = 0.002f;
 // The diagnostic text's default style: shown as written until the window is written anew.
 const xni_effect_step kPrintStyle[] = {
     {xni_effect_show, 0, 100000, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
@@ -106,10 +109,9 @@ int c_game_gui::init_windows(const xni_services* services, c_xni_font* font, int
     for (const place& p : places)
     {
         p.window->set_services(services);
-        const int result = p.text_grid
-                               ? p.window->init(font, frame, p.x, p.y, p.width, p.height)
-                               : static_cast<c_xni_string_wnd*>(p.window)->init(font, frame, p.x, p.y, p.width,
-                                                                                 p.height);
+        const int result = p.text_grid ? p.window->init(font, frame, p.x, p.y, p.width, p.height, kWindowDepth)
+                                       : static_cast<c_xni_string_wnd*>(p.window)->init(
+                                             font, frame, p.x, p.y, p.width, p.height, kWindowDepth);
         if (result != 0)
             return kFailure;
     }

@@ -433,6 +433,7 @@ int c_game_state::update()
     const int match_state = m_match.get_state_at(t);
     m_frame_stats.frame(steady_seconds(), t, match_state == MATCH_STATE_PLAY, m_phases);
     m_frame_rate.watch(t, match_state, static_cast<float>(m_clock.get_fps()));
+    m_scene.set_dynamic_shadows(m_frame_rate.detail_on());
     m_input.set_auto_play(m_bot.steering());
     m_input.update(t);
     if (!m_match.is_initialized())
@@ -446,7 +447,7 @@ int c_game_state::update()
     m_opponent.update(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_watchdog.step("camera");
-    const float shown = m_view_hold.shown_time(*this, t);
+    const float shown = m_effect_hold.shown_time(*this, t, m_view_hold.shown_time(*this, t));
     m_camera.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     m_watchdog.step("match");

@@ -14,6 +14,7 @@
 #include "libs/client/match_app/hud/game_hud_owner.h"
 #include "libs/client/match_app/input/c_game_input_manager.h"
 #include "libs/client/match_app/state/game_frame_phases.h"
+#include "libs/client/match_app/state/game_effect_hold.h"
 #include "libs/client/match_app/state/game_frame_stats.h"
 #include "libs/client/match_app/state/game_match_hashes.h"
 #include "libs/client/match_app/state/game_match_rules.h"
@@ -93,6 +94,7 @@ public:
     void set_test_feed(game_test_feed* feed) { m_test_feed = feed; }
     // The test switch's held picture at that match time (negative: none).
     void set_view_hold(float seconds) { m_view_hold.set_time(seconds); }
+    void set_effect_hold(bool on) { m_effect_hold.set_on(on); }
     // The auto-play bot's switches (off unless the command line turns them on).
     void set_auto_play(const auto_play_switches& switches, unsigned seed);
     c_game_auto_play& auto_play() { return m_bot; }
@@ -247,6 +249,7 @@ private:
     bool m_ended;
     game_test_feed* m_test_feed = nullptr;
     game_view_hold m_view_hold;
+    game_effect_hold m_effect_hold;
     // The transitions' patterns.
     c_fb_random m_transition_random{0x2545f491u};
     c_game_auto_play m_bot;

@@ -28,6 +28,9 @@ void game_frame_rate_watch::watch(float t, int match_state, float frame_rate)
     if (match_state != MATCH_STATE_CONNECTING && match_state != MATCH_STATE_ENTER_FIELD &&
         match_state != MATCH_STATE_KICK_OFF && match_state != MATCH_STATE_PLAY)
         return;
+    if (m_window_start >= 0.0f && t == m_last_time)
+        return;
+    m_last_time = t;
     if (m_window_start < 0.0f || t < m_window_start)
     {
         m_window_start = t;

@@ -31,12 +31,18 @@ bool game_close_asks(int match_state, bool finals, bool competition);
 int game_quit_end_reason(int quit_mode, int match_state, int period_kind, bool& send);
 
 // Watches the frame rate while the match is connecting, entering, kicking off or in play:
-// below 15 frames a second on average 5 s after the window opened, the footballers go to their
-// lowest level of detail until the next match.
+// below 15 frames a second on average 5 s after the window opened, the footballers' dynamic
+// shadows are withdrawn until the next match. Only frames that move the match time on are
+// watched: while the clock stands (paused, or waiting for the other side) nothing is played,
+// and the picture of a held moment must not change with the machine's load.
 class game_frame_rate_watch
 {
 public:
-    void close() { m_window_start = -1.0f; }
+    void close()
+    {
+        m_window_start = -1.0f;
+        m_last_time = -1.0f;
+    }
     // Opens a window with the switch on (at a new match or when t went back).
     void watch(float t, int match_state, float frame_rate);
     bool detail_on() const { return m_detail; }
@@ -44,6 +50,7 @@ public:
 
 private:
     float m_window_start = -1.0f;
+    float m_last_time = -1.0f;
     float m_average = 0.0f;
     bool m_detail = true;
 };

@@ -233,23 +233,26 @@ int c_game_ball::render_effects(NiCamera* camera)
         return kFailure;
     const xni_services* services = get_services();
     const float now = services && services->app_time ? services->app_time() : 0.0f;
-    if (g_trail_requested)
+    if (!m_effects_held)
     {
-        if (m_spawner->GetMode() != 0)
+        if (g_trail_requested)
         {
-            m_spawner->SetMode(0);
-            g_trail_started = now;
+            if (m_spawner->GetMode() != 0)
+            {
+                m_spawner->SetMode(0);
+                g_trail_started = now;
+            }
+            else if (now > g_trail_started + kTrailSeconds)
+            {
+                m_spawner->SetMode(1);
+                g_trail_requested = false;
+            }
         }
-        else if (now > g_trail_started + kTrailSeconds)
-        {
+        else if (m_spawner->GetMode() != 1)
             m_spawner->SetMode(1);
-            g_trail_requested = false;
-        }
+        m_spawner->set_position(get_node()->GetWorldBound().GetCenter());
+        m_trail->UpdateAt(now);
     }
-    else if (m_spawner->GetMode() != 1)
-        m_spawner->SetMode(1);
-    m_spawner->set_position(get_node()->GetWorldBound().GetCenter());
-    m_trail->UpdateAt(now);
 
     // Drawn at once, the sorting accumulator set aside meanwhile.
     NiRenderer* renderer = camera->GetRenderer();

@@ -43,6 +43,9 @@ public:
     // engine clock, its sparks laid up to the ball and drawn at once; 0, or 10000 when not
     // initialised or without camera.
     int render_effects(NiCamera* camera);
+    // While held (a test's held picture), the sparks stand as they are: neither laid, aged nor
+    // switched, only drawn.
+    void hold_effects(bool held) { m_effects_held = held; }
     NiSimpleParticleSystem* get_trail() const { return m_trail; }
     BallParticleSpawner* get_trail_spawner() const { return m_spawner; }
 
@@ -72,6 +75,7 @@ private:
     c_m3d_object* m_parent = nullptr; // not owned
     NiPointer<NiSimpleParticleSystem> m_trail;
     NiPointer<BallParticleSpawner> m_spawner;
+    bool m_effects_held = false;
 };
 
 // What the match engine's ball moves: the ball on screen, placed at full alpha.

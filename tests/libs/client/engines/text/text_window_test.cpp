@@ -107,6 +107,16 @@ TEST_CASE(
         CHECK(decal.get_texture_coords()[c_xni_decal::BOTTOM_RIGHT].y == doctest::Approx(piece.v1));
     }
     CHECK(f.screen.polygon_count() == 0); // the frame is never put into a layer
+
+    // The frame's depth: the text windows' own unless the owner gives one.
+    const auto depth = [](c_xni_ascii_decal& piece) { return piece.get_decal().get_polygon()->GetVertices()[0].z; };
+    for (c_xni_ascii_decal* piece : {&text.get_centre(), &text.get_piece(c_xni_wnd::TOP), &text.get_piece(c_xni_wnd::LEFT)})
+        CHECK(depth(*piece) == doctest::Approx(c_xni_txt_wnd::kFrameDepth));
+    c_xni_string_wnd nearer;
+    nearer.set_services(&f.services);
+    REQUIRE(nearer.init(&f.font, "frame_64x32.tga", 10, 20, 200, 100, 0.002f) == 0);
+    for (c_xni_ascii_decal* piece : {&nearer.get_centre(), &nearer.get_piece(c_xni_wnd::BOTTOM_RIGHT)})
+        CHECK(depth(*piece) == doctest::Approx(0.002f));
 }
 
 TEST_CASE("text windows: a missing frame texture, no font and no console fail with their lines")

@@ -130,6 +130,36 @@ TEST_CASE("frame-rate watch: 14 frames a second over the first 5 s of play switc
     CHECK(fast.detail_on());
 }
 
+TEST_CASE("frame-rate watch: frames of a standing match time are not watched; play time on, they are again")
+{
+    // A match held at 12 s on a slow machine: the held frames change neither the average nor
+    // the switch, however long the hold.
+    game_frame_rate_watch held;
+    for (float t = 0.0f; t <= 12.0f; t += 0.25f)
+        held.watch(t, MATCH_STATE_PLAY, 30.0f);
+    const float average = held.average();
+    for (int frame = 0; frame < 200; ++frame)
+        held.watch(12.0f, MATCH_STATE_PLAY, 2.0f);
+    CHECK(held.detail_on());
+    CHECK(held.average() == average);
+    // Time moving on again: the slow frames count.
+    for (float t = 12.25f; t < 14.0f; t += 0.25f)
+        held.watch(t, MATCH_STATE_PLAY, 2.0f);
+    CHECK_FALSE(held.detail_on());
+
+    // The window's first frame at a standing clock (connecting at 0) opens it once; the rate
+    // of the frames that wait for the clock's start is not averaged in.
+    game_frame_rate_watch waiting;
+    waiting.watch(0.0f, MATCH_STATE_CONNECTING, 40.0f);
+    for (int frame = 0; frame < 50; ++frame)
+        waiting.watch(0.0f, MATCH_STATE_CONNECTING, 3.0f);
+    CHECK(waiting.average() == 40.0f);
+    // After a close the same time opens a new window.
+    waiting.close();
+    waiting.watch(0.0f, MATCH_STATE_CONNECTING, 20.0f);
+    CHECK(waiting.average() == 20.0f);
+}
+
 TEST_CASE("match rules: the end-game command a yes in the quit dialog writes")
 {
     struct row

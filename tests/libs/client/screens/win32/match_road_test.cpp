@@ -3,18 +3,26 @@
 // whole length (the same score on both, the server's result, the state hashes both clients
 // logged reached by a replay of the server's recording, both windows read at one held moment
 // of the match, the ball at one place of the pitch and drawn where each client's camera puts
-// it, the HUD's clock, scores, badges, end result and statistics read back, and a move card, a
-// coach card and a substitution played through the HUD by clicks, each logged alike by both
-// clients), quit through the quit dialog, and lost to the other client's sudden end.
+// it in the texture a dated schedule names for the day, the HUD's clock, scores, badges, the
+// clubs' class icons from their records (the road's server gives Alder and Birch two classes),
+// end result and statistics read back, and a move card, a coach card and a substitution played
+// through the HUD by clicks, each logged alike by both clients, and a special shot's spark trail
+// and an assist card's circle, each played by a click on its card, read from the window held on
+// the moment each showed), quit through the quit dialog, and lost to the other client's sudden
+// end.
+#include "libs/foundation/streams/QNVScramble.h"
 #include "tests/libs/client/screens/win32/lobby_match.h"
 #include "tests/libs/client/screens/win32/match_hud_check.h"
 #include "tests/libs/client/screens/win32/match_replay_check.h"
+#include "tools/imageforge/ImageForge.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,9 +41,16 @@ const int QUIT_DIALOG_YES_X = 700, QUIT_DIALOG_YES_Y = 440;
 const int STEER_POINTS[][2] = {{300, 420}, {512, 380}, {720, 420}, {620, 520}, {400, 500}, {512, 300}};
 // The HUD's first move-card slot and first coach-card slot (the middles of their cards), and
 // the kick-offs' length: long enough for the substitution button to be seen and clicked.
-const int MOVE_SLOT_X = 306, MOVE_SLOT_Y = 694;
+const int MOVE_SLOT_X = 306, MOVE_SLOT_Y = 694, MOVE_SLOT_PITCH = 104;
 const int COACH_SLOT_X = 828, COACH_SLOT_Y = 600;
 const int KICKOFF_SECONDS = 3;
+const int MATCH_SECONDS = 16;
+// The files Alder's client writes while it holds the first assist circle and the first spark
+// trail of the match ("-effecthold").
+const char* const CIRCLE_HOLD_FILE = "circle_hold.txt";
+// The same held moment with the circle taken away, written once it has gone.
+const char* const CIRCLE_OFF_FILE = "circle_off_hold.txt";
+const char* const TRAIL_HOLD_FILE = "trail_hold.txt";
 
 // The cards the client's debug log tells of, in its order: "card <id> played on player <id>"
 // of every move card the match recorded (the time left out: it is compared through the
@@ -88,7 +103,8 @@ struct hud_cards_play
     bool move = false, coach = false, substitution = false;
     int button_seen = 0, window_attempts = 0;
 
-    void step(MenusClient& alder, const WindowPicture& p)
+    // effects_on: the view hold is over (an effect shown during it is not held).
+    void step(MenusClient& alder, const WindowPicture& p, bool effects_on)
     {
         const logged_cards cards = read_logged_cards(alder);
         move = std::any_of(cards.moves.begin(), cards.moves.end(),
@@ -98,6 +114,14 @@ struct hud_cards_play
         substitution = has_team_card(cards, FB_SUBSTITUTION);
         if (!move)
             alder.Click(MOVE_SLOT_X, MOVE_SLOT_Y);
+        // The special shot, then the assist card, until the moment each shows is held (one at a
+        // time: a hold would keep the other's moment from being held). The steered player
+        // changes often, so another one's card comes while the last one's recovers.
+        const bool trail_held = alder.Folder().Exists(TRAIL_HOLD_FILE);
+        if (effects_on && !trail_held)
+            alder.Click(MOVE_SLOT_X + SPECIAL_SHOT_SLOT * MOVE_SLOT_PITCH, MOVE_SLOT_Y);
+        if (effects_on && trail_held && !alder.Folder().Exists(CIRCLE_HOLD_FILE))
+            alder.Click(MOVE_SLOT_X + ASSIST_SLOT * MOVE_SLOT_PITCH, MOVE_SLOT_Y);
         if (!coach)
             alder.Click(COACH_SLOT_X, COACH_SLOT_Y);
         if (substitution || window_attempts >= 3)
@@ -120,8 +144,10 @@ struct hud_cards_play
     }
 
     // The first move slot's card (the server's match cards: Light Boots on every player, in his
-    // attack and defence slots alike), the coach card's id in the match and the substitution's.
+    // attack and defence slots alike), the coach card's id in the match and the substitution's;
+    // the slots of the special shot (Power Strike) and of the assist card (Overhead Cross).
     static const int MOVE_CARD = 31, FB_COACH_CARD = 20002, FB_SUBSTITUTION = 20007;
+    static const int SPECIAL_SHOT_SLOT = 3, ASSIST_SLOT = 4;
 };
 
 // Both clients logged the same cards: the move cards the match recorded and the team cards
@@ -176,18 +202,83 @@ bool answer_quit_yes(MenusClient& client)
         30000);
 }
 
+// The dated ball: a cyan picture of ours that the client's dated texture schedule names for
+// yesterday, today and tomorrow (the client's day, on whichever side of midnight it reads it)
+// and for no other day nor by default, so only the dated sections can put it on the ball.
+const char* const DATED_BALL = "ball_dated.tga";
+void date_the_ball(const MenusClient& client)
+{
+    ImageForge::Picture cyan;
+    cyan.width = cyan.height = 32;
+    for (int i = 0; i < 32 * 32; ++i)
+        cyan.rgba.insert(cyan.rgba.end(), {0, 255, 255, 255});
+    ImageForge::Bytes bytes = ImageForge::TgaTrueColour(cyan, 32, true, false);
+    QNVScrambleBytes(bytes.data(), static_cast<int>(bytes.size()), 0);
+    const std::string file = std::string("ShipRelease/data/Game/Graphics/") + DATED_BALL;
+    std::filesystem::create_directories(client.Folder().Path(file).parent_path());
+    client.Folder().Write(file, std::string(bytes.begin(), bytes.end()));
+    const std::time_t now = std::time(nullptr);
+    for (int day = -1; day <= 1; ++day)
+    {
+        const std::time_t then = now + day * 24 * 3600;
+        const std::tm* local = std::localtime(&then);
+        REQUIRE(local);
+        const std::string section = "Ball Textures " + std::to_string(local->tm_mday) + "-" +
+                                    std::to_string(local->tm_mon + 1) + "-" + std::to_string(local->tm_year + 1900);
+        game_client_copy::set_ini(client.Folder().Path("dyn_settings.ini"), section.c_str(), "texture", DATED_BALL);
+    }
+}
+
+// The dated ball's cyan as the match lights it (no kit, the grass nor the lines come near it).
+bool dated_ball_colour(const PicturePixel& c)
+{
+    return c.g > 120 && c.b > 120 && c.r + 60 < c.g && c.r + 60 < c.b;
+}
+
+// The classes of the road server's clubs (ranks 25 and 41) as their HUD icons show them: the
+// shield's fill, silver for class 2 and green for class 4 (class 0, a new club's, is slate).
+const char* const ALDER_CLASS = "silver";
+const char* const BIRCH_CLASS = "green";
+
+// The class icon's fill of a side of the score bar (1 left: the own club, 2 right), read from
+// the upper shield between its border and the class's dots.
+std::string class_icon(const WindowPicture& p, int side)
+{
+    const int left = side == 1 ? 152 : 848, top = 38;
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int y = top + 4; y <= top + 6; ++y)
+        for (int x = left + 7; x <= left + 16; ++x)
+        {
+            const PicturePixel c = p.At(x, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            ++n;
+        }
+    r /= n;
+    g /= n;
+    b /= n;
+    if (g > r + 50 && g > b + 40)
+        return "green";
+    if (r > 120 && g > 120 && b > 120 && std::abs(r - b) < 40)
+        return "silver";
+    if (r < 110 && g < 120 && b < 140 && b >= r)
+        return "slate";
+    return "other " + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+}
+
 // The match time both clients hold their pictures on, and the file each writes there.
 const char* const VIEW_HOLD_AT = "3.5";
 const char* const VIEW_HOLD_FILE = "view_hold.txt";
 
 // The held file as it stands (the client writes it anew each frame of its hold, replacing the
 // old one: a read may fall between the two).
-std::string read_held_view(const MenusClient& client)
+std::string read_held_view(const MenusClient& client, const char* file = VIEW_HOLD_FILE)
 {
     std::string text;
     for (int tries = 0; tries < 50 && text.empty(); ++tries)
     {
-        text = client.Folder().ReadText(VIEW_HOLD_FILE);
+        text = client.Folder().ReadText(file);
         if (text.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -215,14 +306,19 @@ HeldBall held_ball(const std::string& text)
     return ball;
 }
 
-// Whether the ball's white is drawn at (about) the place the client's camera gave; where a
-// footballer stands close by on screen his figure may hide it, which is told.
+// The ball's pixels in its dated texture's colour at (about) the place the client's camera gave.
+int dated_ball_pixels(const WindowPicture& p, const HeldBall& ball)
+{
+    const int left = std::max(0, ball.x - 4), top = std::max(0, ball.y - 4);
+    const int right = std::min(p.Width(), ball.x + 5), bottom = std::min(p.Height(), ball.y + 5);
+    return count_pixels(p, left, top, right, bottom, dated_ball_colour);
+}
+
+// Whether the ball is drawn in its dated texture at (about) the place the client's camera gave;
+// where a footballer stands close by on screen his figure may hide it, which is told.
 bool ball_drawn(const WindowPicture& p, const HeldBall& ball, const std::string& view)
 {
-    const int left = std::max(0, ball.x - 3), top = std::max(0, ball.y - 3);
-    const int right = std::min(p.Width(), ball.x + 4), bottom = std::min(p.Height(), ball.y + 4);
-    if (count_pixels(p, left, top, right, bottom,
-                     [](const PicturePixel& c) { return c.r > 170 && c.g > 170 && c.b > 170; }) > 0)
+    if (dated_ball_pixels(p, ball) > 0)
         return true;
     std::istringstream lines(view);
     std::string what, line;
@@ -238,6 +334,42 @@ bool ball_drawn(const WindowPicture& p, const HeldBall& ball, const std::string&
         }
     }
     return false;
+}
+
+// The ball in its dated texture in the held pictures (the kick-off's, where the kickers stand
+// beside it, and the effects' of the open play): each picture whose ball no figure comes near
+// shows the dated cyan. That at least one does is only warned of: in most runs a figure stands
+// beside the ball in every held picture and may cover it.
+void check_dated_ball(const std::vector<std::pair<std::string, const WindowPicture*>>& held)
+{
+    int clear = 0, dated = 0;
+    for (const auto& one : held)
+    {
+        const HeldBall ball = held_ball(one.first);
+        if (ball.place.empty() || one.second->Width() != 1024 || ball.x < 4 || ball.y < 4 || ball.x > 1019 ||
+            ball.y > 763)
+            continue;
+        bool near_figure = false;
+        std::istringstream lines(one.first);
+        std::string what, line;
+        while (std::getline(lines, line))
+        {
+            std::istringstream in(line);
+            int index = 0, x = 0, y = 0;
+            near_figure = near_figure || (in >> what >> index >> x >> y && what == "footballer" &&
+                                          std::abs(x - ball.x) < 20 && ball.y > y - 30 && ball.y < y + 40);
+        }
+        const int pixels = dated_ball_pixels(*one.second, ball);
+        const PicturePixel middle = one.second->At(ball.x, ball.y);
+        MESSAGE("the ball at ", ball.x, ",", ball.y, std::string(near_figure ? " beside a figure" : " clear"), ": ", pixels,
+                " pixels of the dated cyan, its middle ", int(middle.r), ",", int(middle.g), ",", int(middle.b));
+        clear += near_figure ? 0 : 1;
+        dated += pixels > 0 ? 1 : 0;
+        if (!near_figure)
+            CHECK(pixels > 0);
+    }
+    WARN(dated > 0);
+    MESSAGE(clear, " of the held balls clear of the figures");
 }
 
 // Both clients held the same moment: the ball at one place of the pitch, and each window draws
@@ -261,6 +393,129 @@ void check_held_views(const std::string& alder_view, const WindowPicture& alder_
         WARN(alder_ball.place == birch_ball.place);
     CHECK(ball_drawn(alder_held, alder_ball, alder_view));
     CHECK(ball_drawn(birch_held, birch_ball, birch_view));
+    // Each HUD shows its own club's class icon on the left and the other's on the right.
+    CHECK(class_icon(alder_held, 1) == ALDER_CLASS);
+    CHECK(class_icon(alder_held, 2) == BIRCH_CLASS);
+    CHECK(class_icon(birch_held, 1) == BIRCH_CLASS);
+    CHECK(class_icon(birch_held, 2) == ALDER_CLASS);
+}
+
+// The points of a hold file's lines "<what> <index> <x> <y> ...".
+struct HeldPoint
+{
+    std::string what;
+    int index = 0, x = 0, y = 0;
+};
+std::vector<HeldPoint> held_points(const std::string& text)
+{
+    std::vector<HeldPoint> points;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream in(line);
+        HeldPoint p;
+        if (in >> p.what >> p.index >> p.x >> p.y)
+            points.push_back(p);
+    }
+    return points;
+}
+
+// Whether a point lies where the pitch shows for sure: inside the window, off the HUD's top
+// bar and bottom cards, away from every footballer's figure (his middle a metre over his place).
+bool clear_pitch(const HeldPoint& point, const std::vector<HeldPoint>& points)
+{
+    if (point.x < 8 || point.x > 1016 || point.y < 80 || point.y > 640)
+        return false;
+    for (const HeldPoint& f : points)
+        if (f.what == "footballer" && std::abs(f.x - point.x) < 16 && point.y > f.y - 30 && point.y < f.y + 40)
+            return false;
+    return true;
+}
+
+int brightness(const PicturePixel& c)
+{
+    return c.r + c.g + c.b;
+}
+
+// The assist circle a card played through the HUD put under its target, as Alder's client held
+// it: the radii the match gave (the card's action radii: Overhead Cross, 5 and 30 m), and on the
+// screen, against the same held moment without the circle, the ring's additive green
+// brightening the grass between the radii and leaving the grass of its hole as it was.
+void check_held_circle(const std::string& text, const WindowPicture& on, const WindowPicture& off)
+{
+    CAPTURE(text);
+    int index = -1;
+    float inner = 0.0f, outer = 0.0f;
+    const size_t at = text.find("\ncircle ");
+    const bool held = on.Width() == 1024 && off.Width() == 1024 && at != std::string::npos &&
+                      std::sscanf(text.c_str() + at + 1, "circle %d %f %f", &index, &inner, &outer) == 3;
+    // Whether the target stood in view for the hold and both pictures came while it lasted
+    // depends on the run: warned of, not failed.
+    WARN(held);
+    if (!held)
+        return;
+    CHECK(inner == doctest::Approx(5.0f));
+    CHECK(outer == doctest::Approx(30.0f));
+    const std::vector<HeldPoint> points = held_points(text);
+    int rings = 0, ring_brighter = 0, holes = 0, hole_same = 0;
+    for (const HeldPoint& point : points)
+    {
+        if ((point.what != "hole" && point.what != "ring") || !clear_pitch(point, points))
+            continue;
+        const int with = brightness(on.At(point.x, point.y)), without = brightness(off.At(point.x, point.y));
+        MESSAGE("circle ", point.what, " ", point.index, ": ", with, " with the circle, ", without, " without");
+        if (point.what == "ring")
+        {
+            ++rings;
+            ring_brighter += with > without + 30 ? 1 : 0;
+        }
+        else
+        {
+            ++holes;
+            hole_same += std::abs(with - without) <= 15 ? 1 : 0;
+        }
+    }
+    CAPTURE(rings);
+    CAPTURE(ring_brighter);
+    CAPTURE(holes);
+    CAPTURE(hole_same);
+    WARN(rings >= 2);
+    CHECK(ring_brighter * 5 >= rings * 4);
+    WARN(holes >= 2);
+    CHECK(hole_same * 5 >= holes * 4);
+}
+
+// The spark trail a special shot played through the HUD laid along the ball's path, as Alder's
+// client held it (the sparks standing): each spark a glow of white over the pitch where the
+// client's camera puts it.
+void check_held_trail(const std::string& text, const WindowPicture& p)
+{
+    CAPTURE(text.substr(0, 2000));
+    // Whether the trail came in open play in view depends on the run: warned of, not failed.
+    WARN(p.Width() == 1024);
+    if (p.Width() != 1024)
+        return;
+    const std::vector<HeldPoint> points = held_points(text);
+    int sparks = 0, lit = 0;
+    for (const HeldPoint& spark : points)
+    {
+        if (spark.what != "spark" || !clear_pitch(spark, points))
+            continue;
+        ++sparks;
+        bool white = false;
+        for (int y = spark.y - 1; y <= spark.y + 1; ++y)
+            for (int x = spark.x - 1; x <= spark.x + 1; ++x)
+            {
+                const PicturePixel c = p.At(x, y);
+                white = white || (c.r > 150 && c.g > 150 && c.b > 150);
+            }
+        lit += white ? 1 : 0;
+    }
+    MESSAGE("trail: ", sparks, " sparks on the clear pitch, ", lit, " of them drawn white");
+    // Sparks beside the shooter's figure are left out: few may remain.
+    WARN(sparks >= 5);
+    CHECK(lit * 2 >= sparks);
 }
 
 // The two numbers of a score "a:b".
@@ -280,10 +535,12 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     MenusClient birch("match_road_birch");
     for (MenusClient* client : {&alder, &birch})
     {
-        short_matches(*client, 8, KICKOFF_SECONDS);
+        // Long enough for the view hold and then the two effects' holds, each some seconds.
+        short_matches(*client, MATCH_SECONDS, KICKOFF_SECONDS);
         match_replay_check::log_hashes(*client);
+        date_the_ball(*client);
         // Both pictures stay a while on one moment of the first match.
-        client->UseArguments("-viewhold " + std::string(VIEW_HOLD_AT));
+        client->UseArguments("-viewhold " + std::string(VIEW_HOLD_AT) + (client == &alder ? " -effecthold" : ""));
     }
     CAPTURE(alder.ServerLogTail());
     const WindowPicture birch_lobby = enter_both(alder, birch);
@@ -298,6 +555,12 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
     int clicks = 0;
     WindowPicture alder_held, birch_held;
     std::string alder_view, birch_view;
+    // Alder's window read while it holds the assist circle and the trail his cards brought.
+    WindowPicture circle_held, circle_off, trail_held;
+    std::string circle_text, trail_text;
+    // The view hold is over once its file, written every frame of it, stays as it was.
+    std::filesystem::file_time_type view_written;
+    bool effects_on = false;
     while (alder.ServerLog().find("lobby result ") == std::string::npos && clicks < 200)
     {
         // Both windows read at the one held moment of the match.
@@ -310,6 +573,25 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
             alder_view = read_held_view(alder);
             birch_view = read_held_view(birch);
             hud.kick_off(alder_held);
+        }
+        if (alder_held.Width() != 0 && !effects_on)
+        {
+            std::error_code error;
+            const auto written = std::filesystem::last_write_time(alder.Folder().Path(VIEW_HOLD_FILE), error);
+            effects_on = !error && written == view_written;
+            view_written = written;
+        }
+        if (circle_held.Width() == 0 && alder.Folder().Exists(CIRCLE_HOLD_FILE))
+        {
+            circle_held = alder.Picture();
+            circle_text = read_held_view(alder, CIRCLE_HOLD_FILE);
+        }
+        if (circle_held.Width() != 0 && circle_off.Width() == 0 && alder.Folder().Exists(CIRCLE_OFF_FILE))
+            circle_off = alder.Picture();
+        if (trail_held.Width() == 0 && alder.Folder().Exists(TRAIL_HOLD_FILE))
+        {
+            trail_held = alder.Picture();
+            trail_text = read_held_view(alder, TRAIL_HOLD_FILE);
         }
         const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
         // A point on one of the substitution window's controls is left out until the
@@ -329,7 +611,7 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         ++clicks;
         const WindowPicture picture = alder.Picture();
         hud.look(picture);
-        cards.step(alder, picture);
+        cards.step(alder, picture, effects_on);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // The end result comes up a second into the match's end and stays until the match is left.
@@ -342,6 +624,12 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         30000);
     REQUIRE(alder.WaitForServer("lobby result Alder ", 90000));
     check_held_views(alder_view, alder_held, birch_view, birch_held);
+    // The special shot's trail and the assist card's circle, each played by a click on its card
+    // in the HUD, read from Alder's window at the moment his client held.
+    check_dated_ball({{alder_view, &alder_held}, {birch_view, &birch_held}, {trail_text, &trail_held},
+                      {circle_text, &circle_held}});
+    check_held_trail(trail_text, trail_held);
+    check_held_circle(circle_text, circle_held, circle_off);
     back_in_lobby(alder, 1);
     back_in_lobby(birch, 1);
     const std::vector<std::string> alder_scores = left_scores(alder), birch_scores = left_scores(birch);

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -128,4 +130,66 @@ TEST_CASE("drawn text: a string window's centred row fades in through its effect
     CHECK(past.sum() == 0);
 
     text.release(0);
+}
+
+TEST_CASE("drawn text: the game's overlay font draws each character's own shape within its cell")
+{
+    // The font the build forged into the game folder, scrambled as the game keeps it.
+    const std::filesystem::path built = std::filesystem::path(KV_GAME_DIR) / "ShipRelease/data/Game/Graphics/ascii_con.tga";
+    REQUIRE(std::filesystem::exists(built));
+    LooseFilesHere files;
+    std::filesystem::create_directories("data/game/graphics");
+    std::filesystem::copy_file(built, "data/game/graphics/ascii_con.tga",
+                               std::filesystem::copy_options::overwrite_existing);
+    Dx8Window window;
+    const char* const text = "l.Wm-I:";
+    c_xni_ascii_overlay overlay(64);
+    overlay.set_position(20, 100);
+    overlay.set_text(text);
+    overlay.layout();
+    REQUIRE(c_xni_ascii_overlay::get_font_texture());
+    window.renderer->BeginFrame();
+    window.renderer->ClearBuffer(nullptr, NiRenderer::CLEAR_ALL);
+    overlay.get_screen_texture()->Draw(window.renderer);
+    window.renderer->EndFrame();
+
+    // Each character's cell (line 0 one line below the position): its lit pixels, and its
+    // columns' pattern; the gap column after it stays dark.
+    std::map<char, int> lit;
+    std::map<char, std::vector<int>> columns;
+    int gap_lit = 0;
+    for (int i = 0; text[i]; ++i)
+    {
+        const int left = 20 + 9 * i, top = 100 + 13;
+        std::vector<int> pattern;
+        for (int x = left; x < left + 8; ++x)
+        {
+            int in_column = 0;
+            for (int y = top; y < top + 12; ++y)
+                in_column += window.pixel(x, y).sum() > 3 * 70 ? 1 : 0;
+            pattern.push_back(in_column);
+            lit[text[i]] += in_column;
+        }
+        columns[text[i]] = pattern;
+        for (int y = top; y < top + 12; ++y)
+            gap_lit += window.pixel(left + 8, y).sum() > 3 * 70 ? 1 : 0;
+    }
+    window.renderer->DisplayFrame();
+    for (const auto& glyph : lit)
+    {
+        CAPTURE(glyph.first);
+        // Drawn, and a glyph's shape, not its whole 8 x 12 box.
+        CHECK(glyph.second >= 2);
+        CHECK(glyph.second <= 60);
+    }
+    CHECK(gap_lit == 0);
+    // Shapes of their own: the dot the smallest, the wide letters the largest.
+    CHECK(lit['.'] < lit['l']);
+    CHECK(lit['-'] < lit['W']);
+    CHECK(lit['l'] < lit['W']);
+    CHECK(lit['l'] < lit['m']);
+    CHECK(columns['W'] != columns['m']);
+    CHECK(columns['I'] != columns['l']);
+    // The colon is two dots one above the other.
+    CHECK(lit[':'] == 2 * lit['.']);
 }
