@@ -63,8 +63,11 @@ public:
     bool on_system_menu();
 
     // menu_shell: the application's services (set by init, or by a test before it drives the
-    // shell without one) and the transitions over the three wipes.
+    // shell without one), its sound and settings managers and the transitions over the three
+    // wipes.
     const xni_services* get_services() const override { return m_services; }
+    c_sound_manager* menu_sounds() override { return &m_sound_manager; }
+    c_settings_manager* menu_settings() override { return &m_settings_manager; }
     void set_services(const xni_services* services) { m_services = services; }
     int start_transition(int pattern, int variant) override;
     int start_transition_b(int pattern) override;

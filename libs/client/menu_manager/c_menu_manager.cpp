@@ -123,7 +123,7 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
         return kFailure;
     }
     m_services = app->get_services();
-    ctrl_get_shared().sound_player = g_sound_manager;
+    ctrl_get_shared().sound_player = app->menu_sounds();
     // The controls name their samples by word and play them by number through this face.
     ctrl_sound_face sound;
     sound.sample_index = [](c_sound_manager*, const QNVString& name) { return sound_sample_from_name(name); };
@@ -135,7 +135,8 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
     m_tooltip.set_services(m_services);
     m_tooltip.set_context(&m_context);
     m_tooltip.init(nullptr, 0, 0, 0, 0, -1);
-    m_tooltip.set_font(g_settings_manager ? g_settings_manager->get_font("Font12b1s") : nullptr);
+    c_settings_manager* settings = app->menu_settings();
+    m_tooltip.set_font(settings ? settings->get_font("Font12b1s") : nullptr);
     m_tooltip.set_screen_size(screen_width, screen_height);
     m_tooltip.set_pointer_offset(32, 32);
     state = 1;
@@ -209,8 +210,7 @@ void c_menu_manager::update()
 {
     if (!is_initialized())
         return;
-    if (g_m3d_mouse)
-        g_m3d_mouse->update();
+    m_mouse->update(); // a pointer not started or released does nothing
 
     for (int i = 0; i < m_requests.Count(); ++i)
         if (!handle(*static_cast<request_record*>(m_requests.Get(i))))
@@ -257,13 +257,13 @@ bool c_menu_manager::handle(request_record& record)
             record.done = 1;
             return true;
         case MENU_REQUEST_MUSIC_START:
-            if (g_sound_manager)
-                g_sound_manager->start_music();
+            if (c_sound_manager* sounds = m_app->menu_sounds())
+                sounds->start_music();
             record.done = 1;
             return true;
         case MENU_REQUEST_MUSIC_STOP:
-            if (g_sound_manager)
-                g_sound_manager->set_music_stopped(true);
+            if (c_sound_manager* sounds = m_app->menu_sounds())
+                sounds->set_music_stopped(true);
             record.done = 1;
             return true;
         default: return true; // unknown types stay queued
