@@ -32,8 +32,6 @@ HEADER_SUFFIXES = (".h", ".inl")
 # into the object that owns it (the client's services object, the application, the program's
 # forms) and to be handed down from there.
 KNOWN_MUTABLE_EXTERNS = {
-    # the client's settings, read by four client libraries
-    ("libs/gamedata/settings/c_settings_manager.h", "g_settings_manager"),
     # the engine's vector routines, chosen once at start-up
     ("libs/engine/core/math/NiTransformRoutines.h", "g_pfnTransformPoints"),
     ("libs/engine/core/math/NiTransformRoutines.h", "g_pfnTransformNormals"),

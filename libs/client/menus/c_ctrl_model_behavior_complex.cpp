@@ -201,10 +201,16 @@ void c_ctrl_model_behavior_complex::give_special_map(const std::vector<NiAVObjec
     m_framed_nodes = found;
 }
 
+bool c_ctrl_model_behavior_complex::load(QNVMLElement*, c_sound_manager*, c_settings_manager* settings)
+{
+    m_settings = settings;
+    return true;
+}
+
 const club_capacity_snapshot* c_ctrl_model_behavior_complex::choose_capacities(float dt,
                                                                                club_capacity_snapshot& current)
 {
-    const c_account_data* club = g_settings_manager ? &g_settings_manager->m_own_club : nullptr;
+    const c_account_data* club = m_settings ? &m_settings->m_own_club : nullptr;
     if (m_show_pending)
     {
         // Taken over without blinking: a change made while hidden is not news.

@@ -45,6 +45,8 @@ public:
     explicit c_ctrl_model_behavior_complex(c_ctrl_model* model);
     ~c_ctrl_model_behavior_complex() override;
 
+    // Keeps the settings whose own club's capacities it shows (none: the capacities of no club).
+    bool load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings) override;
     void behave(int elapsed_ms) override;
     c_control::msg_result handle_message(const c_control::msg& message) override;
 
@@ -64,6 +66,7 @@ private:
     const club_capacity_snapshot* choose_capacities(float dt, club_capacity_snapshot& current);
     void place_camera();
 
+    c_settings_manager* m_settings = nullptr;
     float m_angle = 0.0f;
     unsigned char m_show_pending = 1;
     int m_blink_count = 0;

@@ -92,9 +92,13 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
         xni_error_msg(" %s(%d) : error : init request client\r\n", MENU_STATE_SOURCE, __LINE__);
         return kFailure;
     }
-    // The lobby client reads the shell's club records, texts and lobby list.
+    // The lobby client reads the shell's club records, texts and lobby list; the friends
+    // client its own shirt and card database.
     if (c_settings_manager* settings = get_settings())
+    {
         m_lobby_client.set_settings(settings);
+        m_friends_client.set_settings(settings);
+    }
     if (m_lobby_client.init() != 0)
     {
         xni_error_msg(" %s(%d) : error : init lobby client\r\n", MENU_STATE_SOURCE, __LINE__);

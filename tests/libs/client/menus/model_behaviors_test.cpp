@@ -42,6 +42,7 @@ struct ComplexView : ModelView
         , owned(new c_ctrl_model_behavior_complex(&model))
     {
         complex = owned.get();
+        complex->load(nullptr, nullptr, &fixture.menus.settings); // as the model's script load does
     }
     void frame() { complex->behave(16); }
     c_control::msg_result look_at(const char* part)
