@@ -59,11 +59,8 @@ KNOWN_MUTABLE_EXTERNS = {
     # the index checks' stop switch and the engine's object count
     ("libs/foundation/system/QNVProgramPolicy.h", "gIndexChecksStop"),
     ("libs/foundation/system/NiTotalObjectCount.h", "g_iNiTotalObjectCount"),
-    # the client's start-up values, application, and keyboard language
+    # the client's start-up values
     ("libs/client/startup/xni_startup_settings.h", "g_xni_startup"),
-    ("libs/client/app/c_m3d_app.h", "g_m3d_app"),
-    ("libs/client/app/c_m3d_app.h", "g_m3d_keyboard_language"),
-    ("libs/client/app/c_xni_app.h", "g_xni_app"),
 }
 
 # Headers of Windows and its C run-time (compared in lower case).

@@ -14,20 +14,14 @@
 
 #define M3D_APP_SOURCE "Engines/m3d_app"
 
-c_m3d_app* g_m3d_app = nullptr;
-unsigned char g_m3d_keyboard_language = 9;
-
 c_m3d_app::c_m3d_app()
 {
     name = "c_m3d_app";
-    g_m3d_app = this;
 }
 
 c_m3d_app::~c_m3d_app()
 {
     release(0);
-    if (g_m3d_app == this)
-        g_m3d_app = nullptr;
 }
 
 void c_m3d_app::set_state_slots(m3d_state_slot* menu, m3d_state_slot* match)
@@ -62,13 +56,14 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
         return kFailure;
     }
     m_app = app;
+    app->set_shell(this);
     m_services = &app->get_services();
     m_render_window = render_window;
     app->get_main_camera()->remove_decal(&app->get_console().get_background());
 
     debug_msg("Subclass window procs\n");
-    m3d_subclass_window_procs(app->GetWindowDescription()->m_pvMainWindow, render_window);
-    g_m3d_keyboard_language = m3d_keyboard_language();
+    m3d_subclass_window_procs(this, app->GetWindowDescription()->m_pvMainWindow, render_window);
+    m_keyboard_language = m3d_keyboard_language();
 
     debug_msg("Init mouse\n");
     m_mouse.set_cursor_query(m3d_cursor_query);
@@ -143,6 +138,8 @@ int c_m3d_app::release(int force)
         return 0;
     debug_msg("Release subclassed window procs\n");
     m3d_restore_window_procs();
+    if (m_app)
+        m_app->set_shell(nullptr);
 
     m_startup.finish();
     debug_msg("Releasing game state\n");

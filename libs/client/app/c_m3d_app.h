@@ -43,6 +43,10 @@ public:
     void request_state(int id) override { m_pending_id = id; }
     bool is_active() const;
     void set_active(bool on) { m_active = on ? 1 : 0; }
+    // The primary-language byte of the keyboard layout (read at init, changed by the input
+    // language message; 9 before).
+    unsigned char get_keyboard_language() const { return m_keyboard_language; }
+    void set_keyboard_language(unsigned char language) { m_keyboard_language = language; }
 
     // The states the shell runs in place of its own (none keeps the shell's). Set before init.
     void set_state_slots(m3d_state_slot* menu, m3d_state_slot* match);
@@ -104,6 +108,7 @@ private:
     c_m3d_transitions m_transitions;
     void* m_render_window = nullptr;
     unsigned char m_active = 1;
+    unsigned char m_keyboard_language = 9;
     // The menu state and the match state. Each holds a stand-in until the state itself
     // exists, which then takes the stand-in's place in its slot.
     m3d_menu_state_slot<m3d_menu_state_stand_in> m_menu_slot;
@@ -120,8 +125,3 @@ private:
     c_xni_app* m_app = nullptr;
     const xni_services* m_services = nullptr;
 };
-
-// The one shell (set by its constructor).
-extern c_m3d_app* g_m3d_app;
-// Primary-language byte of the active keyboard layout (9 until the shell starts).
-extern unsigned char g_m3d_keyboard_language;

@@ -16,8 +16,6 @@
 
 #define XNI_APP_SOURCE "Engines/Xni_App"
 
-c_xni_app* g_xni_app = nullptr;
-
 namespace
 {
 const unsigned int LAYER_CAPACITY = 5;
@@ -126,15 +124,12 @@ c_xni_app::c_xni_app(const char* caption, int width, int height, int depth, int 
     m_clock.last_reading = 0.0f;
     m_clock.time = 0.0f;
     m_clock.time_scale = 1.0f;
-    g_xni_app = this;
     install_faces();
 }
 
 c_xni_app::~c_xni_app()
 {
     exit(0);
-    if (g_xni_app == this)
-        g_xni_app = nullptr;
     if (m_run->display_owner == this)
     {
         m_run->release_display = nullptr;
@@ -426,7 +421,7 @@ int c_xni_app::show_frame_rate(bool on)
 
 bool c_xni_app::is_active() const
 {
-    return !g_m3d_app || g_m3d_app->is_active();
+    return !m_shell || m_shell->is_active();
 }
 
 void c_xni_app::add_to_layer(int layer, NiScreenPolygon* polygon)

@@ -607,7 +607,7 @@ void c_game_state::switch_state(int state_id)
 
 int c_game_state::keyboard_language() const
 {
-    return g_m3d_keyboard_language;
+    return m_application ? m_application->get_keyboard_language() : 9;
 }
 
 NiPoint3 c_game_state::camera_position()

@@ -100,14 +100,12 @@ TEST_CASE("window messages: a change of input language sets the keyboard languag
 {
     running_shell s;
     intptr_t answer = 7;
-    const unsigned char saved = g_m3d_keyboard_language;
     CHECK(m3d_keyboard_message(s.shell, kInputLanguageChange, 0, intptr_t(make_word(0x0413, 0x0813)),
                                answer) == M3D_ANSWER);
     CHECK(answer == 0);
-    CHECK(g_m3d_keyboard_language == 0x13);
+    CHECK(s.shell.get_keyboard_language() == 0x13);
     m3d_keyboard_message(s.shell, kInputLanguageChange, 0, intptr_t(make_word(0x0407, 0xF001)), answer);
-    CHECK(g_m3d_keyboard_language == 0x07);
-    g_m3d_keyboard_language = saved;
+    CHECK(s.shell.get_keyboard_language() == 0x07);
 }
 
 TEST_CASE("window messages: the mouse procedure hands the pointer's position and button on")
