@@ -209,11 +209,8 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     CHECK(ball.get_node()->GetScale() == 2.0f);
     CHECK(ball.set_position(NiPoint3(1, 2, 3)) == 0);
     CHECK(player.set_position(NiPoint3(4, 5, 6)) == 0);
-    const NiPoint3* first = ball.get_position();
-    CHECK(*first == NiPoint3(1, 2, 3));
-    const NiPoint3* second = player.get_position();
-    CHECK(first == second);
-    CHECK(*first == NiPoint3(4, 5, 6));
+    CHECK(ball.get_position() == NiPoint3(1, 2, 3));
+    CHECK(player.get_position() == NiPoint3(4, 5, 6));
     CHECK(player.update(0.0f, 1) == 0);
     CHECK(ball.get_node()->GetWorldTranslate() == NiPoint3(5, 7, 9));
 
@@ -223,6 +220,7 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     CHECK(empty.is_hidden() == 0);
     CHECK(empty.update(0.0f, 1) == 0);
     CHECK(empty.get_node() == nullptr);
+    CHECK(empty.get_position() == NiPoint3(0, 0, 0)); // not the last position read of another
 }
 
 TEST_CASE("object array: scene.ini [BACK] entries, file names with the path prefix, bad indices")
