@@ -59,8 +59,6 @@ KNOWN_MUTABLE_EXTERNS = {
     # the index checks' stop switch and the engine's object count
     ("libs/foundation/system/QNVProgramPolicy.h", "gIndexChecksStop"),
     ("libs/foundation/system/NiTotalObjectCount.h", "g_iNiTotalObjectCount"),
-    # the client's start-up values
-    ("libs/client/startup/xni_startup_settings.h", "g_xni_startup"),
 }
 
 # Headers of Windows and its C run-time (compared in lower case).

@@ -2,7 +2,6 @@
 
 #include "libs/client/app/c_xni_app.h"
 #include "libs/client/app/m3d_window_procs.h"
-#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/menus/c_control.h"
@@ -57,6 +56,7 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     }
     m_app = app;
     app->set_shell(this);
+    m_render_when_inactive = app->get_run_context().startup.render_when_inactive;
     m_services = &app->get_services();
     m_render_window = render_window;
     app->get_main_camera()->remove_decal(&app->get_console().get_background());
@@ -211,7 +211,7 @@ void c_m3d_app::switch_state(int id)
 
 bool c_m3d_app::is_active() const
 {
-    return m_active != 0 || g_xni_startup.render_when_inactive != 0;
+    return m_active != 0 || m_render_when_inactive != 0;
 }
 
 void c_m3d_app::on_close()

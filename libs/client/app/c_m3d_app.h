@@ -41,8 +41,11 @@ public:
     void switch_state(int id);
     // Switches after the current frame's update; the last request wins.
     void request_state(int id) override { m_pending_id = id; }
+    // Active, or drawing while inactive ("render_when_inactive" of the run's start-up
+    // settings, taken at init; on before).
     bool is_active() const;
     void set_active(bool on) { m_active = on ? 1 : 0; }
+    void set_render_when_inactive(bool on) { m_render_when_inactive = on ? 1 : 0; }
     // The primary-language byte of the keyboard layout (read at init, changed by the input
     // language message; 9 before).
     unsigned char get_keyboard_language() const { return m_keyboard_language; }
@@ -108,6 +111,7 @@ private:
     c_m3d_transitions m_transitions;
     void* m_render_window = nullptr;
     unsigned char m_active = 1;
+    unsigned char m_render_when_inactive = 1;
     unsigned char m_keyboard_language = 9;
     // The menu state and the match state. Each holds a stand-in until the state itself
     // exists, which then takes the stand-in's place in its slot.

@@ -60,6 +60,12 @@ c_sound_manager* c_menu_state::get_sound_manager() const
     return m_application ? &m_application->get_sound_manager() : nullptr;
 }
 
+bool c_menu_state::lobby_statistics() const
+{
+    const c_xni_app* engine = m_application ? m_application->get_xni_app() : nullptr;
+    return engine && engine->get_run_context().startup.stats != 0;
+}
+
 c_ctrl_window* c_menu_state::get_screen(menu_screen_id id) const
 {
     return id >= 0 && id < MENU_SCREEN_COUNT ? m_screens[id].get() : nullptr;

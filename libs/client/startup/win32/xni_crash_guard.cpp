@@ -2,7 +2,7 @@
 
 #include "libs/client/startup/xni_crash_texts.h"
 #include "libs/client/startup/xni_region.h"
-#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/PlatformClock.h"
 #include "libs/foundation/platform/PlatformDialogs.h"
@@ -85,7 +85,7 @@ LONG WINAPI xni_crash_filter(EXCEPTION_POINTERS* pointers)
     xni_write_dump(pointers);
     LeaveCriticalSection(&xni_crash_lock);
 
-    if (!g_xni_startup.windowed && g_run && g_run->release_display)
+    if (g_run && !g_run->startup.windowed && g_run->release_display)
         g_run->release_display(g_run->display_owner);
     xni_end_crashed_run();
 }
