@@ -118,10 +118,10 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     c_xni_texture_pool& pool = app->get_texture_pool();
     const m3d_screen_names& names = m_startup.get_names();
     c_m3d_transitions::pictures pictures;
-    pictures.background = pool.get_texture(m3d_graphics_path(names.background.c_str()));
-    pictures.logo = pool.get_texture(m3d_graphics_path(names.logo.c_str()));
-    pictures.maker_logo = pool.get_texture(m3d_graphics_path(names.maker_logo.c_str()));
-    pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()));
+    pictures.background = pool.get_texture(m3d_graphics_path(names.background.c_str()).c_str());
+    pictures.logo = pool.get_texture(m3d_graphics_path(names.logo.c_str()).c_str());
+    pictures.maker_logo = pool.get_texture(m3d_graphics_path(names.maker_logo.c_str()).c_str());
+    pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()).c_str());
     m_transitions.set_pictures(pictures);
 
     switch_state(m_start_id);

@@ -71,7 +71,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
     c_xni_texture_pool& pool = app.get_texture_pool();
     m_bar.set_screen(services.screen);
     if (m_bar.init(BAR_X, m3d_startup_bar_y(app.get_run_context().startup.windowed != 0), BAR_WIDTH, BAR_HEIGHT,
-                   pool.get_texture(m3d_graphics_path("progress.tga"))) != 0)
+                   pool.get_texture(m3d_graphics_path("progress.tga").c_str())) != 0)
     {
         xni_error_msg("%s(%d) : error : could not initialize the game state\n", M3D_APP_SOURCE, __LINE__);
         return kFailure;
@@ -87,7 +87,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
         return kFailure;
     }
     m3d_apply_screen_texture_settings(m_names, services);
-    c_xni_texture* picture = pool.get_texture(m3d_graphics_path(m_names.startup.c_str()));
+    c_xni_texture* picture = pool.get_texture(m3d_graphics_path(m_names.startup.c_str()).c_str());
     m_background.set_depth(PICTURE_DEPTH);
     if (picture)
     {

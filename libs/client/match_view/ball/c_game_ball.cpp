@@ -86,12 +86,12 @@ int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start,
     m_material.set_emissive_color(lighting_on ? NiColor(0.2f, 0.2f, 0.2f) : NiColor(1.0f, 1.0f, 1.0f));
     m_material.set_alpha(1.0f);
 
-    m_texture = pool ? pool->get_texture(m3d_graphics_path("soccer.bmp")) : nullptr;
+    m_texture = pool ? pool->get_texture(m3d_graphics_path("soccer.bmp").c_str()) : nullptr;
     if (!m_texture)
     {
         return fail_released(__LINE__, " %s(%d) : error : could not find texture\n");
     }
-    if (m_env_map.create(m3d_graphics_path("envmap3.bmp")) != 0)
+    if (m_env_map.create(m3d_graphics_path("envmap3.bmp").c_str()) != 0)
     {
         return fail_released(__LINE__, " %s(%d) : error : initializing environment map ball\n");
     }
@@ -206,7 +206,7 @@ int c_game_ball::set_texture(const char* file_name)
     if (!is_initialized() || !file_name)
         return kFailure;
     c_xni_texture_pool* pool = xni_scene_app_of(get_services()).get_texture_pool();
-    c_xni_texture* texture = pool ? pool->get_texture(m3d_graphics_path(file_name)) : nullptr;
+    c_xni_texture* texture = pool ? pool->get_texture(m3d_graphics_path(file_name).c_str()) : nullptr;
     if (!texture)
     {
         error_msg(" %s(%d) : error : could not find texture\n", GAME_BALL_SOURCE, __LINE__);

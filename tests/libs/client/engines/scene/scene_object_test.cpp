@@ -232,16 +232,16 @@ TEST_CASE("object array: scene.ini [BACK] entries, file names with the path pref
             << "[OTHER]\nBKG1=stand.nif\nBKG3=roof.nif\n";
     }
     Backgrounds backgrounds;
-    CHECK(backgrounds.get_file_name(0) == nullptr); // not loaded
+    CHECK(backgrounds.get_file_name(0).empty()); // not loaded
     REQUIRE(backgrounds.load("Data\\Game\\BKG\\", "BACK", "BKG") == 0);
     CHECK(backgrounds.get_count() == 2);
-    CHECK(std::string(backgrounds.get_file_name(0)) == "Data\\Game\\BKG\\arena_day.nif");
-    CHECK(std::string(backgrounds.get_file_name(1)) == "Data\\Game\\BKG\\arena_night.nif");
-    CHECK(backgrounds.get_file_name(2) == nullptr);
+    CHECK(backgrounds.get_file_name(0) == "Data\\Game\\BKG\\arena_day.nif");
+    CHECK(backgrounds.get_file_name(1) == "Data\\Game\\BKG\\arena_night.nif");
+    CHECK(backgrounds.get_file_name(2).empty());
     CHECK(LogText("xni_error.txt").find("illegal object index 2 [0..2]") != std::string::npos);
     CHECK(backgrounds.get_object(-1) == nullptr);
     CHECK(backgrounds.set_path(nullptr) == 0);
-    CHECK(std::string(backgrounds.get_file_name(0)) == "./arena_day.nif");
+    CHECK(backgrounds.get_file_name(0) == "./arena_day.nif");
 
     CHECK(backgrounds.get_object(0) == nullptr);
     backgrounds.make_objects();
@@ -253,7 +253,7 @@ TEST_CASE("object array: scene.ini [BACK] entries, file names with the path pref
     Backgrounds gap;
     REQUIRE(gap.load(nullptr, "OTHER", "BKG") == 0);
     CHECK(gap.get_count() == 1);
-    CHECK(std::string(gap.get_file_name(0)) == "./stand.nif");
+    CHECK(gap.get_file_name(0) == "./stand.nif");
 
     Backgrounds none;
     CHECK(none.load(nullptr, "MISSING", "BKG") == 10000);
