@@ -20,6 +20,7 @@ const float kMaxFrameSeconds = 0.2f;
 const float kBlinkSeconds = 5.0f;
 const float kBlinkStepSeconds = 0.1f;
 
+// Process-wide: installed once by the club screens for every complex behaviour.
 c_ctrl_model_behavior_complex::account_test g_account_test = nullptr;
 
 struct part_target

@@ -1,6 +1,7 @@
 #include "libs/client/startup/xni_startup_settings.h"
 
 #include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/tables/QNVIniFile.h"

@@ -94,13 +94,14 @@ bool m3d_cursor_query(void* window, bool& over_window)
     // milliseconds on a busy machine): asked once a frame it cost a match a tenth of its
     // frame. The answer is kept for a tenth of a second, plenty for showing or hiding the
     // pointer as it crosses the window's edge.
-    // Process-wide: the one system cursor's last answer, whichever pointer asked.
-    static struct
+    struct cursor_answer
     {
         HWND window = nullptr;
         DWORD at = 0;
         bool over = false;
-    } asked;
+    };
+    // Process-wide: the one system cursor's last answer, whichever pointer asked.
+    static cursor_answer asked;
     const DWORD now = GetTickCount();
     if (asked.window && asked.window == static_cast<HWND>(window) && now - asked.at < kCursorAnswerMs)
     {
