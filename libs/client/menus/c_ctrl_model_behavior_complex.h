@@ -36,8 +36,8 @@ public:
     // in the cache (NODE_CACHE_SIZE entries) and reports two counters.
     typedef void (*account_test)(const club_capacity_snapshot& capacities, NiNode* root, int& first_count,
                                  int& second_count, NiAVObjectPtr* node_cache);
-    // Installed by the club screens; without one no part is shown or hidden.
-    static void set_account_test(account_test test);
+    // Given by the factory the club screens register; without one no part is shown or hidden.
+    void set_account_test(account_test test) { m_account_test = test; }
 
     // The target name a part name of "LOOK_AT" selects; empty for an unknown part.
     static QNVString target_for_part(const QNVString& part);
@@ -67,6 +67,7 @@ private:
     void place_camera();
 
     c_settings_manager* m_settings = nullptr;
+    account_test m_account_test = nullptr;
     float m_angle = 0.0f;
     unsigned char m_show_pending = 1;
     int m_blink_count = 0;
@@ -86,6 +87,10 @@ private:
 class c_ctrl_model_behavior_complex_factory : public c_ctrl_model_behavior_factory
 {
 public:
-    c_ctrl_model_behavior_complex_factory();
+    // Every behaviour it makes runs this account test (none: no part shown or hidden).
+    explicit c_ctrl_model_behavior_complex_factory(c_ctrl_model_behavior_complex::account_test test = nullptr);
     c_ctrl_model_behavior* create(c_ctrl_model* model) override;
+
+private:
+    c_ctrl_model_behavior_complex::account_test m_account_test;
 };

@@ -34,10 +34,9 @@ void register_model_behaviors()
 {
     // Process-wide: the factories stay registered for the whole run.
     static c_ctrl_model_behavior_simple_animation_factory simple_animation;
-    static c_ctrl_model_behavior_complex_factory complex; // Process-wide: as above.
+    static c_ctrl_model_behavior_complex_factory complex(&complex_account_test); // Process-wide: as above.
     c_ctrl_model_behavior_factory::add_factory(&simple_animation);
     c_ctrl_model_behavior_factory::add_factory(&complex);
-    c_ctrl_model_behavior_complex::set_account_test(&complex_account_test);
 }
 } // namespace
 

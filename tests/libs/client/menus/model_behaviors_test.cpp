@@ -318,7 +318,7 @@ TEST_CASE("complex behaviour: a capacity change blinks old and new for five seco
     c_account_data& club = fixture.menus.settings.m_own_club;
     club.wtrib = 1;
     g_shown.clear();
-    c_ctrl_model_behavior_complex::set_account_test(&record_account_test);
+    view.complex->set_account_test(&record_account_test);
 
     // The first frame takes the club's capacities over, showing nothing yet.
     view.frame();
@@ -365,5 +365,4 @@ TEST_CASE("complex behaviour: a capacity change blinks old and new for five seco
     view.frame();
     view.frame();
     CHECK_FALSE(view.complex->is_blinking());
-    c_ctrl_model_behavior_complex::set_account_test(nullptr);
 }
