@@ -54,10 +54,13 @@ def variable_name(statement):
 
 
 def local_static_name(statement):
-    """The variable a function's `static ...` statement defines when it is not const."""
+    """The variable a function's `static ...` statement defines when it is not const (a
+    function cannot be declared static there, so `T name(arguments)` is a variable)."""
     text = SPECIFIERS.sub(" ", statement)
     if re.search(r"\bconstexpr\b", text):
         return None
+    if not re.search(r"\(\s*[*&][^()]*\)\s*\(", text):  # not a pointer to a function
+        text = re.sub(r"\(.*\)\s*$", "", text, flags=re.S)
     return mutable_extern(text)
 
 

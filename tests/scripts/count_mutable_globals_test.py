@@ -32,6 +32,7 @@ CASES = [
     # a function's static locals, also in members defined in the class and after member
     # initialisers; const ones and static casts are not counted
     ("c_shared& shared()\n{\n    static c_shared instance;\n    return instance;\n}\n", ["instance"]),
+    ("void f()\n{\n    static factory made(&test);\n    static void (*hook)(int) = nullptr;\n}\n", ["made", "hook"]),
     ("struct s\n{\n    int& count()\n    {\n        static int n = 0;\n        return n;\n    }\n};\n", ["n"]),
     ("a::a()\n    : m_x(1)\n    , m_y{2}\n{\n    static bool once = true;\n}\n", ["once"]),
     ("void f()\n{\n    static const int kLimit = 3;\n    static constexpr int kMore = 4;\n"
