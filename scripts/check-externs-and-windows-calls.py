@@ -32,8 +32,6 @@ HEADER_SUFFIXES = (".h", ".inl")
 # into the object that owns it (the client's services object, the application, the program's
 # forms) and to be handed down from there.
 KNOWN_MUTABLE_EXTERNS = {
-    # the client's settings, read by four client libraries
-    ("libs/gamedata/settings/c_settings_manager.h", "g_settings_manager"),
     # the engine's vector routines, chosen once at start-up
     ("libs/engine/core/math/NiTransformRoutines.h", "g_pfnTransformPoints"),
     ("libs/engine/core/math/NiTransformRoutines.h", "g_pfnTransformNormals"),
@@ -61,24 +59,6 @@ KNOWN_MUTABLE_EXTERNS = {
     # the index checks' stop switch and the engine's object count
     ("libs/foundation/system/QNVProgramPolicy.h", "gIndexChecksStop"),
     ("libs/foundation/system/NiTotalObjectCount.h", "g_iNiTotalObjectCount"),
-    # the client's start-up values, application, keyboard language, mouse and sounds
-    ("libs/client/startup/xni_startup_settings.h", "g_xni_startup"),
-    ("libs/client/app/c_m3d_app.h", "g_m3d_app"),
-    ("libs/client/app/c_m3d_app.h", "g_m3d_keyboard_language"),
-    ("libs/client/app/c_xni_app.h", "g_xni_app"),
-    ("libs/client/engines/shell/c_m3d_mouse.h", "g_m3d_mouse"),
-    ("libs/client/sound_manager/c_sound_manager.h", "g_sound_manager"),
-    # the transitions' wipe programs, whose first step's duration the transitions set
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_cover"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_cover_logo"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_cover_logo2"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_rise"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_drop"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_from_left"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_from_right"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_reveal"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_reveal_logo"),
-    ("libs/client/engines/shell/m3d_wipe_programs.h", "m3d_program_reveal_logo2"),
 }
 
 # Headers of Windows and its C run-time (compared in lower case).

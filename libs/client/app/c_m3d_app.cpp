@@ -2,7 +2,6 @@
 
 #include "libs/client/app/c_xni_app.h"
 #include "libs/client/app/m3d_window_procs.h"
-#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/menus/c_control.h"
@@ -14,20 +13,14 @@
 
 #define M3D_APP_SOURCE "Engines/m3d_app"
 
-c_m3d_app* g_m3d_app = nullptr;
-unsigned char g_m3d_keyboard_language = 9;
-
 c_m3d_app::c_m3d_app()
 {
     name = "c_m3d_app";
-    g_m3d_app = this;
 }
 
 c_m3d_app::~c_m3d_app()
 {
     release(0);
-    if (g_m3d_app == this)
-        g_m3d_app = nullptr;
 }
 
 void c_m3d_app::set_state_slots(m3d_state_slot* menu, m3d_state_slot* match)
@@ -62,13 +55,15 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
         return kFailure;
     }
     m_app = app;
+    app->set_shell(this);
+    m_render_when_inactive = app->get_run_context().startup.render_when_inactive;
     m_services = &app->get_services();
     m_render_window = render_window;
     app->get_main_camera()->remove_decal(&app->get_console().get_background());
 
     debug_msg("Subclass window procs\n");
-    m3d_subclass_window_procs(app->GetWindowDescription()->m_pvMainWindow, render_window);
-    g_m3d_keyboard_language = m3d_keyboard_language();
+    m3d_subclass_window_procs(this, app->GetWindowDescription()->m_pvMainWindow, render_window);
+    m_keyboard_language = m3d_keyboard_language();
 
     debug_msg("Init mouse\n");
     m_mouse.set_cursor_query(m3d_cursor_query);
@@ -123,10 +118,10 @@ int c_m3d_app::init(c_xni_app* app, void* instance, void* render_window, NiNode*
     c_xni_texture_pool& pool = app->get_texture_pool();
     const m3d_screen_names& names = m_startup.get_names();
     c_m3d_transitions::pictures pictures;
-    pictures.background = pool.get_texture(m3d_graphics_path(names.background.c_str()));
-    pictures.logo = pool.get_texture(m3d_graphics_path(names.logo.c_str()));
-    pictures.maker_logo = pool.get_texture(m3d_graphics_path(names.maker_logo.c_str()));
-    pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()));
+    pictures.background = pool.get_texture(m3d_graphics_path(names.background.c_str()).c_str());
+    pictures.logo = pool.get_texture(m3d_graphics_path(names.logo.c_str()).c_str());
+    pictures.maker_logo = pool.get_texture(m3d_graphics_path(names.maker_logo.c_str()).c_str());
+    pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()).c_str());
     m_transitions.set_pictures(pictures);
 
     switch_state(m_start_id);
@@ -143,6 +138,8 @@ int c_m3d_app::release(int force)
         return 0;
     debug_msg("Release subclassed window procs\n");
     m3d_restore_window_procs();
+    if (m_app)
+        m_app->set_shell(nullptr);
 
     m_startup.finish();
     debug_msg("Releasing game state\n");
@@ -214,7 +211,7 @@ void c_m3d_app::switch_state(int id)
 
 bool c_m3d_app::is_active() const
 {
-    return m_active != 0 || g_xni_startup.render_when_inactive != 0;
+    return m_active != 0 || m_render_when_inactive != 0;
 }
 
 void c_m3d_app::on_close()

@@ -41,8 +41,15 @@ public:
     void switch_state(int id);
     // Switches after the current frame's update; the last request wins.
     void request_state(int id) override { m_pending_id = id; }
+    // Active, or drawing while inactive ("render_when_inactive" of the run's start-up
+    // settings, taken at init; on before).
     bool is_active() const;
     void set_active(bool on) { m_active = on ? 1 : 0; }
+    void set_render_when_inactive(bool on) { m_render_when_inactive = on ? 1 : 0; }
+    // The primary-language byte of the keyboard layout (read at init, changed by the input
+    // language message; 9 before).
+    unsigned char get_keyboard_language() const { return m_keyboard_language; }
+    void set_keyboard_language(unsigned char language) { m_keyboard_language = language; }
 
     // The states the shell runs in place of its own (none keeps the shell's). Set before init.
     void set_state_slots(m3d_state_slot* menu, m3d_state_slot* match);
@@ -63,8 +70,11 @@ public:
     bool on_system_menu();
 
     // menu_shell: the application's services (set by init, or by a test before it drives the
-    // shell without one) and the transitions over the three wipes.
+    // shell without one), its sound and settings managers and the transitions over the three
+    // wipes.
     const xni_services* get_services() const override { return m_services; }
+    c_sound_manager* menu_sounds() override { return &m_sound_manager; }
+    c_settings_manager* menu_settings() override { return &m_settings_manager; }
     void set_services(const xni_services* services) { m_services = services; }
     int start_transition(int pattern, int variant) override;
     int start_transition_b(int pattern) override;
@@ -101,6 +111,8 @@ private:
     c_m3d_transitions m_transitions;
     void* m_render_window = nullptr;
     unsigned char m_active = 1;
+    unsigned char m_render_when_inactive = 1;
+    unsigned char m_keyboard_language = 9;
     // The menu state and the match state. Each holds a stand-in until the state itself
     // exists, which then takes the stand-in's place in its slot.
     m3d_menu_state_slot<m3d_menu_state_stand_in> m_menu_slot;
@@ -117,8 +129,3 @@ private:
     c_xni_app* m_app = nullptr;
     const xni_services* m_services = nullptr;
 };
-
-// The one shell (set by its constructor).
-extern c_m3d_app* g_m3d_app;
-// Primary-language byte of the active keyboard layout (9 until the shell starts).
-extern unsigned char g_m3d_keyboard_language;

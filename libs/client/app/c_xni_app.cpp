@@ -16,8 +16,6 @@
 
 #define XNI_APP_SOURCE "Engines/Xni_App"
 
-c_xni_app* g_xni_app = nullptr;
-
 namespace
 {
 const unsigned int LAYER_CAPACITY = 5;
@@ -108,7 +106,7 @@ c_xni_app::c_xni_app(const char* caption, int width, int height, int depth, int 
 {
     name = "c_xni_app";
     xni_framework_settings framework;
-    xni_read_app_settings(framework);
+    xni_read_app_settings(framework, m_run->startup);
     apply_framework_settings(*this, framework);
     set_time(0.0f, 0);
     m_clock.time_scale = 1.0f;
@@ -126,15 +124,12 @@ c_xni_app::c_xni_app(const char* caption, int width, int height, int depth, int 
     m_clock.last_reading = 0.0f;
     m_clock.time = 0.0f;
     m_clock.time_scale = 1.0f;
-    g_xni_app = this;
     install_faces();
 }
 
 c_xni_app::~c_xni_app()
 {
     exit(0);
-    if (g_xni_app == this)
-        g_xni_app = nullptr;
     if (m_run->display_owner == this)
     {
         m_run->release_display = nullptr;
@@ -178,7 +173,7 @@ bool c_xni_app::Initialize()
 {
     debug_msg("Getting Ini settings\n");
     xni_framework_settings framework;
-    xni_read_app_settings(framework);
+    xni_read_app_settings(framework, m_run->startup);
     apply_framework_settings(*this, framework);
 
     debug_msg("NiApplication::Initialize\n");
@@ -230,15 +225,15 @@ bool c_xni_app::Initialize()
         return false;
     }
 
-    if (m_console.init(g_xni_startup.console_font, g_xni_startup.console_x_offset,
-                       g_xni_startup.console_y_offset, g_xni_startup.console_x_size,
-                       g_xni_startup.console_y_size, g_xni_startup.console_char_width,
-                       g_xni_startup.console_char_height) != 0)
+    if (m_console.init(m_run->startup.console_font, m_run->startup.console_x_offset,
+                       m_run->startup.console_y_offset, m_run->startup.console_x_size,
+                       m_run->startup.console_y_size, m_run->startup.console_char_width,
+                       m_run->startup.console_char_height) != 0)
     {
         error_msg(" %s(%d) : error : console <%s> (%d,%d,%d,%d,%d,%d) could not be created\n", XNI_APP_SOURCE,
-                  __LINE__, g_xni_startup.console_font, g_xni_startup.console_x_offset,
-                  g_xni_startup.console_y_offset, g_xni_startup.console_x_size, g_xni_startup.console_y_size,
-                  g_xni_startup.console_char_width, g_xni_startup.console_char_height);
+                  __LINE__, m_run->startup.console_font, m_run->startup.console_x_offset,
+                  m_run->startup.console_y_offset, m_run->startup.console_x_size, m_run->startup.console_y_size,
+                  m_run->startup.console_char_width, m_run->startup.console_char_height);
         return false;
     }
 
@@ -272,12 +267,12 @@ bool c_xni_app::CreateScene()
         error_msg(" %s(%d) : error : out of memory for texture pool\n", XNI_APP_SOURCE, __LINE__);
         return false;
     }
-    m_specular.create(g_xni_startup.specular);
-    if (g_xni_startup.specular >= 2)
+    m_specular.create(m_run->startup.specular);
+    if (m_run->startup.specular >= 2)
         add_property(m_specular.get_property());
-    m_alpha.create(g_xni_startup.alpha);
+    m_alpha.create(m_run->startup.alpha);
     add_property(m_alpha.get_property());
-    m_dither.create(g_xni_startup.dither);
+    m_dither.create(m_run->startup.dither);
     add_property(m_dither.get_property());
     return true;
 }
@@ -426,7 +421,7 @@ int c_xni_app::show_frame_rate(bool on)
 
 bool c_xni_app::is_active() const
 {
-    return !g_m3d_app || g_m3d_app->is_active();
+    return !m_shell || m_shell->is_active();
 }
 
 void c_xni_app::add_to_layer(int layer, NiScreenPolygon* polygon)

@@ -1,5 +1,5 @@
 // c_xni_app: the game client's application object on the engine's application framework. It
-// owns what every wrapper reaches through g_xni_app: the main camera, the scene root's
+// owns what the wrappers reach through its services: the main camera, the scene root's
 // properties and the alpha accumulator, the texture pool, the console, the 20 screen layers
 // and the application clock. The framework drives it (Initialize, one idle call per frame,
 // Terminate); the game's work is done by the hooks of xni_main.h.
@@ -22,6 +22,7 @@
 #include "libs/engine/core/properties/NiWireframeProperty.h"
 #include "libs/engine/core/camera/NiAlphaAccumulator.h"
 
+class c_m3d_app;
 class c_xni_ascii_decal;
 class c_xni_decal;
 
@@ -75,6 +76,10 @@ public:
     // Drops the renderer (the camera's reference too); a crash in full screen gives the
     // display back so.
     void drop_renderer();
+
+    // The shell running on this application, whose activity it draws by (none: always
+    // active); the shell sets itself at its init and clears itself at its release.
+    void set_shell(const c_m3d_app* shell) { m_shell = shell; }
 
     int add_node(NiNode* node);
     int remove_node(NiNode* node);
@@ -157,7 +162,5 @@ private:
     xni_services m_services;
     xni_run_context m_own_run;
     xni_run_context* m_run = &m_own_run;
+    const c_m3d_app* m_shell = nullptr;
 };
-
-// The one application object (none outside its life).
-extern c_xni_app* g_xni_app;

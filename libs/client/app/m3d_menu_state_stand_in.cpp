@@ -37,8 +37,8 @@ int m3d_menu_state_stand_in::update()
 {
     if (m_app)
         m_app->get_mouse().update();
-    if (g_xni_app)
-        g_xni_app->draw_frame();
+    if (c_xni_app* engine = m_app ? m_app->get_xni_app() : nullptr)
+        engine->draw_frame();
     return 1;
 }
 

@@ -1,7 +1,6 @@
 #include "libs/client/app/m3d_startup_screen.h"
 
 #include "libs/client/app/c_xni_app.h"
-#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/client/engines/ini/m3d_utils.h"
 #include "libs/client/engines/xni_services.h"
@@ -71,8 +70,8 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
 
     c_xni_texture_pool& pool = app.get_texture_pool();
     m_bar.set_screen(services.screen);
-    if (m_bar.init(BAR_X, m3d_startup_bar_y(g_xni_startup.windowed != 0), BAR_WIDTH, BAR_HEIGHT,
-                   pool.get_texture(m3d_graphics_path("progress.tga"))) != 0)
+    if (m_bar.init(BAR_X, m3d_startup_bar_y(app.get_run_context().startup.windowed != 0), BAR_WIDTH, BAR_HEIGHT,
+                   pool.get_texture(m3d_graphics_path("progress.tga").c_str())) != 0)
     {
         xni_error_msg("%s(%d) : error : could not initialize the game state\n", M3D_APP_SOURCE, __LINE__);
         return kFailure;
@@ -88,7 +87,7 @@ int m3d_startup_screen::run(c_xni_app& app, const xni_services& services)
         return kFailure;
     }
     m3d_apply_screen_texture_settings(m_names, services);
-    c_xni_texture* picture = pool.get_texture(m3d_graphics_path(m_names.startup.c_str()));
+    c_xni_texture* picture = pool.get_texture(m3d_graphics_path(m_names.startup.c_str()).c_str());
     m_background.set_depth(PICTURE_DEPTH);
     if (picture)
     {

@@ -51,8 +51,8 @@ m3d_message_outcome m3d_keyboard_message(c_m3d_app& app, unsigned int message, u
         case kClose: app.on_close(); return answer_with(0, answer);
         case kActivateApp: app.set_active(wparam == 1); return M3D_PASS_ON;
         case kInputLanguageChange:
-            g_m3d_keyboard_language =
-                static_cast<unsigned char>(high_word(l) == 0xF001 ? l & 0xFF : high_word(l) & 0xFF);
+            app.set_keyboard_language(
+                static_cast<unsigned char>(high_word(l) == 0xF001 ? l & 0xFF : high_word(l) & 0xFF));
             return answer_with(0, answer);
         case kNonClientRightButtonDown:
         case kSysKeyDown: return answer_with(0, answer);

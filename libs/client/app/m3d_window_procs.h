@@ -5,7 +5,10 @@
 // windows and does nothing.
 #pragma once
 
-void m3d_subclass_window_procs(void* main_window, void* render_window);
+class c_m3d_app;
+
+// The procedures hand the messages to this shell until restored.
+void m3d_subclass_window_procs(c_m3d_app* shell, void* main_window, void* render_window);
 void m3d_restore_window_procs();
 // The primary-language byte of the active keyboard layout.
 unsigned char m3d_keyboard_language();

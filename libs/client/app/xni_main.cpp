@@ -20,14 +20,25 @@ const int ICON_RESOURCE = 202;
 const unsigned int EXTRA_WINDOW_STYLE = 0x8;
 const char* const BUILD_DIRECTORY = "ShipRelease";
 
-std::string g_manual_path;
-bool g_crash_test = false;
+// The program's shell and what its hooks remember between calls.
+struct main_program
+{
+    c_m3d_app shell;
+    std::string manual_path;
+    bool crash_test = false;
+};
+
+main_program& program()
+{
+    // Process-wide: the framework calls the hooks with no argument of the program's own.
+    static main_program instance;
+    return instance;
+}
 } // namespace
 
 c_m3d_app& xni_main_shell()
 {
-    static c_m3d_app instance;
-    return instance;
+    return program().shell;
 }
 
 xni_resource_paths xni_main_resource_paths(const std::string& program_path)
@@ -41,7 +52,7 @@ xni_resource_paths xni_main_resource_paths(const std::string& program_path)
 
 const std::string& xni_main_manual_path()
 {
-    return g_manual_path;
+    return program().manual_path;
 }
 
 QNVString& xni_main_build_directory(QNVString& out)
@@ -55,7 +66,7 @@ int xni_main_setup_resources(c_xni_app* app)
     void* main_window = app ? app->GetWindowDescription()->m_pvMainWindow : nullptr;
     xni_set_window_icon(main_window, NiApplication::GetInstanceHandle(), ICON_RESOURCE);
     const xni_resource_paths paths = xni_main_resource_paths(KvPlatform::ProgramPath());
-    g_manual_path = paths.manual;
+    program().manual_path = paths.manual;
     // Without the pack, data files are found only as loose files.
     if (!NiFile::OpenPack(paths.pack.c_str(), paths.loose_files.c_str(), nullptr))
         xni_error_msg(" %s(%d) : error : failed to open virtual file\n", XNI_MAIN_SOURCE, __LINE__);
@@ -80,7 +91,7 @@ int xni_main_init(c_xni_app* app)
 
 int xni_main_frame(c_xni_app* app)
 {
-    if (g_crash_test)
+    if (program().crash_test)
     {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
@@ -129,5 +140,5 @@ int xni_main_release_resources(c_xni_app*)
 
 void xni_main_set_crash_test(bool on)
 {
-    g_crash_test = on;
+    program().crash_test = on;
 }

@@ -17,6 +17,7 @@
 
 namespace
 {
+// Process-wide: one application per process (the framework's window class and message loop).
 c_xni_app* g_instance = nullptr;
 
 // The main window's style: a pop-up with a caption bar, without the framework's system menu

@@ -37,8 +37,6 @@ int c_network_client_lobby::init()
         xni_error_msg(" %s(%d) : error : init network class\r\n", __FILE__, __LINE__);
         return kFailure;
     }
-    if (!mSettings)
-        mSettings = g_settings_manager;
     const QNVLanguages* texts = mSettings ? &mSettings->m_main_texts : nullptr;
     trade.SetTextTable(texts, "lobby_msg_trade");
     free_play.SetTextTable(texts, "lobby_msg_freeplay");

@@ -64,7 +64,7 @@ public:
     c_network_client_lobby& operator=(const c_network_client_lobby&) = delete;
 
     // The settings manager whose club records, card database, texts and lobby list the
-    // client uses (g_settings_manager when none is set before init).
+    // client uses (none: no texts, records or lists).
     void set_settings(c_settings_manager* aSettings) { mSettings = aSettings; }
     // The seconds clock of the activity time (the engine clock unless set).
     void set_clock(float (*aClock)()) { mClock = aClock; }

@@ -15,9 +15,6 @@
 
 namespace
 {
-c_control* g_hovered = nullptr;
-c_control* g_pressed = nullptr;
-
 // Screens run in a design space of 1024 x 768.
 const int DESIGN_WIDTH = 1024;
 const int DESIGN_HEIGHT = 768;
@@ -40,15 +37,6 @@ bool belongs_to(const c_control* control, const c_ctrl_window* window)
         if (c == window || c->get_window() == window)
             return true;
     return false;
-}
-
-// The hovered and pressed controls must not outlive their window's release.
-void forget_controls_of(c_ctrl_window* window)
-{
-    if (belongs_to(g_hovered, window))
-        g_hovered = nullptr;
-    if (belongs_to(g_pressed, window))
-        g_pressed = nullptr;
 }
 
 int relative_x(c_control* control, int x)
@@ -86,14 +74,12 @@ c_menu_manager::~c_menu_manager()
     release(0);
 }
 
-c_control* c_menu_manager::get_hovered()
+void c_menu_manager::forget_controls_of(c_ctrl_window* window)
 {
-    return g_hovered;
-}
-
-c_control* c_menu_manager::get_pressed()
-{
-    return g_pressed;
+    if (belongs_to(m_hovered, window))
+        m_hovered = nullptr;
+    if (belongs_to(m_pressed, window))
+        m_pressed = nullptr;
 }
 
 float c_menu_manager::now() const
@@ -123,7 +109,7 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
         return kFailure;
     }
     m_services = app->get_services();
-    ctrl_get_shared().sound_player = g_sound_manager;
+    ctrl_get_shared().sound_player = app->menu_sounds();
     // The controls name their samples by word and play them by number through this face.
     ctrl_sound_face sound;
     sound.sample_index = [](c_sound_manager*, const QNVString& name) { return sound_sample_from_name(name); };
@@ -135,7 +121,8 @@ int c_menu_manager::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* render
     m_tooltip.set_services(m_services);
     m_tooltip.set_context(&m_context);
     m_tooltip.init(nullptr, 0, 0, 0, 0, -1);
-    m_tooltip.set_font(g_settings_manager ? g_settings_manager->get_font("Font12b1s") : nullptr);
+    c_settings_manager* settings = app->menu_settings();
+    m_tooltip.set_font(settings ? settings->get_font("Font12b1s") : nullptr);
     m_tooltip.set_screen_size(screen_width, screen_height);
     m_tooltip.set_pointer_offset(32, 32);
     state = 1;
@@ -152,9 +139,10 @@ int c_menu_manager::release(int force)
     for (int i = 0; i < m_windows.Count(); ++i)
         delete static_cast<window_entry*>(m_windows.Get(i));
     m_windows.Clear();
-    // The screens may already be gone: forget the shared controls without asking them.
-    g_hovered = nullptr;
-    g_pressed = nullptr;
+    // The screens may already be gone: forget the hovered and pressed controls without asking
+    // them.
+    m_hovered = nullptr;
+    m_pressed = nullptr;
     m_tooltip.release(false);
     set_uninitialized();
     return 1;
@@ -209,8 +197,7 @@ void c_menu_manager::update()
 {
     if (!is_initialized())
         return;
-    if (g_m3d_mouse)
-        g_m3d_mouse->update();
+    m_mouse->update(); // a pointer not started or released does nothing
 
     for (int i = 0; i < m_requests.Count(); ++i)
         if (!handle(*static_cast<request_record*>(m_requests.Get(i))))
@@ -257,13 +244,13 @@ bool c_menu_manager::handle(request_record& record)
             record.done = 1;
             return true;
         case MENU_REQUEST_MUSIC_START:
-            if (g_sound_manager)
-                g_sound_manager->start_music();
+            if (c_sound_manager* sounds = m_app->menu_sounds())
+                sounds->start_music();
             record.done = 1;
             return true;
         case MENU_REQUEST_MUSIC_STOP:
-            if (g_sound_manager)
-                g_sound_manager->set_music_stopped(true);
+            if (c_sound_manager* sounds = m_app->menu_sounds())
+                sounds->set_music_stopped(true);
             record.done = 1;
             return true;
         default: return true; // unknown types stay queued
@@ -431,17 +418,17 @@ bool c_menu_manager::on_mouse_move(int x, int y)
     if (!mouse_usable())
         return false;
     c_control* hit = control_at(x, y);
-    if (!g_pressed)
+    if (!m_pressed)
     {
-        if (hit != g_hovered)
+        if (hit != m_hovered)
         {
-            if (g_hovered)
-                g_hovered->on_mouse_leave(g_hovered, relative_x(g_hovered, x), relative_y(g_hovered, y));
-            g_hovered = hit;
+            if (m_hovered)
+                m_hovered->on_mouse_leave(m_hovered, relative_x(m_hovered, x), relative_y(m_hovered, y));
+            m_hovered = hit;
             if (hit)
             {
                 hit->on_mouse_enter(hit, relative_x(hit, x), relative_y(hit, y));
-                if (hit == g_hovered)
+                if (hit == m_hovered)
                     hit->on_mouse_move(relative_x(hit, x), relative_y(hit, y));
             }
         }
@@ -451,19 +438,19 @@ bool c_menu_manager::on_mouse_move(int x, int y)
     else
     {
         if (x != m_last_x || y != m_last_y)
-            g_pressed->on_mouse_move(relative_x(g_pressed, x), relative_y(g_pressed, y));
-        if (hit != g_hovered)
+            m_pressed->on_mouse_move(relative_x(m_pressed, x), relative_y(m_pressed, y));
+        if (hit != m_hovered)
         {
-            if (g_pressed == g_hovered)
-                g_pressed->on_mouse_leave(g_pressed, relative_x(g_pressed, x), relative_y(g_pressed, y));
-            g_hovered = hit;
-            if (g_pressed == hit)
-                g_pressed->on_mouse_enter(g_pressed, relative_x(g_pressed, x), relative_y(g_pressed, y));
+            if (m_pressed == m_hovered)
+                m_pressed->on_mouse_leave(m_pressed, relative_x(m_pressed, x), relative_y(m_pressed, y));
+            m_hovered = hit;
+            if (m_pressed == hit)
+                m_pressed->on_mouse_enter(m_pressed, relative_x(m_pressed, x), relative_y(m_pressed, y));
         }
     }
     m_last_x = x;
     m_last_y = y;
-    return g_hovered || g_pressed;
+    return m_hovered || m_pressed;
 }
 
 void c_menu_manager::take_focus(c_control* control, c_control* compared)
@@ -490,7 +477,7 @@ bool c_menu_manager::on_button_down(int x, int y, int)
     if (!hit->has_focus() && hit != ctrl_get_shared().focused)
         take_focus(hit, nullptr);
     hit->on_mouse_down(relative_x(hit, x), relative_y(hit, y), LEFT_BUTTON);
-    g_pressed = hit;
+    m_pressed = hit;
     return true;
 }
 
@@ -499,14 +486,14 @@ bool c_menu_manager::on_button_up(int x, int y, int)
     if (!mouse_usable())
         return false;
     c_control* hit = control_at(x, y);
-    if (c_control* pressed = g_pressed)
+    if (c_control* pressed = m_pressed)
     {
         pressed->on_mouse_up(relative_x(pressed, x), relative_y(pressed, y), LEFT_BUTTON);
         if (pressed->hit_test(x, y))
             pressed->on_click(pressed);
         else
             pressed->on_mouse_leave(pressed, relative_x(pressed, x), relative_y(pressed, y));
-        g_pressed = nullptr;
+        m_pressed = nullptr;
     }
     return hit != nullptr;
 }
@@ -525,7 +512,7 @@ bool c_menu_manager::on_double_click(int x, int y, int)
         hit->on_mouse_up(relative_x(hit, x), relative_y(hit, y), LEFT_BUTTON);
         hit->on_double_click(hit);
     }
-    g_pressed = nullptr;
+    m_pressed = nullptr;
     return true;
 }
 

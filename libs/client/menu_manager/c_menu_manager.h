@@ -87,9 +87,9 @@ public:
     // What the windows' controls read: the design scale and the sound face (set by init).
     const ctrl_context& get_context() const { return m_context; }
 
-    // Shared by every manager: the control under the mouse and the one holding a button.
-    static c_control* get_hovered();
-    static c_control* get_pressed();
+    // The control under the mouse and the one holding a button (none: no such control).
+    c_control* get_hovered() const { return m_hovered; }
+    c_control* get_pressed() const { return m_pressed; }
 
 private:
     struct window_entry;
@@ -103,6 +103,8 @@ private:
     // The control's focus answer takes the focus; the old holder loses it unless it is the
     // compared control (none: the one taking it).
     void take_focus(c_control* control, c_control* compared);
+    // The hovered and pressed controls must not outlive their window's release.
+    void forget_controls_of(c_ctrl_window* window);
     void focus_candidate(c_control* candidate, bool& done);
     bool mouse_usable() const;
     bool route_key(int key, bool down, bool routed);
@@ -117,6 +119,8 @@ private:
     QNVList m_windows;  // window_entry*, owned, in the order added
     QNVList m_requests; // request_record*, owned, oldest first
     c_ctrl_tooltip m_tooltip;
+    c_control* m_hovered = nullptr;
+    c_control* m_pressed = nullptr;
     int m_last_x = -1;
     int m_last_y = -1;
     float m_transition_start = 0.0f;

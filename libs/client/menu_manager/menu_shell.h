@@ -1,8 +1,10 @@
 // menu_shell: what the menu manager asks of the application shell: the screen transitions
 // over its three wipes, the state switch, drawing its screen layers over the screens, and
-// the application's services its windows run on.
+// the application's services its windows run on, and its sound and settings managers.
 #pragma once
 
+class c_settings_manager;
+class c_sound_manager;
 struct xni_services;
 
 class menu_shell
@@ -12,6 +14,10 @@ public:
 
     // The services the manager hands to its windows and its tooltip (none: stand-ins).
     virtual const xni_services* get_services() const { return nullptr; }
+    // The sound manager the controls' samples and the menu music play through (none: silent).
+    virtual c_sound_manager* menu_sounds() { return nullptr; }
+    // The settings whose fonts the tooltip writes in (none: the tooltip has no font).
+    virtual c_settings_manager* menu_settings() { return nullptr; }
 
     // The covering transition (variant 1: the shut-down picture); 0 or 10000.
     virtual int start_transition(int pattern, int variant) = 0;

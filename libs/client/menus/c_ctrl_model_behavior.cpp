@@ -35,7 +35,9 @@ c_ctrl_model_behavior_factory::c_ctrl_model_behavior_factory(const QNVString& na
 
 QNVList& c_ctrl_model_behavior_factory::registry()
 {
-    static QNVList* list = new QNVList; // lives as long as the program, like its factories
+    // Process-wide: the register of behaviour factories; lives as long as the program, like
+    // its factories.
+    static QNVList* list = new QNVList;
     return *list;
 }
 

@@ -20,7 +20,6 @@ const float kMaxFrameSeconds = 0.2f;
 const float kBlinkSeconds = 5.0f;
 const float kBlinkStepSeconds = 0.1f;
 
-c_ctrl_model_behavior_complex::account_test g_account_test = nullptr;
 
 struct part_target
 {
@@ -62,11 +61,6 @@ bool holds(const std::vector<NiAVObjectPtr>& nodes, const NiAVObject* object)
     return std::any_of(nodes.begin(), nodes.end(), [object](const NiAVObjectPtr& node) { return node == object; });
 }
 } // namespace
-
-void c_ctrl_model_behavior_complex::set_account_test(account_test test)
-{
-    g_account_test = test;
-}
 
 QNVString c_ctrl_model_behavior_complex::target_for_part(const QNVString& part)
 {
@@ -131,8 +125,8 @@ void c_ctrl_model_behavior_complex::behave(int)
     {
         int first_count = 0;
         int second_count = 0;
-        if (g_account_test)
-            g_account_test(*shown, root, first_count, second_count, m_node_cache);
+        if (m_account_test)
+            m_account_test(*shown, root, first_count, second_count, m_node_cache);
     }
     place_camera();
 }
@@ -201,10 +195,16 @@ void c_ctrl_model_behavior_complex::give_special_map(const std::vector<NiAVObjec
     m_framed_nodes = found;
 }
 
+bool c_ctrl_model_behavior_complex::load(QNVMLElement*, c_sound_manager*, c_settings_manager* settings)
+{
+    m_settings = settings;
+    return true;
+}
+
 const club_capacity_snapshot* c_ctrl_model_behavior_complex::choose_capacities(float dt,
                                                                                club_capacity_snapshot& current)
 {
-    const c_account_data* club = g_settings_manager ? &g_settings_manager->m_own_club : nullptr;
+    const c_account_data* club = m_settings ? &m_settings->m_own_club : nullptr;
     if (m_show_pending)
     {
         // Taken over without blinking: a change made while hidden is not news.
@@ -271,12 +271,16 @@ void c_ctrl_model_behavior_complex::place_camera()
     window_camera.render(0.0f);
 }
 
-c_ctrl_model_behavior_complex_factory::c_ctrl_model_behavior_complex_factory()
+c_ctrl_model_behavior_complex_factory::c_ctrl_model_behavior_complex_factory(
+    c_ctrl_model_behavior_complex::account_test test)
     : c_ctrl_model_behavior_factory(kName)
+    , m_account_test(test)
 {
 }
 
 c_ctrl_model_behavior* c_ctrl_model_behavior_complex_factory::create(c_ctrl_model* model)
 {
-    return new c_ctrl_model_behavior_complex(model);
+    c_ctrl_model_behavior_complex* behavior = new c_ctrl_model_behavior_complex(model);
+    behavior->set_account_test(m_account_test);
+    return behavior;
 }

@@ -36,8 +36,8 @@ public:
     // in the cache (NODE_CACHE_SIZE entries) and reports two counters.
     typedef void (*account_test)(const club_capacity_snapshot& capacities, NiNode* root, int& first_count,
                                  int& second_count, NiAVObjectPtr* node_cache);
-    // Installed by the club screens; without one no part is shown or hidden.
-    static void set_account_test(account_test test);
+    // Given by the factory the club screens register; without one no part is shown or hidden.
+    void set_account_test(account_test test) { m_account_test = test; }
 
     // The target name a part name of "LOOK_AT" selects; empty for an unknown part.
     static QNVString target_for_part(const QNVString& part);
@@ -45,6 +45,8 @@ public:
     explicit c_ctrl_model_behavior_complex(c_ctrl_model* model);
     ~c_ctrl_model_behavior_complex() override;
 
+    // Keeps the settings whose own club's capacities it shows (none: the capacities of no club).
+    bool load(QNVMLElement* element, c_sound_manager* sound, c_settings_manager* settings) override;
     void behave(int elapsed_ms) override;
     c_control::msg_result handle_message(const c_control::msg& message) override;
 
@@ -64,6 +66,8 @@ private:
     const club_capacity_snapshot* choose_capacities(float dt, club_capacity_snapshot& current);
     void place_camera();
 
+    c_settings_manager* m_settings = nullptr;
+    account_test m_account_test = nullptr;
     float m_angle = 0.0f;
     unsigned char m_show_pending = 1;
     int m_blink_count = 0;
@@ -83,6 +87,10 @@ private:
 class c_ctrl_model_behavior_complex_factory : public c_ctrl_model_behavior_factory
 {
 public:
-    c_ctrl_model_behavior_complex_factory();
+    // Every behaviour it makes runs this account test (none: no part shown or hidden).
+    explicit c_ctrl_model_behavior_complex_factory(c_ctrl_model_behavior_complex::account_test test = nullptr);
     c_ctrl_model_behavior* create(c_ctrl_model* model) override;
+
+private:
+    c_ctrl_model_behavior_complex::account_test m_account_test;
 };

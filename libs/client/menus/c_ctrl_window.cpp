@@ -21,10 +21,6 @@
 
 namespace
 {
-c_ctrl_window* g_modal_window = nullptr;
-c_ctrl_window* g_modal_caller = nullptr;
-int g_modal_result = -1;
-
 int compare_address(const void* item, const void* key)
 {
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(item);
@@ -45,22 +41,22 @@ c_ctrl_window::~c_ctrl_window()
 
 c_ctrl_window* c_ctrl_window::get_modal_window()
 {
-    return g_modal_window;
+    return ctrl_get_shared().modal_window;
 }
 
 c_ctrl_window* c_ctrl_window::get_modal_caller()
 {
-    return g_modal_caller;
+    return ctrl_get_shared().modal_caller;
 }
 
 int c_ctrl_window::get_modal_result()
 {
-    return g_modal_result;
+    return ctrl_get_shared().modal_result;
 }
 
 void c_ctrl_window::forget_modal_caller()
 {
-    g_modal_caller = nullptr;
+    ctrl_get_shared().modal_caller = nullptr;
 }
 
 int c_ctrl_window::init_window(c_m3d_state* app_state, int, int x, int y, int width, int height)
@@ -85,10 +81,10 @@ bool c_ctrl_window::release(bool force)
         return false;
     c_control::release(true);
     clear_layers();
-    if (g_modal_window == this)
-        g_modal_window = nullptr;
-    if (g_modal_caller == this)
-        g_modal_caller = nullptr;
+    if (ctrl_get_shared().modal_window == this)
+        ctrl_get_shared().modal_window = nullptr;
+    if (ctrl_get_shared().modal_caller == this)
+        ctrl_get_shared().modal_caller = nullptr;
     m_loaded = 0;
     set_uninitialized();
     return true;
@@ -103,37 +99,37 @@ void c_ctrl_window::reset_timer()
 
 void c_ctrl_window::show_modal(c_ctrl_window* caller)
 {
-    if (g_modal_window)
+    ctrl_shared& shared = ctrl_get_shared();
+    if (shared.modal_window)
     {
-        error_msg("can't show modal for dialog: %s (%s)\n", name.c_str(), g_modal_window->name.c_str());
+        error_msg("can't show modal for dialog: %s (%s)\n", name.c_str(), shared.modal_window->name.c_str());
         return;
     }
     debug_msg("show modal for dialog: %s\n", name.c_str());
-    ctrl_shared& shared = ctrl_get_shared();
     if (c_control* focused = shared.focused)
     {
         focused->on_focus(false);
         shared.focused = nullptr;
     }
-    g_modal_window = this;
-    g_modal_caller = caller;
-    g_modal_result = -1;
+    shared.modal_window = this;
+    shared.modal_caller = caller;
+    shared.modal_result = -1;
     open();
 }
 
 void c_ctrl_window::set_modal_result(int code)
 {
-    if (g_modal_window != this)
+    if (ctrl_get_shared().modal_window != this)
         return;
     debug_msg("modal result for dialog: (%d) %s\n", code, name.c_str());
-    g_modal_result = code;
+    ctrl_get_shared().modal_result = code;
     close(true);
 }
 
 void c_ctrl_window::clear_modal()
 {
-    g_modal_window = nullptr;
-    g_modal_caller = nullptr;
+    ctrl_get_shared().modal_window = nullptr;
+    ctrl_get_shared().modal_caller = nullptr;
 }
 
 // ---- drawing
@@ -384,14 +380,14 @@ void c_ctrl_window::finish_transition()
     {
         m_state = STATE_CLOSED;
         on_closed();
-        if (g_modal_window == this)
+        if (ctrl_get_shared().modal_window == this)
         {
             debug_msg("reset modal for dialog: %s\n", name.c_str());
-            g_modal_window = nullptr;
-            if (g_modal_caller)
+            ctrl_get_shared().modal_window = nullptr;
+            if (ctrl_get_shared().modal_caller)
             {
-                debug_msg("giving modal result: %s\n", g_modal_caller->name.c_str());
-                g_modal_caller->on_modal_result(g_modal_result);
+                debug_msg("giving modal result: %s\n", ctrl_get_shared().modal_caller->name.c_str());
+                ctrl_get_shared().modal_caller->on_modal_result(ctrl_get_shared().modal_result);
             }
         }
     }

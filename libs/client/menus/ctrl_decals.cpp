@@ -7,6 +7,7 @@
 
 xni_texture_slots& ctrl_empty_slots()
 {
+    // Process-wide: the slots stay empty, so one serves every decal.
     static xni_texture_slots slots;
     return slots;
 }

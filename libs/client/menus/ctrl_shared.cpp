@@ -5,6 +5,7 @@
 
 ctrl_shared& ctrl_get_shared()
 {
+    // Process-wide: see ctrl_shared.h.
     static ctrl_shared shared;
     return shared;
 }

@@ -209,7 +209,7 @@ void c_network_client_friends::handle_search_reply(c_network_message& aReply)
         result.ready = 1;
         return;
     }
-    result.parse_page(text, kind, g_settings_manager ? &g_settings_manager->m_database : nullptr);
+    result.parse_page(text, kind, mSettings ? &mSettings->m_database : nullptr);
 }
 
 void c_network_client_friends::handle_status(const QNVString& aText)
@@ -240,8 +240,8 @@ void c_network_client_friends::handle_chat(const QNVString& aText)
 
 void c_network_client_friends::handle_close_notice()
 {
-    if (g_settings_manager)
-        g_settings_manager->m_closed_by_server = 1;
+    if (mSettings)
+        mSettings->m_closed_by_server = 1;
     finish(result_closed_by_server, 0);
 }
 
@@ -377,5 +377,5 @@ bool c_network_client_friends::send_text(int aType, const QNVString& aBody, int 
 
 QNVString c_network_client_friends::own_shirt() const
 {
-    return QNVString::FromInt(g_settings_manager ? g_settings_manager->m_own_club.shirt : 0);
+    return QNVString::FromInt(mSettings ? mSettings->m_own_club.shirt : 0);
 }

@@ -15,6 +15,8 @@
 
 struct friend_status;
 
+class c_settings_manager;
+
 class c_network_client_friends : public network_debug_base
 {
 public:
@@ -59,6 +61,9 @@ public:
 
     int init();
     int release(int aForce);
+    // The settings that give the own shirt and the card database and learn of the server's
+    // close notice (none: shirt 0, rankings without cards, the notice unrecorded).
+    void set_settings(c_settings_manager* aSettings) { mSettings = aSettings; }
 
     void set_server(const QNVString& aHost, int aPort);
     void set_login(const QNVString& aName, const QNVString& aLocation);
@@ -127,4 +132,5 @@ private:
     QNVString mChatFrom;
     c_ranking_list mSearchResults[search_kind_count];
     int mReplyTimeoutMs;
+    c_settings_manager* mSettings = nullptr;
 };

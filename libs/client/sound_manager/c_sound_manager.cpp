@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <new>
 
-c_sound_manager* g_sound_manager = nullptr;
-
 const char* const c_sound_manager::registry_key = "Software\\Veltrum\\Kickvale\\Sound";
 
 namespace
@@ -39,14 +37,11 @@ c_sound_manager::c_sound_manager()
     , m_music_playing(0)
 {
     name = "c_sound_manager";
-    g_sound_manager = this;
 }
 
 c_sound_manager::~c_sound_manager()
 {
     release(0);
-    if (g_sound_manager == this)
-        g_sound_manager = nullptr;
 }
 
 void c_sound_manager::read_settings()

@@ -79,7 +79,5 @@ private:
     unsigned char m_music_playing;
 };
 
-extern c_sound_manager* g_sound_manager;
-
 // A control's sample word: "DOWN" 0, "OVER" 1, "KEY" 2 (any case); -1 for anything else.
 int sound_sample_from_name(const QNVString& name);

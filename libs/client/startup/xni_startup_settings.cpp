@@ -1,13 +1,12 @@
 #include "libs/client/startup/xni_startup_settings.h"
 
 #include "libs/client/startup/xni_region.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/client/engines/ini/c_xni_ini.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/tables/QNVIniFile.h"
 
 #include <cstring>
-
-xni_startup_values g_xni_startup;
 
 namespace
 {
@@ -41,15 +40,16 @@ void read_region(xni_run_context& run)
 
     // Anything that is not a number counts as 1.
     if (file.ReadString("GRAPHICS", "QUALITY", "1").ToInt(1) > 0)
-        g_xni_startup.quality = 32;
+        run.startup.quality = 32;
 }
 } // namespace
 
 int xni_read_startup_settings(xni_window_settings& window, xni_run_context& run)
 {
-    g_xni_startup.quality = 16;
+    xni_startup_values& startup = run.startup;
+    startup.quality = 16;
     read_region(run);
-    window.quality = g_xni_startup.quality;
+    window.quality = startup.quality;
 
     c_xni_ini ini("xni_app.ini");
     read_text(ini, "App", "Name", "Xni Application", window.caption, int(sizeof(window.caption)));
@@ -57,7 +57,7 @@ int xni_read_startup_settings(xni_window_settings& window, xni_run_context& run)
     window.height = ini.get_int("App", "height", 480);
     window.depth = ini.get_int("App", "depth", 16);
     if (window.depth == 0)
-        g_xni_startup.windowed = 1;
+        startup.windowed = 1;
 
     int debug = ini.read_int("App", "debug");
     if (debug == -1)
@@ -66,19 +66,19 @@ int xni_read_startup_settings(xni_window_settings& window, xni_run_context& run)
         xni_set_log_mode(debug, debug != 0);
 
     int stats = ini.read_int("App", "stats");
-    g_xni_startup.stats = stats == -1 ? 0 : stats;
+    startup.stats = stats == -1 ? 0 : stats;
 
-    g_xni_startup.render_when_inactive =
-        ini.get_int("App", "render_when_inactive", g_xni_startup.render_when_inactive) != 0;
-    xni_debug_msg("g_render_when_inactive: %d", g_xni_startup.render_when_inactive);
+    startup.render_when_inactive =
+        ini.get_int("App", "render_when_inactive", startup.render_when_inactive) != 0;
+    xni_debug_msg("g_render_when_inactive: %d", startup.render_when_inactive);
     return 0;
 }
 
-int xni_read_app_settings(xni_framework_settings& framework)
+int xni_read_app_settings(xni_framework_settings& framework, xni_startup_values& startup)
 {
     c_xni_ini ini("xni_app.ini");
-    g_xni_startup.frame_rate_x = ini.get_int("Framerate", "PositionX", 0);
-    g_xni_startup.frame_rate_y = ini.get_int("Framerate", "PositionY", 0);
+    startup.frame_rate_x = ini.get_int("Framerate", "PositionX", 0);
+    startup.frame_rate_y = ini.get_int("Framerate", "PositionY", 0);
     // A missing switch is written on, but the display stays off until the next start.
     int on = ini.read_int("Framerate", "OnOff");
     if (on == -1)
@@ -99,21 +99,21 @@ int xni_read_app_settings(xni_framework_settings& framework)
         default:
             framework.renderer_type = XNI_RENDERER_DX8;
             xni_debug_msg("SetRendererType( NI_DX8 )\n");
-            g_xni_startup.direct3d8 = 1;
+            startup.direct3d8 = 1;
             break;
     }
 
-    g_xni_startup.specular = ini.get_int("App", "Specular", 0);
-    g_xni_startup.alpha = ini.get_int("App", "Alpha", 0);
-    g_xni_startup.dither = ini.get_int("App", "Dither", 0);
+    startup.specular = ini.get_int("App", "Specular", 0);
+    startup.alpha = ini.get_int("App", "Alpha", 0);
+    startup.dither = ini.get_int("App", "Dither", 0);
 
-    read_text(ini, "Ascii", "File", "ascii2.img", g_xni_startup.console_font,
-              int(sizeof(g_xni_startup.console_font)));
-    g_xni_startup.console_x_offset = ini.get_int("Ascii", "XOffset", -1);
-    g_xni_startup.console_y_offset = ini.get_int("Ascii", "YOffset", -1);
-    g_xni_startup.console_x_size = ini.get_int("Ascii", "XSize", -1);
-    g_xni_startup.console_y_size = ini.get_int("Ascii", "YSize", -1);
-    g_xni_startup.console_char_width = ini.get_int("Ascii", "CharWidth", -1);
-    g_xni_startup.console_char_height = ini.get_int("Ascii", "CharHeight", -1);
+    read_text(ini, "Ascii", "File", "ascii2.img", startup.console_font,
+              int(sizeof(startup.console_font)));
+    startup.console_x_offset = ini.get_int("Ascii", "XOffset", -1);
+    startup.console_y_offset = ini.get_int("Ascii", "YOffset", -1);
+    startup.console_x_size = ini.get_int("Ascii", "XSize", -1);
+    startup.console_y_size = ini.get_int("Ascii", "YSize", -1);
+    startup.console_char_width = ini.get_int("Ascii", "CharWidth", -1);
+    startup.console_char_height = ini.get_int("Ascii", "CharHeight", -1);
     return 0;
 }

@@ -10,8 +10,6 @@
 
 #include <memory>
 
-c_settings_manager* g_settings_manager = nullptr;
-
 c_settings_manager::c_settings_manager()
     : m_server_port(0)
     , m_installed_version(0)
@@ -30,15 +28,12 @@ c_settings_manager::c_settings_manager()
     , m_platform(nullptr)
 {
     name = "c_settings_manager";
-    g_settings_manager = this;
 }
 
 c_settings_manager::~c_settings_manager()
 {
     shutdown(0);
     release_fonts(); // also the fonts of a start-up that never became ready
-    if (g_settings_manager == this)
-        g_settings_manager = nullptr;
 }
 
 void c_settings_manager::set_file_source(QNVPackFile* pack, const QNVString& base_folder)

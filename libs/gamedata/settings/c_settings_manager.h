@@ -1,8 +1,8 @@
 // c_settings_manager: the one holder of the client's settings and game data: the
 // "m3d_app.ini" settings, the fonts, the installed version, the two language tables,
 // the two club records, the card database, the tactics, the lists the servers send and
-// the chat word filter. The program shell owns the
-// one instance; everything else reaches it through g_settings_manager.
+// the chat word filter. The program shell owns it and hands it to the states, screens and
+// clients that read it.
 #pragma once
 
 #include "libs/gamedata/cards/SoccerDatabase.h"
@@ -122,6 +122,3 @@ private:
     c_settings_command_runner* m_command_runner;
     c_settings_platform* m_platform;
 };
-
-// The one instance, set by its constructor.
-extern c_settings_manager* g_settings_manager;

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
     KV_FUZZ_CHECK(run.region >= 0 && run.region < 8);
     KV_FUZZ_CHECK(window.caption[sizeof(window.caption) - 1] == '\0');
     xni_framework_settings framework;
-    xni_read_app_settings(framework);
+    xni_read_app_settings(framework, run.startup);
 
     {
         c_bs_main sound;

@@ -2,7 +2,7 @@
 
 // The host has no windows: nothing to subclass, an English keyboard and no cursor to ask
 // about.
-void m3d_subclass_window_procs(void*, void*)
+void m3d_subclass_window_procs(c_m3d_app*, void*, void*)
 {
 }
 

@@ -81,7 +81,7 @@ int c_game_animation_manager::load_animations(const game_animation_entry_t* tabl
             debug_msg("Animation <%s> already exists\n", entry->name);
             continue;
         }
-        const QNVString path(m3d_graphics_path(entry->file));
+        const QNVString path(m3d_graphics_path(entry->file).c_str());
         if (cache && cache->find(xni_clone_cache::make_key(path.c_str())) >= 0)
         {
             // Entered under the entry's name, as a load from the file would name it.

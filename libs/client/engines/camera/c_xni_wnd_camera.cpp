@@ -17,7 +17,9 @@ const unsigned int kMaxDetailLevel = 12;
 
 NiIntrusiveList& c_xni_wnd_camera::get_list()
 {
-    static NiIntrusiveList* list = new NiIntrusiveList; // lives as long as the process
+    // Process-wide: the register of live window cameras the renderer walks; lives as long as
+    // the process.
+    static NiIntrusiveList* list = new NiIntrusiveList;
     return *list;
 }
 

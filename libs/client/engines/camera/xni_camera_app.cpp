@@ -16,7 +16,7 @@ public:
 
 xni_camera_app& xni_camera_app_of(const xni_services* services)
 {
-    // Stateless: every answer is the default one.
+    // Process-wide: the stand-in holds nothing (every answer is the default one).
     static xni_default_camera_app stand_in;
     return services && services->cameras ? *services->cameras : stand_in;
 }

@@ -48,10 +48,12 @@ const char* m3d_file_name_part(const char* path)
     return slash ? slash + 1 : path;
 }
 
-const char* m3d_graphics_path(const char* path)
+std::string m3d_graphics_path(const char* path)
 {
-    static char buffer[512];
+    const size_t kMaxLength = 511; // longer paths are cut, as the game has always done
     const char* name = m3d_file_name_part(path);
-    std::snprintf(buffer, sizeof(buffer), "%s%s", "Data\\Game\\Graphics\\", name ? name : "");
-    return buffer;
+    std::string full = std::string("Data\\Game\\Graphics\\") + (name ? name : "");
+    if (full.size() > kMaxLength)
+        full.resize(kMaxLength);
+    return full;
 }

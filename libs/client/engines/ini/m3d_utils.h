@@ -2,6 +2,8 @@
 // graphics folder.
 #pragma once
 
+#include <string>
+
 class c_xni_ini;
 
 // Texts read by these helpers hold at most 200 characters.
@@ -19,5 +21,5 @@ int m3d_ini_count_numbered(c_xni_ini* ini, const char* section, const char* pref
 // The part after the last backslash, else after the last slash, else the whole path; null
 // for null.
 const char* m3d_file_name_part(const char* path);
-// "Data\Game\Graphics\" and the path's file name, in one buffer the next call overwrites.
-const char* m3d_graphics_path(const char* path);
+// "Data\Game\Graphics\" and the path's file name.
+std::string m3d_graphics_path(const char* path);

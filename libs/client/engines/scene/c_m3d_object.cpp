@@ -19,8 +19,6 @@ namespace
 const float kMaxFarNearRatio = 10000.0f;
 const float kMinNear = 0.1f;
 
-NiPoint3 g_position; // the answer of get_position, shared by all objects
-
 // The first ancestor of the object that has a name.
 NiAVObject* first_named_ancestor(NiAVObject* object)
 {
@@ -240,11 +238,9 @@ int c_m3d_object::set_position(const NiPoint3& position)
     return 0;
 }
 
-const NiPoint3* c_m3d_object::get_position() const
+NiPoint3 c_m3d_object::get_position() const
 {
-    if (is_initialized() && m_root)
-        g_position = m_root->GetTranslate();
-    return &g_position;
+    return is_initialized() && m_root ? m_root->GetTranslate() : NiPoint3(0.0f, 0.0f, 0.0f);
 }
 
 int c_m3d_object::set_scale(float scale)

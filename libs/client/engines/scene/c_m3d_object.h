@@ -40,8 +40,8 @@ public:
     int set_visible(int visible);
     int is_hidden() const;
     int set_position(const NiPoint3& position);
-    // One point shared by all scene objects, valid until the next call.
-    const NiPoint3* get_position() const;
+    // The root's translation (none before init: the origin).
+    NiPoint3 get_position() const;
     int set_scale(float scale);
 
     int add_node(NiAVObject* node);

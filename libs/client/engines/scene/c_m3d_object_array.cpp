@@ -13,7 +13,6 @@
 namespace
 {
 const int kValueLength = 200; // characters of a value that are read
-char g_file_name[512];        // the answer of get_file_name, shared by all arrays
 
 QNVString numbered_key(const char* prefix, int number)
 {
@@ -98,13 +97,15 @@ bool c_m3d_object_array::check_index(int index) const
     return true;
 }
 
-const char* c_m3d_object_array::get_file_name(int index) const
+std::string c_m3d_object_array::get_file_name(int index) const
 {
+    const size_t kMaxLength = 511; // longer paths are cut, as the game has always done
     if (!check_index(index))
-        return nullptr;
-    std::snprintf(g_file_name, sizeof(g_file_name), "%s%s", m_path.c_str(),
-                  m_file_names[static_cast<size_t>(index)].c_str());
-    return g_file_name;
+        return std::string();
+    std::string full = std::string(m_path.c_str()) + m_file_names[static_cast<size_t>(index)].c_str();
+    if (full.size() > kMaxLength)
+        full.resize(kMaxLength);
+    return full;
 }
 
 c_m3d_object* c_m3d_object_array::get_object(int index) const

@@ -6,6 +6,7 @@
 #include "libs/client/engines/scene/c_m3d_object.h"
 #include "libs/foundation/text/QNVString.h"
 
+#include <string>
 #include <vector>
 
 class c_m3d_object_array : public c_xni_debug
@@ -20,8 +21,8 @@ public:
     int load(const char* path_prefix, const char* section, const char* key_prefix);
     // None gives "./"; only on a loaded array.
     int set_path(const char* path_prefix);
-    // Prefix and file name in one buffer shared by all arrays, valid until the next call.
-    const char* get_file_name(int index) const;
+    // Prefix and file name (empty for an index outside the array or before load).
+    std::string get_file_name(int index) const;
     c_m3d_object* get_object(int index) const;
     int release(int force);
 

@@ -13,6 +13,7 @@ struct updater_list
 
 updater_list& updaters()
 {
+    // Process-wide: the register of updaters every scene's frame runs, emptied at exit.
     static updater_list list;
     return list;
 }

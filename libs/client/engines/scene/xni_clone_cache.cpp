@@ -6,8 +6,10 @@
 
 namespace
 {
+// Process-wide: one clone cache per process, so every scene shares its masters' copies; once
+// destroyed at exit it is not made again.
 xni_clone_cache* g_cache = nullptr;
-bool g_destroyed = false;
+bool g_destroyed = false; // Process-wide: with the cache above.
 
 // Clones with the names of the originals, so lookups by name work on every copy.
 NiObject* clone_with_same_names(NiObject* master)

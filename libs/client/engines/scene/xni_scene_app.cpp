@@ -4,7 +4,7 @@
 
 xni_scene_app& xni_scene_app_of(const xni_services* services)
 {
-    // Stateless: every answer is the default one.
+    // Process-wide: the stand-in holds nothing (every answer is the default one).
     static xni_scene_app stand_in;
     return services && services->scene ? *services->scene : stand_in;
 }

@@ -17,7 +17,7 @@ public:
 
 xni_screen& xni_stand_in_screen()
 {
-    // Holds nothing and never changes, so one serves every caller.
+    // Process-wide: the stand-in holds nothing and never changes, so one serves every caller.
     static xni_default_screen screen;
     return screen;
 }

@@ -24,6 +24,7 @@ const float kMinNear = 0.1f;
 // leave it after everything else has gone.
 NiIntrusiveList& shadow_list()
 {
+    // Process-wide: the register of live shadows the frame walks; lives as long as the process.
     static NiIntrusiveList* list = new NiIntrusiveList;
     return *list;
 }

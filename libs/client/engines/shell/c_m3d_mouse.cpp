@@ -7,8 +7,6 @@
 
 #define M3D_MOUSE_SOURCE "Engines/m3d_mouse"
 
-c_m3d_mouse* g_m3d_mouse = nullptr;
-
 namespace
 {
 const float POINTER_DEPTH = 0.0009f;
@@ -18,7 +16,6 @@ const char* const DEFAULT_POINTER = "data\\menus\\graphics\\pointer.tga";
 c_m3d_mouse::c_m3d_mouse()
 {
     name = "c_m3d_mouse";
-    g_m3d_mouse = this;
 }
 
 c_m3d_mouse::~c_m3d_mouse()
@@ -50,8 +47,6 @@ int c_m3d_mouse::release(int force)
     m_shown = 0;
     m_decal.release(1);
     m_texture = nullptr;
-    if (g_m3d_mouse == this)
-        g_m3d_mouse = nullptr;
     set_uninitialized();
     return 1;
 }

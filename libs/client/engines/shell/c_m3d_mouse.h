@@ -68,6 +68,3 @@ private:
     c_xni_texture_pool* m_pool = nullptr;
     cursor_query m_cursor_query = nullptr;
 };
-
-// The one mouse pointer (set by its constructor, cleared by its release).
-extern c_m3d_mouse* g_m3d_mouse;

@@ -1,7 +1,5 @@
 #include "libs/client/engines/shell/c_m3d_transitions.h"
 
-#include "libs/client/engines/shell/m3d_wipe_programs.h"
-
 #include "libs/foundation/system/QNVResult.h"
 
 #include <cinttypes>
@@ -84,42 +82,42 @@ int c_m3d_transitions::start_transition(int pattern, int variant)
     c_xni_texture* logo = m_pictures.logo;
     c_xni_texture* maker = m_pictures.maker_logo;
 
-    m_full_screen.start_all(m3d_program_cover, picture);
-    m_full_screen.restart_block(m3d_program_cover, picture, 0, 0, FULL_GRID, FULL_GRID, true);
-    m_centre.start_all(m3d_program_cover, picture);
-    m_centre.restart_block(m3d_program_cover_logo, logo, 0, 0, LOGO_GRID, LOGO_GRID, true);
-    m_third.start_all(m3d_program_cover, picture);
-    m_third.restart_block(m3d_program_cover_logo2, maker, 0, 0, LOGO_GRID, LOGO_GRID, true);
+    m_full_screen.start_all(m_programs.cover, picture);
+    m_full_screen.restart_block(m_programs.cover, picture, 0, 0, FULL_GRID, FULL_GRID, true);
+    m_centre.start_all(m_programs.cover, picture);
+    m_centre.restart_block(m_programs.cover_logo, logo, 0, 0, LOGO_GRID, LOGO_GRID, true);
+    m_third.start_all(m_programs.cover, picture);
+    m_third.restart_block(m_programs.cover_logo2, maker, 0, 0, LOGO_GRID, LOGO_GRID, true);
 
     switch (pattern)
     {
         case 0:
-            m_full_screen.restart_block(m3d_program_rise, picture, 0, 13, FULL_GRID, 11, false);
-            m_full_screen.restart_block(m3d_program_drop, picture, 0, 0, FULL_GRID, 11, false);
+            m_full_screen.restart_block(m_programs.rise, picture, 0, 13, FULL_GRID, 11, false);
+            m_full_screen.restart_block(m_programs.drop, picture, 0, 0, FULL_GRID, 11, false);
             break;
         case 1: // rings from the edge inward
             for (int i = 0; i < 10; ++i)
             {
-                m3d_program_cover[0].duration = 50 + 3 * i;
-                m_full_screen.restart_block(m3d_program_cover, picture, i, i, FULL_GRID - 2 * i,
+                m_programs.cover[0].duration = 50 + 3 * i;
+                m_full_screen.restart_block(m_programs.cover, picture, i, i, FULL_GRID - 2 * i,
                                             FULL_GRID - 2 * i, false);
             }
             break;
         case 2: // columns from the sides inward
             for (int i = 0; i < 12; ++i)
             {
-                m3d_program_cover[0].duration = 50 + 3 * i;
-                m_full_screen.restart_block(m3d_program_cover, picture, i, 0, 1, FULL_GRID, false);
-                m_full_screen.restart_block(m3d_program_cover, picture, FULL_GRID - 1 - i, 0, 1, FULL_GRID,
+                m_programs.cover[0].duration = 50 + 3 * i;
+                m_full_screen.restart_block(m_programs.cover, picture, i, 0, 1, FULL_GRID, false);
+                m_full_screen.restart_block(m_programs.cover, picture, FULL_GRID - 1 - i, 0, 1, FULL_GRID,
                                             false);
             }
             break;
         case 3: // rows from top and bottom inward
             for (int i = 0; i < 12; ++i)
             {
-                m3d_program_cover[0].duration = 50 + 3 * i;
-                m_full_screen.restart_block(m3d_program_cover, picture, 0, i, FULL_GRID, 1, false);
-                m_full_screen.restart_block(m3d_program_cover, picture, 0, FULL_GRID - 1 - i, FULL_GRID, 1,
+                m_programs.cover[0].duration = 50 + 3 * i;
+                m_full_screen.restart_block(m_programs.cover, picture, 0, i, FULL_GRID, 1, false);
+                m_full_screen.restart_block(m_programs.cover, picture, 0, FULL_GRID - 1 - i, FULL_GRID, 1,
                                             false);
             }
             break;
@@ -128,10 +126,10 @@ int c_m3d_transitions::start_transition(int pattern, int variant)
             {
                 const int n = FULL_GRID - 2 * i;
                 const int j = FULL_GRID - 1 - i;
-                m_full_screen.restart_block(m3d_program_drop, picture, i, i, n, 1, false);
-                m_full_screen.restart_block(m3d_program_rise, picture, i, j, n, 1, false);
-                m_full_screen.restart_block(m3d_program_from_left, picture, i, i, 1, n, false);
-                m_full_screen.restart_block(m3d_program_from_right, picture, j, i, 1, n, false);
+                m_full_screen.restart_block(m_programs.drop, picture, i, i, n, 1, false);
+                m_full_screen.restart_block(m_programs.rise, picture, i, j, n, 1, false);
+                m_full_screen.restart_block(m_programs.from_left, picture, i, i, 1, n, false);
+                m_full_screen.restart_block(m_programs.from_right, picture, j, i, 1, n, false);
             }
             break;
         default: break; // the set-up alone
@@ -143,12 +141,12 @@ int c_m3d_transitions::start_transition(int pattern, int variant)
         for (int j = 0; j < LOGO_GRID / 2; ++j)
         {
             const int k = LOGO_GRID - 1 - j;
-            m3d_program_cover_logo[0].duration = k + 35;
-            m_centre.restart_block(m3d_program_cover_logo, logo, j, 0, 1, LOGO_GRID, false);
-            m_centre.restart_block(m3d_program_cover_logo, logo, k, 0, 1, LOGO_GRID, false);
-            m3d_program_cover_logo2[0].duration = k + 35;
-            m_third.restart_block(m3d_program_cover_logo2, maker, j, 0, 1, LOGO_GRID, false);
-            m_third.restart_block(m3d_program_cover_logo2, maker, k, 0, 1, LOGO_GRID, false);
+            m_programs.cover_logo[0].duration = k + 35;
+            m_centre.restart_block(m_programs.cover_logo, logo, j, 0, 1, LOGO_GRID, false);
+            m_centre.restart_block(m_programs.cover_logo, logo, k, 0, 1, LOGO_GRID, false);
+            m_programs.cover_logo2[0].duration = k + 35;
+            m_third.restart_block(m_programs.cover_logo2, maker, j, 0, 1, LOGO_GRID, false);
+            m_third.restart_block(m_programs.cover_logo2, maker, k, 0, 1, LOGO_GRID, false);
         }
     }
     return 0;
@@ -162,38 +160,38 @@ int c_m3d_transitions::start_transition_b(int pattern)
     c_xni_texture* logo = m_pictures.logo;
     c_xni_texture* maker = m_pictures.maker_logo;
 
-    m_full_screen.start_all(m3d_program_reveal, picture);
-    m_full_screen.restart_block(m3d_program_reveal, picture, 0, 0, FULL_GRID, FULL_GRID, true);
-    m_centre.start_all(m3d_program_reveal, picture);
-    m_centre.restart_block(m3d_program_reveal_logo, logo, 0, 0, LOGO_GRID, LOGO_GRID, true);
-    m_third.start_all(m3d_program_reveal, picture);
-    m_third.restart_block(m3d_program_reveal_logo2, maker, 0, 0, LOGO_GRID, LOGO_GRID, true);
+    m_full_screen.start_all(m_programs.reveal, picture);
+    m_full_screen.restart_block(m_programs.reveal, picture, 0, 0, FULL_GRID, FULL_GRID, true);
+    m_centre.start_all(m_programs.reveal, picture);
+    m_centre.restart_block(m_programs.reveal_logo, logo, 0, 0, LOGO_GRID, LOGO_GRID, true);
+    m_third.start_all(m_programs.reveal, picture);
+    m_third.restart_block(m_programs.reveal_logo2, maker, 0, 0, LOGO_GRID, LOGO_GRID, true);
 
     switch (pattern)
     {
         case 1: // rings
             for (int i = 0; i < 10; ++i)
             {
-                m3d_program_reveal[0].duration = 100 + 2 * i;
-                m_full_screen.restart_block(m3d_program_reveal, picture, i, i, FULL_GRID - 2 * i,
+                m_programs.reveal[0].duration = 100 + 2 * i;
+                m_full_screen.restart_block(m_programs.reveal, picture, i, i, FULL_GRID - 2 * i,
                                             FULL_GRID - 2 * i, false);
             }
             break;
         case 2: // columns
             for (int i = 0; i < 12; ++i)
             {
-                m3d_program_reveal[0].duration = 100 - 2 * i;
-                m_full_screen.restart_block(m3d_program_reveal, picture, i, 0, 1, FULL_GRID, false);
-                m_full_screen.restart_block(m3d_program_reveal, picture, FULL_GRID - 1 - i, 0, 1, FULL_GRID,
+                m_programs.reveal[0].duration = 100 - 2 * i;
+                m_full_screen.restart_block(m_programs.reveal, picture, i, 0, 1, FULL_GRID, false);
+                m_full_screen.restart_block(m_programs.reveal, picture, FULL_GRID - 1 - i, 0, 1, FULL_GRID,
                                             false);
             }
             break;
         case 3: // rows
             for (int i = 0; i < 12; ++i)
             {
-                m3d_program_reveal[0].duration = 100 - 2 * i;
-                m_full_screen.restart_block(m3d_program_reveal, picture, 0, i, FULL_GRID, 1, false);
-                m_full_screen.restart_block(m3d_program_reveal, picture, 0, FULL_GRID - 1 - i, FULL_GRID, 1,
+                m_programs.reveal[0].duration = 100 - 2 * i;
+                m_full_screen.restart_block(m_programs.reveal, picture, 0, i, FULL_GRID, 1, false);
+                m_full_screen.restart_block(m_programs.reveal, picture, 0, FULL_GRID - 1 - i, FULL_GRID, 1,
                                             false);
             }
             break;
@@ -205,10 +203,10 @@ int c_m3d_transitions::start_transition_b(int pattern)
         // The logos leave row by row from the top.
         for (int r = 0; r < LOGO_GRID; ++r)
         {
-            m3d_program_reveal_logo[0].duration = 50 + 2 * r;
-            m_centre.restart_block(m3d_program_reveal_logo, logo, 0, r, LOGO_GRID, 1, false);
-            m3d_program_reveal_logo2[0].duration = 50 + 2 * r;
-            m_third.restart_block(m3d_program_reveal_logo2, maker, 0, r, LOGO_GRID, 1, false);
+            m_programs.reveal_logo[0].duration = 50 + 2 * r;
+            m_centre.restart_block(m_programs.reveal_logo, logo, 0, r, LOGO_GRID, 1, false);
+            m_programs.reveal_logo2[0].duration = 50 + 2 * r;
+            m_third.restart_block(m_programs.reveal_logo2, maker, 0, r, LOGO_GRID, 1, false);
         }
     }
     return 0;

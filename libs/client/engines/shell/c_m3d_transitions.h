@@ -1,10 +1,12 @@
 // c_m3d_transitions: the shell's three wipes and the screen transitions run over them: the
 // covering transition, in which the background picture comes in tile by tile and the two
 // logos appear over it, and the revealing transition, in which the shown picture shrinks and
-// fades away tile by tile. Patterns differ in the order in which the tiles start.
+// fades away tile by tile. Patterns differ in the order in which the tiles start. The
+// transitions own the programs their tiles run.
 #pragma once
 
 #include "libs/client/engines/shell/c_m3d_wipe.h"
+#include "libs/client/engines/shell/m3d_wipe_programs.h"
 
 class c_xni_texture;
 
@@ -45,6 +47,8 @@ public:
     c_m3d_wipe& get_full_screen() { return m_full_screen; }
     c_m3d_wipe& get_centre() { return m_centre; }
     c_m3d_wipe& get_third() { return m_third; }
+    // The programs the transitions run, with the first durations they last wrote.
+    const m3d_wipe_programs& get_programs() const { return m_programs; }
 
 private:
     bool all_initialized() const;
@@ -54,4 +58,5 @@ private:
     c_m3d_wipe m_centre;
     c_m3d_wipe m_third;
     pictures m_pictures;
+    m3d_wipe_programs m_programs;
 };

@@ -3,6 +3,8 @@
 #include "libs/client/engines/screen/xni_screen.h"
 #include "libs/client/engines/text/c_xni_ascii_decal.h"
 
+#include <algorithm>
+
 namespace
 {
 int floor_half(int value)
@@ -107,26 +109,48 @@ void m3d_effect_shrink_out(c_xni_ascii_decal* decal)
 #define M3D_HOLD M3D_STEP(xni_effect_hold_scaled, 0, 1000000)
 #define M3D_RANDOM xni_effect_step::RANDOM_EXTRA
 
-xni_effect_step m3d_program_cover[] = {M3D_STEP(xni_effect_park, 0, 35),
-                                       M3D_STEP(m3d_effect_grow_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_cover_logo[] = {
+namespace
+{
+const xni_effect_step k_cover[m3d_wipe_programs::STEPS] = {
+    M3D_STEP(xni_effect_park, 0, 35), M3D_STEP(m3d_effect_grow_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
+const xni_effect_step k_cover_logo[m3d_wipe_programs::STEPS] = {
     M3D_STEP(xni_effect_park, 0, 150), M3D_STEP(m3d_effect_grow_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_cover_logo2[] = {
+const xni_effect_step k_cover_logo2[m3d_wipe_programs::STEPS] = {
     M3D_STEP(xni_effect_park, 0, 150), M3D_STEP(m3d_effect_grow_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_rise[] = {M3D_STEP(xni_effect_park, 0, 35),
-                                      M3D_STEP(m3d_effect_rise_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_drop[] = {M3D_STEP(xni_effect_park, 0, 35),
-                                      M3D_STEP(m3d_effect_drop_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_from_left[] = {
+const xni_effect_step k_rise[m3d_wipe_programs::STEPS] = {
+    M3D_STEP(xni_effect_park, 0, 35), M3D_STEP(m3d_effect_rise_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
+const xni_effect_step k_drop[m3d_wipe_programs::STEPS] = {
+    M3D_STEP(xni_effect_park, 0, 35), M3D_STEP(m3d_effect_drop_in, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
+const xni_effect_step k_from_left[m3d_wipe_programs::STEPS] = {
     M3D_STEP(xni_effect_park, 0, 35), M3D_STEP(m3d_effect_from_left, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_from_right[] = {
+const xni_effect_step k_from_right[m3d_wipe_programs::STEPS] = {
     M3D_STEP(xni_effect_park, 0, 35), M3D_STEP(m3d_effect_from_right, M3D_RANDOM, 75), M3D_HOLD, M3D_CLOSE};
-xni_effect_step m3d_program_reveal[] = {M3D_STEP(xni_effect_show_tinted, 0, 35),
-                                        M3D_STEP(m3d_effect_shrink_out, M3D_RANDOM, 75),
-                                        M3D_STEP(xni_effect_end, 0, 0), M3D_CLOSE};
-xni_effect_step m3d_program_reveal_logo[] = {M3D_STEP(xni_effect_show_tinted, 0, 50),
-                                             M3D_STEP(m3d_effect_fade_out, M3D_RANDOM, 75),
-                                             M3D_STEP(xni_effect_end, 0, 0), M3D_CLOSE};
-xni_effect_step m3d_program_reveal_logo2[] = {M3D_STEP(xni_effect_show_tinted, 0, 50),
-                                              M3D_STEP(m3d_effect_fade_out, M3D_RANDOM, 75),
-                                              M3D_STEP(xni_effect_end, 0, 0), M3D_CLOSE};
+const xni_effect_step k_reveal[m3d_wipe_programs::STEPS] = {M3D_STEP(xni_effect_show_tinted, 0, 35),
+                                                            M3D_STEP(m3d_effect_shrink_out, M3D_RANDOM, 75),
+                                                            M3D_STEP(xni_effect_end, 0, 0), M3D_CLOSE};
+const xni_effect_step k_reveal_logo[m3d_wipe_programs::STEPS] = {
+    M3D_STEP(xni_effect_show_tinted, 0, 50), M3D_STEP(m3d_effect_fade_out, M3D_RANDOM, 75),
+    M3D_STEP(xni_effect_end, 0, 0), M3D_CLOSE};
+const xni_effect_step k_reveal_logo2[m3d_wipe_programs::STEPS] = {
+    M3D_STEP(xni_effect_show_tinted, 0, 50), M3D_STEP(m3d_effect_fade_out, M3D_RANDOM, 75),
+    M3D_STEP(xni_effect_end, 0, 0), M3D_CLOSE};
+
+void copy_program(xni_effect_step* to, const xni_effect_step* from)
+{
+    std::copy(from, from + m3d_wipe_programs::STEPS, to);
+}
+} // namespace
+
+m3d_wipe_programs::m3d_wipe_programs()
+{
+    copy_program(cover, k_cover);
+    copy_program(cover_logo, k_cover_logo);
+    copy_program(cover_logo2, k_cover_logo2);
+    copy_program(rise, k_rise);
+    copy_program(drop, k_drop);
+    copy_program(from_left, k_from_left);
+    copy_program(from_right, k_from_right);
+    copy_program(reveal, k_reveal);
+    copy_program(reveal_logo, k_reveal_logo);
+    copy_program(reveal_logo2, k_reveal_logo2);
+}

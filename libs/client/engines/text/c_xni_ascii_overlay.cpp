@@ -16,6 +16,7 @@ struct shared_font
     ~shared_font() { texture = nullptr; }
 };
 
+// Process-wide: one font texture for every overlay of every application.
 shared_font g_font;
 } // namespace
 

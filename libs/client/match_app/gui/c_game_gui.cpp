@@ -94,7 +94,8 @@ int c_game_gui::init(menu_shell* app, c_m3d_mouse* mouse, NiRenderer* renderer, 
 
 int c_game_gui::init_windows(const xni_services* services, c_xni_font* font, int width, int height)
 {
-    const char* frame = m3d_graphics_path("wnd.tga");
+    const std::string frame_path = m3d_graphics_path("wnd.tga");
+    const char* frame = frame_path.c_str();
     struct place
     {
         c_xni_txt_wnd* window;

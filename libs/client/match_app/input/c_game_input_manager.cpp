@@ -20,6 +20,7 @@ bool game_input_activity::user_was_active() const
 
 game_input_activity& game_input_shared_activity()
 {
+    // Process-wide: the program's entry asks whether the user was active, whichever match ran.
     static game_input_activity activity;
     return activity;
 }

@@ -11,7 +11,6 @@
 #include "libs/client/engines/xni_services.h"
 #include "libs/client/match_view/scene/c_game_stadium_array.h"
 #include "libs/client/startup/xni_crash_guard.h"
-#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/NiSystem.h"
@@ -132,7 +131,8 @@ int c_game_state::init(c_m3d_app* app, c_m3d_mouse* mouse, void* lobby_client, N
     took("m3d_state init");
     c_settings_manager& settings = app->get_settings_manager();
     const xni_services* services = c_m3d_state::get_services();
-    m_scene.set_direct3d8(g_xni_startup.direct3d8 != 0);
+    const c_xni_app* engine = app->get_xni_app();
+    m_scene.set_direct3d8(engine && engine->get_run_context().startup.direct3d8 != 0);
     if (m_scene.init(services, settings.m_graphics_quality) != 0)
         return fail(__LINE__, "could not initialize the game_scene");
     show_match_scene(false);
@@ -608,7 +608,7 @@ void c_game_state::switch_state(int state_id)
 
 int c_game_state::keyboard_language() const
 {
-    return g_m3d_keyboard_language;
+    return m_application ? m_application->get_keyboard_language() : 9;
 }
 
 NiPoint3 c_game_state::camera_position()

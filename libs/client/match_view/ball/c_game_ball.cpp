@@ -17,9 +17,6 @@
 namespace
 {
 const int kTextureFlags = 272;
-bool g_trail_requested = false;
-// The engine-clock time the trail started (none before the first start).
-float g_trail_started = -1.0f;
 // The trail's sparks: a pool of 1000, at most 200 alive; the spawner's own seed.
 const int kTrailPool = 1000;
 const int kTrailCapacity = 200;
@@ -70,7 +67,7 @@ int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start,
         m_trail->SetTexture(flare->get_texture());
     m_trail->GetGeometry()->Update(0.0f);
     m_trail->GetGeometry()->RefreshPropertyState();
-    g_trail_requested = false;
+    m_trail_requested = false;
     if (create_empty(nullptr) != 0)
     {
         error_msg(" %s(%d) : error : not enough memory for trail node ptrs of ball\n", GAME_BALL_SOURCE, __LINE__);
@@ -86,12 +83,12 @@ int c_game_ball::init(c_m3d_object* parent, float radius, const NiPoint3& start,
     m_material.set_emissive_color(lighting_on ? NiColor(0.2f, 0.2f, 0.2f) : NiColor(1.0f, 1.0f, 1.0f));
     m_material.set_alpha(1.0f);
 
-    m_texture = pool ? pool->get_texture(m3d_graphics_path("soccer.bmp")) : nullptr;
+    m_texture = pool ? pool->get_texture(m3d_graphics_path("soccer.bmp").c_str()) : nullptr;
     if (!m_texture)
     {
         return fail_released(__LINE__, " %s(%d) : error : could not find texture\n");
     }
-    if (m_env_map.create(m3d_graphics_path("envmap3.bmp")) != 0)
+    if (m_env_map.create(m3d_graphics_path("envmap3.bmp").c_str()) != 0)
     {
         return fail_released(__LINE__, " %s(%d) : error : initializing environment map ball\n");
     }
@@ -206,7 +203,7 @@ int c_game_ball::set_texture(const char* file_name)
     if (!is_initialized() || !file_name)
         return kFailure;
     c_xni_texture_pool* pool = xni_scene_app_of(get_services()).get_texture_pool();
-    c_xni_texture* texture = pool ? pool->get_texture(m3d_graphics_path(file_name)) : nullptr;
+    c_xni_texture* texture = pool ? pool->get_texture(m3d_graphics_path(file_name).c_str()) : nullptr;
     if (!texture)
     {
         error_msg(" %s(%d) : error : could not find texture\n", GAME_BALL_SOURCE, __LINE__);
@@ -217,16 +214,6 @@ int c_game_ball::set_texture(const char* file_name)
     return 0;
 }
 
-void c_game_ball::request_trail(bool on)
-{
-    g_trail_requested = on;
-}
-
-bool c_game_ball::trail_requested()
-{
-    return g_trail_requested;
-}
-
 int c_game_ball::render_effects(NiCamera* camera)
 {
     if (!is_initialized() || !camera || !m_trail)
@@ -235,17 +222,17 @@ int c_game_ball::render_effects(NiCamera* camera)
     const float now = services && services->app_time ? services->app_time() : 0.0f;
     if (!m_effects_held)
     {
-        if (g_trail_requested)
+        if (m_trail_requested)
         {
             if (m_spawner->GetMode() != 0)
             {
                 m_spawner->SetMode(0);
-                g_trail_started = now;
+                m_trail_started = now;
             }
-            else if (now > g_trail_started + kTrailSeconds)
+            else if (now > m_trail_started + kTrailSeconds)
             {
                 m_spawner->SetMode(1);
-                g_trail_requested = false;
+                m_trail_requested = false;
             }
         }
         else if (m_spawner->GetMode() != 1)

@@ -36,8 +36,8 @@ public:
     // A picture of the graphics folder; 0, or 10000 (uninitialised or missing picture).
     int set_texture(const char* file_name);
     // The special-move cards' spark trail (switched on for three seconds).
-    static void request_trail(bool on);
-    static bool trail_requested();
+    void request_trail(bool on) { m_trail_requested = on; }
+    bool trail_requested() const { return m_trail_requested; }
     static constexpr float kTrailSeconds = 3.0f;
     // Once per frame after the scene is drawn: the trail switched by the request on the
     // engine clock, its sparks laid up to the ball and drawn at once; 0, or 10000 when not
@@ -76,6 +76,8 @@ private:
     NiPointer<NiSimpleParticleSystem> m_trail;
     NiPointer<BallParticleSpawner> m_spawner;
     bool m_effects_held = false;
+    bool m_trail_requested = false;
+    float m_trail_started = -1.0f; // the engine-clock time the trail started (none before)
 };
 
 // What the match engine's ball moves: the ball on screen, placed at full alpha.
@@ -90,7 +92,11 @@ public:
     void set_decal_visible(bool visible) override;
     void set_position(const NiPoint3& position) override;
     void set_texture(const char* file_name) override;
-    void request_trail(bool on) override { c_game_ball::request_trail(on); }
+    void request_trail(bool on) override
+    {
+        if (m_ball)
+            m_ball->request_trail(on);
+    }
 
 private:
     c_game_ball* m_ball;

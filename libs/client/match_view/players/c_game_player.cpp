@@ -109,7 +109,7 @@ int c_game_player::init(const char* model_path, c_m3d_object* stadium, int shado
     if (m_settings.graphic_quality == 1 || m_settings.graphic_quality == 2)
     {
         // Released like the other failures: a half-built footballer would stay in the scene.
-        if (m_env_map.create(m3d_graphics_path("envmap3.bmp")) != 0)
+        if (m_env_map.create(m3d_graphics_path("envmap3.bmp").c_str()) != 0)
             return fail_released(__LINE__, " %s(%d) : error : initializing environment map ball\n");
         m_env_map.attach(m_model.get_node());
         m_env_map.set_enabled(1);

@@ -38,6 +38,7 @@ const bonus_ring kBonusRings[] = {
 // A projected shadow's silhouette is drawn anew every other frame, half the footballers in
 // each; in the frames between it follows its footballer with the pose of the frame before.
 const unsigned int kShadowRefresh = 2;
+// Process-wide: the footballers made so far, alternating their shadows' refresh frames.
 unsigned int g_shadows_made = 0;
 const int kRingParticles = 200;
 // Each ring's spawner draws from its own source: this seed and the bonus change count.

@@ -20,10 +20,12 @@ struct updater_pool
     std::vector<void*> items;
     static bool gone;
 };
+// Process-wide: with the pool below, whose exit it outlives.
 bool updater_pool::gone = false;
 
 std::vector<void*>& free_pool()
 {
+    // Process-wide: the memory of the updaters every footballer makes, reused across matches.
     static updater_pool pool;
     return pool.items;
 }

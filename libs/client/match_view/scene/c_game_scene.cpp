@@ -191,7 +191,7 @@ int c_game_scene::init_sun()
 int c_game_scene::init_sky()
 {
     debug_msg("Init Skybox [%s]\n", m_settings.sky_file);
-    if (m_sky.load(&m_sky_parent, m3d_graphics_path(m_settings.sky_file), 1, nullptr, 1) != 0 ||
+    if (m_sky.load(&m_sky_parent, m3d_graphics_path(m_settings.sky_file).c_str(), 1, nullptr, 1) != 0 ||
         !m_sky.get_camera())
     {
         m_sky.release(1);

@@ -45,12 +45,12 @@ int c_game_stadium_array::load(c_m3d_object* scene_object, const char* section, 
         stadium->set_services(m_services);
         stadium->set_sponsor_lines(m_sponsor_lines);
         set_object(i, stadium);
-        const char* path = get_file_name(i);
-        if (stadium->init(scene_object, path) != 0)
+        const std::string path = get_file_name(i);
+        if (stadium->init(scene_object, path.c_str()) != 0)
         {
             // Its slot stays empty: a match on it shows no stadium.
             error_msg(" %s(%d) : error : failed to allocate [%d] <%s>\n", GAME_STADIUM_ARRAY_SOURCE, __LINE__, i,
-                      path ? path : "");
+                      path.c_str());
             failed = true;
             take_object(i);
             stadium->release(1);
@@ -91,16 +91,16 @@ int c_game_stadium_array::select_stadium(int index)
         error_msg("(%d) : error : active object %d is NULL ptr\n", __LINE__, index);
         return kFailure;
     }
-    const char* path = get_file_name(index);
+    const std::string path = get_file_name(index);
     if (stadium->is_initialized())
     {
-        debug_msg("(%d) : error : stadium already initialized [%d] <%s>\n", __LINE__, index, path ? path : "");
+        debug_msg("(%d) : error : stadium already initialized [%d] <%s>\n", __LINE__, index, path.c_str());
         stadium->set_visible(1);
         return 0;
     }
-    if (stadium->init(m_scene_object, path) != 0)
+    if (stadium->init(m_scene_object, path.c_str()) != 0)
     {
-        error_msg("(%d) : error : failed to allocate [%d] <%s>\n", __LINE__, index, path ? path : "");
+        error_msg("(%d) : error : failed to allocate [%d] <%s>\n", __LINE__, index, path.c_str());
         return kFailure;
     }
     stadium->set_visible(1);

@@ -125,6 +125,7 @@ bool complex_report::take_range_report(int check)
 
 complex_report& complex_run_report()
 {
+    // Process-wide: each fault is reported once per run.
     static complex_report report;
     return report;
 }

@@ -17,7 +17,6 @@
 #include "libs/client/screens/online/c_menu_online_message.h"
 #include "libs/client/screens/online/c_menu_online_request.h"
 #include "libs/client/screens/state/c_menu_state.h"
-#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/gamedata/lobby/c_lobby_list.h"
 #include "libs/gamedata/settings/c_settings_manager.h"
 #include "libs/gamedata/settings/server_replies.h"
@@ -114,7 +113,6 @@ const char* const SORT_KEYS[c_menu_online_lobbies::TAB_COUNT][5] = {
 
 c_menu_online_lobbies::c_menu_online_lobbies()
     : c_menu_screen("online_lobbies")
-    , m_statistics(g_xni_startup.stats != 0)
 {
 }
 

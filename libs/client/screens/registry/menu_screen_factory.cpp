@@ -139,7 +139,11 @@ std::unique_ptr<c_ctrl_window> make_menu_screen(menu_screen_id id, c_menu_state&
     case MENU_ONLINE_COMFIRM:
         return std::make_unique<c_menu_online_comfirm>();
     case MENU_ONLINE_LOBBIES:
-        return std::make_unique<c_menu_online_lobbies>();
+    {
+        auto lobbies = std::make_unique<c_menu_online_lobbies>();
+        lobbies->set_statistics(state.lobby_statistics());
+        return lobbies;
+    }
     case MENU_ONLINE_REQUEST:
         return std::make_unique<c_menu_online_request>();
     case MENU_ONLINE_COMPLEX:

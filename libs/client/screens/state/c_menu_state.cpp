@@ -32,11 +32,11 @@ const int FRAME_SHOW = 0xa0;
 // scene's account test.
 void register_model_behaviors()
 {
+    // Process-wide: the factories stay registered for the whole run.
     static c_ctrl_model_behavior_simple_animation_factory simple_animation;
-    static c_ctrl_model_behavior_complex_factory complex;
+    static c_ctrl_model_behavior_complex_factory complex(&complex_account_test); // Process-wide: as above.
     c_ctrl_model_behavior_factory::add_factory(&simple_animation);
     c_ctrl_model_behavior_factory::add_factory(&complex);
-    c_ctrl_model_behavior_complex::set_account_test(&complex_account_test);
 }
 } // namespace
 
@@ -58,6 +58,12 @@ c_settings_manager* c_menu_state::get_settings() const
 c_sound_manager* c_menu_state::get_sound_manager() const
 {
     return m_application ? &m_application->get_sound_manager() : nullptr;
+}
+
+bool c_menu_state::lobby_statistics() const
+{
+    const c_xni_app* engine = m_application ? m_application->get_xni_app() : nullptr;
+    return engine && engine->get_run_context().startup.stats != 0;
 }
 
 c_ctrl_window* c_menu_state::get_screen(menu_screen_id id) const
@@ -92,9 +98,13 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
         xni_error_msg(" %s(%d) : error : init request client\r\n", MENU_STATE_SOURCE, __LINE__);
         return kFailure;
     }
-    // The lobby client reads the shell's club records, texts and lobby list.
+    // The lobby client reads the shell's club records, texts and lobby list; the friends
+    // client its own shirt and card database.
     if (c_settings_manager* settings = get_settings())
+    {
         m_lobby_client.set_settings(settings);
+        m_friends_client.set_settings(settings);
+    }
     if (m_lobby_client.init() != 0)
     {
         xni_error_msg(" %s(%d) : error : init lobby client\r\n", MENU_STATE_SOURCE, __LINE__);

@@ -132,6 +132,8 @@ public:
     // The shell's settings and sound manager (none before init).
     c_settings_manager* get_settings() const;
     c_sound_manager* get_sound_manager() const;
+    // The lobby list's statistics switch of the run's start-up settings (no engine: off).
+    bool lobby_statistics() const;
 
 private:
     void request(c_ctrl_window* screen, int type, int wait, int value);

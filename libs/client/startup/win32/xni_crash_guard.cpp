@@ -2,7 +2,7 @@
 
 #include "libs/client/startup/xni_crash_texts.h"
 #include "libs/client/startup/xni_region.h"
-#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "libs/foundation/log/c_xni_log.h"
 #include "libs/foundation/platform/PlatformClock.h"
 #include "libs/foundation/platform/PlatformDialogs.h"
@@ -17,12 +17,17 @@
 
 namespace
 {
-CRITICAL_SECTION xni_crash_lock;
-DWORD g_main_thread = 0;
-// The guarded run's context, while xni_guarded_main runs: the exception filter takes no
-// argument of its own.
-const xni_run_context* g_run = nullptr;
-volatile LONG g_crashing = 0;
+// What the crash guard's exception filter and signal handlers work with.
+struct crash_guard_state
+{
+    CRITICAL_SECTION lock; // one dump written at a time
+    DWORD main_thread = 0;
+    // The guarded run's context, while xni_guarded_main runs.
+    const xni_run_context* run = nullptr;
+    volatile LONG crashing = 0;
+};
+// Process-wide: the exception filter and the signal handlers take no argument of their own.
+crash_guard_state g_guard;
 
 typedef BOOL(WINAPI* MiniDumpWriteDumpFunction)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
                                                 PMINIDUMP_EXCEPTION_INFORMATION,
@@ -61,13 +66,13 @@ std::string xni_write_dump(EXCEPTION_POINTERS* pointers)
 
 [[noreturn]] void xni_end_crashed_run()
 {
-    EnterCriticalSection(&xni_crash_lock);
-    xni_message_text message = xni_crash_message(g_run ? xni_get_current_region(*g_run) : 0);
+    EnterCriticalSection(&g_guard.lock);
+    xni_message_text message = xni_crash_message(g_guard.run ? xni_get_current_region(*g_guard.run) : 0);
     if (xni_is_unattended())
         xni_error_msg("%s: %s", message.caption, message.text.c_str());
     else
         KvPlatform::ShowErrorBox(message.text.c_str(), message.caption);
-    LeaveCriticalSection(&xni_crash_lock);
+    LeaveCriticalSection(&g_guard.lock);
     std::raise(SIGABRT);
     ExitProcess(XNI_CRASH_EXIT_CODE); // should the signal return
 }
@@ -75,18 +80,18 @@ std::string xni_write_dump(EXCEPTION_POINTERS* pointers)
 LONG WINAPI xni_crash_filter(EXCEPTION_POINTERS* pointers)
 {
     // Only the main thread's run is guarded.
-    if (GetCurrentThreadId() != g_main_thread)
+    if (GetCurrentThreadId() != g_guard.main_thread)
         return EXCEPTION_CONTINUE_SEARCH;
     // A fault while the display is given back is ignored: the message and the exit follow.
-    if (InterlockedExchange(&g_crashing, 1) != 0)
+    if (InterlockedExchange(&g_guard.crashing, 1) != 0)
         xni_end_crashed_run();
 
-    EnterCriticalSection(&xni_crash_lock);
+    EnterCriticalSection(&g_guard.lock);
     xni_write_dump(pointers);
-    LeaveCriticalSection(&xni_crash_lock);
+    LeaveCriticalSection(&g_guard.lock);
 
-    if (!g_xni_startup.windowed && g_run && g_run->release_display)
-        g_run->release_display(g_run->display_owner);
+    if (g_guard.run && !g_guard.run->startup.windowed && g_guard.run->release_display)
+        g_guard.run->release_display(g_guard.run->display_owner);
     xni_end_crashed_run();
 }
 } // namespace
@@ -99,14 +104,14 @@ std::string xni_write_hang_dump()
 int xni_guarded_main(void* instance, void* previous_instance, char* command_line, int show,
                      xni_run_routine run_routine, xni_run_context& run)
 {
-    InitializeCriticalSection(&xni_crash_lock);
-    g_main_thread = GetCurrentThreadId();
-    const xni_run_context* outer = g_run;
-    g_run = &run;
+    InitializeCriticalSection(&g_guard.lock);
+    g_guard.main_thread = GetCurrentThreadId();
+    const xni_run_context* outer = g_guard.run;
+    g_guard.run = &run;
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(xni_crash_filter);
     int result = run_routine ? run_routine(instance, previous_instance, command_line, show, run) : 0;
     SetUnhandledExceptionFilter(previous);
-    g_run = outer;
-    DeleteCriticalSection(&xni_crash_lock);
+    g_guard.run = outer;
+    DeleteCriticalSection(&g_guard.lock);
     return result;
 }

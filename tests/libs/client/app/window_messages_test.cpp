@@ -1,5 +1,4 @@
 #include "libs/client/app/m3d_window_messages.h"
-#include "libs/client/startup/xni_startup_settings.h"
 #include "libs/client/states/m3d_state_ids.h"
 #include "tests/libs/client/app/recording_state.h"
 
@@ -77,9 +76,8 @@ TEST_CASE("window messages: a state that lets the window move or the system menu
 TEST_CASE(
     "window messages: deactivation and the screen saver stop drawing unless drawing while inactive is on")
 {
-    const unsigned char saved = g_xni_startup.render_when_inactive;
-    g_xni_startup.render_when_inactive = 0;
     running_shell s;
+    s.shell.set_render_when_inactive(false);
     intptr_t answer = 0;
     CHECK(m3d_keyboard_message(s.shell, kActivateApp, 0, 0, answer) == M3D_PASS_ON);
     CHECK_FALSE(s.shell.is_active());
@@ -91,23 +89,20 @@ TEST_CASE(
     m3d_keyboard_message(s.shell, kSysCommand, 0xF170, 0, answer);
     CHECK_FALSE(s.shell.is_active());
 
-    g_xni_startup.render_when_inactive = 1;
+    s.shell.set_render_when_inactive(true);
     CHECK(s.shell.is_active());
-    g_xni_startup.render_when_inactive = saved;
 }
 
 TEST_CASE("window messages: a change of input language sets the keyboard language byte")
 {
     running_shell s;
     intptr_t answer = 7;
-    const unsigned char saved = g_m3d_keyboard_language;
     CHECK(m3d_keyboard_message(s.shell, kInputLanguageChange, 0, intptr_t(make_word(0x0413, 0x0813)),
                                answer) == M3D_ANSWER);
     CHECK(answer == 0);
-    CHECK(g_m3d_keyboard_language == 0x13);
+    CHECK(s.shell.get_keyboard_language() == 0x13);
     m3d_keyboard_message(s.shell, kInputLanguageChange, 0, intptr_t(make_word(0x0407, 0xF001)), answer);
-    CHECK(g_m3d_keyboard_language == 0x07);
-    g_m3d_keyboard_language = saved;
+    CHECK(s.shell.get_keyboard_language() == 0x07);
 }
 
 TEST_CASE("window messages: the mouse procedure hands the pointer's position and button on")

@@ -128,9 +128,9 @@ TEST_CASE("ball on screen: alpha on the material, a texture of the graphics fold
     view.set_visible(false);
     CHECK(ball.is_hidden());
 
-    c_game_ball::request_trail(true);
-    CHECK(c_game_ball::trail_requested());
-    c_game_ball::request_trail(false);
+    ball.request_trail(true);
+    CHECK(ball.trail_requested());
+    ball.request_trail(false);
 
     // Released, it leaves its parent and refuses a texture.
     CHECK(ball.release(0) == 1);

@@ -85,20 +85,20 @@ TEST_CASE("mouse routing: hover, capture while pressed, click only when released
         {UP, 520, 410, true, ""},
     };
     run_steps(f, steps, sizeof(steps) / sizeof(steps[0]));
-    CHECK(c_menu_manager::get_pressed() == nullptr);
+    CHECK(f.manager.get_pressed() == nullptr);
 
     // A hidden pointer takes no mouse input and keeps the hovered control.
-    c_control* hovered = c_menu_manager::get_hovered();
+    c_control* hovered = f.manager.get_hovered();
     CHECK(hovered != nullptr);
     f.mouse.hide();
     CHECK_FALSE(f.manager.on_mouse_move(750, 420));
     CHECK_FALSE(f.manager.on_button_down(750, 420, 1));
-    CHECK(c_menu_manager::get_hovered() == hovered);
+    CHECK(f.manager.get_hovered() == hovered);
     CHECK(f.take_log().empty());
 
     // Removing the screen forgets its hovered control: it must not be told about later moves.
     f.manager.remove_window(&front);
-    CHECK(c_menu_manager::get_hovered() == nullptr);
+    CHECK(f.manager.get_hovered() == nullptr);
 }
 
 TEST_CASE("window order, modal dialog and keys: earlier windows win the hit, a modal one takes it all")

@@ -42,6 +42,7 @@ struct ComplexView : ModelView
         , owned(new c_ctrl_model_behavior_complex(&model))
     {
         complex = owned.get();
+        complex->load(nullptr, nullptr, &fixture.menus.settings); // as the model's script load does
     }
     void frame() { complex->behave(16); }
     c_control::msg_result look_at(const char* part)
@@ -317,7 +318,7 @@ TEST_CASE("complex behaviour: a capacity change blinks old and new for five seco
     c_account_data& club = fixture.menus.settings.m_own_club;
     club.wtrib = 1;
     g_shown.clear();
-    c_ctrl_model_behavior_complex::set_account_test(&record_account_test);
+    view.complex->set_account_test(&record_account_test);
 
     // The first frame takes the club's capacities over, showing nothing yet.
     view.frame();
@@ -364,5 +365,4 @@ TEST_CASE("complex behaviour: a capacity change blinks old and new for five seco
     view.frame();
     view.frame();
     CHECK_FALSE(view.complex->is_blinking());
-    c_ctrl_model_behavior_complex::set_account_test(nullptr);
 }

@@ -19,6 +19,7 @@ struct friends_session
         : peer(friends_peer_script(aSetup))
     {
         settings.m_own_club.shirt = 12;
+        client.set_settings(&settings);
         client.init();
         client.set_server("127.0.0.1", peer.server.port());
         client.set_login("vale", "Main menu");
@@ -185,6 +186,7 @@ TEST_CASE("friends client: how a connection ends")
         c_settings_manager settings;
         running_peer peer(silent);
         client_t client;
+        client.set_settings(&settings);
         client.init();
         client.set_reply_timeout_ms(150);
         client.set_server("127.0.0.1", peer.server.port());
@@ -224,6 +226,7 @@ TEST_CASE("friends client: how a connection ends")
     {
         c_settings_manager settings;
         client_t client;
+        client.set_settings(&settings);
         client.init();
         client.set_server("127.0.0.1", closed_port());
         client.connect();

@@ -39,8 +39,6 @@ LobbyGuest::LobbyGuest(ScreensFixture& f, const char* name, const char* password
     stream.Seek(0);
     REQUIRE(settings.m_main_texts.LoadFromStream(&stream));
     REQUIRE(settings.m_main_texts.SelectLanguage("EN"));
-    // The menus keep reading their own settings.
-    g_settings_manager = &f.settings();
     settings.m_own_club.account_name = name;
     // The clubs read their cards from the fixture's card database, as the game's own do: a
     // match start carries the opponent's whole club, which reads only with it (else the guest

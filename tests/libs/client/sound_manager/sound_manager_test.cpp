@@ -49,7 +49,6 @@ TEST_CASE("sound manager loads the menu sounds and plays a click")
     SilentSound sound;
     MenuSoundPack pack;
     c_sound_manager manager;
-    CHECK(g_sound_manager == &manager);
     REQUIRE(manager.init() == 0);
     CHECK(manager.sound_on());
     CHECK(std::filesystem::exists("bass.ini"));

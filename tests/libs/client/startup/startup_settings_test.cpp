@@ -14,7 +14,7 @@
 
 namespace
 {
-// A fresh start: no ini files, the process-wide values as at program start, a new run.
+// A fresh start: no ini files, the log as at program start, a new run.
 struct FreshStart
 {
     FreshStart()
@@ -22,7 +22,6 @@ struct FreshStart
         std::remove("m3d_app.ini");
         std::remove("xni_app.ini");
         std::remove("xni_error.txt");
-        g_xni_startup = xni_startup_values();
         xni_set_log_mode(1, 1);
     }
     ~FreshStart() { xni_set_log_mode(1, 1); }
@@ -62,8 +61,8 @@ TEST_CASE("start-up settings: without ini files every key is written back with i
     CHECK(window.quality == 16); // no "m3d_app.ini": quality 16, region 0, no region line
     CHECK(xni_get_current_region(fresh.run) == 0);
     CHECK(ReadFile("xni_error.txt").find("P83 found") == std::string::npos);
-    CHECK(g_xni_startup.windowed == 0);
-    CHECK(g_xni_startup.render_when_inactive == 1);
+    CHECK(fresh.run.startup.windowed == 0);
+    CHECK(fresh.run.startup.render_when_inactive == 1);
 
     const char* written[][2] = {
         {"Name", "Xni Application"},  {"width", "640"}, {"height", "480"}, {"depth", "16"}, {"debug", "0"},
@@ -76,21 +75,21 @@ TEST_CASE("start-up settings: without ini files every key is written back with i
     CHECK(Value("App", "stats") == "<missing>");
 
     xni_framework_settings framework;
-    CHECK(xni_read_app_settings(framework) == 0);
+    CHECK(xni_read_app_settings(framework, fresh.run.startup) == 0);
     CHECK(framework.renderer_type == XNI_RENDERER_DX8);
-    CHECK(g_xni_startup.direct3d8 == 1);
+    CHECK(fresh.run.startup.direct3d8 == 1);
     CHECK_FALSE(framework.device_dialog);
     CHECK_FALSE(framework.frame_rate_on); // written on, but off for this run
     CHECK(Value("Framerate", "OnOff") == "1");
-    CHECK(std::string(g_xni_startup.console_font) == "ascii2.img");
+    CHECK(std::string(fresh.run.startup.console_font) == "ascii2.img");
     CHECK(Value("Ascii", "File") == "ascii2.img");
-    CHECK(g_xni_startup.console_x_offset == -1);
-    CHECK(g_xni_startup.console_char_height == -1);
+    CHECK(fresh.run.startup.console_x_offset == -1);
+    CHECK(fresh.run.startup.console_char_height == -1);
     CHECK(Value("Ascii", "CharHeight") == "-1");
     CHECK(Value("App", "Renderer") == "0");
 
     xni_framework_settings next_run;
-    xni_read_app_settings(next_run);
+    xni_read_app_settings(next_run, fresh.run.startup);
     CHECK(next_run.frame_rate_on);
 }
 
@@ -140,23 +139,23 @@ TEST_CASE("start-up settings: values present in xni_app.ini are used")
     CHECK(Value("App", "width") == "640");
     CHECK(window.height == 600);
     CHECK(window.depth == 0);
-    CHECK(g_xni_startup.windowed == 1);
+    CHECK(fresh.run.startup.windowed == 1);
     CHECK(xni_debug_mode == 3);
     CHECK(xni_debug_enabled == 1);
-    CHECK(g_xni_startup.stats == 5);
-    CHECK(g_xni_startup.render_when_inactive == 0);
+    CHECK(fresh.run.startup.stats == 5);
+    CHECK(fresh.run.startup.render_when_inactive == 0);
 
     xni_framework_settings framework;
-    xni_read_app_settings(framework);
+    xni_read_app_settings(framework, fresh.run.startup);
     CHECK(framework.device_dialog);
     CHECK(framework.renderer_type == XNI_RENDERER_DX7);
-    CHECK(g_xni_startup.direct3d8 == 0);
+    CHECK(fresh.run.startup.direct3d8 == 0);
     CHECK_FALSE(framework.frame_rate_on);
-    CHECK(g_xni_startup.frame_rate_x == 12);
-    CHECK(g_xni_startup.specular == 2);
-    CHECK(g_xni_startup.alpha == 1);
-    CHECK(std::string(g_xni_startup.console_font) == "font.img");
-    CHECK(g_xni_startup.console_x_offset == 4);
+    CHECK(fresh.run.startup.frame_rate_x == 12);
+    CHECK(fresh.run.startup.specular == 2);
+    CHECK(fresh.run.startup.alpha == 1);
+    CHECK(std::string(fresh.run.startup.console_font) == "font.img");
+    CHECK(fresh.run.startup.console_x_offset == 4);
 
     const struct
     {
@@ -168,7 +167,7 @@ TEST_CASE("start-up settings: values present in xni_app.ini are used")
     {
         CAPTURE(r.renderer);
         ini.set_int("App", "Renderer", r.renderer);
-        xni_read_app_settings(framework);
+        xni_read_app_settings(framework, fresh.run.startup);
         CHECK(framework.renderer_type == r.type);
     }
 }

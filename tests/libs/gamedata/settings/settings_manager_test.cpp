@@ -135,7 +135,6 @@ TEST_CASE("settings manager starts on the game data")
     REQUIRE(WriteGameDataPack("Kickvale.dat"));
     {
         Manager m;
-        CHECK(g_settings_manager == &m.settings);
         REQUIRE(m.Start() == 0);
         c_settings_manager& s = m.settings;
         CHECK(s.state == 1);
@@ -182,7 +181,6 @@ TEST_CASE("settings manager starts on the game data")
         CHECK(s.state == 0);
         CHECK_FALSE(s.shutdown(0));
     }
-    CHECK(g_settings_manager == nullptr);
 
     const std::string log = ErrorLog();
     CHECK(log.find("<c_settings_manager> load_settings() results:\n") != std::string::npos);

@@ -11,7 +11,10 @@ namespace
 // The shell's procedure on the test window while it lives (no main window: no keyboard one).
 struct ShellWindowProcs
 {
-    explicit ShellWindowProcs(HWND render_window) { m3d_subclass_window_procs(nullptr, render_window); }
+    ShellWindowProcs(c_m3d_app& shell, HWND render_window)
+    {
+        m3d_subclass_window_procs(&shell, nullptr, render_window);
+    }
     ~ShellWindowProcs() { m3d_restore_window_procs(); }
 };
 
@@ -64,7 +67,7 @@ TEST_CASE(
     mouse.set_screen(&app); // what the shell's init hands it
     REQUIRE(mouse.init(screen.window, &app.get_texture_pool()) == 0); // the default picture
     mouse.show();
-    ShellWindowProcs procs(screen.window);
+    ShellWindowProcs procs(shell, screen.window);
 
     struct move
     {

@@ -1,7 +1,7 @@
 // The start-up screen drawn on a real device: its picture over the whole screen and the
 // progress bar in front of it, whose fill grows with the elapsed time.
 #include "libs/client/app/m3d_startup_screen.h"
-#include "libs/client/startup/xni_startup_settings.h"
+#include "libs/client/startup/xni_run_context.h"
 #include "tests/libs/client/app/win32/drawn_client.h"
 
 #include <doctest/doctest.h>
@@ -53,7 +53,8 @@ TEST_CASE("drawn start-up screen: the picture fills the screen, the bar's fill g
     // The fill's texture: white on the left, black on the right.
     WriteClientPicture("Data/Game/Graphics/progress.tga",
                        "colour w FFFFFFFF\ncolour k 000000FF\nscale 8\nwk\n");
-    const int windowed = g_xni_startup.windowed;
+    xni_run_context run;
+    app.set_run_context(&run);
 
     struct layout
     {
@@ -63,7 +64,7 @@ TEST_CASE("drawn start-up screen: the picture fills the screen, the bar's fill g
     for (const layout l : {layout{1, 640}, layout{0, 655}})
     {
         CAPTURE(l.windowed);
-        g_xni_startup.windowed = l.windowed;
+        run.startup.windowed = l.windowed;
         std::remove("m3d_app.ini"); // the expected length is then 20 s
         m3d_startup_screen startup;
         startup.set_clock(&startup_clock);
@@ -153,7 +154,7 @@ TEST_CASE("drawn start-up screen: the picture fills the screen, the bar's fill g
         CHECK_MESSAGE(is_black(picture), Describe(picture));
         CHECK_MESSAGE(is_black(bar), Describe(bar));
     }
-    g_xni_startup.windowed = windowed;
+    app.set_run_context(nullptr);
 }
 
 TEST_CASE("drawn start-up screen: the application answers no replacement pictures; a refused bar value ends "

@@ -132,10 +132,10 @@ TEST_CASE(
     const m3d_screen_names& names = shell.get_startup_screen().get_names();
     c_xni_texture_pool& pool = app.get_texture_pool();
     c_m3d_transitions::pictures pictures;
-    pictures.background = pool.get_texture(m3d_graphics_path(names.background.c_str()));
-    pictures.logo = pool.get_texture(m3d_graphics_path(names.logo.c_str()));
-    pictures.maker_logo = pool.get_texture(m3d_graphics_path(names.maker_logo.c_str()));
-    pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()));
+    pictures.background = pool.get_texture(m3d_graphics_path(names.background.c_str()).c_str());
+    pictures.logo = pool.get_texture(m3d_graphics_path(names.logo.c_str()).c_str());
+    pictures.maker_logo = pool.get_texture(m3d_graphics_path(names.maker_logo.c_str()).c_str());
+    pictures.shutdown = pool.get_texture(m3d_graphics_path(names.shutdown.c_str()).c_str());
     REQUIRE(pictures.background);
     shell.get_transitions().set_pictures(pictures);
 

@@ -42,23 +42,23 @@ float TestClock()
 
 TEST_CASE("random numbers stay in their ranges and repeat from a seed")
 {
-    xni_random_seed(7);
+    xni_random random(7);
     std::set<int> seen;
     for (int i = 0; i < 200; ++i)
     {
-        CHECK(xni_random_int(5, 5) == 5);
-        const int bit = xni_random_int(0, 1);
+        CHECK(random.next_int(5, 5) == 5);
+        const int bit = random.next_int(0, 1);
         CHECK((bit == 0 || bit == 1));
         seen.insert(bit);
-        const float f = xni_random_float(1.0f, 2.0f);
+        const float f = random.next_float(1.0f, 2.0f);
         CHECK(f >= 1.0f);
         CHECK(f <= 2.0f);
     }
     CHECK(seen.size() == 2);
-    xni_random_seed(7);
-    const int first = xni_random_int(0, 1000);
-    xni_random_seed(7);
-    CHECK(xni_random_int(0, 1000) == first);
+    random.seed(7);
+    const int first = random.next_int(0, 1000);
+    xni_random other(7); // generators share nothing
+    CHECK(other.next_int(0, 1000) == first);
 }
 
 TEST_CASE("subtree animation reaches every controller below, properties included")

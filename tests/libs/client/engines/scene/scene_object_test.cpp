@@ -209,11 +209,8 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     CHECK(ball.get_node()->GetScale() == 2.0f);
     CHECK(ball.set_position(NiPoint3(1, 2, 3)) == 0);
     CHECK(player.set_position(NiPoint3(4, 5, 6)) == 0);
-    const NiPoint3* first = ball.get_position();
-    CHECK(*first == NiPoint3(1, 2, 3));
-    const NiPoint3* second = player.get_position();
-    CHECK(first == second);
-    CHECK(*first == NiPoint3(4, 5, 6));
+    CHECK(ball.get_position() == NiPoint3(1, 2, 3));
+    CHECK(player.get_position() == NiPoint3(4, 5, 6));
     CHECK(player.update(0.0f, 1) == 0);
     CHECK(ball.get_node()->GetWorldTranslate() == NiPoint3(5, 7, 9));
 
@@ -223,6 +220,7 @@ TEST_CASE("scene object: private scenes, children, properties, visibility, place
     CHECK(empty.is_hidden() == 0);
     CHECK(empty.update(0.0f, 1) == 0);
     CHECK(empty.get_node() == nullptr);
+    CHECK(empty.get_position() == NiPoint3(0, 0, 0)); // not the last position read of another
 }
 
 TEST_CASE("object array: scene.ini [BACK] entries, file names with the path prefix, bad indices")
@@ -234,16 +232,16 @@ TEST_CASE("object array: scene.ini [BACK] entries, file names with the path pref
             << "[OTHER]\nBKG1=stand.nif\nBKG3=roof.nif\n";
     }
     Backgrounds backgrounds;
-    CHECK(backgrounds.get_file_name(0) == nullptr); // not loaded
+    CHECK(backgrounds.get_file_name(0).empty()); // not loaded
     REQUIRE(backgrounds.load("Data\\Game\\BKG\\", "BACK", "BKG") == 0);
     CHECK(backgrounds.get_count() == 2);
-    CHECK(std::string(backgrounds.get_file_name(0)) == "Data\\Game\\BKG\\arena_day.nif");
-    CHECK(std::string(backgrounds.get_file_name(1)) == "Data\\Game\\BKG\\arena_night.nif");
-    CHECK(backgrounds.get_file_name(2) == nullptr);
+    CHECK(backgrounds.get_file_name(0) == "Data\\Game\\BKG\\arena_day.nif");
+    CHECK(backgrounds.get_file_name(1) == "Data\\Game\\BKG\\arena_night.nif");
+    CHECK(backgrounds.get_file_name(2).empty());
     CHECK(LogText("xni_error.txt").find("illegal object index 2 [0..2]") != std::string::npos);
     CHECK(backgrounds.get_object(-1) == nullptr);
     CHECK(backgrounds.set_path(nullptr) == 0);
-    CHECK(std::string(backgrounds.get_file_name(0)) == "./arena_day.nif");
+    CHECK(backgrounds.get_file_name(0) == "./arena_day.nif");
 
     CHECK(backgrounds.get_object(0) == nullptr);
     backgrounds.make_objects();
@@ -255,7 +253,7 @@ TEST_CASE("object array: scene.ini [BACK] entries, file names with the path pref
     Backgrounds gap;
     REQUIRE(gap.load(nullptr, "OTHER", "BKG") == 0);
     CHECK(gap.get_count() == 1);
-    CHECK(std::string(gap.get_file_name(0)) == "./stand.nif");
+    CHECK(gap.get_file_name(0) == "./stand.nif");
 
     Backgrounds none;
     CHECK(none.load(nullptr, "MISSING", "BKG") == 10000);

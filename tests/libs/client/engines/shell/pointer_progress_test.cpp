@@ -26,7 +26,6 @@ TEST_CASE("pointer: without its picture it refuses to start")
     MenuFixture fixture;
     c_m3d_mouse mouse;
     mouse.set_screen(&fixture.screen);
-    CHECK(g_m3d_mouse == &mouse);
     CHECK(mouse.init(nullptr, &fixture.pool) == 10000); // the test pool has no such picture
     CHECK(MenuFixture::TakeErrors().find("could not set texture") != std::string::npos);
     CHECK(mouse.init(nullptr, nullptr) == 10000);

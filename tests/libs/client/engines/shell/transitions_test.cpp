@@ -38,26 +38,26 @@ TEST_CASE("wipe: size checks, grid geometry and blocks that must lie in the grid
     wipe.set_services(&fixture.services);
     CHECK(wipe.init(0, 5, 10, 20, 300, 200) == 10000);
     CHECK(MenuFixture::TakeErrors().find("illegal size 300,200") != std::string::npos);
-    CHECK(wipe.start_all(m3d_program_cover, nullptr) == 0); // not initialised: nothing
+    const m3d_wipe_programs programs;
+    CHECK(wipe.start_all(programs.cover, nullptr) == 0); // not initialised: nothing
 
     REQUIRE(wipe.init(4, 2, 10, 20, 100, 50) == 0);
     CHECK(wipe.get_tile(1, 1).get_x() == 35);
     CHECK(wipe.get_tile(1, 1).get_y() == 45);
     CHECK(wipe.get_tile(1, 1).get_width() == 26); // 25 + 1
 
-    m3d_program_reveal[0].duration = 35; // shared: earlier transitions may have changed it
-    REQUIRE(wipe.start_all(m3d_program_reveal, nullptr) == 0);
+    REQUIRE(wipe.start_all(programs.reveal, nullptr) == 0);
     CHECK(fixture.screen.polygon_count() == 8);
     CHECK(wipe.get_tile(3, 1).get_x() == 85);
     CHECK(wipe.get_tile(3, 1).get_width() == 25);
 
     // A block one column too wide changes nothing.
-    CHECK(wipe.restart_block(m3d_program_cover, nullptr, 1, 0, 4, 1, false) == 10000);
-    CHECK(wipe.restart_block(m3d_program_cover, nullptr, 0, -1, 1, 1, false) == 10000);
+    CHECK(wipe.restart_block(programs.cover, nullptr, 1, 0, 4, 1, false) == 10000);
+    CHECK(wipe.restart_block(programs.cover, nullptr, 0, -1, 1, 1, false) == 10000);
     CHECK(wipe.get_tile(1, 0).get_duration() == doctest::Approx(0.36f)); // still the reveal's first step
 
     // A mapped block spreads the picture, one part per tile, rows from v = 0.01.
-    CHECK(wipe.restart_block(m3d_program_cover, nullptr, 2, 0, 2, 2, true) == 0);
+    CHECK(wipe.restart_block(programs.cover, nullptr, 2, 0, 2, 2, true) == 0);
     const NiPoint2* uv = wipe.get_tile(3, 1).get_decal().get_texture_coords();
     CHECK(uv[c_xni_decal::TOP_LEFT].x == doctest::Approx(0.5f));
     CHECK(uv[c_xni_decal::TOP_LEFT].y == doctest::Approx(0.51f));
@@ -66,16 +66,16 @@ TEST_CASE("wipe: size checks, grid geometry and blocks that must lie in the grid
     CHECK(fixture.screen.polygon_count() == 0);
 }
 
-TEST_CASE("covering transition: every tile in layer 1, shared first durations carry over")
+TEST_CASE("covering transition: every tile in layer 1, the first durations written carry over")
 {
     TransitionFixture f;
     REQUIRE(f.transitions.start_transition(1, 0) == 0);
     CHECK(f.menus.screen.polygon_count() == 24 * 24 + 2 * 16 * 16);
     CHECK(f.menus.screen.layer_of(f.transitions.get_full_screen().get_tile(5, 5).get_decal().get_polygon()) ==
           1);
-    CHECK(m3d_program_cover[0].duration == 77);
-    CHECK(m3d_program_cover_logo[0].duration == 43);
-    CHECK(m3d_program_cover_logo2[0].duration == 43);
+    CHECK(f.transitions.get_programs().cover[0].duration == 77);
+    CHECK(f.transitions.get_programs().cover_logo[0].duration == 43);
+    CHECK(f.transitions.get_programs().cover_logo2[0].duration == 43);
     // The innermost ring started last with the longest park.
     CHECK(f.transitions.get_full_screen().get_tile(11, 11).get_duration() == doctest::Approx(0.78f));
     CHECK(f.transitions.get_full_screen().get_tile(0, 0).get_duration() == doctest::Approx(0.51f));
@@ -125,13 +125,12 @@ TEST_CASE("transitions: a missing picture refuses the whole transition")
 TEST_CASE("revealing transition: tiles leave their layer when their programs end")
 {
     TransitionFixture f;
-    m3d_program_reveal[0].duration = 35;
     REQUIRE(f.transitions.start_transition_b(0) == 0);
     CHECK(f.menus.screen.polygon_count() == 24 * 24 + 2 * 16 * 16);
     CHECK(f.transitions.get_full_screen().get_tile(7, 7).get_duration() == doctest::Approx(0.36f));
     REQUIRE(f.transitions.start_transition_b(2) == 0);
-    CHECK(m3d_program_reveal[0].duration == 78);
-    CHECK(m3d_program_reveal_logo[0].duration == 80);
+    CHECK(f.transitions.get_programs().reveal[0].duration == 78);
+    CHECK(f.transitions.get_programs().reveal_logo[0].duration == 80);
     for (int frame = 0; frame < 60; ++frame)
     {
         MenuFixture::Advance(100);

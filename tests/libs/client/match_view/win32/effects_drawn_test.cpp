@@ -160,7 +160,7 @@ TEST_CASE("drawn effects: the ball's requested trail lays glowing sparks along i
     const std::vector<Dx8Pixel> before = path_pixels();
     CHECK(ball.get_trail()->GetLiveCount() == 0);
 
-    c_game_ball::request_trail(true);
+    ball.request_trail(true);
     for (int i = 0; i <= 10; ++i)
     {
         now += 0.02f;
@@ -178,7 +178,7 @@ TEST_CASE("drawn effects: the ball's requested trail lays glowing sparks along i
     // Three seconds on the trail stops and the request is answered; the ball lays no more.
     now += c_game_ball::kTrailSeconds;
     match.draw(0.0f, effects);
-    CHECK_FALSE(c_game_ball::trail_requested());
+    CHECK_FALSE(ball.trail_requested());
     const unsigned int left_alive = ball.get_trail()->GetLiveCount();
     for (int i = 1; i <= 5; ++i)
     {

@@ -252,7 +252,7 @@ TEST_CASE("drawn scene objects: the backgrounds of scene.ini, the second from th
     {
         CAPTURE(i);
         objects[i].set_services(app.services());
-        REQUIRE(objects[i].load(nullptr, backgrounds.get_file_name(i), 0, nullptr, 1) == 0);
+        REQUIRE(objects[i].load(nullptr, backgrounds.get_file_name(i).c_str(), 0, nullptr, 1) == 0);
     }
     CHECK(DebugLogCount("Starting load") == 1); // the second is a clone
     CHECK(objects[0].get_node() != objects[1].get_node());
