@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
             {
                 KV_FUZZ_CHECK(objects.get_count() > 0);
                 for (int index = -1; index <= objects.get_count(); ++index)
-                    KV_FUZZ_CHECK((objects.get_file_name(index) != nullptr) ==
+                    KV_FUZZ_CHECK(!objects.get_file_name(index).empty() ==
                                   (index >= 0 && index < objects.get_count()));
             }
             continue;

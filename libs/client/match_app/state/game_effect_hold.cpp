@@ -69,7 +69,7 @@ bool game_effect_hold::starts(c_game_state& state, int which, float t)
         c_game_ball* ball = state.scene().get_ball();
         const NiSimpleParticleSystem* trail = ball ? ball->get_trail() : nullptr;
         int x = 0, y = 0;
-        return trail && c_game_ball::trail_requested() && ball->get_trail_spawner()->GetMode() == 0 &&
+        return trail && ball->trail_requested() && ball->get_trail_spawner()->GetMode() == 0 &&
                trail->GetLiveCount() >= kLaidSparks &&
                camera.pitch_to_screen(state.match().get_ball()->get_position_at(t), x, y) == 1;
     }
