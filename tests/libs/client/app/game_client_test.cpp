@@ -361,8 +361,16 @@ TEST_CASE("game client: a start saves its length; the next shows the start-up sc
     }
     REQUIRE_FALSE(frames.empty());
     REQUIRE_FALSE(fills.empty());
+    // The bar fills towards the saved length. A start that runs past it (a loaded machine) takes
+    // the next whole second as its length, so the bar steps back once, to at least
+    // saved / (saved + 1) of its width, and fills on from there.
+    const int expected = std::atoi(saved.c_str());
+    const int overrun_floor = bar_width * expected / (expected + 1);
     for (size_t i = 1; i < fills.size(); ++i)
-        CHECK(fills[i] >= fills[i - 1]);
+    {
+        CAPTURE(i);
+        CHECK((fills[i] >= fills[i - 1] || fills[i] >= overrun_floor));
+    }
     CHECK(fills.back() > 0);
     CHECK(fills.back() < bar_width);
     if (fills.size() > 1)
