@@ -1,6 +1,5 @@
 #include "libs/client/engines/shadows/c_xni_property_recorder.h"
 
-#include "libs/engine/core/scene/NiDynamicEffectState.h"
 #include "libs/engine/core/properties/NiPropertyState.h"
 #include "libs/engine/core/camera/NiCamera.h"
 #include "libs/engine/core/render/NiRenderer.h"
@@ -54,8 +53,9 @@ bool c_xni_property_recorder::RegisterObject(NiAVObject* geometry)
     // Display hands the renderer the geometry's own effect state again; an empty override keeps
     // its lights and texture effects (an environment map) off the silhouette.
     NiPointer<NiDynamicEffectState> own_override = geometry->GetEffectStateOverride();
-    NiPointer<NiDynamicEffectState> none = new NiDynamicEffectState;
-    geometry->SetEffectStateOverride(none, false);
+    if (!m_no_effects)
+        m_no_effects = new NiDynamicEffectState;
+    geometry->SetEffectStateOverride(m_no_effects, false);
     geometry->Display(m_pkCamera);
     geometry->SetEffectStateOverride(own_override, false);
     renderer->SetCurrentEffectState(effects);

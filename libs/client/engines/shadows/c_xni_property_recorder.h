@@ -6,6 +6,7 @@
 
 #include "libs/engine/core/properties/NiProperty.h"
 #include "libs/engine/core/render/NiAccumulator.h"
+#include "libs/engine/core/scene/NiDynamicEffectState.h"
 
 #include <vector>
 
@@ -36,4 +37,7 @@ private:
     void exchange(NiPropertyState* state);
 
     std::vector<NiPointer<NiProperty>> m_overrides;
+    // The empty effect state each piece is drawn with, made once: the silhouettes of every
+    // frame would otherwise allocate one per piece.
+    NiPointer<NiDynamicEffectState> m_no_effects;
 };
