@@ -7,10 +7,12 @@
 // - the footballers animated with the projected shadows withdrawn (decal shadows only),
 // - the stadium and ball alone (every footballer hidden),
 // and the footballers' own frame work without drawing (placement, culling, animation, posing).
-// Prints milliseconds per frame, frames per second and the ratios that show where the time
-// goes (the goal: 30 frames per second on this machine's software renderer). A run that
+// Prints milliseconds per frame, frames per second, the device calls per frame (draws, state
+// changes, transforms: the software rasteriser's cost follows them more than the pixels) and the
+// ratios that show where the time goes (the goal: 30 frames per second on this machine's software renderer). A run that
 // passes 50 s stops early and the output says so.
 // Run: scripts/bench.sh figures
+#include "bench/render/support/DX8CallCounter.h"
 #include "bench/render/support/FrameLoop.h"
 #include "libs/client/engines/camera/c_xni_camera.h"
 #include "libs/client/engines/camera/xni_camera_app.h"
@@ -144,6 +146,7 @@ private:
 struct Frames
 {
     FrameRun run;
+    DeviceCallCounts counts; // of the measured frames
     double figures_seconds = 0.0; // the footballers' frame update (placement and queueing)
 };
 
@@ -153,10 +156,14 @@ void Report(const char* what, const Frames& frames)
                 frames.run.FramesPerSecond(), frames.run.m_bCut ? " (cut at the time cap)" : "");
     if (frames.figures_seconds > 0.0 && frames.run.m_uiFrames)
         std::printf(", placing the footballers %.2f ms", 1000.0 * frames.figures_seconds / frames.run.m_uiFrames);
+    if (const unsigned int n = frames.run.m_uiFrames)
+        std::printf("\n%44s %8llu draws, %llu state changes, %llu transforms a frame", "",
+                    frames.counts.m_ullDraws / n, frames.counts.StateChanges() / n, frames.counts.m_ullTransforms / n);
     std::printf("\n");
 }
 
-int Run(HWND window)
+// The counts: the device calls of every frame drawn since their last reset.
+int Run(HWND window, DeviceCallCounts& counts)
 {
     NiDX8Renderer::CreateParams params;
     params.m_pvDeviceWindow = window;
@@ -233,7 +240,12 @@ int Run(HWND window)
                     result.figures_seconds += std::chrono::duration<double>(Clock::now() - a).count();
                     renderer.render(t, scene.get_sky_object(), scene.get_ball_layer());
                 },
-                [&] { result.figures_seconds = 0.0; });
+                [&]
+                {
+                    result.figures_seconds = 0.0;
+                    counts = DeviceCallCounts();
+                });
+            result.counts = counts;
             return result;
         };
         const Frames animated = frames(true, true);
@@ -286,6 +298,8 @@ int main()
     std::filesystem::remove_all(kWork, ignored);
     std::filesystem::create_directories(kWork);
     std::filesystem::current_path(kWork);
+    DeviceCallCounts counts;
+    DX8CallCounter::Install(counts);
     NiEngineStartup();
     NiAnimationStartup();
     NiFile::OpenPack(nullptr, ".", nullptr);
@@ -303,9 +317,10 @@ int main()
     RegisterClassA(&window_class);
     HWND window = CreateWindowA("KvBenchFigures", "bench_figures", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
                                 nullptr, nullptr, window_class.hInstance, nullptr);
-    const int status = window ? Run(window) : 1;
+    const int status = window ? Run(window, counts) : 1;
     if (window)
         DestroyWindow(window);
+    DX8CallCounter::Remove();
     NiFile::OpenPack(nullptr, "", nullptr);
     std::filesystem::current_path("..");
     std::filesystem::remove_all(kWork, ignored);
