@@ -448,10 +448,15 @@ int c_game_state::update()
     m_phases.switch_to(GAME_PHASE_PRESENTATION);
     m_watchdog.step("camera");
     const float shown = m_effect_hold.shown_time(*this, t, m_view_hold.shown_time(*this, t));
-    m_camera.update(shown);
+    // A held moment is drawn from a camera that stands still with it.
+    if (shown == t)
+        m_camera.update(shown);
     m_phases.switch_to(GAME_PHASE_ENGINE);
     m_watchdog.step("match");
     m_match.update(t);
+    // The match places the ball at its own time; a held moment shows it where it was then.
+    if (shown != t)
+        m_scene.get_ball_view()->set_position(m_match.get_ball()->get_position_at(shown));
     m_hashes.frame(m_match, t);
     m_user.update_markers(t);
     m_phases.switch_to(GAME_PHASE_PRESENTATION);

@@ -2,14 +2,19 @@
 
 #include "libs/client/match_app/state/c_game_state.h"
 #include "libs/client/match_app/state/game_view_hold.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/platform/NiSystem.h"
+
+#include <cstdio>
+#include <string>
 
 namespace
 {
 const char* const kFiles[] = {"circle_hold.txt", "trail_hold.txt"};
 const char* const kCircleOffFile = "circle_off_hold.txt";
-// Wall-clock seconds a moment stays, and frames before its file is first written.
-const float kHoldSeconds = 10.0f;
+// Wall-clock seconds a phase of the hold stays when nobody says it has read it, and frames
+// before its file is first written.
+const float kPhaseSeconds = 20.0f;
 const int kSettleFrames = 10;
 // Sparks the trail has laid before its moment is held.
 const unsigned int kLaidSparks = 12;
@@ -20,6 +25,17 @@ void write_point(std::FILE* file, c_game_camera& camera, const char* what, int i
     if (camera.pitch_to_screen(point, x, y) == 1)
         std::fprintf(file, "%s %d %d %d\n", what, index, x, y);
 }
+// "<file>.taken": the reader has taken the picture of that file's moment.
+std::string taken_name(const char* file)
+{
+    return std::string(file) + ".taken";
+}
+
+bool phase_over(const char* file, float since)
+{
+    return ClockSeconds() - since >= kPhaseSeconds || QNVFileExists(QNVString(taken_name(file).c_str()));
+}
+
 } // namespace
 
 float game_effect_hold::shown_time(c_game_state& state, float t, float shown)
@@ -34,6 +50,9 @@ float game_effect_hold::shown_time(c_game_state& state, float t, float shown)
                 m_holding = which;
                 m_holds[which].at = t;
                 m_holds[which].since = ClockSeconds();
+                std::remove(taken_name(kFiles[which]).c_str());
+                if (which == CIRCLE)
+                    std::remove(taken_name(kCircleOffFile).c_str());
                 state.camera_link().hold(true);
                 if (which == TRAIL)
                     state.scene().get_ball()->hold_effects(true);
@@ -42,14 +61,18 @@ float game_effect_hold::shown_time(c_game_state& state, float t, float shown)
             return t;
     }
     hold& h = m_holds[m_holding];
-    const bool second_half = ClockSeconds() - h.since >= 0.5f * kHoldSeconds;
+    if (m_holding == CIRCLE && !m_circle_off_phase && h.frames >= kSettleFrames && phase_over(kFiles[CIRCLE], h.since))
+    {
+        m_circle_off_phase = true;
+        h.since = ClockSeconds();
+        h.frames = 0;
+    }
     if (m_holding == CIRCLE)
-        keep_circle(state, !second_half);
-    if (++h.frames >= kSettleFrames && !second_half)
-        write(state, m_holding, kFiles[m_holding]);
-    else if (h.frames >= kSettleFrames && m_holding == CIRCLE && ++m_off_frames >= kSettleFrames)
-        write(state, m_holding, kCircleOffFile);
-    if (ClockSeconds() - h.since >= kHoldSeconds)
+        keep_circle(state, !m_circle_off_phase);
+    const char* file = m_circle_off_phase && m_holding == CIRCLE ? kCircleOffFile : kFiles[m_holding];
+    if (++h.frames >= kSettleFrames)
+        write(state, m_holding, file);
+    if ((m_holding == TRAIL || m_circle_off_phase) && h.frames > kSettleFrames && phase_over(file, h.since))
     {
         end(state, m_holding);
         return t;

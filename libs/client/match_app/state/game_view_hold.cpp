@@ -1,16 +1,20 @@
 #include "libs/client/match_app/state/game_view_hold.h"
 
 #include "libs/client/match_app/state/c_game_state.h"
+#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/platform/NiSystem.h"
 
+#include <cstdio>
 
 namespace
 {
 const char* const kHoldFile = "view_hold.txt";
-// Wall-clock seconds the picture stays on the held moment, and frames before the file is
-// first written. The file is written anew each frame after: the other side's commands for the
-// held moment may still come in and move what the picture shows.
-const float kHoldSeconds = 8.0f;
+// Its reader has taken the held moment's picture: the hold ends.
+const char* const kTakenFile = "view_hold.txt.taken";
+// Wall-clock seconds the picture stays on the held moment when nobody says it was taken, and
+// frames before the file is first written. The file is written anew each frame after: the
+// other side's commands for the held moment may still come in and move what the picture shows.
+const float kHoldSeconds = 20.0f;
 const int kSettleFrames = 10;
 } // namespace
 
@@ -26,10 +30,11 @@ float game_view_hold::shown_time(c_game_state& state, float t)
         // The camera stays as the held moment has it: the match's later whistles would move it.
         m_held_since = now;
         state.camera_link().hold(true);
+        std::remove(kTakenFile);
     }
     if (++m_frames >= kSettleFrames)
         write(state);
-    if (now - m_held_since >= kHoldSeconds)
+    if (now - m_held_since >= kHoldSeconds || (m_frames > kSettleFrames && QNVFileExists(QNVString(kTakenFile))))
     {
         m_done = true;
         state.camera_link().hold(false);

@@ -1,8 +1,9 @@
 // game_view_hold: the test switch "-viewhold <seconds>" for a match between two clients. When
 // the match time first reaches the given time (counted from the kick-off's script, not while
-// waiting for the other side), the picture stays on exactly that moment for a
-// few seconds while the match, the clock, the link and the HUD run on (the camera keeping the
-// behaviour it had: the match's later choices wait for the hold's end); once it has settled
+// waiting for the other side), the picture stays on exactly that moment while the match, the
+// clock, the link and the HUD run on (the camera standing still, keeping the behaviour it had:
+// the match's later choices wait for the hold's end), until the reader writes
+// "view_hold.txt.taken" beside it or for 20 s when nobody does; once it has settled
 // the client writes "view_hold.txt" in its working folder (anew each frame of the hold, as the
 // other side's late commands may still change that moment): the held time, the camera, the ball's place on
 // the pitch and where the match camera draws it, its shadow and each footballer in view. Both

@@ -285,6 +285,12 @@ std::string read_held_view(const MenusClient& client, const char* file = VIEW_HO
     return text;
 }
 
+// Tells the client its held moment's picture is taken: the hold moves on ("<file>.taken").
+void took_held_picture(const MenusClient& client, const char* file)
+{
+    client.Folder().Write(std::string(file) + ".taken", "");
+}
+
 // The held file's "ball 0 <x> <y> <pitch x> <pitch y> <height>": where the camera draws the ball
 // and the place it has on the pitch (as written, to compare between the clients).
 struct HeldBall
@@ -338,8 +344,8 @@ bool ball_drawn(const WindowPicture& p, const HeldBall& ball, const std::string&
 
 // The ball in its dated texture in the held pictures (the kick-off's, where the kickers stand
 // beside it, and the effects' of the open play): each picture whose ball no figure comes near
-// shows the dated cyan. That at least one does is only warned of: in most runs a figure stands
-// beside the ball in every held picture and may cover it.
+// shows the dated cyan, and at least one shows it (the ball is drawn at each held moment, so
+// it shows even beside a kicker's figure at the kick-off).
 void check_dated_ball(const std::vector<std::pair<std::string, const WindowPicture*>>& held)
 {
     int clear = 0, dated = 0;
@@ -368,7 +374,7 @@ void check_dated_ball(const std::vector<std::pair<std::string, const WindowPictu
         if (!near_figure)
             CHECK(pixels > 0);
     }
-    WARN(dated > 0);
+    CHECK(dated > 0);
     MESSAGE(clear, " of the held balls clear of the figures");
 }
 
@@ -450,9 +456,7 @@ void check_held_circle(const std::string& text, const WindowPicture& on, const W
     const size_t at = text.find("\ncircle ");
     const bool held = on.Width() == 1024 && off.Width() == 1024 && at != std::string::npos &&
                       std::sscanf(text.c_str() + at + 1, "circle %d %f %f", &index, &inner, &outer) == 3;
-    // Whether the target stood in view for the hold and both pictures came while it lasted
-    // depends on the run: warned of, not failed.
-    WARN(held);
+    CHECK(held);
     if (!held)
         return;
     CHECK(inner == doctest::Approx(5.0f));
@@ -480,8 +484,10 @@ void check_held_circle(const std::string& text, const WindowPicture& on, const W
     CAPTURE(ring_brighter);
     CAPTURE(holes);
     CAPTURE(hole_same);
+    CHECK(rings > 0);
     WARN(rings >= 2);
     CHECK(ring_brighter * 5 >= rings * 4);
+    CHECK(holes > 0);
     WARN(holes >= 2);
     CHECK(hole_same * 5 >= holes * 4);
 }
@@ -492,8 +498,7 @@ void check_held_circle(const std::string& text, const WindowPicture& on, const W
 void check_held_trail(const std::string& text, const WindowPicture& p)
 {
     CAPTURE(text.substr(0, 2000));
-    // Whether the trail came in open play in view depends on the run: warned of, not failed.
-    WARN(p.Width() == 1024);
+    CHECK(p.Width() == 1024);
     if (p.Width() != 1024)
         return;
     const std::vector<HeldPoint> points = held_points(text);
@@ -513,7 +518,9 @@ void check_held_trail(const std::string& text, const WindowPicture& p)
         lit += white ? 1 : 0;
     }
     MESSAGE("trail: ", sparks, " sparks on the clear pitch, ", lit, " of them drawn white");
-    // Sparks beside the shooter's figure are left out: few may remain.
+    // Sparks beside the shooter's figure are left out: few may remain, but the newest lie at
+    // the ball, which is clear of the figures.
+    CHECK(sparks > 0);
     WARN(sparks >= 5);
     CHECK(lit * 2 >= sparks);
 }
@@ -572,6 +579,8 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
             alder_held = alder.Picture();
             alder_view = read_held_view(alder);
             birch_view = read_held_view(birch);
+            took_held_picture(alder, VIEW_HOLD_FILE);
+            took_held_picture(birch, VIEW_HOLD_FILE);
             hud.kick_off(alder_held);
         }
         if (alder_held.Width() != 0 && !effects_on)
@@ -585,13 +594,18 @@ TEST_CASE("match road: two clubs play a whole match with one steered by clicks, 
         {
             circle_held = alder.Picture();
             circle_text = read_held_view(alder, CIRCLE_HOLD_FILE);
+            took_held_picture(alder, CIRCLE_HOLD_FILE);
         }
         if (circle_held.Width() != 0 && circle_off.Width() == 0 && alder.Folder().Exists(CIRCLE_OFF_FILE))
+        {
             circle_off = alder.Picture();
+            took_held_picture(alder, CIRCLE_OFF_FILE);
+        }
         if (trail_held.Width() == 0 && alder.Folder().Exists(TRAIL_HOLD_FILE))
         {
             trail_held = alder.Picture();
             trail_text = read_held_view(alder, TRAIL_HOLD_FILE);
+            took_held_picture(alder, TRAIL_HOLD_FILE);
         }
         const int* point = STEER_POINTS[clicks % (sizeof(STEER_POINTS) / sizeof(STEER_POINTS[0]))];
         // A point on one of the substitution window's controls is left out until the
