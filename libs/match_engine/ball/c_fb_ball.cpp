@@ -577,12 +577,16 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
                 kept.push_back(copy_ball_command(*static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i))));
     // Launches the blend deletes that ran here already (it arrived late, from an earlier time):
     // the ball they set free goes with them, as on a client that never ran them.
+    // Those not run yet wrote their kicked and free records ahead: they go too, or whether a
+    // frame fell before the kick (the ball joining its holder at the blend's end clears them)
+    // would decide who has the ball.
     std::vector<float> undone_launches;
+    std::vector<float> unrun_launches;
     for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
     {
         const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
-        if (c->command == FB_BALL_CMD_LAUNCH && c->executed && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
-            undone_launches.push_back(c->start);
+        if (c->command == FB_BALL_CMD_LAUNCH && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
+            (c->executed ? undone_launches : unrun_launches).push_back(c->start);
     }
     m_kfv_command.delete_from(t);
     for (kf_ball_cmd_base_t* later : kept)
@@ -590,6 +594,8 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
             delete later;
     for (float launched : undone_launches)
         drop_owner_record(launched, FB_BALL_FREE);
+    for (float launched : unrun_launches)
+        drop_kicked_records_of(launched);
     kf_ball_cmd_set_blend_t* command = new kf_ball_cmd_set_blend_t();
     command->set_time(t);
     if (t <= end_time)
@@ -681,6 +687,24 @@ void c_fb_ball::drop_owner_record(float t, int player_id)
     for (kf_int_state_t* record : later)
         if (m_kfv_player_guid.add_keyframe(record) != 0)
             delete record;
+}
+
+void c_fb_ball::drop_kicked_records_of(float launched)
+{
+    for (int i = 0; i < m_kfv_player_guid.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (k->start != launched || k->value != FB_BALL_KICKED || k->end != k->start)
+            continue;
+        const auto* next = i + 1 < m_kfv_player_guid.count()
+                               ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i + 1))
+                               : nullptr;
+        const float freed = next && next->value == FB_BALL_FREE && next->start == next->end ? next->start : -1.0f;
+        drop_owner_record(launched, FB_BALL_KICKED);
+        if (freed >= 0.0f)
+            drop_owner_record(freed, FB_BALL_FREE);
+        return;
+    }
 }
 
 int c_fb_ball::write_owner(float t, int player_id, float duration)
