@@ -232,7 +232,7 @@ void c_fb_ball::run_holder_commands_due_by(float t)
     if (!segment || segment->kind != KF_BALL_HELD)
         return;
     if (const fb_ball_holder* holder = static_cast<const kf_ball_from_player_nipoint3_t*>(segment)->player)
-        holder->run_commands_due_by(t);
+        holder->run_commands_and_stand_due_by(t);
 }
 
 NiPoint3 c_fb_ball::get_velocity_at(float t)

@@ -71,6 +71,11 @@ public:
         return m_player->get_position_at(t) + m_player->get_ball_offset_at(t);
     }
     void run_commands_due_by(float t) const override { m_player->run_commands_due_by(t); }
+    void run_commands_and_stand_due_by(float t) const override
+    {
+        m_player->run_commands_due_by(t);
+        m_player->stand_after_last_command_by(t);
+    }
 
 private:
     c_fb_player* m_player;

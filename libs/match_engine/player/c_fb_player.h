@@ -281,6 +281,8 @@ public:
     // side, whose commands send.
     void run_again_after_ball_joined(float t);
     int fill_idle(float t, const kf_cmd_t& k);
+    // Writes and runs the stand a frame writes after the last command once it has ended by s.
+    void stand_after_last_command_by(float s);
     // A stand ends only where a later command begins: one whose cutter was deleted since (voided
     // by a new state) stands on to the next command, as on the client that never had the cutter.
     void extend_cut_stand(kf_cmd_t& k);

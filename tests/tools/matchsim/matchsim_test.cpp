@@ -338,18 +338,22 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
     const struct
     {
         uint32_t seed;
+        int minutes;
         const char* what;
     } cases[] = {
-        {110198, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
-        {110523, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
-        {110642, "a keeper's catch told late to the client whose frame had already flown his deflection"},
-        {110167, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
+        {110198, 2, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
+        {110523, 2, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
+        {110642, 2, "a keeper's catch told late to the client whose frame had already flown his deflection"},
+        {110167, 2, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
+        {20912061, 5,
+         "a receive reading the ball at its holder's feet, whose run the half-time whistle deleted: the stand "
+         "where the run it had cut ended is there whether or not the holder's frame came first"},
     };
     for (const auto& c : cases)
     {
         const std::string what = c.what;
         CAPTURE(what);
-        matchsim_play_agreeing(matchsim_short_match(c.seed, 2));
+        matchsim_play_agreeing(matchsim_short_match(c.seed, c.minutes));
     }
 }
 
