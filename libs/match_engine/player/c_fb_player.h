@@ -160,6 +160,9 @@ public:
     int set_bonus_state(float t, float duration, int value);
     // The match trimmed its history before t: the undo of plays makes the trim again in turn.
     void note_trim(float t) { m_effect_journal.note({EFFECT_TRIM, t, 0.0f, 0, 0.0f, 0.0f}); }
+    // Before the match trims its history before t: whether the player stands after the command
+    // that ended last before t, read while the conditions at its end are still there.
+    void keep_stand_before_trim(float t);
     // The effect writes of a state's entry at t (clearing the conditions), until the end: taken
     // out again when a state from before t takes its place.
     void begin_state_entry(float t, int state);
@@ -436,6 +439,14 @@ private:
     c_game_var m_kfv_condition[COND_COUNT];
     c_game_var m_kfv_conflict_state;
     fb_effect_journal m_effect_journal;
+    // What keep_stand_before_trim read: the command (by its span and number) and its answer.
+    struct stand_before_trim
+    {
+        float start = -1.0f;
+        float end = -1.0f;
+        int command = -1;
+        bool stands = false;
+    } m_stand_before_trim;
     int m_effect_depth = 0;
     bool m_writing_effects_again = false;
     std::vector<CAppRCPtr<c_fb_player_card>> m_attack_moves;

@@ -345,6 +345,9 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
         {110523, 2, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
         {110642, 2, "a keeper's catch told late to the client whose frame had already flown his deflection"},
         {110167, 2, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
+        {6005450, 2,
+         "a stand after a tackle that ended stunned, asked again once the free kick's trim had taken the stun "
+         "on one client only: the answer read before the trim holds"},
         {20912061, 5,
          "a receive reading the ball at its holder's feet, whose run the half-time whistle deleted: the stand "
          "where the run it had cut ended is there whether or not the holder's frame came first"},
