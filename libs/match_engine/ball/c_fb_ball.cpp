@@ -554,7 +554,8 @@ int c_fb_ball::blend_from_current(float t, float end_time, const NiPoint3& to)
     return add_command_blend(t, position_or_centre(t), end_time, to);
 }
 
-int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to)
+int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to,
+                                 int receiver_id, float command_start)
 {
     const kf_ball_cmd_set_blend_t* same =
         command_starting_at<kf_ball_cmd_set_blend_t>(m_kfv_command, t, FB_BALL_CMD_BLEND);
@@ -603,12 +604,34 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     command->blend_end = command->end;
     command->from = from;
     command->to = to;
+    command->receiver_id = receiver_id;
+    command->command_start = command_start;
     if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command blend from\n", __FILE__, __LINE__);
     }
     return 0;
+}
+
+void c_fb_ball::drop_blends_without_command(int receiver_id, const std::function<bool(float)>& has_command_at)
+{
+    if (!is_initialized())
+        return;
+    std::vector<float> orphans;
+    for (int i = 0; i < m_kfv_command.count(); ++i)
+    {
+        const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
+        if (c->command != FB_BALL_CMD_BLEND)
+            continue;
+        const auto* blend = static_cast<const kf_ball_cmd_set_blend_t*>(c);
+        if (blend->receiver_id == receiver_id && blend->command_start >= 0.0f &&
+            !has_command_at(blend->command_start))
+            orphans.push_back(blend->start);
+    }
+    // The latest first: each takes back what followed it.
+    for (auto it = orphans.rbegin(); it != orphans.rend(); ++it)
+        drop_blend_at(*it);
 }
 
 int c_fb_ball::add_sound(float t, int sound)

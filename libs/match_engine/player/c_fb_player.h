@@ -338,7 +338,8 @@ private:
     bool refuses_send(bool send) const;
     // A kick that ran here wrote its launch ahead on the ball: once the kick is deleted (a
     // command for an earlier time arrived after it ran), the launch not yet run goes too, as on
-    // the client that deleted the kick before it ran.
+    // the client that deleted the kick before it ran. A receive's blend goes with the receive,
+    // whether or not it ran.
     void drop_launches_of_deleted_commands();
     // Undoes what the command k wrote of the footballer, if it ran.
     void undo_run_command(const kf_base_t& k);

@@ -254,6 +254,8 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
          "to the last bit"},
         {20822012, "a knock-out on a man whose run had ended, the stand after it written on one client only: "
                    "no push on either"},
+        {6100087, "a receive that ran on the loser of a steal before the steal's result, which deletes it, "
+                  "arrived: the blend it wrote into his feet goes with it"},
         {20919014, "a free kick's kick written ahead, then deleted by the ball's blend to the taker's spot "
                    "arriving late: its kicked record goes with it, whether or not a frame fell before the kick"},
     };
