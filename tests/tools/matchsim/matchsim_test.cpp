@@ -352,6 +352,9 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
         {6005450, 2,
          "a stand after a tackle that ended stunned, asked again once the free kick's trim had taken the stun "
          "on one client only: the answer read before the trim holds"},
+        {6006736, 2,
+         "a keeper's catch prepared twice: the stand its sender kept from the first and the one it sent in "
+         "the second both stay on the sender, as they arrive on the other client"},
         {20912061, 5,
          "a receive reading the ball at its holder's feet, whose run the half-time whistle deleted: the stand "
          "where the run it had cut ended is there whether or not the holder's frame came first"},
