@@ -172,8 +172,8 @@ int fb_field_receive(fb_action& act)
         if (act.ball && fb_distance(b, act.from) < 1.6f && !kept_from_players(*act.ball, s))
         {
             const float t = s + contact;
-            act.ball->add_command_blend(s, b, t,
-                                        act.player.get_position_at(t) + act.player.get_ball_offset_at(t));
+            act.ball->add_command_blend(s, b, t, act.player.get_position_at(t) + act.player.get_ball_offset_at(t),
+                                        act.player.get_id(), s);
             act.done();
             return 0;
         }

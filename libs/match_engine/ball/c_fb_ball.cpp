@@ -232,7 +232,7 @@ void c_fb_ball::run_holder_commands_due_by(float t)
     if (!segment || segment->kind != KF_BALL_HELD)
         return;
     if (const fb_ball_holder* holder = static_cast<const kf_ball_from_player_nipoint3_t*>(segment)->player)
-        holder->run_commands_due_by(t);
+        holder->run_commands_and_stand_due_by(t);
 }
 
 NiPoint3 c_fb_ball::get_velocity_at(float t)
@@ -554,7 +554,8 @@ int c_fb_ball::blend_from_current(float t, float end_time, const NiPoint3& to)
     return add_command_blend(t, position_or_centre(t), end_time, to);
 }
 
-int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to)
+int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to,
+                                 int receiver_id, float command_start)
 {
     const kf_ball_cmd_set_blend_t* same =
         command_starting_at<kf_ball_cmd_set_blend_t>(m_kfv_command, t, FB_BALL_CMD_BLEND);
@@ -577,12 +578,16 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
                 kept.push_back(copy_ball_command(*static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i))));
     // Launches the blend deletes that ran here already (it arrived late, from an earlier time):
     // the ball they set free goes with them, as on a client that never ran them.
+    // Those not run yet wrote their kicked and free records ahead: they go too, or whether a
+    // frame fell before the kick (the ball joining its holder at the blend's end clears them)
+    // would decide who has the ball.
     std::vector<float> undone_launches;
+    std::vector<float> unrun_launches;
     for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
     {
         const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
-        if (c->command == FB_BALL_CMD_LAUNCH && c->executed && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
-            undone_launches.push_back(c->start);
+        if (c->command == FB_BALL_CMD_LAUNCH && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
+            (c->executed ? undone_launches : unrun_launches).push_back(c->start);
     }
     m_kfv_command.delete_from(t);
     for (kf_ball_cmd_base_t* later : kept)
@@ -590,6 +595,8 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
             delete later;
     for (float launched : undone_launches)
         drop_owner_record(launched, FB_BALL_FREE);
+    for (float launched : unrun_launches)
+        drop_kicked_records_of(launched);
     kf_ball_cmd_set_blend_t* command = new kf_ball_cmd_set_blend_t();
     command->set_time(t);
     if (t <= end_time)
@@ -597,12 +604,34 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     command->blend_end = command->end;
     command->from = from;
     command->to = to;
+    command->receiver_id = receiver_id;
+    command->command_start = command_start;
     if (add_command_record(command) != 0)
     {
         delete command;
         debug.error_msg(" %s(%d) : error : could not add command blend from\n", __FILE__, __LINE__);
     }
     return 0;
+}
+
+void c_fb_ball::drop_blends_without_command(int receiver_id, const std::function<bool(float)>& has_command_at)
+{
+    if (!is_initialized())
+        return;
+    std::vector<float> orphans;
+    for (int i = 0; i < m_kfv_command.count(); ++i)
+    {
+        const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
+        if (c->command != FB_BALL_CMD_BLEND)
+            continue;
+        const auto* blend = static_cast<const kf_ball_cmd_set_blend_t*>(c);
+        if (blend->receiver_id == receiver_id && blend->command_start >= 0.0f &&
+            !has_command_at(blend->command_start))
+            orphans.push_back(blend->start);
+    }
+    // The latest first: each takes back what followed it.
+    for (auto it = orphans.rbegin(); it != orphans.rend(); ++it)
+        drop_blend_at(*it);
 }
 
 int c_fb_ball::add_sound(float t, int sound)
@@ -681,6 +710,24 @@ void c_fb_ball::drop_owner_record(float t, int player_id)
     for (kf_int_state_t* record : later)
         if (m_kfv_player_guid.add_keyframe(record) != 0)
             delete record;
+}
+
+void c_fb_ball::drop_kicked_records_of(float launched)
+{
+    for (int i = 0; i < m_kfv_player_guid.count(); ++i)
+    {
+        const auto* k = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (k->start != launched || k->value != FB_BALL_KICKED || k->end != k->start)
+            continue;
+        const auto* next = i + 1 < m_kfv_player_guid.count()
+                               ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i + 1))
+                               : nullptr;
+        const float freed = next && next->value == FB_BALL_FREE && next->start == next->end ? next->start : -1.0f;
+        drop_owner_record(launched, FB_BALL_KICKED);
+        if (freed >= 0.0f)
+            drop_owner_record(freed, FB_BALL_FREE);
+        return;
+    }
 }
 
 int c_fb_ball::write_owner(float t, int player_id, float duration)

@@ -96,7 +96,13 @@ public:
     bool places_holder_at(float t);
     // A blend from the ball's place at t; held by a player then, from where it joined him.
     int blend_from_current(float t, float end_time, const NiPoint3& to);
-    int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to);
+    // A receiver's blend names him and his command's start (see drop_blends_without_command).
+    int add_command_blend(float t, const NiPoint3& from, float end_time, const NiPoint3& to,
+                          int receiver_id = -1, float command_start = -1.0f);
+    // Takes back the blends of the receiver whose command (by its start) he no longer has: the
+    // command that wrote it ran here before a command for an earlier time (a steal's result on
+    // him) arrived and deleted it, while the other client deleted it before it ran.
+    void drop_blends_without_command(int receiver_id, const std::function<bool(float)>& has_command_at);
     // Takes back a blend written for exactly t, with what it wrote over the trajectory and the
     // owners (a receive that ran again and no longer takes the ball: it had met a free ball,
     // and an owner for before it arrived since). The commands after it run again.
@@ -142,6 +148,9 @@ private:
     void drop_owners_of_cancelled_launch(float t);
     // The kicked and free records after t that launches written ahead left (start and owner).
     std::vector<std::pair<float, int>> launch_owners_after(float t);
+    // Removes the kicked record a launch from `launched` wrote ahead, and the free record where
+    // its hold on the foot ended, keeping the others.
+    void drop_kicked_records_of(float launched);
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
     // What a frame at t does to the trajectory (its segment there) besides showing it: the ball

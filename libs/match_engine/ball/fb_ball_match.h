@@ -21,6 +21,9 @@ public:
     // Runs the player's commands due by t that no frame has run yet, so that where the ball
     // joins him does not depend on whether this frame updated him before the ball.
     virtual void run_commands_due_by(float) const {}
+    // Those and the stand his frame writes once his last command has ended by t: the ball read
+    // at t by another player's command must not depend on which of the two a frame ran first.
+    virtual void run_commands_and_stand_due_by(float t) const { run_commands_due_by(t); }
 };
 
 class fb_ball_match

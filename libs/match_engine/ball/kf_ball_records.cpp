@@ -175,6 +175,8 @@ kf_ball_cmd_set_blend_t::kf_ball_cmd_set_blend_t()
     , from(kZero)
     , to(kZero)
     , blend_end(0.0f)
+    , receiver_id(-1)
+    , command_start(-1.0f)
 {
     size = sizeof(kf_ball_cmd_set_blend_t);
 }

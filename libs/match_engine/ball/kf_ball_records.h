@@ -124,5 +124,9 @@ public:
     // When the ball reaches to. Kept apart from the record's end, which a later command
     // written before this one runs cuts short: the blend must not depend on that order.
     float blend_end;
+    // The player whose command (by its start) wrote it, for a blend into a receiver's feet;
+    // -1 for others.
+    int receiver_id;
+    float command_start;
     float own_end() const override { return blend_end; }
 };

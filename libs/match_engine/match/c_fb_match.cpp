@@ -71,6 +71,11 @@ public:
         return m_player->get_position_at(t) + m_player->get_ball_offset_at(t);
     }
     void run_commands_due_by(float t) const override { m_player->run_commands_due_by(t); }
+    void run_commands_and_stand_due_by(float t) const override
+    {
+        m_player->run_commands_due_by(t);
+        m_player->stand_after_last_command_by(t);
+    }
 
 private:
     c_fb_player* m_player;
@@ -337,6 +342,10 @@ int c_fb_match::update(float t)
     m_now = t;
     if (pending_trim > 0.0f)
     {
+        for (c_fb_team& team : m_teams)
+            for (int k = 0; k < c_fb_team::kFieldSlots; ++k)
+                if (c_fb_player* p = team.get_player(k))
+                    p->keep_stand_before_trim(pending_trim - 1.0f);
         context().var_mgr.trim_all_before(pending_trim - 1.0f);
         for (c_fb_team& team : m_teams)
             for (int k = 0; k < c_fb_team::kFieldSlots; ++k)

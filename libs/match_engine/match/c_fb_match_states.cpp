@@ -258,7 +258,20 @@ void c_fb_match::note_travelling_deleted_by(c_fb_player& p, float s)
 
 void c_fb_match::restore_kept_commands()
 {
+    fb_player_network* net = network();
     int player_id = -1;
+    c_fb_player* sender = nullptr;
+    std::vector<kf_cmd_t> sent_after;
+    // The commands this client sent in the preparation after its own kept ones reach the other
+    // client after those and cut them there: they stay here too, put back after them.
+    const auto put_back_sent = [&]()
+    {
+        if (sender)
+            for (const kf_cmd_t& k : sent_after)
+                sender->put_back_command(k);
+        sender = nullptr;
+        sent_after.clear();
+    };
     for (const auto& kept : m_kept_commands)
     {
         c_fb_player* p = get_player(kept.first);
@@ -268,10 +281,31 @@ void c_fb_match::restore_kept_commands()
         // The first one deletes what the preparation wrote after it, as a command that
         // arrives then does; the player's others follow in start order.
         if (kept.first != player_id)
+        {
+            put_back_sent();
+            if (net && net->owns_player(kept.first))
+            {
+                sender = p;
+                for (int i = 0; i < commands.count(); ++i)
+                {
+                    const auto* k = static_cast<const kf_cmd_t*>(commands.get(i));
+                    const bool is_kept = std::any_of(m_kept_commands.begin(), m_kept_commands.end(),
+                                                     [&](const std::pair<int, kf_cmd_t>& other)
+                                                     {
+                                                         return other.first == kept.first &&
+                                                                other.second.start == k->start &&
+                                                                other.second.command == k->command;
+                                                     });
+                    if (!(k->start < kept.second.start) && k->user == PCMD_USER_TRAVELLED && !is_kept)
+                        sent_after.push_back(*k);
+                }
+            }
             commands.delete_from(kept.second.start);
+        }
         player_id = kept.first;
         p->put_back_command(kept.second);
     }
+    put_back_sent();
     m_kept_commands.clear();
 }
 

@@ -778,12 +778,13 @@ void c_fb_player::drop_launches_of_deleted_commands()
     c_fb_ball* ball = match ? match->get_ball() : nullptr;
     if (!ball)
         return;
-    ball->drop_launches_without_command(m_id,
-                                        [this](float start)
-                                        {
-                                            const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
-                                            return k && k->start == start;
-                                        });
+    const auto has_command_at = [this](float start)
+    {
+        const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
+        return k && k->start == start;
+    };
+    ball->drop_launches_without_command(m_id, has_command_at);
+    ball->drop_blends_without_command(m_id, has_command_at);
 }
 
 void c_fb_player::undo_run_command(const kf_base_t& k)

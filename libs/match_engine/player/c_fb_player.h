@@ -160,6 +160,9 @@ public:
     int set_bonus_state(float t, float duration, int value);
     // The match trimmed its history before t: the undo of plays makes the trim again in turn.
     void note_trim(float t) { m_effect_journal.note({EFFECT_TRIM, t, 0.0f, 0, 0.0f, 0.0f}); }
+    // Before the match trims its history before t: whether the player stands after the command
+    // that ended last before t, read while the conditions at its end are still there.
+    void keep_stand_before_trim(float t);
     // The effect writes of a state's entry at t (clearing the conditions), until the end: taken
     // out again when a state from before t takes its place.
     void begin_state_entry(float t, int state);
@@ -281,6 +284,8 @@ public:
     // side, whose commands send.
     void run_again_after_ball_joined(float t);
     int fill_idle(float t, const kf_cmd_t& k);
+    // Writes and runs the stand a frame writes after the last command once it has ended by s.
+    void stand_after_last_command_by(float s);
     // A stand ends only where a later command begins: one whose cutter was deleted since (voided
     // by a new state) stands on to the next command, as on the client that never had the cutter.
     void extend_cut_stand(kf_cmd_t& k);
@@ -333,7 +338,8 @@ private:
     bool refuses_send(bool send) const;
     // A kick that ran here wrote its launch ahead on the ball: once the kick is deleted (a
     // command for an earlier time arrived after it ran), the launch not yet run goes too, as on
-    // the client that deleted the kick before it ran.
+    // the client that deleted the kick before it ran. A receive's blend goes with the receive,
+    // whether or not it ran.
     void drop_launches_of_deleted_commands();
     // Undoes what the command k wrote of the footballer, if it ran.
     void undo_run_command(const kf_base_t& k);
@@ -434,6 +440,14 @@ private:
     c_game_var m_kfv_condition[COND_COUNT];
     c_game_var m_kfv_conflict_state;
     fb_effect_journal m_effect_journal;
+    // What keep_stand_before_trim read: the command (by its span and number) and its answer.
+    struct stand_before_trim
+    {
+        float start = -1.0f;
+        float end = -1.0f;
+        int command = -1;
+        bool stands = false;
+    } m_stand_before_trim;
     int m_effect_depth = 0;
     bool m_writing_effects_again = false;
     std::vector<CAppRCPtr<c_fb_player_card>> m_attack_moves;

@@ -124,6 +124,26 @@ void c_fb_player::run_commands_due_by(float s)
     }
 }
 
+void c_fb_player::stand_after_last_command_by(float s)
+{
+    // The stand a frame after the last command's end writes (fill_idle), written and run now
+    // when it starts by s, as if this player's frame had come first: a command deleted by a
+    // stop, taken back, leaves the one it cut with its course restored past its cut end.
+    if (!is_initialized() || !m_started || m_applying_command)
+        return;
+    kf_base_t* current = m_kfv_cmd_state.get_keyframe_at(s);
+    if (!current || !current->executed || m_kfv_cmd_state.get_next_after(s))
+        return;
+    kf_cmd_t& last = *static_cast<kf_cmd_t*>(current);
+    extend_cut_stand(last);
+    const kf_cmd_t ended = last;
+    if (ended.end > s || fill_idle(s, ended) != 0)
+        return;
+    const kf_base_t* stand = m_kfv_cmd_state.get_keyframe_at(s);
+    if (stand && stand != current && !stand->executed && stand->start <= s)
+        apply_command(stand->start);
+}
+
 namespace
 {
 // Commands whose run sends nothing and reads the ball, if at all, only to turn and meet it.
@@ -272,8 +292,24 @@ void c_fb_player::notify_keeper_of_kick(const kf_cmd_t& k)
 
 bool c_fb_player::stands_after(const kf_cmd_t& k)
 {
+    // A command that ended before the history was trimmed: its answer as read then (a stun at
+    // its end may be gone with the trim on this client, and not yet on the other).
+    if (k.start == m_stand_before_trim.start && k.end == m_stand_before_trim.end &&
+        k.command == m_stand_before_trim.command)
+        return m_stand_before_trim.stands;
     return k.command != pcmdIdle && !has_condition_at(k.end, COND_STUNNED) &&
            !has_condition_at(k.end, COND_KO) && m_ai_kind != FB_AI_KEEPER;
+}
+
+void c_fb_player::keep_stand_before_trim(float t)
+{
+    m_stand_before_trim = stand_before_trim();
+    const kf_base_t* k = is_initialized() ? m_kfv_cmd_state.get_keyframe_at(t) : nullptr;
+    if (!k || !(k->end < t))
+        return;
+    const kf_cmd_t& ended = *static_cast<const kf_cmd_t*>(k);
+    const bool stands = stands_after(ended);
+    m_stand_before_trim = {ended.start, ended.end, ended.command, stands};
 }
 
 void c_fb_player::stand_in_gap_before(float start)

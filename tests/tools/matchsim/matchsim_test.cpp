@@ -254,6 +254,12 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
          "to the last bit"},
         {20822012, "a knock-out on a man whose run had ended, the stand after it written on one client only: "
                    "no push on either"},
+        {6100087, "a receive that ran on the loser of a steal before the steal's result, which deletes it, "
+                  "arrived: the blend it wrote into his feet goes with it"},
+        {6100191, "a receive deleted by the receiver's duel result that arrived after it ran: its blend no "
+                  "longer cuts the pass's flight"},
+        {20919014, "a free kick's kick written ahead, then deleted by the ball's blend to the taker's spot "
+                   "arriving late: its kicked record goes with it, whether or not a frame fell before the kick"},
     };
     for (const auto& c : cases)
     {
@@ -336,18 +342,28 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
     const struct
     {
         uint32_t seed;
+        int minutes;
         const char* what;
     } cases[] = {
-        {110198, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
-        {110523, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
-        {110642, "a keeper's catch told late to the client whose frame had already flown his deflection"},
-        {110167, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
+        {110198, 2, "a keeper's touch held the ball until his answer's blend on the client whose frame fell between"},
+        {110523, 2, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
+        {110642, 2, "a keeper's catch told late to the client whose frame had already flown his deflection"},
+        {110167, 2, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
+        {6005450, 2,
+         "a stand after a tackle that ended stunned, asked again once the free kick's trim had taken the stun "
+         "on one client only: the answer read before the trim holds"},
+        {6006736, 2,
+         "a keeper's catch prepared twice: the stand its sender kept from the first and the one it sent in "
+         "the second both stay on the sender, as they arrive on the other client"},
+        {20912061, 5,
+         "a receive reading the ball at its holder's feet, whose run the half-time whistle deleted: the stand "
+         "where the run it had cut ended is there whether or not the holder's frame came first"},
     };
     for (const auto& c : cases)
     {
         const std::string what = c.what;
         CAPTURE(what);
-        matchsim_play_agreeing(matchsim_short_match(c.seed, 2));
+        matchsim_play_agreeing(matchsim_short_match(c.seed, c.minutes));
     }
 }
 
