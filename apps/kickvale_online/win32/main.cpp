@@ -63,7 +63,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
         game.get_owned().set_lobby_kind(lobby_kind);
         game.get_owned().set_match_text(match_text);
     };
-    link.user_was_active = [] { return game_input_shared_activity().user_was_active(); };
+    link.user_was_active = [] { return game.get_owned().input()->activity().user_was_active(); };
     menus.get_owned().set_match_link(std::move(link));
     xni_main_shell().set_state_slots(&menus, &game);
     xni_main_set_crash_test(command_line && std::strstr(command_line, "-crashtest"));

@@ -35,8 +35,8 @@ c_ctrl_model_behavior_factory::c_ctrl_model_behavior_factory(const QNVString& na
 
 QNVList& c_ctrl_model_behavior_factory::registry()
 {
-    // Process-wide: the register of behaviour factories; lives as long as the program, like
-    // its factories.
+    // Process-wide: the register of behaviour factories, which the model controls of every
+    // menu script of the run make their behaviours from by name; lives as long as the program.
     static QNVList* list = new QNVList;
     return *list;
 }
@@ -50,6 +50,13 @@ bool c_ctrl_model_behavior_factory::add_factory(c_ctrl_model_behavior_factory* f
         return false;
     registry().AddSorted(&compare_factory_names, factory);
     return true;
+}
+
+void c_ctrl_model_behavior_factory::remove_factory(const c_ctrl_model_behavior_factory* factory)
+{
+    int at = 0;
+    if (factory && registry().Search(&compare_factory_names, factory, at) && registry().Get(at) == factory)
+        registry().Delete(at);
 }
 
 c_ctrl_model_behavior* c_ctrl_model_behavior_factory::create_behavior(const QNVString& name, c_ctrl_model* model)

@@ -35,7 +35,8 @@ protected:
     QNVString m_name;
 };
 
-// Makes behaviours of one kind. Registered factories live as long as the program.
+// Makes behaviours of one kind. A registered factory stays registered until its owner
+// removes it, or for the rest of the program.
 class c_ctrl_model_behavior_factory
 {
 public:
@@ -52,6 +53,9 @@ public:
     // False when a factory of that name (case ignored) is registered already; the new one
     // then stays the caller's.
     static bool add_factory(c_ctrl_model_behavior_factory* factory);
+    // Takes the factory out of the registry when it is the one registered under its name (its
+    // owner goes before the program ends).
+    static void remove_factory(const c_ctrl_model_behavior_factory* factory);
     // A new behaviour from the factory of that name (case ignored); none when no factory has it.
     static c_ctrl_model_behavior* create_behavior(const QNVString& name, c_ctrl_model* model);
 

@@ -5,10 +5,10 @@
 #include "libs/client/engines/textures/c_xni_decal.h"
 #include "libs/client/engines/textures/c_xni_texture_pool.h"
 
-xni_texture_slots& ctrl_empty_slots()
+const xni_texture_slots& ctrl_empty_slots()
 {
-    // Process-wide: the slots stay empty, so one serves every decal.
-    static xni_texture_slots slots;
+    // Empty and never written (a decal only reads the slots it is given).
+    static const xni_texture_slots slots{};
     return slots;
 }
 

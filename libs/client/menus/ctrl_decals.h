@@ -18,7 +18,7 @@ enum
     CTRL_GRID_TEXTURE_OPTIONS = 144
 };
 
-xni_texture_slots& ctrl_empty_slots();
+const xni_texture_slots& ctrl_empty_slots();
 // The services' pooled texture of that name; none for an empty name, without a pool or
 // when it cannot be loaded.
 c_xni_texture* ctrl_pooled_texture(const xni_services* services, const QNVString& file);

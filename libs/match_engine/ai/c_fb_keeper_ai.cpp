@@ -340,24 +340,13 @@ int c_fb_keeper_ai::update(float t)
         enter_state(m_current_state, start, end);
         return 0;
     }
-    switch (match_state_at(t))
+    if (m_match && m_match->keeper_watches_at(t))
     {
-        case MATCH_STATE_PLAY:
-        case MATCH_STATE_CORNER:
-        case MATCH_STATE_FREE_KICK:
-        case MATCH_STATE_GOAL_KICK:
-        case MATCH_STATE_THROW_IN:
-        case MATCH_STATE_KEEPER_HAS_BALL:
-        case MATCH_STATE_PENALTY_INTRO:
-        case MATCH_STATE_PENALTY_TAKE_SHOT:
-        case MATCH_STATE_PENALTY_AWAIT_SHOT:
-        case MATCH_STATE_PENALTY_SHOW_ACTION:
-            if (!m_player->is_in_action_at(t))
-                watch_state(m_current_state, t);
-            return 0;
-        default:
-            if (record.value != KEEPER_HOLD && record.value != KEEPER_STANCE)
-                reset_after(t);
-            return 0;
+        if (!m_player->is_in_action_at(t))
+            watch_state(m_current_state, t);
+        return 0;
     }
+    if (record.value != KEEPER_HOLD && record.value != KEEPER_STANCE)
+        reset_after(t);
+    return 0;
 }

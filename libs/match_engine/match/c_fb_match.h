@@ -275,6 +275,7 @@ public:
     // within its opening; -1 without one.
     float voiding_state_start(float t) override;
     int get_state_at(float t) override;
+    bool keeper_watches_at(float t) override; // by the state table
     int get_period_kind_at(float) override { return m_period_kind; }
     c_fb_team* get_team(int index) override;
     c_fb_player* get_player(int player_id) override;

@@ -8,6 +8,7 @@ namespace
 const unsigned kConflicts = FB_STATE_RESOLVES_CONFLICTS;
 const unsigned kCancels = FB_STATE_CANCELS_COMMANDS;
 const unsigned kTrims = FB_STATE_TRIMS_HISTORY;
+const unsigned kWatch = FB_STATE_KEEPER_WATCHES;
 } // namespace
 
 const fb_match_state_row c_fb_match::k_state_rows[] = {
@@ -20,7 +21,8 @@ const fb_match_state_row c_fb_match::k_state_rows[] = {
      kCancels | kTrims},
     {MATCH_STATE_KICK_OFF_SECOND_HALF, "KICK_OFF_SECOND_HALF", &c_fb_match::handle_state_kick_off,
      "->Client[%d], handle_state_kick_off!\n", kCancels | kTrims},
-    {MATCH_STATE_PLAY, "PLAY", &c_fb_match::handle_state_play, "->Client[%d], handle_state_play!\n", kConflicts},
+    {MATCH_STATE_PLAY, "PLAY", &c_fb_match::handle_state_play, "->Client[%d], handle_state_play!\n",
+     kConflicts | kWatch},
     // The end of a period logs the play's line.
     {MATCH_STATE_END_PERIOD, "END_PERIOD", &c_fb_match::handle_state_end_period, "->Client[%d], handle_state_play!\n",
      kCancels},
@@ -30,27 +32,27 @@ const fb_match_state_row c_fb_match::k_state_rows[] = {
     {MATCH_STATE_KICK_OFF_AFTER_GOAL, "KICK_OFF_AFTER_GOAL", &c_fb_match::handle_state_kick_off,
      "->Client[%d], handle_state_kick_off!\n", kCancels | kTrims},
     {MATCH_STATE_CORNER, "CORNER", &c_fb_match::handle_state_set_piece, "->Client[%d], handle_state_corner!\n",
-     kConflicts | kCancels | kTrims},
+     kConflicts | kCancels | kTrims | kWatch},
     {MATCH_STATE_FREE_KICK, "FREE_KICK", &c_fb_match::handle_state_set_piece,
-     "->Client[%d], handle_state_free_kick!\n", kConflicts | kCancels | kTrims},
+     "->Client[%d], handle_state_free_kick!\n", kConflicts | kCancels | kTrims | kWatch},
     {MATCH_STATE_GOAL_KICK, "GOAL_KICK", &c_fb_match::handle_state_set_piece,
-     "->Client[%d], handle_state_goal_kick!\n", kConflicts | kCancels | kTrims},
+     "->Client[%d], handle_state_goal_kick!\n", kConflicts | kCancels | kTrims | kWatch},
     {MATCH_STATE_OFF_FIELD, "OFF_FIELD", &c_fb_match::handle_state_off_field,
      "->Client[%d], handle_state_off_field!\n", kCancels | kTrims},
     {MATCH_STATE_THROW_IN, "THROW_IN", &c_fb_match::handle_state_set_piece, "->Client[%d], handle_state_throw_in!\n",
-     kConflicts | kCancels | kTrims},
+     kConflicts | kCancels | kTrims | kWatch},
     {MATCH_STATE_KEEPER_CATCHES_BALL, "KEEPER_CATCHES_BALL", &c_fb_match::handle_state_keeper_catches_ball,
      "->Client[%d], handle_state_keeper_catches_ball!\n", kCancels},
     {MATCH_STATE_KEEPER_HAS_BALL, "KEEPER_HAS_BALL", &c_fb_match::handle_state_set_piece,
-     "->Client[%d], handle_state_keeper_has_ball!\n", kCancels},
+     "->Client[%d], handle_state_keeper_has_ball!\n", kCancels | kWatch},
     {MATCH_STATE_PENALTY_INTRO, "PENALTY_INTRO", &c_fb_match::handle_state_penalty_intro,
-     "->Client[%d], handle_state_penalty_intro!\n", kConflicts | kCancels | kTrims},
+     "->Client[%d], handle_state_penalty_intro!\n", kConflicts | kCancels | kTrims | kWatch},
     {MATCH_STATE_PENALTY_TAKE_SHOT, "PENALTY_TAKE_SHOT", &c_fb_match::handle_state_penalty_take_shot,
-     "->Client[%d], handle_state_penalty_take_shot!\n", kConflicts},
+     "->Client[%d], handle_state_penalty_take_shot!\n", kConflicts | kWatch},
     {MATCH_STATE_PENALTY_AWAIT_SHOT, "PENALTY_AWAIT_SHOT", &c_fb_match::handle_state_penalty_await_shot,
-     "->Client[%d], handle_state_penalty_await_shot!\n", kConflicts},
+     "->Client[%d], handle_state_penalty_await_shot!\n", kConflicts | kWatch},
     {MATCH_STATE_PENALTY_SHOW_ACTION, "PENALTY_SHOW_ACTION", &c_fb_match::handle_state_penalty_show_action,
-     "->Client[%d], handle_state_penalty_show_action!\n", kConflicts},
+     "->Client[%d], handle_state_penalty_show_action!\n", kConflicts | kWatch},
     {MATCH_STATE_OFFENCE, "OFFENCE", &c_fb_match::handle_state_offence, "->Client[%d], handle_state_offence!\n",
      kCancels},
     {MATCH_STATE_YELLOW_CARD, "YELLOW_CARD", &c_fb_match::handle_state_draw_card,
@@ -74,4 +76,9 @@ bool fb_match_state_has(int id, fb_match_state_trait trait)
 {
     const fb_match_state_row* row = fb_match_state(id);
     return row && (row->traits & trait) != 0;
+}
+
+bool c_fb_match::keeper_watches_at(float t)
+{
+    return fb_match_state_has(get_state_at(t), FB_STATE_KEEPER_WATCHES);
 }

@@ -14,6 +14,8 @@ enum fb_match_state_trait : unsigned
     FB_STATE_CANCELS_COMMANDS = 1u << 1,
     // A restart whose preparation trims the history a second before its start.
     FB_STATE_TRIMS_HISTORY = 1u << 2,
+    // The keepers watch the ball and the players in it (fb_team_match::keeper_watches_at).
+    FB_STATE_KEEPER_WATCHES = 1u << 3,
 };
 
 struct fb_match_state_row

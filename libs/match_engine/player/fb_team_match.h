@@ -34,6 +34,9 @@ public:
     // The match clock's current time.
     virtual float current_time() = 0;
     virtual int get_state_at(float t) = 0;
+    // Whether the match state at t is one in which the keepers watch the ball and the players
+    // (the match reads it from its state table).
+    virtual bool keeper_watches_at(float t) = 0;
     virtual int get_period_kind_at(float t) = 0;
     virtual c_fb_team* get_team(int index) = 0;
     // The player of either side with that id, or none.

@@ -37,7 +37,7 @@ void c_xni_ascii_decal::log_uninitialized() const
 }
 
 int c_xni_ascii_decal::init(c_xni_texture* texture, int x, int y, int width, int height,
-                            xni_texture_slots& slots)
+                            const xni_texture_slots& slots)
 {
     release();
     if (m_decal.init(x, y, width, height, slots) != 0)
@@ -67,7 +67,7 @@ int c_xni_ascii_decal::init(c_xni_texture* texture, int x, int y, int width, int
     return 0;
 }
 
-int c_xni_ascii_decal::init_font(c_xni_font* font, xni_texture_slots& slots)
+int c_xni_ascii_decal::init_font(c_xni_font* font, const xni_texture_slots& slots)
 {
     release();
     if (!font)

@@ -24,8 +24,8 @@ public:
     void set_services(const xni_services* services);
     const xni_services* get_services() const { return m_services; }
 
-    int init(c_xni_texture* texture, int x, int y, int width, int height, xni_texture_slots& slots);
-    int init_font(c_xni_font* font, xni_texture_slots& slots);
+    int init(c_xni_texture* texture, int x, int y, int width, int height, const xni_texture_slots& slots);
+    int init_font(c_xni_font* font, const xni_texture_slots& slots);
     int start(const xni_effect_step* program, int character, int x, int y, int width, int height, float depth,
               int layer);
     int set_effect(const xni_effect_step* program);

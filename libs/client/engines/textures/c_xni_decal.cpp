@@ -24,7 +24,7 @@ c_xni_decal::~c_xni_decal()
     release(0);
 }
 
-int c_xni_decal::init(int x, int y, int width, int height, xni_texture_slots& slots)
+int c_xni_decal::init(int x, int y, int width, int height, const xni_texture_slots& slots)
 {
     m_x = x;
     m_y = y;
@@ -185,7 +185,7 @@ int c_xni_decal::set_texture_bounds(const xni_glyph& glyph)
     return set_texture_rect(glyph.left, glyph.top, glyph.right - glyph.left, glyph.bottom - glyph.top);
 }
 
-int c_xni_decal::set_texture(c_xni_texture* texture, unsigned int flags, xni_texture_slots& slots)
+int c_xni_decal::set_texture(c_xni_texture* texture, unsigned int flags, const xni_texture_slots& slots)
 {
     if (!is_initialized())
     {
@@ -201,7 +201,7 @@ int c_xni_decal::set_texture(c_xni_texture* texture, unsigned int flags, xni_tex
     return set_ni_texture(texture->get_texture(), flags, slots);
 }
 
-int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, xni_texture_slots& slots)
+int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, const xni_texture_slots& slots)
 {
     if (!is_initialized())
     {
@@ -233,7 +233,7 @@ int c_xni_decal::set_ni_texture(NiTexture* texture, unsigned int flags, xni_text
     return 0;
 }
 
-int c_xni_decal::set_texture_map(NiTexture* texture, unsigned int flags, xni_texture_slots& slots)
+int c_xni_decal::set_texture_map(NiTexture* texture, unsigned int flags, const xni_texture_slots& slots)
 {
     return set_ni_texture(texture, flags, slots);
 }

@@ -53,7 +53,7 @@ public:
     c_xni_decal(const c_xni_decal&) = delete;
     c_xni_decal& operator=(const c_xni_decal&) = delete;
 
-    int init(int x, int y, int width, int height, xni_texture_slots& slots);
+    int init(int x, int y, int width, int height, const xni_texture_slots& slots);
     // The screen whose pixels the rectangle is given in (none: the stand-in screen); an
     // initialised decal lays its rectangle out again on the new one and uploads it.
     void set_screen(xni_screen* screen);
@@ -65,9 +65,9 @@ public:
     int set_color(const NiColorA& color);
     int set_texture_rect(float u, float v, float width, float height);
     int set_texture_bounds(const xni_glyph& glyph);
-    int set_texture(c_xni_texture* texture, unsigned int flags, xni_texture_slots& slots);
-    int set_ni_texture(NiTexture* texture, unsigned int flags, xni_texture_slots& slots);
-    int set_texture_map(NiTexture* texture, unsigned int flags, xni_texture_slots& slots);
+    int set_texture(c_xni_texture* texture, unsigned int flags, const xni_texture_slots& slots);
+    int set_ni_texture(NiTexture* texture, unsigned int flags, const xni_texture_slots& slots);
+    int set_texture_map(NiTexture* texture, unsigned int flags, const xni_texture_slots& slots);
     int upload();
     int draw();
     int release(int force);

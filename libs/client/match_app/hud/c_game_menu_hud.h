@@ -24,6 +24,7 @@ class c_fb_team;
 class c_fb_team_card;
 class c_fb_match;
 class c_game_input_action;
+struct hud_card_rules;
 class c_game_statistics;
 class game_hud_owner;
 
@@ -119,6 +120,8 @@ private:
     c_fb_team* side_team(int side);
     c_fb_player* player_by_id(int id);
     void run_state(float t, int s, bool entering);
+    // The card rules of the match state at t (hud_states.cpp).
+    const hud_card_rules& card_rules_at(float t) const;
     void show_groups(bool show);
     void show_picture(const char* file, int width, int top, int height);
     void observe_card_events(float t);

@@ -3,6 +3,7 @@
 #include "libs/client/match_app/hud/c_game_menu_hud.h"
 
 #include "libs/client/match_app/hud/game_hud_owner.h"
+#include "libs/client/match_app/hud/hud_card_rules.h"
 #include "libs/client/match_app/hud/hud_controls.h"
 #include "libs/client/match_app/input/c_game_input_action.h"
 #include "libs/client/menus/c_ctrl_progress.h"
@@ -20,17 +21,6 @@ const NiColorA kCream(1.0f, 1.0f, 0.9f, 1.0f);
 const NiColorA kDarkGrey(0.25f, 0.25f, 0.25f, 1.0f);
 const NiColorA kGrey(0.5f, 0.5f, 0.5f, 1.0f);
 const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-
-bool in(int id, int low, int high)
-{
-    return id >= low && id <= high;
-}
-
-// Cards the defending side answers a restart with.
-bool defending_card(int id)
-{
-    return in(id, 41, 50) || id == 65 || id == 70 || id == 81;
-}
 
 // The controls of one card slot: its panel, state button, bar (child 0) and caption (child 1).
 struct slot_controls
@@ -88,24 +78,19 @@ bool c_game_menu_hud::can_substitute(float t)
 {
     if (!m_steered || !m_match)
         return false;
-    const int s = m_match->get_state_at(t);
+    const hud_substitution rule = card_rules_at(t).substitution;
     const bool own = m_steered->get_team() && m_steered->get_team()->get_index() == m_match->event_team;
-    if (s == MATCH_STATE_KICK_OFF_SECOND_HALF || s == MATCH_STATE_KICK_OFF_AFTER_GOAL)
-        return true;
-    if (s == MATCH_STATE_CORNER || s == MATCH_STATE_FREE_KICK || s == MATCH_STATE_GOAL_KICK ||
-        s == MATCH_STATE_THROW_IN || s == MATCH_STATE_KEEPER_HAS_BALL)
-        return !own;
-    return false;
+    return rule == HUD_SUBSTITUTE_ALWAYS || (rule == HUD_SUBSTITUTE_DEFENDING && !own);
 }
 
 bool c_game_menu_hud::can_play_card(float t, int card_id, c_fb_player* player)
 {
     if (!m_match)
         return false;
-    const int s = m_match->get_state_at(t);
+    const hud_card_rules& rules = card_rules_at(t);
     const int p = m_match->get_play_period_at(t);
     if (card_id == 20001)
-        return (s == MATCH_STATE_KICK_OFF || s == MATCH_STATE_KICK_OFF_SECOND_HALF) && p > 0;
+        return rules.kick_off_card && p > 0;
     if (card_id == 20006)
         return p > 0;
     if (card_id == 20005)
@@ -118,8 +103,9 @@ bool c_game_menu_hud::can_play_card(float t, int card_id, c_fb_player* player)
         return false;
     const bool own = player->get_team()->get_index() == m_match->event_team;
     const c_fb_card* card = m_match->get_card(card_id);
+    const bool ranged = card_id == 30 || hud_card_in(card_id, 71, 73);
     bool in_range = false;
-    if ((card_id == 30 || in(card_id, 71, 73)) && card)
+    if (ranged && card)
     {
         const int direction = player->get_team()->get_play_direction_at(t);
         const float y = m_match->field().goal(direction == 1 ? 0 : 1).line_y;
@@ -129,28 +115,7 @@ bool c_game_menu_hud::can_play_card(float t, int card_id, c_fb_player* player)
         const float distance = std::sqrt(dx * dx + dy * dy);
         in_range = distance >= card->minimum_action_radius && distance <= card->action_radius;
     }
-    switch (s)
-    {
-    case MATCH_STATE_PLAY:
-        if (card_id == 30 || in(card_id, 71, 73))
-            return in_range;
-        return !(card && m_match->get_period_elapsed_at(t) < m_play_start + card->use_delay);
-    case MATCH_STATE_CORNER:
-    case MATCH_STATE_FREE_KICK:
-    case MATCH_STATE_GOAL_KICK:
-        if (own)
-            return in(card_id, 21, 29) || in(card_id, 33, 35) || in(card_id, 51, 53) || card_id == 82 ||
-                   (in(card_id, 71, 73) && in_range);
-        return defending_card(card_id);
-    case MATCH_STATE_THROW_IN:
-        return own ? in(card_id, 24, 26) : defending_card(card_id);
-    case MATCH_STATE_PENALTY_TAKE_SHOT:
-        return own ? in(card_id, 24, 29) : defending_card(card_id);
-    case MATCH_STATE_PENALTY_AWAIT_SHOT:
-        return card_id == 65 || card_id == 70;
-    default:
-        return false;
-    }
+    return rules.allows && rules.allows(*this, t, hud_card_play{card_id, card, own, ranged, in_range});
 }
 
 const std::vector<CAppRCPtr<c_fb_player_card>>* c_game_menu_hud::move_cards(float t) const
@@ -362,8 +327,7 @@ void c_game_menu_hud::play_move_card(float t, int slot)
     }
     if (!c.button || !c.button->is_visible() || c.button->get_visual_state() == 2)
         return;
-    const int s = m_match->get_state_at(t);
-    const bool forced = s == MATCH_STATE_CORNER || s == MATCH_STATE_FREE_KICK || s == MATCH_STATE_PENALTY_TAKE_SHOT;
+    const bool forced = card_rules_at(t).forced;
     const std::vector<CAppRCPtr<c_fb_player_card>>* list = move_cards(t);
     if (!list || slot >= static_cast<int>(list->size()))
         return;
@@ -373,9 +337,9 @@ void c_game_menu_hud::play_move_card(float t, int slot)
         return;
     card->in_use = true;
     card->activate(t, forced);
-    if (in(definition->id, 27, 29))
+    if (hud_card_in(definition->id, 27, 29))
         m_owner->hud_aim_cursor("icon_sniper", 5, 10.0f);
-    else if (in(definition->id, 30, 32))
+    else if (hud_card_in(definition->id, 30, 32))
         m_owner->hud_aim_cursor("icon_Lob", 5, 1.0f);
 }
 

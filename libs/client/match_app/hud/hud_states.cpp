@@ -1,11 +1,14 @@
-// What the HUD shows in each match state: one step per state (or per group of states shown
-// alike), keyed by the match's state numbers. A step runs at the frame in which its state
-// begins (or the frame after a forced refresh) and at the state's other frames.
+// What the HUD shows in each match state, and what it lets the user play in it: one step per
+// state (or per group of states shown alike) and its card rules, keyed by the match's state
+// numbers. A step runs at the frame in which its state begins (or the frame after a forced
+// refresh) and at the state's other frames.
 #include "libs/client/match_app/hud/c_game_menu_hud.h"
 
 #include "libs/client/match_app/hud/game_hud_owner.h"
+#include "libs/client/match_app/hud/hud_card_rules.h"
 #include "libs/client/match_app/hud/hud_controls.h"
 #include "libs/client/menus/c_ctrl_checkbox.h"
+#include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/match/c_fb_match.h"
 #include "libs/match_engine/timeline/kf_records.h"
 
@@ -16,6 +19,7 @@ struct hud_state_steps
     {
         int state;
         step run;
+        hud_card_rules cards;
     };
 
     // The clock (when timer), the teams, the halves and the state's caption over a cleared HUD.
@@ -277,39 +281,88 @@ struct hud_state_steps
         hud.add_card_event(t, hud.m_match->event_player, red ? 4 : 3);
     }
 
+    // The cards the defending side answers a restart with.
+    static bool defending_card(int id) { return hud_card_in(id, 41, 50) || id == 65 || id == 70 || id == 81; }
+
+    // In play a ranged card needs its distance to the goal; another waits out its delay after
+    // the play's start.
+    static bool play_cards(const c_game_menu_hud& hud, float t, const hud_card_play& c)
+    {
+        if (c.ranged)
+            return c.in_range;
+        return !(c.card && hud.m_match->get_period_elapsed_at(t) < hud.m_play_start + c.card->use_delay);
+    }
+
+    static bool restart_cards(const c_game_menu_hud&, float, const hud_card_play& c)
+    {
+        if (!c.own)
+            return defending_card(c.id);
+        return hud_card_in(c.id, 21, 29) || hud_card_in(c.id, 33, 35) || hud_card_in(c.id, 51, 53) || c.id == 82 ||
+               (hud_card_in(c.id, 71, 73) && c.in_range);
+    }
+
+    static bool throw_in_cards(const c_game_menu_hud&, float, const hud_card_play& c)
+    {
+        return c.own ? hud_card_in(c.id, 24, 26) : defending_card(c.id);
+    }
+
+    static bool penalty_shot_cards(const c_game_menu_hud&, float, const hud_card_play& c)
+    {
+        return c.own ? hud_card_in(c.id, 24, 29) : defending_card(c.id);
+    }
+
+    static bool penalty_wait_cards(const c_game_menu_hud&, float, const hud_card_play& c)
+    {
+        return c.id == 65 || c.id == 70;
+    }
+
+    // A state that allows no card.
+    static constexpr hud_card_rules none{};
+
+    // Card rules: which cards, the substitution, the kick-off card, whether move cards are forced.
     static constexpr row rows[] = {
-        {MATCH_STATE_CONNECTING, connecting},
-        {MATCH_STATE_ENTER_FIELD, enter_field},
-        {MATCH_STATE_KICK_OFF, kick_off},
-        {MATCH_STATE_KICK_OFF_SECOND_HALF, kick_off},
-        {MATCH_STATE_PLAY, play},
-        {MATCH_STATE_END_PERIOD, end_period},
-        {MATCH_STATE_END_MATCH, end_match},
-        {MATCH_STATE_GOAL, goal},
-        {MATCH_STATE_KICK_OFF_AFTER_GOAL, kick_off},
-        {MATCH_STATE_CORNER, set_piece},
-        {MATCH_STATE_FREE_KICK, set_piece},
-        {MATCH_STATE_GOAL_KICK, keeper_restart},
-        {MATCH_STATE_OFF_FIELD, ball_dead},
-        {MATCH_STATE_THROW_IN, set_piece},
-        {MATCH_STATE_KEEPER_CATCHES_BALL, ball_dead},
-        {MATCH_STATE_KEEPER_HAS_BALL, keeper_restart},
-        {MATCH_STATE_PENALTY_INTRO, penalty},
-        {MATCH_STATE_PENALTY_TAKE_SHOT, penalty},
-        {MATCH_STATE_PENALTY_AWAIT_SHOT, penalty},
-        {MATCH_STATE_PENALTY_SHOW_ACTION, penalty_action},
-        {MATCH_STATE_OFFENCE, offence},
-        {MATCH_STATE_YELLOW_CARD, card},
-        {MATCH_STATE_RED_CARD, card},
+        {MATCH_STATE_CONNECTING, connecting, none},
+        {MATCH_STATE_ENTER_FIELD, enter_field, none},
+        {MATCH_STATE_KICK_OFF, kick_off, {nullptr, HUD_SUBSTITUTE_NEVER, true, false}},
+        {MATCH_STATE_KICK_OFF_SECOND_HALF, kick_off, {nullptr, HUD_SUBSTITUTE_ALWAYS, true, false}},
+        {MATCH_STATE_PLAY, play, {play_cards, HUD_SUBSTITUTE_NEVER, false, false}},
+        {MATCH_STATE_END_PERIOD, end_period, none},
+        {MATCH_STATE_END_MATCH, end_match, none},
+        {MATCH_STATE_GOAL, goal, none},
+        {MATCH_STATE_KICK_OFF_AFTER_GOAL, kick_off, {nullptr, HUD_SUBSTITUTE_ALWAYS, false, false}},
+        {MATCH_STATE_CORNER, set_piece, {restart_cards, HUD_SUBSTITUTE_DEFENDING, false, true}},
+        {MATCH_STATE_FREE_KICK, set_piece, {restart_cards, HUD_SUBSTITUTE_DEFENDING, false, true}},
+        {MATCH_STATE_GOAL_KICK, keeper_restart, {restart_cards, HUD_SUBSTITUTE_DEFENDING, false, false}},
+        {MATCH_STATE_OFF_FIELD, ball_dead, none},
+        {MATCH_STATE_THROW_IN, set_piece, {throw_in_cards, HUD_SUBSTITUTE_DEFENDING, false, false}},
+        {MATCH_STATE_KEEPER_CATCHES_BALL, ball_dead, none},
+        {MATCH_STATE_KEEPER_HAS_BALL, keeper_restart, {nullptr, HUD_SUBSTITUTE_DEFENDING, false, false}},
+        {MATCH_STATE_PENALTY_INTRO, penalty, none},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, penalty, {penalty_shot_cards, HUD_SUBSTITUTE_NEVER, false, true}},
+        {MATCH_STATE_PENALTY_AWAIT_SHOT, penalty, {penalty_wait_cards, HUD_SUBSTITUTE_NEVER, false, false}},
+        {MATCH_STATE_PENALTY_SHOW_ACTION, penalty_action, none},
+        {MATCH_STATE_OFFENCE, offence, none},
+        {MATCH_STATE_YELLOW_CARD, card, none},
+        {MATCH_STATE_RED_CARD, card, none},
     };
+
+    static const row* find(int s)
+    {
+        for (const row& r : rows)
+            if (r.state == s)
+                return &r;
+        return nullptr;
+    }
 };
 
 void c_game_menu_hud::run_state(float t, int s, bool entering)
 {
-    for (const hud_state_steps::row& row : hud_state_steps::rows)
-        if (row.state == s)
-        {
-            row.run(*this, t, s, entering);
-            return;
-        }
+    if (const hud_state_steps::row* row = hud_state_steps::find(s))
+        row->run(*this, t, s, entering);
+}
+
+const hud_card_rules& c_game_menu_hud::card_rules_at(float t) const
+{
+    const hud_state_steps::row* row = m_match ? hud_state_steps::find(m_match->get_state_at(t)) : nullptr;
+    return row ? row->cards : hud_state_steps::none;
 }

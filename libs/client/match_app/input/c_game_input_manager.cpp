@@ -18,17 +18,10 @@ bool game_input_activity::user_was_active() const
     return input_count > kIdleInputs;
 }
 
-game_input_activity& game_input_shared_activity()
-{
-    // Process-wide: the program's entry asks whether the user was active, whichever match ran.
-    static game_input_activity activity;
-    return activity;
-}
-
 c_game_input_manager::c_game_input_manager(game_input_activity* activity)
     : m_owner(nullptr)
     , m_enabled(false)
-    , m_activity(activity ? activity : &game_input_shared_activity())
+    , m_activity(activity ? activity : &m_own_activity)
 {
     name = "c_game_input_manager";
 }

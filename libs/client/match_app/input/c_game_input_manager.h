@@ -11,8 +11,8 @@
 #include <functional>
 #include <map>
 
-// The input counted for the idle test: one record the game state and the lobby screens share
-// (every manager writes the one it was given).
+// The input counted for the idle test: the record of the game state's manager lasts the run,
+// and the program hands the lobby screens its answer (a manager given a record writes that one).
 struct game_input_activity
 {
     float enable_time = 0.0f;
@@ -28,6 +28,8 @@ public:
     // The engine clock (seconds) and the key states; empty ones read the system's.
     explicit c_game_input_manager(game_input_activity* activity = nullptr);
     virtual ~c_game_input_manager();
+    c_game_input_manager(const c_game_input_manager&) = delete;
+    c_game_input_manager& operator=(const c_game_input_manager&) = delete;
 
     virtual int init(void* owner);
     virtual bool release(bool force);
@@ -73,8 +75,6 @@ private:
     bool m_enabled;
     bool m_auto_play = false;
     std::map<int, CAppRCPtr<c_game_input_action>> m_actions;
+    game_input_activity m_own_activity; // written when no record was given
     game_input_activity* m_activity;
 };
-
-// The record shared by the managers not given one.
-game_input_activity& game_input_shared_activity();

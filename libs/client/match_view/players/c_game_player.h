@@ -34,6 +34,9 @@ struct game_player_settings
     // Whether the game state still allows projected shadows (its frame-rate guard); none:
     // always.
     const bool* dynamic_shadows_allowed = nullptr;
+    // The footballers whose projected shadows the owner has made so far, counted on by each
+    // new one to alternate their refresh frames; none: every shadow refreshes in the first.
+    unsigned int* shadows_made = nullptr;
 };
 
 class c_game_player : public c_xni_debug

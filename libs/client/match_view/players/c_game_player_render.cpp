@@ -38,8 +38,6 @@ const bonus_ring kBonusRings[] = {
 // A projected shadow's silhouette is drawn anew every other frame, half the footballers in
 // each; in the frames between it follows its footballer with the pose of the frame before.
 const unsigned int kShadowRefresh = 2;
-// Process-wide: the footballers made so far, alternating their shadows' refresh frames.
-unsigned int g_shadows_made = 0;
 const int kRingParticles = 200;
 // Each ring's spawner draws from its own source: this seed and the bonus change count.
 const unsigned int kRingSeed = 7717u;
@@ -257,7 +255,7 @@ int c_game_player::init_dynamic_shadow()
         error_msg(" %s(%d) : error : could not init dynamic shadow\n", GAME_PLAYER_SOURCE, __LINE__);
         return kFailure;
     }
-    m_shadow_phase = g_shadows_made++;
+    m_shadow_phase = m_settings.shadows_made ? (*m_settings.shadows_made)++ : 0;
     m_dynamic_shadow.set_refresh(kShadowRefresh, m_shadow_phase);
     return 0;
 }

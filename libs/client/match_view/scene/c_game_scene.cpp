@@ -216,6 +216,7 @@ int c_game_scene::init_players(int graphic_quality)
     settings.graphic_quality = graphic_quality;
     settings.direct3d8 = m_direct3d8;
     settings.dynamic_shadows_allowed = &m_dynamic_shadows;
+    settings.shadows_made = &m_shadows_made;
     c_m3d_object* stadium = m_stadiums.get_active();
     c_xni_texture_pool* pool = xni_scene_app_of(m_services).get_texture_pool();
     const std::string model = m3d_graphics_path("player1.nif");

@@ -116,6 +116,7 @@ private:
     c_game_ball_view m_ball_view{&m_ball};
     game_ball_layer m_ball_layer{&m_ball};
     bool m_dynamic_shadows = true;
+    unsigned int m_shadows_made = 0; // the footballers' projected shadows made (their refresh frames alternate)
     bool m_direct3d8 = false;
     c_game_player m_players[kPlayers];
     c_game_player_core m_footballers[kPlayers];

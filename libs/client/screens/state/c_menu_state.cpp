@@ -3,8 +3,6 @@
 #include "libs/client/app/c_m3d_app.h"
 #include "libs/client/app/c_xni_app.h"
 #include "libs/client/engines/properties/c_xni_alpha.h"
-#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
-#include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
 #include "libs/client/menus/c_ctrl_window.h"
 #include "libs/client/screens/complex/c_complex_scene.h"
 #include "libs/client/screens/state/menu_area_reset.h"
@@ -26,21 +24,10 @@ const int CLEAR_ALL = 5;
 const int CLEAR_DEPTH = 4;
 const int FRAME_RENDER = 0x10;
 const int FRAME_SHOW = 0xa0;
-
-// The two model behaviours the screens' model controls name, registered once per run (the
-// registry keeps them for the whole run); the complex one shows the parts by the complex
-// scene's account test.
-void register_model_behaviors()
-{
-    // Process-wide: the factories stay registered for the whole run.
-    static c_ctrl_model_behavior_simple_animation_factory simple_animation;
-    static c_ctrl_model_behavior_complex_factory complex(&complex_account_test); // Process-wide: as above.
-    c_ctrl_model_behavior_factory::add_factory(&simple_animation);
-    c_ctrl_model_behavior_factory::add_factory(&complex);
-}
 } // namespace
 
 c_menu_state::c_menu_state()
+    : m_complex_behaviors(&complex_account_test)
 {
     name = "c_menu_state";
 }
@@ -48,6 +35,8 @@ c_menu_state::c_menu_state()
 c_menu_state::~c_menu_state()
 {
     release(0);
+    c_ctrl_model_behavior_factory::remove_factory(&m_simple_animations);
+    c_ctrl_model_behavior_factory::remove_factory(&m_complex_behaviors);
 }
 
 c_settings_manager* c_menu_state::get_settings() const
@@ -139,7 +128,8 @@ int c_menu_state::init(c_m3d_app* app, c_m3d_mouse* mouse, NiNode*, NiRenderer* 
         xni_error_msg(" %s(%d) : error : could not initialize the menu manager\n", MENU_STATE_SOURCE, __LINE__);
         return kFailure;
     }
-    register_model_behaviors();
+    c_ctrl_model_behavior_factory::add_factory(&m_simple_animations);
+    c_ctrl_model_behavior_factory::add_factory(&m_complex_behaviors);
     for (int id = 0; id < MENU_SCREEN_COUNT; ++id)
     {
         m_screens[id] = make_menu_screen(static_cast<menu_screen_id>(id), *this);

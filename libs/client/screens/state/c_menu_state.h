@@ -9,6 +9,8 @@
 
 #include "libs/client/lobby/c_network_client_lobby.h"
 #include "libs/client/menu_manager/c_menu_manager.h"
+#include "libs/client/menus/c_ctrl_model_behavior_complex.h"
+#include "libs/client/menus/c_ctrl_model_behavior_simple_animation.h"
 #include "libs/client/network/c_network_client_friends.h"
 #include "libs/client/network/c_network_client_request.h"
 #include "libs/client/screens/state/menu_screen_ids.h"
@@ -152,4 +154,8 @@ private:
     int m_area = AREA_NONE;
     menu_match_link m_match_link;
     std::unique_ptr<c_ctrl_window> m_screens[MENU_SCREEN_COUNT];
+    // The two model behaviours the screens' model controls name, registered while the state
+    // lives; the complex one shows the parts by the complex scene's account test.
+    c_ctrl_model_behavior_simple_animation_factory m_simple_animations;
+    c_ctrl_model_behavior_complex_factory m_complex_behaviors;
 };

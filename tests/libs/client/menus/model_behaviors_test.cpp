@@ -77,7 +77,8 @@ NiDynamicEffectState* StateWith(NiDynamicEffect* map)
 }
 } // namespace
 
-TEST_CASE("behaviour registry: names ignore case, an unknown name makes none, a name is registered once")
+TEST_CASE("behaviour registry: names ignore case, an unknown name makes none, a name is registered once, "
+          "an owner takes out only its own")
 {
     ModelFixture fixture;
     c_ctrl_model model;
@@ -115,6 +116,30 @@ TEST_CASE("behaviour registry: names ignore case, an unknown name makes none, a 
         const auto* after = static_cast<c_ctrl_model_behavior_factory*>(c_ctrl_model_behavior_factory::registry().Get(i));
         CHECK(before->get_name().CompareNoCase(after->get_name()) < 0);
     }
+
+    // Removing a factory that is not the one registered under its name keeps the registered
+    // one; an owner's own factory goes with it, and its name makes nothing after.
+    c_ctrl_model_behavior_factory::remove_factory(&again);
+    CHECK(c_ctrl_model_behavior_factory::registry().Count() == count);
+    {
+        struct spinning : c_ctrl_model_behavior_factory
+        {
+            spinning()
+                : c_ctrl_model_behavior_factory("spinning")
+            {
+            }
+            c_ctrl_model_behavior* create(c_ctrl_model* model) override
+            {
+                return new c_ctrl_model_behavior_simple_animation(model);
+            }
+        } own;
+        REQUIRE(c_ctrl_model_behavior_factory::add_factory(&own));
+        std::unique_ptr<c_ctrl_model_behavior> made(c_ctrl_model_behavior_factory::create_behavior("Spinning", &model));
+        CHECK(made);
+        c_ctrl_model_behavior_factory::remove_factory(&own);
+    }
+    CHECK(c_ctrl_model_behavior_factory::registry().Count() == count);
+    CHECK(c_ctrl_model_behavior_factory::create_behavior("spinning", &model) == nullptr);
 }
 
 TEST_CASE("simple animation: loops between start and end; without a range it follows the application time")

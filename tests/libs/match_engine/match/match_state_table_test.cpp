@@ -47,3 +47,39 @@ TEST_CASE("match state table: each number's row is its own, a handler logs one s
     for (int id : {-1, 8, 23, 24, 27, 30, static_cast<int>(MATCH_STATE_COUNT)})
         CHECK_FALSE(fb_match_state(id));
 }
+
+TEST_CASE("match state table: the keepers watch in play, restarts and penalties, not while the ball is dead")
+{
+    const int watching[] = {MATCH_STATE_PLAY,
+                            MATCH_STATE_CORNER,
+                            MATCH_STATE_FREE_KICK,
+                            MATCH_STATE_GOAL_KICK,
+                            MATCH_STATE_THROW_IN,
+                            MATCH_STATE_KEEPER_HAS_BALL,
+                            MATCH_STATE_PENALTY_INTRO,
+                            MATCH_STATE_PENALTY_TAKE_SHOT,
+                            MATCH_STATE_PENALTY_AWAIT_SHOT,
+                            MATCH_STATE_PENALTY_SHOW_ACTION};
+    // The ball dead, the match between periods, and a number that names no state.
+    const int not_watching[] = {MATCH_STATE_NONE,
+                                MATCH_STATE_KICK_OFF,
+                                MATCH_STATE_KICK_OFF_AFTER_GOAL,
+                                MATCH_STATE_GOAL,
+                                MATCH_STATE_OFF_FIELD,
+                                MATCH_STATE_KEEPER_CATCHES_BALL,
+                                MATCH_STATE_OFFENCE,
+                                MATCH_STATE_YELLOW_CARD,
+                                MATCH_STATE_END_PERIOD,
+                                MATCH_STATE_FINISHED,
+                                8};
+    for (int id : watching)
+    {
+        CAPTURE(id);
+        CHECK(fb_match_state_has(id, FB_STATE_KEEPER_WATCHES));
+    }
+    for (int id : not_watching)
+    {
+        CAPTURE(id);
+        CHECK_FALSE(fb_match_state_has(id, FB_STATE_KEEPER_WATCHES));
+    }
+}

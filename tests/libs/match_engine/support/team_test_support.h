@@ -9,6 +9,7 @@
 #include "libs/match_engine/ball/c_fb_ball.h"
 #include "libs/match_engine/cards/c_fb_card.h"
 #include "libs/match_engine/field/c_fb_field.h"
+#include "libs/match_engine/match/fb_match_state_table.h"
 #include "libs/match_engine/objects/c_fb_random.h"
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_player_actions.h"
@@ -112,6 +113,7 @@ public:
     float get_period_duration() override { return 45.0f; }
     float current_time() override { return now; }
     int get_state_at(float) override { return 5; }
+    bool keeper_watches_at(float t) override { return fb_match_state_has(get_state_at(t), FB_STATE_KEEPER_WATCHES); }
     int get_period_kind_at(float) override { return 1; }
     c_fb_team* get_team(int index) override { return index == 0 || index == 1 ? &teams[index] : nullptr; }
     c_fb_player* get_player(int player_id) override;

@@ -308,3 +308,75 @@ TEST_CASE("HUD: a press on a footballer's marker goes through to the pitch")
             CHECK(std::string(number->get_text().c_str()) == (slot == 0 ? "" : std::to_string(slot + 1)));
         }
 }
+
+TEST_CASE(
+    "HUD: which cards and substitutions each match state allows, for the side taking the restart and the other")
+{
+    hud_rig rig;
+    REQUIRE(rig.init(hud_script()) == 0);
+    rig.hud.open();
+    rig.run_until(5.0f);
+    REQUIRE(rig.hud.steered_player() == rig.selected);
+    const int own_team = rig.selected->get_team()->get_index();
+    struct card_case
+    {
+        int state;
+        bool own; // the steered player's side takes the restart
+        int card;
+        bool allowed;
+    };
+    const card_case cases[] = {
+        {MATCH_STATE_CORNER, true, 21, true},
+        {MATCH_STATE_CORNER, true, 41, false},
+        {MATCH_STATE_CORNER, false, 41, true},
+        {MATCH_STATE_CORNER, false, 21, false},
+        {MATCH_STATE_GOAL_KICK, true, 82, true},
+        {MATCH_STATE_THROW_IN, true, 24, true},
+        {MATCH_STATE_THROW_IN, true, 27, false},
+        {MATCH_STATE_THROW_IN, false, 65, true},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, true, 27, true},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, false, 27, false},
+        {MATCH_STATE_PENALTY_AWAIT_SHOT, true, 70, true},
+        {MATCH_STATE_PENALTY_AWAIT_SHOT, false, 41, false},
+        {MATCH_STATE_KEEPER_HAS_BALL, false, 41, false},
+        {MATCH_STATE_GOAL, false, 41, false},
+        {MATCH_STATE_OFFENCE, true, 21, false},
+    };
+    float start = 30.0f;
+    for (const card_case& c : cases)
+    {
+        CAPTURE(c.state);
+        CAPTURE(c.own);
+        CAPTURE(c.card);
+        REQUIRE(rig.m.match.set_state(start, 1.0f, c.state) == 0);
+        rig.m.match.event_team = c.own ? own_team : 1 - own_team;
+        CHECK(rig.hud.can_play_card(start + 0.5f, c.card, rig.selected) == c.allowed);
+        start += 2.0f;
+    }
+
+    struct substitution_case
+    {
+        int state;
+        bool own;
+        bool allowed;
+    };
+    const substitution_case substitutions[] = {
+        {MATCH_STATE_KICK_OFF_AFTER_GOAL, true, true},
+        {MATCH_STATE_KICK_OFF_SECOND_HALF, false, true},
+        {MATCH_STATE_KICK_OFF, false, false},
+        {MATCH_STATE_FREE_KICK, false, true},
+        {MATCH_STATE_FREE_KICK, true, false},
+        {MATCH_STATE_KEEPER_HAS_BALL, false, true},
+        {MATCH_STATE_PLAY, false, false},
+        {MATCH_STATE_PENALTY_TAKE_SHOT, false, false},
+    };
+    for (const substitution_case& c : substitutions)
+    {
+        CAPTURE(c.state);
+        CAPTURE(c.own);
+        REQUIRE(rig.m.match.set_state(start, 1.0f, c.state) == 0);
+        rig.m.match.event_team = c.own ? own_team : 1 - own_team;
+        CHECK(rig.hud.can_substitute(start + 0.5f) == c.allowed);
+        start += 2.0f;
+    }
+}
