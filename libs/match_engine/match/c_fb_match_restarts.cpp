@@ -163,7 +163,11 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
             sectors[0] = sectors[1] = m_field.get_corner_area(p);
             taker = find_corner_taker(event_team, sectors[0], p);
             break;
-        case MATCH_STATE_FREE_KICK: taker = taking->find_nearest_to_formation(p, 0); break;
+        case MATCH_STATE_FREE_KICK:
+            // In the formation for the place of the kick: the sector play wrote for s was read
+            // from where each client then expected the ball, which late news can make differ.
+            taker = taking->find_nearest_to_sector_formation(sectors[0], p, 0);
+            break;
         default:
             sectors[0] = 130;
             sectors[1] = 131;

@@ -342,6 +342,8 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
         {110523, "a knock-out's push read the tackler's facing before his tackle ran on one client"},
         {110642, "a keeper's catch told late to the client whose frame had already flown his deflection"},
         {110167, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
+        {6002825, "a free kick's taker chosen from the sector play wrote ahead of a take one client had not "
+                  "yet heard of"},
     };
     for (const auto& c : cases)
     {
