@@ -344,6 +344,8 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
         {110167, "a failed steal's fall read from the approach before the stealer's tackle arrived"},
         {6002825, "a free kick's taker chosen from the sector play wrote ahead of a take one client had not "
                   "yet heard of"},
+        {6004161, "a blend written over a kick yet to come left its kicked and free records, wiped by the join "
+                  "at the blend's end only on the client whose frame fell before the kick"},
     };
     for (const auto& c : cases)
     {
