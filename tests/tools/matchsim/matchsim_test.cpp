@@ -346,6 +346,8 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
                   "yet heard of"},
         {6004161, "a blend written over a kick yet to come left its kicked and free records, wiped by the join "
                   "at the blend's end only on the client whose frame fell before the kick"},
+        {6000668, "a take that arrived for the very start of a kick that had run replaced it and never ran "
+                  "on the client whose frame fell after that start"},
     };
     for (const auto& c : cases)
     {
