@@ -348,6 +348,8 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
                   "at the blend's end only on the client whose frame fell before the kick"},
         {6000668, "a take that arrived for the very start of a kick that had run replaced it and never ran "
                   "on the client whose frame fell after that start"},
+        {6004118, "a receive run again after the same player's pass had written its kick deleted the kick with "
+                  "the blend it wrote, on that client only"},
     };
     for (const auto& c : cases)
     {
