@@ -578,15 +578,23 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
                 kept.push_back(copy_ball_command(*static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i))));
     // Launches the blend deletes that ran here already (it arrived late, from an earlier time):
     // the ball they set free goes with them, as on a client that never ran them.
-    // Those not run yet wrote their kicked and free records ahead: they go too, or whether a
-    // frame fell before the kick (the ball joining its holder at the blend's end clears them)
-    // would decide who has the ball.
+    // Launches it deletes before they ran leave no kicked and free records behind (written
+    // when the launch was): left, the ball would be nobody's from a kick that never comes,
+    // and the join at the blend's end would wipe them only on a client whose frame fell
+    // between that end and the kick.
+    // A launch yet to run from a later command, after the blend's end, stays: the receive
+    // that wrote the blend ran again here only after that kick was written (a client that ran
+    // it first writes the kick after it).
     std::vector<float> undone_launches;
     std::vector<float> unrun_launches;
     for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
     {
         const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
-        if (c->command == FB_BALL_CMD_LAUNCH && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
+        if (c->command != FB_BALL_CMD_LAUNCH || !(c->start > t) || (cut >= 0.0f && !(c->start < cut)))
+            continue;
+        if (!c->executed && !(c->start < end_time) && static_cast<const kf_ball_cmd_launch_t*>(c)->command_start > t)
+            kept.push_back(copy_ball_command(*c));
+        else
             (c->executed ? undone_launches : unrun_launches).push_back(c->start);
     }
     m_kfv_command.delete_from(t);
@@ -596,7 +604,7 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     for (float launched : undone_launches)
         drop_owner_record(launched, FB_BALL_FREE);
     for (float launched : unrun_launches)
-        drop_kicked_records_of(launched);
+        drop_launch_owners(launched);
     kf_ball_cmd_set_blend_t* command = new kf_ball_cmd_set_blend_t();
     command->set_time(t);
     if (t <= end_time)
@@ -712,20 +720,19 @@ void c_fb_ball::drop_owner_record(float t, int player_id)
             delete record;
 }
 
-void c_fb_ball::drop_kicked_records_of(float launched)
+void c_fb_ball::drop_launch_owners(float launched)
 {
     for (int i = 0; i < m_kfv_player_guid.count(); ++i)
     {
-        const auto* k = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
-        if (k->start != launched || k->value != FB_BALL_KICKED || k->end != k->start)
+        const auto* kicked = static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i));
+        if (kicked->start != launched || kicked->end != launched || kicked->value != FB_BALL_KICKED)
             continue;
         const auto* next = i + 1 < m_kfv_player_guid.count()
                                ? static_cast<const kf_int_state_t*>(m_kfv_player_guid.get(i + 1))
                                : nullptr;
-        const float freed = next && next->value == FB_BALL_FREE && next->start == next->end ? next->start : -1.0f;
+        if (next && next->value == FB_BALL_FREE && next->start == next->end)
+            drop_owner_record(next->start, FB_BALL_FREE);
         drop_owner_record(launched, FB_BALL_KICKED);
-        if (freed >= 0.0f)
-            drop_owner_record(freed, FB_BALL_FREE);
         return;
     }
 }

@@ -148,9 +148,8 @@ private:
     void drop_owners_of_cancelled_launch(float t);
     // The kicked and free records after t that launches written ahead left (start and owner).
     std::vector<std::pair<float, int>> launch_owners_after(float t);
-    // Removes the kicked record a launch from `launched` wrote ahead, and the free record where
-    // its hold on the foot ended, keeping the others.
-    void drop_kicked_records_of(float launched);
+    // Removes the kicked record a launch at that time wrote and the free record after it.
+    void drop_launch_owners(float launched);
     // Removes the owner record of that player starting exactly at t, keeping the others.
     void drop_owner_record(float t, int player_id);
     // What a frame at t does to the trajectory (its segment there) besides showing it: the ball

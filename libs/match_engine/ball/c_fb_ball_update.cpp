@@ -117,8 +117,10 @@ int c_fb_ball::handle_commands(float t)
     const int last = m_kfv_command.find_index_at(t);
     if (last < 0 || m_kfv_command.get(last)->executed)
         return 0;
+    // From the last one handled: a command that arrived for its very start replaced it and
+    // has not run (on a client whose frame fell there first, it ran).
     const int first = m_kfv_command.find_index_at(m_last_command_time);
-    for (int i = first + 1; i < last; ++i)
+    for (int i = first < 0 ? 0 : first; i < last; ++i)
     {
         kf_ball_cmd_base_t* command = static_cast<kf_ball_cmd_base_t*>(m_kfv_command.get(i));
         if (!command->executed)

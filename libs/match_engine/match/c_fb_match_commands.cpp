@@ -438,7 +438,12 @@ bool c_fb_match::penalty_next(float t, int team_index)
     // placement at t. Sent, it reached the other client after that placement or before it,
     // as the frames fell, and the two held the ball's owners in different orders.
     m_ball.set_owner(t, FB_BALL_FREE, false);
-    if (decides_locally(t))
+    // The next kick is sent by the client of the side to take it: the client that decided the
+    // outcome before it (the keeper's side calls a goal or a miss, and catches the ball), so
+    // both commands travel in that client's order. Sent by the last kicker's client, it could
+    // reach a third party (the recording's replay) ahead of the goal it follows, whose
+    // arrival then deleted it as a later command.
+    if (local_user_team() == team_index)
         add_command_penalty(t, team_index, true);
     return false;
 }

@@ -2,6 +2,7 @@
 // client prepares the scene alike; only the client whose user takes the restart drives it and
 // writes the PLAY command.
 #include "libs/match_engine/match/c_fb_match.h"
+#include "libs/match_engine/match/fb_match_state_table.h"
 
 #include "libs/match_engine/ai/c_fb_keeper_ai.h"
 #include "libs/match_engine/player/fb_player_commands.h"
@@ -156,15 +157,19 @@ c_fb_player* c_fb_match::prepare_set_piece(kf_state_t& k, int state_id)
     const NiPoint3 centre(0.0f, 0.0f, 0.0f);
     c_fb_player* taker = nullptr;
     int sectors[2] = {m_field.get_sector(p), m_field.get_sector(p)};
-    switch (state_id)
+    switch (fb_match_state_taker(state_id))
     {
-        case MATCH_STATE_THROW_IN: taker = taking->find_nearest_player(s, p, 0); break;
-        case MATCH_STATE_CORNER:
+        case FB_TAKER_NEAREST_PLAYER: taker = taking->find_nearest_player(s, p, 0); break;
+        case FB_TAKER_CORNER:
             sectors[0] = sectors[1] = m_field.get_corner_area(p);
             taker = find_corner_taker(event_team, sectors[0], p);
             break;
-        case MATCH_STATE_FREE_KICK: taker = taking->find_nearest_to_formation(p, 0); break;
-        default:
+        case FB_TAKER_NEAREST_IN_FORMATION:
+            // In the formation for the place of the kick: the sector play wrote for s was read
+            // from where each client then expected the ball, which late news can make differ.
+            taker = taking->find_nearest_to_sector_formation(sectors[0], p, 0);
+            break;
+        case FB_TAKER_KEEPER:
             sectors[0] = 130;
             sectors[1] = 131;
             // A keeper who was sent off leaves the restart to the next occupied slot.

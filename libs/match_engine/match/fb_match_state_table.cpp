@@ -32,15 +32,16 @@ const fb_match_state_row c_fb_match::k_state_rows[] = {
     {MATCH_STATE_KICK_OFF_AFTER_GOAL, "KICK_OFF_AFTER_GOAL", &c_fb_match::handle_state_kick_off,
      "->Client[%d], handle_state_kick_off!\n", kCancels | kTrims},
     {MATCH_STATE_CORNER, "CORNER", &c_fb_match::handle_state_set_piece, "->Client[%d], handle_state_corner!\n",
-     kConflicts | kCancels | kTrims | kWatch},
+     kConflicts | kCancels | kTrims | kWatch, FB_TAKER_CORNER},
     {MATCH_STATE_FREE_KICK, "FREE_KICK", &c_fb_match::handle_state_set_piece,
-     "->Client[%d], handle_state_free_kick!\n", kConflicts | kCancels | kTrims | kWatch},
+     "->Client[%d], handle_state_free_kick!\n", kConflicts | kCancels | kTrims | kWatch,
+     FB_TAKER_NEAREST_IN_FORMATION},
     {MATCH_STATE_GOAL_KICK, "GOAL_KICK", &c_fb_match::handle_state_set_piece,
      "->Client[%d], handle_state_goal_kick!\n", kConflicts | kCancels | kTrims | kWatch},
     {MATCH_STATE_OFF_FIELD, "OFF_FIELD", &c_fb_match::handle_state_off_field,
      "->Client[%d], handle_state_off_field!\n", kCancels | kTrims},
     {MATCH_STATE_THROW_IN, "THROW_IN", &c_fb_match::handle_state_set_piece, "->Client[%d], handle_state_throw_in!\n",
-     kConflicts | kCancels | kTrims | kWatch},
+     kConflicts | kCancels | kTrims | kWatch, FB_TAKER_NEAREST_PLAYER},
     {MATCH_STATE_KEEPER_CATCHES_BALL, "KEEPER_CATCHES_BALL", &c_fb_match::handle_state_keeper_catches_ball,
      "->Client[%d], handle_state_keeper_catches_ball!\n", kCancels},
     {MATCH_STATE_KEEPER_HAS_BALL, "KEEPER_HAS_BALL", &c_fb_match::handle_state_set_piece,
@@ -70,6 +71,12 @@ const fb_match_state_row* fb_match_state(int id)
         if (row.id == id)
             return &row;
     return nullptr;
+}
+
+fb_set_piece_taker fb_match_state_taker(int id)
+{
+    const fb_match_state_row* row = fb_match_state(id);
+    return row ? row->taker : FB_TAKER_KEEPER;
 }
 
 bool fb_match_state_has(int id, fb_match_state_trait trait)

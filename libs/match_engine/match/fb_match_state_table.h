@@ -18,6 +18,20 @@ enum fb_match_state_trait : unsigned
     FB_STATE_KEEPER_WATCHES = 1u << 3,
 };
 
+// Who takes a restart, chosen as the state's preparation begins.
+enum fb_set_piece_taker : unsigned char
+{
+    // The side's keeper (or the next occupied slot when he was sent off); the sides take the
+    // goal-area sectors. Also the choice of a state that is no restart.
+    FB_TAKER_KEEPER = 0,
+    // The side's player standing nearest to the ball.
+    FB_TAKER_NEAREST_PLAYER,
+    // The corner taker; the sides take the corner area's sector.
+    FB_TAKER_CORNER,
+    // The side's player nearest to the ball in the formation for the ball's sector.
+    FB_TAKER_NEAREST_IN_FORMATION,
+};
+
 struct fb_match_state_row
 {
     int id;
@@ -29,9 +43,12 @@ struct fb_match_state_row
     // Logged with the local user's side when the handler fails.
     const char* failure;
     unsigned traits;
+    fb_set_piece_taker taker = FB_TAKER_KEEPER;
 };
 
 // The row of a state; nullptr for a number that names none.
 const fb_match_state_row* fb_match_state(int id);
+// Who takes the state's restart (an unknown state: the keeper).
+fb_set_piece_taker fb_match_state_taker(int id);
 // Whether the state has the trait (an unknown state has none).
 bool fb_match_state_has(int id, fb_match_state_trait trait);

@@ -456,7 +456,7 @@ int c_fb_team::remove_player(int player_id)
     return 0;
 }
 
-c_fb_player* c_fb_team::find_nearest(float t, const NiPoint3& point, int flags, bool formation)
+c_fb_player* c_fb_team::find_nearest(float t, const NiPoint3& point, int flags, bool formation, int sector)
 {
     if (!is_initialized())
     {
@@ -477,7 +477,7 @@ c_fb_player* c_fb_team::find_nearest(float t, const NiPoint3& point, int flags, 
         {
             if (!m_slots[i] || i == found[0] || i == found[1] || i == found[2])
                 continue;
-            const NiPoint3 at = formation ? get_formation_position_now(i) : m_slots[i]->get_position_at(t);
+            const NiPoint3 at = formation ? get_formation_position(i, sector) : m_slots[i]->get_position_at(t);
             const float distance = distance_3d(at, point);
             // Only a strictly nearer player replaces the best: the lower slot wins a tie.
             if (best < 0 || distance < best_distance)
@@ -495,12 +495,17 @@ c_fb_player* c_fb_team::find_nearest(float t, const NiPoint3& point, int flags, 
 
 c_fb_player* c_fb_team::find_nearest_player(float t, const NiPoint3& point, int flags)
 {
-    return find_nearest(t, point, flags, false);
+    return find_nearest(t, point, flags, false, 0);
 }
 
 c_fb_player* c_fb_team::find_nearest_to_formation(const NiPoint3& point, int flags)
 {
-    return find_nearest(0.0f, point, flags, true);
+    return find_nearest(0.0f, point, flags, true, m_sector);
+}
+
+c_fb_player* c_fb_team::find_nearest_to_sector_formation(int sector, const NiPoint3& point, int flags)
+{
+    return find_nearest(0.0f, point, flags, true, sector);
 }
 
 NiPoint3 c_fb_team::get_formation_position(int player_index, int sector)

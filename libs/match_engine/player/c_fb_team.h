@@ -97,6 +97,8 @@ public:
     int remove_player(int player_id);
     c_fb_player* find_nearest_player(float t, const NiPoint3& point, int flags);
     c_fb_player* find_nearest_to_formation(const NiPoint3& point, int flags);
+    // The same in the formation for the sector given, not the side's current one.
+    c_fb_player* find_nearest_to_sector_formation(int sector, const NiPoint3& point, int flags);
     NiPoint3 get_formation_position(int player_index, int sector);
     NiPoint3 get_formation_position_now(int player_index);
     NiPoint3 refresh_and_get_formation_position(float t, int player_index);
@@ -158,7 +160,7 @@ private:
     int state_value_at(c_game_var& timeline, float t, int none_value);
     void refresh_caches(float t);
     int process_card_command(float t);
-    c_fb_player* find_nearest(float t, const NiPoint3& point, int flags, bool formation);
+    c_fb_player* find_nearest(float t, const NiPoint3& point, int flags, bool formation, int sector);
     int squad_id_of(int player_id);
 
     fb_team_match* m_match; // not owned

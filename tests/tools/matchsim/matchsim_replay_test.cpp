@@ -108,13 +108,18 @@ TEST_CASE("matchsim: two clients of recorded clubs, and their replay set up from
     REQUIRE_MESSAGE(cards.load_as_game(KV_CARD_DATA_SOURCE, error), error);
     struct row
     {
+        uint32_t seed;
         int lobby_kind;
         const char* tactics[2];
     };
-    for (const row& r : {row{0, {"5-3-2", "4-2-4"}}, row{1, {"4-3-3", "nonsense"}}})
+    // Seed 11's final goes to a shoot-out whose goals the keeper's client calls, the next kick
+    // following each: the replay must take both in that order.
+    for (const row& r : {row{3, 0, {"5-3-2", "4-2-4"}}, row{3, 1, {"4-3-3", "nonsense"}},
+                         row{11, 1, {"4-3-3", "nonsense"}}})
     {
+        CAPTURE(r.seed);
         CAPTURE(r.lobby_kind);
-        matchsim_options options = matchsim_short_match(3, 1);
+        matchsim_options options = matchsim_short_match(r.seed, 1);
         std::vector<fb_recorded_message> recording;
         options.record = &recording;
         options.clubs.present = true;

@@ -94,7 +94,8 @@ TEST_CASE("match: a drawn final goes through extra time to a shoot-out that ends
     m.run_until(80.0f);
     CHECK(m.match.get_period_kind() == MATCH_PERIOD_SHOOT_OUT);
     // Play the shoot-out as the other client would: team 1 scores every penalty (the other
-    // client judges them), team 0's shots are never on target (the local keeper times them out).
+    // client judges them and sends team 0's next kick after each, unless the goal ends the
+    // shoot-out), team 0's shots are never on target (the local keeper times them out).
     float handled = -1.0f;
     while (m.now() < 200.0f && m.app.switched.empty())
     {
@@ -114,6 +115,13 @@ TEST_CASE("match: a drawn final goes through extra time to a shoot-out that ends
             handled = start;
             const int score = m.match.get_team(1)->get_score_at(t);
             m.match.add_command_goal(t + 0.5f, 1, -1, score + 1, m.match.get_team(0)->get_score_at(t), false);
+        }
+        else if (state == MATCH_STATE_GOAL)
+        {
+            handled = start;
+            const float next = static_cast<float>(m.match.state_timeline().get_keyframe_at(t)->end);
+            if (m.match.get_state_at(next) != MATCH_STATE_END_MATCH)
+                m.match.add_command_penalty(next, 0, false);
         }
     }
     CHECK(m.match.get_team(1)->get_score_at(m.now()) == 3);
