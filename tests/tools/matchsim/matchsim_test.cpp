@@ -258,6 +258,8 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
                   "arrived: the blend it wrote into his feet goes with it"},
         {6100191, "a receive deleted by the receiver's duel result that arrived after it ran: its blend no "
                   "longer cuts the pass's flight"},
+        {6103672, "a receive the loser of a steal ran at the instant his fall starts, before the steal's "
+                  "result arrived: the fall replaces it there and its blend goes with it"},
         {20919014, "a free kick's kick written ahead, then deleted by the ball's blend to the taker's spot "
                    "arriving late: its kicked record goes with it, whether or not a frame fell before the kick"},
     };
