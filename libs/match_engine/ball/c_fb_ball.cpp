@@ -581,12 +581,18 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     // Those not run yet wrote their kicked and free records ahead: they go too, or whether a
     // frame fell before the kick (the ball joining its holder at the blend's end clears them)
     // would decide who has the ball.
+    // A launch of a kick that started after the blend stays: in time order the kick ran after
+    // the blend and wrote it then, whichever ran first here.
     std::vector<float> undone_launches;
     std::vector<float> unrun_launches;
     for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
     {
         const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
-        if (c->command == FB_BALL_CMD_LAUNCH && c->start > t && !(cut >= 0.0f && !(c->start < cut)))
+        if (c->command != FB_BALL_CMD_LAUNCH || !(c->start > t) || (cut >= 0.0f && !(c->start < cut)))
+            continue;
+        if (static_cast<const kf_ball_cmd_launch_t*>(c)->command_start > t)
+            kept.push_back(copy_ball_command(*c));
+        else
             (c->executed ? undone_launches : unrun_launches).push_back(c->start);
     }
     m_kfv_command.delete_from(t);

@@ -260,6 +260,8 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
                   "longer cuts the pass's flight"},
         {6103672, "a receive the loser of a steal ran at the instant his fall starts, before the steal's "
                   "result arrived: the fall replaces it there and its blend goes with it"},
+        {6104728, "a receive's blend written after the kick of a team-mate whose command started after "
+                  "it ran: the kick's launch stays, as on the client that ran them in time order"},
         {20919014, "a free kick's kick written ahead, then deleted by the ball's blend to the taker's spot "
                    "arriving late: its kicked record goes with it, whether or not a frame fell before the kick"},
     };
