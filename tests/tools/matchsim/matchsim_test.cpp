@@ -262,6 +262,8 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
                   "result arrived: the fall replaces it there and its blend goes with it"},
         {6104728, "a receive's blend written after the kick of a team-mate whose command started after "
                   "it ran: the kick's launch stays, as on the client that ran them in time order"},
+        {6104234, "a receive run before the keeper's catch from just before it was told: it turns again "
+                  "to the ball on its way into the keeper's hands"},
         {20919014, "a free kick's kick written ahead, then deleted by the ball's blend to the taker's spot "
                    "arriving late: its kicked record goes with it, whether or not a frame fell before the kick"},
     };
