@@ -582,9 +582,9 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
     // when the launch was): left, the ball would be nobody's from a kick that never comes,
     // and the join at the blend's end would wipe them only on a client whose frame fell
     // between that end and the kick.
-    // A launch yet to run from a later command, after the blend's end, stays: the receive
-    // that wrote the blend ran again here only after that kick was written (a client that ran
-    // it first writes the kick after it).
+    // A launch of a kick whose command started after the blend stays: in time order the kick
+    // ran after the blend and wrote it then, whichever ran first here (a receive run again
+    // after its player's pass, or a team-mate's shot run first in the frame).
     std::vector<float> undone_launches;
     std::vector<float> unrun_launches;
     for (int i = m_kfv_command.first_deleted_from(t); i < m_kfv_command.count(); ++i)
@@ -592,7 +592,7 @@ int c_fb_ball::add_command_blend(float t, const NiPoint3& from, float end_time, 
         const auto* c = static_cast<const kf_ball_cmd_base_t*>(m_kfv_command.get(i));
         if (c->command != FB_BALL_CMD_LAUNCH || !(c->start > t) || (cut >= 0.0f && !(c->start < cut)))
             continue;
-        if (!c->executed && !(c->start < end_time) && static_cast<const kf_ball_cmd_launch_t*>(c)->command_start > t)
+        if (static_cast<const kf_ball_cmd_launch_t*>(c)->command_start > t)
             kept.push_back(copy_ball_command(*c));
         else
             (c->executed ? undone_launches : unrun_launches).push_back(c->start);

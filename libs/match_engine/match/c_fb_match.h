@@ -174,6 +174,8 @@ public:
     // acted (left as it is unless a card decided).
     int resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3& point,
                                float& time, NiPoint3& deflection, int& card_id, int command);
+    // Receives run here since t read the ball before a blend from t told late: they run again.
+    void turn_receives_again_after(float t);
     // What both clients play from a shot record: the keeper's states and the ball. A catch
     // starts from where the deciding client had the keeper (the record's second point).
     void keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 point, float time,

@@ -9,7 +9,9 @@
 #include "libs/match_engine/timeline/fb_match_context.h"
 #include "libs/match_engine/player/fb_keeper_ai.h"
 #include "libs/match_engine/player/fb_player_commands.h"
+#include "libs/match_engine/player/kf_player_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -240,6 +242,34 @@ int c_fb_match::resolve_shot_on_keeper(float t, c_fb_player& shooter, c_fb_playe
 
 // The outcomes, played on both clients from the record.
 
+void c_fb_match::turn_receives_again_after(float t)
+{
+    const float now = current_time();
+    const auto received_since = [&](c_fb_player& p)
+    {
+        c_game_var& commands = p.command_timeline();
+        for (int n = std::max(commands.find_index_at(t), 0); n < commands.count(); ++n)
+        {
+            const kf_cmd_t* k = static_cast<const kf_cmd_t*>(commands.get(n));
+            if (k->start > t && !(k->start > now) && k->executed && k->command == pcmdReceive)
+                return true;
+        }
+        return false;
+    };
+    bool ball_ran = false;
+    for (c_fb_team& team : m_teams)
+        for (int slot = 0; slot < c_fb_team::kFieldSlots; ++slot)
+        {
+            c_fb_player* p = team.get_player(slot);
+            if (!p || !received_since(*p))
+                continue;
+            if (!ball_ran)
+                m_ball.handle_commands(t);
+            ball_ran = true;
+            p->run_again_after_ball_joined(t);
+        }
+}
+
 void c_fb_match::keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player& keeper, NiPoint3 a,
                                       float tau, const NiPoint3& k)
 {
@@ -287,7 +317,12 @@ void c_fb_match::keeper_catch_outcome(float t, c_fb_player& shooter, c_fb_player
     // Nobody takes the ball before his hands hold it, also when that is after the flight.
     m_ball.keep_from_players(b, lead);
     if (!cut_by_prepared_state(t, b))
+    {
         m_ball.blend_from_current(b, b + lead, a);
+        // A receive that ran here after the blend's start, the catch told late, turned to the
+        // ball on its flight: it turns again to the ball on its way into his hands.
+        turn_receives_again_after(b);
+    }
     if (!cut_by_prepared_state(t, b + lead))
         m_ball.set_owner(b + lead, keeper.get_id(), false);
     if (c_fb_team* team = keeper.get_team())

@@ -783,8 +783,15 @@ void c_fb_player::drop_launches_of_deleted_commands()
         const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
         return k && k->start == start;
     };
+    // A receive's blend stays only with the receive: an effect written at the receive's start
+    // (the fall after a lost steal) replaces it there.
+    const auto has_receive_at = [this](float start)
+    {
+        const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
+        return k && k->start == start && static_cast<const kf_cmd_t*>(k)->command == pcmdReceive;
+    };
     ball->drop_launches_without_command(m_id, has_command_at);
-    ball->drop_blends_without_command(m_id, has_command_at);
+    ball->drop_blends_without_command(m_id, has_receive_at);
 }
 
 void c_fb_player::undo_run_command(const kf_base_t& k)

@@ -258,6 +258,12 @@ TEST_CASE("matchsim: with the relay several frames late and jittered the clients
                   "arrived: the blend it wrote into his feet goes with it"},
         {6100191, "a receive deleted by the receiver's duel result that arrived after it ran: its blend no "
                   "longer cuts the pass's flight"},
+        {6103672, "a receive the loser of a steal ran at the instant his fall starts, before the steal's "
+                  "result arrived: the fall replaces it there and its blend goes with it"},
+        {6104728, "a receive's blend written after the kick of a team-mate whose command started after "
+                  "it ran: the kick's launch stays, as on the client that ran them in time order"},
+        {6104234, "a receive run before the keeper's catch from just before it was told: it turns again "
+                  "to the ball on its way into the keeper's hands"},
         {20919014, "a free kick's kick written ahead, then deleted by the ball's blend to the taker's spot "
                    "arriving late: its kicked record goes with it, whether or not a frame fell before the kick"},
     };
