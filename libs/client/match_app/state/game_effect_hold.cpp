@@ -6,6 +6,7 @@
 #include "libs/foundation/platform/NiSystem.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -36,6 +37,23 @@ bool phase_over(const char* file, float since)
     return ClockSeconds() - since >= kPhaseSeconds || QNVFileExists(QNVString(taken_name(file).c_str()));
 }
 
+
+// Whether a point of the screen lies clear of every footballer's figure in view (his middle
+// drawn a metre over his place), so that what is drawn there can be read back.
+bool clear_of_figures(c_game_state& state, float t, int x, int y)
+{
+    c_game_camera& camera = state.camera();
+    c_game_player_core* footballers = state.scene().get_footballers();
+    for (int i = 0; i < c_game_scene::kPlayers; ++i)
+    {
+        int fx = 0, fy = 0;
+        if (footballers[i].is_visible() &&
+            camera.pitch_to_screen(footballers[i].get_position_at(t) + NiPoint3(0.0f, 0.0f, 1.0f), fx, fy) == 1 &&
+            std::abs(fx - x) < 24 && y > fy - 34 && y < fy + 44)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 float game_effect_hold::shown_time(c_game_state& state, float t, float shown)
@@ -94,7 +112,8 @@ bool game_effect_hold::starts(c_game_state& state, int which, float t)
         int x = 0, y = 0;
         return trail && ball->trail_requested() && ball->get_trail_spawner()->GetMode() == 0 &&
                trail->GetLiveCount() >= kLaidSparks &&
-               camera.pitch_to_screen(state.match().get_ball()->get_position_at(t), x, y) == 1;
+               camera.pitch_to_screen(state.match().get_ball()->get_position_at(t), x, y) == 1 &&
+               clear_of_figures(state, t, x, y);
     }
     c_game_player_core* footballers = state.scene().get_footballers();
     for (int i = 0; i < c_game_scene::kPlayers; ++i)

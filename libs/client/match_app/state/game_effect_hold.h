@@ -1,8 +1,8 @@
 // game_effect_hold: the test switch "-effecthold" for a match between two clients. The picture
 // stands still (as game_view_hold keeps it, the match running on) on the first moment the
 // match shows an assist circle under a footballer in view, and again on the first moment the
-// ball's spark trail has laid its sparks with the ball in view (the sparks stand meanwhile:
-// neither laid nor aged).
+// ball's spark trail has laid its sparks with the ball in view, clear of the figures (the
+// sparks stand meanwhile: neither laid nor aged).
 // The held circle stays under its footballer, even when the match takes it away meanwhile,
 // until the reader of "circle_hold.txt" says it has its picture; then it is taken away and
 // "circle_off_hold.txt" (the same points) is written instead, so a test compares one moment
