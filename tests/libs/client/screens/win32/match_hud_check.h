@@ -56,7 +56,9 @@ inline int difference(const std::vector<bool>& a, const std::vector<bool>& b)
 const int DRAWN_GLYPHS = 20, SAME_TEXT = 8;
 
 // Whether the rectangle shows a text on the HUD's dark panel: some glyphs, at most a third of
-// it (the match's intro and outro patterns light whole regions), and most of the rest dark.
+// it (the match's intro and outro patterns light whole regions), and most of the rest the
+// panel's dark navy (where the HUD is hidden, the stadium's sponsor boards, white marks on dark
+// green, may stand in the same place).
 inline bool text_on_panel(const WindowPicture& p, const int* r, const std::vector<bool>& mask, int least)
 {
     const int area = (r[2] - r[0]) * (r[3] - r[1]);
@@ -68,7 +70,7 @@ inline bool text_on_panel(const WindowPicture& p, const int* r, const std::vecto
         for (int x = r[0]; x < r[2]; ++x)
         {
             const PicturePixel c = p.At(x, y);
-            dark += c.r < 90 && c.g < 110 && c.b < 150 ? 1 : 0;
+            dark += c.r < 90 && c.g < 110 && c.b < 150 && c.b > c.g ? 1 : 0;
         }
     return dark * 2 > area;
 }
