@@ -2,12 +2,9 @@
 
 #include "libs/client/match_app/state/c_game_state.h"
 #include "libs/client/match_app/state/game_view_hold.h"
-#include "libs/foundation/paths/QNVPath.h"
 #include "libs/foundation/platform/NiSystem.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -26,30 +23,20 @@ void write_point(std::FILE* file, c_game_camera& camera, const char* what, int i
     if (camera.pitch_to_screen(point, x, y) == 1)
         std::fprintf(file, "%s %d %d %d\n", what, index, x, y);
 }
-// "<file>.taken": the reader has taken the picture of that file's moment.
-std::string taken_name(const char* file)
-{
-    return std::string(file) + ".taken";
-}
-
 bool phase_over(const char* file, float since)
 {
-    return ClockSeconds() - since >= kPhaseSeconds || QNVFileExists(QNVString(taken_name(file).c_str()));
+    return ClockSeconds() - since >= kPhaseSeconds || game_hold_taken(file);
 }
 
-
-// Whether a point of the screen lies clear of every footballer's figure in view (his middle
-// drawn a metre over his place), so that what is drawn there can be read back.
+// Whether a point of the screen lies clear of every footballer's figure in view, so that what
+// is drawn there can be read back.
 bool clear_of_figures(c_game_state& state, float t, int x, int y)
 {
-    c_game_camera& camera = state.camera();
-    c_game_player_core* footballers = state.scene().get_footballers();
     for (int i = 0; i < c_game_scene::kPlayers; ++i)
     {
         int fx = 0, fy = 0;
-        if (footballers[i].is_visible() &&
-            camera.pitch_to_screen(footballers[i].get_position_at(t) + NiPoint3(0.0f, 0.0f, 1.0f), fx, fy) == 1 &&
-            std::abs(fx - x) < 24 && y > fy - 34 && y < fy + 44)
+        if (game_footballer_on_screen(state, i, t, fx, fy) && std::abs(fx - x) < 24 && y > fy - 34 &&
+            y < fy + 44)
             return false;
     }
     return true;
@@ -68,9 +55,9 @@ float game_effect_hold::shown_time(c_game_state& state, float t, float shown)
                 m_holding = which;
                 m_holds[which].at = t;
                 m_holds[which].since = ClockSeconds();
-                std::remove(taken_name(kFiles[which]).c_str());
+                game_forget_hold_taken(kFiles[which]);
                 if (which == CIRCLE)
-                    std::remove(taken_name(kCircleOffFile).c_str());
+                    game_forget_hold_taken(kCircleOffFile);
                 state.camera_link().hold(true);
                 if (which == TRAIL)
                     state.scene().get_ball()->hold_effects(true);
@@ -79,7 +66,8 @@ float game_effect_hold::shown_time(c_game_state& state, float t, float shown)
             return t;
     }
     hold& h = m_holds[m_holding];
-    if (m_holding == CIRCLE && !m_circle_off_phase && h.frames >= kSettleFrames && phase_over(kFiles[CIRCLE], h.since))
+    if (m_holding == CIRCLE && !m_circle_off_phase && h.frames >= kSettleFrames &&
+        phase_over(kFiles[CIRCLE], h.since))
     {
         m_circle_off_phase = true;
         h.since = ClockSeconds();

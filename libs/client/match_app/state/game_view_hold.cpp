@@ -9,8 +9,6 @@
 namespace
 {
 const char* const kHoldFile = "view_hold.txt";
-// Its reader has taken the held moment's picture: the hold ends.
-const char* const kTakenFile = "view_hold.txt.taken";
 // Wall-clock seconds the picture stays on the held moment when nobody says it was taken, and
 // frames before the file is first written. The file is written anew each frame after: the
 // other side's commands for the held moment may still come in and move what the picture shows.
@@ -30,11 +28,11 @@ float game_view_hold::shown_time(c_game_state& state, float t)
         // The camera stays as the held moment has it: the match's later whistles would move it.
         m_held_since = now;
         state.camera_link().hold(true);
-        std::remove(kTakenFile);
+        game_forget_hold_taken(kHoldFile);
     }
     if (++m_frames >= kSettleFrames)
         write(state);
-    if (now - m_held_since >= kHoldSeconds || (m_frames > kSettleFrames && QNVFileExists(QNVString(kTakenFile))))
+    if (now - m_held_since >= kHoldSeconds || (m_frames > kSettleFrames && game_hold_taken(kHoldFile)))
     {
         m_done = true;
         state.camera_link().hold(false);
@@ -84,12 +82,10 @@ void game_write_shown_match(std::FILE* file, c_game_state& state, float t)
     int x = 0, y = 0;
     for (int i = 0; i < c_game_scene::kPlayers; ++i)
     {
+        if (!game_footballer_on_screen(state, i, t, x, y))
+            continue;
         c_game_player_core& one = footballers[i];
-        if (!one.is_visible())
-            continue;
         const NiPoint3 at = one.get_position_at(t);
-        if (!shown_at(camera, at + NiPoint3(0.0f, 0.0f, 1.0f), x, y))
-            continue;
         const char* animation = one.get_animations() ? one.get_animations()->name_of(one.get_animation_id_at(t)) : "";
         c_game_player* shown = state.scene().get_player(i);
         std::fprintf(file, "footballer %d %d %d %d %s %d %.2f %.2f %d\n", i, x, y, i / 14,
@@ -103,4 +99,28 @@ void game_write_shown_match(std::FILE* file, c_game_state& state, float t)
     // The ball's shadow lies on the ground under it.
     if (shown_at(camera, NiPoint3(ball.x, ball.y, 0.0f), x, y))
         std::fprintf(file, "shadow 0 %d %d\n", x, y);
+}
+
+bool game_footballer_on_screen(c_game_state& state, int index, float t, int& x, int& y)
+{
+    c_game_player_core& one = state.scene().get_footballers()[index];
+    return one.is_visible() && shown_at(state.camera(), one.get_position_at(t) + NiPoint3(0.0f, 0.0f, 1.0f), x, y);
+}
+
+namespace
+{
+std::string taken_name(const char* name)
+{
+    return std::string(name) + ".taken";
+}
+} // namespace
+
+bool game_hold_taken(const char* name)
+{
+    return QNVFileExists(QNVString(taken_name(name).c_str()));
+}
+
+void game_forget_hold_taken(const char* name)
+{
+    std::remove(taken_name(name).c_str());
 }

@@ -38,6 +38,15 @@ private:
 // place) and its shadow. Points the camera does not show are left out.
 void game_write_shown_match(std::FILE* file, c_game_state& state, float t);
 
+// Where the match camera draws footballer `index`'s middle (a metre over his place) at match
+// time t; false when he is hidden or out of view.
+bool game_footballer_on_screen(c_game_state& state, int index, float t, int& x, int& y);
+
+// A hold file's reader says it has taken the picture of that moment by writing "<name>.taken"
+// beside it: whether it has, and forgetting an earlier answer as a new hold begins.
+bool game_hold_taken(const char* name);
+void game_forget_hold_taken(const char* name);
+
 // Writes the file named through `write` first as "<name>.part", then in place of the old one,
 // so a reader finds the old file or the whole new one (or, between the two steps, none).
 template <typename Write>
