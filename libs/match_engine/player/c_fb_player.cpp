@@ -778,17 +778,19 @@ void c_fb_player::drop_launches_of_deleted_commands()
     c_fb_ball* ball = match ? match->get_ball() : nullptr;
     if (!ball)
         return;
-    const auto has_command_at = [this](float start)
+    // The command starting exactly there; none.
+    const auto command_at = [this](float start) -> const kf_cmd_t*
     {
         const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
-        return k && k->start == start;
+        return k && k->start == start ? static_cast<const kf_cmd_t*>(k) : nullptr;
     };
+    const auto has_command_at = [&](float start) { return command_at(start) != nullptr; };
     // A receive's blend stays only with the receive: an effect written at the receive's start
     // (the fall after a lost steal) replaces it there.
-    const auto has_receive_at = [this](float start)
+    const auto has_receive_at = [&](float start)
     {
-        const kf_base_t* k = m_kfv_cmd_state.get_keyframe_at(start);
-        return k && k->start == start && static_cast<const kf_cmd_t*>(k)->command == pcmdReceive;
+        const kf_cmd_t* k = command_at(start);
+        return k && k->command == pcmdReceive;
     };
     ball->drop_launches_without_command(m_id, has_command_at);
     ball->drop_blends_without_command(m_id, has_receive_at);

@@ -364,14 +364,18 @@ TEST_CASE("matchsim: at the relay's one frame of delay the clients agree where a
         {20912061, 5,
          "a receive reading the ball at its holder's feet, whose run the half-time whistle deleted: the stand "
          "where the run it had cut ended is there whether or not the holder's frame came first"},
-        {6002825, 2, "a free kick's taker chosen from the sector play wrote ahead of a take one client had not "
-                  "yet heard of"},
-        {6004161, 2, "a blend written over a kick yet to come left its kicked and free records, wiped by the join "
-                  "at the blend's end only on the client whose frame fell before the kick"},
-        {6000668, 2, "a take that arrived for the very start of a kick that had run replaced it and never ran "
-                  "on the client whose frame fell after that start"},
-        {6004118, 2, "a receive run again after the same player's pass had written its kick deleted the kick with "
-                  "the blend it wrote, on that client only"},
+        {6002825, 2,
+         "a free kick's taker chosen from the sector play wrote ahead of a take one client had not "
+         "yet heard of"},
+        {6004161, 2,
+         "a blend written over a kick yet to come left its kicked and free records, wiped by the join "
+         "at the blend's end only on the client whose frame fell before the kick"},
+        {6000668, 2,
+         "a take that arrived for the very start of a kick that had run replaced it and never ran "
+         "on the client whose frame fell after that start"},
+        {6004118, 2,
+         "a receive run again after the same player's pass had written its kick deleted the kick with "
+         "the blend it wrote, on that client only"},
     };
     for (const auto& c : cases)
     {
